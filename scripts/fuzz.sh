@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time (FUZZ_SECONDS, 20 s
+# by default) on an empty corpus plus the seeds under fuzz/corpus/<target>.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-fuzz"
+seconds="${FUZZ_SECONDS:-20}"
+CC=clang-14 CXX=clang++-14 "$root/scripts/build.sh" "$build" \
+    -DZAVORI_BUILD_FUZZ=ON -DZAVORI_BUILD_TESTS=OFF -DZAVORI_BUILD_BENCH=OFF
+shopt -s nullglob
+count=0
+for target in "$build"/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name="$(basename "$target")"
+    corpus="$(mktemp -d)"
+    seeds=()
+    [ -d "$root/fuzz/corpus/${name#fuzz_}" ] && seeds=("$root/fuzz/corpus/${name#fuzz_}")
+    echo "fuzzing $name for ${seconds}s"
+    "$target" -max_total_time="$seconds" -max_len=200000 -rss_limit_mb=4096 "$corpus" "${seeds[@]}" >/tmp/"$name".log 2>&1 \
+        || { tail -50 /tmp/"$name".log; rm -rf "$corpus"; exit 1; }
+    rm -rf "$corpus"
+    count=$((count + 1))
+done
+echo "fuzz targets run clean: $count"

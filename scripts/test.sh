@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (GUI tests under Xvfb). When clang is
+# present the fuzz targets are built too and each runs for a bounded time.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" "$root/build"
+
+cd "$root/build"
+xvfb-run -a -s "-screen 0 1280x800x24" \
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+
+if command -v clang++-14 >/dev/null && [ "${ZAVORI_SKIP_FUZZ:-0}" != 1 ]; then
+    "$root/scripts/fuzz.sh"
+fi
