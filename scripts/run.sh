@@ -14,7 +14,5 @@ if [ -z "${ZAVORI_EMULATED_UNITS+set}" ] && ! real_unit_present; then
     export ZAVORI_EMULATED_UNITS=pelka
 fi
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$root/build/zavori" "$@"
-fi
-exec "$root/build/zavori" "$@"
+# Without a desktop (a server, CI) the editor opens on a virtual display.
+exec "$root/scripts/with-display.sh" "$root/build/zavori" "$@"

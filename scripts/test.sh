@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh" "$root/build"
 
 cd "$root/build"
-xvfb-run -a -s "-screen 0 1280x800x24" \
+"$root/scripts/with-display.sh" \
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 
 if command -v clang++-14 >/dev/null && [ "${ZAVORI_SKIP_FUZZ:-0}" != 1 ]; then

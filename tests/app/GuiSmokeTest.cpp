@@ -5,7 +5,6 @@
 TEST(GuiSmoke, WindowOpensAndPaints)
 {
     juce::DocumentWindow window("smoke", juce::Colours::darkgrey, juce::DocumentWindow::closeButton);
-    window.setUsingNativeTitleBar(true);
     window.setSize(320, 200);
     window.setVisible(true);
     ASSERT_TRUE(window.isOnDesktop());

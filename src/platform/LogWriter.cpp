@@ -1,0 +1,137 @@
+#include "platform/LogWriter.h"
+
+#include <cstdio>
+
+namespace zavori
+{
+LogWriter programLog;
+
+void LogWriter::write(const juce::String& line) const
+{
+    // The framework's logger serialises the appends; with none installed the line goes to the
+    // debug output.
+    juce::Logger::writeToLog(line);
+}
+
+namespace
+{
+bool isFlag(juce::juce_wchar c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+bool isLength(juce::juce_wchar c) { return c == 'h' || c == 'l' || c == 'L' || c == 'q' || c == 'j' || c == 'z' || c == 't'; }
+
+template <typename T>
+juce::String printfOne(const std::string& spec, T value)
+{
+    char small[128];
+    const int needed = std::snprintf(small, sizeof(small), spec.c_str(), value);
+    if (needed < 0)
+        return {};
+    if (needed < static_cast<int>(sizeof(small)))
+        return juce::String::fromUTF8(small, needed);
+    std::vector<char> big(static_cast<size_t>(needed) + 1);
+    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    return juce::String::fromUTF8(big.data(), needed);
+}
+
+juce::String convert(const std::string& flagsWidthPrecision, juce::juce_wchar conversion, const LogArgument& a)
+{
+    const auto asSigned = [&a]() -> long long {
+        switch (a.kind)
+        {
+            case LogArgument::Kind::integer: return a.integer;
+            case LogArgument::Kind::unsignedInteger: return static_cast<long long>(a.unsignedInteger);
+            case LogArgument::Kind::floating: return static_cast<long long>(a.floating);
+            case LogArgument::Kind::text: return a.text.getLargeIntValue();
+        }
+        return 0;
+    };
+    const auto asDouble = [&a]() -> double {
+        switch (a.kind)
+        {
+            case LogArgument::Kind::integer: return static_cast<double>(a.integer);
+            case LogArgument::Kind::unsignedInteger: return static_cast<double>(a.unsignedInteger);
+            case LogArgument::Kind::floating: return a.floating;
+            case LogArgument::Kind::text: return a.text.getDoubleValue();
+        }
+        return 0.0;
+    };
+
+    switch (conversion)
+    {
+        case 'd': case 'i':
+            return printfOne("%" + flagsWidthPrecision + "lld", asSigned());
+        case 'u': case 'x': case 'X': case 'o':
+        {
+            // "%x" of a negative 32-bit int shows its 32-bit pattern, as C would.
+            unsigned long long v = a.kind == LogArgument::Kind::unsignedInteger
+                                       ? a.unsignedInteger
+                                       : static_cast<unsigned long long>(asSigned());
+            if (a.kind == LogArgument::Kind::integer && a.integer < 0 && a.integer >= INT32_MIN)
+                v = static_cast<std::uint32_t>(a.integer);
+            return printfOne("%" + flagsWidthPrecision + "ll" + static_cast<char>(conversion), v);
+        }
+        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+            return printfOne("%" + flagsWidthPrecision + static_cast<char>(conversion), asDouble());
+        case 'c':
+            return juce::String::charToString(static_cast<juce::juce_wchar>(asSigned()));
+        case 's':
+        {
+            const juce::String text = a.kind == LogArgument::Kind::text ? a.text
+                                    : a.kind == LogArgument::Kind::floating ? juce::String(a.floating)
+                                    : juce::String(asSigned());
+            return printfOne("%" + flagsWidthPrecision + "s", text.toRawUTF8());
+        }
+        default:
+            return {};
+    }
+}
+} // namespace
+
+juce::String formatLogLine(const juce::String& format, const std::vector<LogArgument>& arguments)
+{
+    juce::String out;
+    size_t next = 0;
+    auto p = format.getCharPointer();
+
+    while (!p.isEmpty())
+    {
+        const auto c = p.getAndAdvance();
+        if (c != '%')
+        {
+            out += juce::String::charToString(c);
+            continue;
+        }
+
+        auto start = p;
+        std::string spec;
+        while (!p.isEmpty() && isFlag(*p) && spec.size() < 8) spec += static_cast<char>(p.getAndAdvance());
+        while (!p.isEmpty() && juce::CharacterFunctions::isDigit(*p) && spec.size() < 16) spec += static_cast<char>(p.getAndAdvance());
+        if (!p.isEmpty() && *p == '.')
+        {
+            spec += static_cast<char>(p.getAndAdvance());
+            while (!p.isEmpty() && juce::CharacterFunctions::isDigit(*p) && spec.size() < 24) spec += static_cast<char>(p.getAndAdvance());
+        }
+        while (!p.isEmpty() && isLength(*p)) p.getAndAdvance(); // the argument's own type decides
+
+        if (p.isEmpty())
+        {
+            out += "%" + juce::String(start);
+            break;
+        }
+        const auto conversion = p.getAndAdvance();
+        if (conversion == '%')
+        {
+            out += "%";
+            continue;
+        }
+
+        const bool known = juce::String("diuxXofFeEgGcs").containsChar(conversion);
+        if (!known || next >= arguments.size())
+        {
+            out += "%" + juce::String(start, p);
+            continue;
+        }
+        out += convert(spec, conversion, arguments[next++]);
+    }
+    return out;
+}
+} // namespace zavori

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+namespace zavori
+{
+/** One argument of a log line, kept with its type so that formatting never trusts the format. */
+struct LogArgument
+{
+    enum class Kind { integer, unsignedInteger, floating, text };
+
+    Kind kind = Kind::integer;
+    std::int64_t integer = 0;
+    std::uint64_t unsignedInteger = 0;
+    double floating = 0.0;
+    juce::String text;
+
+    template <typename T>
+    static LogArgument from(const T& value)
+    {
+        LogArgument a;
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            a.kind = Kind::integer;
+            a.integer = value ? 1 : 0;
+        }
+        else if constexpr (std::is_enum_v<T>)
+        {
+            a.kind = Kind::integer;
+            a.integer = static_cast<std::int64_t>(value);
+        }
+        else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
+        {
+            a.kind = Kind::integer;
+            a.integer = value;
+        }
+        else if constexpr (std::is_integral_v<T>)
+        {
+            a.kind = Kind::unsignedInteger;
+            a.unsignedInteger = value;
+        }
+        else if constexpr (std::is_floating_point_v<T>)
+        {
+            a.kind = Kind::floating;
+            a.floating = value;
+        }
+        else if constexpr (std::is_convertible_v<const T&, const char*>)
+        {
+            a.kind = Kind::text;
+            const char* s = value;
+            a.text = s != nullptr ? juce::String::fromUTF8(s) : juce::String("(null)");
+        }
+        else
+        {
+            a.kind = Kind::text;
+            a.text = juce::String(value);
+        }
+        return a;
+    }
+};
+
+/** Formats a printf-style format with typed arguments. Conversions take the next argument and
+    show it as the conversion asks ("%i", "%d", "%u", "%x", "%X", "%f", "%g", "%s", "%c", "%%",
+    with flags, width and precision); a conversion with no argument left, or one this formatter
+    does not know, is written as it stands. Nothing in the format can read memory it should not. */
+juce::String formatLogLine(const juce::String& format, const std::vector<LogArgument>& arguments);
+
+/** The program's log. Every subsystem writes through the one global instance, programLog.
+    A line is exactly the formatted text: no time stamp, no level. Lines go to the framework's
+    current logger (the log file once the controller has opened it), or to the debug output. */
+class LogWriter
+{
+public:
+    template <typename... Args>
+    void logPrintf(const juce::String& format, const Args&... args) const
+    {
+        write(formatLogLine(format, { LogArgument::from(args)... }));
+    }
+
+    /** Writes one line as it is. */
+    void write(const juce::String& line) const;
+};
+
+extern LogWriter programLog;
+} // namespace zavori

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "platform/LogWriter.h"
+
+using zavori::formatLogLine;
+using zavori::LogArgument;
+
+namespace
+{
+template <typename... Args>
+juce::String fmt(const char* format, const Args&... args)
+{
+    return formatLogLine(format, { LogArgument::from(args)... });
+}
+} // namespace
+
+TEST(LogWriter, FormatsLikePrintfForTheConversionsTheProgramUses)
+{
+    EXPECT_EQ(fmt("Err %i", 801), "Err 801");
+    EXPECT_EQ(fmt("%d/%d", -3, 7), "-3/7");
+    EXPECT_EQ(fmt("%02X %x", 10, 255), "0A ff");
+    EXPECT_EQ(fmt("%x", -1), "ffffffff");
+    EXPECT_EQ(fmt("%.2f", 0.125), "0.12");
+    EXPECT_EQ(fmt("%s v%s", "Corvane Zavori", juce::String("4.0.3")), "Corvane Zavori v4.0.3");
+    EXPECT_EQ(fmt("100%%"), "100%");
+    EXPECT_EQ(fmt("%5s|%-3d|", "ab", 7), "   ab|7  |");
+    EXPECT_EQ(fmt("%ld %lu", 5L, 6UL), "5 6");
+}
+
+TEST(LogWriter, FormatFromOutsideCannotReachMemory)
+{
+    // More conversions than arguments, unknown conversions and a trailing '%' stay as text.
+    EXPECT_EQ(fmt("%s %s %n %p", "one"), "one %s %n %p");
+    EXPECT_EQ(fmt("tail %"), "tail %");
+    EXPECT_EQ(fmt("%*d", 3), "%*d");
+    // Text arguments are never re-read as formats.
+    EXPECT_EQ(fmt("%s", "%s%s%n"), "%s%s%n");
+}
+
+TEST(LogWriter, LongAndNonAsciiTextIsWrittenWhole)
+{
+    const juce::String longReply = juce::String::repeatedString("x", 100000);
+    EXPECT_EQ(fmt("reply: %s", longReply).length(), 100000 + 7);
+    const auto utf8 = juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x82\xac");
+    EXPECT_EQ(fmt("%s", utf8), utf8);
+}
