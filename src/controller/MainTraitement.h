@@ -18,6 +18,41 @@ public:
 
     UnitState& getUnitState() noexcept { return unitState; }
 
+    // Parameter tables and operations (the unit state does the work).
+    int clampParameterValue(int row, int value) const { return unitState.clampParameterValue(row, value); }
+    void storeParameterValue(int row, int value) { unitState.storeParameterValue(row, value); }
+    void storeUnitPresetValue(int row, int value) { unitState.storeUnitPresetValue(row, value); }
+    ParameterValue getParameterEntry(int number, int channel) const { return unitState.getParameterEntry(number, channel); }
+    ParameterValue getParameterEntryAt(int row) const { return unitState.getParameterEntryAt(row); }
+    ParameterValue getUnitPresetEntry(int number, int channel) const { return unitState.getUnitPresetEntry(number, channel); }
+    int getParameter(int number, bool* changed, bool clear) { return unitState.getParameter(number, changed, clear); }
+    int getParameterValue(int number) const { return unitState.getParameterValue(number); }
+    void setParameter(int number, int value) { unitState.setParameter(number, value); }
+    int getChannelParameter(int number, bool* changed, bool clear, int channel)
+    {
+        return unitState.getChannelParameter(number, changed, clear, channel);
+    }
+    int getChannelParameterValue(int number, int channel) const { return unitState.getChannelParameterValue(number, channel); }
+    void setChannelParameter(int number, int value, int channel) { unitState.setChannelParameter(number, value, channel); }
+    int getStatusValue(int index) const { return unitState.getStatusValue(index); }
+    void setStatusValue(int index, int value) { unitState.setStatusValue(index, value); }
+    void markAllParametersChanged() { unitState.markAllParametersChanged(); }
+    bool isSingleChannelDevice() const noexcept { return unitState.isSingleChannelDevice(); }
+
+    // The unit's cabinet memory and user-impulse banks.
+    int getUnitCabinetByte(int index, int offset) const { return unitState.cabinetLists.getUnitCabinetByte(index, offset); }
+    void setStagedCabinetByte(int index, int offset, std::uint8_t value) { unitState.cabinetLists.setStagedCabinetByte(index, offset, value); }
+    int getUnitCabinetCount() const noexcept { return unitState.cabinetLists.getUnitCabinetCount(); }
+    int getUserImpulseByte(int bank, int index, int offset) const { return unitState.cabinetLists.getUserImpulseByte(bank, index, offset); }
+    void setStagedUserImpulseByte(int bank, int index, int offset, std::uint8_t value)
+    {
+        unitState.cabinetLists.setStagedUserImpulseByte(bank, index, offset, value);
+    }
+    int getUserImpulseCount(int bank) const noexcept { return unitState.cabinetLists.getUserImpulseCount(bank); }
+    void commitUnitCabinetList(int list, bool requestFilterPass) { unitState.cabinetLists.commitUnitCabinetList(list, requestFilterPass); }
+    void commitUnitCabinetLists() { unitState.cabinetLists.commitUnitCabinetLists(); }
+    int checkUnitCabinets() const { return unitState.cabinetLists.checkUnitCabinets(); }
+
 private:
     MainTraitement();
     ~MainTraitement();
