@@ -105,8 +105,8 @@ TEST(ParameterTables, ZTSpotRows)
     // Numbers follow the row within each block, except the swapped exciter pair.
     for (int row = 0; row <= 66; ++row)
     {
-        if (row != 27 && row != 28)
-            EXPECT_EQ(ztParameterTable[static_cast<std::size_t>(row)].number, row) << "row " << row;
+        const int expected = row == 27 ? 28 : row == 28 ? 27 : row;
+        EXPECT_EQ(ztParameterTable[static_cast<std::size_t>(row)].number, expected) << "row " << row;
     }
     for (int row = 67; row <= 80; ++row)
         EXPECT_EQ(ztParameterTable[static_cast<std::size_t>(row)].number, row - 67) << "row " << row;
