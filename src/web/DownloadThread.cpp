@@ -161,6 +161,13 @@ void DownloadThread::downloadToFile()
 
     if (! request.open())
     {
+        if (threadShouldExit())
+        {
+            // Stopped while waiting for the server: incomplete, not a missing reply.
+            programLog.logPrintf("Err 805");
+            status.store(incomplete);
+            return;
+        }
         programLog.logPrintf("Err 801");
         status.store(noData);
         return;
@@ -241,6 +248,12 @@ void DownloadThread::downloadToMemory()
 
     if (! request.open())
     {
+        if (threadShouldExit())
+        {
+            programLog.logPrintf("Err 809");
+            status.store(incomplete);
+            return;
+        }
         programLog.logPrintf("Err 806");
         status.store(noData);
         return;
