@@ -88,7 +88,9 @@ public:
     void removeListener(Listener* listener);
     Listener* getListener(int index) const;
 
-    /** The handler for the thread's message boxes; none installed means they are only logged. */
+    /** The handler for the thread's message boxes; none installed means they are only logged.
+        A box may arrive after the run has ended: clear the handler (nullptr) before whatever it
+        uses goes away. */
     void setAlertHandler(AlertHandler handler);
 
     float getProgress() const noexcept { return progress.load(); }
