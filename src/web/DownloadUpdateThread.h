@@ -41,7 +41,8 @@ public:
     };
 
     /** What a run needs of the rest of the program (the controller implements it). Called on
-        the update thread. */
+        the update thread, except getDeviceType, which getFirmwareFileCount also asks from the
+        windows' timers. */
     class Host
     {
     public:
