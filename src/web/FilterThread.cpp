@@ -662,8 +662,7 @@ void FilterThread::rebuildEntries()
         }
     }
 
-    const auto files = findFilesIgnoringCase(s.impulseFolder, impulseWildcards, true,
-                                             [this] { return threadShouldExit(); });
+    const auto files = findImpulseFiles(s.impulseFolder);
     int n = 0;
     for (const auto& file : files)
     {
@@ -682,6 +681,11 @@ void FilterThread::rebuildEntries()
     allEntries = std::move(all);
     favourites = std::move(favs);
     cabinetCount = cabinets;
+}
+
+juce::Array<juce::File> FilterThread::findImpulseFiles(const juce::File& folder)
+{
+    return findFilesIgnoringCase(folder, impulseWildcards, true, [this] { return threadShouldExit(); });
 }
 
 void FilterThread::applyFilters()

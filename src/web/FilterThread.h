@@ -149,6 +149,12 @@ public:
     bool matchesSearch(const CabinetDescription& entry, const juce::String& text) const;
     bool matchesWord(const CabinetDescription& entry, const juce::String& word) const;
 
+protected:
+    /** The user impulse files under the folder, in the order the pass lists them. Runs on the
+        pass's thread; it ends early, with what it has, once the thread is asked to exit. A
+        subclass that overrides it must stop the thread in its own destructor. */
+    virtual juce::Array<juce::File> findImpulseFiles(const juce::File& folder);
+
 private:
     void run() override;
     void rebuildEntries();
