@@ -1,15 +1,23 @@
 #include "web/FilterThread.h"
 
+#include "data/DeviceTables.h"
 #include "platform/FolderWalk.h"
 #include "platform/LogWriter.h"
-#include "web/CabinetTables.h"
 
 namespace zavori
 {
-namespace tables = cabinettables;
-
 namespace
 {
+/** Configuration codes 0..21 name a configuration; 22 stands for none. */
+constexpr int noSpeakerConfig = 22;
+
+/** Entry `index` of a name table, or the empty text outside it. */
+template <size_t N>
+juce::String nameAt(const std::array<const char*, N>& table, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < N ? juce::String(table[static_cast<size_t>(index)]) : juce::String();
+}
+
 constexpr int sourceStopTimeoutMs = 2000;
 constexpr int passStopTimeoutMs = 5000;
 constexpr int destructorStopTimeoutMs = 3000;
@@ -279,8 +287,8 @@ bool FilterThread::setUnitCabinets(const juce::uint8* table, int count)
         CabinetDescription d;
         d.name = unitEntryName(entry, false);
         d.isCabinet = true;
-        d.sizeIndex = juce::jmin(static_cast<int>(entry[61]), tables::speakerConfigCount);
-        d.sizeName = tables::speakerConfigName(d.sizeIndex);
+        d.sizeIndex = juce::jmin(static_cast<int>(entry[61]), noSpeakerConfig);
+        d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
         d.type = entry[63];
         d.location = 0;
         d.index = i;
@@ -291,9 +299,8 @@ bool FilterThread::setUnitCabinets(const juce::uint8* table, int count)
     cabinets.sort(byName, false);
 
     juce::StringArray configs;
-    for (auto* n : tables::speakerConfigNames)
+    for (auto* n : speakerConfigNames) // the 22 names, then " -- "
         configs.add(n);
-    configs.add(tables::speakerConfigNone);
     configs.sort(true);
 
     const juce::ScopedLock sl(listLock);
@@ -324,8 +331,8 @@ bool FilterThread::setCabinetFileList(const juce::Array<CabinetListEntry>& recor
         d.name = r.name;
         d.isCabinet = true;
         // "Size" outside the table is treated like the unit's "no known configuration".
-        d.sizeIndex = r.sizeIndex >= 0 && r.sizeIndex < tables::speakerConfigCount ? r.sizeIndex : tables::speakerConfigCount;
-        d.sizeName = tables::speakerConfigName(d.sizeIndex);
+        d.sizeIndex = r.sizeIndex >= 0 && r.sizeIndex < noSpeakerConfig ? r.sizeIndex : noSpeakerConfig;
+        d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
         d.type = r.instrument;
         d.location = 1;
         d.description = r.description;
@@ -778,14 +785,14 @@ bool FilterThread::matchesWord(const CabinetDescription& entry, const juce::Stri
 {
     auto in = [&word](const juce::String& t) { return t.containsIgnoreCase(word); };
 
-    if (in(entry.name) || in(tables::nameAt(tables::cabinetTypeNames, entry.type)))
+    if (in(entry.name) || in(nameAt(cabinetTypeNames, entry.type)))
         return true;
 
     if (!entry.isCabinet)
     {
-        if (in(tables::nameAt(tables::cabinetLocationNames, entry.location)))
+        if (in(nameAt(cabinetLocationNames, entry.location)))
             return true;
-        return singleChannel && entry.location == 0 && in(tables::nameAt(tables::userBankNames, entry.userBank));
+        return singleChannel && entry.location == 0 && in(nameAt(userBankNames, entry.userBank));
     }
 
     if (in(configs[entry.sizeIndex]) || in(entry.description) || in(entry.studio))

@@ -1,8 +1,8 @@
 #include "web/UserSettingsFile.h"
 
+#include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
 #include "platform/PrivateFile.h"
-#include "web/CabinetTables.h"
 #include "web/FilterThread.h"
 #include "web/StoredPassword.h"
 
@@ -73,7 +73,7 @@ juce::File UserSettingsFile::defaultFile()
     const auto dataHome = juce::File::isAbsolutePath(xdg)
                               ? juce::File(xdg)
                               : juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".local/share");
-    return dataHome.getChildFile("Quorle Audio Engineering").getChildFile("Licenses").getChildFile(cabinettables::userSettingsFileName);
+    return dataHome.getChildFile("Quorle Audio Engineering").getChildFile("Licenses").getChildFile(userSettingsFileName);
 }
 
 void UserSettingsFile::setPasswordKey(const juce::String& key)
