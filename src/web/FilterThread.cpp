@@ -85,7 +85,8 @@ bool samePath(const juce::File& a, const juce::File& b)
     return a.getFullPathName().equalsIgnoreCase(b.getFullPathName());
 }
 
-/** The first saved favourite that stands for `e`, or null. */
+/** Whether one of the saved favourites stands for `e`: the same name and type and, for a user
+    impulse, the same bank of the unit or the same file on the computer. */
 bool matchesSavedFavourite(const CabinetDescription& e, const juce::Array<CabinetDescription>& saved)
 {
     for (const auto& s : saved)

@@ -21,8 +21,8 @@ namespace zavori
     leaves the previous results whole. Everything else is called from other threads: the filter
     settings, toggleFavourite, startFiltering and reset from the message thread, the source
     operations from the USB reader, the cabinet-list and the store-information threads. Those
-    that change source lists first stop a running pass (they do not wait on each other: they
-    are serialised by controlLock). The list members are public so that pages can read them once
+    that change source lists first stop a running pass; controlLock makes starts, stops and
+    source changes take turns. The list members are public so that pages can read them once
     passState is 2; a reader that cannot be sure no pass is running takes getListLock() or uses
     the copying getters. Listeners are called on this thread, outside any lock; a listener never
     starts a pass on the instance that is calling it. */
