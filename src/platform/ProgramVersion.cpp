@@ -1,6 +1,7 @@
 #include "platform/ProgramVersion.h"
 
 #include "ZavoriInfoPlist.h"
+#include "platform/XmlReading.h"
 
 namespace zavori
 {
@@ -8,7 +9,7 @@ ProgramVersion ProgramVersion::fromInfoPlist(const juce::String& plistText)
 {
     const ProgramVersion fallback;
 
-    const auto root = juce::parseXML(plistText);
+    const auto root = parseXmlText(plistText);
     if (root == nullptr)
         return fallback;
     const auto* dict = root->getChildByName("dict");
