@@ -6,10 +6,10 @@ namespace zavori::artgen
 {
 namespace
 {
-constexpr int sheetWidth = 2400;
+constexpr int sheetWidth = 1560;
 constexpr int margin = 16;
 constexpr int labelHeight = 34;
-constexpr int maxThumbWidth = 560;
+constexpr int maxThumbWidth = 740;
 constexpr int maxThumbHeight = 330;
 constexpr int maxFramesShown = 8;
 

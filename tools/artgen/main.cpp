@@ -2,8 +2,8 @@
 // presets) and writes them as C++ sources for the build to embed. It needs no display.
 //
 //   zavori_artgen --embed <folder>                       BinaryData.h and GeneratedResources.cpp
-//   zavori_artgen --contact-sheet <file.png> [--only s]   every picture on one labelled page
-//   zavori_artgen --dump <folder> [--only s]              every resource as a file of its own
+//   zavori_artgen --contact-sheet <file.png> [--only a,b]  every picture on one labelled page
+//   zavori_artgen --dump <folder> [--only a,b]            every resource as a file of its own
 
 #include "Catalogue.h"
 #include "ContactSheet.h"
@@ -46,6 +46,15 @@ Options parse(int argc, char* argv[])
     return o;
 }
 
+/** --only takes words separated by commas; a name containing any of them is kept. */
+bool matchesAny(const juce::String& name, const juce::String& words)
+{
+    for (const auto& word : juce::StringArray::fromTokens(words, ",", ""))
+        if (name.contains(word))
+            return true;
+    return false;
+}
+
 struct Rendered
 {
     const PictureRecipe* recipe;
@@ -58,7 +67,7 @@ std::vector<Rendered> renderAll(const PictureList& recipes, const juce::String& 
     std::vector<Rendered> out;
     for (const auto& r : recipes)
     {
-        if (only.isNotEmpty() && !r.fileName.contains(only))
+        if (only.isNotEmpty() && !matchesAny(r.fileName, only))
             continue;
         auto image = render(r);
         auto encoded = encode(r, image);
@@ -115,7 +124,7 @@ void run(const Options& o)
         for (auto& r : renderAll(pictures, o.only))
             o.target.getChildFile(r.recipe->fileName).replaceWithData(r.encoded.getData(), r.encoded.getSize());
         for (const auto& f : fontRecipes())
-            if (o.only.isEmpty() || juce::String(f.resourceName).contains(o.only))
+            if (o.only.isEmpty() || matchesAny(f.resourceName, o.only))
             {
                 const auto data = makeTypefaceResource(f);
                 o.target.getChildFile(f.resourceName).replaceWithData(data.getData(), data.getSize());
