@@ -14,9 +14,10 @@ PictureList allPictures()
 
 PictureList stylePreviews()
 {
-    PictureList all = knobPreviews();
-    for (auto& recipe : meterPreviews())
-        all.push_back(std::move(recipe));
+    PictureList all;
+    for (auto family : { compositionPreviews, knobPreviews, meterPreviews })
+        for (auto& recipe : family())
+            all.push_back(std::move(recipe));
     return all;
 }
 } // namespace zavori::artgen

@@ -22,5 +22,6 @@ PictureList allPictures();
 /** Samples of the families that no page uses yet, for the contact sheet only. */
 PictureList knobPreviews();
 PictureList meterPreviews();
+PictureList compositionPreviews();
 PictureList stylePreviews();
 } // namespace zavori::artgen
