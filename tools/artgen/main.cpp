@@ -1,5 +1,5 @@
-// zavori_artgen draws every picture of the editor, makes its typefaces (and its factory
-// presets) and writes them as C++ sources for the build to embed. It needs no display.
+// zavori_artgen draws every picture of the editor, makes its typefaces and writes them as
+// C++ sources for the build to embed. It needs no display.
 //
 //   zavori_artgen --embed <folder>                       BinaryData.h and GeneratedResources.cpp
 //   zavori_artgen --contact-sheet <file.png> [--only a,b]  every picture on one labelled page
