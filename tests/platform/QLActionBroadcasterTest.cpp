@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/QLActionBroadcaster.h"
+#include "support/MessageLoop.h"
 
 #include <thread>
 
@@ -26,14 +27,6 @@ public:
     bool nestedBeforeReturn = false;
 };
 
-// Runs the message loop until the recorder holds count messages, or gives up after a second.
-bool waitForMessages(const Recorder& r, int count)
-{
-    const auto end = juce::Time::getMillisecondCounter() + 1000;
-    while (r.received.size() < count && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    return r.received.size() >= count;
-}
 } // namespace
 
 TEST(QLActionBroadcaster, PostsFromAnyThreadReachTheListenerInOrderOnTheMessageThread)
@@ -49,7 +42,7 @@ TEST(QLActionBroadcaster, PostsFromAnyThreadReachTheListenerInOrderOnTheMessageT
     EXPECT_TRUE(recorder.received.isEmpty()); // nothing is delivered on the posting thread
     QLActionBroadcaster::post("CheckPreset");
 
-    ASSERT_TRUE(waitForMessages(recorder, 4));
+    ASSERT_TRUE(zavori::test::runMessageLoopUntil([&] { return recorder.received.size() >= 4; }, 1000));
     EXPECT_EQ(recorder.received,
               juce::StringArray({ "CommandFinOperation", "CommandFinFat", "CheckPreset", "CheckSetup" }));
     EXPECT_TRUE(recorder.onMessageThread);

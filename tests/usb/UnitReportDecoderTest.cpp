@@ -14,7 +14,7 @@ using zavori::UnitCabinetLists;
 using zavori::UnitReportDecoder;
 using zavori::UnitState;
 using zavori::test::RecordingWriter;
-using zavori::test::ScopedLogCapture;
+using zavori::test::LogCapture;
 using Bytes = std::vector<std::uint8_t>;
 using Result = UnitReportDecoder::Result;
 
@@ -110,7 +110,7 @@ protected:
 
 TEST_F(Decoder, ModeTwoIdentityQueuesTheStartUpRequestsOfTheFamily)
 {
-    ScopedLogCapture log;
+    LogCapture log;
     useUnit(pelka, 255, 255);
     unit.setUnitSerial("0A1B2C3D");
     EXPECT_EQ(decode(report({ 11, 2, 7, 8, 3, 11, 3 })), Result::handled);
@@ -118,7 +118,7 @@ TEST_F(Decoder, ModeTwoIdentityQueuesTheStartUpRequestsOfTheFamily)
     EXPECT_EQ(unit.firmwareMinor.load(), 11);
     EXPECT_EQ(unit.identityByte2.load(), 7);
     EXPECT_EQ(unit.identityByte3.load(), 8);
-    EXPECT_TRUE(log.contains("Corvane Device serial 0A1B2C3D version 3.11 mode = 2"));
+    EXPECT_TRUE(log.lines().contains("Corvane Device serial 0A1B2C3D version 3.11 mode = 2"));
     EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 } }));
     EXPECT_EQ(writer.replies, 1);
 
@@ -245,13 +245,13 @@ TEST_F(Decoder, SingleChannelDumpIsLimitedByTheTableAndTheUnitsCabinets)
 
 TEST_F(Decoder, SingleChannelDumpOnAnEmptyUnitSwitchesTheSimulationOff)
 {
-    ScopedLogCapture log;
+    LogCapture log;
     useUnit(pelka);
     auto dump = report({ 2, 0 });
     dump[6 + 2] = 1;
     decode(dump);
     EXPECT_EQ(reader.getPresetDump()[6], 0);
-    EXPECT_TRUE(log.contains("thePreset[PARAM_SIMUHP_ONOFF] = 0"));
+    EXPECT_TRUE(log.lines().contains("thePreset[PARAM_SIMUHP_ONOFF] = 0"));
 }
 
 TEST_F(Decoder, TwoChannelDumpInFourReportsOfTheSameCodeFillsBothChannels)
@@ -518,7 +518,7 @@ TEST_F(Decoder, MalformedReportsChangeNothing)
         { halvo, report({ 200, 1, 1 }), 64, Result::ignored },
         { 0, report({ 1, 3, 3 }), 64, Result::ignored },                  // no unit selected
     };
-    ScopedLogCapture log;
+    LogCapture log;
     for (const auto& c : cases)
     {
         useUnit(c.type);

@@ -6,7 +6,7 @@
 
 using zavori::UnitState;
 using zavori::test::RecordingWriter;
-using zavori::test::ScopedLogCapture;
+using zavori::test::LogCapture;
 
 namespace
 {
@@ -193,13 +193,13 @@ TEST(UnitState, SingleChannelUnitFollowsTheArcadeFlagOfTheCurrentPreset)
 
 TEST(UnitState, HalvoLogsItsArcadeRowsAndTheZt515DoesNot)
 {
-    ScopedLogCapture log;
+    LogCapture log;
     UnitState unit;
     unit.deviceType = halvo;
     unit.storeParameterValue(66, 0);
     unit.storeParameterValue(133, 1);
-    EXPECT_TRUE(log.contains("mbArcadeMode : 0"));
-    EXPECT_TRUE(log.contains("mbArcadeLinked : 1"));
+    EXPECT_TRUE(log.lines().contains("mbArcadeMode : 0"));
+    EXPECT_TRUE(log.lines().contains("mbArcadeLinked : 1"));
     EXPECT_TRUE(unit.mbArcadeLinked.load());
 
     log.clear();
