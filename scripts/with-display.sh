@@ -9,7 +9,7 @@ fi
 exec xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
     openbox --sm-disable >/dev/null 2>&1 &
     wm=$!
-    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
     "$@"; rc=$?
     kill $wm 2>/dev/null || true
     exit $rc' bash "$@"
