@@ -1,6 +1,7 @@
 #include "widgets/MicPositioner.h"
 
 #include "platform/LogWriter.h"
+#include "widgets/SafePngDecoder.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -344,10 +345,7 @@ void MicPositioner::loadCabinetPicture()
         }
         else if (auto file = folder.getChildFile(stem); file.existsAsFile())
         {
-            juce::FileInputStream in(file);
-            juce::PNGImageFormat png;
-            if (in.openedOk())
-                cabinetPicture = png.decodeImage(in);
+            cabinetPicture = decodePngFileSafely(file);
             if (! cabinetPicture.isValid())
                 programLog.logPrintf("MicPositioner: cabinet picture %s is not a PNG picture", file.getFullPathName());
         }

@@ -12,6 +12,32 @@ const juce::String allowedNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij
 constexpr int choiceGroup = 1;
 } // namespace
 
+juce::File ReplaceDialogComponent::nextFreeSibling(const juce::File& file)
+{
+    auto stem = file.getFileNameWithoutExtension();
+    const auto extension = file.getFileExtension();
+    int number = 1;
+
+    const auto trimmed = stem.trimEnd();
+    const int open = trimmed.lastIndexOfChar('(');
+    if (trimmed.endsWithChar(')') && open >= 0)
+    {
+        const auto digits = trimmed.substring(open + 1, trimmed.length() - 1);
+        if (digits.isNotEmpty() && digits.containsOnly("0123456789"))
+        {
+            number = (int) juce::jlimit((juce::int64) 1, (juce::int64) 1000000, digits.getLargeIntValue());
+            stem = trimmed.substring(0, open).trimEnd();
+        }
+    }
+
+    const auto folder = file.getParentDirectory();
+    juce::File candidate;
+    do
+        candidate = folder.getChildFile(stem + " (" + juce::String(++number) + ")" + extension);
+    while (candidate.exists());
+    return candidate;
+}
+
 ReplaceDialogComponent::ReplaceDialogComponent(const juce::String& path, juce::String* newNameOut)
     : juce::TopLevelWindow("Update Window", true), filePath(path), newName(newNameOut), existingFile(path)
 {
@@ -37,7 +63,7 @@ ReplaceDialogComponent::ReplaceDialogComponent(const juce::String& path, juce::S
     nameEditor.setInputRestrictions(256, allowedNameCharacters);
     addAndMakeVisible(nameEditor);
     if (existingFile.exists())
-        nameEditor.setText(existingFile.getNonexistentSibling(true).getFileNameWithoutExtension(), true);
+        nameEditor.setText(nextFreeSibling(existingFile).getFileNameWithoutExtension(), true);
 
     addAndMakeVisible(okButton);
     setDialogButtonPictures(okButton, "button_ok_png", "button_ok_pressed_png", 39, 24, false);

@@ -21,6 +21,10 @@ public:
     ReplaceDialogComponent(const juce::String& filePath, juce::String* newName);
     ~ReplaceDialogComponent() override;
 
+    /** The first free name of the file's folder of the form name + " (n)" + extension, n = 2, 3, ...
+        (a name already ending in a bracketed number counts on from it). */
+    static juce::File nextFreeSibling(const juce::File& file);
+
     juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
     juce::Label& getMessageLabel() noexcept { return messageLabel; }
     juce::ImageButton& getOkButton() noexcept { return okButton; }
