@@ -10,7 +10,7 @@ packages=(
     zlib1g-dev libpng-dev libjpeg-dev
     libhidapi-dev libresample1-dev libssl-dev libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    xvfb xauth openbox x11-utils
+    xvfb openbox x11-utils
     fonts-dejavu-core fonts-league-spartan fonts-texgyre
     clang-14 libclang-rt-14-dev
 )

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace zavori::test
 {
 TemporaryFolder::TemporaryFolder()
     : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
-               .getNonexistentChildFile("zavori-test", "", false))
+               // Suites run as parallel processes: the process id keeps their folders apart.
+               .getNonexistentChildFile("zavori-test-" + juce::String((int) ::getpid()), "", false))
 {
     root.createDirectory();
 }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+namespace zavori
+{
+/** One entry of the cabinet lists every page shows: a cabinet of the unit, the computer or the
+    store, or a user impulse. A plain value: pages copy entries, they never keep pointers into
+    a list. */
+struct CabinetDescription
+{
+    juce::String name;
+    bool isCabinet = false;         // false for a user impulse
+    int sizeIndex = -1;             // speaker-configuration index
+    juce::String sizeName;          // speaker-configuration name
+    int type = -1;                  // 0 guitar, 1 bass, 2 user impulse
+    int userBank = -1;              // bank 0..3 of a user impulse in the unit
+    int location = -1;              // 0 unit, 1 computer, 2 store
+    int index = -1;                 // slot or position in its source
+    int computerIndex = -1;         // position of the name in the computer's name list
+    int storeId = -1;               // store cabinet id
+    juce::File userPath;            // file of a user impulse on the computer
+    bool favourite = false;
+    juce::String description;
+    juce::Image picture;
+    int listIndex = -1;             // position in the filter's merged list when it was added
+    juce::String studio;            // whom the cabinet is credited to
+    juce::StringArray microphones;
+    juce::StringArray categories;
+};
+
+/** Puts a record back to its empty values: texts empty, numbers -1, flags false. The file, the
+    picture, the studio and the two name lists are left as they are; a default-constructed
+    record already has them empty. */
+void resetCabinetDescription(CabinetDescription& record);
+
+/** Sorts cabinet records by name, letter case ignored. Equal names may come out in any order. */
+struct CabinetNameComparator
+{
+    static int compareElements(const CabinetDescription& a, const CabinetDescription& b)
+    {
+        return a.name.compareIgnoreCase(b.name);
+    }
+};
+} // namespace zavori

@@ -1,0 +1,158 @@
+#include "web/DownloadUpdateThread.h"
+
+#include "platform/LogWriter.h"
+
+#include <juce_events/juce_events.h>
+
+namespace zavori
+{
+// Outlives the thread: a message box posted just before the thread goes still finds its handler.
+struct DownloadUpdateThread::AlertChannel
+{
+    juce::CriticalSection lock;
+    AlertHandler handler;
+};
+
+DownloadUpdateThread::DownloadUpdateThread(Host& hostToUse)
+    : juce::Thread("DownloadUpdate"), host(hostToUse), alerts(std::make_shared<AlertChannel>())
+{
+}
+
+DownloadUpdateThread::~DownloadUpdateThread()
+{
+    // The jobs honour the exit request and cancel their transfers, so this returns quickly.
+    stopThread(5000);
+}
+
+int DownloadUpdateThread::getFirmwareFileCount()
+{
+    const int type = host.getDeviceType();
+    return (type == 1 || type == 2 || type == 6) ? 2 : 1;
+}
+
+void DownloadUpdateThread::addListener(Listener* listener)
+{
+    if (listener == nullptr)
+        return;
+    const juce::ScopedLock sl(listenerLock);
+    listeners.addIfNotAlreadyThere(listener);
+}
+
+void DownloadUpdateThread::removeListener(Listener* listener)
+{
+    const juce::ScopedLock sl(listenerLock);
+    listeners.removeFirstMatchingValue(listener);
+}
+
+DownloadUpdateThread::Listener* DownloadUpdateThread::getListener(int index) const
+{
+    const juce::ScopedLock sl(listenerLock);
+    return juce::isPositiveAndBelow(index, listeners.size()) ? listeners.getUnchecked(index) : nullptr;
+}
+
+int DownloadUpdateThread::getNumListeners() const
+{
+    const juce::ScopedLock sl(listenerLock);
+    return listeners.size();
+}
+
+void DownloadUpdateThread::setAlertHandler(AlertHandler handler)
+{
+    const juce::ScopedLock sl(alerts->lock);
+    alerts->handler = std::move(handler);
+}
+
+void DownloadUpdateThread::raiseAlert(const juce::String& title, const juce::String& message)
+{
+    programLog.logPrintf("%s : %s", title, message);
+
+    // The box is the user interface's business and belongs on the message thread; this thread
+    // does not wait for it, so a shutdown that stops the thread can never deadlock on a box.
+    auto channel = alerts;
+    juce::MessageManager::callAsync([channel, title, message] {
+        AlertHandler handler;
+        {
+            const juce::ScopedLock sl(channel->lock);
+            handler = channel->handler;
+        }
+        if (handler)
+            handler(title, message);
+    });
+}
+
+UpdateItem DownloadUpdateThread::getProgramItem() const
+{
+    const juce::ScopedLock sl(itemLock);
+    return programItem;
+}
+
+UpdateItem DownloadUpdateThread::getFirmwareItem(int index) const
+{
+    const juce::ScopedLock sl(itemLock);
+    return firmwareItems[(size_t) juce::jlimit(0, 1, index)];
+}
+
+juce::Array<UpdateItem> DownloadUpdateThread::getCabinetItems() const
+{
+    const juce::ScopedLock sl(itemLock);
+    return cabinetItems;
+}
+
+int DownloadUpdateThread::getNumCabinetItems() const
+{
+    const juce::ScopedLock sl(itemLock);
+    return cabinetItems.size();
+}
+
+juce::Array<int> DownloadUpdateThread::getInstalledIndexes() const
+{
+    const juce::ScopedLock sl(itemLock);
+    return installedIndexes;
+}
+
+void DownloadUpdateThread::setProgramItemState(int state)
+{
+    const juce::ScopedLock sl(itemLock);
+    programItem.state = state;
+}
+
+void DownloadUpdateThread::setFirmwareItemState(int index, int state)
+{
+    const juce::ScopedLock sl(itemLock);
+    firmwareItems[(size_t) juce::jlimit(0, 1, index)].state = state;
+}
+
+void DownloadUpdateThread::run()
+{
+    // Each job checks nothing but its own work; between jobs an exit request (shutdown) ends
+    // the run early, and then nobody is told: the listeners are being torn down.
+    auto job = [this](std::atomic<bool>& requested, auto&& work) {
+        if (requested.load() && ! threadShouldExit())
+            work();
+    };
+
+    job(programCheckRequested,  [this] { checkProgramUpdate(); });
+    job(firmwareCheckRequested, [this] { checkFirmwareUpdate(); });
+    job(cabinetCheckRequested,  [this] { checkCabinetList(); });
+    job(programDownloadRequested, [this] { downloadProgram(); });
+    job(firmwareDownloadRequested, [this] {
+        for (int i = 0; i < getFirmwareFileCount() && ! threadShouldExit(); ++i)
+            downloadFirmwareFile(i);
+    });
+    job(cabinetDownloadRequested, [this] { downloadCabinets(); });
+
+    if (! threadShouldExit())
+    {
+        for (int i = getNumListeners() - 1; i >= 0; --i)
+            if (auto* listener = getListener(i))
+                listener->downloadUpdateFinished();
+    }
+
+    programCheckRequested.store(false);
+    firmwareCheckRequested.store(false);
+    cabinetCheckRequested.store(false);
+    programDownloadRequested.store(false);
+    firmwareDownloadRequested.store(false);
+    cabinetDownloadRequested.store(false);
+}
+} // namespace zavori

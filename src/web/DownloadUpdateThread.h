@@ -1,0 +1,166 @@
+#pragma once
+
+#include "controller/ProgramVersion.h"
+#include "controller/StoreAddress.h"
+#include "web/UpdateItem.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace zavori
+{
+/** The client of the maker's update service. A caller sets request flags, then starts the
+    thread; one run carries out, in this order, the program check, the firmware check, the
+    cabinet check, the program download, the firmware downloads and the cabinet download (each
+    only when requested), tells the listeners (last registered first) and clears the requests.
+
+    Thread rules: requests, start, the listener registry, the alert handler and the item reads
+    are for other threads; run() and every job execute on this thread and touch the host only
+    through its interface. The items and results are guarded by itemLock; readers get copies.
+    Listeners are called on this thread without any lock held, and not when the thread is being
+    stopped. A downloaded program installer is verified and shown to the user, never run. */
+class DownloadUpdateThread : public juce::Thread
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void downloadUpdateFinished() = 0;
+    };
+
+    struct FirmwareVersion
+    {
+        std::uint8_t major = 255;
+        std::uint8_t minor = 255;
+    };
+
+    /** What a run needs of the rest of the program (the controller implements it). Called on
+        the update thread, except getDeviceType, which getFirmwareFileCount also asks from the
+        windows' timers. */
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual StoreAddress getStoreAddress() = 0;
+        virtual ProgramVersion getProgramVersion() = 0;
+        virtual int getDeviceType() = 0;
+        virtual FirmwareVersion getFirmwareVersion() = 0;
+        virtual juce::File getBinariesFolder() = 0;
+        /** 2: cabinets in "Cabinets" listed as "qlcab"; 1: "Qvx Cabinets" listed as "impulse". */
+        virtual int getCabinetGeneration() = 0;
+        virtual juce::File getStoreCabinetsFolder() = 0;
+        virtual juce::File getQvxCabinetsFolder() = 0;
+        /** The description files of the account's cabinets that are not on the computer. */
+        virtual juce::Array<juce::File> getMissingCabinetFiles() = 0;
+        /** Unpacks a downloaded cabinet container in place; true when it was unpacked. */
+        virtual bool unpackCabinetContainer(const juce::File& container) = 0;
+        /** Lists the installed cabinets again so the missing ones are up to date. */
+        virtual void startCabinetRefreshListing() = 0;
+        /** Shows a downloaded file to the user (the desktop's file manager). */
+        virtual void revealFile(const juce::File& file) = 0;
+    };
+
+    /** Shows a message box; installed by the user interface, called on the message thread. */
+    using AlertHandler = std::function<void(const juce::String& title, const juce::String& message)>;
+
+    static constexpr juce::int64 maxDownloadBytes = 512 * 1024 * 1024;
+
+    explicit DownloadUpdateThread(Host& host);
+    ~DownloadUpdateThread() override;
+
+    void requestProgramUpdateCheck()  { programCheckRequested.store(true); }
+    void requestFirmwareUpdateCheck() { firmwareCheckRequested.store(true); }
+    void requestCabinetListCheck()    { cabinetCheckRequested.store(true); }
+    void requestProgramDownload()     { programDownloadRequested.store(true); }
+    void requestFirmwareDownload()    { firmwareDownloadRequested.store(true); }
+    void requestCabinetDownload()     { cabinetDownloadRequested.store(true); }
+    bool isCabinetDownloadRequested() const noexcept { return cabinetDownloadRequested.load(); }
+
+    /** 2 for the two-file models (device types 1, 2, 6), else 1. */
+    int getFirmwareFileCount();
+
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+    Listener* getListener(int index) const;
+
+    /** The handler for the thread's message boxes; none installed means they are only logged.
+        A box may arrive after the run has ended: clear the handler (nullptr) before whatever it
+        uses goes away. */
+    void setAlertHandler(AlertHandler handler);
+
+    float getProgress() const noexcept { return progress.load(); }
+    bool isNothingToDownload() const noexcept { return nothingToDownload.load(); }
+    bool isProgramDownloadOk() const noexcept { return programDownloadOk.load(); }
+    bool isFirmwareDownloadOk() const noexcept { return firmwareDownloadOk.load(); }
+
+    UpdateItem getProgramItem() const;
+    UpdateItem getFirmwareItem(int index) const;
+    juce::Array<UpdateItem> getCabinetItems() const;
+    int getNumCabinetItems() const;
+    juce::Array<int> getInstalledIndexes() const;
+    /** The update window records the user's answer (UpdateItem::declined) this way. */
+    void setProgramItemState(int state);
+    void setFirmwareItemState(int index, int state);
+
+    // The jobs of a run; public so that each can be driven on its own.
+    void checkProgramUpdate();
+    void checkFirmwareUpdate();
+    void checkCabinetList();
+    void downloadProgram();
+    void downloadFirmwareFile(int index);
+    void downloadCabinets();
+
+    static constexpr const char* downloadErrorTitle = "Download error";
+    static constexpr const char* downloadErrorText = "An error occured, restart download later.";
+    static constexpr const char* programSavedTitle = "Update downloaded";
+    static constexpr const char* programSavedText =
+        "The new version has been saved and checked in %s. Quit Corvane Zavori, then install it from there.";
+
+private:
+    void run() override;
+    int getNumListeners() const;
+    std::unique_ptr<juce::XmlElement> fetchUpdateList();
+    /** Builds an item for a file named by the list; false (logged) when its name is unusable. */
+    bool makeBinaryItem(UpdateItem& item, int kind, const juce::String& path);
+    static int verifiedState(const UpdateItem& item);
+
+    enum class CopyResult { noStream, incomplete, copied };
+    CopyResult copyItem(const UpdateItem& item, const std::function<void(float)>& onProgress);
+    static bool verifies(const UpdateItem& item, int* checksumResult = nullptr);
+    void raiseAlert(const juce::String& title, const juce::String& message);
+
+    Host& host;
+
+    std::atomic<float> progress { 0.0f };
+    std::atomic<bool> nothingToDownload { false };
+    std::atomic<bool> programDownloadOk { false };
+    std::atomic<bool> firmwareDownloadOk { false };
+
+    mutable juce::CriticalSection itemLock;
+    juce::Array<int> installedIndexes;
+    juce::Array<UpdateItem> cabinetItems;
+    UpdateItem programItem;
+    std::array<UpdateItem, 2> firmwareItems;
+
+    std::atomic<bool> programCheckRequested { false };
+    std::atomic<bool> firmwareCheckRequested { false };
+    std::atomic<bool> cabinetCheckRequested { false };
+    std::atomic<bool> programDownloadRequested { false };
+    std::atomic<bool> firmwareDownloadRequested { false };
+    std::atomic<bool> cabinetDownloadRequested { false };
+
+    mutable juce::CriticalSection listenerLock;
+    juce::Array<Listener*> listeners;
+
+    struct AlertChannel;
+    std::shared_ptr<AlertChannel> alerts;
+
+    JUCE_DECLARE_NON_COPYABLE(DownloadUpdateThread)
+};
+} // namespace zavori

@@ -1,0 +1,240 @@
+// The three checks of the update thread: each fetches the update list afresh and compares it
+// with what the computer and the connected unit have. They run on the update thread.
+
+#include "web/DownloadUpdateThread.h"
+
+#include "platform/LogWriter.h"
+#include "web/FileChecksum.h"
+#include "web/SafeFileName.h"
+#include "web/UpdateList.h"
+#include "web/WebRequest.h"
+
+namespace zavori
+{
+namespace
+{
+// Paths compare ignoring the case of ASCII letters only; every other byte must be equal.
+bool samePathIgnoringAsciiCase(const juce::String& a, const juce::String& b)
+{
+    const char* x = a.toRawUTF8();
+    const char* y = b.toRawUTF8();
+
+    for (;; ++x, ++y)
+    {
+        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? (char) (c - 'A' + 'a') : c; };
+        if (fold(*x) != fold(*y))
+            return false;
+        if (*x == 0)
+            return true;
+    }
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> DownloadUpdateThread::fetchUpdateList()
+{
+    const auto url = host.getStoreAddress().getUpdateListUrl(host.getProgramVersion().text);
+    return UpdateList::parse(WebRequest::readWholeReply(url, this));
+}
+
+bool DownloadUpdateThread::makeBinaryItem(UpdateItem& item, int kind, const juce::String& path)
+{
+    item.kind = kind;
+    item.url = host.getStoreAddress().getListedFileUrl(path);
+
+    // The local name is the last segment of the URL's path; it must stay a plain name in the
+    // binaries folder whatever the list says.
+    const auto fileName = item.url.getSubPath(false).fromLastOccurrenceOf("/", false, false);
+    if (! isSingleFileName(fileName))
+    {
+        programLog.logPrintf("Err 918 [%s] is not a file name", fileName);
+        return false;
+    }
+
+    item.localFile = host.getBinariesFolder().getChildFile(fileName).getFullPathName();
+    return true;
+}
+
+int DownloadUpdateThread::verifiedState(const UpdateItem& item)
+{
+    const juce::File file(item.localFile);
+    int a = 0, b = 0;
+
+    if (file.existsAsFile() && file.getSize() == (juce::int64) item.fileSize
+        && computeFileChecksum(item.localFile, a, b) == 0 && a == item.checksumA && b == item.checksumB)
+        return UpdateItem::ready;
+
+    return UpdateItem::available;
+}
+
+void DownloadUpdateThread::checkProgramUpdate()
+{
+    progress.store(0.0f);
+
+    const auto list = fetchUpdateList();
+    if (list == nullptr)
+        return;
+
+    const auto* products = UpdateList::findChild(*list, "products");
+    const auto* entry = products != nullptr ? UpdateList::findChild(*products, "VavoroR3") : nullptr;
+    if (entry == nullptr || UpdateList::valueOf(*entry, "id") != "VavoroR3")
+        return;
+
+    const auto major = UpdateList::valueOf(*entry, "vermaj");
+    const auto minor = UpdateList::valueOf(*entry, "verint");
+    const auto build = UpdateList::valueOf(*entry, "vermin");
+
+    if (! UpdateList::isNewerProgram(host.getProgramVersion(), UpdateList::readDecimal(major),
+                                     UpdateList::readDecimal(minor), UpdateList::readDecimal(build)))
+        return;
+
+    UpdateItem item;
+    if (! makeBinaryItem(item, UpdateItem::program, UpdateList::valueOf(*entry, "macfileurl")))
+        return;
+
+    item.name = UpdateList::valueOf(*entry, "name");
+    item.description = UpdateList::valueOf(*entry, "description");
+    item.version = major + "." + minor + "." + build;
+    item.fileSize = UpdateList::readDecimal(UpdateList::valueOf(*entry, "macfilesize"));
+    UpdateList::readChecksums(UpdateList::valueOf(*entry, "macfilechecksum"), item.checksumA, item.checksumB);
+    item.state = verifiedState(item);
+
+    const juce::ScopedLock sl(itemLock);
+    programItem = item;
+}
+
+void DownloadUpdateThread::checkFirmwareUpdate()
+{
+    progress.store(0.0f);
+
+    const auto list = fetchUpdateList();
+    if (list == nullptr)
+        return;
+
+    const auto* model = UpdateList::firmwareModelFor(host.getDeviceType());
+    if (model == nullptr)
+        return;
+
+    const auto* firmware = UpdateList::findChild(*list, "firmware");
+    const auto* entry = firmware != nullptr ? UpdateList::findChild(*firmware, model->entryTag) : nullptr;
+    if (entry == nullptr || UpdateList::valueOf(*entry, "id") != model->id)
+        return;
+
+    const auto major = UpdateList::valueOf(*entry, "vermaj");
+    const auto minor = UpdateList::valueOf(*entry, "vermin");
+    const auto unit = host.getFirmwareVersion();
+
+    if (! UpdateList::isNewerFirmware(*model, unit.major, unit.minor,
+                                      UpdateList::readDecimal(major), UpdateList::readDecimal(minor)))
+        return;
+
+    // The D.R.X. shows its minor number with two digits.
+    const bool twoDigitMinor = model->deviceType == 4 && UpdateList::readDecimal(minor) < 10;
+    const auto version = major + "." + (twoDigitMinor ? "0" : "") + minor;
+    const auto name = UpdateList::valueOf(*entry, "name");
+
+    auto build = [&](UpdateItem& item, const char* urlTag, const char* sizeTag, const char* sumTag,
+                     const char* descriptionTag) {
+        if (! makeBinaryItem(item, UpdateItem::firmware, UpdateList::valueOf(*entry, urlTag)))
+            return false;
+        item.name = name;
+        item.version = version;
+        item.description = UpdateList::valueOf(*entry, descriptionTag);
+        item.fileSize = UpdateList::readDecimal(UpdateList::valueOf(*entry, sizeTag));
+        UpdateList::readChecksums(UpdateList::valueOf(*entry, sumTag), item.checksumA, item.checksumB);
+        item.state = verifiedState(item);
+        return true;
+    };
+
+    UpdateItem first, second;
+
+    if (model->fileCount == 1)
+    {
+        if (! build(first, "fileurl", "filesize", "filechecksum", "description"))
+            return;
+
+        const juce::ScopedLock sl(itemLock);
+        firmwareItems[0] = first;
+        return;
+    }
+
+    // A pair is taken whole or not at all: the unit must never get halves of two versions.
+    if (! build(first, "fileurl_tfa", "filesize_a", "filechecksum_a", "description")
+        || ! build(second, "fileurl_tfb", "filesize_b", "filechecksum_b", "description_b"))
+        return;
+
+    const juce::ScopedLock sl(itemLock);
+    firmwareItems[0] = first;
+    firmwareItems[1] = second;
+}
+
+void DownloadUpdateThread::checkCabinetList()
+{
+    {
+        const juce::ScopedLock sl(itemLock);
+        cabinetItems.clear();
+    }
+    progress.store(0.0f);
+
+    const auto list = fetchUpdateList();
+    if (list == nullptr || list->getNumChildElements() == 0)
+        return;
+
+    juce::String entryTag;
+    juce::File folder;
+    switch (host.getCabinetGeneration())
+    {
+        case 2: entryTag = "qlcab";   folder = host.getStoreCabinetsFolder(); break;
+        case 1: entryTag = "impulse"; folder = host.getQvxCabinetsFolder();   break;
+        default: return;
+    }
+
+    const auto missing = host.getMissingCabinetFiles();
+    const auto address = host.getStoreAddress();
+
+    for (auto* child : list->getChildIterator())
+    {
+        if (! folder.isDirectory() && ! folder.createDirectory())
+        {
+            programLog.logPrintf("Err 910");
+            return;
+        }
+
+        if (child->getTagName() != entryTag)
+            continue;
+
+        const auto name = UpdateList::valueOf(*child, "name");
+        if (name.isEmpty())
+            continue;
+
+        if (! isSingleFileName(name))
+        {
+            programLog.logPrintf("Err 918 [%s] is not a file name", name);
+            continue;
+        }
+
+        const auto target = folder.getChildFile(name + ".qlcab");
+        if (target.existsAsFile() && folder.getChildFile(name + ".qvx").existsAsFile())
+            continue;
+
+        for (auto& file : missing)
+        {
+            if (! samePathIgnoringAsciiCase(file.getFullPathName(), target.getFullPathName()))
+                continue;
+
+            UpdateItem item;
+            item.kind = UpdateItem::cabinet;
+            item.url = address.getListedFileUrl(UpdateList::valueOf(*child, "fileurl"));
+            item.localFile = target.getFullPathName();
+            item.name = name;
+            item.description = UpdateList::valueOf(*child, "description");
+            item.fileSize = UpdateList::readDecimal(UpdateList::valueOf(*child, "filesize"));
+            UpdateList::readChecksums(UpdateList::valueOf(*child, "filechecksum"), item.checksumA, item.checksumB);
+            item.state = UpdateItem::available;
+
+            const juce::ScopedLock sl(itemLock);
+            cabinetItems.add(item);
+            break;
+        }
+    }
+}
+} // namespace zavori

@@ -1,0 +1,197 @@
+// The three downloads of the update thread. Every file is checked with the list's two byte sums
+// before it counts; a cut transfer never counts, whatever its sums say. They run on the update
+// thread.
+
+#include "web/DownloadUpdateThread.h"
+
+#include "platform/LogWriter.h"
+#include "web/FileChecksum.h"
+#include "web/WebRequest.h"
+
+namespace zavori
+{
+DownloadUpdateThread::CopyResult DownloadUpdateThread::copyItem(const UpdateItem& item,
+                                                                const std::function<void(float)>& onProgress)
+{
+    if (! juce::File::isAbsolutePath(item.localFile))
+        return CopyResult::noStream; // an item that no check has filled
+
+    const juce::File target(item.localFile);
+    if (target.existsAsFile())
+        target.deleteFile();
+
+    WebRequest request(item.url, this);
+    if (! request.open())
+        return CopyResult::noStream;
+
+    const auto totalLength = request.getTotalLength();
+    auto outcome = WebRequest::Outcome::writeFailed;
+
+    {
+        juce::FileOutputStream out(target, WebRequest::blockSize);
+        if (! out.failedToOpen())
+        {
+            outcome = request.copyTo(out, maxDownloadBytes, [&] {
+                if (totalLength > 0)
+                    onProgress((float) request.getPosition() / (float) totalLength);
+            });
+            out.flush();
+            if (out.getStatus().failed())
+                outcome = WebRequest::Outcome::writeFailed;
+        }
+    }
+
+    if (totalLength < 0)
+        progress.store(1.0f);
+
+    if (outcome == WebRequest::Outcome::tooLarge)
+        programLog.logPrintf("Download of %s stopped at %i bytes", target.getFileName(), maxDownloadBytes);
+
+    return outcome == WebRequest::Outcome::complete ? CopyResult::copied : CopyResult::incomplete;
+}
+
+bool DownloadUpdateThread::verifies(const UpdateItem& item, int* checksumResult)
+{
+    int a = 0, b = 0;
+    const int result = computeFileChecksum(item.localFile, a, b);
+    if (checksumResult != nullptr)
+        *checksumResult = result;
+    return result == 0 && a == item.checksumA && b == item.checksumB;
+}
+
+void DownloadUpdateThread::downloadProgram()
+{
+    progress.store(0.0f);
+
+    const auto item = getProgramItem();
+    if (item.state == UpdateItem::ready)
+        return;
+
+    const auto result = copyItem(item, [this](float fraction) { progress.store(fraction); });
+
+    if (result == CopyResult::noStream)
+    {
+        progress.store(1.0f);
+        programDownloadOk.store(false);
+        return;
+    }
+
+    const bool verified = result == CopyResult::copied && verifies(item);
+    setProgramItemState(verified ? UpdateItem::ready : UpdateItem::failed);
+    progress.store(1.0f);
+    programDownloadOk.store(verified);
+
+    if (! verified)
+        return;
+
+    // The byte sums only catch a damaged transfer, not a forged installer, so the program never
+    // runs what it downloaded: it shows the verified file and leaves installing to the user.
+    const juce::File installer(item.localFile);
+    programLog.logPrintf("Program update %s saved as %s", item.version, installer.getFullPathName());
+    host.revealFile(installer);
+    raiseAlert(programSavedTitle,
+               juce::String(programSavedText).replace("%s", installer.getParentDirectory().getFullPathName()));
+}
+
+void DownloadUpdateThread::downloadFirmwareFile(int index)
+{
+    progress.store(0.0f);
+
+    const auto item = getFirmwareItem(index);
+    if (item.state == UpdateItem::ready)
+        return;
+
+    const auto result = copyItem(item, [this](float fraction) { progress.store(fraction); });
+
+    if (result != CopyResult::noStream)
+    {
+        const bool verified = result == CopyResult::copied && verifies(item);
+        setFirmwareItemState(index, verified ? UpdateItem::ready : UpdateItem::failed);
+
+        if (verified)
+        {
+            progress.store(1.0f);
+            firmwareDownloadOk.store(true);
+            return;
+        }
+    }
+
+    progress.store(1.0f);
+    firmwareDownloadOk.store(false);
+    raiseAlert(downloadErrorTitle, downloadErrorText);
+}
+
+void DownloadUpdateThread::downloadCabinets()
+{
+    progress.store(0.0f);
+    {
+        const juce::ScopedLock sl(itemLock);
+        installedIndexes.clear();
+    }
+
+    const auto items = getCabinetItems();
+    const int count = items.size();
+
+    if (count == 0)
+    {
+        nothingToDownload.store(true);
+        return;
+    }
+    nothingToDownload.store(false);
+
+    juce::Array<int> installed;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (threadShouldExit())
+            break;
+
+        const auto& item = items.getReference(i);
+        if (item.state == UpdateItem::ready)
+            continue;
+
+        const auto result = copyItem(item, [this, i, count](float fraction) {
+            progress.store(((float) i + fraction) / (float) count);
+        });
+
+        if (result == CopyResult::noStream)
+            continue;
+
+        const juce::File file(item.localFile);
+        int checksumResult = 0;
+
+        if (! verifies(item, &checksumResult) || result != CopyResult::copied)
+        {
+            programLog.logPrintf("Err 917 [%s] error = %i", file.getFileName(), checksumResult);
+            file.deleteFile();
+            continue;
+        }
+
+        if (file.getFileExtension() != ".qlcab")
+        {
+            programLog.logPrintf("Err 916 [%s]", file.getFileName());
+            file.deleteFile();
+            installed.add(i);
+            continue;
+        }
+
+        // A container that does not unpack is no cabinet: it stays offered, and its remains go so
+        // that the next check does not take it for installed.
+        if (host.unpackCabinetContainer(file))
+            installed.add(i);
+        else
+            file.deleteFile();
+    }
+
+    {
+        const juce::ScopedLock sl(itemLock);
+        installedIndexes = installed;
+        for (int k = installed.size(); --k >= 0;)
+            cabinetItems.remove(installed.getUnchecked(k));
+    }
+    progress.store(1.0f);
+
+    if (! installed.isEmpty())
+        host.startCabinetRefreshListing();
+}
+} // namespace zavori

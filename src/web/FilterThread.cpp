@@ -1,0 +1,879 @@
+#include "web/FilterThread.h"
+
+#include "data/DeviceTables.h"
+#include "platform/FolderWalk.h"
+#include "platform/LogWriter.h"
+
+namespace zavori
+{
+namespace
+{
+/** Configuration codes 0..21 name a configuration; 22 stands for none. */
+constexpr int noSpeakerConfig = 22;
+
+/** Entry `index` of a name table, or the empty text outside it. */
+template <size_t N>
+juce::String nameAt(const std::array<const char*, N>& table, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < N ? juce::String(table[static_cast<size_t>(index)]) : juce::String();
+}
+
+constexpr int sourceStopTimeoutMs = 2000;
+constexpr int passStopTimeoutMs = 5000;
+constexpr int destructorStopTimeoutMs = 3000;
+constexpr const char* impulseWildcards = "*tur;*.wav;*.aif;*.aiff";
+constexpr const char* unitOnlyDescription =
+    "You must be logged to a Quorle Account to get Quorle cabinet descriptions.";
+
+juce::Thread::Priority threadPriorityOf(int oldScale)
+{
+    // The framework's old 0..10 scale, 5 being normal.
+    if (oldScale < 0)
+        return juce::Thread::Priority::normal;
+    if (oldScale <= 1) return juce::Thread::Priority::background;
+    if (oldScale <= 3) return juce::Thread::Priority::low;
+    if (oldScale <= 6) return juce::Thread::Priority::normal;
+    if (oldScale <= 8) return juce::Thread::Priority::high;
+    return juce::Thread::Priority::highest;
+}
+
+/** A name of at most 58 bytes from byte 3 of a unit entry, ending at the first zero byte. */
+juce::String unitEntryName(const juce::uint8* entry, bool utf8)
+{
+    const auto* start = entry + 3;
+    size_t length = 0;
+    while (length < 58 && start[length] != 0)
+        ++length;
+    const auto* chars = reinterpret_cast<const char*>(start);
+    if (utf8 && juce::CharPointer_UTF8::isValidString(chars, static_cast<int>(length)))
+        return juce::String::fromUTF8(chars, static_cast<int>(length));
+
+    // Latin-1: one byte per character. Also the fall-back for bytes that are not UTF-8.
+    juce::String name;
+    name.preallocateBytes(length * 2);
+    for (size_t i = 0; i < length; ++i)
+        name += juce::String::charToString(static_cast<juce::juce_wchar>(start[i]));
+    return name;
+}
+
+/** A unit cabinet's name is the unit's data: it names a file only when it cannot leave the
+    folder it is joined to. */
+bool isPlainFileName(const juce::String& name)
+{
+    if (name.isEmpty() || name == "." || name == "..")
+        return false;
+    for (auto p = name.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == '/' || c < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+juce::Image loadPng(const juce::File& file)
+{
+    juce::FileInputStream in(file);
+    if (!in.openedOk())
+        return {};
+    juce::PNGImageFormat png;
+    return png.decodeImage(in);
+}
+
+bool samePath(const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName().equalsIgnoreCase(b.getFullPathName());
+}
+
+/** Whether one of the saved favourites stands for `e`: the same name and type and, for a user
+    impulse, the same bank of the unit or the same file on the computer. */
+bool matchesSavedFavourite(const CabinetDescription& e, const juce::Array<CabinetDescription>& saved)
+{
+    for (const auto& s : saved)
+    {
+        if (s.name != e.name)
+            continue;
+        if (e.type != 2)
+        {
+            if (s.type == e.type)
+                return true;
+        }
+        else if (s.type == 2)
+        {
+            if (e.location == 0 ? s.userBank == e.userBank : samePath(s.userPath, e.userPath))
+                return true;
+        }
+    }
+    return false;
+}
+
+struct Snapshot
+{
+    juce::Array<CabinetDescription> unit, computer, online;
+    std::array<juce::Array<CabinetDescription>, 4> banks;
+    juce::StringArray unitNames, computerNames, onlineNames, configs;
+    juce::Array<CabinetDescription> saved;
+    juce::File impulseFolder, cabinetDataFolder;
+    juce::Image defaultUnitPicture;
+};
+} // namespace
+
+//==================================================================================================
+FilterThread::FilterThread(int p)
+    : juce::Thread("Filter Thread"), priority(p)
+{
+    for (auto& f : locationFilter) f = true;
+    for (auto& f : typeFilter) f = true;
+    for (auto& f : userBanksReceived) f = false;
+}
+
+FilterThread::~FilterThread()
+{
+    stopThread(destructorStopTimeoutMs);
+}
+
+FilterThread& globalFilterThread()
+{
+    static FilterThread instance(-1);
+    return instance;
+}
+
+//==================================================================================================
+juce::Array<CabinetDescription> FilterThread::getAllEntries() const { const juce::ScopedLock sl(listLock); return allEntries; }
+int FilterThread::getCabinetCount() const { const juce::ScopedLock sl(listLock); return cabinetCount; }
+juce::Array<CabinetDescription> FilterThread::getResults() const { const juce::ScopedLock sl(listLock); return results; }
+juce::Array<CabinetDescription> FilterThread::getCabinetResults() const { const juce::ScopedLock sl(listLock); return cabinetResults; }
+juce::Array<CabinetDescription> FilterThread::getFavourites() const { const juce::ScopedLock sl(listLock); return favourites; }
+juce::Array<CabinetDescription> FilterThread::getFavouriteResults() const { const juce::ScopedLock sl(listLock); return favouriteResults; }
+juce::Array<juce::File> FilterThread::getUserFileResults() const { const juce::ScopedLock sl(listLock); return userFileResults; }
+juce::StringArray FilterThread::getSpeakerConfigs() const { const juce::ScopedLock sl(listLock); return speakerConfigs; }
+
+void FilterThread::setSavedFavourites(const juce::Array<CabinetDescription>& saved)
+{
+    const juce::ScopedLock sl(listLock);
+    savedFavourites = saved;
+}
+
+void FilterThread::setAllEntries(const juce::Array<CabinetDescription>& entries, int count)
+{
+    if (isCalledFromOwnPass())
+        return;
+    const juce::ScopedLock cl(controlLock);
+    stopThread(passStopTimeoutMs);
+    const juce::ScopedLock sl(listLock);
+    allEntries = entries;
+    cabinetCount = count;
+}
+
+void FilterThread::clearAllLists()
+{
+    const juce::ScopedLock sl(listLock);
+    unitCabinets.clear();
+    computerCabinets.clear();
+    onlineCabinets.clear();
+    for (auto& bank : userBanks)
+        bank.clear();
+    allEntries.clear();
+    results.clear();
+    cabinetResults.clear();
+    favourites.clear();
+    favouriteResults.clear();
+    userFileResults.clear();
+    savedFavourites.clear();
+}
+
+//==================================================================================================
+void FilterThread::setTypeFilter(int index, bool on)
+{
+    if (index >= 0 && index < 3)
+        typeFilter[static_cast<size_t>(index)] = on;
+}
+
+bool FilterThread::getTypeFilter(int index) const
+{
+    return index >= 0 && index < 3 && typeFilter[static_cast<size_t>(index)].load();
+}
+
+void FilterThread::setLocationFilter(int index, bool on)
+{
+    if (index >= 0 && index < 3)
+        locationFilter[static_cast<size_t>(index)] = on;
+}
+
+bool FilterThread::getLocationFilter(int index) const
+{
+    return index >= 0 && index < 3 && locationFilter[static_cast<size_t>(index)].load();
+}
+
+void FilterThread::setShowFavourites(bool on) { showFavourites = on; }
+bool FilterThread::getShowFavourites() const { return showFavourites.load(); }
+
+void FilterThread::setSearchText(const juce::String& text)
+{
+    const juce::ScopedLock sl(listLock);
+    searchText = text;
+}
+
+juce::String FilterThread::getSearchText() const
+{
+    const juce::ScopedLock sl(listLock);
+    return searchText;
+}
+
+void FilterThread::setImpulseFolder(const juce::File& folder)
+{
+    const juce::ScopedLock sl(listLock);
+    impulseFolder = folder;
+}
+
+juce::File FilterThread::getImpulseFolder() const
+{
+    const juce::ScopedLock sl(listLock);
+    return impulseFolder;
+}
+
+void FilterThread::setSingleChannelDevice(bool isSingleChannel) { singleChannelDevice = isSingleChannel; }
+void FilterThread::setGuestMode(bool guest) { guestMode = guest; }
+
+void FilterThread::setCabinetDataFolder(const juce::File& folder)
+{
+    const juce::ScopedLock sl(listLock);
+    cabinetDataFolder = folder;
+}
+
+void FilterThread::setDefaultPictures(const juce::Image& cabinetPicture, const juce::Image& unitCabinetPicture)
+{
+    const juce::ScopedLock sl(listLock);
+    defaultCabinetPicture = cabinetPicture;
+    defaultUnitCabinetPicture = unitCabinetPicture;
+}
+
+bool FilterThread::isCalledFromOwnPass() const
+{
+    // A listener that started or reset a pass from inside this thread's own callback would wait
+    // for itself to end.
+    const bool own = juce::Thread::getCurrentThread() == this;
+    jassert(!own);
+    return own;
+}
+
+//==================================================================================================
+bool FilterThread::stopPassForSourceChange(const char* errorText)
+{
+    if (isThreadRunning())
+    {
+        signalThreadShouldExit();
+        if (!waitForThreadToExit(sourceStopTimeoutMs))
+        {
+            programLog.logPrintf(errorText);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool FilterThread::setUnitCabinets(const juce::uint8* table, int count)
+{
+    const juce::ScopedLock cl(controlLock);
+    if (!stopPassForSourceChange("FilterThread Err 01"))
+        return false;
+
+    juce::Array<CabinetDescription> cabinets;
+    juce::StringArray names;
+    for (int i = 0; table != nullptr && i < count; ++i)
+    {
+        const auto* entry = table + static_cast<size_t>(i) * unitCabinetEntrySize;
+        if (entry[0] == 0 || entry[0] == 255)
+            continue;
+        CabinetDescription d;
+        d.name = unitEntryName(entry, false);
+        d.isCabinet = true;
+        d.sizeIndex = juce::jmin(static_cast<int>(entry[61]), noSpeakerConfig);
+        d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
+        d.type = entry[63];
+        d.location = 0;
+        d.index = i;
+        cabinets.add(d);
+        names.add(d.name);
+    }
+    CabinetNameComparator byName;
+    cabinets.sort(byName, false);
+
+    juce::StringArray configs;
+    for (auto* n : speakerConfigNames) // the 22 names, then " -- "
+        configs.add(n);
+    configs.sort(true);
+
+    const juce::ScopedLock sl(listLock);
+    unitCabinets = std::move(cabinets);
+    unitNames = std::move(names);
+    speakerConfigs = std::move(configs);
+    unitCabinetsReceived = true;
+    return true;
+}
+
+bool FilterThread::setCabinetFileList(const juce::Array<CabinetListEntry>& records)
+{
+    const juce::ScopedLock cl(controlLock);
+    if (!stopPassForSourceChange("FilterThread Err 02"))
+        return false;
+
+    juce::Image defaultPicture;
+    {
+        const juce::ScopedLock sl(listLock);
+        defaultPicture = defaultCabinetPicture;
+    }
+
+    juce::Array<CabinetDescription> cabinets;
+    juce::StringArray names;
+    for (const auto& r : records)
+    {
+        CabinetDescription d;
+        d.name = r.name;
+        d.isCabinet = true;
+        // "Size" outside the table is treated like the unit's "no known configuration".
+        d.sizeIndex = r.sizeIndex >= 0 && r.sizeIndex < noSpeakerConfig ? r.sizeIndex : noSpeakerConfig;
+        d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
+        d.type = r.instrument;
+        d.location = 1;
+        d.description = r.description;
+        d.studio = r.studio;
+        d.categories = r.categories;
+        d.picture = r.picture.isValid() ? r.picture : defaultPicture;
+        cabinets.add(d);
+        names.add(d.name);
+    }
+    CabinetNameComparator byName;
+    cabinets.sort(byName, false);
+
+    const juce::ScopedLock sl(listLock);
+    computerCabinets = std::move(cabinets);
+    computerNames = std::move(names);
+    computerCabinetsReceived = true;
+    return true;
+}
+
+bool FilterThread::setUnitUserImpulses(const juce::uint8* banks, int bank)
+{
+    if (bank < 0 || bank > 3)
+        return false;
+
+    const juce::ScopedLock cl(controlLock);
+    if (!stopPassForSourceChange("FilterThread Err 03"))
+        return false;
+
+    const bool singleChannel = singleChannelDevice.load();
+    juce::Array<CabinetDescription> impulses;
+    for (int slot = 0; banks != nullptr && slot < userBankSlots; ++slot)
+    {
+        const auto* entry = banks + (static_cast<size_t>(bank) * userBankSlots + static_cast<size_t>(slot)) * userImpulseEntrySize;
+        if (entry[0] != 1)
+            continue;
+        CabinetDescription d;
+        d.name = unitEntryName(entry, !singleChannel);
+        d.type = 2;
+        impulses.add(d);
+    }
+
+    {
+        const juce::ScopedLock sl(listLock);
+        userBanks[static_cast<size_t>(bank)] = std::move(impulses);
+    }
+    if (singleChannel)
+        userBanksReceived[static_cast<size_t>(bank)] = true;
+    else
+        for (auto& f : userBanksReceived)
+            f = true;
+    return true;
+}
+
+bool FilterThread::setOnlineCabinets(const juce::Array<CabinetListEntry>& records)
+{
+    const juce::ScopedLock cl(controlLock);
+    if (records.isEmpty())
+    {
+        // A running pass works on its own copy of the store list, so emptying it here needs
+        // no stop.
+        const juce::ScopedLock sl(listLock);
+        onlineCabinets.clear();
+        onlineNames.clear();
+        return true;
+    }
+    if (!stopPassForSourceChange("FilterThread Err 04"))
+        return false;
+
+    juce::Image defaultPicture;
+    {
+        const juce::ScopedLock sl(listLock);
+        defaultPicture = defaultCabinetPicture;
+    }
+
+    juce::Array<CabinetDescription> cabinets;
+    juce::StringArray names;
+    for (const auto& r : records)
+    {
+        CabinetDescription d;
+        d.name = r.name;
+        d.isCabinet = true;
+        d.sizeIndex = r.sizeIndex;
+        d.sizeName = r.storeSize;
+        d.type = r.instrument;
+        d.storeId = r.storeId;
+        d.description = r.description;
+        d.studio = r.studio;
+        d.categories = r.categories;
+        d.microphones = r.microphones;
+        d.picture = r.picture.isValid() ? r.picture : defaultPicture;
+        cabinets.add(d);
+        names.add(d.name);
+    }
+    CabinetNameComparator byName;
+    cabinets.sort(byName, false);
+
+    const juce::ScopedLock sl(listLock);
+    onlineCabinets = std::move(cabinets);
+    onlineNames = std::move(names);
+    for (const auto& d : onlineCabinets)
+        speakerConfigs.addIfNotAlreadyThere(d.sizeName, false);
+    speakerConfigs.sort(true);
+    onlineCabinetsReceived = true;
+    return true;
+}
+
+bool FilterThread::areUserBanksReceived() const
+{
+    if (singleChannelDevice.load())
+    {
+        for (const auto& f : userBanksReceived)
+            if (!f.load())
+                return false;
+        return true;
+    }
+    return userBanksReceived[0].load();
+}
+
+//==================================================================================================
+void FilterThread::startFiltering(int requestedMode)
+{
+    if (isCalledFromOwnPass())
+        return;
+    const juce::ScopedLock cl(controlLock);
+    {
+        const juce::ScopedLock st(stateLock);
+        if (requestedMode == 1 && passState.load() == 1 && mode.load() == 0 && isThreadRunning())
+        {
+            // The running full pass filters anyway; it filters once more before it ends so
+            // that settings changed since it started are applied.
+            filterAgain = true;
+            return;
+        }
+    }
+    stopThread(passStopTimeoutMs);
+
+    filterAgain = false;
+    passState = 1;
+    mode = requestedMode;
+    startThread(threadPriorityOf(priority));
+}
+
+void FilterThread::reset(bool keepComputerAndOnline)
+{
+    if (isCalledFromOwnPass())
+        return;
+    const juce::ScopedLock cl(controlLock);
+    stopThread(passStopTimeoutMs);
+    passState = 0;
+    if (keepComputerAndOnline)
+        return;
+
+    computerCabinetsReceived = false;
+    onlineCabinetsReceived = false;
+    const juce::ScopedLock sl(listLock);
+    computerNames.clear();
+    computerCabinets.clear();
+    onlineNames.clear();
+    onlineCabinets.clear();
+}
+
+void FilterThread::run()
+{
+    bool empty;
+    {
+        const juce::ScopedLock sl(listLock);
+        empty = allEntries.isEmpty();
+    }
+    if (mode.load() == 0 || empty)
+    {
+        rebuildEntries();
+        applyFilters();
+    }
+
+    for (;;)
+    {
+        if (mode.load() == 1 && !threadShouldExit())
+            applyFilters();
+
+        const juce::ScopedLock st(stateLock);
+        if (filterAgain.exchange(false) && !threadShouldExit())
+        {
+            mode = 1;
+            continue;
+        }
+        passState = 2;
+        break;
+    }
+
+    if (threadShouldExit())
+        return;
+    for (int i = 0; i < listenerCount(); ++i)
+        if (auto* l = getListener(i))
+            l->filterFinished(this);
+}
+
+//==================================================================================================
+void FilterThread::rebuildEntries()
+{
+    Snapshot s;
+    {
+        const juce::ScopedLock sl(listLock);
+        if (guestMode.load())
+        {
+            computerNames.clear();
+            computerCabinets.clear();
+            onlineNames.clear();
+            onlineCabinets.clear();
+        }
+        s.unit = unitCabinets;
+        s.computer = computerCabinets;
+        s.online = onlineCabinets;
+        s.banks = userBanks;
+        s.unitNames = unitNames;
+        s.computerNames = computerNames;
+        s.onlineNames = onlineNames;
+        s.configs = speakerConfigs;
+        s.saved = savedFavourites;
+        s.impulseFolder = impulseFolder;
+        s.cabinetDataFolder = cabinetDataFolder;
+        s.defaultUnitPicture = defaultUnitCabinetPicture;
+    }
+
+    juce::Array<CabinetDescription> all, favs;
+    auto append = [&](CabinetDescription& e)
+    {
+        e.listIndex = all.size();
+        e.favourite = matchesSavedFavourite(e, s.saved);
+        if (e.favourite)
+            favs.add(e);
+        all.add(e);
+    };
+
+    auto positionsIn = [&](const juce::Array<CabinetDescription>& list)
+    {
+        juce::Array<int> positions;
+        for (const auto& d : list)
+            positions.add(s.configs.indexOf(d.sizeName, false));
+        return positions;
+    };
+    const auto onlinePositions = positionsIn(s.online);
+    const auto computerPositions = positionsIn(s.computer);
+    const auto unitPositions = positionsIn(s.unit);
+
+    for (int t = 0; t < 2; ++t)
+    {
+        for (int j = 0; j < s.configs.size(); ++j)
+        {
+            for (int k = 0; k < s.online.size(); ++k)
+            {
+                if (threadShouldExit())
+                    return;
+                const auto& o = s.online.getReference(k);
+                if (onlinePositions[k] != j || o.type != t)
+                    continue;
+                auto e = o;
+                e.sizeIndex = j;
+                const int inUnit = s.unitNames.indexOf(o.name, false);
+                const int inComputer = s.computerNames.indexOf(o.name, false);
+                if (inUnit >= 0 || inComputer >= 0)
+                {
+                    e.location = inUnit >= 0 ? 0 : 1;
+                    if (inUnit >= 0)
+                        e.index = inUnit;
+                    e.computerIndex = inComputer;
+                }
+                else
+                {
+                    e.location = 2;
+                }
+                append(e);
+            }
+
+            for (int k = 0; k < s.computer.size(); ++k)
+            {
+                if (threadShouldExit())
+                    return;
+                const auto& c = s.computer.getReference(k);
+                if (computerPositions[k] != j || c.type != t || s.onlineNames.contains(c.name, false))
+                    continue;
+                auto e = c;
+                e.sizeIndex = j;
+                e.computerIndex = s.computerNames.indexOf(c.name, false);
+                const int inUnit = s.unitNames.indexOf(c.name, false);
+                e.location = inUnit >= 0 ? 0 : 1;
+                if (inUnit >= 0)
+                    e.index = inUnit;
+                append(e);
+            }
+
+            for (int k = 0; k < s.unit.size(); ++k)
+            {
+                if (threadShouldExit())
+                    return;
+                const auto& u = s.unit.getReference(k);
+                if (unitPositions[k] != j || u.type != t || s.computerNames.contains(u.name, false)
+                    || s.onlineNames.contains(u.name, false))
+                    continue;
+                CabinetDescription e;
+                e.name = u.name;
+                e.isCabinet = true;
+                e.type = t;
+                e.sizeIndex = j;
+                e.sizeName = u.sizeName;
+                e.location = 0;
+                e.index = s.unitNames.indexOf(u.name, false);
+                const auto pictureFile = isPlainFileName(u.name) && s.cabinetDataFolder != juce::File()
+                                             ? s.cabinetDataFolder.getChildFile(u.name + "C")
+                                             : juce::File();
+                e.picture = pictureFile.existsAsFile() ? loadPng(pictureFile) : s.defaultUnitPicture;
+                e.description = unitOnlyDescription;
+                append(e);
+            }
+        }
+    }
+    const int cabinets = all.size();
+
+    for (int b = 0; b < 4; ++b)
+    {
+        const auto& bank = s.banks[static_cast<size_t>(b)];
+        for (int k = 0; k < bank.size(); ++k)
+        {
+            if (threadShouldExit())
+                return;
+            if (bank.getReference(k).name.isEmpty())
+                continue;
+            CabinetDescription e;
+            e.name = bank.getReference(k).name;
+            e.type = 2;
+            e.userBank = b;
+            e.location = 0;
+            e.index = k;
+            append(e);
+        }
+    }
+
+    const auto files = findImpulseFiles(s.impulseFolder);
+    int n = 0;
+    for (const auto& file : files)
+    {
+        if (threadShouldExit())
+            return;
+        CabinetDescription e;
+        e.name = file.getFileName();
+        e.userPath = file;
+        e.type = 2;
+        e.location = 1;
+        e.index = n++;
+        append(e);
+    }
+
+    const juce::ScopedLock sl(listLock);
+    allEntries = std::move(all);
+    favourites = std::move(favs);
+    cabinetCount = cabinets;
+}
+
+juce::Array<juce::File> FilterThread::findImpulseFiles(const juce::File& folder)
+{
+    return findFilesIgnoringCase(folder, impulseWildcards, true, [this] { return threadShouldExit(); });
+}
+
+void FilterThread::applyFilters()
+{
+    juce::Array<CabinetDescription> all, favs;
+    juce::String text;
+    juce::StringArray configs;
+    {
+        const juce::ScopedLock sl(listLock);
+        all = allEntries;
+        favs = favourites;
+        text = searchText;
+        configs = speakerConfigs;
+    }
+    const bool singleChannel = singleChannelDevice.load();
+
+    auto passes = [&](const CabinetDescription& e)
+    {
+        return e.location >= 0 && e.location < 3 && e.type >= 0 && e.type < 3
+            && locationFilter[static_cast<size_t>(e.location)].load()
+            && typeFilter[static_cast<size_t>(e.type)].load()
+            && matchesSearch(e, text, configs, singleChannel);
+    };
+
+    juce::Array<CabinetDescription> newResults, newCabinetResults, newFavouriteResults;
+    juce::Array<juce::File> newUserFiles;
+    for (const auto& e : all)
+    {
+        if (threadShouldExit())
+            return;
+        if (!passes(e))
+            continue;
+        newResults.add(e);
+        if (e.isCabinet)
+            newCabinetResults.add(e);
+        else if (e.location == 1)
+            newUserFiles.add(e.userPath);
+    }
+    for (const auto& f : favs)
+    {
+        if (threadShouldExit())
+            return;
+        if (showFavourites.load() && passes(f))
+            newFavouriteResults.add(f);
+    }
+
+    const juce::ScopedLock sl(listLock);
+    results = std::move(newResults);
+    cabinetResults = std::move(newCabinetResults);
+    userFileResults = std::move(newUserFiles);
+    favouriteResults = std::move(newFavouriteResults);
+}
+
+//==================================================================================================
+bool FilterThread::matchesSearch(const CabinetDescription& entry, const juce::String& text) const
+{
+    return matchesSearch(entry, text, getSpeakerConfigs(), singleChannelDevice.load());
+}
+
+bool FilterThread::matchesWord(const CabinetDescription& entry, const juce::String& word) const
+{
+    return matchesWord(entry, word, getSpeakerConfigs(), singleChannelDevice.load());
+}
+
+bool FilterThread::matchesSearch(const CabinetDescription& entry, const juce::String& text,
+                                 const juce::StringArray& configs, bool singleChannel) const
+{
+    if (text.isEmpty())
+        return true;
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return matchesWord(entry, text, configs, singleChannel);
+
+    // Split at every blank: two blanks in a row give an empty word, which matches anything.
+    int start = 0;
+    for (;;)
+    {
+        const int blank = trimmed.indexOfChar(start, ' ');
+        const auto word = trimmed.substring(start, blank < 0 ? trimmed.length() : blank);
+        if (!matchesWord(entry, word, configs, singleChannel))
+            return false;
+        if (blank < 0)
+            return true;
+        start = blank + 1;
+    }
+}
+
+bool FilterThread::matchesWord(const CabinetDescription& entry, const juce::String& word,
+                               const juce::StringArray& configs, bool singleChannel) const
+{
+    auto in = [&word](const juce::String& t) { return t.containsIgnoreCase(word); };
+
+    if (in(entry.name) || in(nameAt(cabinetTypeNames, entry.type)))
+        return true;
+
+    if (!entry.isCabinet)
+    {
+        if (in(nameAt(cabinetLocationNames, entry.location)))
+            return true;
+        return singleChannel && entry.location == 0 && in(nameAt(userBankNames, entry.userBank));
+    }
+
+    if (in(configs[entry.sizeIndex]) || in(entry.description) || in(entry.studio))
+        return true;
+    for (const auto& m : entry.microphones)
+        if (in(m))
+            return true;
+    for (const auto& c : entry.categories)
+        if (in(c))
+            return true;
+    return false;
+}
+
+//==================================================================================================
+bool FilterThread::toggleFavourite(CabinetDescription& entry)
+{
+    const juce::ScopedLock sl(listLock);
+    bool removed = false;
+    for (int i = 0; i < favourites.size() && !removed; ++i)
+    {
+        const auto& f = favourites.getReference(i);
+        if (f.name != entry.name || f.type != entry.type)
+            continue;
+        // A user impulse is the same one only in the same place: the same file on the computer,
+        // or the same bank of the unit. Same-named impulses elsewhere are other impulses.
+        const bool same = entry.type != 2
+                       || (entry.userPath != juce::File() ? samePath(f.userPath, entry.userPath)
+                                                          : f.userPath == juce::File() && f.userBank == entry.userBank);
+        if (same)
+        {
+            favourites.remove(i);
+            removed = true;
+        }
+    }
+    if (!removed)
+    {
+        entry.favourite = true;
+        favourites.add(entry);
+    }
+
+    const int p = entry.listIndex;
+    if (p < 0 || p >= allEntries.size())
+    {
+        programLog.logPrintf("FilterThread Err 05 Arg = %i", p);
+        return removed;
+    }
+    allEntries.getReference(p).favourite = !removed;
+    return removed;
+}
+
+//==================================================================================================
+void FilterThread::addListener(Listener* listener)
+{
+    if (listener == nullptr)
+        return;
+    const juce::ScopedLock sl(lock);
+    listeners.addIfNotAlreadyThere(listener);
+}
+
+void FilterThread::removeListener(Listener* listener)
+{
+    const juce::ScopedLock sl(lock);
+    listeners.removeFirstMatchingValue(listener);
+}
+
+bool FilterThread::isListening(Listener* listener) const
+{
+    const juce::ScopedLock sl(lock);
+    return listeners.contains(listener);
+}
+
+int FilterThread::listenerCount() const
+{
+    const juce::ScopedLock sl(lock);
+    return listeners.size();
+}
+
+FilterThread::Listener* FilterThread::getListener(int i) const
+{
+    const juce::ScopedLock sl(lock);
+    return listeners[i];
+}
+} // namespace zavori

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "web/CabinetDescription.h"
+#include "web/CabinetListEntry.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <atomic>
+
+namespace zavori
+{
+/** The cabinet filter: merges the cabinets and user impulses of the unit, the computer and the
+    store into one list and filters it by location, type and search text for every page that
+    shows cabinets. It also keeps the user's favourites.
+
+    Threads. A pass (full rebuild and filtering, or filtering only) runs on this thread and
+    touches nothing outside this object. It copies what it needs under listLock when it starts
+    and puts its results in place under listLock when it is done, so a pass that is stopped
+    leaves the previous results whole. Everything else is called from other threads: the filter
+    settings, toggleFavourite, startFiltering and reset from the message thread, the source
+    operations from the USB reader, the cabinet-list and the store-information threads. Those
+    that change source lists first stop a running pass; controlLock makes starts, stops and
+    source changes take turns. The list members are public so that pages can read them once
+    passState is 2; a reader that cannot be sure no pass is running takes getListLock() or uses
+    the copying getters. Listeners are called on this thread, outside any lock; a listener never
+    starts a pass on the instance that is calling it. */
+class FilterThread : public juce::Thread
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void filterFinished(FilterThread* sender) = 0;
+    };
+
+    /** `priority` is used each time a pass starts, on the framework's old 0..10 scale; a negative
+        value means the default priority. */
+    explicit FilterThread(int priority);
+    ~FilterThread() override;
+
+    //==============================================================================================
+    // The lists (guarded by getListLock()).
+    juce::Array<CabinetDescription> allEntries;       // every cabinet, then every user impulse
+    int cabinetCount = 0;                             // cabinets at the head of allEntries
+    juce::Array<CabinetDescription> results;          // entries of allEntries that pass the filters
+    juce::Array<CabinetDescription> cabinetResults;   // the cabinets among results
+    juce::Array<CabinetDescription> favourites;
+    juce::Array<CabinetDescription> favouriteResults; // favourites that pass the filters
+    juce::StringArray speakerConfigs;                 // configuration names in use, sorted ignoring case
+    juce::Array<juce::File> userFileResults;          // files of the computer's user impulses in results
+    juce::StringArray unitNames, computerNames, onlineNames;
+    juce::Array<CabinetDescription> savedFavourites;  // favourites read from the user-settings file
+
+    // Source lists.
+    juce::Array<CabinetDescription> unitCabinets, computerCabinets, onlineCabinets;
+    std::array<juce::Array<CabinetDescription>, 4> userBanks;
+
+    std::atomic<bool> unitCabinetsReceived { false };
+    std::atomic<bool> computerCabinetsReceived { false };
+    std::atomic<bool> onlineCabinetsReceived { false };
+    std::array<std::atomic<bool>, 4> userBanksReceived {};
+
+    /** 0 idle (after construction or reset), 1 a pass was started, 2 the last pass has ended
+        (also when it was stopped). */
+    std::atomic<int> passState { 0 };
+
+    const juce::CriticalSection& getListLock() const noexcept { return listLock; }
+
+    // Copies taken under the list lock.
+    juce::Array<CabinetDescription> getAllEntries() const;
+    int getCabinetCount() const;
+    juce::Array<CabinetDescription> getResults() const;
+    juce::Array<CabinetDescription> getCabinetResults() const;
+    juce::Array<CabinetDescription> getFavourites() const;
+    juce::Array<CabinetDescription> getFavouriteResults() const;
+    juce::Array<juce::File> getUserFileResults() const;
+    juce::StringArray getSpeakerConfigs() const;
+
+    /** Replaces savedFavourites (the user-settings file does this when it selects a user). */
+    void setSavedFavourites(const juce::Array<CabinetDescription>& saved);
+    /** Replaces allEntries (the memory managers copy the global filter's list into their own
+        instance before a filtering pass). */
+    void setAllEntries(const juce::Array<CabinetDescription>& entries, int cabinetCountOfEntries);
+
+    void clearAllLists();
+
+    //==============================================================================================
+    // Filter settings: plain stores; the caller starts a pass afterwards. Index 0..2.
+    void setTypeFilter(int index, bool on);          // 0 guitar, 1 bass, 2 user impulse
+    bool getTypeFilter(int index) const;
+    void setLocationFilter(int index, bool on);      // 0 unit, 1 computer, 2 store
+    bool getLocationFilter(int index) const;
+    void setShowFavourites(bool on);
+    bool getShowFavourites() const;
+    void setSearchText(const juce::String& text);
+    juce::String getSearchText() const;
+    void setImpulseFolder(const juce::File& folder);
+    juce::File getImpulseFolder() const;
+
+    //==============================================================================================
+    // What the pass needs of the controller, pushed in by it when it changes.
+    void setSingleChannelDevice(bool isSingleChannel);
+    bool isSingleChannelDevice() const { return singleChannelDevice.load(); }
+    void setGuestMode(bool guest);
+    void setCabinetDataFolder(const juce::File& folder);
+    /** The embedded default pictures: of computer and store cabinets ("cabimgdefault_png") and of
+        unit cabinets ("cabimgdefault_t_png"). The resources live above this layer, so whoever
+        owns them hands them in; until then such cabinets have a null picture. */
+    void setDefaultPictures(const juce::Image& cabinetPicture, const juce::Image& unitCabinetPicture);
+
+    //==============================================================================================
+    // Source lists: each returns true when the list was replaced, false (with "FilterThread
+    // Err 01".."04" in the log) when a running pass did not stop within 2000 ms.
+
+    /** `table` holds `count` unit cabinet entries of unitCabinetEntrySize bytes. */
+    bool setUnitCabinets(const juce::uint8* table, int count);
+    bool setCabinetFileList(const juce::Array<CabinetListEntry>& records);
+    /** `banks` holds four banks of userBankSlots entries of userImpulseEntrySize bytes. */
+    bool setUnitUserImpulses(const juce::uint8* banks, int bank);
+    bool setOnlineCabinets(const juce::Array<CabinetListEntry>& records);
+
+    bool areUserBanksReceived() const;
+
+    static constexpr int unitCabinetEntrySize = 217;
+    static constexpr int userImpulseEntrySize = 96;
+    static constexpr int userBankSlots = 128;
+
+    //==============================================================================================
+    /** 0 rebuilds every list from its sources and then filters; 1 only filters. */
+    void startFiltering(int mode);
+    /** Stops a running pass and makes the filter idle; unless keepComputerAndOnline is true it
+        also drops the computer and store lists and their received flags. */
+    void reset(bool keepComputerAndOnline);
+
+    /** Adds the entry to the favourites (returns false) or removes its favourite (returns
+        true); `entry` is changed in place. */
+    bool toggleFavourite(CabinetDescription& entry);
+
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+    bool isListening(Listener* listener) const;
+    Listener* getListener(int i) const;
+
+    /** Whether an entry matches a search text: every blank-separated word of it must be
+        contained, letter case ignored, in one of the entry's texts. */
+    bool matchesSearch(const CabinetDescription& entry, const juce::String& text) const;
+    bool matchesWord(const CabinetDescription& entry, const juce::String& word) const;
+
+protected:
+    /** The user impulse files under the folder, in the order the pass lists them. Runs on the
+        pass's thread; it ends early, with what it has, once the thread is asked to exit. A
+        subclass that overrides it must stop the thread in its own destructor. */
+    virtual juce::Array<juce::File> findImpulseFiles(const juce::File& folder);
+
+private:
+    void run() override;
+    void rebuildEntries();
+    void applyFilters();
+    bool stopPassForSourceChange(const char* errorText);
+    bool isCalledFromOwnPass() const;
+    int listenerCount() const;
+    bool matchesWord(const CabinetDescription& entry, const juce::String& word,
+                     const juce::StringArray& configs, bool singleChannel) const;
+    bool matchesSearch(const CabinetDescription& entry, const juce::String& text,
+                       const juce::StringArray& configs, bool singleChannel) const;
+
+    const int priority;
+    std::atomic<int> mode { 0 };
+    std::atomic<bool> filterAgain { false };
+    std::array<std::atomic<bool>, 3> locationFilter {};
+    std::array<std::atomic<bool>, 3> typeFilter {};
+    std::atomic<bool> showFavourites { true };
+    std::atomic<bool> singleChannelDevice { false };
+    std::atomic<bool> guestMode { false };
+
+    juce::String searchText;          // guarded by listLock
+    juce::File impulseFolder;         // guarded by listLock
+    juce::File cabinetDataFolder;     // guarded by listLock
+    juce::Image defaultCabinetPicture, defaultUnitCabinetPicture; // guarded by listLock
+
+    juce::CriticalSection listLock;   // every list and text above
+    juce::CriticalSection controlLock; // start, stop and source changes, one caller at a time
+    juce::CriticalSection stateLock;  // passState and filterAgain at the end of a pass
+    juce::CriticalSection lock;       // the listener array
+    juce::Array<Listener*> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE(FilterThread)
+};
+
+/** The process-wide filter fed by the controller and read by the editors, the store pages and
+    the user-settings file. Created on first use. */
+FilterThread& globalFilterThread();
+} // namespace zavori

@@ -1,0 +1,623 @@
+#include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
+#include "support/TestSupport.h"
+#include "web/FilterThread.h"
+
+#include <atomic>
+#include <vector>
+
+using zavori::CabinetDescription;
+using zavori::CabinetListEntry;
+using zavori::FilterThread;
+
+namespace
+{
+constexpr int waitMs = 10000;
+
+struct UnitTable
+{
+    explicit UnitTable(int slots) : bytes(static_cast<size_t>(slots) * FilterThread::unitCabinetEntrySize) {}
+
+    void set(int slot, juce::uint8 status, const char* name, juce::uint8 size, juce::uint8 type)
+    {
+        auto* e = bytes.data() + static_cast<size_t>(slot) * FilterThread::unitCabinetEntrySize;
+        e[0] = status;
+        std::memcpy(e + 3, name, std::strlen(name));
+        e[61] = size;
+        e[63] = type;
+    }
+
+    std::vector<juce::uint8> bytes;
+};
+
+struct UserBanks
+{
+    UserBanks() : bytes(4 * FilterThread::userBankSlots * FilterThread::userImpulseEntrySize) {}
+
+    void set(int bank, int slot, juce::uint8 status, const char* name)
+    {
+        auto* e = bytes.data() + (static_cast<size_t>(bank) * FilterThread::userBankSlots + static_cast<size_t>(slot)) * FilterThread::userImpulseEntrySize;
+        e[0] = status;
+        std::memcpy(e + 3, name, std::strlen(name));
+    }
+
+    std::vector<juce::uint8> bytes;
+};
+
+CabinetListEntry record(const char* name, int size, int instrument, const char* storeSize = "", int id = -1)
+{
+    CabinetListEntry r;
+    r.name = name;
+    r.sizeIndex = size;
+    r.instrument = instrument;
+    r.storeSize = storeSize;
+    r.storeId = id;
+    return r;
+}
+
+struct CountingListener : FilterThread::Listener
+{
+    void filterFinished(FilterThread*) override
+    {
+        ++calls;
+        finished.signal();
+    }
+    std::atomic<int> calls { 0 };
+    juce::WaitableEvent finished;
+};
+
+/** Runs a full pass and waits for its end. */
+void runPass(FilterThread& filter, int mode = 0)
+{
+    CountingListener listener;
+    filter.addListener(&listener);
+    filter.startFiltering(mode);
+    ASSERT_TRUE(listener.finished.wait(waitMs));
+    filter.removeListener(&listener);
+    ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
+    ASSERT_EQ(filter.passState.load(), 2);
+}
+
+juce::StringArray namesOf(const juce::Array<CabinetDescription>& list)
+{
+    juce::StringArray names;
+    for (const auto& d : list)
+        names.add(d.name);
+    return names;
+}
+
+juce::Image solidImage(int w, int h)
+{
+    juce::Image image(juce::Image::ARGB, w, h, true);
+    image.clear(image.getBounds(), juce::Colours::red);
+    return image;
+}
+
+/** A unit, a computer and a store with overlapping cabinets, and an impulse folder. */
+struct Sources
+{
+    zavori::test::TemporaryFolder tmp;
+    juce::File dataFolder = tmp.file("data");
+    juce::File impulses = tmp.file("impulses");
+    UnitTable unit { 32 };
+    UserBanks banks;
+    juce::Array<CabinetListEntry> computer, store;
+
+    Sources()
+    {
+        unit.set(0, 1, "Brit", 6, 0);            // 4x12, also on the computer and in the store
+        unit.set(1, 0, "Ghost", 6, 0);           // empty slots
+        unit.set(2, 255, "Ghost2", 6, 0);
+        unit.set(3, 7, "Comp+Unit", 6, 0);       // also on the computer
+        unit.set(4, 1, "UnitOnly", 30, 1);       // no known configuration
+        unit.set(5, 1, "../evil", 20, 0);        // a name that is no file name
+
+        computer.add(record("Brit", 6, 0));
+        computer.add(record("Comp+Unit", 6, 0));
+        computer.add(record("CompOnly", 5, 1));
+        computer.add(record("BadSize", 99, 0));
+        store.add(record("StoreOnly", 0, 1, "Custom 3x11", 12));
+        store.add(record("Brit", 6, 0, "4x12", 11));
+
+        banks.set(0, 0, 1, "Room A");
+        banks.set(0, 1, 1, "");                  // occupied but nameless: no entry
+        banks.set(0, 2, 0, "Unused");
+        banks.set(2, 5, 1, "Room B");
+
+        dataFolder.createDirectory();
+        juce::FileOutputStream png(dataFolder.getChildFile("UnitOnlyC"));
+        juce::PNGImageFormat().writeImageToStream(solidImage(5, 4), png);
+        png.flush();
+        tmp.file("evilC").replaceWithText("a picture outside the data folder");
+
+        for (auto* path : { "a.WAV", "b.aiff", "c.tur", "dtur", "sub/e.wav", "notes.txt", ".hidden.wav", ".cache/f.wav" })
+            impulses.getChildFile(path).create();
+    }
+
+    void feed(FilterThread& filter, bool singleChannel = true)
+    {
+        filter.setSingleChannelDevice(singleChannel);
+        filter.setCabinetDataFolder(dataFolder);
+        filter.setImpulseFolder(impulses);
+        filter.setDefaultPictures(solidImage(2, 2), solidImage(3, 3));
+        ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
+        ASSERT_TRUE(filter.setCabinetFileList(computer));
+        ASSERT_TRUE(filter.setOnlineCabinets(store));
+        for (int b = 0; b < 4; ++b)
+            ASSERT_TRUE(filter.setUnitUserImpulses(banks.bytes.data(), b));
+    }
+};
+} // namespace
+
+TEST(FilterSources, UnitTableAndSpeakerConfigurations)
+{
+    Sources s;
+    FilterThread filter(-1);
+    filter.setSingleChannelDevice(true);
+    EXPECT_TRUE(filter.getSpeakerConfigs().isEmpty());
+    ASSERT_TRUE(filter.setUnitCabinets(s.unit.bytes.data(), 32));
+
+    EXPECT_EQ(filter.unitNames, juce::StringArray({ "Brit", "Comp+Unit", "UnitOnly", "../evil" }));
+    ASSERT_EQ(filter.unitCabinets.size(), 4);
+    EXPECT_EQ(namesOf(filter.unitCabinets), juce::StringArray({ "../evil", "Brit", "Comp+Unit", "UnitOnly" }));
+    EXPECT_EQ(filter.unitCabinets[2].index, 3);                // keeps its slot
+    EXPECT_EQ(filter.unitCabinets[3].sizeIndex, 22);           // byte 30
+    EXPECT_EQ(filter.unitCabinets[3].sizeName, " -- ");
+    EXPECT_EQ(filter.unitCabinets[3].type, 1);
+    EXPECT_TRUE(filter.unitCabinetsReceived);
+
+    const auto configs = filter.getSpeakerConfigs();
+    ASSERT_EQ(configs.size(), 23);
+    EXPECT_EQ(configs.joinIntoString(","),
+              " -- ,1x10,1x12,1x15,1x18,1x6,1x8,2x10,2x12,2x15,2x18,2x6,2x8,4x10,4x12,4x15,4x6,4x8,6x10,8x10,9x10,ERR,Mixed");
+
+    // Store size texts: a built-in one adds nothing, a new one is added once and kept in order.
+    auto store = s.store;
+    store.add(record("Other", 0, 1, "Custom 3x11", 13));
+    ASSERT_TRUE(filter.setOnlineCabinets(store));
+    EXPECT_EQ(filter.getSpeakerConfigs().size(), 24);
+    EXPECT_EQ(filter.getSpeakerConfigs()[21], "Custom 3x11");
+    EXPECT_EQ(namesOf(filter.onlineCabinets), juce::StringArray({ "Brit", "Other", "StoreOnly" }));
+    EXPECT_EQ(filter.onlineNames, juce::StringArray({ "StoreOnly", "Brit", "Other" }));
+    EXPECT_TRUE(filter.onlineCabinetsReceived);
+}
+
+TEST(FilterSources, UserBanksByUnitKind)
+{
+    UserBanks banks;
+    banks.set(0, 0, 1, "Caf\xe9");                             // Latin-1 on single-channel units
+    banks.set(0, 1, 1, "Caf\xc3\xa9");                         // UTF-8 on two-channel units
+
+    FilterThread single(-1);
+    single.setSingleChannelDevice(true);
+    ASSERT_TRUE(single.setUnitUserImpulses(banks.bytes.data(), 0));
+    EXPECT_FALSE(single.areUserBanksReceived());
+    for (int b = 1; b < 4; ++b)
+        ASSERT_TRUE(single.setUnitUserImpulses(banks.bytes.data(), b));
+    EXPECT_TRUE(single.areUserBanksReceived());
+    EXPECT_EQ(single.userBanks[0][0].name, juce::String::fromUTF8("Caf\xc3\xa9"));
+    EXPECT_EQ(single.userBanks[0][0].type, 2);
+
+    FilterThread dual(-1);
+    ASSERT_TRUE(dual.setUnitUserImpulses(banks.bytes.data(), 0));
+    EXPECT_TRUE(dual.areUserBanksReceived());
+    for (auto& f : dual.userBanksReceived)
+        EXPECT_TRUE(f.load());
+    EXPECT_EQ(dual.userBanks[0][1].name, juce::String::fromUTF8("Caf\xc3\xa9"));
+    EXPECT_EQ(dual.userBanks[0][0].name, juce::String::fromUTF8("Caf\xc3\xa9")); // not UTF-8: read as Latin-1
+    EXPECT_FALSE(dual.setUnitUserImpulses(banks.bytes.data(), 4));
+}
+
+TEST(FilterPass, MergesTheThreeSourcesIntoOneListInItsOrder)
+{
+    Sources s;
+    FilterThread filter(-1);
+    s.feed(filter);
+    runPass(filter);
+
+    const auto all = filter.getAllEntries();
+    EXPECT_EQ(namesOf(all).joinIntoString("|"),
+              "BadSize|../evil|Brit|Comp+Unit|UnitOnly|CompOnly|StoreOnly"
+              "|Room A|Room B|a.WAV|b.aiff|c.tur|dtur|e.wav");
+    ASSERT_EQ(filter.getCabinetCount(), 7);
+    for (int i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].listIndex, i);
+
+    const auto& brit = all.getReference(2);                   // store, computer and unit: one entry
+    EXPECT_EQ(brit.storeId, 11);
+    EXPECT_EQ(brit.location, 0);
+    EXPECT_EQ(brit.index, 0);
+    EXPECT_EQ(brit.computerIndex, 0);
+    EXPECT_EQ(brit.sizeName, "4x12");
+    EXPECT_EQ(filter.getSpeakerConfigs()[brit.sizeIndex], "4x12");
+    EXPECT_EQ(brit.picture.getWidth(), 2);                    // the default cabinet picture
+
+    const auto& compUnit = all.getReference(3);               // computer and unit
+    EXPECT_EQ(compUnit.location, 0);
+    EXPECT_EQ(compUnit.index, 1);
+    EXPECT_EQ(compUnit.computerIndex, 1);
+    EXPECT_EQ(compUnit.storeId, -1);
+
+    EXPECT_EQ(all[0].sizeName, " -- ");                        // "Size" 99
+    EXPECT_EQ(all[0].location, 1);
+    EXPECT_EQ(all[5].location, 1);
+    EXPECT_EQ(all[6].location, 2);
+
+    const auto& unitOnly = all.getReference(4);
+    EXPECT_EQ(unitOnly.description, "You must be logged to a Quorle Account to get Quorle cabinet descriptions.");
+    EXPECT_EQ(unitOnly.picture.getWidth(), 5);                // "UnitOnlyC" in the data folder
+    EXPECT_EQ(all[1].picture.getWidth(), 3);                  // "../evil" is not looked up
+
+    EXPECT_EQ(all[7].userBank, 0);
+    EXPECT_EQ(all[7].index, 0);
+    EXPECT_EQ(all[8].userBank, 2);
+    EXPECT_EQ(all[8].index, 0);                               // position in the bank's list
+    EXPECT_EQ(all[9].location, 1);
+    EXPECT_EQ(all[9].userPath, s.impulses.getChildFile("a.WAV"));
+    EXPECT_EQ(all[13].index, 4);
+
+    // No unit list yet and so no configuration list: only user impulses.
+    FilterThread early(-1);
+    early.setImpulseFolder(s.impulses);
+    ASSERT_TRUE(early.setCabinetFileList(s.computer));
+    runPass(early);
+    EXPECT_EQ(early.getCabinetCount(), 0);
+    EXPECT_EQ(early.getAllEntries().size(), 5);
+
+    // Guest mode drops the computer's and the store's cabinets.
+    filter.setGuestMode(true);
+    runPass(filter);
+    EXPECT_EQ(namesOf(filter.getAllEntries()).joinIntoString("|").upToFirstOccurrenceOf("|Room", false, false),
+              "../evil|Brit|Comp+Unit|UnitOnly");
+    EXPECT_TRUE(filter.computerNames.isEmpty());
+}
+
+TEST(FilterPass, SearchWords)
+{
+    FilterThread filter(-1);
+    UnitTable unit(1);
+    ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 1)); // fills the configuration list
+    const int size4x12 = filter.getSpeakerConfigs().indexOf("4x12");
+
+    auto cabinet = [&](const char* name, int type, int location)
+    {
+        CabinetDescription d;
+        d.name = name;
+        d.isCabinet = true;
+        d.type = type;
+        d.location = location;
+        d.sizeIndex = size4x12;
+        return d;
+    };
+    auto impulse = [](const char* name, int location, int bank)
+    {
+        CabinetDescription d;
+        d.name = name;
+        d.type = 2;
+        d.location = location;
+        d.userBank = bank;
+        return d;
+    };
+
+    const auto bass = cabinet("Fridge", 1, 0);
+    auto guitar = cabinet("Brit", 0, 1);
+    guitar.description = "British voiced";
+    auto modelled = cabinet("Sim", 0, 2);
+    modelled.description = "Computer-modelled";
+    modelled.microphones.add("SM57");
+    modelled.categories.add("Vintage");
+    modelled.studio = "Abbey";
+    const auto onComputer = impulse("hall.wav", 1, -1);
+    const auto bank2 = impulse("Room", 0, 2);
+    const auto bank1 = impulse("Room", 0, 1);
+    const auto twoBlanks = impulse("My  IR", 0, 0);
+
+    struct Case { const char* text; const CabinetDescription* entry; bool singleChannel; bool expected; };
+    const Case cases[] = {
+        { "4x12 Bass", &bass, true, true },
+        { "4x12 Bass", &guitar, true, false },
+        { "COMPUTER", &onComputer, true, true },
+        { "COMPUTER", &guitar, true, false },       // a cabinet is not found by its location
+        { "COMPUTER", &modelled, true, true },      // ... only by its own texts
+        { "COMPUTER", &bank2, true, false },
+        { "bank 2", &bank2, true, true },
+        { "bank 2", &bank1, true, false },
+        { "bank 2", &bank2, false, false },         // two-channel units have no bank names
+        { "  ", &twoBlanks, true, true },           // blanks only: that run of blanks
+        { "  ", &guitar, true, false },
+        { "", &bass, true, true },
+        { " brit  VOICED ", &guitar, true, true },  // trimmed; two blanks make an empty word
+        { "sm57 vintage abbey", &modelled, true, true },
+        { "user corvane", &bank1, true, true },
+        { "guitar", &bass, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        filter.setSingleChannelDevice(c.singleChannel);
+        EXPECT_EQ(filter.matchesSearch(*c.entry, c.text), c.expected)
+            << "\"" << c.text << "\" on " << c.entry->name << (c.singleChannel ? " (single)" : " (two-channel)");
+    }
+}
+
+TEST(FilterPass, FilteringFillsTheResultLists)
+{
+    Sources s;
+    FilterThread filter(-1);
+    s.feed(filter);
+    runPass(filter);
+
+    filter.setSearchText("wav");
+    runPass(filter, 1);
+    EXPECT_EQ(namesOf(filter.getResults()), juce::StringArray({ "a.WAV", "e.wav" }));
+    EXPECT_EQ(filter.getUserFileResults(), juce::Array<juce::File>({ s.impulses.getChildFile("a.WAV"), s.impulses.getChildFile("sub/e.wav") }));
+    EXPECT_TRUE(filter.getCabinetResults().isEmpty());
+
+    filter.setSearchText("room");
+    runPass(filter, 1);
+    EXPECT_EQ(namesOf(filter.getResults()), juce::StringArray({ "Room A", "Room B" }));
+    EXPECT_TRUE(filter.getUserFileResults().isEmpty());       // unit impulses are no files
+
+    filter.setSearchText({});
+    filter.setTypeFilter(2, false);
+    filter.setTypeFilter(1, false);
+    filter.setLocationFilter(1, false);
+    runPass(filter, 1);
+    EXPECT_EQ(namesOf(filter.getCabinetResults()), juce::StringArray({ "../evil", "Brit", "Comp+Unit" }));
+    EXPECT_EQ(filter.getResults().size(), 3);
+
+    auto entry = filter.getResults()[1];
+    filter.toggleFavourite(entry);
+    runPass(filter, 1);
+    EXPECT_EQ(namesOf(filter.getFavouriteResults()), juce::StringArray({ "Brit" }));
+    filter.setShowFavourites(false);
+    runPass(filter, 1);
+    EXPECT_TRUE(filter.getFavouriteResults().isEmpty());
+}
+
+TEST(FilterFavourites, ToggleAddsAndRemovesAndMarksTheMergedEntry)
+{
+    Sources s;
+    FilterThread filter(-1);
+    s.feed(filter);
+    runPass(filter);
+
+    auto brit = filter.getAllEntries()[2];
+    EXPECT_FALSE(filter.toggleFavourite(brit));
+    EXPECT_TRUE(brit.favourite);
+    EXPECT_TRUE(filter.getAllEntries()[2].favourite);
+    EXPECT_EQ(filter.getFavourites().size(), 1);
+    EXPECT_TRUE(filter.toggleFavourite(brit));
+    EXPECT_FALSE(filter.getAllEntries()[2].favourite);
+    EXPECT_TRUE(filter.getFavourites().isEmpty());
+
+    // An index outside the merged list: logged, the favourites change, the list does not.
+    zavori::test::LogCapture log;
+    auto stray = brit;
+    stray.listIndex = filter.getAllEntries().size();
+    EXPECT_FALSE(filter.toggleFavourite(stray));
+    EXPECT_EQ(log.lines(), juce::StringArray({ "FilterThread Err 05 Arg = 14" }));
+    EXPECT_EQ(filter.getFavourites().size(), 1);
+    for (const auto& e : filter.getAllEntries())
+        EXPECT_FALSE(e.favourite);
+}
+
+TEST(FilterFavourites, SameNamedUserImpulsesElsewhereAreOtherImpulses)
+{
+    FilterThread filter(-1);
+    auto impulse = [](int bank, const char* path)
+    {
+        CabinetDescription d;
+        d.name = "ir.wav";
+        d.type = 2;
+        d.userBank = bank;
+        d.location = bank >= 0 ? 0 : 1;
+        d.userPath = path != nullptr ? juce::File(path) : juce::File();
+        return d;
+    };
+    auto inA = impulse(-1, "/irs/a/ir.wav");
+    auto inB = impulse(-1, "/irs/b/ir.wav");
+    auto bank0 = impulse(0, nullptr);
+    auto bank1 = impulse(1, nullptr);
+    auto inAOtherCase = impulse(-1, "/IRS/A/ir.wav");
+
+    zavori::test::LogCapture quiet; // the entries are not in a merged list
+    for (auto* e : { &inA, &inB, &bank0, &bank1 })
+        EXPECT_FALSE(filter.toggleFavourite(*e)) << e->userPath.getFullPathName() << " bank " << e->userBank;
+    EXPECT_EQ(filter.getFavourites().size(), 4);
+
+    EXPECT_TRUE(filter.toggleFavourite(bank1));
+    EXPECT_TRUE(filter.toggleFavourite(inAOtherCase));        // paths compare ignoring case
+    const auto left = filter.getFavourites();
+    ASSERT_EQ(left.size(), 2);
+    EXPECT_EQ(left[0].userPath, inB.userPath);
+    EXPECT_EQ(left[1].userBank, 0);
+}
+
+TEST(FilterFavourites, FullPassTakesTheSavedFavourites)
+{
+    Sources s;
+    FilterThread filter(-1);
+    s.feed(filter);
+
+    juce::Array<CabinetDescription> saved;
+    CabinetDescription brit, room, file, wrongBank;
+    brit.name = "Brit";
+    brit.type = 0;
+    room.name = "Room B";
+    room.type = 2;
+    room.userBank = 2;
+    wrongBank = room;
+    wrongBank.name = "Room A";                                // Room A is in bank 0
+    file.name = "c.tur";
+    file.type = 2;
+    file.userPath = juce::File(s.impulses.getFullPathName().toUpperCase() + "/c.tur");
+    saved.add(brit, room, file, wrongBank);
+    filter.setSavedFavourites(saved);
+
+    auto extra = CabinetDescription();
+    extra.name = "toggled before the pass";
+    extra.type = 0;
+    zavori::test::LogCapture quiet;
+    filter.toggleFavourite(extra);
+
+    runPass(filter);
+    EXPECT_EQ(namesOf(filter.getFavourites()), juce::StringArray({ "Brit", "Room B", "c.tur" }));
+    int marked = 0;
+    for (const auto& e : filter.getAllEntries())
+        marked += e.favourite ? 1 : 0;
+    EXPECT_EQ(marked, 3);
+}
+
+TEST(FilterListeners, RegistrationRules)
+{
+    FilterThread filter(-1);
+    CountingListener a, b;
+    filter.addListener(&a);
+    filter.addListener(&a);
+    filter.addListener(nullptr);
+    filter.addListener(&b);
+    filter.removeListener(&b);
+    filter.removeListener(&b);
+    EXPECT_TRUE(filter.isListening(&a));
+    EXPECT_FALSE(filter.isListening(&b));
+    EXPECT_EQ(filter.getListener(0), &a);
+    EXPECT_EQ(filter.getListener(1), nullptr);
+    EXPECT_EQ(filter.getListener(-1), nullptr);
+
+    filter.startFiltering(0);
+    ASSERT_TRUE(a.finished.wait(waitMs));
+    ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
+    EXPECT_EQ(a.calls.load(), 1);
+    filter.removeListener(&a);
+}
+
+//==================================================================================================
+namespace
+{
+/** A filter whose full pass holds in its folder walk until released, so that tests can act
+    while a pass runs. With honourStop false it also ignores the request to exit. */
+struct HeldFilter : FilterThread
+{
+    HeldFilter() : FilterThread(-1) {}
+    ~HeldFilter() override
+    {
+        release.signal();
+        stopThread(waitMs);
+    }
+
+    juce::Array<juce::File> findImpulseFiles(const juce::File&) override
+    {
+        ++walks;
+        entered.signal();
+        while (!release.wait(5))
+            if (honourStop && threadShouldExit())
+                return {};
+        return {};
+    }
+
+    std::atomic<bool> honourStop { true };
+    std::atomic<int> walks { 0 };
+    juce::WaitableEvent entered, release { true };
+};
+} // namespace
+
+TEST(FilterPasses, ChangingASourceStopsTheRunningPassWithoutItsCallbacks)
+{
+    HeldFilter filter;
+    CountingListener listener;
+    filter.addListener(&listener);
+    UnitTable unit(2);
+    unit.set(1, 1, "New", 6, 0);
+
+    filter.startFiltering(0);
+    ASSERT_TRUE(filter.entered.wait(waitMs));
+    EXPECT_EQ(filter.passState.load(), 1);
+    ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 2));
+    EXPECT_EQ(filter.unitNames, juce::StringArray({ "New" }));
+    EXPECT_EQ(filter.passState.load(), 2);
+    EXPECT_EQ(listener.calls.load(), 0);
+    EXPECT_TRUE(filter.getAllEntries().isEmpty());            // the stopped pass changed nothing
+
+    // A full pass asked for while one runs replaces it: one round of callbacks, the new pass's.
+    filter.startFiltering(0);
+    ASSERT_TRUE(filter.entered.wait(waitMs));
+    filter.startFiltering(0);
+    ASSERT_TRUE(filter.entered.wait(waitMs));
+    filter.release.signal();
+    ASSERT_TRUE(listener.finished.wait(waitMs));
+    ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
+    EXPECT_EQ(listener.calls.load(), 1);
+    EXPECT_EQ(namesOf(filter.getAllEntries()), juce::StringArray({ "New" }));
+    filter.removeListener(&listener);
+}
+
+TEST(FilterPasses, FilterOnlyRequestDuringAFullPassJoinsIt)
+{
+    HeldFilter filter;
+    CountingListener listener;
+    filter.addListener(&listener);
+    UnitTable unit(1);
+    unit.set(0, 1, "Brit", 6, 1);
+    ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 1));
+
+    filter.startFiltering(1);                                 // empty list: runs a full pass
+    ASSERT_TRUE(filter.entered.wait(waitMs));
+    filter.setTypeFilter(1, false);                           // changed while the pass runs
+    filter.startFiltering(1);
+    // Emptying the store list needs no stop: the pass has its own copy.
+    EXPECT_TRUE(filter.setOnlineCabinets({}));
+    filter.release.signal();
+    ASSERT_TRUE(listener.finished.wait(waitMs));
+    ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
+    EXPECT_EQ(listener.calls.load(), 1);
+    EXPECT_EQ(filter.walks.load(), 1);
+    EXPECT_EQ(filter.getAllEntries().size(), 1);
+    EXPECT_TRUE(filter.getResults().isEmpty());               // the later settings were applied
+    filter.removeListener(&listener);
+}
+
+TEST(FilterPasses, SourceChangeGivesUpWhenThePassDoesNotStop)
+{
+    HeldFilter filter;
+    filter.honourStop = false;
+    filter.release.reset();
+    CountingListener listener;
+    filter.addListener(&listener);
+    UnitTable unit(1);
+    unit.set(0, 1, "Brit", 6, 1);
+
+    filter.startFiltering(0);
+    ASSERT_TRUE(filter.entered.wait(waitMs));
+    zavori::test::LogCapture log;
+    EXPECT_FALSE(filter.setUnitCabinets(unit.bytes.data(), 1)); // waits its 2000 ms
+    EXPECT_EQ(log.lines(), juce::StringArray({ "FilterThread Err 01" }));
+    EXPECT_TRUE(filter.unitNames.isEmpty());
+    EXPECT_FALSE(filter.unitCabinetsReceived);
+
+    filter.release.signal();
+    ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
+    EXPECT_EQ(filter.passState.load(), 2);
+    EXPECT_EQ(listener.calls.load(), 0);                      // the stop request stayed set
+    filter.removeListener(&listener);
+}
+
+TEST(FilterPasses, ResetKeepsOrDropsTheComputerAndStoreLists)
+{
+    Sources s;
+    FilterThread filter(-1);
+    s.feed(filter);
+
+    filter.reset(true);
+    EXPECT_EQ(filter.passState.load(), 0);
+    EXPECT_TRUE(filter.computerCabinetsReceived);
+    EXPECT_EQ(filter.computerNames.size(), 4);
+
+    filter.reset(false);
+    EXPECT_FALSE(filter.computerCabinetsReceived);
+    EXPECT_FALSE(filter.onlineCabinetsReceived);
+    EXPECT_TRUE(filter.computerCabinets.isEmpty());
+    EXPECT_TRUE(filter.onlineNames.isEmpty());
+    EXPECT_EQ(filter.unitCabinets.size(), 4);
+    EXPECT_TRUE(filter.areUserBanksReceived());
+}

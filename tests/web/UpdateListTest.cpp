@@ -1,0 +1,105 @@
+#include "controller/ProgramVersion.h"
+#include "support/TestSupport.h"
+#include "web/FileChecksum.h"
+#include "web/SafeFileName.h"
+#include "web/UpdateList.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+TEST(FileChecksum, SumsEveryByteModulo256)
+{
+    test::TemporaryFolder folder;
+    struct Case { juce::MemoryBlock data; int first, second; };
+    const unsigned char twoFF[] = { 0xff, 0xff };
+    const Case cases[] = {
+        { juce::MemoryBlock("abc", 3), 38, 74 },
+        { juce::MemoryBlock(twoFF, 2), 254, 253 },
+    };
+
+    for (auto& c : cases)
+    {
+        const auto file = folder.file("data");
+        file.replaceWithData(c.data.getData(), c.data.getSize());
+        int a = -1, b = -1;
+        EXPECT_EQ(computeFileChecksum(file.getFullPathName(), a, b), 0);
+        EXPECT_EQ(a, c.first);
+        EXPECT_EQ(b, c.second);
+    }
+
+    folder.file("empty").create();
+    for (auto* name : { "empty", "missing" })
+    {
+        int a = -7, b = -7;
+        EXPECT_EQ(computeFileChecksum(folder.file(name).getFullPathName(), a, b), 1) << name;
+        EXPECT_EQ(a, -7);
+        EXPECT_EQ(b, -7);
+    }
+}
+
+TEST(UpdateList, ChecksumTextsAreHexadecimalPairs)
+{
+    struct Case { const char* text; int first, second; };
+    const Case cases[] = {
+        { "26;4a", 38, 74 }, { "1f;0A", 31, 10 }, { "12", 18, 0 }, { "0x26;4a", 38, 74 }, { "", 0, 0 },
+    };
+    for (auto& c : cases)
+    {
+        int a = -1, b = -1;
+        UpdateList::readChecksums(c.text, a, b);
+        EXPECT_EQ(a, c.first) << c.text;
+        EXPECT_EQ(b, c.second) << c.text;
+    }
+}
+
+TEST(UpdateList, NumbersAreReadTheCWay)
+{
+    EXPECT_EQ(UpdateList::readDecimal("  42abc"), 42);
+    EXPECT_EQ(UpdateList::readDecimal("-7"), -7);
+    EXPECT_EQ(UpdateList::readDecimal("+3.9"), 3);
+    EXPECT_EQ(UpdateList::readDecimal("v4"), 0);
+    EXPECT_EQ(UpdateList::readDecimal("99999999999"), 2147483647);
+}
+
+TEST(UpdateList, RootMustBeQuorleAndChildrenAreFoundIgnoringCase)
+{
+    EXPECT_EQ(UpdateList::parse("<Quorle><products/></Quorle>"), nullptr);
+    EXPECT_EQ(UpdateList::parse("not xml"), nullptr);
+
+    const auto list = UpdateList::parse("<quorle><PRODUCTS><vavoror3><ID>Vavoro<b>R3</b></ID></vavoror3></PRODUCTS></quorle>");
+    ASSERT_NE(list, nullptr);
+    const auto* entry = UpdateList::findChild(*UpdateList::findChild(*list, "products"), "VavoroR3");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(UpdateList::valueOf(*entry, "id"), "VavoroR3");
+    EXPECT_EQ(UpdateList::valueOf(*entry, "description"), "");
+}
+
+TEST(UpdateList, VersionRules)
+{
+    const auto running = ProgramVersion::fromText("4.0.3");
+    EXPECT_FALSE(UpdateList::isNewerProgram(running, 4, 0, 3));
+    EXPECT_TRUE(UpdateList::isNewerProgram(running, 4, 0, 4));
+    EXPECT_TRUE(UpdateList::isNewerProgram(running, 4, 1, 0));
+    EXPECT_FALSE(UpdateList::isNewerProgram(running, 3, 9, 9));
+
+    const auto& drx = *UpdateList::firmwareModelFor(4);
+    const auto& ky626 = *UpdateList::firmwareModelFor(2);
+    EXPECT_TRUE(UpdateList::isNewerFirmware(drx, 2, 9, 3, 1));
+    EXPECT_TRUE(UpdateList::isNewerFirmware(drx, 3, 0, 3, 1));
+    EXPECT_FALSE(UpdateList::isNewerFirmware(drx, 3, 1, 3, 1));
+    EXPECT_TRUE(UpdateList::isNewerFirmware(drx, 255, 255, 1, 0));
+    EXPECT_FALSE(UpdateList::isNewerFirmware(ky626, 255, 0, 9, 9));
+    EXPECT_TRUE(UpdateList::isNewerFirmware(ky626, 255, 0, 256, 0));
+    EXPECT_EQ(UpdateList::firmwareModelFor(5), nullptr);
+}
+
+TEST(SafeFileName, OnlyOnePlainPathComponentPasses)
+{
+    for (auto* good : { "zavori-4.0.4.deb", "Big Cab 4x12", "...qlcab", "a%2F.." })
+        EXPECT_TRUE(isSingleFileName(good)) << good;
+    for (auto* bad : { "", ".", "..", "../x", "a/b", "a\\b", "line\nbreak" })
+        EXPECT_FALSE(isSingleFileName(bad)) << bad;
+    EXPECT_FALSE(isSingleFileName(juce::String::repeatedString("x", 256)));
+}
+} // namespace zavori
