@@ -80,6 +80,11 @@ MicPositioner::~MicPositioner()
 }
 
 //==============================================================================
+void MicPositioner::setCabinet(const CabinetListEntry& record)
+{
+    setCabinet(MicCabinet::from(record));
+}
+
 void MicPositioner::setCabinet(const MicCabinet& record)
 {
     cabinet = record;

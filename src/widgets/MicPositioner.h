@@ -43,6 +43,9 @@ public:
     explicit MicPositioner(int withRoom);
     ~MicPositioner() override;
 
+    /** Keeps a copy of the record; the pictures are loaded again and the pad redrawn only when the
+        cabinet's name, size, instrument or open flag changed. */
+    void setCabinet(const CabinetListEntry& record);
     void setCabinet(const MicCabinet& record);
     /** 0 front, 1 back. */
     void setBackView(int back);

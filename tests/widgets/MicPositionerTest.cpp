@@ -1,3 +1,4 @@
+#include "web/CabinetListEntry.h"
 #include "widgets/MicPositioner.h"
 #include "widgets/ResizableEditor.h"
 #include "widgets/WidgetEnvironment.h"
@@ -14,19 +15,19 @@ namespace
 const juce::Colour cabinetColour(0xff8a5a2b);
 
 /** The record of the worked example: k = 125 / 100 x 1.6 = 2 and m = 40 x 2 - 30 - 25 x 2 = 0. */
-MicCabinet exampleCabinet()
+CabinetListEntry exampleCabinet()
 {
-    MicCabinet c;
+    CabinetListEntry c;
     c.name = "Example";
-    c.hauteur = 100;
-    c.hauteurCm = 125;
+    c.height = 100;
+    c.heightCm = 125;
     c.offsetY = 40;
-    c.crdMicX = 50;
-    c.crdMicY = 25;
-    c.crdMicXBack = 50;
-    c.crdMicYBack = 25;
-    c.frontImage = test::solidImage(341, 360, cabinetColour);
-    c.backImage = c.frontImage;
+    c.micX = 50;
+    c.micY = 25;
+    c.micXBack = 50;
+    c.micYBack = 25;
+    c.frontPicture = test::solidImage(341, 360, cabinetColour);
+    c.backPicture = c.frontPicture;
     return c;
 }
 
@@ -209,7 +210,7 @@ TEST(MicPositioner, CabinetWithoutHeightOrNameDrawsNoCabinet)
 {
     PadFixture f;
     auto record = exampleCabinet();
-    record.hauteur = 0;
+    record.height = 0;
     f.pad.setCabinet(record);
     EXPECT_TRUE(f.pad.getCabinetBounds().isEmpty());
     EXPECT_EQ(f.pad.getFloor().topY, 288); // as for m = 0
@@ -261,8 +262,8 @@ TEST(MicPositioner, CabinetPicturesComeOnlyFromFilesInsideTheCabinetsFolder)
         f.env.cabinetsFolder = cabinets;
         auto record = exampleCabinet();
         record.name = c.name;
-        record.frontImage = {};
-        record.backImage = {};
+        record.frontPicture = {};
+        record.backPicture = {};
         f.pad.setBackView(c.back);
         f.pad.setCabinet(record);
         EXPECT_EQ(f.pad.getCabinetPicture().getWidth(), c.width) << c.name << " back " << c.back;
@@ -275,7 +276,7 @@ TEST(MicPositioner, SameCabinetIdentityDoesNotRedraw)
     auto record = exampleCabinet();
     f.pad.setCabinet(record);
     const auto before = f.pad.getCabinetBounds();
-    record.crdMicX = 0; // a changed coordinate alone is stored but not drawn ...
+    record.micX = 0; // a changed coordinate alone is stored but not drawn ...
     f.pad.setCabinet(record);
     EXPECT_EQ(f.pad.getCabinetBounds(), before);
     f.pad.setCenter(30); // ... until something else changes
