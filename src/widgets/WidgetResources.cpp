@@ -1,6 +1,8 @@
 #include "widgets/WidgetResources.h"
 
 #include "platform/LogWriter.h"
+#include "resources/EmbeddedTypeface.h"
+#include "resources/NamedResources.h"
 
 #include <map>
 #include <set>
@@ -9,17 +11,13 @@
 
 namespace zavori
 {
-// Provided by the resources library once the art generator is in the build; weak so that the
-// widgets link, and simply find nothing, while it is not.
-const char* getNamedResource(const char* name, int& size) __attribute__((weak));
-
 const void* findResourceData(const char* name, int& size)
 {
     size = 0;
-    if (name == nullptr || *name == 0 || getNamedResource == nullptr)
+    if (name == nullptr || *name == 0)
         return nullptr;
 
-    const char* data = getNamedResource(name, size);
+    const char* data = BinaryData::getNamedResource(name, size);
     if (data == nullptr || size <= 0)
     {
         size = 0;
@@ -78,10 +76,9 @@ juce::Typeface::Ptr loadResourceTypeface(const char* name)
     int size = 0;
     if (const void* data = findResourceData(name, size))
     {
-        juce::MemoryInputStream stream(data, static_cast<size_t>(size), false);
-        juce::Typeface::Ptr read(new juce::CustomTypeface(stream));
+        auto read = loadEmbeddedTypeface(static_cast<const char*>(data), size);
         // A stream that is not a serialised typeface reads as one with no name and no glyphs.
-        if (read->getName().isNotEmpty())
+        if (read != nullptr && read->getName().isNotEmpty())
             typeface = read;
     }
     typefaces.emplace(key, typeface);
