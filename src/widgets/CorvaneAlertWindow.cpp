@@ -68,6 +68,9 @@ CorvaneAlertWindow::CorvaneAlertWindow(const juce::String& windowName, const juc
         setDialogButtonPictures(*button, spec.up, spec.down, spec.width, 24, true);
         button->setCommandToTrigger(nullptr, spec.result, false);
         button->addListener(this);
+        // The window keeps the keyboard focus, so that Return and Escape always reach the
+        // shortcuts rather than clicking whichever button holds the focus.
+        button->setWantsKeyboardFocus(false);
         if (spec.returnKey)
             button->addShortcut(juce::KeyPress(juce::KeyPress::returnKey));
         if (spec.escapeKey)

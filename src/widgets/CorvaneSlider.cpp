@@ -56,8 +56,9 @@ void CorvaneSlider::updateValueBoxVisibility()
     box->setVisible(isMouseOverOrDragging() || box->isMouseOver() || box->isBeingEdited() || valueBoxHeld);
 }
 
-void CorvaneSlider::mouseEnter(const juce::MouseEvent&)
+void CorvaneSlider::mouseEnter(const juce::MouseEvent& e)
 {
+    juce::Slider::mouseEnter(e);
     updateValueBoxVisibility();
 }
 

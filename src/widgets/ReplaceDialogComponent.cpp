@@ -78,6 +78,9 @@ ReplaceDialogComponent::ReplaceDialogComponent(const juce::String& path, juce::S
     }
     doNothingButton.addShortcut(juce::KeyPress(juce::KeyPress::escapeKey));
     addAndMakeVisible(applyToAllButton);
+    // A focused choice would take Return for itself; Return belongs to Ok.
+    for (auto* toggle : { &replaceButton, &renameButton, &doNothingButton, &applyToAllButton })
+        toggle->setWantsKeyboardFocus(false);
 
     setSize((int) (500.0f * scale), (int) (220.0f * scale));
 
