@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace zavori
 {
@@ -16,20 +17,32 @@ juce::int64 emulatorMicros()
 
 namespace
 {
+// The file follows the variable: a test (or a developer in a debugger) may set it at any time.
 struct TraceFile
 {
-    TraceFile()
-    {
-        const char* path = std::getenv("ZAVORI_EMULATOR_TRACE");
-        if (path != nullptr && *path != 0)
-            file = std::fopen(path, "a");
-    }
     ~TraceFile()
     {
         if (file != nullptr)
             std::fclose(file);
     }
+
+    // Called with the lock held.
+    std::FILE* current()
+    {
+        const char* p = std::getenv("ZAVORI_EMULATOR_TRACE");
+        const std::string wanted = p != nullptr ? p : "";
+        if (wanted != path)
+        {
+            if (file != nullptr)
+                std::fclose(file);
+            path = wanted;
+            file = path.empty() ? nullptr : std::fopen(path.c_str(), "a");
+        }
+        return file;
+    }
+
     std::mutex lock;
+    std::string path;
     std::FILE* file = nullptr;
 };
 
@@ -42,28 +55,31 @@ TraceFile& traceFile()
 
 bool EmulatorTrace::isEnabled()
 {
-    return traceFile().file != nullptr;
+    auto& t = traceFile();
+    std::lock_guard<std::mutex> guard(t.lock);
+    return t.current() != nullptr;
 }
 
 void EmulatorTrace::write(const juce::String& serial, bool hostToUnit, const UsbReport& report, int length,
                           juce::int64 timeMicros, const char* note)
 {
     auto& t = traceFile();
-    if (t.file == nullptr)
-        return;
     char hex[usbReportSize * 3 + 1];
     for (int i = 0; i < usbReportSize; ++i)
         std::snprintf(hex + 3 * i, 4, "%02X ", report[static_cast<size_t>(i)]);
     hex[usbReportSize * 3 - 1] = 0;
 
     std::lock_guard<std::mutex> guard(t.lock);
-    std::fprintf(t.file, "%.3f %s %s %s", static_cast<double>(timeMicros) / 1000.0, serial.toRawUTF8(),
+    auto* file = t.current();
+    if (file == nullptr)
+        return;
+    std::fprintf(file, "%.3f %s %s %s", static_cast<double>(timeMicros) / 1000.0, serial.toRawUTF8(),
                  hostToUnit ? "H>U" : "U>H", hex);
     if (note != nullptr)
-        std::fprintf(t.file, " %s", note);
+        std::fprintf(file, " %s", note);
     if (length != usbReportSize)
-        std::fprintf(t.file, " short %d", length);
-    std::fputc('\n', t.file);
-    std::fflush(t.file);
+        std::fprintf(file, " short %d", length);
+    std::fputc(10, file);
+    std::fflush(file);
 }
 } // namespace zavori
