@@ -504,8 +504,9 @@ void EmulatedUnit::pump(juce::int64 now)
         {
             if (c.second.broken)
                 continue;
-            // A full queue loses the new report, as hidraw's ring does.
-            if (static_cast<int>(c.second.queue.size()) < settings.inputQueueCapacity)
+            // A full queue loses the new report, as hidraw's ring does. Without pacing the unit
+            // outruns any host, so nothing is lost then.
+            if (! settings.paced || static_cast<int>(c.second.queue.size()) < settings.inputQueueCapacity)
                 c.second.queue.emplace_back(out.bytes, out.length);
         }
         sent.push_back({ t, out.bytes, out.length });

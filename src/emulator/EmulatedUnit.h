@@ -74,7 +74,7 @@
     A write waits for its frame; an answer is ready in the frame after the report it answers,
     and the unit's reports leave one per frame, in order. Each open connection receives a copy of
     every report into a queue of 64 (a full queue drops the new report, as hidraw does).
-    With pacing off everything moves at once. */
+    With pacing off everything moves at once and the queues have no limit. */
 
 namespace zavori
 {
