@@ -29,6 +29,7 @@ public:
         if (! busy.compare_exchange_strong(wasBusy, false))
             return false;
         maySend.store(true);
+        writerWakeUp.signal();
         return true;
     }
 
@@ -78,5 +79,9 @@ public:
     std::atomic<bool> transferHold { false };          // the unit asked the burst to pause
     std::atomic<int> fileType { 0 };
     std::atomic<juce::int64> lastAckTime { 0 };
+
+    /** Wakes the writer's connection loop before its next millisecond is up: raised by every
+        request to the writer and by an acknowledgement that releases it. */
+    juce::WaitableEvent writerWakeUp;
 };
 } // namespace zavori

@@ -26,6 +26,11 @@ USBThread::~USBThread()
 
 // --- Requests -------------------------------------------------------------------------------
 
+void USBThread::wake()
+{
+    unitState.transfer.writerWakeUp.signal();
+}
+
 void USBThread::setParameter(int index, int value)
 {
     if (stopRequested.load() || index < 0 || index > 255)
@@ -38,7 +43,7 @@ void USBThread::setParameter(int index, int value)
         pendingParameters[static_cast<size_t>(index)] = value;
         parametersPending = true;
     }
-    notify();
+    wake();
 }
 
 void USBThread::sendMessage(int length, const std::uint8_t* bytes)
@@ -66,7 +71,7 @@ void USBThread::sendMessage(int length, const std::uint8_t* bytes)
         slot.length = length;
         messagesPending = true;
     }
-    notify();
+    wake();
 }
 
 void USBThread::sendMessage(std::initializer_list<std::uint8_t> bytes)
@@ -87,7 +92,7 @@ void USBThread::sendParameterBlock(int preset, const int* values35)
         blockRequest.channelBWaiting = false;
         blockRequest.due = true;
     }
-    notify();
+    wake();
 }
 
 void USBThread::sendParameterBlocks(int preset, const int* valuesA, const int* valuesB)
@@ -106,7 +111,7 @@ void USBThread::sendParameterBlocks(int preset, const int* valuesA, const int* v
         blockRequest.due = true;
         blockRequest.channelBWaiting = true;
     }
-    notify();
+    wake();
 }
 
 void USBThread::sendName(int preset, const juce::String& name, int count)
@@ -124,7 +129,7 @@ void USBThread::sendName(int preset, const juce::String& name, int count)
         nameRequest.count = count;
         nameRequest.pending = true;
     }
-    notify();
+    wake();
 }
 
 void USBThread::writeSerialNumber(const juce::String& serial)
@@ -136,7 +141,7 @@ void USBThread::writeSerialNumber(const juce::String& serial)
         serialRequest.serial = serial;
         serialRequest.pending = true;
     }
-    notify();
+    wake();
 }
 
 void USBThread::confirmPresetWrite(int a, int b)
@@ -150,7 +155,7 @@ void USBThread::confirmPresetWrite(int a, int b)
         fourByteRequest.b = b;
         fourByteRequest.pending = true;
     }
-    notify();
+    wake();
 }
 
 void USBThread::confirmPresetErase(int a, int b)
@@ -164,7 +169,7 @@ void USBThread::confirmPresetErase(int a, int b)
         fourByteRequest.b = b;
         fourByteRequest.pending = true;
     }
-    notify();
+    wake();
 }
 
 void USBThread::confirmCabinetErase(int a, int b, int c)
@@ -179,7 +184,7 @@ void USBThread::confirmCabinetErase(int a, int b, int c)
         fourByteRequest.c = c;
         fourByteRequest.pending = true;
     }
-    notify();
+    wake();
 }
 
 bool USBThread::sendFile(int type, const juce::MemoryBlock& data, int bank, int zone,
@@ -230,7 +235,7 @@ bool USBThread::queueFile(FileTransferRequest request)
         fileRequest = std::make_shared<const FileTransferRequest>(std::move(request));
     }
     t.transferStarted.store(true);
-    notify();
+    wake();
     return true;
 }
 
@@ -723,7 +728,7 @@ void USBThread::runConnection(HidConnection& connection)
     while (! exitRequested.load() && ! stopRequested.load() && ! threadShouldExit() && ! quitting())
     {
         runPass(connection);
-        wait(1);
+        unitState.transfer.writerWakeUp.wait(1);
     }
     abandonTransfer();
 }

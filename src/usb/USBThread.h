@@ -20,8 +20,8 @@ namespace zavori
     Every other part of the program hands it requests, which return at once: a table of pending
     parameter values, a mailbox per command code, and single slots for a parameter block, a name,
     a serial-number write, a four-byte request, a reply report and a file transfer. About every
-    millisecond (or at once when a request wakes it) the writer runs one pass over them and sends
-    each as the reports HostReports lays out.
+    millisecond (or at once when a request or the unit's acknowledgement wakes it) the writer
+    runs one pass over them and sends each as the reports HostReports lays out.
 
     Thread rules: requests come from any thread and touch only the request state, under
     requestLock (held for copies, never during I/O). The writer thread owns the connection and
@@ -127,6 +127,7 @@ private:
     };
 
     bool quitting() const { return isQuitting && isQuitting(); }
+    void wake();
     bool send(HidConnection& connection, const UsbReport& report);
     bool drainInput(HidConnection& connection);
 

@@ -233,7 +233,13 @@ TEST(EmulatedUnit, PacedPipeMovesOneReportPerFrameEachWay)
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(9));
 
     bench.unit->clearLogs();
-    const auto names = bench.ask(reportOf({ 4, 9 }), 400);
+    auto names = bench.ask(reportOf({ 4, 9 }));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (names.size() < 128 && std::chrono::steady_clock::now() < end)
+    {
+        const auto more = bench.collect(1);
+        names.insert(names.end(), more.begin(), more.end());
+    }
     ASSERT_EQ(names.size(), 128u);
     const auto sent = bench.unit->getSentReports();
     for (size_t i = 1; i < sent.size(); ++i)
@@ -254,9 +260,10 @@ TEST(EmulatedUnit, FaultHooksDropShortenDelayAndSilence)
     EXPECT_EQ(result.length, 3);
     EXPECT_EQ(r, reportOf({ 5, 1, 2 }));
 
+    const auto takenBefore = bench.unit->getReceivedReports().size();
     bench.unit->addFault({ ReportFault::Direction::hostToUnit, ReportFault::Action::drop, 1, 4 });
     EXPECT_TRUE(bench.ask(reportOf({ 4, 1 })).empty());
-    EXPECT_TRUE(bench.unit->getReceivedReports().back().bytes != reportOf({ 4, 1 }) || bench.unit->getReceivedReports().size() == 2);
+    EXPECT_EQ(bench.unit->getReceivedReports().size(), takenBefore);
 
     bench.unit->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::delay, 1, 11, -1, 0, 40 });
     EXPECT_TRUE(bench.ask(reportOf({ 4, 1 })).empty());
