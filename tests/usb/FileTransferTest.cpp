@@ -166,3 +166,21 @@ TEST(FileTransfer, RunningWriterSendsATwoChannelImpulseInBurstsThroughAPacedPipe
     link.writer->stopThread(2000);
 }
 } // namespace zavori::test
+
+namespace zavori::test
+{
+TEST(FileTransfer, FirmwareShorterThanOneChunkStillCompletesItsProgress)
+{
+    EmulatedLink link(UnitModel::halvo);
+    link.connectQuietly();
+    link.writer->setProgress(0.0f);
+    ASSERT_TRUE(link.writer->sendFileData(2, std::vector<std::uint8_t>(30, 1), 0, 0, "Corvane_Halvo_v4_09.tfb", -1));
+    link.pass();        // header
+    link.relay->poll();
+    link.pass();        // the only chunk
+    EXPECT_DOUBLE_EQ(link.writer->getProgress(), 1.0);
+    runUntilDone(link);
+    EXPECT_FALSE(link.writer->isFileTransferPending());
+    EXPECT_EQ(link.unit->getFirmwareVersion(), std::make_pair(4, 9));
+}
+} // namespace zavori::test

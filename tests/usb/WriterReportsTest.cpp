@@ -190,6 +190,16 @@ TEST(WriterReports, TwoChannelBlockGoesOutAsFourReportsOnePerPass)
     EXPECT_EQ(link.unit->getPreset(9).values[66 + 67], 166);
 }
 
+TEST(WriterReports, TheTableKeepsTheByteTheUnitWasSent)
+{
+    EmulatedLink link(UnitModel::pelka);
+    link.connectQuietly();
+    link.writer->setParameter(38, 128); // the edit buffer
+    link.pass();
+    EXPECT_EQ(link.received(), std::vector<UsbReport> { reportOf({ 1, 38, 128 }) });
+    EXPECT_EQ(link.state.getParameterEntryAt(38).value, link.state.clampParameterValue(38, 128)); // not 0
+}
+
 TEST(WriterReports, NamesCompleteFallsWhenNamesAreAskedForEvenWhileStopped)
 {
     EmulatedLink link(UnitModel::pelka);
