@@ -83,6 +83,12 @@ TEST(EmulatedUnit, AnswersTheIdentityRequestForEveryFamily)
     // Restarting in the firmware loader shows as mode 1.
     Bench bench(UnitModel::pelka);
     EXPECT_EQ(bench.ask(reportOf({ 4, 3 })).at(0)[1], 1);
+
+    // A blank unit takes the serial it is written, last character first on the wire.
+    bench.unit->setSerial("FFFFFFFF");
+    EXPECT_EQ(bench.ask(reportOf({ 4, 114, '8', '7', '6', '5', '4', '3', '2', '1' })),
+              std::vector<UsbReport> { reportOf({ 4, 13 }) });
+    EXPECT_EQ(bench.unit->getSerial(), "12345678");
 }
 
 TEST(EmulatedUnit, SendsPresetNamesInTheLayoutOfItsFirmware)
