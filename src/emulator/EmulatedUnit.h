@@ -28,7 +28,6 @@
                                  later [115, slot].
     [4, 1]                       identity [11, mode, b2, b3, major, minor, kind, .., b15].
     [4, 3]                       restarts in the firmware loader: mode 1, identity.
-    [4, 4]                       end of a factory reset: [4, 13].
     [4, 8, n]                    list n (0 cabinets, 1..4 user-impulse banks, 7 all):
                                  [7, cabinets in use, impulses in use], then each entry in use as
                                  [6, list, entry, block, 60 bytes], then [4, 16, n]. A two-channel
@@ -40,13 +39,14 @@
                                  two-channel both channels' cabinet names [4, 15, 0, c, name] and
                                  the dump of preset 100.
     [4, 11]                      the unit-wide rows as [1, row, v] (35..49 / 134..152).
-    [4, 14], [4, 4]              [4, 13] (the memory is tidied).
+    [4, 4], [4, 14]              [4, 13] (end of a factory reset; the memory is tidied).
     [4, 15, ...]                 a preset's cabinet name: single-channel for the next block or
                                  save; two-channel [15, P, instance, name] for preset P.
     [4, 22] / [4, 23] / [4, 24]  [4, 120, channel] / [4, 116, compare] / [4, 119, solo].
     [4, 26], [4, 117, 0]         status values [5, ...].
     [4, 25, n], [4, 28]          preview mode, store mode: stored, no answer.
-    [4, 100(, 100)]              no answer (host attached / between two firmware files).
+    [4, 2], [4, 100(, 100)]      no answer (menu item; host attached; between two firmware
+                                 files).
     [4, 101, n]                  two-channel: loads preset n, [4, 101, n], cabinet names, dump 100.
     [4, 103|104|109, a, b, c]    109 swaps cabinet slots a and b; 103 and 104 are confirmations.
                                  Each [4, 13].
@@ -63,8 +63,13 @@
     0x6E / 0x6F / 0x70           the file receiver (FileReceiver); a file it completes is stored
                                  (cabinet slot, user-impulse slot, firmware) and answered with
                                  [4, 13]; firmware then restarts the unit in mode 2 with its
-                                 identity.
-    anything else                logged, no answer.
+                                 identity. Cabinets go to bank 0 (slot = zone) or play at once
+                                 (banks 6 and 7); user impulses go to banks 1..4 (list numbers,
+                                 as [4, 108] counts them) or play at once (bank 5).
+    anything else                kept in the received log, no answer.
+
+    Two-channel dumps on firmware 3 and below use the older layout: channel A's 67 values, 61 in
+    part 0 and the last six in part 1.
 
     With statusInterval set, the unit also sends its status values [5, ...] at that interval
     while a connection is open (the level meters; they keep a two-channel unit from looking

@@ -487,6 +487,15 @@ bool USBThread::stepFileTransfer(HidConnection& connection, int kind)
     if (request == nullptr)
         return true;
 
+    // The unit ended the transfer: the data goes (a two-channel cabinet is over a megabyte).
+    if (! t.fileTransferRequested.load() && ! t.transferStarted.load())
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        if (fileRequest == request)
+            fileRequest.reset();
+        return true;
+    }
+
     if (t.transferStarted.exchange(false))
     {
         headerPending.store(true);
