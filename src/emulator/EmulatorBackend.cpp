@@ -115,9 +115,9 @@ std::unique_ptr<HidConnection> EmulatorBackend::open(std::uint16_t vendorId, std
     return nullptr;
 }
 
-std::vector<EmulatedUnitSpec> parseEmulatedUnitList(const juce::String& list)
+std::vector<EmulatedUnitEntry> parseEmulatedUnitList(const juce::String& list)
 {
-    std::vector<EmulatedUnitSpec> specs;
+    std::vector<EmulatedUnitEntry> entries;
     auto items = juce::StringArray::fromTokens(list, ",", "");
     items.trim();
     items.removeEmptyStrings();
@@ -137,21 +137,21 @@ std::vector<EmulatedUnitSpec> parseEmulatedUnitList(const juce::String& list)
             programLog.logPrintf("ZAVORI_EMULATED_UNITS: serial \"%s\" is not 8 hexadecimal digits; left out", serial);
             continue;
         }
-        specs.push_back({ family->model, serial });
+        entries.push_back({ family->model, serial });
     }
-    return specs;
+    return entries;
 }
 
 std::shared_ptr<EmulatorBackend> registerEmulatedUnits(HidTransport& transport, const juce::String& list,
                                                        const EmulatorSettings& settings)
 {
-    const auto specs = parseEmulatedUnitList(list);
-    if (specs.empty())
+    const auto entries = parseEmulatedUnitList(list);
+    if (entries.empty())
         return nullptr;
     auto backend = std::make_shared<EmulatorBackend>();
-    for (auto& spec : specs)
+    for (auto& entry : entries)
     {
-        auto unit = backend->addUnit(spec.model, spec.serial, settings);
+        auto unit = backend->addUnit(entry.model, entry.serial, settings);
         programLog.logPrintf("Emulated unit: %s %s", unit->getFamily().productText, unit->getSerial());
     }
     transport.addBackend(backend);

@@ -32,7 +32,7 @@ private:
 };
 
 /** One entry of ZAVORI_EMULATED_UNITS: "model" or "model:SERIAL" (8 hexadecimal digits). */
-struct EmulatedUnitSpec
+struct EmulatedUnitEntry
 {
     UnitModel model;
     juce::String serial; // empty: a default one
@@ -40,7 +40,7 @@ struct EmulatedUnitSpec
 
 /** Parses a comma-separated list such as "pelka, halvo:0A1B2C3D". Entries it cannot use are
     logged and left out. */
-std::vector<EmulatedUnitSpec> parseEmulatedUnitList(const juce::String& list);
+std::vector<EmulatedUnitEntry> parseEmulatedUnitList(const juce::String& list);
 
 /** Adds the units of `list` to the transport as one emulator backend. Null when the list names
     none. */
