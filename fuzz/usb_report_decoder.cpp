@@ -4,7 +4,7 @@
 #include "usb/ReaderState.h"
 #include "usb/UnitReportDecoder.h"
 #include "usb/UnitState.h"
-#include "usb/WriterHandshake.h"
+#include "usb/ParameterSink.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +16,7 @@ class SilentLogger : public juce::Logger
     void logMessage(const juce::String&) override {}
 };
 
-class CountingWriter : public zavori::WriterHandshake
+class CountingWriter : public zavori::ParameterSink
 {
 public:
     void setParameter(int, int) override { ++calls; }
@@ -25,14 +25,8 @@ public:
         for (int i = 0; i < length; ++i)
             calls += bytes[i];
     }
-    void requestReply() override { ++calls; }
-    void finishOperation() override { busy = false; }
-    void acknowledgeFileReport() override { busy = ! busy; }
-    void endFileTransfer(bool) override { busy = false; }
-    int currentFileType() const override { return calls % 7; }
 
     int calls = 0;
-    bool busy = true;
 };
 } // namespace
 
@@ -50,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unit.deviceType = types[data[0] % 4];
     unit.firmwareMajor = data[1];
     unit.firmwareMinor = data[2];
+    unit.transfer.busy = true;
+    unit.transfer.fileType = data[2] % 7;
     juce::int64 now = 1;
     zavori::UnitReportDecoder decoder(unit, reader, &writer, [](const juce::String&) {}, [&now] { return now++; });
 

@@ -10,7 +10,8 @@ namespace zavori
 {
 /** What the reader learned from the unit's reports that is not a table value: the last preset
     dump, the names of the report being decoded, the completion flags the pages poll and the
-    times of the list commits.
+    times of the list commits. (The names-complete flag lives in the UnitState, where the writer
+    lowers it when the names are asked for again.)
 
     Thread rule: the reader thread writes; the message thread reads and clears the flags. Flags,
     times and the progress are atomic; dumps and texts are behind a lock and handed out as
@@ -23,7 +24,6 @@ public:
     using Dump = std::array<int, dumpSize>;
 
     std::atomic<bool> operationDone { true };
-    std::atomic<bool> namesComplete { false };
     std::atomic<bool> presetDumpReady { false };
     std::atomic<juce::int64> firstReportTime { 0 };
     std::atomic<juce::int64> lastEventTime { 0 };

@@ -2,10 +2,10 @@
 
 #include "platform/LogWriter.h"
 #include "platform/QLActionBroadcaster.h"
+#include "usb/ParameterSink.h"
 #include "usb/ReaderState.h"
 #include "usb/UnitState.h"
 #include "usb/UnitText.h"
-#include "usb/WriterHandshake.h"
 
 #include <array>
 
@@ -57,7 +57,7 @@ constexpr int listAll = 7;
 constexpr int listBlockBytes = 60;
 } // namespace
 
-UnitReportDecoder::UnitReportDecoder(UnitState& u, ReaderState& r, WriterHandshake* w, Poster p, Clock c)
+UnitReportDecoder::UnitReportDecoder(UnitState& u, ReaderState& r, ParameterSink* w, Poster p, Clock c)
     : unit(u), reader(r), writer(w), poster(std::move(p)), clock(std::move(c))
 {
     if (! poster)
@@ -74,8 +74,8 @@ UnitReportDecoder::Result UnitReportDecoder::reject(const Report& r, const char*
 
 void UnitReportDecoder::acknowledge()
 {
-    if (writer != nullptr)
-        writer->requestReply();
+    unit.replyRequested.store(true);
+    unit.transfer.writerWakeUp.signal();
 }
 
 void UnitReportDecoder::post(const char* message)
@@ -275,7 +275,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
     const bool listEnds = preset == lastPreset && (! r.singleChannel || unit.getUnitPresetName(0).isNotEmpty());
     if (listEnds)
     {
-        reader.namesComplete.store(true);
+        unit.namesComplete.store(true);
         unit.presetNamesComplete.store(true);
     }
     return Result::handled;
@@ -287,8 +287,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
     switch (r[1])
     {
         case 13:
-            if (writer != nullptr)
-                writer->finishOperation();
+            unit.transfer.operationFinished();
             post("CommandFinOperation");
             reader.operationDone.store(true);
             break;
@@ -326,19 +325,15 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
         }
 
         case 112:
-            if (two)
-                unit.lastAckTime.store(r.now);
-            if (writer != nullptr)
-                writer->acknowledgeFileReport();
+            unit.transfer.acknowledge(r.now);
             // Firmware files of two-channel units and every single-channel file are paced by
             // this status alone; a reply would be taken as the next step.
-            if (two && (writer == nullptr || (writer->currentFileType() != 1 && writer->currentFileType() != 2)))
+            if (two && ! unit.transfer.isFirmwareTransfer())
                 acknowledge();
             return Result::handled;
 
         case 113:
-            if (writer != nullptr)
-                writer->endFileTransfer(r.singleChannel);
+            unit.transfer.endedByUnit(r.singleChannel);
             return Result::handled;
 
         case 101:
@@ -371,7 +366,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
 
         case 121:
             if (two)
-                unit.transferHold.store(true);
+                unit.transfer.requestHold();
             break;
 
         default:

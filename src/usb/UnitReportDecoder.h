@@ -9,8 +9,8 @@
 namespace zavori
 {
 class ReaderState;
+class ParameterSink;
 class UnitState;
-class WriterHandshake;
 
 /** Turns one 64-byte input report of the unit into what the editor knows: table values, the
     unit's identity, preset names and dumps, the staging cabinet and impulse lists, completion
@@ -21,8 +21,10 @@ class WriterHandshake;
     anything: a report that names a preset, channel, list, bank or entry that does not exist is
     logged and changes nothing; a report shorter than 64 bytes is dropped.
 
-    Thread rule: decode runs on the reader thread only. It writes the UnitState and ReaderState
-    (atomic or locked), calls the writer's handshake (non-blocking) and posts action messages. */
+    Thread rule: decode runs on the reader thread only. It writes the UnitState (the tables, the
+    reply request and the file-transfer handshake the writer waits on) and the ReaderState, all
+    atomic or locked; it queues requests through the writer sink, which returns at once, and
+    posts action messages. */
 class UnitReportDecoder
 {
 public:
@@ -37,14 +39,15 @@ public:
         rejected  // malformed: too short or naming something that does not exist
     };
 
-    /** writer may be null (nothing is queued or acknowledged then). The poster defaults to the
-        process-wide action broadcaster and the clock to the wall clock in milliseconds. */
-    UnitReportDecoder(UnitState& unit, ReaderState& reader, WriterHandshake* writer,
+    /** writer receives the start-up requests; it may be null (nothing is queued then). The
+        poster defaults to the process-wide action broadcaster and the clock to the wall clock in
+        milliseconds. */
+    UnitReportDecoder(UnitState& unit, ReaderState& reader, ParameterSink* writer,
                       Poster poster = {}, Clock clock = {});
 
     Result decode(const std::uint8_t* report, std::size_t size);
 
-    void setWriter(WriterHandshake* newWriter) noexcept { writer = newWriter; }
+    void setWriter(ParameterSink* newWriter) noexcept { writer = newWriter; }
 
 private:
     struct Report;
@@ -68,7 +71,7 @@ private:
 
     UnitState& unit;
     ReaderState& reader;
-    WriterHandshake* writer;
+    ParameterSink* writer;
     Poster poster;
     Clock clock;
 };

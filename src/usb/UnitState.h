@@ -1,5 +1,6 @@
 #pragma once
 
+#include "usb/TransferAcknowledgement.h"
 #include "usb/UnitCabinetLists.h"
 
 #include <juce_core/juce_core.h>
@@ -90,13 +91,27 @@ public:
     bool firmwareBelow(int major, int minor) const noexcept;
 
     //==============================================================================
-    // Link state the USB threads share with the controller's presence timers.
+    // Link state the USB threads share with each other and with the controller's presence
+    // timers.
+
+    /** A reconnection of the USB threads is due (the reader, the presence timers). */
     std::atomic<bool> linkLost { false };
+    /** Raised by the reader at every unit report. */
     std::atomic<bool> reportSeen { false };
-    std::atomic<bool> transferHold { false };
+    /** Last USB traffic of a two-channel unit in milliseconds: every unit report (reader) and
+        every report of a file burst (writer). */
     std::atomic<juce::int64> lastTrafficTime { 0 };
-    std::atomic<juce::int64> lastAckTime { 0 };
     std::atomic<int> statusValue119 { 0 };
+
+    /** The file-transfer handshake (the reader feeds it, the writer waits on it). */
+    TransferAcknowledgement transfer;
+
+    /** Raised by the reader after a report the unit wants answered; the writer's next pass
+        sends one reply report and lowers it (several raises before a pass give one reply). */
+    std::atomic<bool> replyRequested { false };
+
+    /** The reader's own names-complete flag; lowered at once when [9] is queued. */
+    std::atomic<bool> namesComplete { false };
 
     //==============================================================================
     // Preset-mode tracking.

@@ -52,6 +52,9 @@ protected:
 
     Result decode(const std::array<std::uint8_t, 64>& r) { return decoder.decode(r.data(), r.size()); }
 
+    /** Whether a reply was asked for since the last call (several asks give one reply). */
+    bool acknowledged() { return unit.replyRequested.exchange(false); }
+
     /** Everything a report can write, besides the signs of life (reportSeen, times). */
     struct Snapshot
     {
@@ -87,9 +90,9 @@ protected:
             n.insert(n.end(), dump.begin(), dump.end());
         s.texts.addArray({ reader.getLastPresetName(), reader.getPresetCabinetName(), reader.getPresetCabinetNameA(),
                            reader.getPresetCabinetNameB() });
-        n.insert(n.end(), { reader.operationDone.load(), reader.namesComplete.load(), reader.presetDumpReady.load(),
+        n.insert(n.end(), { reader.operationDone.load(), unit.namesComplete.load(), reader.presetDumpReady.load(),
                             unit.presetNamesChanged.load(), unit.presetDisplayRefresh.load(),
-                            unit.unitParameterChanged.load(), unit.presetNamesComplete.load(), unit.transferHold.load(),
+                            unit.unitParameterChanged.load(), unit.presetNamesComplete.load(), unit.transfer.transferHold.load(),
                             unit.deviceType.load(), unit.unitMode.load(), unit.firmwareMajor.load(),
                             unit.currentChannel.load(), unit.statusValue119.load(),
                             static_cast<juce::int64>(reader.getProgress() * 1000000) });
@@ -120,18 +123,17 @@ TEST_F(Decoder, ModeTwoIdentityQueuesTheStartUpRequestsOfTheFamily)
     EXPECT_EQ(unit.identityByte3.load(), 8);
     EXPECT_TRUE(log.lines().contains("Corvane Device serial 0A1B2C3D version 3.11 mode = 2"));
     EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 } }));
-    EXPECT_EQ(writer.replies, 1);
+    EXPECT_TRUE(acknowledged());
 
     // Two-channel units ask for three more items and do not acknowledge the identity.
     writer.messages.clear();
-    writer.replies = 0;
     useUnit(halvo);
     auto identity = report({ 11, 2, 0, 0, 4, 2, 6 });
     identity[15] = 9;
     decode(identity);
     EXPECT_EQ(unit.identityByte15.load(), 9);
     EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 }, { 22 }, { 23 }, { 24 } }));
-    EXPECT_EQ(writer.replies, 0);
+    EXPECT_FALSE(acknowledged());
 
     // Mode 1 queues nothing; the device type of the report replaces the listed one.
     writer.messages.clear();
@@ -164,10 +166,9 @@ TEST_F(Decoder, ValueReportsLandInTheirRows)
     {
         unit.resetValues();
         useUnit(c.type);
-        writer.replies = 0;
         EXPECT_EQ(decode(c.r), Result::handled);
         EXPECT_EQ(unit.getParameterEntryAt(c.row).value, c.value) << "type " << c.type << " row " << c.row;
-        EXPECT_EQ(writer.replies, 1);
+        EXPECT_TRUE(acknowledged());
     }
     EXPECT_EQ(reader.lastArguments[1].load(), 7);
 
@@ -204,7 +205,7 @@ TEST_F(Decoder, StatusValuesAndTwoChannelStatesAreStored)
     decode(report({ 4, 121 }));
     EXPECT_EQ(unit.statusValue119.load(), 42);
     EXPECT_EQ(unit.currentChannel.load(), 1);
-    EXPECT_TRUE(unit.transferHold.load());
+    EXPECT_TRUE(unit.transfer.transferHold.load());
 }
 
 TEST_F(Decoder, SingleChannelDumpIsLimitedByTheTableAndTheUnitsCabinets)
@@ -267,10 +268,11 @@ TEST_F(Decoder, TwoChannelDumpInFourReportsOfTheSameCodeFillsBothChannels)
     for (int channel = 0; channel < 2; ++channel)
     {
         decode(half(100, channel, 1, channel));
+        EXPECT_TRUE(acknowledged());
         decode(half(100, channel, 2, channel));
+        EXPECT_TRUE(acknowledged());
         EXPECT_EQ(reader.presetDumpReady.load(), channel == 1);
     }
-    EXPECT_EQ(writer.replies, 4);
     EXPECT_EQ(unit.unitMode.load(), 2);
     EXPECT_TRUE(unit.presetDisplayRefresh.load());
     EXPECT_EQ(unit.getParameterEntryAt(1).value, 1);
@@ -347,7 +349,7 @@ TEST_F(Decoder, NameListEndsWithTheLastPresetOfTheFamily)
     decode(withText(report({ 3, 0 }), 3, "FIRST"));
     decode(withText(report({ 3, 127 }), 3, "LAST"));
     EXPECT_TRUE(unit.presetNamesComplete.load());
-    EXPECT_TRUE(reader.namesComplete.load());
+    EXPECT_TRUE(unit.namesComplete.load());
 
     unit.presetNamesComplete = false;
     useUnit(pelka, 2, 28);
@@ -365,12 +367,13 @@ TEST_F(Decoder, NameListEndsWithTheLastPresetOfTheFamily)
 TEST_F(Decoder, CompletionReportsPostTheirMessages)
 {
     useUnit(pelka);
-    writer.transferRequested = writer.busy = writer.maySend = writer.transferStarted = true;
+    auto& transfer = unit.transfer;
+    transfer.fileTransferRequested = transfer.busy = transfer.maySend = transfer.transferStarted = true;
     reader.operationDone = false;
     decode(report({ 4, 13 }));
     EXPECT_EQ(posts, juce::StringArray { "CommandFinOperation" });
     EXPECT_TRUE(reader.operationDone.load());
-    EXPECT_FALSE(writer.transferRequested || writer.busy || writer.maySend || writer.transferStarted);
+    EXPECT_FALSE(transfer.fileTransferRequested || transfer.busy || transfer.maySend || transfer.transferStarted);
 
     // One list: user-impulse bank 1 of a single-channel unit, with a filter pass.
     struct Listener : UnitCabinetLists::Listener
@@ -421,13 +424,15 @@ TEST_F(Decoder, ListBlocksFillTheStagingEntries)
         return r;
     };
     for (int b = 0; b < 4; ++b)
+    {
         EXPECT_EQ(decode(block(0, 3, b, 1 + b)), Result::handled);
+        EXPECT_TRUE(acknowledged());
+    }
     const auto& lists = unit.cabinetLists;
     EXPECT_EQ(lists.getStagedCabinetByte(3, 0), 1);
     EXPECT_EQ(lists.getStagedCabinetByte(3, 60), 2);
     EXPECT_EQ(lists.getStagedCabinetByte(3, 216), 4 + 36); // block 3 stops at the entry's end
     EXPECT_EQ(lists.getStagedCabinetByte(4, 0), 0);
-    EXPECT_EQ(writer.replies, 4);
 
     // A free slot: bytes 5..64 cleared, the first five left as they are.
     decode(block(0, 3, 0, 0));
@@ -442,35 +447,38 @@ TEST_F(Decoder, ListBlocksFillTheStagingEntries)
     EXPECT_EQ(lists.getStagedUserImpulseByte(3, 127, 95), 45);
 
     // List 5 is acknowledged and stored nowhere.
-    writer.replies = 0;
+    acknowledged();
     EXPECT_EQ(decode(block(5, 0, 0, 1)), Result::handled);
-    EXPECT_EQ(writer.replies, 1);
+    EXPECT_TRUE(acknowledged());
 }
 
 TEST_F(Decoder, FileReportHandshakeFollowsTheFamily)
 {
     useUnit(zt515);
     now = 4242;
-    writer.busy = true;
+    auto& transfer = unit.transfer;
+    transfer.busy = true;
     decode(report({ 4, 112 }));
-    EXPECT_TRUE(writer.maySend);
-    EXPECT_FALSE(writer.busy);
-    EXPECT_EQ(unit.lastAckTime.load(), 4242);
-    EXPECT_EQ(writer.replies, 1);
+    EXPECT_TRUE(transfer.maySend.load());
+    EXPECT_FALSE(transfer.busy.load());
+    EXPECT_EQ(transfer.lastAckTime.load(), 4242);
+    EXPECT_TRUE(acknowledged());
 
-    writer.fileType = 2; // firmware: paced by the status alone
-    writer.maySend = false;
+    transfer.fileType = 2; // firmware: paced by the status alone
+    transfer.maySend = false;
     decode(report({ 4, 112 }));
-    EXPECT_FALSE(writer.maySend); // nothing outstanding: nothing changes
-    EXPECT_EQ(writer.replies, 1);
+    EXPECT_FALSE(transfer.maySend.load()); // nothing outstanding: nothing changes
+    EXPECT_FALSE(acknowledged());
 
     useUnit(pelka);
-    writer.busy = writer.transferRequested = writer.transferStarted = true;
+    transfer.fileType = 5;
+    transfer.busy = transfer.fileTransferRequested = transfer.transferStarted = true;
     decode(report({ 4, 112 }));
-    EXPECT_EQ(writer.replies, 1);
+    EXPECT_TRUE(transfer.maySend.load());
+    EXPECT_FALSE(acknowledged());
     decode(report({ 4, 113 }));
-    EXPECT_FALSE(writer.busy || writer.maySend || writer.transferStarted || writer.transferRequested);
-    EXPECT_EQ(writer.replies, 1);
+    EXPECT_FALSE(transfer.busy || transfer.maySend || transfer.transferStarted || transfer.fileTransferRequested);
+    EXPECT_FALSE(acknowledged());
 }
 
 TEST_F(Decoder, ProgressAndOperationEvents)
@@ -526,7 +534,7 @@ TEST_F(Decoder, MalformedReportsChangeNothing)
         EXPECT_EQ(decoder.decode(c.r.data(), c.length), c.expected) << "code " << int(c.r[0]) << " type " << c.type;
         EXPECT_TRUE(snapshot() == before) << "code " << int(c.r[0]) << " type " << c.type;
     }
-    EXPECT_EQ(writer.replies, 0);
+    EXPECT_FALSE(acknowledged());
     EXPECT_TRUE(writer.messages.empty());
     EXPECT_TRUE(posts.isEmpty());
     EXPECT_EQ(log.lines().size(), 16);
