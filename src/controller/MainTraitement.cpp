@@ -1,5 +1,7 @@
 #include "controller/MainTraitement.h"
 
+#include "emulator/EmulatorBackend.h"
+
 #include <atomic>
 
 namespace zavori
@@ -23,6 +25,24 @@ void MainTraitement::deleteInstance()
     delete instance.exchange(nullptr);
 }
 
-MainTraitement::MainTraitement() = default;
-MainTraitement::~MainTraitement() = default;
+MainTraitement::MainTraitement()
+{
+    transport.addSystemBackends();
+    // Units named in ZAVORI_EMULATED_UNITS are listed next to the real ones.
+    emulatedUnits = registerEmulatedUnits(transport);
+    unitState.setParameterSink(&unitPresence.getWriterSink());
+    unitPresence.setResetDeviceState([this] { resetDeviceState(); });
+    resetDeviceState();
+}
+
+MainTraitement::~MainTraitement()
+{
+    unitPresence.shutdown();
+    unitState.setParameterSink(nullptr);
+}
+
+void MainTraitement::resetDeviceState()
+{
+    unitState.resetDeviceState();
+}
 } // namespace zavori

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "controller/DeviceNames.h"
+#include "controller/UnitPresence.h"
+#include "usb/DeviceList.h"
+#include "usb/HidTransport.h"
 #include "usb/UnitState.h"
 
 #include <juce_core/juce_core.h>
@@ -17,6 +21,21 @@ public:
     static void deleteInstance();
 
     UnitState& getUnitState() noexcept { return unitState; }
+
+    // The unit link: which unit is selected, and the USB threads that talk to it.
+    HidTransport& getTransport() noexcept { return transport; }
+    DeviceList& getDeviceList() noexcept { return deviceList; }
+    UnitPresence& getUnitPresence() noexcept { return unitPresence; }
+    USBList* getUSBList() { return unitPresence.getUSBList(); }
+    USBThread* getUSBThread(bool replace) { return unitPresence.getUSBThread(replace); }
+    USBThreadR* getUSBThreadR(bool replace) { return unitPresence.getUSBThreadR(replace); }
+    /** Forgets the selected unit. */
+    void resetDeviceState();
+    juce::String getDeviceName() const { return zavori::getDeviceName(unitState.deviceType.load()); }
+    juce::String getDeviceTitle() const
+    {
+        return zavori::getDeviceTitle(unitState.deviceType.load(), unitState.getUnitDisplayName());
+    }
 
     // Parameter tables and operations (the unit state does the work).
     int clampParameterValue(int row, int value) const { return unitState.clampParameterValue(row, value); }
@@ -58,6 +77,10 @@ private:
     ~MainTraitement();
 
     UnitState unitState;
+    HidTransport transport;
+    std::shared_ptr<HidBackend> emulatedUnits;
+    DeviceList deviceList;
+    UnitPresence unitPresence { unitState, transport, deviceList };
 
     JUCE_DECLARE_NON_COPYABLE(MainTraitement)
 };

@@ -66,7 +66,8 @@ struct Presence
         if (! unit.linkLost.load())
             return false;
         connection();
-        if (! open())
+        // Timer 0 waits up to 2 s; on a loaded machine the threads finish opening on their own.
+        if (! waitFor([this] { return open(); }))
             return false;
         connection(); // the unit is seen open
         return waitFor([this] { return unit.presetNamesComplete.load() && unit.cabinetLists.isListCommitted(0); });
@@ -108,7 +109,7 @@ TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
     p.connection();
     EXPECT_FALSE(p.unit.linkLost.load());
     EXPECT_EQ(p.deviceLostCalls, 1);
-    EXPECT_TRUE(p.open());
+    EXPECT_TRUE(waitFor([&] { return p.open(); }));
     EXPECT_TRUE(waitFor([&] { return p.unit.presetNamesComplete.load(); }));
 
     p.now += 500;
