@@ -41,6 +41,25 @@ MainTraitement::~MainTraitement()
     unitState.setParameterSink(nullptr);
 }
 
+int MainTraitement::currentCabinetRecord(int channel) const
+{
+    if (unitState.isSingleChannelDevice())
+        return 0;
+    if (channel == -1)
+        channel = unitState.currentChannel.load();
+    return channel == 1 ? 1 : 0;
+}
+
+void MainTraitement::setCurrentCabinet(const CabinetDescription& cabinet, int channel)
+{
+    currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))] = cabinet;
+}
+
+const CabinetDescription& MainTraitement::getCurrentCabinet(int channel) const
+{
+    return currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))];
+}
+
 void MainTraitement::resetDeviceState()
 {
     unitState.resetDeviceState();

@@ -5,6 +5,7 @@
 #include "usb/DeviceList.h"
 #include "usb/HidTransport.h"
 #include "usb/UnitState.h"
+#include "web/CabinetDescription.h"
 
 #include <juce_core/juce_core.h>
 
@@ -72,6 +73,11 @@ public:
     void commitUnitCabinetLists() { unitState.cabinetLists.commitUnitCabinetLists(); }
     int checkUnitCabinets() const { return unitState.cabinetLists.checkUnitCabinets(); }
 
+    /** The cabinet shown as current for a channel (message thread). Single-channel units keep
+        one record; channel -1 is the channel shown, a channel above 1 the first record. */
+    void setCurrentCabinet(const CabinetDescription& cabinet, int channel);
+    const CabinetDescription& getCurrentCabinet(int channel) const;
+
 private:
     MainTraitement();
     ~MainTraitement();
@@ -81,6 +87,9 @@ private:
     std::shared_ptr<HidBackend> emulatedUnits;
     DeviceList deviceList;
     UnitPresence unitPresence { unitState, transport, deviceList };
+    std::array<CabinetDescription, 2> currentCabinets;
+
+    int currentCabinetRecord(int channel) const;
 
     JUCE_DECLARE_NON_COPYABLE(MainTraitement)
 };

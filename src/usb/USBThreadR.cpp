@@ -82,7 +82,7 @@ bool USBThreadR::pollOnce(HidConnection& connection)
     }
     if (result.status == HidReadResult::Status::error)
     {
-        usbTrace("queue getNextEvent result error: %lx\n", 1);
+        usbTrace("queue getNextEvent result error\n");
         giveUpLink();
         return false;
     }
