@@ -2,7 +2,7 @@
 
 #include "support/LogCapture.h"
 #include "usb/ReaderState.h"
-#include "usb/RecordingSink.h"
+#include "usb/RecordingWriter.h"
 #include "usb/UnitReportDecoder.h"
 #include "usb/UnitState.h"
 

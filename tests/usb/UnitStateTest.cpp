@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
-#include "usb/RecordingSink.h"
+#include "usb/RecordingWriter.h"
 #include "usb/UnitState.h"
 
 using zavori::UnitState;
