@@ -157,3 +157,26 @@ TEST(ReaderThread, OpeningATwoChannelUnitAnnouncesTheHost)
         announced = announced || (r.bytes[0] == 4 && r.bytes[1] == 100 && r.bytes[2] == 100);
     EXPECT_TRUE(announced);
 }
+
+TEST(ReaderThread, FileTransferIsPacedByTheStatusesTheReaderDecodes)
+{
+    // The writer sends each file report when the reader has decoded the unit's [4, 112] for the
+    // last one, and the transfer ends with the [4, 13] the reader decodes; nothing else listens.
+    for (auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        ReaderLink link(model);
+        SCOPED_TRACE(link.unit->getFamily().name);
+        link.start();
+        ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load() && link.writer->isConnected(); }, 5000));
+
+        link.reader->getState().operationDone = false;
+        const auto image = test::cabinetImage(216 + 60 * 40 + 17, "PACED CAB");
+        ASSERT_TRUE(link.writer->sendFileData(5, image, 0, 6, "PACED CAB", -1));
+
+        ASSERT_TRUE(waitFor([&] { return link.reader->getState().operationDone.load(); }, 5000));
+        const auto files = link.unit->getReceivedFiles();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].data, image);
+        EXPECT_FALSE(link.state.transfer.fileTransferRequested.load());
+    }
+}
