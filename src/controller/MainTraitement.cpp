@@ -62,6 +62,7 @@ const CabinetDescription& MainTraitement::getCurrentCabinet(int channel) const
 
 void MainTraitement::resetDeviceState()
 {
+    shellFlags.rearmForNewUnit();
     unitState.resetDeviceState();
 }
 } // namespace zavori

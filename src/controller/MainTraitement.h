@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/DeviceNames.h"
+#include "controller/ShellFlags.h"
 #include "controller/UnitPresence.h"
 #include "usb/DeviceList.h"
 #include "usb/HidTransport.h"
@@ -22,6 +23,8 @@ public:
     static void deleteInstance();
 
     UnitState& getUnitState() noexcept { return unitState; }
+    /** What the application shell keeps here about the unit and the run. */
+    ShellFlags& getShellFlags() noexcept { return shellFlags; }
 
     // The unit link: which unit is selected, and the USB threads that talk to it.
     HidTransport& getTransport() noexcept { return transport; }
@@ -83,6 +86,7 @@ private:
     ~MainTraitement();
 
     UnitState unitState;
+    ShellFlags shellFlags;
     HidTransport transport;
     std::shared_ptr<HidBackend> emulatedUnits;
     DeviceList deviceList;

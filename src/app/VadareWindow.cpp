@@ -1,0 +1,44 @@
+#include "app/VadareWindow.h"
+
+#include "app/MainComponent.h"
+#include "app/ShellController.h"
+
+namespace zavori
+{
+VadareWindow::VadareWindow(std::function<void()> quit)
+    : juce::DocumentWindow("Corvane Zavori", juce::Colour(0xffd3d3d3), juce::DocumentWindow::allButtons, true),
+      quitApplication(std::move(quit))
+{
+    mainComponent = new MainComponent(this);
+    mainComponent->onExitRequested = [this] { requestQuit(); };
+    setContentOwned(mainComponent, true);
+    setMenuBar(mainComponent);
+    setTopLeftPosition(10, 30);
+    setVisible(true);
+    setUsingNativeTitleBar(true);
+}
+
+VadareWindow::~VadareWindow()
+{
+    // The menu bar reads the main component: it goes first, then the content.
+    setMenuBar(nullptr);
+    mainComponent = nullptr;
+    clearContentComponent();
+}
+
+void VadareWindow::requestQuit()
+{
+    if (quitRequested)
+        return;
+    quitRequested = true;
+    ShellController::setQuitting();
+    mainComponent->stopStateTimer();
+    if (quitApplication)
+        quitApplication();
+}
+
+void VadareWindow::closeButtonPressed()
+{
+    requestQuit();
+}
+} // namespace zavori
