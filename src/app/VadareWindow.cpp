@@ -9,13 +9,17 @@ VadareWindow::VadareWindow(std::function<void()> quit)
     : juce::DocumentWindow("Corvane Zavori", juce::Colour(0xffd3d3d3), juce::DocumentWindow::allButtons, true),
       quitApplication(std::move(quit))
 {
+    // The title bar is chosen first: switching it later changes the window's borders and would
+    // stretch the content past the page's size.
+    setUsingNativeTitleBar(true);
     mainComponent = new MainComponent(this);
     mainComponent->onExitRequested = [this] { requestQuit(); };
-    setContentOwned(mainComponent, true);
+    // The menu bar before the content, so the window grows by the bar instead of the page
+    // shrinking under it.
     setMenuBar(mainComponent);
+    setContentOwned(mainComponent, true);
     setTopLeftPosition(10, 30);
     setVisible(true);
-    setUsingNativeTitleBar(true);
 }
 
 VadareWindow::~VadareWindow()
