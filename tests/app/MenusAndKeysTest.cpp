@@ -137,7 +137,8 @@ TEST(Menus, ViewSizesAreForEditingPagesAndResizeTheWindow)
     RunningShell shell;
     auto viewItems = [&] {
         juce::Array<bool> enabled;
-        for (juce::PopupMenu::MenuItemIterator it(shell.main().getMenuForIndex(MainComponent::viewMenu, "View")); it.next();)
+        const auto menu = shell.main().getMenuForIndex(MainComponent::viewMenu, "View");
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
             enabled.add(it.getItem().isEnabled);
         return enabled;
     };
