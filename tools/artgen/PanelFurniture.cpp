@@ -133,6 +133,22 @@ void meterWell(juce::Graphics& g, const layout::Box& meter, MeterKind kind, int 
     }
 }
 
+void meterPair(juce::Graphics& g, const layout::Box& left, const layout::Box& right)
+{
+    meterWell(g, left, MeterKind::signal, 0);
+    meterWell(g, right, MeterKind::signal, 0);
+    const float gapCentre = (float(left.right()) + float(right.x)) * 0.5f;
+    for (int i = 0; i < layout::meterLeds; ++i)
+    {
+        const auto segment = rect(layout::ledSegment).translated(float(left.x), float(left.y + i * layout::ledSpacing));
+        text(g, juce::String(std::abs(layout::signalMeterThresholds[i])),
+             juce::Rectangle<float>(24.0f, 12.0f).withCentre({ gapCentre, segment.getCentreY() }), Face::sansBold, 9.0f,
+             i == 0 ? palette::signalRed.withAlpha(0.9f) : palette::labelMuted);
+    }
+    caption(g, "L", rect(left).withY(float(left.bottom()) + 5.0f).withHeight(12.0f));
+    caption(g, "R", rect(right).withY(float(right.bottom()) + 5.0f).withHeight(12.0f));
+}
+
 void recess(juce::Graphics& g, const layout::Box& b, float corner)
 {
     well(g, rect(b).expanded(3.0f), corner, juce::Colour(0xff141518));

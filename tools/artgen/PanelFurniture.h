@@ -31,6 +31,9 @@ enum class MeterKind { signal, reduction };
     -1 for a dB scale left of the meter, 1 right of it, 0 for none. */
 void meterWell(juce::Graphics& g, const layout::Box& meter, MeterKind kind, int scaleSide);
 
+/** A left and right meter with their dB scale in the gap between them and L / R below. */
+void meterPair(juce::Graphics& g, const layout::Box& left, const layout::Box& right);
+
 /** The colour of LED i of a meter. */
 juce::Colour ledColour(MeterKind kind, int led);
 

@@ -128,9 +128,13 @@ constexpr Box cabinetTypeAndSize { 664, 158, 460, 26 };
 constexpr Box positioner { 652, 194, 524, 405 };
 constexpr Box details { 652, 124, 524, 475 };           // the details panel covers header and pad
 constexpr Box detailsBack { 660, 132, 64, 40 };         // hot spot of "info back Button"
+constexpr Box detailsTitle { 732, 130, 364, 40 };
+constexpr Box detailsStudio { 732, 170, 364, 24 };
+constexpr Box detailsPicture { 660, 208, 190, 383 };    // "Cab details cab image"
+constexpr Box detailsDescription { 858, 208, 310, 383 };
 constexpr Box waitLabel { 654, 450, 521, 50 };          // 854, 450, 321 x 50 while the details show
 constexpr Knob micPositionKnobs[2] { { knob(690, 616), "DISTANCE" }, { knob(786, 616), "CENTER" } };
-constexpr Box frontBackSwitch { 880, 642, 57, 31 };
+constexpr Box frontBackSwitch { 884, 640, 57, 31 };
 constexpr Box micPlacementCover { 676, 606, 276, 134 };
 
 constexpr Section room { { 980, 606, 196, 136 }, "ROOM" };
@@ -140,7 +144,7 @@ constexpr Knob reverbKnob { knob(1102, 624), "DRY/WET" };
 
 constexpr Section equalizer { { 1192, 92, 176, 654 }, "EQUALIZER" };
 constexpr Box eqOnOff { 1204, 110, 57, 28 };
-constexpr Box guitarBassSwitch { 1300, 106, 57, 31 };
+constexpr Box guitarBassSwitch { 1298, 106, 57, 31 };
 constexpr Box eqVoicing { 1232, 150, 96, 26 };          // guitar_eq / bass_eq, drawn by the page
 constexpr Knob eqKnobs[5] { { knob(1246, 186), "LOW" }, { knob(1246, 284), "LOW MID" }, { knob(1246, 382), "MID" },
                             { knob(1246, 480), "HIGH MID" }, { knob(1246, 578), "HIGH" } };
@@ -212,6 +216,10 @@ constexpr Box cabinetTypeAndSize { 670, 158, 500, 26 };
 constexpr Box positioner { 658, 194, 524, 405 };
 constexpr Box details { 658, 124, 524, 475 };
 constexpr Box detailsBack { 666, 132, 64, 40 };
+constexpr Box detailsTitle { 738, 130, 364, 40 };
+constexpr Box detailsStudio { 738, 170, 364, 24 };
+constexpr Box detailsPicture { 666, 208, 190, 383 };
+constexpr Box detailsDescription { 864, 208, 310, 383 };
 constexpr Box waitLabel { 660, 450, 521, 50 };          // 860, 450, 321 x 50 while the details show
 constexpr Box previewCabinetIcon { 664, 200, 169, 42 };
 constexpr Box previewHelpButton { 837, 209, 24, 24 };

@@ -3,7 +3,7 @@
 //
 //   zavori_artgen --embed <folder>                       BinaryData.h and GeneratedResources.cpp
 //   zavori_artgen --contact-sheet <file.png> [--only a,b]  every picture on one labelled page
-//   zavori_artgen --dump <folder> [--only a,b]            every resource as a file of its own
+//   zavori_artgen --dump <folder> [--only a,b]            every resource (and preview) as a file of its own
 
 #include "Catalogue.h"
 #include "ContactSheet.h"
@@ -121,8 +121,10 @@ void run(const Options& o)
     {
         if (!o.target.createDirectory())
             throw std::runtime_error("cannot create " + o.target.getFullPathName().toStdString());
-        for (auto& r : renderAll(pictures, o.only))
-            o.target.getChildFile(r.recipe->fileName).replaceWithData(r.encoded.getData(), r.encoded.getSize());
+        const auto previews = stylePreviews();
+        for (const auto* list : { &pictures, &previews })
+            for (auto& r : renderAll(*list, o.only))
+                o.target.getChildFile(r.recipe->fileName).replaceWithData(r.encoded.getData(), r.encoded.getSize());
         for (const auto& f : fontRecipes())
             if (o.only.isEmpty() || matchesAny(f.resourceName, o.only))
             {
