@@ -438,13 +438,12 @@ PictureRecipe voicingLegend(const char* file, float scale, Voicing v)
     });
 }
 
-/** The unit's nameplate in the single-channel page's top bar, at the three window scales. */
-PictureRecipe modelLabel(const char* file, float scale, const char* model)
+/** The unit's nameplate in the single-channel page's top bar, at the sizes of the three window
+    scales (189 x 61, 142 x 46, 95 x 31: the design size times the scale, halves rounded up). */
+PictureRecipe modelLabel(const char* file, int w, int h, const char* model)
 {
-    const int w = juce::roundToInt(189.0f * scale);
-    const int h = juce::roundToInt(61.0f * scale);
     return picture(file, w, h, [=](juce::Graphics& g, const Frame&) {
-        g.addTransform(juce::AffineTransform::scale(scale));
+        g.addTransform(juce::AffineTransform::scale(float(w) / 189.0f, float(h) / 61.0f));
         const juce::Rectangle<float> area(2.0f, 3.0f, 185.0f, 55.0f);
         juce::Path shape;
         shape.addRoundedRectangle(area, 6.0f);
@@ -480,12 +479,12 @@ PictureList simulationPagePictures()
         voicingLegend("bass_eq_xl.png", 1.0f, Voicing::bass),
         voicingLegend("bass_eq_m.png", 0.75f, Voicing::bass),
         voicingLegend("bass_eq_s.png", 0.5f, Voicing::bass),
-        modelLabel("corvane_pelka_label_xl.png", 1.0f, "PELKA"),
-        modelLabel("corvane_pelka_label_m.png", 0.75f, "PELKA"),
-        modelLabel("corvane_pelka_label_s.png", 0.5f, "PELKA"),
-        modelLabel("corvane_drx_label_xl.png", 1.0f, "D.R.X."),
-        modelLabel("corvane_drx_label_m.png", 0.75f, "D.R.X."),
-        modelLabel("corvane_drx_label_s.png", 0.5f, "D.R.X."),
+        modelLabel("corvane_pelka_label_xl.png", 189, 61, "PELKA"),
+        modelLabel("corvane_pelka_label_m.png", 142, 46, "PELKA"),
+        modelLabel("corvane_pelka_label_s.png", 95, 31, "PELKA"),
+        modelLabel("corvane_drx_label_xl.png", 189, 61, "D.R.X."),
+        modelLabel("corvane_drx_label_m.png", 142, 46, "D.R.X."),
+        modelLabel("corvane_drx_label_s.png", 95, 31, "D.R.X."),
     };
 }
 } // namespace zavori::artgen
