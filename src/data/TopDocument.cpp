@@ -116,6 +116,11 @@ std::unique_ptr<juce::XmlElement> parseTopDocument(const juce::String& text)
     if (! hasAcceptableStructure(text))
         return nullptr;
 
+    // The parser accepts a root start tag cut off before its '>' as a whole, empty document; a
+    // document cut short anywhere else it refuses itself.
+    if (! text.trimEnd().endsWithChar('>'))
+        return nullptr;
+
     // Parsed from text, never from a file: the parser then has no source to resolve other
     // files against.
     juce::XmlDocument document(text);
