@@ -40,14 +40,15 @@ bool skipPast(juce::String::CharPointerType& p, const char* terminator) noexcept
     return true;
 }
 
-/** The XML parser recurses once per nesting level and expands entities declared in a document
-    type, so both are checked before the text reaches it. The count errs on the deep side: every
-    '<' that does not start a closing tag, a comment, a CDATA section or a processing
-    instruction counts as an opening. */
+/** The XML parser recurses once per nesting level, expands entities declared in a document
+    type and loops on processing instructions inside elements, so all three are checked before
+    the text reaches it. The depth count errs on the deep side: every '<' that does not start a
+    closing tag, a comment, a CDATA section or a processing instruction counts as an opening. */
 bool hasAcceptableStructure(const juce::String& text)
 {
     auto p = text.getCharPointer();
     int depth = 0;
+    bool atDocumentStart = true;
     while (! p.isEmpty())
     {
         if (p.getAndAdvance() != '<')
@@ -55,11 +56,13 @@ bool hasAcceptableStructure(const juce::String& text)
 
         if (*p == '/')
         {
+            atDocumentStart = false;
             depth = std::max(0, depth - 1);
             continue;
         }
         if (startsWith(p, "!--"))
         {
+            atDocumentStart = false;
             if (! skipPast(p, "-->"))
                 return true; // unterminated: the parser rejects it
             continue;
@@ -74,10 +77,16 @@ bool hasAcceptableStructure(const juce::String& text)
             return false;
         if (*p == '?')
         {
+            // The parser loops for ever on a processing instruction inside an element; a
+            // preset has none besides its XML declaration.
+            if (! atDocumentStart)
+                return false;
+            atDocumentStart = false;
             if (! skipPast(p, "?>"))
                 return true;
             continue;
         }
+        atDocumentStart = false;
 
         // An opening tag: walk to its end, over quoted attribute values.
         juce::juce_wchar quote = 0;

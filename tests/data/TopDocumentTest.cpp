@@ -14,6 +14,8 @@ TEST(TopDocument, BadTextGivesNoDocument)
         "<TOP><INSTANCES><INSTANCE ID=\"0\">",                    // truncated
         "<?xml version=\"1.0\"?>\r\n\r\n<TOP",                           // truncated in the root tag
         "<TOP value=\"1\"",
+        "<TOP><?pi?>text</TOP>",                                     // the parser would never return
+        "<?xml version=\"1.0\"?><?second?><TOP/>",
         juce::String::fromUTF8("\x01\x03\xff\xfe garbage \x00\x10", 14),
         nested,                                                     // deeper than any preset
         "<!DOCTYPE TOP [<!ENTITY a \"&a;&a;\">]><TOP><X value=\"&a;\"/></TOP>",
