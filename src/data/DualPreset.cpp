@@ -258,11 +258,11 @@ bool absentOrDefault(const std::optional<int>& value) noexcept
 
 /** Applies the rule of one key to a row; the cabinet name and the keys read together with
     another (the EQ mode, the booster, the exciter fallbacks) are handled by their partner. */
-void readDualPresetParam(const juce::XmlElement& instance, InstanceRow& row, const DualPreset& header,
+void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, const DualPreset& header,
                          const DualKey& key, int connectedDeviceType)
 {
     const int n = key.parameter;
-    const auto value = readTopKey(instance, key.key);
+    const auto value = instance.readKey(key.key);
     auto setDefault = [&] { row[static_cast<std::size_t>(n)] = getDualPresetDefault(n, connectedDeviceType); };
     int& target = row[static_cast<std::size_t>(n >= 0 ? n : 0)];
 
@@ -320,7 +320,7 @@ void readDualPresetParam(const juce::XmlElement& instance, InstanceRow& row, con
                 target = 0;
             else
             {
-                const auto mode = readTopKey(instance, "TOP_EQ_MODE");
+                const auto mode = instance.readKey("TOP_EQ_MODE");
                 if (! mode)
                     target = 0;
                 else if (*mode >= 0 && *mode <= 2)
@@ -335,7 +335,7 @@ void readDualPresetParam(const juce::XmlElement& instance, InstanceRow& row, con
                 setDefault();
             else if (connectedDeviceType == deviceTypeHalvo)
             {
-                if (const auto boost = readTopKey(instance, "TOP_BOOST_IN"))
+                if (const auto boost = instance.readKey("TOP_BOOST_IN"))
                     target = *boost;
                 else
                     target = juce::jlimit(0, 20, (int) juce::jlimit<juce::int64>(-1000, 1000, (juce::int64) *value - 95));
@@ -375,7 +375,7 @@ void readDualPresetParam(const juce::XmlElement& instance, InstanceRow& row, con
             // Firmware-3 files carry this parameter as the exciter frequency.
             if (value)
                 target = *value;
-            else if (const auto frequency = readTopKey(instance, "TOP_EXCITER_FREQ"))
+            else if (const auto frequency = instance.readKey("TOP_EXCITER_FREQ"))
                 target = *frequency;
             else
                 setDefault();
@@ -384,7 +384,7 @@ void readDualPresetParam(const juce::XmlElement& instance, InstanceRow& row, con
         case Rule::exciterHigh:
             if (value)
                 target = *value;
-            else if (const auto gain = readTopKey(instance, "TOP_EXCITER_GAIN"))
+            else if (const auto gain = instance.readKey("TOP_EXCITER_GAIN"))
                 target = *gain;
             else
                 setDefault();
@@ -564,15 +564,16 @@ void DualPreset::parse(const juce::XmlElement& root, int connectedDeviceType)
             continue;
 
         auto& row = values[static_cast<std::size_t>(id)];
+        const TopElementIndex elements(*instance);
         for (const auto& key : readingOrder)
         {
             if (key.rule == Rule::cabinetName)
             {
-                if (const auto* name = findTopElement(*instance, key.key))
+                if (const auto* name = elements.find(key.key))
                     cabinetNames[static_cast<std::size_t>(id)] = name->getStringAttribute("value");
                 continue;
             }
-            readDualPresetParam(*instance, row, *this, key, connectedDeviceType);
+            readDualPresetParam(elements, row, *this, key, connectedDeviceType);
         }
     }
 

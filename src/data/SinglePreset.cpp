@@ -149,10 +149,11 @@ void SinglePreset::parseXml(const juce::XmlElement& root)
         if (readTopInstanceId(*instance) > 0)
             break;
         anyInstanceRead = true;
+        const TopElementIndex elements(*instance);
 
         for (const int p : plainParameters)
         {
-            const auto value = readTopKey(*instance, singlePresetParameterTable[static_cast<std::size_t>(p)].key);
+            const auto value = elements.readKey(singlePresetParameterTable[static_cast<std::size_t>(p)].key);
             if (! value)
                 continue;
             if (p == microphoneParameter)
@@ -161,23 +162,23 @@ void SinglePreset::parseXml(const juce::XmlElement& root)
                 values[static_cast<std::size_t>(p)] = *value;
         }
 
-        if (const auto* name = findTopElement(*instance, "TOP_NOM_MESURE"))
+        if (const auto* name = elements.find("TOP_NOM_MESURE"))
             cabinetName = name->getStringAttribute("value");
 
-        if (const auto frontBack = readTopKey(*instance, "TOP_FRONTBACK"))
+        if (const auto frontBack = elements.readKey("TOP_FRONTBACK"))
             values[frontBackParameter] = frontBackAsIs ? *frontBack : (*frontBack == 0 ? 1 : 0);
 
         int& level = values[levelParameter];
         if (version >= 8)
         {
-            if (const auto* levelDb = findTopElement(*instance, "TOP_LEVEL_OUT_L_DB"))
+            if (const auto* levelDb = elements.find("TOP_LEVEL_OUT_L_DB"))
             {
                 const double db = levelDb->getDoubleAttribute("value");
                 if (std::isfinite(db))
                     level = roundHalfToEven(juce::jlimit(-1000.0, 1000.0, db)) + 95;
             }
         }
-        else if (const auto index = readTopKey(*instance, "TOP_LEVEL_OUT_L"))
+        else if (const auto index = elements.readKey("TOP_LEVEL_OUT_L"))
         {
             if (version >= 5)
             {

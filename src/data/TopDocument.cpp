@@ -1,5 +1,6 @@
 #include "data/TopDocument.h"
 
+#include "data/TopXmlParser.h"
 #include "platform/LogWriter.h"
 
 #include <cstdio>
@@ -11,129 +12,13 @@ namespace
 {
 const juce::Identifier valueAttribute("value");
 const juce::Identifier idAttribute("ID");
-
-constexpr int maxNestingDepth = 32;
-
-bool startsWithIgnoringCase(juce::String::CharPointerType p, const char* prefix) noexcept
-{
-    for (; *prefix != 0; ++prefix, ++p)
-        if (juce::CharacterFunctions::toLowerCase(*p) != juce::CharacterFunctions::toLowerCase((juce::juce_wchar) *prefix))
-            return false;
-    return true;
-}
-
-bool startsWith(juce::String::CharPointerType p, const char* prefix) noexcept
-{
-    for (; *prefix != 0; ++prefix, ++p)
-        if (*p != (juce::juce_wchar) *prefix)
-            return false;
-    return true;
-}
-
-/** Skips from p to just past terminator; false when the terminator never comes. */
-bool skipPast(juce::String::CharPointerType& p, const char* terminator) noexcept
-{
-    const auto found = juce::CharacterFunctions::find(p, juce::CharPointer_ASCII(terminator));
-    if (found.isEmpty())
-        return false;
-    p = found + (int) std::strlen(terminator);
-    return true;
-}
-
-/** The XML parser recurses once per nesting level, expands entities declared in a document
-    type and loops on processing instructions inside elements, so all three are checked before
-    the text reaches it. The depth count errs on the deep side: every '<' that does not start a
-    closing tag, a comment, a CDATA section or a processing instruction counts as an opening. */
-bool hasAcceptableStructure(const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    int depth = 0;
-    bool atDocumentStart = true;
-    while (! p.isEmpty())
-    {
-        if (p.getAndAdvance() != '<')
-            continue;
-
-        if (*p == '/')
-        {
-            atDocumentStart = false;
-            depth = std::max(0, depth - 1);
-            continue;
-        }
-        if (startsWith(p, "!--"))
-        {
-            atDocumentStart = false;
-            if (! skipPast(p, "-->"))
-                return true; // unterminated: the parser rejects it
-            continue;
-        }
-        if (startsWith(p, "![CDATA["))
-        {
-            if (! skipPast(p, "]]>"))
-                return true;
-            continue;
-        }
-        if (startsWithIgnoringCase(p, "!DOCTYPE") || startsWithIgnoringCase(p, "!ENTITY"))
-            return false;
-        if (*p == '?')
-        {
-            // The parser loops for ever on a processing instruction inside an element; a
-            // preset has none besides its XML declaration.
-            if (! atDocumentStart)
-                return false;
-            atDocumentStart = false;
-            if (! skipPast(p, "?>"))
-                return true;
-            continue;
-        }
-        atDocumentStart = false;
-
-        // An opening tag: walk to its end, over quoted attribute values.
-        juce::juce_wchar quote = 0;
-        juce::juce_wchar previous = 0;
-        bool selfClosing = false;
-        while (! p.isEmpty())
-        {
-            const auto t = p.getAndAdvance();
-            if (quote != 0)
-            {
-                if (t == quote)
-                    quote = 0;
-            }
-            else if (t == '"' || t == '\'')
-            {
-                quote = t;
-            }
-            else if (t == '>')
-            {
-                selfClosing = previous == '/';
-                break;
-            }
-            previous = t;
-        }
-        if (! selfClosing && ++depth > maxNestingDepth)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseTopDocument(const juce::String& text)
 {
     if (text.isEmpty() || (juce::int64) text.getNumBytesAsUTF8() > maxPresetFileBytes)
         return nullptr;
-    if (! hasAcceptableStructure(text))
-        return nullptr;
-
-    // The parser accepts a root start tag cut off before its '>' as a whole, empty document; a
-    // document cut short anywhere else it refuses itself.
-    if (! text.trimEnd().endsWithChar('>'))
-        return nullptr;
-
-    // Parsed from text, never from a file: the parser then has no source to resolve other
-    // files against.
-    juce::XmlDocument document(text);
-    return document.getDocumentElement();
+    return parseTopXml(text);
 }
 
 std::unique_ptr<juce::XmlElement> parseTopFile(const juce::File& file)
@@ -214,6 +99,33 @@ int readTopInstanceId(const juce::XmlElement& element)
     if (! element.hasAttribute(idAttribute.toString()))
         return 0;
     return parseTopInteger(element.getStringAttribute(idAttribute));
+}
+
+namespace
+{
+std::string lowerCaseName(const juce::String& name)
+{
+    return name.toLowerCase().toStdString();
+}
+} // namespace
+
+TopElementIndex::TopElementIndex(const juce::XmlElement& parent)
+{
+    for (auto* child : parent.getChildIterator())
+        children.emplace(lowerCaseName(child->getTagName()), child); // keeps the first of a name
+}
+
+const juce::XmlElement* TopElementIndex::find(const char* key) const
+{
+    const auto found = children.find(lowerCaseName(key));
+    return found != children.end() ? found->second : nullptr;
+}
+
+std::optional<int> TopElementIndex::readKey(const char* key) const
+{
+    if (const auto* element = find(key))
+        return readTopElementValue(*element);
+    return std::nullopt;
 }
 
 void addTopElement(juce::XmlElement& parent, const char* key, int value)

@@ -4,15 +4,16 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace zavori
 {
 /** Preset documents are a few kilobytes; a file this large is not one. */
 static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
-/** Parses the text of a .top document. Gives nothing for text that is not a well-formed XML
-    document, and refuses what no preset holds: a document type declaration (its entities could
-    pull in other files), elements nested more than 32 deep, more than maxPresetFileBytes. */
+/** Parses the text of a .top document (see parseTopXml); nothing for text that is not one or
+    is longer than maxPresetFileBytes. */
 std::unique_ptr<juce::XmlElement> parseTopDocument(const juce::String& text);
 
 /** Reads and parses a .top file; nothing when it cannot be read, is too large or does not
@@ -36,6 +37,21 @@ std::optional<int> readTopKey(const juce::XmlElement& parent, const char* key);
 
 /** The integer in an element's "ID" attribute; 0 when it has none. */
 int readTopInstanceId(const juce::XmlElement& element);
+
+/** The children of one element by name, letter case ignored, the first of each name counting:
+    for reading many keys of one element without a search through its children for each. */
+class TopElementIndex
+{
+public:
+    explicit TopElementIndex(const juce::XmlElement& parent);
+
+    const juce::XmlElement* find(const char* key) const;
+    /** The integer value of the child named key, or nothing when there is no such child. */
+    std::optional<int> readKey(const char* key) const;
+
+private:
+    std::unordered_map<std::string, const juce::XmlElement*> children;
+};
 
 /** Appends an empty child element carrying the value as its one attribute. */
 void addTopElement(juce::XmlElement& parent, const char* key, int value);

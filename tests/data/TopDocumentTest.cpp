@@ -15,7 +15,8 @@ TEST(TopDocument, BadTextGivesNoDocument)
         "<?xml version=\"1.0\"?>\r\n\r\n<TOP",                           // truncated in the root tag
         "<TOP value=\"1\"",
         "<TOP><?pi?>text</TOP>",                                     // the parser would never return
-        "<?xml version=\"1.0\"?><?second?><TOP/>",
+        "<TOP><X value=\"&unknown;\"/></TOP>",                        // no entity is declared in a preset
+        "<TOP><X value=\"1\" value2/></TOP>",
         juce::String::fromUTF8("\x01\x03\xff\xfe garbage \x00\x10", 14),
         nested,                                                     // deeper than any preset
         "<!DOCTYPE TOP [<!ENTITY a \"&a;&a;\">]><TOP><X value=\"&a;\"/></TOP>",
@@ -30,6 +31,18 @@ TEST(TopDocument, BadTextGivesNoDocument)
                                      "<TOP_NOM_MESURE value=\"a&lt;b\"/></INSTANCE></INSTANCES></TOP>");
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->getChildByName("INSTANCES")->getChildElement(0)->getChildElement(0)->getStringAttribute("value"), "a<b");
+}
+
+TEST(TopDocument, ParsesWhatTheFrameworksParserAccepts)
+{
+    const auto root = parseTopDocument(juce::String::fromUTF8("\xef\xbb\xbf<?xml version=\"1.0\"?>\r\n<?editor x?>\r\n"
+                                                              "< TOP a='1' a=\"2\">text &amp; &#65;<![CDATA[<<]]>"
+                                                              "<C n=\"&#x41;&#66;&QUOT;&lt;\"/></WRONG>trailing"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getTagName(), "TOP");
+    EXPECT_EQ(root->getStringAttribute("a"), "1");
+    EXPECT_EQ(root->getNumChildElements(), 1); // text is dropped
+    EXPECT_EQ(root->getChildElement(0)->getStringAttribute("n"), "AB\"<");
 }
 
 TEST(TopDocument, KeysIgnoreCaseButAttributesDoNot)
