@@ -1,5 +1,6 @@
-// zavori_artgen draws every picture of the editor, makes its typefaces and writes them as
-// C++ sources for the build to embed. It needs no display.
+// zavori_artgen draws every picture of the editor, makes its typefaces, writes the units'
+// factory presets and turns them all into C++ sources for the build to embed. It needs no
+// display.
 //
 //   zavori_artgen --embed <folder>                       BinaryData.h and GeneratedResources.cpp
 //   zavori_artgen --contact-sheet <file.png> [--only a,b]  every picture on one labelled page
@@ -7,6 +8,7 @@
 
 #include "Catalogue.h"
 #include "ContactSheet.h"
+#include "FactoryPresets.h"
 #include "FontFaces.h"
 #include "ResourceWriter.h"
 
@@ -83,6 +85,8 @@ std::vector<Resource> embeddedResources(const PictureList& pictures)
         resources.push_back({ resourceNameFor(p.recipe->fileName), std::move(p.encoded) });
     for (const auto& f : fontRecipes())
         resources.push_back({ f.resourceName, makeTypefaceResource(f) });
+    for (auto& preset : factoryPresets())
+        resources.push_back(std::move(preset));
     return resources;
 }
 
@@ -131,6 +135,11 @@ void run(const Options& o)
                 const auto data = makeTypefaceResource(f);
                 o.target.getChildFile(f.resourceName).replaceWithData(data.getData(), data.getSize());
             }
+        // Presets under their file names: "PELKA_01_CLEAN_BALLADE.top".
+        for (const auto& preset : factoryPresets())
+            if (o.only.isEmpty() || matchesAny(preset.name, o.only))
+                o.target.getChildFile(preset.name.dropLastCharacters(4) + ".top")
+                    .replaceWithData(preset.data.getData(), preset.data.getSize());
     }
 }
 } // namespace
