@@ -104,9 +104,18 @@ TEST(FactoryPresets, SingleChannelFamiliesHaveTheirCountsNumbersAndHeaders)
                 EXPECT_EQ(preset.getValue(n), preset.getValues()[n]) << p.name << " parameter " << n << " out of range";
         }
 
-    // The simulation presets repeat the arcade presets' titles; the D.R.X. has the Pelka's.
+    // The simulation presets are the arcade presets' sounds under the same titles; the D.R.X.
+    // has the Pelka's.
     for (int i = 0; i < 64; ++i)
+    {
         EXPECT_EQ(pelka[size_t(i)].title, pelka[size_t(i + 64)].title);
+        SinglePreset arcade, simulation;
+        arcade.loadFromText(pelka[size_t(i)].text);
+        simulation.loadFromText(pelka[size_t(i + 64)].text);
+        EXPECT_EQ(arcade.getCabinetName(), simulation.getCabinetName()) << pelka[size_t(i)].name;
+        for (unsigned n = 0; n < 34; ++n)
+            EXPECT_EQ(arcade.getValue(n), simulation.getValue(n)) << pelka[size_t(i)].name << " parameter " << n;
+    }
     for (int i = 0; i < 128; ++i)
         EXPECT_EQ(pelka[size_t(i)].title, drx[size_t(i)].title);
 }
@@ -144,8 +153,21 @@ TEST(FactoryPresets, HalvoFamilyHasItsCountsNumbersAndHeaders)
         // Both layouts read back the Halvo's input boost within its range.
         EXPECT_LE(preset.getParam(0, 35), 20) << p.name;
     }
+    // 50 to 99 are 00 to 49 in the older key set: what both sets carry reads back the same.
     for (int i = 0; i < 50; ++i)
+    {
         EXPECT_EQ(halvo[size_t(i)].title, halvo[size_t(i + 50)].title);
+        DualPreset current, older;
+        current.loadFromText(halvo[size_t(i)].title, halvo[size_t(i)].text, deviceTypeHalvo);
+        older.loadFromText(halvo[size_t(i + 50)].title, halvo[size_t(i + 50)].text, deviceTypeHalvo);
+        for (unsigned instance = 0; instance < 2; ++instance)
+        {
+            EXPECT_EQ(current.getCabinetName(instance), older.getCabinetName(instance)) << halvo[size_t(i)].name;
+            for (unsigned n : { 1u, 2u, 3u, 6u, 7u, 10u, 11u, 12u, 13u, 36u, 37u })
+                EXPECT_EQ(current.getParam(instance, n), older.getParam(instance, n))
+                    << halvo[size_t(i)].name << " instance " << instance << " parameter " << n;
+        }
+    }
 }
 
 TEST(FactoryPresets, SoundsAreVaried)
