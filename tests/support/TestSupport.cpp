@@ -5,8 +5,10 @@
 namespace zavori::test
 {
 TemporaryFolder::TemporaryFolder()
+    // Suites run in parallel processes: a name that is merely free now could be taken by
+    // another process before it is created, and removed under it afterwards.
     : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
-               .getNonexistentChildFile("zavori-test", "", false))
+               .getChildFile("zavori-test-" + juce::Uuid().toString()))
 {
     root.createDirectory();
 }
