@@ -140,8 +140,9 @@ double ShellController::getSyncProgress() const { return 0.0; }
 
 //==================================================================================================
 // STAND-INS until the controller's settings and account land.
-float ShellController::getGuiScale() const { return 0.75f; }
-void ShellController::setGuiScale(float) {}
+float guiScaleStandIn = 0.75f;
+float ShellController::getGuiScale() const { return guiScaleStandIn; }
+void ShellController::setGuiScale(float scale) { guiScaleStandIn = scale; }
 bool ShellController::isAdvancedMode() const { return false; }
 bool ShellController::isUpdateAlertOn() const { return false; }
 void ShellController::chooseFolder(int) {}
