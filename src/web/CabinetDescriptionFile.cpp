@@ -1,5 +1,6 @@
 #include "web/CabinetDescriptionFile.h"
 
+#include "web/UntrustedText.h"
 #include "web/UntrustedXml.h"
 #include "web/ValueText.h"
 
@@ -28,7 +29,7 @@ std::unique_ptr<juce::XmlElement> inflateAndParse(juce::InputStream& compressed)
     if (text.getDataSize() == 0)
         return {};
 
-    return parseUntrustedXml(juce::String::createStringFromData(text.getData(), (int) text.getDataSize()));
+    return parseUntrustedXml(textFromUntrustedBytes(text.getData(), text.getDataSize()));
 }
 
 // Big-endian 32-bit value at offset of a byte block.

@@ -255,7 +255,7 @@ void TsrListThread::runOnce()
         clearLists();
 
         const bool known = fetchAccountCabinets(account);
-        if (! known)
+        if (! known && ! threadShouldExit())
         {
             programLog.logPrintf("Cabinet list: the account's cabinets could not be fetched; listing those in %s",
                                  folder.getFullPathName());
@@ -343,6 +343,8 @@ int TsrListThread::listCabinets(const juce::File& folder, const juce::Array<Acco
         progress.store((float) (i + 1) / (float) count);
     }
 
+    if (threadShouldExit())
+        return stopped;
     return count == 0 ? noCabinets : listed;
 }
 } // namespace zavori
