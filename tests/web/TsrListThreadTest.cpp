@@ -199,6 +199,16 @@ TEST_F(TsrListThreadTest, AnAccountWithoutCabinetsListsNothing)
     EXPECT_EQ(thread.getStatus(), TsrListThread::noCabinets);
     EXPECT_EQ(thread.getNumCabinets(), 0);
     EXPECT_EQ(thread.getNumMissingFiles(), 0);
+
+    // A description read for a cabinet the list does not hold yet adds it; a broken one adds
+    // nothing.
+    test::writeBytes(host.folder.getChildFile("Broken.qlcab"), juce::MemoryBlock("xx", 2));
+    thread.loadCabinetDescription(host.folder.getChildFile("Broken.qvx"));
+    thread.loadCabinetDescription(host.folder.getChildFile("Alpha.qvx"));
+    ASSERT_EQ(thread.getNumCabinets(), 1);
+    EXPECT_EQ(thread.getCabinet(0).name, "Alpha");
+    EXPECT_EQ(thread.getCabinet(0).hauteur, 300);
+    EXPECT_FALSE(thread.getCabinet(0).online);
 }
 
 TEST_F(TsrListThreadTest, RefreshTakesInstalledCabinetsIntoAccountWithoutClearing)
