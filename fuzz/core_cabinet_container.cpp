@@ -8,18 +8,21 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace
 {
+// Never destroyed, so that the exit handler can still remove it.
 const juce::File& workFolder()
 {
-    static const juce::File folder = [] {
-        auto f = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("zavori-fuzz-container", "", false);
-        f.createDirectory();
+    static const juce::File* folder = [] {
+        auto* f = new juce::File(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                                     .getNonexistentChildFile("zavori-fuzz-container", "", false));
+        f->createDirectory();
+        std::atexit([] { workFolder().deleteRecursively(); });
         return f;
     }();
-    return folder;
+    return *folder;
 }
 } // namespace
 
