@@ -1,24 +1,43 @@
 #include "controller/ProgramFolders.h"
 
-#include <cstdlib>
+#include "platform/LogWriter.h"
+#include "platform/PlatformFolders.h"
 
 namespace zavori
 {
-juce::File ProgramFolders::dataHome()
+namespace
 {
-    // The XDG rules ignore a relative or empty value.
-    const char* value = std::getenv("XDG_DATA_HOME");
-    const juce::String path = value != nullptr ? juce::String::fromUTF8(value) : juce::String();
+void createOrLog(const juce::File& folder, const char* failureMessage)
+{
+    if (createFolderIfMissing(folder).failed())
+        programLog.logPrintf(failureMessage);
+}
+} // namespace
 
-    if (juce::File::isAbsolutePath(path))
-        return juce::File(path);
-
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".local/share");
+ProgramFolders ProgramFolders::locate(const juce::File& makerFolder)
+{
+    ProgramFolders f;
+    f.makerFolder = makerFolder;
+    f.programFolder = makerFolder.getChildFile("Corvane Zavori");
+    f.userSettingsFolder = makerFolder.getChildFile("Licenses");
+    f.commonFilesFolder = makerFolder.getChildFile("Common Files");
+    f.qvxCabinetsFolder = makerFolder.getChildFile("Qvx Cabinets");
+    f.cabinetsFolder = makerFolder.getChildFile("Cabinets");
+    f.binariesFolder = makerFolder.getChildFile("Binaries");
+    f.userSettingsFile = f.userSettingsFolder.getChildFile("Activation Infos.xfg");
+    f.configFile = f.programFolder.getChildFile("Zavori.cfg");
+    return f;
 }
 
-juce::File ProgramFolders::makerFolder()         { return dataHome().getChildFile("Quorle Audio Engineering"); }
-juce::File ProgramFolders::programFolder()       { return makerFolder().getChildFile("Corvane Zavori"); }
-juce::File ProgramFolders::binariesFolder()      { return makerFolder().getChildFile("Binaries"); }
-juce::File ProgramFolders::storeCabinetsFolder() { return makerFolder().getChildFile("Cabinets"); }
-juce::File ProgramFolders::qvxCabinetsFolder()   { return makerFolder().getChildFile("Qvx Cabinets"); }
+void ProgramFolders::createMakerFolders() const
+{
+    createOrLog(makerFolder, "Erreur d'ecriture du dossier Quorle!");
+    createOrLog(programFolder, "Erreur d'ecriture du dossier Corvane Zavori!");
+}
+
+void ProgramFolders::createSettingsFolders() const
+{
+    createOrLog(userSettingsFolder, "Erreur d'ecriture du dossier Licenses!");
+    createOrLog(commonFilesFolder, "Erreur d'ecriture du dossier Common Files!");
+}
 } // namespace zavori

@@ -4,23 +4,29 @@
 
 namespace zavori
 {
-/** Where the maker's and the program's folders are on this computer. On Linux the maker folder
-    sits in the XDG data home ($XDG_DATA_HOME, else ~/.local/share), in place of the computer-wide
-    Application Support folder. The paths are computed on every call, so a changed environment
-    (a test's temporary home) is seen at once; nothing here creates a folder. */
+/** The folders and files the controller keeps under the maker folder. The paths are computed at
+    once; the folders are created in two steps because the first two are made before the log file
+    is open, the others after. */
 struct ProgramFolders
 {
-    static juce::File dataHome();
+    juce::File makerFolder;         ///< "Quorle Audio Engineering"
+    juce::File programFolder;       ///< maker folder + "Corvane Zavori"
+    juce::File userSettingsFolder;  ///< maker folder + "Licenses"
+    juce::File commonFilesFolder;   ///< maker folder + "Common Files"
+    juce::File qvxCabinetsFolder;   ///< maker folder + "Qvx Cabinets", not created here
+    juce::File cabinetsFolder;      ///< maker folder + "Cabinets", not created here
+    juce::File binariesFolder;      ///< maker folder + "Binaries": downloaded installers and firmware
+    juce::File userSettingsFile;    ///< "Licenses/Activation Infos.xfg"
+    juce::File configFile;          ///< "Corvane Zavori/Zavori.cfg"
 
-    /** "Quorle Audio Engineering" in the data home. */
-    static juce::File makerFolder();
-    /** "Corvane Zavori" in the maker folder: the settings and the store address override. */
-    static juce::File programFolder();
-    /** "Binaries" in the maker folder: downloaded program installers and firmware files. */
-    static juce::File binariesFolder();
-    /** "Cabinets" in the maker folder: the account's cabinets of the current generation. */
-    static juce::File storeCabinetsFolder();
-    /** "Qvx Cabinets" in the maker folder: the account's cabinets of the first generation. */
-    static juce::File qvxCabinetsFolder();
+    /** Every path below the given maker folder; nothing is created. */
+    static ProgramFolders locate(const juce::File& makerFolder);
+
+    /** Creates the maker folder and the program folder when missing; a failure is logged and
+        creation goes on. The log file is not open yet, so these lines only reach the debug output. */
+    void createMakerFolders() const;
+
+    /** Creates "Licenses" and "Common Files" when missing; a failure is logged. */
+    void createSettingsFolders() const;
 };
 } // namespace zavori

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 #include "controller/StoreAddress.h"
 #include "web/UpdateItem.h"
 

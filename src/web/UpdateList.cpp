@@ -1,6 +1,6 @@
 #include "web/UpdateList.h"
 
-#include "controller/ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 #include "controller/ProgramFolders.h"
-#include "controller/ProgramVersion.h"
+#include "platform/PlatformFolders.h"
 #include "controller/StoreAddress.h"
 #include "support/TestSupport.h"
 
@@ -10,7 +10,7 @@ namespace zavori
 TEST(StoreAddress, OverrideFileReplacesTheBuiltInRootWithoutItsLineBreak)
 {
     test::ScopedXdgHome home;
-    const auto programFolder = ProgramFolders::programFolder();
+    const auto programFolder = ProgramFolders::locate(getPlatformFolders().getMakerFolder()).programFolder;
     EXPECT_TRUE(programFolder.isAChildOf(home.dataHome()));
 
     EXPECT_EQ(StoreAddress::load(programFolder).getRoot(), juce::String(StoreAddress::builtInRoot));
@@ -34,24 +34,4 @@ TEST(StoreAddress, QueryValuesAndPathNamesAreEscapedOnTheirOwn)
     EXPECT_EQ(StoreAddress::encodePathSegment(juce::String::fromUTF8("Caf\xc3\xa9~_-.")), "Caf%C3%A9~_-.");
 }
 
-TEST(ProgramVersion, ReadsThreeOrFourNumbersAndFallsBackTo403)
-{
-    struct Case { const char* text; int major, minor, patch, build; const char* shown; };
-    const Case cases[] = {
-        { "4.1.2",     4, 1, 2, 0, "4.1.2" },
-        { "4.1.2.7",   4, 1, 2, 7, "4.1.2.7" },
-        { "4.1",       4, 0, 3, 0, "4.0.3" },
-        { "4.x.2",     4, 0, 3, 0, "4.0.3" },
-        { "",          4, 0, 3, 0, "4.0.3" },
-    };
-    for (auto& c : cases)
-    {
-        const auto v = ProgramVersion::fromText(c.text);
-        EXPECT_EQ(v.major, c.major) << c.text;
-        EXPECT_EQ(v.minor, c.minor) << c.text;
-        EXPECT_EQ(v.patch, c.patch) << c.text;
-        EXPECT_EQ(v.build, c.build) << c.text;
-        EXPECT_EQ(v.text, c.shown) << c.text;
-    }
-}
 } // namespace zavori

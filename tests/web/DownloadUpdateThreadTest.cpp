@@ -1,5 +1,6 @@
 #include "controller/ProgramFolders.h"
 #include "controller/StoreAddress.h"
+#include "platform/PlatformFolders.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedLogCapture.h"
@@ -19,19 +20,24 @@ namespace
 {
 using Reply = test::TestHttpServer::Reply;
 
+ProgramFolders folders()
+{
+    return ProgramFolders::locate(getPlatformFolders().getMakerFolder());
+}
+
 // What the controller gives the update thread, with the real folders (under the test's own
 // XDG home) and the real store address (from the override file the fixture writes).
 class TestHost : public DownloadUpdateThread::Host
 {
 public:
-    StoreAddress getStoreAddress() override { return StoreAddress::load(ProgramFolders::programFolder()); }
-    ProgramVersion getProgramVersion() override { return ProgramVersion::fromText("4.0.3"); }
+    StoreAddress getStoreAddress() override { return StoreAddress::load(folders().programFolder); }
+    ProgramVersion getProgramVersion() override { return ProgramVersion {}; }
     int getDeviceType() override { return deviceType.load(); }
     DownloadUpdateThread::FirmwareVersion getFirmwareVersion() override { return firmware; }
-    juce::File getBinariesFolder() override { return ProgramFolders::binariesFolder(); }
+    juce::File getBinariesFolder() override { return folders().binariesFolder; }
     int getCabinetGeneration() override { return 2; }
-    juce::File getStoreCabinetsFolder() override { return ProgramFolders::storeCabinetsFolder(); }
-    juce::File getQvxCabinetsFolder() override { return ProgramFolders::qvxCabinetsFolder(); }
+    juce::File getStoreCabinetsFolder() override { return folders().cabinetsFolder; }
+    juce::File getQvxCabinetsFolder() override { return folders().qvxCabinetsFolder; }
     juce::Array<juce::File> getMissingCabinetFiles() override { return missing; }
 
     bool unpackCabinetContainer(const juce::File& container) override
@@ -126,8 +132,8 @@ class UpdateThreadTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        test::writeStoreAddressOverride(ProgramFolders::programFolder(), server.rootUrl());
-        ProgramFolders::binariesFolder().createDirectory();
+        test::writeStoreAddressOverride(folders().programFolder, server.rootUrl());
+        folders().binariesFolder.createDirectory();
     }
 
     void serveList(const juce::String& entries)
@@ -195,7 +201,7 @@ TEST_F(UpdateThreadTest, ProgramCheckOffersOnlyANewerVersionUnderAUsableName)
             EXPECT_EQ(item.name, "Corvane Zavori");
             EXPECT_EQ(item.description, "Faster");
             EXPECT_EQ(item.url.toString(true), server.urlFor("quorle_data/qvx/setup/zavori-4.0.4.deb"));
-            EXPECT_EQ(item.localFile, ProgramFolders::binariesFolder().getChildFile("zavori-4.0.4.deb").getFullPathName());
+            EXPECT_EQ(item.localFile, folders().binariesFolder.getChildFile("zavori-4.0.4.deb").getFullPathName());
         }
         if (juce::String(c.path).endsWith(".."))
         {
@@ -208,7 +214,7 @@ TEST_F(UpdateThreadTest, ProgramAlreadyDownloadedIsReadyOnlyWhenItVerifies)
 {
     const auto installer = fileData("installer");
     serveList(programEntry("VavoroR3", "4.0.4", "setup/zavori-4.0.4.deb", installer));
-    const auto local = ProgramFolders::binariesFolder().getChildFile("zavori-4.0.4.deb");
+    const auto local = folders().binariesFolder.getChildFile("zavori-4.0.4.deb");
 
     local.replaceWithData(installer.getData(), installer.getSize());
     DownloadUpdateThread thread(host);
@@ -280,7 +286,7 @@ TEST_F(UpdateThreadTest, ProgramDownloadIsVerifiedThenShownNeverRun)
 {
     const auto installer = fileData("installer");
     serveList(programEntry("VavoroR3", "4.0.4", "setup/zavori-4.0.4.deb", installer));
-    const auto local = ProgramFolders::binariesFolder().getChildFile("zavori-4.0.4.deb");
+    const auto local = folders().binariesFolder.getChildFile("zavori-4.0.4.deb");
 
     // A damaged transfer first: the sums differ.
     auto damaged = installer;
@@ -316,7 +322,7 @@ TEST_F(UpdateThreadTest, ProgramDownloadIsVerifiedThenShownNeverRun)
     EXPECT_EQ(host.revealed[0], local);
     ASSERT_TRUE(test::runMessageLoopUntil([&] { return alerts.size() == 1; }, 5000));
     EXPECT_TRUE(alerts[0].startsWith(DownloadUpdateThread::programSavedTitle));
-    EXPECT_TRUE(alerts[0].contains(ProgramFolders::binariesFolder().getFullPathName()));
+    EXPECT_TRUE(alerts[0].contains(folders().binariesFolder.getFullPathName()));
 
     // A ready item is not fetched again.
     server.clearRequests();
@@ -361,7 +367,7 @@ TEST_F(UpdateThreadTest, TwoFileFirmwareDownloadAlertsOnceForTheBadFile)
 
 TEST_F(UpdateThreadTest, CabinetDownloadInstallsWhatVerifiesAndUnpacks)
 {
-    const auto folder = ProgramFolders::storeCabinetsFolder();
+    const auto folder = folders().cabinetsFolder;
     const auto a = fileData("A"), b = fileData("B"), c = fileData("C"), d = fileData("D");
 
     // Installed already, a first-generation entry, one nobody misses and an unusable name
@@ -439,7 +445,7 @@ TEST_F(UpdateThreadTest, RunDoesItsJobsInOrderThenTellsTheListenersLastFirst)
     serveFile("cabs/Cab.qlcab", Reply::bytes(cabinet));
     host.deviceType = 4;
     host.firmware = { 2, 9 };
-    host.missing.add(ProgramFolders::storeCabinetsFolder().getChildFile("Cab.qlcab"));
+    host.missing.add(folders().cabinetsFolder.getChildFile("Cab.qlcab"));
 
     DownloadUpdateThread thread(host);
     struct Recorder : DownloadUpdateThread::Listener

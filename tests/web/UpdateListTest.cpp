@@ -1,4 +1,4 @@
-#include "controller/ProgramVersion.h"
+#include "platform/ProgramVersion.h"
 #include "support/TestSupport.h"
 #include "web/FileChecksum.h"
 #include "web/SafeFileName.h"
@@ -77,7 +77,7 @@ TEST(UpdateList, RootMustBeQuorleAndChildrenAreFoundIgnoringCase)
 
 TEST(UpdateList, VersionRules)
 {
-    const auto running = ProgramVersion::fromText("4.0.3");
+    const auto running = ProgramVersion {};
     EXPECT_FALSE(UpdateList::isNewerProgram(running, 4, 0, 3));
     EXPECT_TRUE(UpdateList::isNewerProgram(running, 4, 0, 4));
     EXPECT_TRUE(UpdateList::isNewerProgram(running, 4, 1, 0));

@@ -1,0 +1,29 @@
+#include "platform/ProgramLogFile.h"
+
+#include "platform/LogWriter.h"
+
+namespace zavori
+{
+ProgramLogFile::ProgramLogFile(const juce::File& logFolder)
+    : logFile(logFolder.getChildFile(fileName))
+{
+    if (!logFile.existsAsFile() && logFile.create().wasOk())
+        logFile.setReadOnly(false, false);
+
+    fileLogger = std::make_unique<juce::FileLogger>(logFile, welcomeText, sizeLimitAtOpening);
+    juce::Logger::setCurrentLogger(fileLogger.get());
+}
+
+ProgramLogFile::~ProgramLogFile()
+{
+    if (juce::Logger::getCurrentLogger() == fileLogger.get())
+        juce::Logger::setCurrentLogger(nullptr);
+}
+
+void ProgramLogFile::writeStartLines(const juce::String& programVersionText)
+{
+    programLog.logPrintf("Corvane Zavori v %s", programVersionText);
+    programLog.logPrintf("Operating System name : %s (%s)", juce::SystemStats::getOperatingSystemName(),
+                         juce::SystemStats::isOperatingSystem64Bit() ? "64-bit" : "32-bit");
+}
+} // namespace zavori

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace zavori
+{
+/** The log file "CorvaneVadare.log" and the framework's file logger on it.
+
+    While an object exists its logger is the framework's current logger, so programLog's lines go
+    into the file; before and after they go to the debug output. The controller opens it while
+    nothing else runs yet and closes it after its worker threads have stopped: the framework's
+    current-logger pointer is not guarded against a thread logging while it changes. */
+class ProgramLogFile
+{
+public:
+    static constexpr const char* fileName = "CorvaneVadare.log";
+    static constexpr const char* welcomeText = "Corvane Zavori";
+    /** A longer file is cut to its last part (from a line start) when it is opened. */
+    static constexpr juce::int64 sizeLimitAtOpening = 131072;
+
+    /** Creates the file in the folder when missing (with the folder), cuts it to the size limit,
+        appends the framework's start banner and installs the logger. A file that cannot be
+        created or written loses the lines; nothing is reported. */
+    explicit ProgramLogFile(const juce::File& logFolder);
+
+    /** Installs no current logger (when this one is still the current one), then closes the file. */
+    ~ProgramLogFile();
+
+    ProgramLogFile(const ProgramLogFile&) = delete;
+    ProgramLogFile& operator=(const ProgramLogFile&) = delete;
+
+    const juce::File& getFile() const noexcept { return logFile; }
+
+    /** The two lines that follow the banner at every start: the program version and the system. */
+    static void writeStartLines(const juce::String& programVersionText);
+
+private:
+    juce::File logFile;
+    std::unique_ptr<juce::FileLogger> fileLogger;
+};
+} // namespace zavori

@@ -1,0 +1,71 @@
+#include "support/FakePlatform.h"
+
+namespace zavori::test
+{
+std::optional<juce::File> FakeDialogService::chooseFile(const FileChooserRequest& request)
+{
+    chooserRequests.push_back(request);
+    if (chooserAnswers.empty())
+        return std::nullopt;
+    auto answer = chooserAnswers.front();
+    chooserAnswers.pop_front();
+    return answer;
+}
+
+int FakeDialogService::showMessageBox(const MessageBoxRequest& request)
+{
+    messageBoxes.push_back(request);
+    if (buttonAnswers.empty())
+        return noAnswer;
+    const int answer = buttonAnswers.front();
+    buttonAnswers.pop_front();
+    return answer;
+}
+
+void FakeDialogService::showMessageBoxAsync(const MessageBoxRequest& request, std::function<void(int)> onClosed)
+{
+    const int answer = showMessageBox(request);
+    if (onClosed)
+        onClosed(answer);
+}
+
+bool FakeDesktopService::openUrl(const juce::String& url)
+{
+    openedUrls.add(url);
+    return answer;
+}
+
+bool FakeDesktopService::openFile(const juce::File& file)
+{
+    openedFiles.add(file);
+    return answer;
+}
+
+bool FakeDesktopService::revealFile(const juce::File& file)
+{
+    revealedFiles.add(file);
+    return answer;
+}
+
+CapturingLogger::CapturingLogger() : previous(juce::Logger::getCurrentLogger())
+{
+    juce::Logger::setCurrentLogger(this);
+}
+
+CapturingLogger::~CapturingLogger()
+{
+    juce::Logger::setCurrentLogger(previous);
+}
+
+juce::StringArray CapturingLogger::lines() const
+{
+    const juce::ScopedLock sl(lock);
+    return captured;
+}
+
+void CapturingLogger::logMessage(const juce::String& message)
+{
+    const juce::ScopedLock sl(lock);
+    captured.add(message);
+}
+} // namespace zavori::test

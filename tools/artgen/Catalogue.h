@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Picture.h"
+
+// Every picture the generator makes, by family. Each family lives in a file of its own whose
+// list names its pictures one line each; adding a picture is adding a line there.
+namespace zavori::artgen
+{
+PictureList buttonPictures();      // ButtonPictures.cpp: push buttons and their states
+PictureList iconPictures();        // IconPictures.cpp: small symbols
+PictureList framePictures();       // FramePictures.cpp: dialog frames, panels, backgrounds
+PictureList animationPictures();   // AnimationPictures.cpp: wait and download film strips
+PictureList knobPictures();        // KnobPictures.cpp: knob and slider film strips
+PictureList meterPictures();       // MeterPictures.cpp: LEDs and meters
+PictureList microphonePictures();  // MicrophonePictures.cpp: microphones and stand
+PictureList cabinetPictures();     // CabinetPictures.cpp: loudspeaker cabinets
+PictureList roomPictures();        // RoomPictures.cpp: rooms, stage floor
+
+/** All embedded pictures, family after family. */
+PictureList allPictures();
+
+/** Samples of the families that no page uses yet, for the contact sheet only. */
+PictureList knobPreviews();
+PictureList meterPreviews();
+PictureList compositionPreviews();
+PictureList stylePreviews();
+} // namespace zavori::artgen
