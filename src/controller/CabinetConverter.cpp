@@ -80,7 +80,11 @@ bool CabinetConverter::appendCabinetImage(const juce::MemoryBlock& header, const
 
 bool CabinetConverter::loadCabinetEntryData(const CabinetListEntry& entry, juce::MemoryBlock& image)
 {
-    const auto& file = entry.file;
+    return loadCabinetFile(entry.file, entry.header, image);
+}
+
+bool CabinetConverter::loadCabinetFile(const juce::File& file, const juce::MemoryBlock& header, juce::MemoryBlock& image)
+{
     if (! file.existsAsFile())
         return false;
 
@@ -95,7 +99,7 @@ bool CabinetConverter::loadCabinetEntryData(const CabinetListEntry& entry, juce:
         programLog.logPrintf("Cabinet: %s is too large for a cabinet file", file.getFullPathName());
         return false;
     }
-    return appendCabinetImage(entry.header, content.getData(), content.getSize(), image);
+    return appendCabinetImage(header, content.getData(), content.getSize(), image);
 }
 
 bool CabinetConverter::loadCabinetEntryDataFromMemory(const CabinetListEntry& entry, juce::MemoryBlock& image)

@@ -50,6 +50,9 @@ struct CabinetConverter
     static bool loadCabinetEntryData(const CabinetListEntry& entry, juce::MemoryBlock& image);
     /** The same from the entry's downloaded data block. */
     static bool loadCabinetEntryDataFromMemory(const CabinetListEntry& entry, juce::MemoryBlock& image);
+
+    /** The same from a cabinet file and a header. */
+    static bool loadCabinetFile(const juce::File& file, const juce::MemoryBlock& header, juce::MemoryBlock& image);
     /** The same from the bytes of a cabinet file. */
     static bool appendCabinetImage(const juce::MemoryBlock& header, const void* fileData, std::size_t fileSize,
                                    juce::MemoryBlock& image);

@@ -15,45 +15,11 @@ using CC = CabinetConverter;
 
 const std::uint8_t* bytes(const juce::MemoryBlock& b) { return static_cast<const std::uint8_t*>(b.getData()); }
 
-juce::MemoryBlock makeHeader(std::uint8_t format = 8)
-{
-    juce::MemoryBlock header(CC::headerSize);
-    auto* h = static_cast<std::uint8_t*>(header.getData());
-    for (size_t i = 0; i < CC::headerSize; ++i)
-        h[i] = (std::uint8_t) (i * 7 + 3);
-    h[0] = format;
-    h[64] = 0x5a;
-    return header;
-}
-
-// Every response holds a signature of its place, so a slice taken from the wrong offset shows.
-// Checksums are left wrong on purpose: the builders must recompute them.
-std::vector<std::uint8_t> makePayload()
-{
-    std::vector<std::uint8_t> payload;
-    payload.reserve(CC::payloadSize);
-    for (int m = 0; m < 8; ++m)
-        for (int s = 0; s < 2; ++s)
-            for (int k = 0; k < 4; ++k)
-                for (int r = 0; r < 3; ++r)
-                {
-                    for (int i = 0; i < CC::samplesPerResponse; ++i)
-                        test::put24(payload, ((m * 1000 + s * 100 + k * 10 + r) * 997 + i * 31) % 8000000 - 4000000);
-                    payload.insert(payload.end(), { 0xde, 0xad, 0xbe, 0xef });
-                }
-    return payload;
-}
-
+juce::MemoryBlock makeHeader(std::uint8_t format = 8) { return test::cabinetHeader(format); }
+std::vector<std::uint8_t> makePayload() { return test::cabinetPayload(); }
 juce::MemoryBlock makeCabinetFile(const std::vector<std::uint8_t>& payload, std::uint32_t ownHeaderLength = 10)
 {
-    juce::MemoryBlock file;
-    juce::MemoryOutputStream out(file, false);
-    out.writeInt((int) ownHeaderLength);
-    for (std::uint32_t i = 0; i < ownHeaderLength; ++i)
-        out.writeByte('h');
-    out.write(payload.data(), payload.size());
-    out.flush();
-    return file;
+    return test::cabinetFileBytes(payload, ownHeaderLength);
 }
 
 juce::MemoryBlock makeImage()

@@ -49,6 +49,45 @@ void put24(std::vector<std::uint8_t>& out, std::int32_t value)
     out.push_back((std::uint8_t) ((value >> 16) & 0xff));
 }
 
+juce::MemoryBlock cabinetHeader(std::uint8_t format)
+{
+    juce::MemoryBlock header(216);
+    auto* h = static_cast<std::uint8_t*>(header.getData());
+    for (size_t i = 0; i < 216; ++i)
+        h[i] = (std::uint8_t) (i * 7 + 3);
+    h[0] = format;
+    h[64] = 0x5a;
+    return header;
+}
+
+std::vector<std::uint8_t> cabinetPayload()
+{
+    std::vector<std::uint8_t> payload;
+    payload.reserve(1148160);
+    for (int m = 0; m < 8; ++m)
+        for (int s = 0; s < 2; ++s)
+            for (int k = 0; k < 4; ++k)
+                for (int r = 0; r < 3; ++r)
+                {
+                    for (int i = 0; i < 1992; ++i)
+                        put24(payload, ((m * 1000 + s * 100 + k * 10 + r) * 997 + i * 31) % 8000000 - 4000000);
+                    payload.insert(payload.end(), { 0xde, 0xad, 0xbe, 0xef });
+                }
+    return payload;
+}
+
+juce::MemoryBlock cabinetFileBytes(const std::vector<std::uint8_t>& payload, std::uint32_t ownHeaderLength)
+{
+    juce::MemoryBlock file;
+    juce::MemoryOutputStream out(file, false);
+    out.writeInt((int) ownHeaderLength);
+    for (std::uint32_t i = 0; i < ownHeaderLength; ++i)
+        out.writeByte('h');
+    out.write(payload.data(), payload.size());
+    out.flush();
+    return file;
+}
+
 namespace
 {
 struct Bytes

@@ -21,6 +21,14 @@ bool headerSumHolds(const std::uint8_t* data, std::size_t count);
 std::int32_t value24(const std::uint8_t* bytes);
 void put24(std::vector<std::uint8_t>& out, std::int32_t value);
 
+/** A 216-byte cabinet header: format code, byte 64 = 0x5a, the rest a pattern. */
+juce::MemoryBlock cabinetHeader(std::uint8_t format = 8);
+/** A full cabinet payload whose every response holds a signature of its place (microphone,
+    side, block, response), with wrong block checksums that a converter must recompute. */
+std::vector<std::uint8_t> cabinetPayload();
+/** A cabinet file: its own header length L (32-bit little-endian), L bytes, the payload. */
+juce::MemoryBlock cabinetFileBytes(const std::vector<std::uint8_t>& payload, std::uint32_t ownHeaderLength = 10);
+
 struct AudioFileSpec
 {
     enum class Container { wav, aiff };
