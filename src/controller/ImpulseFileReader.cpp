@@ -171,6 +171,14 @@ bool ImpulseFileReader::readAudioImpulseFile(const juce::File& file, float* samp
         programLog.logPrintf("Impulse file %s: unusable sample rate or channel count", file.getFullPathName());
         return false;
     }
+    // The framework's readers fill samples of up to 32 bits; an AIFF header may claim more, and
+    // its samples would then stay unread.
+    if (reader->bitsPerSample < 8 || reader->bitsPerSample > 32)
+    {
+        programLog.logPrintf("Impulse file %s: %i-bit samples cannot be read", file.getFullPathName(),
+                             (int) reader->bitsPerSample);
+        return false;
+    }
 
     const int count = (int) juce::jlimit<juce::int64>(0, maximumAudioSamples, reader->lengthInSamples);
     if (reader->lengthInSamples > maximumAudioSamples)

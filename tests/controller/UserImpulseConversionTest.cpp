@@ -335,7 +335,11 @@ TEST(AudioImpulseFile, ShortLateSilentAndBrokenFiles)
     folder.file("empty.wav").create();
     folder.file("text.aiff").replaceWithText("not an audio file");
     const auto wrongType = writeAudio(folder, "sound.mp3", wav16, { impulseAt(10, 3000) });
-    for (const auto& file : { folder.file("empty.wav"), folder.file("text.aiff"), wrongType, folder.file("none.wav") })
+    auto wide = test::makeAudioFile({ C::aiff, 16, false, 1, 48000, false, 0 }, { impulseAt(10, 3000) });
+    static_cast<std::uint8_t*>(wide.getData())[27] = 64; // the header claims 64-bit samples
+    folder.file("wide.aiff").replaceWithData(wide.getData(), wide.getSize());
+    for (const auto& file : { folder.file("empty.wav"), folder.file("text.aiff"), wrongType, folder.file("none.wav"),
+                              folder.file("wide.aiff") })
     {
         std::vector<float> samples((size_t) L, 0.5f);
         EXPECT_FALSE(reader.readAudioImpulseFile(file, samples.data(), 48000)) << file.getFileName();
