@@ -50,8 +50,8 @@ void copyPresentation(const CabinetListEntry& from, CabinetListEntry& to)
 }
 } // namespace
 
-CabinetSender::CabinetSender(Host& h, UnitState& state, ImpulseFileReader& reader, CurrentCabinetRecords& current)
-    : host(h), unitState(state), impulseReader(reader), currentCabinets(current)
+CabinetSender::CabinetSender(Host& h, UnitState& state, ImpulseFileReader& reader)
+    : host(h), unitState(state), impulseReader(reader)
 {
     previewDownloadThread.addListener(this);
 }
@@ -72,7 +72,7 @@ bool CabinetSender::isSingleChannel() const
 int CabinetSender::resolveChannel(int channel)
 {
     if (channel == -1)
-        channel = host.getCurrentChannel();
+        channel = unitState.currentChannel.load();
     return channel == 1 ? 1 : 0;
 }
 
@@ -269,7 +269,7 @@ bool CabinetSender::queuePreviewIfWanted(USBThread& writer, const juce::MemoryBl
     }
     else
     {
-        const auto current = currentCabinets.get(-1, unitState.deviceType.load(), host.getCurrentChannel());
+        const auto current = host.getCurrentCabinet(-1);
         wanted = current.name == name && current.location == 2;
     }
     if (! wanted)
@@ -371,7 +371,7 @@ void CabinetSender::downloadFinished()
     }
     else
     {
-        const auto current = currentCabinets.get(-1, unitState.deviceType.load(), host.getCurrentChannel());
+        const auto current = host.getCurrentCabinet(-1);
         wanted = current.isCabinet && current.location == 2 && current.name == itemName;
     }
     if (! wanted)
@@ -416,7 +416,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
     for (int row = 0; row < count; ++row)
         savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
     savedDeviceType = type;
-    savedArcadeMode = host.isArcadeMode();
+    savedArcadeMode = unitState.mbArcadeMode.load();
 
     if (single)
     {
@@ -436,6 +436,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         juce::Thread::sleep(50);
         writer.setParameter(dualMuteB, 1);
         const int channel = resolveChannel(-1);
+        savedChannel = channel;
         setChannelRow(writer, simuModeNumber, channel, simuModeStore);
         setChannelRow(writer, dualFxOnOff, channel, 0);
         setChannelRow(writer, dualPan, channel, centredPan);
@@ -453,9 +454,21 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
 
     // Values saved from another kind of unit (the unit was swapped meanwhile) do not fit this one.
     if (! savedValues.empty() && savedDeviceType == type)
+    {
+        // The table keeps store mode's values limited to the editor's range (Simu Mode 7 reads
+        // as the highest mode), so a saved value could look as if the unit already held it and
+        // not be sent. The rows store mode set are sent back whatever the table says.
+        std::vector<int> forced { simuModeNumber, singleReverbOnOff, singleEqOnOff, singleSimuOnOff };
+        if (! single)
+            forced = { dualMuteB, simuModeNumber + channelStride * savedChannel, dualFxOnOff + channelStride * savedChannel,
+                       dualPan + channelStride * savedChannel };
+        for (int row : forced)
+            unitState.parameterValues[(size_t) row].reset();
+
         for (int row = 0; row < (int) savedValues.size(); ++row)
             if (savedValues[(size_t) row] >= 0) // -1: the unit never reported the value
                 writer.setParameter(row, savedValues[(size_t) row]);
+    }
     savedValues.clear();
 
     if (single)
@@ -464,7 +477,7 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
 
 void CabinetSender::restoreCurrentCabinetSingle()
 {
-    const auto current = currentCabinets.get(-1, unitState.deviceType.load(), host.getCurrentChannel());
+    const auto current = host.getCurrentCabinet(-1);
 
     if (current.location == 2 && current.isCabinet)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controller/CurrentCabinetRecords.h"
 #include "controller/StoreAddress.h"
+#include "web/CabinetDescription.h"
 #include "web/CabinetListEntry.h"
 #include "web/DownloadThread.h"
 
@@ -40,13 +40,13 @@ public:
         virtual ~Host() = default;
         /** The selected unit's writer as it is (none is created); null when there is none. */
         virtual USBThread* getWriter() = 0;
-        /** The channel the pages edit: 0 or 1 (always 0 on single-channel units). */
-        virtual int getCurrentChannel() = 0;
-        virtual bool isArcadeMode() = 0;
         /** Lowers the reader's operation-done flag; the unit's end-of-operation report raises it. */
         virtual void clearOperationDone() = 0;
         /** A copy of the cabinet-list thread's list of the cabinets installed on the computer. */
         virtual juce::Array<CabinetListEntry> getInstalledCabinets() = 0;
+        /** A copy of the current-cabinet record of a channel (-1: the current channel). Called
+            from the preview download thread too. */
+        virtual CabinetDescription getCurrentCabinet(int channel) = 0;
         /** Makes the preview entry from the bytes of a preview download; false when they are
             not a cabinet. */
         virtual bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name,
@@ -68,7 +68,9 @@ public:
     static constexpr int twoChannelComputerZone = 105;
     static constexpr int userImpulsePlayBank = 5;
 
-    CabinetSender(Host& host, UnitState& unitState, ImpulseFileReader& reader, CurrentCabinetRecords& currentCabinets);
+    /** The unit state gives the device type, the current channel, the arcade flag and the stored
+        values (the microphone and side of a channel, the values store mode keeps). */
+    CabinetSender(Host& host, UnitState& unitState, ImpulseFileReader& reader);
     ~CabinetSender() override;
 
     /** Stores an installed cabinet (found in the cabinet list by its file) into unit memory
@@ -139,7 +141,6 @@ private:
     Host& host;
     UnitState& unitState;
     ImpulseFileReader& impulseReader;
-    CurrentCabinetRecords& currentCabinets;
 
     std::atomic<bool> markettaMode { false };
     std::atomic<bool> previewMode { false };
@@ -155,6 +156,7 @@ private:
     // Store mode, message thread only.
     std::vector<int> savedValues;
     int savedDeviceType = 0;
+    int savedChannel = 0;
     bool savedArcadeMode = false;
 
     juce::MemoryBlock previewDownloadBuffer;

@@ -5,6 +5,7 @@
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/USBThread.h"
+#include "usb/UnitState.h"
 
 #include <chrono>
 
@@ -16,9 +17,25 @@ juce::int64 nowMs()
 {
     return juce::Time::currentTimeMillis();
 }
+
+using CabinetEntry = UnitCabinetLists::CabinetEntry;
+
+bool inUse(const CabinetEntry& entry)
+{
+    return entry[0] >= 1 && entry[0] <= 128;
+}
+
+juce::String entryName(const CabinetEntry& entry)
+{
+    const auto* text = reinterpret_cast<const char*>(entry.data() + UnitCabinetLists::nameOffset);
+    int length = 0;
+    while (length < UnitCabinetLists::nameLength && text[length] != 0)
+        ++length;
+    return juce::String::fromUTF8(text, length);
+}
 } // namespace
 
-FactoryReset::FactoryReset(Host& h) : host(h) {}
+FactoryReset::FactoryReset(Host& h, UnitState& state) : host(h), unitState(state) {}
 
 FactoryReset::~FactoryReset()
 {
@@ -58,13 +75,12 @@ int FactoryReset::presetSlots() const
     return singleChannel() ? 128 : 100;
 }
 
-juce::String FactoryReset::entryName(const CabinetEntry& entry)
+std::vector<CabinetEntry> FactoryReset::cabinetEntries() const
 {
-    const auto* text = reinterpret_cast<const char*>(entry.data() + 3);
-    int length = 0;
-    while (length < cabinetNameFieldLength && text[length] != 0)
-        ++length;
-    return juce::String::fromUTF8(text, length);
+    std::vector<CabinetEntry> entries;
+    for (int i = 0; i < cabinetSlots(); ++i)
+        entries.push_back(unitState.cabinetLists.getUnitCabinetEntry(i));
+    return entries;
 }
 
 //==================================================================================================
@@ -77,7 +93,7 @@ void FactoryReset::startSynchronisation(bool start)
         return;
     }
 
-    deviceType = host.getDeviceType();
+    deviceType = unitState.deviceType.load();
     {
         const juce::ScopedLock guard(errorLock);
         error.clear();
@@ -197,10 +213,10 @@ void FactoryReset::handleMessage(const juce::String& message)
 }
 
 //==================================================================================================
-bool FactoryReset::waitFor(bool (Host::*flag)())
+bool FactoryReset::waitFor(const std::function<bool()>& condition)
 {
     const auto start = nowMs();
-    while (! (host.*flag)())
+    while (! condition())
     {
         if (nowMs() - start > listWaitMs)
             return false;
@@ -211,7 +227,7 @@ bool FactoryReset::waitFor(bool (Host::*flag)())
 
 bool FactoryReset::checkCabinets()
 {
-    if (! waitFor(&Host::isCabinetListCommitted))
+    if (! waitFor([this] { return unitState.cabinetLists.isListCommitted(0); }))
     {
         programLog.logPrintf("Factory reset: no cabinet list from the unit, the cabinets are left as they are");
         return true;
@@ -219,8 +235,8 @@ bool FactoryReset::checkCabinets()
 
     cabinetStep = 0;
     const auto factory = factoryCabinetNames(deviceType);
-    const auto entries = host.getCabinetEntries();
-    const int slots = std::min(cabinetSlots(), (int) entries.size());
+    const auto entries = cabinetEntries();
+    const int slots = cabinetSlots();
 
     // The unit keeps its cabinets packed from slot 0: the first free entry ends the list.
     juce::StringArray used;
@@ -279,8 +295,8 @@ bool FactoryReset::checkCabinets()
 bool FactoryReset::cabinetsInOrder()
 {
     const auto factory = factoryCabinetNames(deviceType);
-    const auto entries = host.getCabinetEntries();
-    const int slots = std::min({ cabinetSlots(), (int) entries.size(), factory.size() });
+    const auto entries = cabinetEntries();
+    const int slots = std::min(cabinetSlots(), factory.size());
 
     for (int p = 0; p < slots; ++p)
     {
@@ -415,10 +431,12 @@ bool FactoryReset::startUserImpulseErasure()
     const int banks = singleChannel() ? 4 : 1;
     for (int bank = 0; bank < banks; ++bank)
     {
-        const auto entries = host.getUserImpulseEntries(bank);
-        for (int e = 0; e < (int) entries.size() && e < 128; ++e)
-            if (entries[(size_t) e][0] != 0 && entries[(size_t) e][0] != 255)
+        for (int e = 0; e < UnitCabinetLists::userImpulseSlots; ++e)
+        {
+            const int kind = unitState.cabinetLists.getUserImpulseByte(bank, e, UnitCabinetLists::kindOffset);
+            if (kind != 0 && kind != 255)
                 userImpulseEraseList.push_back({ bank, e });
+        }
     }
     if (userImpulseEraseList.empty())
         return true;
@@ -473,7 +491,7 @@ void FactoryReset::onUserImpulseOperationFinished()
 //==================================================================================================
 bool FactoryReset::startPresets()
 {
-    if (! waitFor(&Host::arePresetNamesComplete))
+    if (! waitFor([this] { return unitState.presetNamesComplete.load(); }))
     {
         programLog.logPrintf("Factory reset: no preset names from the unit, the presets are left as they are");
         return true;

@@ -6,11 +6,13 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace zavori
 {
 class USBThread;
+class UnitState;
 
 /** Brings a connected Pelka, D.R.X. or Halvo back to its factory content: exactly the factory
     cabinets in factory order, no user impulses, the factory presets in the first slots with the
@@ -31,23 +33,14 @@ class USBThread;
 class FactoryReset : private juce::Timer
 {
 public:
-    using CabinetEntry = std::array<std::uint8_t, 217>;
-    using ImpulseEntry = std::array<std::uint8_t, 96>;
-
-    /** What the sequence needs of the controller and the unit. */
+    /** What the sequence needs of the controller and of the factory content. */
     class Host
     {
     public:
         virtual ~Host() = default;
+        /** The selected unit's writer as it is (none is created); null when there is none. */
         virtual USBThread* getWriter() = 0;
-        virtual int getDeviceType() = 0;
-        /** The committed cabinet list: 32 or 50 entries. */
-        virtual std::vector<CabinetEntry> getCabinetEntries() = 0;
-        /** The 128 entries of user-impulse bank 0..3. */
-        virtual std::vector<ImpulseEntry> getUserImpulseEntries(int bank) = 0;
-        /** A received cabinet list was committed (raised by the commit). */
-        virtual bool isCabinetListCommitted() = 0;
-        virtual bool arePresetNamesComplete() = 0;
+        /** Lowers the reader's operation-done flag before a cabinet goes out. */
         virtual void clearOperationDone() = 0;
         /** Posts a message that reaches handleMessage later, on the message thread. */
         virtual void postMessage(const juce::String& message) = 0;
@@ -76,7 +69,9 @@ public:
     static constexpr int defaultStallTimeoutMs = 15000;
     static constexpr int listWaitMs = 3000;
 
-    explicit FactoryReset(Host& host);
+    /** The unit state gives the device type, the committed cabinet list and user-impulse banks
+        and the preset names' completion. */
+    FactoryReset(Host& host, UnitState& unitState);
     ~FactoryReset() override;
 
     /** start true begins a reset (posts "CheckCabinet"); false only marks it inactive. */
@@ -126,15 +121,15 @@ private:
     void finish();
     void noteActivity();
     void timerCallback() override;
-    bool waitFor(bool (Host::*flag)());
+    bool waitFor(const std::function<bool()>& condition);
 
     bool singleChannel() const;
     int cabinetSlots() const;
     int presetSlots() const;
-    static juce::String entryName(const CabinetEntry& entry);
-    static bool inUse(const CabinetEntry& entry) { return entry[0] >= 1 && entry[0] <= 128; }
+    std::vector<std::array<std::uint8_t, 217>> cabinetEntries() const;
 
     Host& host;
+    UnitState& unitState;
     int deviceType = 0;
 
     std::atomic<bool> syncActive { false };

@@ -1,6 +1,7 @@
 #include "controller/PresetBackup.h"
 
 #include "platform/LogWriter.h"
+#include "usb/ReaderState.h"
 #include "usb/USBThread.h"
 #include "usb/UnitState.h"
 
@@ -76,7 +77,7 @@ bool PresetBackup::isUnitSerial(const juce::String& serial)
 
 juce::File PresetBackup::serialFolder()
 {
-    const auto serial = host.getUnitSerial();
+    const auto serial = unitState.getUnitSerial();
     if (! isUnitSerial(serial))
     {
         programLog.logPrintf("Preset backup: the unit's serial [%s] cannot name a folder", serial);
@@ -98,23 +99,44 @@ juce::File PresetBackup::getPresetBackupFolder()
 
 int PresetBackup::presetCountToBackUp()
 {
-    const int type = host.getDeviceType();
+    const int type = unitState.deviceType.load();
     if (isSingleChannelType(type))
     {
-        const int major = host.getFirmwareMajor(), minor = host.getFirmwareMinor();
+        const int major = unitState.firmwareMajor.load(), minor = unitState.firmwareMinor.load();
         return (major < 2 || (major == 2 && minor < 29)) ? 100 : 128;
     }
     return type == 6 ? 100 : 0;
 }
 
+std::vector<int> PresetBackup::presetDumpValues(const ReaderState& reader, int type, int firmwareMajor)
+{
+    if (isSingleChannelType(type))
+    {
+        const auto dump = reader.getPresetDump();
+        return std::vector<int>(dump.begin(), dump.begin() + 35);
+    }
+    if (firmwareMajor <= 3)
+    {
+        const auto dump = reader.getPresetDump();
+        return std::vector<int>(dump.begin(), dump.begin() + channelStride);
+    }
+    const auto a = reader.getChannelDump(0), b = reader.getChannelDump(1);
+    std::vector<int> values(a.begin(), a.begin() + channelStride);
+    values.insert(values.end(), b.begin(), b.begin() + channelStride);
+    return values;
+}
+
 bool PresetBackup::requestDump(USBThread& writer, int preset)
 {
+    auto* reader = host.getReaderState();
+    if (reader == nullptr)
+        return false;
     juce::Thread::sleep(10);
-    host.clearPresetDumpReady();
+    reader->presetDumpReady.store(false);
     writer.sendMessage({ 107, (std::uint8_t) preset });
 
     const auto start = juce::Time::getMillisecondCounter();
-    while (! host.isPresetDumpReady())
+    while (! reader->presetDumpReady.load())
     {
         if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) dumpWaitMs)
             return false;
@@ -147,14 +169,14 @@ bool PresetBackup::backupPresets()
     for (int i = 0; i < count; ++i)
     {
         presetOperationIndex.store(i);
-        const auto name = host.getUnitPresetName(i).trim();
+        const auto name = unitState.getUnitPresetName(i).trim();
         if (! requestDump(*writer, i))
         {
             programLog.logPrintf("Preset backup error - preset %i", i);
             building.deleteRecursively();
             return false;
         }
-        host.setArcadeMode(false);
+        unitState.mbArcadeMode.store(false);
         const auto file = building.getChildFile(backupFileName(i, name));
         if (! host.writeUnitPresetFile(file))
         {
@@ -188,7 +210,7 @@ bool PresetBackup::checkPresetsBackup(int count, int first)
     if (folder == juce::File() || writer == nullptr)
         return false;
 
-    const int type = host.getDeviceType();
+    const int type = unitState.deviceType.load();
     const auto compared = comparedValueIndexes(type);
     bool result = true;
 
@@ -196,7 +218,7 @@ bool PresetBackup::checkPresetsBackup(int count, int first)
     {
         const int p = first + k;
         presetOperationIndex.store(p);
-        const auto unitName = host.getUnitPresetName(p).trim();
+        const auto unitName = unitState.getUnitPresetName(p).trim();
 
         auto files = folder.findChildFiles(juce::File::findFiles, false, juce::String(k) + " *.top");
         files.sort();
@@ -224,7 +246,9 @@ bool PresetBackup::checkPresetsBackup(int count, int first)
             programLog.logPrintf("Preset check error - preset %i", p);
             return false;
         }
-        const auto dump = host.getPresetDump();
+        const auto* reader = host.getReaderState();
+        const auto dump = reader != nullptr ? presetDumpValues(*reader, type, unitState.firmwareMajor.load())
+                                            : std::vector<int>();
         if (! loaded)
         {
             result = false;
@@ -233,6 +257,9 @@ bool PresetBackup::checkPresetsBackup(int count, int first)
 
         for (int j : compared)
         {
+            // Two-channel units of firmware 3 and older dump channel A only.
+            if (! isSingleChannelType(type) && j >= (int) dump.size() && ! dump.empty())
+                continue;
             const bool present = j < (int) values.size() && j < (int) dump.size();
             if (! present || values[(size_t) j] != dump[(size_t) j])
             {
@@ -248,14 +275,14 @@ bool PresetBackup::checkPresetsBackup(int count, int first)
 void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
 {
     presetMenuRefresh.store(true);
-    const int type = host.getDeviceType();
+    const int type = unitState.deviceType.load();
     auto* writer = host.getWriter();
     if (writer == nullptr)
         return;
 
     if (type == 1 || type == 6)
     {
-        host.setUnitPresetName(slot, name);
+        unitState.setUnitPresetName(slot, name);
         std::array<int, 67> a {}, b {};
         for (int j = 0; j < channelStride; ++j)
         {
@@ -269,9 +296,12 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
         for (int c = 0; c < 2; ++c)
         {
             const auto& values = c == 0 ? a : b;
-            const auto entryName = values[7] == 1 ? host.getCabinetEntryName(values[8]) : host.getUserImpulseEntryName(values[9]);
+            const auto& lists = unitState.cabinetLists;
             std::uint8_t message[61] = { 15, (std::uint8_t) slot, (std::uint8_t) c };
-            std::copy(entryName.begin(), entryName.end(), message + 3);
+            for (int i = 0; i < UnitCabinetLists::nameLength; ++i)
+                message[3 + i] = (std::uint8_t) (values[7] == 1
+                                                     ? lists.getUnitCabinetByte(values[8], UnitCabinetLists::nameOffset + i)
+                                                     : lists.getUserImpulseByte(0, values[9], UnitCabinetLists::nameOffset + i));
             writer->sendMessage(61, message);
             juce::Thread::sleep(5);
         }
@@ -280,7 +310,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
     }
     else if (isSingleChannelType(type))
     {
-        host.setUnitPresetName(slot, name);
+        unitState.setUnitPresetName(slot, name);
         writer->sendName(128, name, 32);
         juce::Thread::sleep(5);
         writer->sendMessage({ 115, (std::uint8_t) slot });
@@ -290,7 +320,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
 void PresetBackup::savePresetToFile(const juce::String& name)
 {
     juce::File start;
-    if (host.isUnitPresetMode())
+    if (unitState.unitPresetMode.load())
         start = host.getLastPresetFolder().getChildFile(fileNameText(name) + ".top");
     else
         start = host.getLastPresetFile().existsAsFile() ? host.getLastPresetFile() : host.getLastPresetFolder();
@@ -300,10 +330,10 @@ void PresetBackup::savePresetToFile(const juce::String& name)
         return;
 
     presetMenuRefresh.store(true);
-    host.setUnitPresetMode(false);
+    unitState.unitPresetMode.store(false);
     host.setLastPresetFile(file);
     host.setLastPresetFolder(file.getParentDirectory());
-    const int type = host.getDeviceType();
+    const int type = unitState.deviceType.load();
     if (type == 6 || isSingleChannelType(type))
         host.writeEditorPresetFile(file);
 }

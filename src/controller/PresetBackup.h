@@ -10,6 +10,7 @@
 
 namespace zavori
 {
+class ReaderState;
 class USBThread;
 class UnitState;
 
@@ -29,45 +30,30 @@ class UnitState;
 class PresetBackup : private juce::AsyncUpdater
 {
 public:
-    /** What the operations need of the controller, the unit and the preset files. */
+    /** What the operations need of the controller and of the preset files. */
     class Host
     {
     public:
         virtual ~Host() = default;
+        /** The selected unit's writer and reader as they are (none is created); null when there
+            is none. */
         virtual USBThread* getWriter() = 0;
+        virtual ReaderState* getReaderState() = 0;
         virtual juce::File getMakerFolder() = 0;
-        virtual int getDeviceType() = 0;
-        virtual int getFirmwareMajor() = 0;
-        virtual int getFirmwareMinor() = 0;
-        virtual juce::String getUnitSerial() = 0;
-        virtual juce::String getUnitPresetName(int preset) = 0;
-        virtual void setUnitPresetName(int preset, const juce::String& name) = 0;
-        virtual void setArcadeMode(bool on) = 0;
-
-        /** The reader's dump of the last requested preset. */
-        virtual void clearPresetDumpReady() = 0;
-        virtual bool isPresetDumpReady() = 0;
-        /** 35 values (single-channel), or 134 (two-channel: channel A then channel B). */
-        virtual std::vector<int> getPresetDump() = 0;
 
         /** Writes the preset the reader has just received as a .top file of the unit's kind. */
         virtual bool writeUnitPresetFile(const juce::File& file) = 0;
         /** Writes the editor's current settings as a .top file of the unit's kind. */
         virtual bool writeEditorPresetFile(const juce::File& file) = 0;
-        /** Loads a .top file of the unit's kind with its loader into values laid out like the
-            dump; false when it does not load. */
+        /** Loads a .top file of the unit's kind with its own loader (the two-instance loader for
+            two-channel units) into values laid out like presetDumpValues; false when it does
+            not load. */
         virtual bool loadPresetFileValues(const juce::File& file, std::vector<int>& values) = 0;
 
-        /** Entry bytes 3..60 (the name) of the committed cabinet list's entry, or of the
-            user-impulse bank's entry; 58 zeros when there is none. */
-        virtual std::array<std::uint8_t, 58> getCabinetEntryName(int entry) = 0;
-        virtual std::array<std::uint8_t, 58> getUserImpulseEntryName(int entry) = 0;
-
-        /** The system's save dialog (it asks before replacing a file); an empty File when cancelled. */
+        /** The system's save dialog (it asks before replacing a file); an empty File when
+            cancelled. */
         virtual juce::File chooseFileToSave(const juce::String& title, const juce::File& start,
                                             const juce::String& pattern) = 0;
-        virtual bool isUnitPresetMode() = 0;
-        virtual void setUnitPresetMode(bool on) = 0;
         virtual juce::File getLastPresetFile() = 0;
         virtual juce::File getLastPresetFolder() = 0;
         virtual void setLastPresetFile(const juce::File& file) = 0;
@@ -78,7 +64,13 @@ public:
 
     static constexpr int dumpWaitMs = 151;
 
+    /** The unit state gives the unit's identity, preset names, lists, arcade and preset-mode
+        flags and the editor's current values. */
     PresetBackup(Host& host, UnitState& unitState);
+
+    /** The unit's last dump as the files hold it: 35 values (single-channel), or channel A's
+        67 then channel B's 67 (two-channel; firmware 3 and older report channel A only). */
+    static std::vector<int> presetDumpValues(const ReaderState& reader, int deviceType, int firmwareMajor);
     ~PresetBackup() override;
 
     /** Runs the operation later on the message thread; several requests before then give one

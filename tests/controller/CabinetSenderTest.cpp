@@ -1,7 +1,7 @@
 #include "controller/CabinetConverter.h"
 #include "controller/CabinetSender.h"
 #include "controller/ConversionFixtures.h"
-#include "controller/EmulatedWriter.h"
+#include "controller/EmulatedUnitLink.h"
 #include "controller/ImpulseFileReader.h"
 #include "controller/UserImpulseImage.h"
 #include "support/LogCapture.h"
@@ -17,16 +17,31 @@ namespace zavori
 {
 namespace
 {
-using test::EmulatedWriter;
+using test::EmulatedUnitLink;
 
 struct TestHost : CabinetSender::Host
 {
-    explicit TestHost(EmulatedWriter& w) : link(w) {}
+    explicit TestHost(EmulatedUnitLink& l) : link(l) {}
 
-    USBThread* getWriter() override { return link.writer.get(); }
-    int getCurrentChannel() override { return currentChannel.load(); }
-    bool isArcadeMode() override { return arcade.load(); }
-    void clearOperationDone() override { ++operationDoneClears; }
+    USBThread* getWriter() override { return link.writer(); }
+    void clearOperationDone() override
+    {
+        ++operationDoneClears;
+        link.reader()->getState().operationDone.store(false);
+    }
+    CabinetDescription getCurrentCabinet(int channel) override
+    {
+        // As the controller keeps them: single-channel units use the first record only.
+        if (channel == -1)
+            channel = link.state.currentChannel.load();
+        const std::lock_guard<std::mutex> guard(lock);
+        return current[link.state.isSingleChannelDevice() || channel != 1 ? 0 : 1];
+    }
+    void setCurrent(int channel, const CabinetDescription& record)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        current[channel] = record;
+    }
     juce::Array<CabinetListEntry> getInstalledCabinets() override
     {
         const std::lock_guard<std::mutex> guard(lock);
@@ -44,9 +59,8 @@ struct TestHost : CabinetSender::Host
         return true;
     }
 
-    EmulatedWriter& link;
-    std::atomic<int> currentChannel { 0 };
-    std::atomic<bool> arcade { false };
+    EmulatedUnitLink& link;
+    CabinetDescription current[2];
     std::atomic<int> operationDoneClears { 0 };
     std::mutex lock;
     juce::Array<CabinetListEntry> cabinets;
@@ -71,8 +85,9 @@ juce::MemoryBlock namedHeader()
 
 struct Fixture
 {
-    explicit Fixture(UnitModel model) : link(model), host(link), sender(host, link.state, reader, current)
+    explicit Fixture(UnitModel model) : link(model), host(link), sender(host, link.state, reader)
     {
+        connected = link.connect();
         payload = test::cabinetPayload();
         fileBytes = test::cabinetFileBytes(payload);
         cabinetFile = folder.file("Cab.qvx");
@@ -108,11 +123,11 @@ struct Fixture
     void setRow(int row, int value) { link.state.parameterValues[(size_t) row].store(value); }
 
     test::TemporaryFolder folder;
-    EmulatedWriter link;
+    EmulatedUnitLink link;
     TestHost host;
     ImpulseFileReader reader;
-    CurrentCabinetRecords current;
     CabinetSender sender;
+    bool connected = false;
     std::vector<std::uint8_t> payload;
     juce::MemoryBlock fileBytes, header, image;
     juce::File cabinetFile, impulseFile;
@@ -134,7 +149,7 @@ TEST(CabinetSender, StoredCabinetsAndUserImpulsesReachTheBanksAsConverted)
     for (const auto model : { UnitModel::pelka, UnitModel::halvo })
     {
         Fixture f(model);
-        ASSERT_TRUE(f.link.connected);
+        ASSERT_TRUE(f.connected);
         const bool single = model == UnitModel::pelka;
 
         juce::MemoryBlock expectedCabinet;
@@ -210,7 +225,7 @@ TEST(CabinetSender, TriesComputerCabinetsWithTheChannelsMicrophoneAndSide)
     }
     {
         Fixture f(UnitModel::halvo);
-        f.host.currentChannel = 1;
+        f.link.state.currentChannel = 1;
         f.setRow(10 + 67, 5);
         f.setRow(13 + 67, 0);
         f.setRow(10, 2); // channel A's microphone must not be used
@@ -231,9 +246,9 @@ TEST(CabinetSender, TriesComputerCabinetsWithTheChannelsMicrophoneAndSide)
 TEST(CabinetSender, GivesUpAfterAboutHalfASecondWhileTheWriterStaysBusy)
 {
     Fixture f(UnitModel::pelka);
-    f.link.relay->stop(); // nobody tells the writer the unit took the file
+    f.link.unit->setSilent(true); // the unit never says it took the file
     ASSERT_TRUE(f.sender.sendUserImpulse(f.impulseFile, 1, 0, "Busy", -1));
-    ASSERT_TRUE(test::waitUntil([&] { return f.link.writer->isFileTransferPending(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return f.link.writer()->isFileTransferPending(); }));
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     EXPECT_FALSE(f.sender.sendComputerCabinet("Cab", -1));
@@ -256,7 +271,7 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     f.sender.getPreviewDownloadBuffer()->replaceAll(f.fileBytes.getData(), f.fileBytes.getSize());
 
     // The current cabinet is the online "Cab": it is loaded, tried and its microphones read.
-    f.current.set(0, describe("Cab", true, 2));
+    f.host.setCurrent(0, describe("Cab", true, 2));
     f.sender.loadPreviewCabinet("Cab", -1);
     ASSERT_TRUE(f.link.waitForFiles(1));
     juce::MemoryBlock expected;
@@ -273,7 +288,7 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     EXPECT_EQ(mics[7].pictureIndex, 3);
 
     // No longer the current online cabinet: converted and logged, not sent.
-    f.current.set(0, describe("Other", true, 2));
+    f.host.setCurrent(0, describe("Other", true, 2));
     EXPECT_TRUE(f.sender.sendPreviewCabinet(-1));
     EXPECT_EQ(log.count("preview = Cab"), 2);
 
@@ -288,7 +303,7 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     EXPECT_EQ(f.unit().getReceivedFiles().size(), 2u);
 
     // A preview with nothing downloaded is not tried at all.
-    CabinetSender empty(f.host, f.link.state, f.reader, f.current);
+    CabinetSender empty(f.host, f.link.state, f.reader);
     EXPECT_FALSE(empty.sendPreviewCabinet(-1));
 }
 
@@ -299,7 +314,7 @@ TEST(CabinetSender, LeavingStoreModeBringsAnOnlineCabinetBackFromTheServerOnce)
     const juce::String name = "Big Cab? 4x12";
     server.serve("/quorle_data/qvx/qvx_preview_cabinets/" + name + ".qlcab", test::TestHttpServer::Reply::bytes(f.fileBytes));
     f.sender.setStoreAddress(StoreAddress(server.rootUrl()));
-    f.current.set(0, describe(name, true, 2));
+    f.host.setCurrent(0, describe(name, true, 2));
 
     f.sender.setMarkettaMode(true);
     f.sender.setMarkettaMode(false);
@@ -331,10 +346,11 @@ TEST(CabinetSender, StoreModeOnASingleChannelUnitQuietsItAndPutsEverythingBack)
 {
     Fixture f(UnitModel::pelka);
     for (int row = 0; row < 35; ++row)
-        f.setRow(row, row % 3);
+        f.setRow(row, row % 2);
     f.setRow(34, 1); // arcade
-    f.host.arcade = true;
-    f.current.set(0, describe("My IR", false, 1, f.impulseFile));
+    f.setRow(7, 5);  // the highest Simu Mode the editor knows; store mode's 7 reads as 5 too
+    f.link.state.mbArcadeMode = true;
+    f.host.setCurrent(0, describe("My IR", false, 1, f.impulseFile));
 
     f.sender.setMarkettaMode(true);
     // The writer sends the pending rows of a pass in row order, not in the order they were set.
@@ -357,7 +373,8 @@ TEST(CabinetSender, StoreModeOnASingleChannelUnitQuietsItAndPutsEverythingBack)
     f.unit().clearLogs();
     f.sender.setMarkettaMode(false);
     for (int row = 0; row < 35; ++row)
-        EXPECT_EQ(f.link.state.parameterValues[(size_t) row].value.load(), row == 34 ? 1 : row % 3) << row;
+        EXPECT_EQ(f.link.state.parameterValues[(size_t) row].value.load(), row == 34 ? 1 : row == 7 ? 5 : row % 2) << row;
+    ASSERT_TRUE(test::waitUntil([&] { return f.link.unit->getParameter(7) == 5; })) << "the unit left Simu Mode 7";
 
     // The user impulse on the unit is sent again from its file, to the bank that plays it.
     ASSERT_TRUE(f.link.waitForFiles(1));
@@ -371,13 +388,13 @@ TEST(CabinetSender, StoreModeOnASingleChannelUnitQuietsItAndPutsEverythingBack)
 TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelAndRestoresRawValues)
 {
     Fixture f(UnitModel::halvo);
-    f.host.currentChannel = 1;
+    f.link.state.currentChannel = 1;
     for (int row = 0; row < 134; ++row)
         f.setRow(row, 10);
     f.setRow(37, 64);  // channel A's pan, centred
     f.setRow(104, 30); // channel B's pan
     f.setRow(105, 0);
-    f.current.set(1, describe("Cab", true, 1));
+    f.host.setCurrent(1, describe("Cab", true, 1));
 
     f.sender.setMarkettaMode(true);
     ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 4; }));

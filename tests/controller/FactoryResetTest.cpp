@@ -1,8 +1,9 @@
 #include "controller/CabinetConverter.h"
 #include "controller/ConversionFixtures.h"
-#include "controller/EmulatedWriter.h"
+#include "controller/EmulatedUnitLink.h"
 #include "controller/FactoryReset.h"
 #include "support/LogCapture.h"
+#include "platform/QLActionBroadcaster.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace zavori
 {
 namespace
 {
-using test::EmulatedWriter;
+using test::EmulatedUnitLink;
 
 /** One factory preset of the fixtures: a name and the values of one or two channels. */
 struct PresetFixture
@@ -22,39 +23,17 @@ struct PresetFixture
     std::vector<int> values;
 };
 
-/** The controller's side of the reset for the tests: the emulated unit's memory stands for the
-    committed lists, a scan of the unit's reports stands for the reader's completion messages,
-    and the factory content is made here. */
-struct ResetHost : FactoryReset::Host
+/** The controller's side of the reset for the tests: the reader's completion messages and the
+    reset's own steps travel through the process-wide broadcaster to handleMessage, as they do
+    to the controller's action listener; the factory content is made here. */
+struct ResetHost : FactoryReset::Host, private juce::ActionListener
 {
-    explicit ResetHost(EmulatedWriter& w) : link(w) {}
+    explicit ResetHost(EmulatedUnitLink& l) : link(l) { QLActionBroadcaster::getInstance()->addActionListener(this); }
+    ~ResetHost() override { QLActionBroadcaster::getInstance()->removeActionListener(this); }
 
-    USBThread* getWriter() override { return link.writer.get(); }
-    int getDeviceType() override { return link.state.deviceType.load(); }
-    std::vector<FactoryReset::CabinetEntry> getCabinetEntries() override
-    {
-        std::vector<FactoryReset::CabinetEntry> entries;
-        for (int slot = 0; slot < link.unit->getFamily().cabinetSlots; ++slot)
-            entries.push_back(link.unit->getCabinetEntry(slot));
-        return entries;
-    }
-    std::vector<FactoryReset::ImpulseEntry> getUserImpulseEntries(int bank) override
-    {
-        std::vector<FactoryReset::ImpulseEntry> entries;
-        for (int slot = 0; slot < 128; ++slot)
-            entries.push_back(link.unit->getUserImpulseEntry(bank, slot));
-        return entries;
-    }
-    bool isCabinetListCommitted() override { return true; }
-    bool arePresetNamesComplete() override { return true; }
-    void clearOperationDone() override {}
-    void postMessage(const juce::String& message) override
-    {
-        juce::MessageManager::callAsync([alive = std::weak_ptr<bool>(alive), this, message] {
-            if (alive.lock() != nullptr && reset != nullptr)
-                reset->handleMessage(message);
-        });
-    }
+    USBThread* getWriter() override { return link.writer(); }
+    void clearOperationDone() override { link.reader()->getState().operationDone.store(false); }
+    void postMessage(const juce::String& message) override { QLActionBroadcaster::post(message); }
     bool loadFactoryCabinet(const juce::String& name, juce::MemoryBlock& image) override
     {
         if (missingCabinets.contains(name))
@@ -74,44 +53,34 @@ struct ResetHost : FactoryReset::Host
         const auto& p = presets[(size_t) index];
         if (link.unit->getFamily().twoChannel)
         {
-            link.writer->sendName(slot, p.name, 13);
-            link.writer->sendParameterBlocks(slot, p.values.data(), p.values.data() + 67);
+            link.writer()->sendName(slot, p.name, 13);
+            link.writer()->sendParameterBlocks(slot, p.values.data(), p.values.data() + 67);
         }
         else
         {
-            link.writer->sendName(slot, p.name, 32);
-            link.writer->sendParameterBlock(slot, p.values.data());
+            link.writer()->sendName(slot, p.name, 32);
+            link.writer()->sendParameterBlock(slot, p.values.data());
         }
         return true;
     }
 
-    /** Posts the completion messages the reader would post for the unit's reports so far. */
-    void relayCompletions()
+    void actionListenerCallback(const juce::String& message) override
     {
-        const auto reports = link.relay->getReports();
-        for (; seen < reports.size(); ++seen)
-        {
-            const auto& r = reports[seen];
-            if (r[0] == 4 && r[1] == 13)
-                postMessage("CommandFinOperation");
-            else if (r[0] == 4 && r[1] == 16)
-                postMessage("CommandFinFat");
-        }
+        if (reset != nullptr)
+            reset->handleMessage(message);
     }
 
-    EmulatedWriter& link;
+    EmulatedUnitLink& link;
     FactoryReset* reset = nullptr;
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::vector<std::uint8_t> payload = test::cabinetPayload();
     juce::StringArray missingCabinets;
     std::vector<PresetFixture> presets;
     bool presetsLoad = true;
-    size_t seen = 0;
 };
 
 struct Fixture
 {
-    explicit Fixture(UnitModel model) : link(model), host(link), reset(host)
+    explicit Fixture(UnitModel model) : link(model), host(link), reset(host, link.state)
     {
         host.reset = &reset;
         link.unit->clearMemory();
@@ -119,14 +88,14 @@ struct Fixture
             link.unit->setPreset(p, { "Old " + juce::String(p), std::vector<int>((size_t) link.unit->getFamily().presetValueCount(), 1), {} });
     }
 
-    /** Runs the reset until it ends; false when it is still running after timeoutMs. */
+    /** Opens the unit as it is now, runs the reset until it ends; false when it is still
+        running after timeoutMs. */
     bool run(int timeoutMs = 60000)
     {
+        if (! link.connect())
+            return false;
         reset.startSynchronisation(true);
-        return test::runMessageLoopUntil([&] {
-            host.relayCompletions();
-            return ! reset.isActive();
-        }, timeoutMs);
+        return test::runMessageLoopUntil([&] { return ! reset.isActive(); }, timeoutMs);
     }
 
     std::vector<int> commandsReceived(int code) const
@@ -139,7 +108,7 @@ struct Fixture
         return at;
     }
 
-    EmulatedWriter link;
+    EmulatedUnitLink link;
     ResetHost host;
     FactoryReset reset;
 };
@@ -263,8 +232,10 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
             f.link.unit->setCabinet(slot, factory[slot]);
         f.host.presets = makePresets(100, 35);
         f.reset.setStallTimeout(1000);
+        ASSERT_TRUE(f.link.connect());
         f.link.unit->setSilent(true);
-        ASSERT_TRUE(f.run(10000));
+        f.reset.startSynchronisation(true);
+        ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! f.reset.isActive(); }, 10000));
         EXPECT_EQ(f.reset.getPhase(), FactoryReset::failedPhase);
         EXPECT_EQ(f.reset.getError(), "the unit stopped answering");
         EXPECT_EQ(log.count("Factory reset error: the unit stopped answering"), 1);
@@ -284,7 +255,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
         f.link.unit->clearLogs();
         f.reset.handleMessage("CommandFinOperation");
         f.reset.handleMessage("CheckPreset");
-        juce::Thread::sleep(20);
+        test::runMessageLoopUntil([] { return false; }, 20);
         EXPECT_TRUE(f.link.unit->getReceivedReports().empty());
     }
     {

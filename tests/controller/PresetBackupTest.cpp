@@ -1,4 +1,5 @@
-#include "controller/EmulatedWriter.h"
+#include "controller/EmulatedUnitLink.h"
+#include "usb/ReaderState.h"
 #include "controller/PresetBackup.h"
 #include "support/LogCapture.h"
 #include "support/MessageLoop.h"
@@ -12,45 +13,26 @@ namespace zavori
 {
 namespace
 {
-using test::EmulatedWriter;
+using test::EmulatedUnitLink;
 
-/** The controller's side for the tests. The unit's dump report stands for the reader's dump
-    (single-channel [2, preset, 35 values]); preset files are a plain text stand-in for .top
-    files: the name, then the values. */
+/** The controller's side for the tests. Preset files are a plain text stand-in for .top files:
+    the dump's values, which is what the check compares. */
 struct BackupHost : PresetBackup::Host
 {
-    explicit BackupHost(EmulatedWriter& w, const juce::File& maker) : link(w), makerFolder(maker) {}
+    BackupHost(EmulatedUnitLink& l, const juce::File& maker) : link(l), makerFolder(maker) {}
 
-    USBThread* getWriter() override { return link.writer.get(); }
+    USBThread* getWriter() override { return link.writer(); }
+    ReaderState* getReaderState() override { return &link.reader()->getState(); }
     juce::File getMakerFolder() override { return makerFolder; }
-    int getDeviceType() override { return link.state.deviceType.load(); }
-    int getFirmwareMajor() override { return link.unit->getFirmwareVersion().first; }
-    int getFirmwareMinor() override { return link.unit->getFirmwareVersion().second; }
-    juce::String getUnitSerial() override { return serial.isNotEmpty() ? serial : link.unit->getSerial(); }
-    juce::String getUnitPresetName(int preset) override { return link.unit->getPreset(preset).name; }
-    void setUnitPresetName(int preset, const juce::String& name) override { namesSet.set(preset, name); }
-    void setArcadeMode(bool on) override { arcade = on; }
-
-    void clearPresetDumpReady() override { dumpFrom = link.relay->getReports().size(); }
-    bool isPresetDumpReady() override
-    {
-        const auto reports = link.relay->getReports();
-        for (size_t i = dumpFrom; i < reports.size(); ++i)
-            if (reports[i][0] == 2)
-            {
-                dump.assign(reports[i].begin() + 2, reports[i].begin() + 37);
-                return true;
-            }
-        return false;
-    }
-    std::vector<int> getPresetDump() override { return dump; }
 
     bool writeUnitPresetFile(const juce::File& file) override
     {
-        juce::StringArray values;
-        for (int v : dump)
-            values.add(juce::String(v));
-        return file.replaceWithText(values.joinIntoString(" "));
+        const auto values = PresetBackup::presetDumpValues(link.reader()->getState(), link.state.deviceType.load(),
+                                                           link.state.firmwareMajor.load());
+        juce::StringArray text;
+        for (int v : values)
+            text.add(juce::String(v));
+        return file.replaceWithText(text.joinIntoString(" "));
     }
     bool writeEditorPresetFile(const juce::File& file) override
     {
@@ -67,51 +49,29 @@ struct BackupHost : PresetBackup::Host
         return true;
     }
 
-    std::array<std::uint8_t, 58> getCabinetEntryName(int entry) override
-    {
-        std::array<std::uint8_t, 58> name {};
-        const auto e = link.unit->getCabinetEntry(entry);
-        std::copy(e.begin() + 3, e.begin() + 61, name.begin());
-        return name;
-    }
-    std::array<std::uint8_t, 58> getUserImpulseEntryName(int entry) override
-    {
-        std::array<std::uint8_t, 58> name {};
-        const auto e = link.unit->getUserImpulseEntry(0, entry);
-        std::copy(e.begin() + 3, e.begin() + 61, name.begin());
-        return name;
-    }
-
     juce::File chooseFileToSave(const juce::String& title, const juce::File& start, const juce::String& pattern) override
     {
         chooserCalls.add(title + "|" + start.getFullPathName() + "|" + pattern);
         return chosen;
     }
-    bool isUnitPresetMode() override { return unitPresetMode; }
-    void setUnitPresetMode(bool on) override { unitPresetMode = on; }
     juce::File getLastPresetFile() override { return lastFile; }
     juce::File getLastPresetFolder() override { return lastFolder; }
     void setLastPresetFile(const juce::File& f) override { lastFile = f; }
     void setLastPresetFolder(const juce::File& f) override { lastFolder = f; }
 
-    EmulatedWriter& link;
+    EmulatedUnitLink& link;
     juce::File makerFolder;
-    juce::String serial;
-    juce::HashMap<int, juce::String> namesSet;
-    bool arcade = true;
-    size_t dumpFrom = 0;
-    std::vector<int> dump;
     juce::Array<juce::File> editorFilesWritten;
     juce::StringArray chooserCalls;
     juce::File chosen, lastFile, lastFolder;
-    bool unitPresetMode = true;
 };
 
 struct Fixture
 {
+    /** A unit of that firmware whose presets are named "Preset n" and hold small values that
+        every parameter accepts. */
     explicit Fixture(UnitModel model, int major = 3, int minor = 0)
-        : link(model, [] { auto s = EmulatorSettings::unpaced(); return s; }()), host(link, folder.folder()),
-          backup(host, link.state)
+        : link(model), host(link, folder.folder()), backup(host, link.state)
     {
         link.unit->setFirmwareVersion(major, minor);
         const auto& family = link.unit->getFamily();
@@ -119,12 +79,15 @@ struct Fixture
         {
             std::vector<int> values((size_t) family.presetValueCount());
             for (size_t v = 0; v < values.size(); ++v)
-                values[v] = (int) ((p * 7 + v) % 50);
+                values[v] = (int) ((p + v) % 2);
             link.unit->setPreset(p, { "Preset " + juce::String(p), values, {} });
         }
+        connected = link.connect();
         backup.setClock([this] { return today; });
     }
 
+    /** Changes a preset on the unit and lets the editor know its new name, as a fresh list of
+        names would. */
     void setPreset(int p, const juce::String& name, int value = -1, int index = 0)
     {
         auto preset = link.unit->getPreset(p);
@@ -132,14 +95,16 @@ struct Fixture
         if (value >= 0)
             preset.values[(size_t) index] = value;
         link.unit->setPreset(p, preset);
+        link.state.setUnitPresetName(p, name);
     }
 
     juce::File dayFolder() const { return folder.file("Presets/Backup/0A1B2C3D/" + PresetBackup::dateFolderName(today)); }
 
     test::TemporaryFolder folder;
-    EmulatedWriter link;
+    EmulatedUnitLink link;
     BackupHost host;
     PresetBackup backup;
+    bool connected = false;
     juce::Time today { 2017, 0, 6, 12, 0 };
 };
 } // namespace
@@ -162,12 +127,14 @@ TEST(PresetBackup, BackupThenCheckPassesAndAChangedPresetFailsIt)
 {
     test::LogCapture log;
     Fixture f(UnitModel::pelka, 2, 28);
+    ASSERT_TRUE(f.connected);
     f.setPreset(5, "  Clean ");
     f.setPreset(7, "");
     f.setPreset(9, "AC/DC");
+    f.link.state.mbArcadeMode = true;
 
     ASSERT_TRUE(f.backup.backupPresets());
-    EXPECT_FALSE(f.host.arcade);
+    EXPECT_FALSE(f.link.state.mbArcadeMode.load());
     auto files = f.dayFolder().findChildFiles(juce::File::findFilesAndDirectories, false);
     EXPECT_EQ(files.size(), 100) << "firmware 2.28 keeps 100 presets";
     for (auto* name : { "5 Clean.top", "7 .top", "9 AC_DC.top", "99 Preset 99.top" })
@@ -179,8 +146,8 @@ TEST(PresetBackup, BackupThenCheckPassesAndAChangedPresetFailsIt)
 
     // A compared value changed on the unit fails the check and names it; one that is not
     // compared (the cabinet selection, 8) does not.
-    f.setPreset(3, "Preset 3", 49, 2);
-    f.setPreset(4, "Preset 4", 49, 8);
+    f.setPreset(3, "Preset 3", 20, 2);
+    f.setPreset(4, "Preset 4", 1, 8);
     log.clear();
     EXPECT_FALSE(f.backup.checkPresetsBackup(10, 0));
     EXPECT_EQ(log.count("Error preset number=3 name=Preset 3 value: 2"), 1);
@@ -222,6 +189,7 @@ TEST(PresetBackup, AFailedBackupKeepsTheDaysEarlierOne)
 
     f.link.unit->setSilent(true);
     EXPECT_FALSE(f.backup.backupPresets());
+    f.link.unit->setSilent(false);
     EXPECT_EQ(log.count("Preset backup error - preset 0"), 1);
     EXPECT_EQ(f.dayFolder().findChildFiles(juce::File::findFiles, false).size(), 128);
     EXPECT_TRUE(f.folder.file("Presets/Backup/0A1B2C3D").findChildFiles(juce::File::findFilesAndDirectories, false, ".*").isEmpty());
@@ -233,7 +201,7 @@ TEST(PresetBackup, SerialsThatAreNotSerialsNeverNameAFolder)
     Fixture f(UnitModel::pelka);
     const auto keep = f.folder.file("Presets/keep.txt");
     ASSERT_TRUE(keep.create());
-    f.host.serial = "../..";
+    f.link.state.setUnitSerial("../..");
     EXPECT_EQ(f.backup.getPresetBackupFolder(), juce::File());
     EXPECT_FALSE(f.backup.backupPresets());
     EXPECT_FALSE(f.backup.checkPresetsBackup(1, 0));
@@ -256,6 +224,9 @@ TEST(PresetBackup, SavesTheCurrentSettingsIntoAUnitSlot)
         Fixture f(UnitModel::halvo);
         f.link.unit->setCabinet(2, "Cab Two");
         f.link.unit->setUserImpulse(0, 4, "Wave Four");
+        // The lists as the unit reports them after the change.
+        f.link.writer()->sendMessage({ 8, 7 });
+        ASSERT_TRUE(test::waitUntil([&] { return f.link.state.cabinetLists.getUnitCabinetName(2) == "Cab Two"; }));
         for (int row = 0; row < 134; ++row)
             f.link.state.parameterValues[(size_t) row].store(row % 20);
         f.link.state.parameterValues[7].store(1);  // A plays cabinet 2
@@ -265,7 +236,7 @@ TEST(PresetBackup, SavesTheCurrentSettingsIntoAUnitSlot)
 
         f.backup.savePresetToUnit(12, "MY SOUND");
         EXPECT_TRUE(f.backup.presetMenuRefresh.load());
-        EXPECT_EQ(f.host.namesSet[12], "MY SOUND");
+        EXPECT_EQ(f.link.state.getUnitPresetName(12), "MY SOUND");
         ASSERT_TRUE(test::waitUntil([&] { return f.link.unit->getPreset(12).cabinetNames[1].isNotEmpty(); }));
         const auto preset = f.link.unit->getPreset(12);
         EXPECT_EQ(preset.name, "MY SOUND");
@@ -278,7 +249,7 @@ TEST(PresetBackup, SavesTheCurrentSettingsIntoAUnitSlot)
         Fixture f(UnitModel::pelka);
         f.backup.savePresetToUnit(40, "EDGE");
         ASSERT_TRUE(test::waitUntil([&] { return f.link.unit->getPreset(40).name == "EDGE"; }));
-        EXPECT_EQ(f.host.namesSet[40], "EDGE");
+        EXPECT_EQ(f.link.state.getUnitPresetName(40), "EDGE");
     }
 }
 
@@ -286,18 +257,18 @@ TEST(PresetBackup, SavesTheCurrentSettingsIntoAChosenFile)
 {
     Fixture f(UnitModel::pelka);
     f.host.lastFolder = f.folder.file("presets");
-    f.host.unitPresetMode = true;
+    f.link.state.unitPresetMode = true;
 
     f.backup.savePresetToFile("A/B");
     EXPECT_EQ(f.host.chooserCalls[0], "save the preset as|" + f.folder.file("presets/A_B.top").getFullPathName() + "|*.top");
     EXPECT_TRUE(f.host.editorFilesWritten.isEmpty()) << "cancelled";
-    EXPECT_TRUE(f.host.unitPresetMode);
+    EXPECT_TRUE(f.link.state.unitPresetMode.load());
 
     f.host.chosen = f.folder.file("elsewhere/Mine.top");
     f.backup.savePresetToFile("Mine");
     ASSERT_EQ(f.host.editorFilesWritten.size(), 1);
     EXPECT_EQ(f.host.editorFilesWritten[0], f.host.chosen);
-    EXPECT_FALSE(f.host.unitPresetMode);
+    EXPECT_FALSE(f.link.state.unitPresetMode.load());
     EXPECT_EQ(f.host.lastFile, f.host.chosen);
     EXPECT_EQ(f.host.lastFolder, f.folder.file("elsewhere"));
     EXPECT_TRUE(f.backup.presetMenuRefresh.load());
