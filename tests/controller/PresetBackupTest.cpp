@@ -1,6 +1,7 @@
 #include "controller/EmulatedUnitLink.h"
 #include "usb/ReaderState.h"
 #include "controller/PresetBackup.h"
+#include "controller/UnitPresetFiles.h"
 #include "support/LogCapture.h"
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
@@ -15,38 +16,68 @@ namespace
 {
 using test::EmulatedUnitLink;
 
-/** The controller's side for the tests. Preset files are a plain text stand-in for .top files:
-    the dump's values, which is what the check compares. */
+/** The controller's reading of the unit for the preset files, over the link. */
+struct LinkPresetAccess : PresetUnitAccess
+{
+    explicit LinkPresetAccess(EmulatedUnitLink& l) : link(l) {}
+
+    PresetUnitInfo getUnitInfo() const override
+    {
+        PresetUnitInfo info;
+        info.deviceType = link.state.deviceType.load();
+        info.firmwareMajor = link.state.firmwareMajor.load();
+        info.firmwareMinor = link.state.firmwareMinor.load();
+        info.softwareMajor = 4;
+        return info;
+    }
+    bool getArcadeMode() const override { return link.state.mbArcadeMode.load(); }
+    int getParameterValue(int number, int channel) const override { return link.state.getParameterEntry(number, channel).value; }
+    int getUnitCabinetEntryByte(int index, int offset) const override { return link.state.cabinetLists.getUnitCabinetByte(index, offset); }
+    int getUserImpulseByte(int bank, int index, int offset) const override
+    {
+        return link.state.cabinetLists.getUserImpulseByte(bank, index, offset);
+    }
+    juce::String getCurrentCabinetName() const override { return {}; }
+    int getPresetDumpValue(int index) const override { return reader().getPresetDump()[(size_t) index]; }
+    int getChannelDumpValue(int channel, int index) const override
+    {
+        // Firmware 3 and older dump channel A only, into the preset dump.
+        if (link.state.firmwareMajor.load() <= 3)
+            return channel == 0 ? reader().getPresetDump()[(size_t) index] : 0;
+        return reader().getChannelDump(channel)[(size_t) index];
+    }
+    juce::String getPresetDumpCabinetName(int channel) const override
+    {
+        if (link.state.isSingleChannelDevice())
+            return reader().getPresetCabinetName();
+        return channel == 0 ? reader().getPresetCabinetNameA() : reader().getPresetCabinetNameB();
+    }
+    void presetFileLoaded(const juce::File& file) override { loadedFiles.add(file); }
+
+    const ReaderState& reader() const { return link.reader()->getState(); }
+
+    EmulatedUnitLink& link;
+    juce::Array<juce::File> loadedFiles;
+};
+
+/** The controller's side for the tests: real .top files through UnitPresetFiles. */
 struct BackupHost : PresetBackup::Host
 {
-    BackupHost(EmulatedUnitLink& l, const juce::File& maker) : link(l), makerFolder(maker) {}
+    BackupHost(EmulatedUnitLink& l, const juce::File& maker) : link(l), access(l), files(access), makerFolder(maker) {}
 
     USBThread* getWriter() override { return link.writer(); }
     ReaderState* getReaderState() override { return &link.reader()->getState(); }
     juce::File getMakerFolder() override { return makerFolder; }
 
-    bool writeUnitPresetFile(const juce::File& file) override
-    {
-        const auto values = PresetBackup::presetDumpValues(link.reader()->getState(), link.state.deviceType.load(),
-                                                           link.state.firmwareMajor.load());
-        juce::StringArray text;
-        for (int v : values)
-            text.add(juce::String(v));
-        return file.replaceWithText(text.joinIntoString(" "));
-    }
+    bool writeUnitPresetFile(const juce::File& file) override { return files.writeUnitPresetFile(file); }
     bool writeEditorPresetFile(const juce::File& file) override
     {
         editorFilesWritten.add(file);
-        return true;
+        return files.writeEditorPresetFile(file);
     }
     bool loadPresetFileValues(const juce::File& file, std::vector<int>& values) override
     {
-        if (! file.existsAsFile())
-            return false;
-        values.clear();
-        for (const auto& v : juce::StringArray::fromTokens(file.loadFileAsString(), " ", ""))
-            values.push_back(v.getIntValue());
-        return true;
+        return files.loadPresetFileValues(file, values);
     }
 
     juce::File chooseFileToSave(const juce::String& title, const juce::File& start, const juce::String& pattern) override
@@ -60,6 +91,8 @@ struct BackupHost : PresetBackup::Host
     void setLastPresetFolder(const juce::File& f) override { lastFolder = f; }
 
     EmulatedUnitLink& link;
+    LinkPresetAccess access;
+    UnitPresetFiles files;
     juce::File makerFolder;
     juce::Array<juce::File> editorFilesWritten;
     juce::StringArray chooserCalls;
@@ -160,6 +193,22 @@ TEST(PresetBackup, BackupThenCheckPassesAndAChangedPresetFailsIt)
     EXPECT_EQ(log.count("Error preset:  Renamed != Preset 3"), 1);
 }
 
+TEST(PresetBackup, TwoChannelBackupsAreCheckedWithTheTwoInstanceLoader)
+{
+    test::LogCapture log;
+    Fixture f(UnitModel::halvo, 4, 2);
+    ASSERT_TRUE(f.connected);
+    ASSERT_TRUE(f.backup.backupPresets());
+    EXPECT_EQ(f.dayFolder().findChildFiles(juce::File::findFiles, false).size(), 100);
+    EXPECT_TRUE(f.backup.checkPresetsBackup(100, 0)) << log.lines().joinIntoString("\n");
+    EXPECT_TRUE(f.host.access.loadedFiles.isEmpty()) << "the last preset file stays as it was";
+
+    // Channel B's values count too.
+    f.setPreset(6, "Preset 6", 20, 67 + 3);
+    EXPECT_FALSE(f.backup.checkPresetsBackup(8, 0));
+    EXPECT_EQ(log.count("Error preset number=6 name=Preset 6 value: 70"), 1);
+}
+
 TEST(PresetBackup, CheckFindsExactlyOneFileOfTodayPerPreset)
 {
     test::LogCapture log;
@@ -167,7 +216,7 @@ TEST(PresetBackup, CheckFindsExactlyOneFileOfTodayPerPreset)
     ASSERT_TRUE(f.backup.backupPresets());
 
     // Preset 3 gets a twin; "30 ..." must not count for preset 3.
-    f.dayFolder().getChildFile("3 Twin.top").replaceWithText("0");
+    f.dayFolder().getChildFile("3 Preset 3.top").copyFileTo(f.dayFolder().getChildFile("3 Twin.top"));
     EXPECT_FALSE(f.backup.checkPresetsBackup(4, 0));
     f.dayFolder().getChildFile("3 Twin.top").deleteFile();
     EXPECT_TRUE(f.backup.checkPresetsBackup(4, 0));
