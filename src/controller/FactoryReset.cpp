@@ -1,7 +1,9 @@
 #include "controller/FactoryReset.h"
 
 #include "controller/CabinetConverter.h"
+#include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
+#include "data/DualPreset.h"
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/USBThread.h"
@@ -496,6 +498,7 @@ bool FactoryReset::startPresets()
         programLog.logPrintf("Factory reset: no preset names from the unit, the presets are left as they are");
         return true;
     }
+    factoryPresets = host.getFactoryPresets();
     presetStep = 1;
     syncPhase.store(presetPhase);
     writeFactoryPreset(0);
@@ -508,8 +511,28 @@ void FactoryReset::writeFactoryPreset(int index)
     if (index > presetSlots() - 1)
         return;
     presetOperationIndex = index;
-    if (index >= host.getFactoryPresetCount() || ! host.writeFactoryPreset(index, index))
-        fail("the factory preset " + juce::String(index) + " does not load");
+    if (index >= (int) factoryPresets.size())
+    {
+        fail("there is no factory preset " + juce::String(index));
+        return;
+    }
+
+    // Each preset is written into the slot of its place in the list, which is the factory order.
+    const auto& preset = factoryPresets[(size_t) index];
+    if (singleChannel())
+    {
+        if (loadPresetFromText(preset.name, preset.content))
+        {
+            sendCurrentPresetToUnit(index, host.getPresetSender());
+            return;
+        }
+    }
+    else if (loadDualPresetFromText(preset.name, preset.content, deviceType))
+    {
+        sendLoadedDualPreset(index, host.getPresetSender());
+        return;
+    }
+    fail("the factory preset " + preset.name + " does not load");
 }
 
 void FactoryReset::erasePresetSlot(int slot)
@@ -525,7 +548,7 @@ void FactoryReset::onPresetOperationFinished()
     auto* writer = host.getWriter();
     if (writer == nullptr)
         return;
-    const int factoryCount = std::min(host.getFactoryPresetCount(), presetSlots());
+    const int factoryCount = std::min((int) factoryPresets.size(), presetSlots());
     const int lastSlot = presetSlots() - 1;
     auto showProgress = [this](double fraction) {
         presetFraction = fraction;

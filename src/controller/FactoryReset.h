@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controller/FactoryPreset.h"
+#include "data/PresetSender.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
@@ -47,10 +50,10 @@ public:
         /** The factory cabinet called name as a cabinet image (216-byte header, then the
             payload) of the connected family; false when there is none. */
         virtual bool loadFactoryCabinet(const juce::String& name, juce::MemoryBlock& image) = 0;
-        virtual int getFactoryPresetCount() = 0;
-        /** Loads factory preset index and queues it for the unit's slot; false when it does not
-            load. */
-        virtual bool writeFactoryPreset(int index, int slot) = 0;
+        /** The factory presets of the connected model, in factory order. */
+        virtual std::vector<FactoryPreset> getFactoryPresets() = 0;
+        /** Where a loaded preset is sent (the writer). */
+        virtual PresetSender& getPresetSender() = 0;
     };
 
     enum Phase
@@ -148,6 +151,7 @@ private:
     int presetOperationIndex = 0;
     int lastErasedPreset = 0;
     int unitCabinetCount = 0;
+    std::vector<FactoryPreset> factoryPresets;
     int movesRequested = 0;
 
     std::array<float, 6> stageSpan {};

@@ -2,6 +2,10 @@
 #include "controller/ConversionFixtures.h"
 #include "controller/EmulatedUnitLink.h"
 #include "controller/FactoryReset.h"
+#include "controller/WriterPresetSender.h"
+#include "data/CurrentPresetBuffer.h"
+#include "data/DualPreset.h"
+#include "support/TestSupport.h"
 #include "support/LogCapture.h"
 #include "platform/QLActionBroadcaster.h"
 #include "support/MessageLoop.h"
@@ -15,13 +19,6 @@ namespace zavori
 namespace
 {
 using test::EmulatedUnitLink;
-
-/** One factory preset of the fixtures: a name and the values of one or two channels. */
-struct PresetFixture
-{
-    juce::String name;
-    std::vector<int> values;
-};
 
 /** The controller's side of the reset for the tests: the reader's completion messages and the
     reset's own steps travel through the process-wide broadcaster to handleMessage, as they do
@@ -45,24 +42,8 @@ struct ResetHost : FactoryReset::Host, private juce::ActionListener
         image.append(payload.data(), payload.size());
         return true;
     }
-    int getFactoryPresetCount() override { return (int) presets.size(); }
-    bool writeFactoryPreset(int index, int slot) override
-    {
-        if (! presetsLoad)
-            return false;
-        const auto& p = presets[(size_t) index];
-        if (link.unit->getFamily().twoChannel)
-        {
-            link.writer()->sendName(slot, p.name, 13);
-            link.writer()->sendParameterBlocks(slot, p.values.data(), p.values.data() + 67);
-        }
-        else
-        {
-            link.writer()->sendName(slot, p.name, 32);
-            link.writer()->sendParameterBlock(slot, p.values.data());
-        }
-        return true;
-    }
+    std::vector<FactoryPreset> getFactoryPresets() override { return presets; }
+    PresetSender& getPresetSender() override { return sender; }
 
     void actionListenerCallback(const juce::String& message) override
     {
@@ -74,8 +55,8 @@ struct ResetHost : FactoryReset::Host, private juce::ActionListener
     FactoryReset* reset = nullptr;
     std::vector<std::uint8_t> payload = test::cabinetPayload();
     juce::StringArray missingCabinets;
-    std::vector<PresetFixture> presets;
-    bool presetsLoad = true;
+    std::vector<FactoryPreset> presets;
+    WriterPresetSender sender { [this] { return link.writer(); } };
 };
 
 struct Fixture
@@ -113,16 +94,14 @@ struct Fixture
     FactoryReset reset;
 };
 
-std::vector<PresetFixture> makePresets(int count, int valueCount)
+/** count factory presets "FACTORY n" of the model, all made of one fixture file. */
+std::vector<FactoryPreset> makePresets(int count, bool twoChannel)
 {
-    std::vector<PresetFixture> presets;
+    const auto content = test::testDataFile(twoChannel ? "presets/dual_halvo_current.top" : "presets/single_pelka.top")
+                             .loadFileAsString();
+    std::vector<FactoryPreset> presets;
     for (int i = 0; i < count; ++i)
-    {
-        PresetFixture p { "FACTORY " + juce::String(i), std::vector<int>((size_t) valueCount) };
-        for (int v = 0; v < valueCount; ++v)
-            p.values[(size_t) v] = (i + v) % 40;
-        presets.push_back(p);
-    }
+        presets.push_back({ "FACTORY " + juce::String(i), content, i });
     return presets;
 }
 } // namespace
@@ -140,7 +119,7 @@ TEST(FactoryReset, BringsASingleChannelUnitBackToItsFactoryContent)
     f.link.unit->setUserImpulse(0, 5, "IR A");
     f.link.unit->setUserImpulse(2, 0, "IR B");
     f.link.unit->setUserImpulse(2, 9, "IR C");
-    f.host.presets = makePresets(100, 35);
+    f.host.presets = makePresets(100, false);
 
     ASSERT_TRUE(f.run());
     EXPECT_EQ(f.reset.getPhase(), FactoryReset::finishedPhase) << f.reset.getError();
@@ -162,13 +141,16 @@ TEST(FactoryReset, BringsASingleChannelUnitBackToItsFactoryContent)
                                                              (const std::uint8_t*) expected.getData() + expected.getSize()));
     EXPECT_EQ(f.link.unit->userImpulsesInUse(), 0);
 
+    CurrentPresetBuffer factoryValues;
+    ASSERT_TRUE(factoryValues.loadFromText("x", f.host.presets[0].content));
+    const std::vector<int> expectedValues(factoryValues.values.begin(), factoryValues.values.end());
     for (int p = 0; p < 128; ++p)
     {
         const auto preset = f.link.unit->getPreset(p);
         if (p < 100)
         {
             EXPECT_EQ(preset.name, f.host.presets[(size_t) p].name) << p;
-            EXPECT_EQ(preset.values, f.host.presets[(size_t) p].values) << p;
+            EXPECT_EQ(preset.values, expectedValues) << p;
         }
         else
         {
@@ -208,7 +190,7 @@ TEST(FactoryReset, BringsAHalvoBackWithFewFactoryPresets)
     for (int slot = 0; slot < 50; ++slot)
         f.link.unit->setCabinet(slot, factory[slot]);
     f.link.unit->setUserImpulse(0, 3, "Mine");
-    f.host.presets = makePresets(3, 134);
+    f.host.presets = makePresets(3, true);
 
     ASSERT_TRUE(f.run());
     EXPECT_EQ(f.reset.getPhase(), FactoryReset::finishedPhase) << f.reset.getError();
@@ -217,7 +199,13 @@ TEST(FactoryReset, BringsAHalvoBackWithFewFactoryPresets)
     EXPECT_EQ(f.link.unit->userImpulsesInUse(), 0);
     for (int p = 0; p < 100; ++p)
         EXPECT_EQ(f.link.unit->getPreset(p).name.isEmpty(), p >= 3) << p;
-    EXPECT_EQ(f.link.unit->getPreset(2).values, f.host.presets[2].values);
+    DualPreset factoryValues;
+    ASSERT_TRUE(factoryValues.loadFromText("x", f.host.presets[0].content, 6));
+    const auto stored = f.link.unit->getPreset(2).values;
+    ASSERT_EQ(stored.size(), 134u);
+    for (int c = 0; c < 2; ++c)
+        for (int j = 0; j < 67; ++j)
+            EXPECT_EQ(stored[(size_t) (67 * c + j)], factoryValues.values[(size_t) c][(size_t) j]) << c << " " << j;
     EXPECT_EQ(f.link.unit->getParameter(140), 100);
 }
 
@@ -230,7 +218,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
         const auto factory = FactoryReset::factoryCabinetNames(3);
         for (int slot = 0; slot < 31; ++slot)
             f.link.unit->setCabinet(slot, factory[slot]);
-        f.host.presets = makePresets(100, 35);
+        f.host.presets = makePresets(100, false);
         f.reset.setStallTimeout(1000);
         ASSERT_TRUE(f.link.connect());
         f.link.unit->setSilent(true);
@@ -264,11 +252,11 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
         const auto factory = FactoryReset::factoryCabinetNames(6);
         for (int slot = 0; slot < 50; ++slot)
             f.link.unit->setCabinet(slot, factory[slot]);
-        f.host.presets = makePresets(3, 134);
-        f.host.presetsLoad = false;
+        f.host.presets = makePresets(3, true);
+        f.host.presets[1].content = "not a preset";
         ASSERT_TRUE(f.run(5000));
         EXPECT_EQ(f.reset.getPhase(), FactoryReset::failedPhase);
-        EXPECT_EQ(f.reset.getError(), "the factory preset 0 does not load");
+        EXPECT_EQ(f.reset.getError(), "the factory preset FACTORY 1 does not load");
     }
     {
         // A ZT-515 has no factory reset.
