@@ -157,9 +157,10 @@ TEST(FactoryReset, BringsASingleChannelUnitBackToItsFactoryContent)
             EXPECT_TRUE(preset.name.isEmpty()) << p;
         }
     }
-    EXPECT_EQ(f.link.unit->getParameter(35), 95);
-    EXPECT_EQ(f.link.unit->getParameter(48), 16);
-    EXPECT_EQ(f.link.unit->getParameter(49), 3);
+    // The setup values were queued last; the writer sends them on its next pass.
+    EXPECT_TRUE(test::waitUntil([&] {
+        return f.link.unit->getParameter(35) == 95 && f.link.unit->getParameter(48) == 16 && f.link.unit->getParameter(49) == 3;
+    }));
 
     // The foreign cabinets went (the last first) before anything was sent; bank 2 was emptied
     // before bank 0, with the unit tidied and bank 2's list asked for in between.
@@ -206,7 +207,7 @@ TEST(FactoryReset, BringsAHalvoBackWithFewFactoryPresets)
     for (int c = 0; c < 2; ++c)
         for (int j = 0; j < 67; ++j)
             EXPECT_EQ(stored[(size_t) (67 * c + j)], factoryValues.values[(size_t) c][(size_t) j]) << c << " " << j;
-    EXPECT_EQ(f.link.unit->getParameter(140), 100);
+    EXPECT_TRUE(test::waitUntil([&] { return f.link.unit->getParameter(140) == 100; }));
 }
 
 TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)

@@ -286,7 +286,11 @@ TEST(PresetBackup, SavesTheCurrentSettingsIntoAUnitSlot)
         f.backup.savePresetToUnit(12, "MY SOUND");
         EXPECT_TRUE(f.backup.presetMenuRefresh.load());
         EXPECT_EQ(f.link.state.getUnitPresetName(12), "MY SOUND");
-        ASSERT_TRUE(test::waitUntil([&] { return f.link.unit->getPreset(12).cabinetNames[1].isNotEmpty(); }));
+        // The blocks take a writer pass each and may end after the names: wait for all of it.
+        ASSERT_TRUE(test::waitUntil([&] {
+            const auto p = f.link.unit->getPreset(12);
+            return p.cabinetNames[1].isNotEmpty() && p.values.size() == 134 && p.values[67 + 10] == (67 + 10) % 20;
+        }));
         const auto preset = f.link.unit->getPreset(12);
         EXPECT_EQ(preset.name, "MY SOUND");
         EXPECT_EQ(preset.cabinetNames[0], "Cab Two");
