@@ -23,6 +23,12 @@ struct Harness
         folder.createDirectory();
     }
 
+    ~Harness()
+    {
+        juce::Logger::setCurrentLogger(nullptr);
+        folder.deleteRecursively();
+    }
+
     QuietLogger logger;
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                             .getChildFile("zavori-fuzz-cabinet-" + juce::String(juce::Time::currentTimeMillis()));
@@ -43,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const auto restSize = size - 2;
 
     zavori::CabinetListEntry entry;
-    entry.header.setSize(zavori::CabinetConverter::headerSize, true);
-    std::memcpy(entry.header.getData(), rest, std::min(restSize, zavori::CabinetConverter::headerSize));
+    entry.header = std::make_shared<zavori::CabinetHeader>();
+    std::memcpy(entry.header->data(), rest, std::min(restSize, zavori::CabinetConverter::headerSize));
     if ((flags & 1) != 0)
-        static_cast<std::uint8_t*>(entry.header.getData())[0] = 8;
-    entry.file = h.file;
-    entry.file.replaceWithData(rest, restSize);
+        (*entry.header)[0] = 8;
+    entry.dataFile = h.file;
+    entry.dataFile.replaceWithData(rest, restSize);
     entry.data = juce::MemoryBlock(rest, restSize);
 
     juce::MemoryBlock image, fromMemory;

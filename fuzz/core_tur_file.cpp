@@ -23,6 +23,12 @@ struct Harness
         folder.createDirectory();
     }
 
+    ~Harness()
+    {
+        juce::Logger::setCurrentLogger(nullptr);
+        folder.deleteRecursively();
+    }
+
     QuietLogger logger;
     juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                             .getChildFile("zavori-fuzz-tur-" + juce::String(juce::Time::currentTimeMillis()));

@@ -48,14 +48,9 @@ bool selectSource(int& microphone, int side) noexcept
 }
 } // namespace
 
-bool CabinetConverter::appendCabinetImage(const juce::MemoryBlock& header, const void* fileData,
+bool CabinetConverter::appendCabinetImage(const CabinetHeader& header, const void* fileData,
                                           std::size_t fileSize, juce::MemoryBlock& image)
 {
-    if (header.getSize() != headerSize)
-    {
-        programLog.logPrintf("Cabinet: the list entry has no cabinet header (%i bytes)", (int) header.getSize());
-        return false;
-    }
     if (fileSize < 4)
     {
         programLog.logPrintf("Cabinet: the file is too short (%i bytes)", (int) fileSize);
@@ -73,17 +68,17 @@ bool CabinetConverter::appendCabinetImage(const juce::MemoryBlock& header, const
     }
 
     const auto payloadStart = 4 + (std::size_t) ownHeader;
-    image.append(header.getData(), headerSize);
+    image.append(header.data(), headerSize);
     image.append(bytes + payloadStart, fileSize - payloadStart);
     return true;
 }
 
 bool CabinetConverter::loadCabinetEntryData(const CabinetListEntry& entry, juce::MemoryBlock& image)
 {
-    return loadCabinetFile(entry.file, entry.header, image);
+    return entry.header != nullptr && loadCabinetFile(entry.dataFile, *entry.header, image);
 }
 
-bool CabinetConverter::loadCabinetFile(const juce::File& file, const juce::MemoryBlock& header, juce::MemoryBlock& image)
+bool CabinetConverter::loadCabinetFile(const juce::File& file, const CabinetHeader& header, juce::MemoryBlock& image)
 {
     if (! file.existsAsFile())
         return false;
@@ -104,9 +99,9 @@ bool CabinetConverter::loadCabinetFile(const juce::File& file, const juce::Memor
 
 bool CabinetConverter::loadCabinetEntryDataFromMemory(const CabinetListEntry& entry, juce::MemoryBlock& image)
 {
-    if (entry.data.isEmpty())
+    if (entry.data.isEmpty() || entry.header == nullptr)
         return false;
-    return appendCabinetImage(entry.header, entry.data.getData(), entry.data.getSize(), image);
+    return appendCabinetImage(*entry.header, entry.data.getData(), entry.data.getSize(), image);
 }
 
 bool CabinetConverter::isConvertible(const juce::MemoryBlock& image) noexcept

@@ -46,15 +46,15 @@ struct CabinetConverter
 
     /** Appends header + payload of the entry's cabinet file to image. False (image unchanged)
         when the file cannot be read, its length field points past its end, or the entry has no
-        216-byte header. */
+        header. */
     static bool loadCabinetEntryData(const CabinetListEntry& entry, juce::MemoryBlock& image);
     /** The same from the entry's downloaded data block. */
     static bool loadCabinetEntryDataFromMemory(const CabinetListEntry& entry, juce::MemoryBlock& image);
 
     /** The same from a cabinet file and a header. */
-    static bool loadCabinetFile(const juce::File& file, const juce::MemoryBlock& header, juce::MemoryBlock& image);
+    static bool loadCabinetFile(const juce::File& file, const CabinetHeader& header, juce::MemoryBlock& image);
     /** The same from the bytes of a cabinet file. */
-    static bool appendCabinetImage(const juce::MemoryBlock& header, const void* fileData, std::size_t fileSize,
+    static bool appendCabinetImage(const CabinetHeader& header, const void* fileData, std::size_t fileSize,
                                    juce::MemoryBlock& image);
 
     /** Format code 8 and at least a full image. The builders refuse anything else. */

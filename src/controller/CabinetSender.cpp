@@ -31,22 +31,22 @@ bool isKnownUnit(int type) { return type == 1 || type == 3 || type == 4 || type 
 void copyPresentation(const CabinetListEntry& from, CabinetListEntry& to)
 {
     to.name = from.name;
-    to.sizeIndex = from.sizeIndex;
-    to.flag = from.flag;
+    to.size = from.size;
+    to.open = from.open;
     to.instrument = from.instrument;
-    to.loadedOnChannel = true;
-    to.frontPicture = from.frontPicture;
-    to.topPicture = from.topPicture;
-    to.backPicture = from.backPicture;
+    to.online = true;
+    to.frontImage = from.frontImage;
+    to.topImage = from.topImage;
+    to.backImage = from.backImage;
     to.description = from.description;
     to.date = from.date;
-    to.height = from.height;
-    to.heightCm = from.heightCm;
+    to.hauteur = from.hauteur;
+    to.hauteurCm = from.hauteurCm;
     to.offsetY = from.offsetY;
-    to.micX = from.micX;
-    to.micY = from.micY;
-    to.micXBack = from.micXBack;
-    to.micYBack = from.micYBack;
+    to.crdMicX = from.crdMicX;
+    to.crdMicY = from.crdMicY;
+    to.crdMicXBack = from.crdMicXBack;
+    to.crdMicYBack = from.crdMicYBack;
 }
 } // namespace
 
@@ -92,7 +92,7 @@ bool CabinetSender::findEntryByFile(const juce::File& file, CabinetListEntry& en
 {
     const auto path = file.getFullPathName();
     for (const auto& e : host.getInstalledCabinets())
-        if (e.file.getFullPathName().equalsIgnoreCase(path))
+        if (e.header != nullptr && e.dataFile.getFullPathName().equalsIgnoreCase(path))
         {
             entry = e;
             return true;
@@ -106,7 +106,7 @@ bool CabinetSender::findEntryByName(const juce::String& name, CabinetListEntry& 
     if (name.isEmpty())
         return false;
     for (const auto& e : host.getInstalledCabinets())
-        if (e.name.equalsIgnoreCase(name) && e.file.existsAsFile())
+        if (e.header != nullptr && e.name.equalsIgnoreCase(name) && e.dataFile.existsAsFile())
         {
             entry = e;
             return true;
@@ -135,7 +135,7 @@ bool CabinetSender::sendAccountCabinetSingle(const juce::File& file, int bank, i
 
     // The caller's file is the one that exists; the entry (matched ignoring case) gives the header.
     juce::MemoryBlock image, converted;
-    if (! CabinetConverter::loadCabinetFile(file, entry.header, image)
+    if (! CabinetConverter::loadCabinetFile(file, *entry.header, image)
         || ! CabinetConverter::buildSingleChannelCabinet(image, converted))
         return false;
 
@@ -151,7 +151,7 @@ bool CabinetSender::sendAccountCabinetDual(const juce::File& file, int bank, int
 
     CabinetListEntry entry;
     juce::MemoryBlock image;
-    if (! findEntryByFile(file, entry) || ! CabinetConverter::loadCabinetFile(file, entry.header, image)
+    if (! findEntryByFile(file, entry) || ! CabinetConverter::loadCabinetFile(file, *entry.header, image)
         || ! CabinetConverter::buildTwoChannelCabinet(image))
         return false;
 
@@ -176,7 +176,7 @@ bool CabinetSender::sendComputerCabinetSingle(const juce::String& name)
     juce::MemoryBlock image, selection;
     const int microphone = unitState.parameterValues[singleMicrophoneRow].value.load();
     const int side = unitState.parameterValues[singleSideRow].value.load();
-    if (! entry.file.existsAsFile() || ! CabinetConverter::loadCabinetEntryData(entry, image)
+    if (! entry.dataFile.existsAsFile() || ! CabinetConverter::loadCabinetEntryData(entry, image)
         || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
         return false;
 
@@ -306,13 +306,10 @@ bool CabinetSender::sendUserImpulseDual(const juce::File& file, int bank, int zo
 }
 
 //==================================================================================================
-std::array<CabinetSender::Microphone, 8> CabinetSender::readMicrophones(const juce::MemoryBlock& header)
+std::array<CabinetSender::Microphone, 8> CabinetSender::readMicrophones(const CabinetHeader& header)
 {
     std::array<Microphone, 8> microphones {};
-    if (header.getSize() < CabinetConverter::headerSize)
-        return microphones;
-
-    const auto* h = static_cast<const std::uint8_t*>(header.getData());
+    const auto* h = header.data();
     for (int j = 0; j < 8; ++j)
     {
         auto& m = microphones[(size_t) j];
@@ -351,7 +348,7 @@ void CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
 
     sendPreviewCabinet(channel);
 
-    const auto microphones = readMicrophones(entry.header);
+    const auto microphones = entry.header != nullptr ? readMicrophones(*entry.header) : std::array<Microphone, 8> {};
     const juce::ScopedLock guard(previewLock);
     previewMicrophones = microphones;
 }

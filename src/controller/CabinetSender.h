@@ -109,14 +109,15 @@ public:
     /** The target of every preview download (the pages start some of their own). */
     juce::MemoryBlock* getPreviewDownloadBuffer() noexcept { return &previewDownloadBuffer; }
 
-    /** The microphone table of a cabinet header (216 bytes). */
-    static std::array<Microphone, 8> readMicrophones(const juce::MemoryBlock& header);
+    /** The microphone table of a cabinet header. */
+    static std::array<Microphone, 8> readMicrophones(const CabinetHeader& header);
 
 private:
     bool isSingleChannel() const;
     int resolveChannel(int channel);
     bool waitForWriter(USBThread& writer, int timeoutMs) const;
-    /** The entry installed at file (path compared ignoring case); false when none. */
+    /** The entry installed at file (path compared ignoring case), with its header; false when
+        none. */
     bool findEntryByFile(const juce::File& file, CabinetListEntry& entry);
     /** The installed cabinet called name; false when none, or its file is gone. */
     bool findEntryByName(const juce::String& name, CabinetListEntry& entry);

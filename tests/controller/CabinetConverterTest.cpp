@@ -83,14 +83,14 @@ TEST(CabinetConverter, LoadsHeaderAndPayloadAndRefusesBadLengths)
     test::TemporaryFolder folder;
     const auto payload = makePayload();
     CabinetListEntry entry;
-    entry.header = makeHeader();
-    entry.file = folder.file("Cab.qvx");
-    entry.file.replaceWithData(makeCabinetFile(payload).getData(), makeCabinetFile(payload).getSize());
+    entry.header = test::entryHeader(makeHeader());
+    entry.dataFile = folder.file("Cab.qvx");
+    entry.dataFile.replaceWithData(makeCabinetFile(payload).getData(), makeCabinetFile(payload).getSize());
 
     juce::MemoryBlock image;
     ASSERT_TRUE(CC::loadCabinetEntryData(entry, image));
     ASSERT_EQ(image.getSize(), CC::fullImageSize);
-    EXPECT_EQ(std::memcmp(image.getData(), entry.header.getData(), 216), 0);
+    EXPECT_EQ(std::memcmp(image.getData(), entry.header->data(), 216), 0);
     EXPECT_EQ(std::memcmp(bytes(image) + 216, payload.data(), payload.size()), 0);
 
     entry.data = makeCabinetFile(payload);
@@ -107,21 +107,20 @@ TEST(CabinetConverter, LoadsHeaderAndPayloadAndRefusesBadLengths)
         out.flush();
         return f;
     };
-    struct Case { const char* what; juce::MemoryBlock file; size_t headerSize; };
+    struct Case { const char* what; juce::MemoryBlock file; bool withHeader; };
     const Case refused[] = {
-        { "length past the end", rawFile(17, 10), 216 },
-        { "length of 2^32 - 1", rawFile(0xffffffffu, 0), 216 },
-        { "shorter than the length field", juce::MemoryBlock("\x01\x00", 2), 216 },
-        { "no cabinet header in the entry", rawFile(4, 40), 100 },
+        { "length past the end", rawFile(17, 10), true },
+        { "length of 2^32 - 1", rawFile(0xffffffffu, 0), true },
+        { "shorter than the length field", juce::MemoryBlock("\x01\x00", 2), true },
+        { "no cabinet header in the entry", rawFile(4, 40), false },
     };
     for (const auto& c : refused)
     {
         CabinetListEntry bad;
-        bad.header = makeHeader();
-        bad.header.setSize(c.headerSize);
+        bad.header = c.withHeader ? test::entryHeader(makeHeader()) : nullptr;
         bad.data = c.file;
-        bad.file = folder.file("bad.qvx");
-        bad.file.replaceWithData(c.file.getData(), c.file.getSize());
+        bad.dataFile = folder.file("bad.qvx");
+        bad.dataFile.replaceWithData(c.file.getData(), c.file.getSize());
 
         juce::MemoryBlock untouched("x", 1);
         EXPECT_FALSE(CC::loadCabinetEntryData(bad, untouched)) << c.what;
@@ -130,8 +129,8 @@ TEST(CabinetConverter, LoadsHeaderAndPayloadAndRefusesBadLengths)
     }
 
     CabinetListEntry missing;
-    missing.header = makeHeader();
-    missing.file = folder.file("missing.qvx");
+    missing.header = test::entryHeader(makeHeader());
+    missing.dataFile = folder.file("missing.qvx");
     EXPECT_FALSE(CC::loadCabinetEntryData(missing, image));
 }
 

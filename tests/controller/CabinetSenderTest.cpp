@@ -3,10 +3,12 @@
 #include "controller/ConversionFixtures.h"
 #include "controller/EmulatedUnitLink.h"
 #include "controller/ImpulseFileReader.h"
+#include "controller/PreviewCabinet.h"
 #include "controller/UserImpulseImage.h"
 #include "support/LogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
+#include "web/CabinetFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +49,9 @@ struct TestHost : CabinetSender::Host
         const std::lock_guard<std::mutex> guard(lock);
         return cabinets;
     }
-    // Preview downloads in these tests are plain cabinet files of the test header.
     bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override
     {
-        if (bytes.getSize() < 4)
-            return false;
-        entry = {};
-        entry.name = name;
-        entry.data = bytes;
-        entry.header = previewHeader;
-        return true;
+        return zavori::decodePreviewCabinet(bytes, name, entry);
     }
 
     EmulatedUnitLink& link;
@@ -64,7 +59,6 @@ struct TestHost : CabinetSender::Host
     std::atomic<int> operationDoneClears { 0 };
     std::mutex lock;
     juce::Array<CabinetListEntry> cabinets;
-    juce::MemoryBlock previewHeader;
 };
 
 /** A header whose microphone table is readable: codes 10.., pictures 0..7, names "Mic j". */
@@ -89,16 +83,17 @@ struct Fixture
     {
         connected = link.connect();
         payload = test::cabinetPayload();
-        fileBytes = test::cabinetFileBytes(payload);
+        header = namedHeader();
+        fileBytes = test::cabinetFileBytes(payload, header);
         cabinetFile = folder.file("Cab.qvx");
         cabinetFile.replaceWithData(fileBytes.getData(), fileBytes.getSize());
-        header = namedHeader();
-        host.previewHeader = header;
+        previewBytes = test::zlibOf("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"1\"><Qvx Data=\""
+                                    + test::hexOf(fileBytes) + "\"/></Cab>");
 
         CabinetListEntry entry;
         entry.name = "Cab";
-        entry.file = cabinetFile;
-        entry.header = header;
+        entry.dataFile = cabinetFile;
+        entry.header = test::entryHeader(header);
         host.cabinets.add(entry);
 
         image = header;
@@ -129,7 +124,7 @@ struct Fixture
     CabinetSender sender;
     bool connected = false;
     std::vector<std::uint8_t> payload;
-    juce::MemoryBlock fileBytes, header, image;
+    juce::MemoryBlock fileBytes, previewBytes, header, image;
     juce::File cabinetFile, impulseFile;
 };
 
@@ -192,7 +187,7 @@ TEST(CabinetSender, FindsInstalledCabinetsThroughTheListOnly)
     Fixture f(UnitModel::pelka);
 
     // The list's path may differ in letter case from the file the caller names.
-    f.host.cabinets.getReference(0).file = f.folder.file("CAB.QVX");
+    f.host.cabinets.getReference(0).dataFile = f.folder.file("CAB.QVX");
     EXPECT_TRUE(f.sender.sendAccountCabinet(f.cabinetFile, 0, 2, "Cab"));
     ASSERT_TRUE(f.link.waitForFiles(1));
 
@@ -268,7 +263,7 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     Fixture f(UnitModel::pelka);
     f.setRow(13, 2);
     f.setRow(16, 0);
-    f.sender.getPreviewDownloadBuffer()->replaceAll(f.fileBytes.getData(), f.fileBytes.getSize());
+    f.sender.getPreviewDownloadBuffer()->replaceAll(f.previewBytes.getData(), f.previewBytes.getSize());
 
     // The current cabinet is the online "Cab": it is loaded, tried and its microphones read.
     f.host.setCurrent(0, describe("Cab", true, 2));
@@ -280,7 +275,7 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     EXPECT_TRUE(f.unit().getReceivedFiles()[0].data == f.bytes(expected));
     EXPECT_EQ(log.count("preview = Cab"), 1);
     EXPECT_EQ(f.sender.getLoadedCabinet(0).name, "Cab");
-    EXPECT_TRUE(f.sender.getLoadedCabinet(0).loadedOnChannel);
+    EXPECT_TRUE(f.sender.getLoadedCabinet(0).online);
     const auto mics = f.sender.getPreviewMicrophones();
     EXPECT_EQ(mics[3].code, 13);
     EXPECT_EQ(mics[3].name, "Mic 3");
@@ -312,7 +307,7 @@ TEST(CabinetSender, LeavingStoreModeBringsAnOnlineCabinetBackFromTheServerOnce)
     test::TestHttpServer server;
     Fixture f(UnitModel::pelka);
     const juce::String name = "Big Cab? 4x12";
-    server.serve("/quorle_data/qvx/qvx_preview_cabinets/" + name + ".qlcab", test::TestHttpServer::Reply::bytes(f.fileBytes));
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/" + name + ".qlcab", test::TestHttpServer::Reply::bytes(f.previewBytes));
     f.sender.setStoreAddress(StoreAddress(server.rootUrl()));
     f.host.setCurrent(0, describe(name, true, 2));
 

@@ -60,6 +60,13 @@ juce::MemoryBlock cabinetHeader(std::uint8_t format)
     return header;
 }
 
+std::shared_ptr<CabinetHeader> entryHeader(const juce::MemoryBlock& header)
+{
+    auto h = std::make_shared<CabinetHeader>();
+    std::memcpy(h->data(), header.getData(), std::min(h->size(), header.getSize()));
+    return h;
+}
+
 std::vector<std::uint8_t> cabinetPayload()
 {
     std::vector<std::uint8_t> payload;
@@ -83,6 +90,17 @@ juce::MemoryBlock cabinetFileBytes(const std::vector<std::uint8_t>& payload, std
     out.writeInt((int) ownHeaderLength);
     for (std::uint32_t i = 0; i < ownHeaderLength; ++i)
         out.writeByte('h');
+    out.write(payload.data(), payload.size());
+    out.flush();
+    return file;
+}
+
+juce::MemoryBlock cabinetFileBytes(const std::vector<std::uint8_t>& payload, const juce::MemoryBlock& ownHeader)
+{
+    juce::MemoryBlock file;
+    juce::MemoryOutputStream out(file, false);
+    out.writeInt((int) ownHeader.getSize());
+    out.write(ownHeader.getData(), ownHeader.getSize());
     out.write(payload.data(), payload.size());
     out.flush();
     return file;

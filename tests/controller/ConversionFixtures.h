@@ -1,8 +1,11 @@
 #pragma once
 
+#include "web/CabinetListEntry.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Builders of the files the conversion reads and checkers of what it writes. They are written
@@ -23,11 +26,15 @@ void put24(std::vector<std::uint8_t>& out, std::int32_t value);
 
 /** A 216-byte cabinet header: format code, byte 64 = 0x5a, the rest a pattern. */
 juce::MemoryBlock cabinetHeader(std::uint8_t format = 8);
+/** The same bytes as a list entry holds them. */
+std::shared_ptr<CabinetHeader> entryHeader(const juce::MemoryBlock& header);
 /** A full cabinet payload whose every response holds a signature of its place (microphone,
     side, block, response), with wrong block checksums that a converter must recompute. */
 std::vector<std::uint8_t> cabinetPayload();
 /** A cabinet file: its own header length L (32-bit little-endian), L bytes, the payload. */
 juce::MemoryBlock cabinetFileBytes(const std::vector<std::uint8_t>& payload, std::uint32_t ownHeaderLength = 10);
+/** The same with the given bytes as its own header (a cabinet header as the store writes it). */
+juce::MemoryBlock cabinetFileBytes(const std::vector<std::uint8_t>& payload, const juce::MemoryBlock& ownHeader);
 
 struct AudioFileSpec
 {
