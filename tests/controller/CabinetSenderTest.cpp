@@ -102,7 +102,7 @@ struct Fixture
         std::vector<double> x(4000, 0.0);
         for (int i = 100; i < 4000; ++i)
             x[(size_t) i] = 0.7 * std::exp(-(i - 100) / 300.0) * std::sin(i * 0.3);
-        const auto wav = test::makeAudioFile({ test::AudioFileSpec::Container::wav, 24, false, 1, 48000, false, 0 }, { x });
+        const auto wav = test::makeAudioFile({ test::AudioFileLayout::Container::wav, 24, false, 1, 48000, false, 0 }, { x });
         impulseFile = folder.file("My IR.wav");
         impulseFile.replaceWithData(wav.getData(), wav.getSize());
 

@@ -139,9 +139,9 @@ void extended80(Bytes& b, double value)
     b.integer(bits, 8);
 }
 
-void sampleBytes(Bytes& b, const AudioFileSpec& spec, double x)
+void sampleBytes(Bytes& b, const AudioFileLayout& layout, double x)
 {
-    if (spec.floatingPoint)
+    if (layout.floatingPoint)
     {
         const float f = (float) x;
         std::uint32_t u;
@@ -149,33 +149,33 @@ void sampleBytes(Bytes& b, const AudioFileSpec& spec, double x)
         b.integer(u, 4);
         return;
     }
-    const double scale = std::ldexp(1.0, spec.bits - 1) - 1.0;
+    const double scale = std::ldexp(1.0, layout.bits - 1) - 1.0;
     const auto v = (std::int64_t) std::llround(x * scale);
-    b.integer((std::uint64_t) v, spec.bits / 8);
+    b.integer((std::uint64_t) v, layout.bits / 8);
 }
 } // namespace
 
-double quantised(const AudioFileSpec& spec, double x)
+double quantised(const AudioFileLayout& layout, double x)
 {
-    if (spec.floatingPoint)
+    if (layout.floatingPoint)
         return (double) (float) x;
-    const double scale = std::ldexp(1.0, spec.bits - 1) - 1.0;
+    const double scale = std::ldexp(1.0, layout.bits - 1) - 1.0;
     return (double) std::llround(x * scale) / scale;
 }
 
-juce::MemoryBlock makeAudioFile(const AudioFileSpec& spec, const std::vector<std::vector<double>>& channels)
+juce::MemoryBlock makeAudioFile(const AudioFileLayout& layout, const std::vector<std::vector<double>>& channels)
 {
     const std::size_t frames = channels.empty() ? 0 : channels[0].size();
-    const int bytesPerSample = spec.bits / 8;
+    const int bytesPerSample = layout.bits / 8;
     Bytes b;
-    b.bigEndian = spec.container == AudioFileSpec::Container::aiff;
+    b.bigEndian = layout.container == AudioFileLayout::Container::aiff;
 
-    if (spec.container == AudioFileSpec::Container::wav)
+    if (layout.container == AudioFileLayout::Container::wav)
     {
         b.tag("RIFF");
         b.integer(0, 4);
         b.tag("WAVE");
-        if (spec.extraChunks)
+        if (layout.extraChunks)
         {
             b.tag("JUNK");
             b.integer(3, 4);
@@ -184,13 +184,13 @@ juce::MemoryBlock makeAudioFile(const AudioFileSpec& spec, const std::vector<std
         }
         b.tag("fmt ");
         b.integer(16, 4);
-        b.integer(spec.floatingPoint ? 3 : 1, 2);
-        b.integer((std::uint64_t) spec.channels, 2);
-        b.integer((std::uint64_t) spec.sampleRate, 4);
-        b.integer((std::uint64_t) (spec.sampleRate * spec.channels * bytesPerSample), 4);
-        b.integer((std::uint64_t) (spec.channels * bytesPerSample), 2);
-        b.integer((std::uint64_t) spec.bits, 2);
-        if (spec.extraChunks)
+        b.integer(layout.floatingPoint ? 3 : 1, 2);
+        b.integer((std::uint64_t) layout.channels, 2);
+        b.integer((std::uint64_t) layout.sampleRate, 4);
+        b.integer((std::uint64_t) (layout.sampleRate * layout.channels * bytesPerSample), 4);
+        b.integer((std::uint64_t) (layout.channels * bytesPerSample), 2);
+        b.integer((std::uint64_t) layout.bits, 2);
+        if (layout.extraChunks)
         {
             b.tag("LIST");
             b.integer(8, 4);
@@ -198,11 +198,11 @@ juce::MemoryBlock makeAudioFile(const AudioFileSpec& spec, const std::vector<std
             b.tag("abcd");
         }
         b.tag("data");
-        b.integer(frames * (std::size_t) (spec.channels * bytesPerSample), 4);
+        b.integer(frames * (std::size_t) (layout.channels * bytesPerSample), 4);
         for (std::size_t i = 0; i < frames; ++i)
-            for (int c = 0; c < spec.channels; ++c)
-                sampleBytes(b, spec, channels[(size_t) c][i]);
-        if (spec.extraChunks)
+            for (int c = 0; c < layout.channels; ++c)
+                sampleBytes(b, layout, channels[(size_t) c][i]);
+        if (layout.extraChunks)
         {
             b.tag("cue ");
             b.integer(4, 4);
@@ -215,7 +215,7 @@ juce::MemoryBlock makeAudioFile(const AudioFileSpec& spec, const std::vector<std
         b.tag("FORM");
         b.integer(0, 4);
         b.tag("AIFF");
-        if (spec.extraChunks)
+        if (layout.extraChunks)
         {
             b.tag("NAME");
             b.integer(3, 4);
@@ -223,21 +223,21 @@ juce::MemoryBlock makeAudioFile(const AudioFileSpec& spec, const std::vector<std
         }
         b.tag("COMM");
         b.integer(18, 4);
-        b.integer((std::uint64_t) spec.channels, 2);
+        b.integer((std::uint64_t) layout.channels, 2);
         b.integer(frames, 4);
-        b.integer((std::uint64_t) spec.bits, 2);
-        extended80(b, spec.sampleRate);
+        b.integer((std::uint64_t) layout.bits, 2);
+        extended80(b, layout.sampleRate);
         b.tag("SSND");
-        b.integer(8 + frames * (std::size_t) (spec.channels * bytesPerSample), 4);
+        b.integer(8 + frames * (std::size_t) (layout.channels * bytesPerSample), 4);
         b.integer(0, 4);
         b.integer(0, 4);
         for (std::size_t i = 0; i < frames; ++i)
-            for (int c = 0; c < spec.channels; ++c)
-                sampleBytes(b, spec, channels[(size_t) c][i]);
+            for (int c = 0; c < layout.channels; ++c)
+                sampleBytes(b, layout, channels[(size_t) c][i]);
         b.patch32(4, (std::uint32_t) (b.data.size() - 8));
     }
 
-    const auto size = b.data.size() - std::min(b.data.size(), (std::size_t) spec.truncateBytes);
+    const auto size = b.data.size() - std::min(b.data.size(), (std::size_t) layout.truncateBytes);
     return juce::MemoryBlock(b.data.data(), size);
 }
 } // namespace zavori::test

@@ -36,7 +36,7 @@ juce::MemoryBlock cabinetFileBytes(const std::vector<std::uint8_t>& payload, std
 /** The same with the given bytes as its own header (a cabinet header as the store writes it). */
 juce::MemoryBlock cabinetFileBytes(const std::vector<std::uint8_t>& payload, const juce::MemoryBlock& ownHeader);
 
-struct AudioFileSpec
+struct AudioFileLayout
 {
     enum class Container { wav, aiff };
     Container container = Container::wav;
@@ -50,8 +50,8 @@ struct AudioFileSpec
 
 /** Writes an audio file by hand. Samples are given per channel as values in -1..1 and stored at
     the file's resolution (integers: value × (2^(bits-1) - 1), rounded). */
-juce::MemoryBlock makeAudioFile(const AudioFileSpec& spec, const std::vector<std::vector<double>>& channels);
+juce::MemoryBlock makeAudioFile(const AudioFileLayout& layout, const std::vector<std::vector<double>>& channels);
 
 /** The value a sample of the given resolution holds after storing x. */
-double quantised(const AudioFileSpec& spec, double x);
+double quantised(const AudioFileLayout& layout, double x);
 } // namespace zavori::test

@@ -56,10 +56,10 @@ std::vector<std::uint8_t> spectralBlock(const std::vector<std::pair<int, std::pa
     return data;
 }
 
-juce::File writeAudio(const test::TemporaryFolder& folder, const juce::String& name, const test::AudioFileSpec& spec,
+juce::File writeAudio(const test::TemporaryFolder& folder, const juce::String& name, const test::AudioFileLayout& layout,
                       const std::vector<std::vector<double>>& channels)
 {
-    const auto content = test::makeAudioFile(spec, channels);
+    const auto content = test::makeAudioFile(layout, channels);
     const auto f = folder.file(name);
     f.replaceWithData(content.getData(), content.getSize());
     return f;
@@ -212,7 +212,7 @@ TEST(TurFile, FormatCodesAndDamagedFiles)
 
 TEST(AudioImpulseFile, ReadsTheFirstChannelOfEveryLayoutFromItsOnset)
 {
-    using C = test::AudioFileSpec::Container;
+    using C = test::AudioFileLayout::Container;
     test::TemporaryFolder folder;
     ImpulseFileReader reader;
 
@@ -222,7 +222,7 @@ TEST(AudioImpulseFile, ReadsTheFirstChannelOfEveryLayoutFromItsOnset)
     std::vector<double> right((size_t) length, 0.0);
     right[10] = -0.99;
 
-    struct Case { const char* name; test::AudioFileSpec spec; };
+    struct Case { const char* name; test::AudioFileLayout layout; };
     const Case cases[] = {
         { "a16.wav", { C::wav, 16, false, 1, 48000, false, 0 } },
         { "a24-stereo.wav", { C::wav, 24, false, 2, 48000, false, 0 } },
@@ -238,18 +238,18 @@ TEST(AudioImpulseFile, ReadsTheFirstChannelOfEveryLayoutFromItsOnset)
     for (const auto& c : cases)
     {
         std::vector<std::vector<double>> channels { left };
-        if (c.spec.channels == 2)
+        if (c.layout.channels == 2)
             channels.push_back(right);
-        const auto file = writeAudio(folder, c.name, c.spec, channels);
+        const auto file = writeAudio(folder, c.name, c.layout, channels);
 
         std::vector<float> samples((size_t) L, 0.5f);
         ASSERT_TRUE(reader.readAudioImpulseFile(file, samples.data(), 48000)) << c.name;
-        const double peak = test::quantised(c.spec, 0.8);
-        const int available = length - c.spec.truncateBytes / 2;
+        const double peak = test::quantised(c.layout, 0.8);
+        const int available = length - c.layout.truncateBytes / 2;
         for (int i = 0; i < L; ++i)
         {
             const int source = onset + i;
-            const double expected = source < available ? test::quantised(c.spec, left[(size_t) source]) / peak : 0.0;
+            const double expected = source < available ? test::quantised(c.layout, left[(size_t) source]) / peak : 0.0;
             ASSERT_NEAR(samples[(size_t) i], expected, 1e-6) << c.name << " sample " << i;
         }
     }
@@ -257,7 +257,7 @@ TEST(AudioImpulseFile, ReadsTheFirstChannelOfEveryLayoutFromItsOnset)
 
 TEST(AudioImpulseFile, OtherRatesAreResampledToTheTarget)
 {
-    using C = test::AudioFileSpec::Container;
+    using C = test::AudioFileLayout::Container;
     test::TemporaryFolder folder;
     ImpulseFileReader reader;
 
@@ -287,10 +287,10 @@ TEST(AudioImpulseFile, OtherRatesAreResampledToTheTarget)
 
 TEST(AudioImpulseFile, ShortLateSilentAndBrokenFiles)
 {
-    using C = test::AudioFileSpec::Container;
+    using C = test::AudioFileLayout::Container;
     test::TemporaryFolder folder;
     ImpulseFileReader reader;
-    const test::AudioFileSpec wav16 { C::wav, 16, false, 1, 48000, false, 0 };
+    const test::AudioFileLayout wav16 { C::wav, 16, false, 1, 48000, false, 0 };
 
     // Fewer than 1792 samples after the onset: the impulse is read from sample 0.
     for (const auto& [length, onset] : { std::pair { 1000, 500 }, std::pair { 3000, 1300 } })
@@ -352,10 +352,10 @@ TEST(AudioImpulseFile, ShortLateSilentAndBrokenFiles)
 
 TEST(UserImpulseImage, PacksAudioFilesForBothUnitKinds)
 {
-    using C = test::AudioFileSpec::Container;
+    using C = test::AudioFileLayout::Container;
     test::TemporaryFolder folder;
     ImpulseFileReader reader;
-    const test::AudioFileSpec wav24 { C::wav, 24, false, 1, 48000, false, 0 };
+    const test::AudioFileLayout wav24 { C::wav, 24, false, 1, 48000, false, 0 };
 
     // A negative peak becomes -8388607 and the rest scales with it; only 896 samples from the
     // onset reach a single-channel unit.
