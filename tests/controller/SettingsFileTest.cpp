@@ -2,6 +2,7 @@
 
 #include "controller/SettingsFile.h"
 #include "support/FakePlatform.h"
+#include "support/ScopedLogCapture.h"
 #include "support/TestSupport.h"
 
 using namespace zavori;
@@ -186,7 +187,7 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileAndIsLogged)
     // The new file cannot be written where a folder stands (this holds even for root).
     ASSERT_TRUE(f.config.getSiblingFile("Zavori.cfg.tmp/keep").create().wasOk());
     settings->guiScale = 1.0f;
-    test::CapturingLogger log;
+    test::ScopedLogCapture log;
     EXPECT_FALSE(settings->saveConfig());
 
     EXPECT_EQ(f.config.loadFileAsString(), before);
@@ -233,7 +234,7 @@ TEST(SettingsFile, AFolderThatCannotBeCreatedIsLogged)
 {
     SettingsFixture f;
     f.maker.getChildFile("Binaries").replaceWithText("a file");
-    test::CapturingLogger log;
+    test::ScopedLogCapture log;
     f.load();
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith("Error creating " + f.maker.getChildFile("Binaries").getFullPathName() + " "))
