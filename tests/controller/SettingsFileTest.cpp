@@ -287,3 +287,25 @@ TEST(SettingsFile, ChooseFolderGoesThroughTheDialogService)
     EXPECT_EQ(f.filterPasses, 1);
     EXPECT_EQ(f.readConfig()->getChildByName("UserImpulses")->getStringAttribute("Path"), impulses.getFullPathName());
 }
+
+TEST(SettingsFile, BuiltInValuesThatASettingReplacesAreReadAndKeptButNeverWritten)
+{
+    SettingsFixture f;
+    const auto defaults = f.load();
+    EXPECT_EQ(defaults->accountPublicKey, "");
+    EXPECT_EQ(defaults->passwordKey, "");
+    EXPECT_EQ(defaults->fallbackMachineSerial, "");
+    EXPECT_FALSE(f.config.loadFileAsString().contains("PasswordKey"));
+
+    f.writeConfig("<Zavori Version=\"2\"><AccountPublicKey value=\"-----BEGIN PUBLIC KEY-----&#10;AAAA&#10;\"/>"
+                  "<passwordkey value=\"k3y\"/><MachineSerial value=\"SER1\"/></Zavori>");
+    const auto settings = f.load();
+    EXPECT_EQ(settings->accountPublicKey, "-----BEGIN PUBLIC KEY-----\nAAAA\n");
+    EXPECT_EQ(settings->passwordKey, "k3y");
+    EXPECT_EQ(settings->fallbackMachineSerial, "SER1");
+
+    ASSERT_TRUE(settings->saveConfig());
+    const auto root = f.readConfig();
+    EXPECT_EQ(root->getChildByName("passwordkey")->getStringAttribute("value"), "k3y");
+    EXPECT_EQ(root->getChildByName("MachineSerial")->getStringAttribute("value"), "SER1");
+}

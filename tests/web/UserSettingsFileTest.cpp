@@ -354,6 +354,32 @@ TEST_F(UserSettingsFileTest, RememberedAccountFollowsTheMode)
     EXPECT_EQ(zavori::unscramblePassword(stored, "another-key!"), ana().password);
 }
 
+TEST_F(UserSettingsFileTest, ForgettingTheRememberedAccountNeedsNoPasswordAndKeepsTheForms)
+{
+    settings.setRememberUser(true);
+    ASSERT_EQ(settings.saveUserRecord(ana()), UserSettingsFile::eFileWritten);
+    ASSERT_NE(readDocument(file)->getChildByName("DefaultUser"), nullptr);
+
+    // The log-out's save: no password given, and none needed since none is kept.
+    auto noPassword = ana();
+    noPassword.password = {};
+    EXPECT_EQ(settings.saveUserRecord(noPassword), UserSettingsFile::eUserDataMissing);
+    settings.setUidCase(0);
+    ASSERT_EQ(settings.saveUserRecord(noPassword), UserSettingsFile::eFileWritten);
+    EXPECT_EQ(readDocument(file)->getChildByName("DefaultUser"), nullptr);
+
+    // Forgetting on its own, whatever the form holds.
+    settings.setRememberUser(true);
+    ASSERT_EQ(settings.saveUserRecord(ana()), UserSettingsFile::eFileWritten);
+    EXPECT_EQ(settings.forgetRememberedAccount(), UserSettingsFile::eFileWritten);
+    const auto doc = readDocument(file);
+    EXPECT_EQ(doc->getChildByName("DefaultUser"), nullptr);
+    EXPECT_EQ(doc->getChildByName("UsersForm")->getNumChildElements(), 1);
+    EXPECT_EQ(settings.forgetRememberedAccount(), UserSettingsFile::eNoDefaultUser);
+    file.deleteFile();
+    EXPECT_EQ(settings.forgetRememberedAccount(), UserSettingsFile::eFileNotFound);
+}
+
 TEST_F(UserSettingsFileTest, WriteFailureIsLoggedAndLeavesWhatWasThere)
 {
     // A folder where the file should be: the new content cannot replace it.

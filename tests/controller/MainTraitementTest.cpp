@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include "controller/MainTraitement.h"
+#include "controller/StoreTestKey.h"
+#include "platform/MachineIdentity.h"
+#include "support/FakePlatform.h"
+#include "support/JucePrinters.h"
+#include "support/MessageLoop.h"
+#include "support/TestHttpServer.h"
+#include "support/TestSupport.h"
+#include "web/ConnectThread.h"
+#include "web/StoredPassword.h"
+#include "web/UserSettingsFile.h"
+
+#include <thread>
+#include <vector>
+
+using zavori::MainTraitement;
+using zavori::UserSettingsFile;
+using Reply = zavori::test::TestHttpServer::Reply;
+
+namespace
+{
+zavori::AccountForm ana()
+{
+    return { "Ana", "Lind", "ana&x=1 b@example.com", "p\xc3\xa4sswort", "7", "3", "1990", "SE" };
+}
+
+/** The user-settings file's document, deciphered as the program reads it. */
+std::unique_ptr<juce::XmlElement> readUserSettings(const juce::File& file, juce::String* text = nullptr)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    auto root = UserSettingsFile::decipherDocument(bytes.getData(), bytes.getSize(), zavori::MachineIdentity().getMachineKey(0));
+    if (root != nullptr && text != nullptr)
+        *text = root->toString();
+    return root;
+}
+
+class MainTraitementTest : public ::testing::Test
+{
+protected:
+    zavori::test::ScopedXdgHome home;
+    zavori::test::FakeDesktopService desktop;
+    zavori::test::ScopedDesktopService desktopScope { desktop };
+
+    juce::File makerFolder() const { return home.dataHome().getChildFile("Quorle Audio Engineering"); }
+    juce::File programFolder() const { return makerFolder().getChildFile("Corvane Zavori"); }
+    juce::File userSettingsFile() const { return makerFolder().getChildFile("Licenses/Activation Infos.xfg"); }
+    juce::File logFile() const
+    {
+        return home.stateHome().getChildFile("Quorle Audio Engineering/logs/CorvaneVadare.log");
+    }
+    juce::StringArray logLines() const { return juce::StringArray::fromLines(logFile().loadFileAsString()); }
+
+    /** Writes a remembered account into the user-settings file, as a sign-in with "remember
+        me" does. */
+    static void rememberAccount(const zavori::AccountForm& form)
+    {
+        auto* settings = UserSettingsFile::getInstance();
+        settings->setRememberUser(true);
+        ASSERT_EQ(settings->saveUserRecord(form), UserSettingsFile::eFileWritten);
+        UserSettingsFile::deleteInstance();
+    }
+
+    void TearDown() override
+    {
+        MainTraitement::deleteInstance();
+        // The global filter and the web threads live on between tests.
+        auto& filter = zavori::globalFilterThread();
+        filter.reset(false);
+        filter.clearAllLists();
+        filter.unitCabinetsReceived = false;
+        for (auto& bank : filter.userBanksReceived)
+            bank = false;
+        zavori::globalTsrListThread().reset();
+        zavori::globalInternetInfosThread().reset();
+        zavori::globalInternetInfosThread().clearActions();
+        zavori::globalInternetInfosThread().lastRunSucceeded = false;
+        zavori::isOnline = false;
+        zavori::isLoggedIn = false;
+    }
+};
+} // namespace
+
+TEST_F(MainTraitementTest, ConstructionMakesFoldersLogAndSettingsAndDeletionForgetsTheController)
+{
+    ASSERT_EQ(MainTraitement::getInstance(), nullptr);
+    auto* controller = MainTraitement::createInstance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(MainTraitement::getInstance(), controller);
+    EXPECT_EQ(MainTraitement::createInstance(), controller); // one controller per process
+
+    for (auto* name : { "", "Corvane Zavori", "Licenses", "Common Files", "Binaries", "Impulses", "Presets" })
+        EXPECT_TRUE(makerFolder().getChildFile(name).isDirectory()) << name;
+    // Only named, not made.
+    EXPECT_FALSE(makerFolder().getChildFile("Qvx Cabinets").exists());
+    EXPECT_FALSE(makerFolder().getChildFile("Cabinets").exists());
+
+    EXPECT_TRUE(programFolder().getChildFile("Zavori.cfg").existsAsFile());
+    EXPECT_EQ(controller->getLogFile(), logFile());
+    const auto& version = controller->getProgramVersion();
+    EXPECT_TRUE(logLines().contains("Corvane Zavori v " + version.text));
+    EXPECT_TRUE(logLines().joinIntoString("\n").contains("Operating System name : "));
+
+    // The built-in store address when there is no override.
+    EXPECT_EQ(controller->getStoreAddress().getRoot(), zavori::StoreAddress::builtInRoot);
+    EXPECT_EQ(controller->getCabinetFolder(), makerFolder().getChildFile("Qvx Cabinets"));
+
+    controller->getSettings().advancedMode = true;
+    MainTraitement::deleteInstance();
+    EXPECT_EQ(MainTraitement::getInstance(), nullptr);
+    EXPECT_TRUE(zavori::isQuitting.load());
+    // The settings were written back on the way out.
+    EXPECT_TRUE(programFolder().getChildFile("Zavori.cfg").loadFileAsString().contains("<Advanced"));
+}
+
+TEST_F(MainTraitementTest, StartRunsBothTimersAndQuittingStopsThePresenceTimer)
+{
+    auto* controller = MainTraitement::createInstance();
+    EXPECT_FALSE(controller->isTimerRunning(MainTraitement::presenceTimer));
+    EXPECT_FALSE(controller->isTimerRunning(MainTraitement::arrivalTimer));
+
+    controller->start();
+    EXPECT_TRUE(controller->isTimerRunning(0));
+    EXPECT_EQ(controller->getTimerInterval(0), 500);
+    EXPECT_TRUE(controller->isTimerRunning(1));
+    EXPECT_EQ(controller->getTimerInterval(1), 1000);
+    // No remembered account: no background work.
+    EXPECT_EQ(zavori::globalTsrListThread().status.load(), 23);
+    EXPECT_EQ(zavori::globalInternetInfosThread().getNumActions(), 0);
+
+    zavori::isQuitting = true;
+    controller->timerCallback(1);
+    EXPECT_FALSE(controller->isTimerRunning(0));
+}
+
+TEST_F(MainTraitementTest, AccountCheckTurnsTheServiceAnswerIntoResultAndFlags)
+{
+    zavori::test::TestHttpServer server;
+    zavori::test::writeStoreAddressOverride(programFolder(), server.rootUrl());
+    auto* controller = MainTraitement::createInstance();
+    EXPECT_TRUE(logLines().contains("Store server address from VadareLocalConfig.txt : " + server.rootUrl()));
+
+    struct Case { const char* answer; int result; bool online, loggedIn; };
+    const Case cases[] = {
+        { "true\r\n", 3, true, true },
+        { "false", 2, true, false },
+        { "", 0, false, false },
+        { "True", 1, false, false },
+        { "<html>Service down</html>", 1, false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        server.serve("/modules/qlLicenses/api.php", { { "opt", "iul" } }, Reply::text(c.answer, "text/plain"));
+        // Start from the opposite flags, so a flag the check does not set shows.
+        zavori::isOnline = ! c.online;
+        zavori::isLoggedIn = ! c.loggedIn;
+
+        EXPECT_EQ(controller->verifyStoreAccount("ana@example.com", "pw"), c.result) << c.answer;
+        EXPECT_EQ(zavori::isOnline.load(), c.online) << c.answer;
+        EXPECT_EQ(zavori::isLoggedIn.load(), c.loggedIn) << c.answer;
+        const auto logged = logLines().contains("verifyStoreAccount Connection Error : " + juce::String(c.answer));
+        EXPECT_EQ(logged, c.result == 1) << c.answer;
+    }
+}
+
+TEST_F(MainTraitementTest, AccountRequestCarriesTheEscapedLoginAndAPasswordOnlyTheServiceReads)
+{
+    const zavori::test::StoreTestKey serviceKey;
+    zavori::test::TestHttpServer server;
+    server.serve("/modules/qlLicenses/api.php", Reply::text("true"));
+    zavori::test::writeStoreAddressOverride(programFolder(), server.rootUrl());
+    auto* controller = MainTraitement::createInstance();
+
+    const auto form = ana();
+    ASSERT_EQ(controller->verifyStoreAccount(form.login, form.password), 3);
+    ASSERT_EQ(controller->verifyStoreAccount(form.login, form.password), 3);
+
+    const auto requests = server.getRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    const auto& request = requests[0];
+    EXPECT_EQ(request.path, "/modules/qlLicenses/api.php");
+    // "&" and "=" in the login stay inside its value.
+    EXPECT_TRUE(request.query.startsWith("device=vadare&ver=")) << request.query;
+    EXPECT_TRUE(request.query.contains("&opt=iul&login=ana%26x%3D1%20b%40example.com&pwdR=")) << request.query;
+    EXPECT_EQ(request.parameters.size(), 5);
+    EXPECT_EQ(request.parameters["login"], form.login);
+    EXPECT_EQ(request.parameters["opt"], "iul");
+    EXPECT_EQ(request.parameters["device"], "vadare");
+    EXPECT_EQ(request.parameters["ver"], controller->getProgramVersion().text);
+
+    EXPECT_FALSE(request.rawTarget.contains("sswort"));
+    EXPECT_EQ(serviceKey.decrypt(request.parameters["pwdR"]), form.password);
+    EXPECT_NE(request.parameters["pwdR"], requests[1].parameters["pwdR"]);
+}
+
+TEST_F(MainTraitementTest, ClosedPortGivesNoAnswerAndTheControllerStillComesAndGoes)
+{
+    rememberAccount(ana());
+    zavori::test::writeStoreAddressOverride(programFolder(), zavori::test::TestHttpServer::refusedRootUrl());
+    auto* controller = MainTraitement::createInstance();
+    controller->start();
+
+    zavori::isOnline = true;
+    zavori::isLoggedIn = true;
+    EXPECT_EQ(controller->verifyStoreAccount("ana@example.com", "pw"), 0);
+    EXPECT_FALSE(zavori::isOnline.load());
+    EXPECT_FALSE(zavori::isLoggedIn.load());
+    EXPECT_FALSE(logLines().joinIntoString("\n").contains("verifyStoreAccount"));
+
+    MainTraitement::deleteInstance();
+    EXPECT_EQ(MainTraitement::getInstance(), nullptr);
+}
+
+TEST_F(MainTraitementTest, StartLoadsTheRememberedAccountAndStartsItsBackgroundWork)
+{
+    const zavori::test::StoreTestKey serviceKey;
+    rememberAccount(ana());
+    auto* controller = MainTraitement::createInstance();
+    controller->start();
+
+    const auto form = ana();
+    EXPECT_EQ(controller->accountForm.login, form.login);
+    EXPECT_EQ(controller->accountForm.password, form.password);
+    EXPECT_EQ(controller->accountForm.birthDay, "07");
+    EXPECT_EQ(controller->accountForm.country, form.country);
+    EXPECT_EQ(zavori::accountLogin.get(), form.login);
+    EXPECT_EQ(zavori::accountPassword.get(), form.password);
+    EXPECT_EQ(serviceKey.decrypt(zavori::accountPasswordRsa.get()), form.password);
+
+    // The cabinet listing and the store information ran (here: stand-ins that only report).
+    EXPECT_TRUE(zavori::test::runMessageLoopUntil([] {
+        return zavori::globalTsrListThread().state.load() == 2 && zavori::globalInternetInfosThread().state.load() == 2;
+    }, 10000));
+}
+
+TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
+{
+    struct Case { const char* name; bool completeForm; };
+    for (const auto& c : { Case { "complete form", true }, Case { "form without birth year", false } })
+    {
+        SCOPED_TRACE(c.name);
+        userSettingsFile().deleteFile();
+        rememberAccount(ana());
+        auto* controller = MainTraitement::createInstance();
+        controller->start();
+        ASSERT_EQ(zavori::accountLogin.get(), ana().login);
+        if (! c.completeForm)
+            controller->accountForm.birthYear = {};
+
+        controller->guestMode = true;
+        zavori::globalFilterThread().setCabinetFileList({});
+        ASSERT_TRUE(zavori::globalFilterThread().computerCabinetsReceived.load());
+
+        controller->logOut();
+
+        EXPECT_EQ(controller->accountForm.login, "");
+        EXPECT_EQ(controller->accountForm.password, "");
+        EXPECT_EQ(controller->accountForm.firstName, "");
+        EXPECT_TRUE(zavori::accountLogin.isEmpty());
+        EXPECT_TRUE(zavori::accountPassword.isEmpty());
+        EXPECT_TRUE(zavori::accountPasswordRsa.isEmpty());
+        EXPECT_FALSE(controller->guestMode.load());
+        EXPECT_FALSE(zavori::globalFilterThread().computerCabinetsReceived.load());
+        EXPECT_EQ(zavori::globalTsrListThread().status.load(), 23);
+
+        // Also after the controller has written the (empty) account back on its way out.
+        MainTraitement::deleteInstance();
+        juce::String document;
+        const auto root = readUserSettings(userSettingsFile(), &document);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getChildByName("DefaultUser"), nullptr);
+        EXPECT_FALSE(document.contains(zavori::scramblePassword(ana().password)));
+        EXPECT_FALSE(document.containsIgnoreCase("password"));
+        // The form stays for the next sign-in.
+        EXPECT_TRUE(document.contains("ana&amp;x=1 b@example.com"));
+
+        // Nothing is remembered at the next start.
+        controller = MainTraitement::createInstance();
+        controller->start();
+        EXPECT_TRUE(zavori::accountLogin.isEmpty());
+        MainTraitement::deleteInstance();
+    }
+}
+
+TEST_F(MainTraitementTest, DeletionStopsRunningWorkerThreadsWithoutWaitingForTheServer)
+{
+    zavori::test::TestHttpServer server;
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/Slow.qlcab", Reply::text("cabinet").delayedBy(60000));
+    server.serve("/modules/qlLicenses/update.php", Reply::text("<update/>").delayedBy(60000));
+    zavori::test::writeStoreAddressOverride(programFolder(), server.rootUrl());
+    rememberAccount(ana());
+
+    auto* controller = MainTraitement::createInstance();
+    controller->start();
+    auto& preview = controller->getPreviewDownloadThread();
+    preview.setMemoryDownload(controller->getStoreAddress().getPreviewCabinetUrl("Slow"), "Slow", &zavori::previewCabinetData, 1);
+    preview.start();
+    controller->getDownloadUpdateThread().requestProgramUpdateCheck();
+    controller->getDownloadUpdateThread().startThread();
+    ASSERT_TRUE(server.waitForRequestCount(2, 10000));
+    ASSERT_TRUE(preview.isThreadRunning());
+
+    MainTraitement::deleteInstance();
+    EXPECT_EQ(MainTraitement::getInstance(), nullptr);
+    EXPECT_FALSE(logLines().joinIntoString("\n").contains("did not stop"));
+}
+
+TEST_F(MainTraitementTest, CallsPostedToTheMessageThreadAreDroppedOnceTheControllerIsGone)
+{
+    MainTraitement::createInstance();
+    int calls = 0;
+    MainTraitement::callOnMessageThread([&calls](MainTraitement&) { ++calls; });
+    EXPECT_TRUE(zavori::test::runMessageLoopUntil([&calls] { return calls == 1; }, 5000));
+
+    // Posted from a worker thread, then the controller goes before the message loop runs it.
+    std::thread worker([&calls] { MainTraitement::callOnMessageThread([&calls](MainTraitement&) { calls += 10; }); });
+    worker.join();
+    MainTraitement::deleteInstance();
+    MainTraitement::createInstance(); // a new controller is not the one the call was meant for
+    zavori::test::runMessageLoopUntil([] { return false; }, 200);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(MainTraitementTest, CabinetListCallbackHandsTheListOnOnlyAfterASuccessfulListing)
+{
+    auto* controller = MainTraitement::createInstance();
+    auto& tsr = zavori::globalTsrListThread();
+    auto& filter = zavori::globalFilterThread();
+
+    struct Case { int state, status; bool handedOn, error; };
+    const Case cases[] = {
+        { 1, 13, false, false },      // still listing
+        { 2, 7, false, true },
+        { 2, 50, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        filter.reset(false);
+        tsr.state = c.state;
+        tsr.status = c.status;
+        controller->tsrListFinished();
+
+        const auto lines = logLines();
+        EXPECT_TRUE(lines.contains("Tsr Status Arg1  = " + juce::String(c.state) + " Arg2  = " + juce::String(c.status)));
+        EXPECT_EQ(lines.contains("Err 413 : Arg = " + juce::String(c.status)), c.error) << c.status;
+        EXPECT_EQ(filter.computerCabinetsReceived.load(), c.handedOn) << c.status;
+    }
+
+    // An account without cabinets missing on the computer asks for the cabinet information files
+    // and not for the server's cabinet check.
+    EXPECT_EQ(zavori::globalInternetInfosThread().getNumActions(), 1);
+    EXPECT_FALSE(controller->getDownloadUpdateThread().isThreadRunning());
+}
+
+TEST_F(MainTraitementTest, FullFilterPassStartsOnlyOnceTheUnitAndComputerListsAreIn)
+{
+    auto* controller = MainTraitement::createInstance();
+    auto& tsr = zavori::globalTsrListThread();
+    auto& filter = zavori::globalFilterThread();
+    std::vector<juce::uint8> banks(4 * 128 * 96, 0);
+    std::vector<juce::uint8> cabinets(217, 0);
+
+    tsr.state = 2;
+    tsr.status = 13;
+    ASSERT_TRUE(filter.setUnitCabinets(cabinets.data(), 1));
+    controller->tsrListFinished();           // no user banks yet
+    EXPECT_EQ(filter.passState.load(), 0);
+
+    ASSERT_TRUE(filter.setUnitUserImpulses(banks.data(), 0));
+    controller->tsrListFinished();
+    EXPECT_NE(filter.passState.load(), 0);
+    EXPECT_TRUE(zavori::test::runMessageLoopUntil([&filter] { return filter.passState.load() == 2; }, 10000));
+}
