@@ -43,6 +43,18 @@ void UnitState::setStatusValue(int index, int value)
         statusValues[static_cast<size_t>(index)].store(value);
 }
 
+void UnitState::setUnitSerial(const juce::String& serial)
+{
+    const juce::ScopedLock sl(serialLock);
+    unitSerial = serial;
+}
+
+juce::String UnitState::getUnitSerial() const
+{
+    const juce::ScopedLock sl(serialLock);
+    return unitSerial;
+}
+
 void UnitState::resetValues()
 {
     for (auto& v : parameterValues) v.reset();

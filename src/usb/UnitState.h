@@ -1,5 +1,7 @@
 #pragma once
 
+#include "usb/TransferAcknowledgement.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -58,5 +60,33 @@ public:
 
     /** Sets every entry to {-1, unchanged} and every status value to -1. */
     void resetValues();
+
+    // --- What the writer and the reader share beyond the tables ---------------------------
+
+    /** Serial of the selected unit; the writer and the reader open only the unit with it. */
+    void setUnitSerial(const juce::String& serial);
+    juce::String getUnitSerial() const;
+
+    /** The file-transfer handshake (the reader feeds it, the writer waits on it). */
+    TransferAcknowledgement transfer;
+
+    /** Raised by the reader after a report the unit wants answered; the writer's next pass
+        sends one reply report and lowers it (several raises before a pass give one reply). */
+    std::atomic<bool> replyRequested { false };
+
+    /** Last USB traffic of a two-channel unit in milliseconds: every unit report (reader) and
+        every report of a file burst (writer). */
+    std::atomic<juce::int64> lastTrafficTime { 0 };
+
+    /** The unit's preset-name list arrived completely (reader); lowered when the writer opens a
+        unit. */
+    std::atomic<bool> presetNamesComplete { false };
+
+    /** The reader's own names-complete flag; lowered at once when [9] is queued. */
+    std::atomic<bool> namesComplete { false };
+
+private:
+    mutable juce::CriticalSection serialLock;
+    juce::String unitSerial;
 };
 } // namespace zavori

@@ -1,0 +1,76 @@
+#include "emulator/AcknowledgementRelay.h"
+
+#include <chrono>
+
+namespace zavori
+{
+AcknowledgementRelay::AcknowledgementRelay(UnitState& s, std::unique_ptr<HidConnection> c, bool single)
+    : unitState(s), connection(std::move(c)), singleChannel(single)
+{
+}
+
+AcknowledgementRelay::~AcknowledgementRelay()
+{
+    stop();
+}
+
+int AcknowledgementRelay::poll()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (connection == nullptr)
+        return -1;
+    int count = 0;
+    for (;;)
+    {
+        UsbReport r;
+        const auto result = connection->readReport(r);
+        if (result.status == HidReadResult::Status::none)
+            return count;
+        if (result.status == HidReadResult::Status::error)
+        {
+            failed.store(true);
+            return -1;
+        }
+        ++count;
+        reports.push_back(r);
+        if (r[0] != 4)
+            continue;
+        auto& t = unitState.transfer;
+        switch (r[1])
+        {
+            case 112: t.acknowledge(juce::Time::currentTimeMillis()); break;
+            case 113: t.endedByUnit(singleChannel); break;
+            case 13: t.operationFinished(); break;
+            case 121: t.requestHold(); break;
+            default: break;
+        }
+    }
+}
+
+void AcknowledgementRelay::start()
+{
+    if (running.exchange(true))
+        return;
+    thread = std::thread([this] {
+        while (running.load())
+        {
+            if (poll() < 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+}
+
+void AcknowledgementRelay::stop()
+{
+    running.store(false);
+    if (thread.joinable())
+        thread.join();
+}
+
+std::vector<UsbReport> AcknowledgementRelay::getReports() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return reports;
+}
+} // namespace zavori

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "usb/HidTransport.h"
+#include "usb/UnitState.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zavori
+{
+/** A minimal stand-in for the reader's handling of the file-transfer statuses, for tests and
+    benchmarks that run the writer without the reader: it reads its own connection to the unit
+    and feeds [4, 112], [4, 113], [4, 13] and [4, 121] into UnitState::transfer exactly as the
+    reader does. Every report it reads is kept for inspection. */
+class AcknowledgementRelay
+{
+public:
+    AcknowledgementRelay(UnitState& unitState, std::unique_ptr<HidConnection> connection, bool singleChannel);
+    ~AcknowledgementRelay();
+
+    /** Reads and applies every report waiting. Returns the count, or -1 when the connection
+        failed (the unit went away). */
+    int poll();
+
+    /** Polls on a thread of its own until stop(). */
+    void start();
+    void stop();
+
+    std::vector<UsbReport> getReports() const;
+    bool hasFailed() const noexcept { return failed.load(); }
+
+private:
+    UnitState& unitState;
+    std::unique_ptr<HidConnection> connection;
+    bool singleChannel;
+    mutable std::mutex lock;
+    std::vector<UsbReport> reports;
+    std::thread thread;
+    std::atomic<bool> running { false };
+    std::atomic<bool> failed { false };
+};
+} // namespace zavori

@@ -1,0 +1,516 @@
+#include "emulator/EmulatedUnit.h"
+
+#include "emulator/EmulatorTrace.h"
+
+#include <thread>
+
+namespace zavori
+{
+static std::uint8_t low8(int v) noexcept
+{
+    return static_cast<std::uint8_t>(v & 0xFF);
+}
+
+static bool inUse(std::uint8_t kind) noexcept
+{
+    return kind != 0 && kind != 255;
+}
+
+bool EmulatedPreset::arcade() const
+{
+    const size_t index = values.size() > 35 ? 66 : 34;
+    return index < values.size() && values[index] != 0;
+}
+
+EmulatedUnit::EmulatedUnit(UnitModel model, const juce::String& s, const EmulatorSettings& st)
+    : family(UnitFamily::get(model)), settings(st), serial(s),
+      firmwareMajor(family.firmwareMajor), firmwareMinor(family.firmwareMinor),
+      receiver(FileReceiver::Limits {})
+{
+    applySettings(st);
+    resetMemory();
+}
+
+// --- Identity and settings ------------------------------------------------------------------
+
+juce::String EmulatedUnit::getSerial() const { std::lock_guard<std::mutex> g(lock); return serial; }
+void EmulatedUnit::setSerial(const juce::String& s) { std::lock_guard<std::mutex> g(lock); serial = s; }
+juce::String EmulatedUnit::getDisplayName() const { std::lock_guard<std::mutex> g(lock); return displayName; }
+void EmulatedUnit::setDisplayName(const juce::String& n) { std::lock_guard<std::mutex> g(lock); displayName = n; }
+int EmulatedUnit::getUnitMode() const { std::lock_guard<std::mutex> g(lock); return unitMode; }
+void EmulatedUnit::setUnitMode(int m) { std::lock_guard<std::mutex> g(lock); unitMode = m; }
+
+void EmulatedUnit::setFirmwareVersion(int major, int minor)
+{
+    std::lock_guard<std::mutex> g(lock);
+    firmwareMajor = major;
+    firmwareMinor = minor;
+}
+
+std::pair<int, int> EmulatedUnit::getFirmwareVersion() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return { firmwareMajor, firmwareMinor };
+}
+
+EmulatorSettings EmulatedUnit::getSettings() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return settings;
+}
+
+void EmulatedUnit::setSettings(const EmulatorSettings& s)
+{
+    std::lock_guard<std::mutex> g(lock);
+    applySettings(s);
+}
+
+void EmulatedUnit::applySettings(const EmulatorSettings& s)
+{
+    settings = s;
+    FileReceiver::Limits limits;
+    limits.twoChannel = family.twoChannel;
+    limits.deviceKind = family.deviceKind;
+    limits.cabinetSlots = family.cabinetSlots;
+    limits.impulseBanks = family.impulseBanks;
+    limits.holdEvery = s.holdEveryReports;
+    limits.verifyImages = s.verifyImages;
+    receiver.setLimits(limits);
+}
+
+// --- Memory ----------------------------------------------------------------------------------
+
+void EmulatedUnit::resetMemory()
+{
+    parameters.fill(0);
+    presets.assign(static_cast<size_t>(family.presetCount), {});
+    for (int p = 0; p < family.presetCount; ++p)
+    {
+        auto& preset = presets[static_cast<size_t>(p)];
+        preset.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
+        preset.name = "PRESET " + juce::String(p + 1).paddedLeft('0', family.twoChannel ? 2 : 3);
+        preset.cabinetNames = { "EMULATED CAB 1", "EMULATED CAB 1" };
+    }
+    editBuffer = {};
+    editBuffer.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
+
+    cabinets.assign(static_cast<size_t>(family.cabinetSlots), {});
+    impulseBanks.assign(static_cast<size_t>(family.impulseBanks), std::vector<std::array<std::uint8_t, 96>>(128));
+    auto cabinetEntry = [](const juce::String& name) {
+        std::array<std::uint8_t, 217> e {};
+        e[0] = 1;
+        e[1] = 8; // the image's format code
+        for (int i = 0; i < 58 && i < name.length(); ++i)
+            e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
+        return e;
+    };
+    for (int i = 0; i < 4; ++i)
+        cabinets[static_cast<size_t>(i)] = cabinetEntry("EMULATED CAB " + juce::String(i + 1));
+    for (int i = 0; i < 2; ++i)
+    {
+        auto& e = impulseBanks[0][static_cast<size_t>(i)];
+        e[0] = 1;
+        e[1] = 2;
+        e[2] = 95;
+        const juce::String name = "EMULATED IR " + juce::String(i + 1);
+        for (int c = 0; c < name.length(); ++c)
+            e[static_cast<size_t>(3 + c)] = low8(static_cast<int>(name[c]));
+    }
+}
+
+int EmulatedUnit::getParameter(int row) const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return row >= 0 && row < 256 ? parameters[static_cast<size_t>(row)] : -1;
+}
+
+void EmulatedUnit::setParameter(int row, int value, bool report)
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (row < 0 || row > 255)
+        return;
+    parameters[static_cast<size_t>(row)] = value;
+    if (report)
+    {
+        UsbReport r {};
+        r[0] = 1;
+        r[1] = low8(row);
+        r[2] = low8(value);
+        emit(r);
+    }
+}
+
+EmulatedPreset EmulatedUnit::getPreset(int number) const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return presetOrEditBuffer(number);
+}
+
+void EmulatedUnit::setPreset(int number, const EmulatedPreset& preset)
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (number < 0 || number >= family.presetCount)
+        return;
+    auto& p = presets[static_cast<size_t>(number)];
+    p = preset;
+    p.values.resize(static_cast<size_t>(family.presetValueCount()), 0);
+}
+
+juce::String EmulatedUnit::getEditBufferName() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return editBuffer.name;
+}
+
+std::array<std::uint8_t, 217> EmulatedUnit::getCabinetEntry(int slot) const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return slot >= 0 && slot < family.cabinetSlots ? cabinets[static_cast<size_t>(slot)] : std::array<std::uint8_t, 217> {};
+}
+
+void EmulatedUnit::setCabinetEntry(int slot, const std::array<std::uint8_t, 217>& entry)
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (slot >= 0 && slot < family.cabinetSlots)
+        cabinets[static_cast<size_t>(slot)] = entry;
+}
+
+void EmulatedUnit::setCabinet(int slot, const juce::String& name, int speakerConfig, int instrument)
+{
+    std::array<std::uint8_t, 217> e {};
+    e[0] = 1;
+    e[1] = 8;
+    for (int i = 0; i < 58 && i < name.length(); ++i)
+        e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
+    e[61] = low8(speakerConfig);
+    e[63] = low8(instrument);
+    setCabinetEntry(slot, e);
+}
+
+std::array<std::uint8_t, 96> EmulatedUnit::getUserImpulseEntry(int bank, int slot) const
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (bank < 0 || bank >= family.impulseBanks || slot < 0 || slot >= 128)
+        return {};
+    return impulseBanks[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+}
+
+void EmulatedUnit::setUserImpulse(int bank, int slot, const juce::String& name)
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (bank < 0 || bank >= family.impulseBanks || slot < 0 || slot >= 128)
+        return;
+    auto& e = impulseBanks[static_cast<size_t>(bank)][static_cast<size_t>(slot)];
+    e = {};
+    e[0] = 1;
+    e[1] = 2;
+    e[2] = 95;
+    for (int i = 0; i < 58 && i < name.length(); ++i)
+        e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
+}
+
+void EmulatedUnit::clearMemory()
+{
+    std::lock_guard<std::mutex> g(lock);
+    for (auto& c : cabinets)
+        c = {};
+    for (auto& bank : impulseBanks)
+        for (auto& e : bank)
+            e = {};
+}
+
+int EmulatedUnit::cabinetsInUse() const
+{
+    int n = 0;
+    for (auto& c : cabinets)
+        n += inUse(c[0]) ? 1 : 0;
+    return n;
+}
+
+int EmulatedUnit::userImpulsesInUse() const
+{
+    int n = 0;
+    for (auto& bank : impulseBanks)
+        for (auto& e : bank)
+            n += inUse(e[0]) ? 1 : 0;
+    return n;
+}
+
+void EmulatedUnit::setStatusValue(int index, int value)
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (index >= 0 && index < static_cast<int>(statusValues.size()))
+        statusValues[static_cast<size_t>(index)] = value;
+}
+
+int EmulatedUnit::getCurrentChannel() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return currentChannel;
+}
+
+std::vector<ReceivedFile> EmulatedUnit::getReceivedFiles() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return receivedFiles;
+}
+
+juce::String EmulatedUnit::getLastRefusal() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return receiver.getLastRefusal();
+}
+
+// --- Logs -------------------------------------------------------------------------------------
+
+std::vector<LoggedReport> EmulatedUnit::getReceivedReports() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return received;
+}
+
+std::vector<LoggedReport> EmulatedUnit::getSentReports() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return sent;
+}
+
+int EmulatedUnit::getReplyCount() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return replies;
+}
+
+void EmulatedUnit::clearLogs()
+{
+    std::lock_guard<std::mutex> g(lock);
+    received.clear();
+    sent.clear();
+    replies = 0;
+}
+
+void EmulatedUnit::setReceiveObserver(std::function<void(const LoggedReport&)> observer)
+{
+    std::lock_guard<std::mutex> g(lock);
+    receiveObserver = std::move(observer);
+}
+
+void EmulatedUnit::sendReport(const UsbReport& report, int length)
+{
+    std::lock_guard<std::mutex> g(lock);
+    emit(report, 0, length);
+}
+
+// --- Faults -----------------------------------------------------------------------------------
+
+void EmulatedUnit::addFault(const ReportFault& fault)
+{
+    std::lock_guard<std::mutex> g(lock);
+    faults.push_back(fault);
+}
+
+void EmulatedUnit::setSilent(bool s)
+{
+    std::lock_guard<std::mutex> g(lock);
+    silent = s;
+    if (silent)
+        outbox.clear();
+}
+
+void EmulatedUnit::vanishAtTransferBlock(int k)
+{
+    std::lock_guard<std::mutex> g(lock);
+    vanishAtBlock = k;
+}
+
+void EmulatedUnit::unplug()
+{
+    std::lock_guard<std::mutex> g(lock);
+    vanishLocked();
+}
+
+void EmulatedUnit::replug()
+{
+    std::lock_guard<std::mutex> g(lock);
+    present = true;
+    nextOutFrame = nextInFrame = 0;
+}
+
+bool EmulatedUnit::isPresent() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return present;
+}
+
+void EmulatedUnit::vanishLocked()
+{
+    present = false;
+    for (auto& c : connections)
+    {
+        c.second.broken = true;
+        c.second.queue.clear();
+    }
+    outbox.clear();
+    receiver.reset();
+    vanishAtBlock = -1;
+}
+
+std::optional<ReportFault> EmulatedUnit::takeFault(ReportFault::Direction direction, const UsbReport& r)
+{
+    for (auto it = faults.begin(); it != faults.end(); ++it)
+    {
+        if (it->direction != direction || (it->code >= 0 && it->code != r[0]) || (it->subCode >= 0 && it->subCode != r[1]))
+            continue;
+        auto fault = *it;
+        if (--it->count <= 0)
+            faults.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+// --- The pipe ---------------------------------------------------------------------------------
+
+int EmulatedUnit::attach()
+{
+    std::lock_guard<std::mutex> g(lock);
+    const int id = nextConnectionId++;
+    connections[id] = {};
+    return id;
+}
+
+void EmulatedUnit::detach(int connectionId)
+{
+    std::lock_guard<std::mutex> g(lock);
+    connections.erase(connectionId);
+}
+
+bool EmulatedUnit::hostWrite(int connectionId, const UsbReport& report)
+{
+    std::optional<ReportFault> fault;
+    juce::int64 slot = 0;
+    {
+        std::lock_guard<std::mutex> g(lock);
+        auto c = connections.find(connectionId);
+        if (! present || c == connections.end() || c->second.broken)
+            return false;
+        fault = takeFault(ReportFault::Direction::hostToUnit, report);
+        const juce::int64 now = emulatorMicros();
+        const juce::int64 extra = fault && fault->action == ReportFault::Action::delay ? fault->delayMs * 1000LL : 0;
+        slot = (settings.paced ? juce::jmax(now, nextOutFrame) : now) + extra;
+        nextOutFrame = slot + frame();
+    }
+
+    // The report waits for its frame as a write to a busy endpoint waits.
+    if (slot > emulatorMicros())
+        std::this_thread::sleep_for(std::chrono::microseconds(slot - emulatorMicros()));
+
+    std::lock_guard<std::mutex> g(lock);
+    auto c = connections.find(connectionId);
+    if (! present || c == connections.end() || c->second.broken)
+        return false;
+
+    LoggedReport logged { emulatorMicros(), report, usbReportSize };
+    if (fault && fault->action == ReportFault::Action::drop)
+    {
+        EmulatorTrace::write(serial, true, report, usbReportSize, logged.timeMicros, "dropped");
+        return true;
+    }
+    if (fault && fault->action == ReportFault::Action::shorten)
+    {
+        logged.length = juce::jlimit(0, usbReportSize, fault->length);
+        std::fill(logged.bytes.begin() + logged.length, logged.bytes.end(), std::uint8_t { 0 });
+    }
+    received.push_back(logged);
+    EmulatorTrace::write(serial, true, logged.bytes, logged.length, logged.timeMicros);
+    if (receiveObserver)
+        receiveObserver(logged);
+    handle(logged.bytes);
+    return true;
+}
+
+int EmulatedUnit::hostRead(int connectionId, UsbReport& report)
+{
+    std::lock_guard<std::mutex> g(lock);
+    auto c = connections.find(connectionId);
+    if (! present || c == connections.end() || c->second.broken)
+        return -1;
+    pump(emulatorMicros());
+    auto& queue = c->second.queue;
+    if (queue.empty())
+        return 0;
+    report = queue.front().first;
+    const int length = queue.front().second;
+    queue.pop_front();
+    return length;
+}
+
+void EmulatedUnit::emit(const UsbReport& report, juce::int64 extraMicros, int length)
+{
+    if (silent || ! present)
+        return;
+    Outgoing out { report, length, emulatorMicros() + frame() + extraMicros };
+    if (auto fault = takeFault(ReportFault::Direction::unitToHost, report))
+    {
+        if (fault->action == ReportFault::Action::drop)
+        {
+            EmulatorTrace::write(serial, false, report, length, out.earliest, "dropped");
+            return;
+        }
+        if (fault->action == ReportFault::Action::shorten)
+        {
+            out.length = juce::jlimit(0, usbReportSize, fault->length);
+            std::fill(out.bytes.begin() + out.length, out.bytes.end(), std::uint8_t { 0 });
+        }
+        if (fault->action == ReportFault::Action::delay)
+            out.earliest += fault->delayMs * 1000LL;
+    }
+    outbox.push_back(out);
+}
+
+void EmulatedUnit::emitStatus(int subCode, int argument, juce::int64 extraMicros)
+{
+    UsbReport r {};
+    r[0] = 4;
+    r[1] = low8(subCode);
+    if (argument >= 0)
+        r[2] = low8(argument);
+    emit(r, extraMicros);
+}
+
+void EmulatedUnit::finishOperation()
+{
+    emitStatus(13, -1, settings.operationDelayMs * 1000LL);
+}
+
+void EmulatedUnit::pump(juce::int64 now)
+{
+    if (settings.statusIntervalMs > 0 && ! connections.empty() && now >= nextStatusTime)
+    {
+        emitStatusValues();
+        nextStatusTime = now + settings.statusIntervalMs * 1000LL;
+    }
+
+    while (! outbox.empty())
+    {
+        const auto t = juce::jmax(outbox.front().earliest, settings.paced ? nextInFrame : 0);
+        if (t > now)
+            break;
+        nextInFrame = t + frame();
+        const auto out = outbox.front();
+        outbox.pop_front();
+
+        for (auto& c : connections)
+        {
+            if (c.second.broken)
+                continue;
+            // A full queue loses the new report, as hidraw's ring does. Without pacing the unit
+            // outruns any host, so nothing is lost then.
+            if (! settings.paced || static_cast<int>(c.second.queue.size()) < settings.inputQueueCapacity)
+                c.second.queue.emplace_back(out.bytes, out.length);
+        }
+        sent.push_back({ t, out.bytes, out.length });
+        EmulatorTrace::write(serial, false, out.bytes, out.length, t);
+    }
+}
+} // namespace zavori

@@ -1,0 +1,535 @@
+// The answers of an EmulatedUnit to the host's reports (the table at the top of EmulatedUnit.h).
+// Everything here runs with the unit's lock held.
+
+#include "emulator/EmulatedUnit.h"
+
+namespace zavori
+{
+static std::uint8_t low8(int v) noexcept
+{
+    return static_cast<std::uint8_t>(v & 0xFF);
+}
+
+static void putText(UsbReport& r, size_t at, const juce::String& text, int count)
+{
+    for (int i = 0; i < count && at + static_cast<size_t>(i) < r.size(); ++i)
+        r[at + static_cast<size_t>(i)] = i < text.length() ? low8(static_cast<int>(text[i])) : 0;
+}
+
+static juce::String takeText(const UsbReport& r, size_t at, int count)
+{
+    juce::String text;
+    for (int i = 0; i < count && at + static_cast<size_t>(i) < r.size(); ++i)
+    {
+        const auto c = r[at + static_cast<size_t>(i)];
+        if (c == 0)
+            break;
+        text += juce::String::charToString(static_cast<juce::juce_wchar>(c));
+    }
+    return text;
+}
+
+static bool inUse(std::uint8_t kind) noexcept
+{
+    return kind != 0 && kind != 255;
+}
+
+static UsbReport startReport(int code)
+{
+    UsbReport r {};
+    r[0] = low8(code);
+    return r;
+}
+
+void EmulatedUnit::handle(const UsbReport& r)
+{
+    switch (r[0])
+    {
+        case 1: handleParameter(r); break;
+        case 2: handleBlock(r); break;
+        case 3: handleName(r); break;
+        case 4: handleCommand(r); break;
+        case 0x6E:
+        case 0x6F:
+        case 0x70: handleFileReport(r); break;
+        case 0x7E: ++replies; break;
+        default: break;
+    }
+}
+
+void EmulatedUnit::handleParameter(const UsbReport& r)
+{
+    const int row = r[1];
+    parameters[static_cast<size_t>(row)] = r[2];
+    if (! family.twoChannel && row == family.currentPresetRow && r[2] < family.presetCount)
+    {
+        loadPreset(r[2]);
+        emitRows(0, family.valuesPerChannel - 1);
+    }
+}
+
+void EmulatedUnit::handleBlock(const UsbReport& r)
+{
+    const int preset = r[1];
+    if (! family.twoChannel)
+    {
+        std::vector<int> values(35);
+        for (size_t i = 0; i < 35; ++i)
+            values[i] = r[3 + i];
+        if (preset == family.editBufferPreset)
+        {
+            std::copy(values.begin(), values.end(), parameters.begin());
+            if (pendingCabinetName.isNotEmpty())
+                editBuffer.cabinetNames[0] = pendingCabinetName;
+        }
+        else if (preset < family.presetCount)
+        {
+            auto& p = presets[static_cast<size_t>(preset)];
+            p.values = values;
+            p.cabinetNames[0] = pendingCabinetName;
+        }
+        finishOperation();
+        return;
+    }
+
+    const int channel = r[2];
+    const int half = r[3];
+    if (channel > 1 || (half != 1 && half != 2))
+        return;
+    const int first = half == 1 ? 0 : 60;
+    const int count = half == 1 ? 60 : 7;
+    for (int i = 0; i < count; ++i)
+        incomingBlock[static_cast<size_t>(channel * 67 + first + i)] = r[static_cast<size_t>(4 + i)];
+
+    if (channel == 1 && half == 2)
+    {
+        if (preset == family.editBufferPreset)
+            std::copy(incomingBlock.begin(), incomingBlock.end(), parameters.begin());
+        else if (preset < family.presetCount)
+            presets[static_cast<size_t>(preset)].values.assign(incomingBlock.begin(), incomingBlock.end());
+        finishOperation();
+    }
+}
+
+void EmulatedUnit::handleName(const UsbReport& r)
+{
+    const int preset = r[1];
+    const auto name = takeText(r, 2, family.presetNameLength);
+    if (preset == family.editBufferPreset)
+    {
+        editBuffer.name = name;
+        editBufferNamed = true;
+    }
+    else if (preset < family.presetCount)
+        presets[static_cast<size_t>(preset)].name = name;
+}
+
+void EmulatedUnit::handleCommand(const UsbReport& r)
+{
+    const int code = r[1];
+    const int n = r[2];
+    switch (code)
+    {
+        case 1: emitIdentity(); break;
+        case 3:
+            unitMode = 1;
+            emitIdentity();
+            break;
+        case 4:
+        case 14: finishOperation(); break;
+        case 8: emitLists(n); break;
+        case 9: emitPresetNames(); break;
+        case 10:
+            if (family.twoChannel)
+            {
+                emitCabinetNames(family.editBufferPreset);
+                emitDump(family.editBufferPreset);
+            }
+            else
+                emitRows(0, family.valuesPerChannel - 1);
+            break;
+        case 11: emitRows(family.firstUnitWideRow, family.lastUnitWideRow); break;
+        case 15:
+            if (family.twoChannel)
+            {
+                const int instance = r[3] != 0 ? 1 : 0;
+                auto name = takeText(r, 4, 58);
+                if (n == family.editBufferPreset)
+                    editBuffer.cabinetNames[static_cast<size_t>(instance)] = name;
+                else if (n < family.presetCount)
+                    presets[static_cast<size_t>(n)].cabinetNames[static_cast<size_t>(instance)] = name;
+            }
+            else
+                pendingCabinetName = takeText(r, 2, 58);
+            break;
+        case 22: emitStatus(120, currentChannel); break;
+        case 23: emitStatus(116, compare); break;
+        case 24: emitStatus(119, solo); break;
+        case 25: previewMode = n != 0; break;
+        case 26:
+        case 117: emitStatusValues(); break;
+        case 28: storeMode = true; break;
+        case 101:
+            if (family.twoChannel && n < family.presetCount)
+            {
+                loadPreset(n);
+                emitStatus(101, n);
+                emitCabinetNames(family.editBufferPreset);
+                emitDump(family.editBufferPreset);
+            }
+            break;
+        case 103:
+        case 104: finishOperation(); break;
+        case 105:
+            if (n < family.presetCount)
+            {
+                auto& p = presets[static_cast<size_t>(n)];
+                p.name.clear();
+                std::fill(p.values.begin(), p.values.end(), 0);
+                p.cabinetNames = {};
+            }
+            finishOperation();
+            break;
+        case 107:
+            if (n < family.presetCount)
+            {
+                emitCabinetNames(n);
+                emitDump(n);
+            }
+            break;
+        case 108:
+        {
+            const int list = r[3];
+            if (list == 0 && n < family.cabinetSlots)
+                cabinets[static_cast<size_t>(n)] = {};
+            else if (list >= 1 && list <= family.impulseBanks && n < 128)
+                impulseBanks[static_cast<size_t>(list - 1)][static_cast<size_t>(n)] = {};
+            finishOperation();
+            break;
+        }
+        case 109:
+        {
+            const int source = r[2];
+            const int target = r[3];
+            if (source < family.cabinetSlots && target < family.cabinetSlots)
+                std::swap(cabinets[static_cast<size_t>(source)], cabinets[static_cast<size_t>(target)]);
+            finishOperation();
+            break;
+        }
+        case 114:
+        {
+            juce::String s;
+            for (int i = 9; i >= 2 && r[static_cast<size_t>(i)] != 0; --i)
+                s += juce::String::charToString(static_cast<juce::juce_wchar>(r[static_cast<size_t>(i)]));
+            serial = s;
+            finishOperation();
+            break;
+        }
+        case 115:
+            if (n < family.presetCount && (! family.twoChannel || editBufferNamed))
+                storeCurrentAs(n);
+            editBufferNamed = false;
+            finishOperation();
+            break;
+        case 116:
+            compare = n;
+            if (family.twoChannel)
+                parameters[152] = n;
+            break;
+        case 119: solo = n; break;
+        case 120: currentChannel = n; break;
+        default: break;
+    }
+}
+
+void EmulatedUnit::handleFileReport(const UsbReport& r)
+{
+    std::vector<UsbReport> answers;
+    std::optional<ReceivedFile> completed;
+    if (r[0] == 0x6E)
+        answers = receiver.takeHeader(r);
+    else if (r[0] == 0x6F)
+    {
+        if (receiver.isActive() && vanishAtBlock >= 0 && receiver.dataReportsReceived() == vanishAtBlock)
+        {
+            vanishLocked();
+            return;
+        }
+        answers = receiver.takeData(r);
+    }
+    else
+        answers = receiver.takeEnd(completed);
+
+    for (auto& a : answers)
+        emit(a);
+    if (completed)
+        storeFile(*completed);
+}
+
+void EmulatedUnit::storeFile(const ReceivedFile& file)
+{
+    receivedFiles.push_back(file);
+    if (file.type == 5)
+    {
+        if (file.bank == 0)
+        {
+            auto& entry = cabinets[static_cast<size_t>(file.zone)];
+            entry[0] = 1;
+            std::copy(file.data.begin(), file.data.begin() + 216, entry.begin() + 1);
+        }
+        else
+        {
+            // A cabinet tried from the computer (bank 6) or the store (bank 7) plays at once and
+            // is not kept.
+            const int channel = family.twoChannel && file.channel == 1 ? 1 : 0;
+            juce::String name;
+            for (size_t i = 2; i < 60 && file.data[i] != 0; ++i)
+                name += juce::String::charToString(static_cast<juce::juce_wchar>(file.data[i]));
+            editBuffer.cabinetNames[static_cast<size_t>(channel)] = name;
+        }
+    }
+    else if (file.type == 6)
+    {
+        if (file.bank >= 1 && file.bank <= family.impulseBanks)
+        {
+            auto& entry = impulseBanks[static_cast<size_t>(file.bank - 1)][static_cast<size_t>(file.zone)];
+            entry[0] = 1;
+            std::copy(file.data.begin(), file.data.begin() + 95, entry.begin() + 1);
+        }
+    }
+    finishOperation();
+
+    const bool firmware = file.type == 1 || file.type == 2 || file.type == 4;
+    if (firmware)
+    {
+        if (file.type == 2 && file.versionMajor >= 0)
+        {
+            firmwareMajor = file.versionMajor;
+            firmwareMinor = file.versionMinor;
+        }
+        unitMode = 2;
+        emitIdentity();
+    }
+}
+
+// --- What the unit sends ----------------------------------------------------------------------
+
+void EmulatedUnit::emitIdentity()
+{
+    auto r = startReport(11);
+    r[1] = low8(unitMode);
+    r[2] = 1;
+    r[3] = 0;
+    r[4] = low8(firmwareMajor);
+    r[5] = low8(firmwareMinor);
+    r[6] = low8(family.deviceKind);
+    if (family.twoChannel)
+        r[15] = 1;
+    emit(r);
+}
+
+void EmulatedUnit::emitStatusValues()
+{
+    auto r = startReport(5);
+    if (family.twoChannel)
+    {
+        for (size_t i = 0; i < 21; ++i)
+            r[1 + i] = low8(statusValues[i]);
+    }
+    else
+    {
+        // Bytes 1..4 and 6 carry values 0..3 and 5; byte 5 is unused.
+        for (size_t i = 0; i < 6; ++i)
+            r[1 + i] = i == 4 ? 0 : low8(statusValues[i]);
+    }
+    emit(r);
+}
+
+void EmulatedUnit::emitRows(int first, int last)
+{
+    for (int row = first; row <= last && row < 256; ++row)
+    {
+        auto r = startReport(1);
+        r[1] = low8(row);
+        r[2] = low8(parameters[static_cast<size_t>(row)]);
+        emit(r);
+    }
+}
+
+void EmulatedUnit::emitPresetNames()
+{
+    const bool before229 = firmwareMajor < 2 || (firmwareMajor == 2 && firmwareMinor < 29);
+    const bool from311 = firmwareMajor > 3 || (firmwareMajor == 3 && firmwareMinor >= 11);
+    const int last = family.twoChannel ? 99 : (before229 ? 99 : 127);
+    const int length = family.twoChannel ? 13 : (before229 ? 12 : 32);
+    const bool withFlag = family.twoChannel ? firmwareMajor > 3 : from311;
+
+    for (int p = 0; p <= last; ++p)
+    {
+        const auto& preset = presets[static_cast<size_t>(p)];
+        auto r = startReport(3);
+        r[1] = low8(p);
+        if (withFlag)
+            r[2] = preset.arcade() ? 1 : 0;
+        putText(r, withFlag ? 3 : 2, preset.name, length);
+        emit(r);
+    }
+}
+
+EmulatedPreset EmulatedUnit::presetOrEditBuffer(int number) const
+{
+    if (number == family.editBufferPreset)
+    {
+        auto current = editBuffer;
+        current.values.assign(parameters.begin(), parameters.begin() + family.presetValueCount());
+        return current;
+    }
+    if (number < 0 || number >= family.presetCount)
+        return {};
+    return presets[static_cast<size_t>(number)];
+}
+
+void EmulatedUnit::emitCabinetNames(int preset)
+{
+    const auto p = presetOrEditBuffer(preset);
+    if (! family.twoChannel)
+    {
+        auto r = startReport(4);
+        r[1] = 15;
+        putText(r, 2, p.cabinetNames[0], 58);
+        emit(r);
+        return;
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        auto r = startReport(4);
+        r[1] = 15;
+        r[3] = low8(c);
+        putText(r, 4, p.cabinetNames[static_cast<size_t>(c)], 58);
+        emit(r);
+    }
+}
+
+void EmulatedUnit::emitDump(int preset)
+{
+    const auto values = presetOrEditBuffer(preset).values;
+    auto value = [&values](size_t i) { return i < values.size() ? low8(values[i]) : std::uint8_t { 0 }; };
+
+    if (! family.twoChannel)
+    {
+        auto r = startReport(2);
+        r[1] = low8(preset);
+        for (size_t j = 0; j < 35; ++j)
+            r[2 + j] = value(j);
+        emit(r);
+        return;
+    }
+
+    if (firmwareMajor > 3)
+    {
+        for (size_t c = 0; c < 2; ++c)
+        {
+            for (int half = 1; half <= 2; ++half)
+            {
+                auto r = startReport(2);
+                r[1] = low8(preset);
+                r[2] = low8(static_cast<int>(c));
+                r[3] = low8(half);
+                const size_t first = half == 1 ? 0 : 60;
+                const size_t count = half == 1 ? 60 : 7;
+                for (size_t i = 0; i < count; ++i)
+                    r[4 + i] = value(c * 67 + first + i);
+                emit(r);
+            }
+        }
+        return;
+    }
+
+    // Firmware 3 and below: channel A's 67 values as 61 in part 0 and the last six in part 1.
+    auto r = startReport(2);
+    r[1] = low8(preset);
+    for (size_t i = 0; i < 61; ++i)
+        r[3 + i] = value(i);
+    emit(r);
+    r = startReport(2);
+    r[1] = low8(preset);
+    r[2] = 1;
+    for (size_t i = 0; i < 6; ++i)
+        r[3 + i] = value(61 + i);
+    emit(r);
+}
+
+void EmulatedUnit::emitLists(int list)
+{
+    std::vector<int> lists;
+    const int lastList = family.twoChannel ? 1 : 4;
+    if (list == 7)
+        for (int l = 0; l <= lastList; ++l)
+            lists.push_back(l);
+    else if (list <= lastList)
+        lists.push_back(list);
+
+    const int cabinetsUsed = cabinetsInUse();
+    const int impulsesUsed = userImpulsesInUse();
+    auto announcement = startReport(7);
+    announcement[1] = low8(juce::jmin(255, cabinetsUsed));
+    announcement[2] = low8(juce::jmin(255, impulsesUsed));
+    emit(announcement);
+
+    // A two-channel host commits both lists as empty on [7, 0, 0] alone.
+    if (family.twoChannel && list == 7 && cabinetsUsed + impulsesUsed == 0)
+        return;
+
+    for (int l : lists)
+        emitListEntries(l);
+    emitStatus(16, list);
+}
+
+void EmulatedUnit::emitListEntries(int list)
+{
+    auto emitEntry = [this, list](int index, const std::uint8_t* entry, int size) {
+        for (int block = 0; block * 60 < size; ++block)
+        {
+            auto r = startReport(6);
+            r[1] = low8(list);
+            r[2] = low8(index);
+            r[3] = low8(block);
+            for (int j = 0; j < 60 && block * 60 + j < size; ++j)
+                r[static_cast<size_t>(4 + j)] = entry[block * 60 + j];
+            emit(r);
+        }
+    };
+
+    if (list == 0)
+    {
+        for (int i = 0; i < family.cabinetSlots; ++i)
+            if (inUse(cabinets[static_cast<size_t>(i)][0]))
+                emitEntry(i, cabinets[static_cast<size_t>(i)].data(), 217);
+        return;
+    }
+    const auto& bank = impulseBanks[static_cast<size_t>(list - 1)];
+    for (int i = 0; i < 128; ++i)
+        if (inUse(bank[static_cast<size_t>(i)][0]))
+            emitEntry(i, bank[static_cast<size_t>(i)].data(), 96);
+}
+
+void EmulatedUnit::loadPreset(int number)
+{
+    const auto& p = presets[static_cast<size_t>(number)];
+    std::copy(p.values.begin(), p.values.end(), parameters.begin());
+    editBuffer.name = p.name;
+    editBuffer.cabinetNames = p.cabinetNames;
+    parameters[static_cast<size_t>(family.currentPresetRow)] = number;
+}
+
+void EmulatedUnit::storeCurrentAs(int number)
+{
+    auto& p = presets[static_cast<size_t>(number)];
+    p.values.assign(parameters.begin(), parameters.begin() + family.presetValueCount());
+    if (editBufferNamed || ! family.twoChannel)
+        p.name = editBuffer.name;
+    p.cabinetNames = editBuffer.cabinetNames;
+    if (! family.twoChannel && pendingCabinetName.isNotEmpty())
+        p.cabinetNames[0] = pendingCabinetName;
+}
+} // namespace zavori

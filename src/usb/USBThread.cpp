@@ -1,0 +1,787 @@
+#include "usb/USBThread.h"
+
+#include "platform/LogWriter.h"
+#include "usb/HostReports.h"
+#include "usb/TransferProgress.h"
+#include "usb/UsbTrace.h"
+
+namespace zavori
+{
+static juce::int64 nowMs()
+{
+    return juce::Time::currentTimeMillis();
+}
+
+USBThread::USBThread(UnitState& s, const HidTransport& t)
+    : juce::Thread("USB Thread"), unitState(s), transport(t)
+{
+    reset();
+}
+
+USBThread::~USBThread()
+{
+    exitRequested.store(true);
+    stopThread(1000);
+}
+
+// --- Requests -------------------------------------------------------------------------------
+
+void USBThread::wake()
+{
+    unitState.transfer.writerWakeUp.signal();
+}
+
+void USBThread::setParameter(int index, int value)
+{
+    if (stopRequested.load() || index < 0 || index > 255)
+        return;
+    if (unitState.getParameterEntryAt(index).value == value)
+        return;
+    unitState.storeParameterValue(index, value);
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        pendingParameters[static_cast<size_t>(index)] = value;
+        parametersPending = true;
+    }
+    wake();
+}
+
+void USBThread::sendMessage(int length, const std::uint8_t* bytes)
+{
+    if (bytes == nullptr || length < 1)
+        return;
+    if (bytes[0] == 9)
+        unitState.namesComplete.store(false);
+    if (stopRequested.load())
+        return;
+    if (length > usbReportSize - 1)
+    {
+        programLog.logPrintf("USB message %i of %i bytes is longer than a report; not sent", bytes[0], length);
+        return;
+    }
+
+    // The cabinet names of the two instances of a preset share a code; each gets its own mailbox
+    // so that the second never replaces the first.
+    const bool secondInstanceName = bytes[0] == 15 && length == 61 && bytes[2] != 0;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        auto& slot = messageSlots[bytes[0]][secondInstanceName ? 1 : 0];
+        slot.bytes.fill(0);
+        std::copy(bytes, bytes + length, slot.bytes.begin());
+        slot.length = length;
+        messagesPending = true;
+    }
+    wake();
+}
+
+void USBThread::sendMessage(std::initializer_list<std::uint8_t> bytes)
+{
+    sendMessage(static_cast<int>(bytes.size()), bytes.begin());
+}
+
+void USBThread::sendParameterBlock(int preset, const int* values35)
+{
+    if (stopRequested.load() || values35 == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        blockRequest.presetA = preset;
+        std::copy(values35, values35 + 35, blockRequest.valuesA.begin());
+        blockRequest.channel = 0;
+        blockRequest.half = 1;
+        blockRequest.channelBWaiting = false;
+        blockRequest.due = true;
+    }
+    wake();
+}
+
+void USBThread::sendParameterBlocks(int preset, const int* valuesA, const int* valuesB)
+{
+    if (stopRequested.load() || valuesA == nullptr || valuesB == nullptr)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        blockRequest.channelBWaiting = false;
+        blockRequest.presetA = preset;
+        blockRequest.presetB = preset;
+        std::copy(valuesA, valuesA + 67, blockRequest.valuesA.begin());
+        std::copy(valuesB, valuesB + 67, blockRequest.valuesB.begin());
+        blockRequest.channel = 0;
+        blockRequest.half = 1;
+        blockRequest.due = true;
+        blockRequest.channelBWaiting = true;
+    }
+    wake();
+}
+
+void USBThread::sendName(int preset, const juce::String& name, int count)
+{
+    if (stopRequested.load())
+        return;
+    const auto upper = name.toUpperCase();
+    count = juce::jlimit(0, 32, count);
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        nameRequest.preset = preset;
+        for (int i = 0; i < 32; ++i)
+            nameRequest.characters[static_cast<size_t>(i)] =
+                i < count && i < upper.length() ? static_cast<int>(upper[i]) : 0;
+        nameRequest.count = count;
+        nameRequest.pending = true;
+    }
+    wake();
+}
+
+void USBThread::writeSerialNumber(const juce::String& serial)
+{
+    if (stopRequested.load())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        serialRequest.serial = serial;
+        serialRequest.pending = true;
+    }
+    wake();
+}
+
+void USBThread::confirmPresetWrite(int a, int b)
+{
+    if (stopRequested.load())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        fourByteRequest.code = 103;
+        fourByteRequest.a = a;
+        fourByteRequest.b = b;
+        fourByteRequest.pending = true;
+    }
+    wake();
+}
+
+void USBThread::confirmPresetErase(int a, int b)
+{
+    if (stopRequested.load())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        fourByteRequest.code = 104;
+        fourByteRequest.a = a;
+        fourByteRequest.b = b;
+        fourByteRequest.pending = true;
+    }
+    wake();
+}
+
+void USBThread::confirmCabinetErase(int a, int b, int c)
+{
+    if (stopRequested.load())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        fourByteRequest.code = 109;
+        fourByteRequest.a = a;
+        fourByteRequest.b = b;
+        fourByteRequest.c = c;
+        fourByteRequest.pending = true;
+    }
+    wake();
+}
+
+bool USBThread::sendFile(int type, const juce::MemoryBlock& data, int bank, int zone,
+                         const juce::String& name, int channel)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(data.getData());
+    return sendFileData(type, std::vector<std::uint8_t>(bytes, bytes + data.getSize()), bank, zone, name, channel);
+}
+
+bool USBThread::sendFileData(int type, std::vector<std::uint8_t> data, int bank, int zone,
+                             const juce::String& name, int channel)
+{
+    FileTransferRequest request;
+    request.type = type;
+    request.data = std::move(data);
+    request.bank = bank;
+    request.zone = zone == -1 ? 0 : zone;
+    request.name = name;
+    request.channel = channel;
+    return queueFile(std::move(request));
+}
+
+bool USBThread::queueFile(FileTransferRequest request)
+{
+    auto& t = unitState.transfer;
+    if (stopRequested.load() || t.busy.load())
+        return false;
+
+    const bool knownType = request.type == firstFirmwareFile || request.type == secondFirmwareFile
+                        || request.type == singleChannelFirmware || request.type == cabinetFile
+                        || request.type == userImpulseFile;
+    if (! knownType)
+    {
+        programLog.logPrintf("File %s has the unknown transfer type %i; not sent", request.name, request.type);
+        return false;
+    }
+    if (request.size() < request.headerSize())
+    {
+        programLog.logPrintf("File %s (%i bytes) is shorter than its %i-byte header; not sent",
+                             request.name, request.size(), request.headerSize());
+        return false;
+    }
+
+    t.fileTransferRequested.store(true);
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        t.fileType.store(request.type);
+        fileRequest = std::make_shared<const FileTransferRequest>(std::move(request));
+    }
+    t.transferStarted.store(true);
+    wake();
+    return true;
+}
+
+void USBThread::reset()
+{
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        for (auto& code : messageSlots)
+            for (auto& slot : code)
+                slot.length = 0;
+        messagesPending = false;
+        pendingParameters.fill(-1);
+        parametersPending = false;
+        nameRequest = {};
+        blockRequest = {};
+        parameterCount = 35;
+        serialRequest = {};
+        fourByteRequest = {};
+        fileRequest.reset();
+    }
+    unitState.transfer.clear();
+    unitState.replyRequested.store(false);
+    headerPending.store(false);
+    connected.store(false);
+}
+
+void USBThread::setProgress(float p) noexcept
+{
+    if (p >= 0.0f && p <= 1.0f)
+        progress.store(p);
+}
+
+// --- The pass -------------------------------------------------------------------------------
+
+bool USBThread::send(HidConnection& connection, const UsbReport& report)
+{
+    if (connection.writeReport(report))
+        return true;
+    usbTrace("Device Set Report error: %x\n", -1);
+    if (! stopRequested.exchange(true))
+        programLog.logPrintf("USB: a report to the unit %s did not go out; reconnecting", unitState.getUnitSerial());
+    return false;
+}
+
+bool USBThread::drainInput(HidConnection& connection)
+{
+    // Every open hidraw handle receives a copy of the unit's reports. The reader decodes them;
+    // here they are only taken off, and a failed read is how the writer learns that the unit
+    // went away while it had nothing to send.
+    UsbReport discard;
+    for (int i = 0; i < 64; ++i)
+    {
+        const auto result = connection.readReport(discard);
+        if (result.status == HidReadResult::Status::none)
+            return true;
+        if (result.status == HidReadResult::Status::error)
+        {
+            if (! stopRequested.exchange(true))
+                programLog.logPrintf("USB: the unit %s went away; reconnecting", unitState.getUnitSerial());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool USBThread::runPass(HidConnection& connection)
+{
+    const int kind = unitState.deviceType.load();
+    const bool twoChannel = HostReports::isTwoChannelKind(kind);
+    if (! twoChannel && ! HostReports::isSingleChannelKind(kind))
+        return true;
+
+    bool ok = drainInput(connection);
+    if (ok)
+    {
+        // A failure in the first three steps ends that step only; from the fourth on it ends
+        // the pass.
+        ok = sendMessages(connection);
+        ok = sendParameters(connection) && ok;
+        ok = sendReply(connection) && ok;
+        if (ok)
+        {
+            ok = twoChannel ? (sendBlockRequest(connection, true) && sendNameRequest(connection))
+                            : (sendNameRequest(connection) && sendBlockRequest(connection, false));
+            ok = ok && sendSerialRequest(connection) && sendFourByteRequest(connection)
+                 && stepFileTransfer(connection, kind);
+        }
+    }
+    if (! ok)
+        abandonTransfer();
+    return ok;
+}
+
+bool USBThread::sendMessages(HidConnection& connection)
+{
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        if (! messagesPending)
+            return true;
+        messagesPending = false;
+    }
+    const bool twoChannel = HostReports::isTwoChannelKind(unitState.deviceType.load());
+    for (int code = 0; code < 256; ++code)
+    {
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            UsbReport report;
+            {
+                std::lock_guard<std::mutex> guard(requestLock);
+                auto& slot = messageSlots[static_cast<size_t>(code)][static_cast<size_t>(lane)];
+                if (slot.length == 0)
+                    continue;
+                report = HostReports::command(slot.bytes.data(), slot.length);
+                slot.length = 0;
+            }
+            if (twoChannel)
+                usbTrace("\nCommand %i %i %i\n", static_cast<std::int8_t>(report[0]),
+                         static_cast<std::int8_t>(report[1]), static_cast<std::int8_t>(report[2]));
+            if (! send(connection, report))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool USBThread::sendParameters(HidConnection& connection)
+{
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        if (! parametersPending)
+            return true;
+        parametersPending = false;
+    }
+    for (int index = 0; index < 256; ++index)
+    {
+        int value;
+        {
+            std::lock_guard<std::mutex> guard(requestLock);
+            value = pendingParameters[static_cast<size_t>(index)];
+            if (value == -1)
+                continue;
+            pendingParameters[static_cast<size_t>(index)] = -1;
+        }
+        const auto report = HostReports::parameter(index, value);
+        if (index == 7 || index == 74)
+            usbTrace(index == 7 ? "\nPARAM_SIMUHP_MODE %i %i %i\n" : "\nPARAM_SIMUHP_MODE B %i %i %i\n",
+                     static_cast<std::int8_t>(report[0]), static_cast<std::int8_t>(report[1]),
+                     static_cast<std::int8_t>(report[2]));
+        if (! send(connection, report))
+            return false;
+        // The table then holds what the unit got: the sent byte (a value above 255 went out as
+        // its low 8 bits).
+        if (index < 100)
+            unitState.storeParameterValue(index, report[2]);
+    }
+    return true;
+}
+
+bool USBThread::sendReply(HidConnection& connection)
+{
+    if (! unitState.replyRequested.exchange(false))
+        return true;
+    return send(connection, HostReports::reply());
+}
+
+bool USBThread::sendNameRequest(HidConnection& connection)
+{
+    UsbReport report;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        if (! nameRequest.pending)
+            return true;
+        nameRequest.pending = false;
+        report = HostReports::name(nameRequest.preset, nameRequest.characters.data(), nameRequest.count);
+    }
+    return send(connection, report);
+}
+
+bool USBThread::sendBlockRequest(HidConnection& connection, bool twoChannel)
+{
+    UsbReport report;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        auto& b = blockRequest;
+        if (! b.due)
+            return true;
+        if (! twoChannel)
+        {
+            report = HostReports::singleChannelBlock(b.presetA, b.valuesA.data());
+            b.due = false;
+        }
+        else
+        {
+            const bool channelB = b.channel == 1;
+            report = HostReports::twoChannelBlockHalf(channelB ? b.presetB : b.presetA, b.channel, b.half,
+                                                      channelB ? b.valuesB.data() : b.valuesA.data());
+            if (b.half == 1)
+                b.half = 2;
+            else if (b.channel == 0 && b.channelBWaiting)
+            {
+                b.channel = 1;
+                b.half = 1;
+                b.channelBWaiting = false;
+            }
+            else
+                b.due = false;
+        }
+    }
+    return send(connection, report);
+}
+
+bool USBThread::sendSerialRequest(HidConnection& connection)
+{
+    UsbReport report;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        if (! serialRequest.pending)
+            return true;
+        serialRequest.pending = false;
+        report = HostReports::serialNumber(serialRequest.serial);
+    }
+    return send(connection, report);
+}
+
+bool USBThread::sendFourByteRequest(HidConnection& connection)
+{
+    UsbReport report;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        auto& f = fourByteRequest;
+        if (! f.pending)
+            return true;
+        f.pending = false;
+        report = HostReports::fourByte(f.code, f.a, f.b, f.c);
+    }
+    return send(connection, report);
+}
+
+// --- File transfer --------------------------------------------------------------------------
+
+bool USBThread::stepFileTransfer(HidConnection& connection, int kind)
+{
+    auto& t = unitState.transfer;
+    std::shared_ptr<const FileTransferRequest> request;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        request = fileRequest;
+    }
+    if (request == nullptr)
+        return true;
+
+    // The unit ended the transfer: the data goes (a two-channel cabinet is over a megabyte).
+    if (! t.fileTransferRequested.load() && ! t.transferStarted.load())
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        if (fileRequest == request)
+            fileRequest.reset();
+        return true;
+    }
+
+    if (t.transferStarted.exchange(false))
+    {
+        headerPending.store(true);
+        t.maySend.store(true);
+    }
+
+    if (headerPending.load())
+    {
+        if (! t.maySend.load())
+            return true;
+        headerPending.store(false);
+        t.maySend.store(false);
+        return sendFileHeader(connection, *request, kind);
+    }
+
+    bool mayStep = true;
+    if (! t.maySend.compare_exchange_strong(mayStep, false))
+        return true;
+
+    const bool twoChannel = HostReports::isTwoChannelKind(kind);
+    if (twoChannel && (request->type == firstFirmwareFile || request->type == secondFirmwareFile))
+        return stepFirmwareChunks(connection, *request);
+    return stepChunks(connection, *request, twoChannel);
+}
+
+bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequest& request, int kind)
+{
+    auto& t = unitState.transfer;
+    const bool twoChannelFirmware = HostReports::isTwoChannelKind(kind)
+        && (request.type == firstFirmwareFile || request.type == secondFirmwareFile);
+
+    chunkIndex = 0;
+    lastChunk = twoChannelFirmware ? request.size() / 60 : request.lastChunk();
+
+    if (! twoChannelFirmware)
+        usbTrace("miChannel: %i\ntype_bin: %i\nbank_bin: %i\nzone_bin: %i\n",
+                 request.channel, request.type, request.bank, request.zone);
+
+    // busy goes up just before the report the unit answers, never after it: an answer that
+    // came back before busy was raised would be lost and the transfer would stall.
+    const auto continuations = HostReports::fileHeaderContinuations(request, kind);
+    const bool answeredAfterHeader = continuations.empty() || request.bank == 6;
+    if (answeredAfterHeader)
+        t.busy.store(true);
+    if (! send(connection, HostReports::fileHeader(request, kind)))
+        return false;
+    for (size_t i = 0; i < continuations.size(); ++i)
+    {
+        if (! answeredAfterHeader && i + 1 == continuations.size())
+            t.busy.store(true);
+        if (! send(connection, continuations[i]))
+            return false;
+    }
+    return true;
+}
+
+bool USBThread::stepChunks(HidConnection& connection, const FileTransferRequest& request, bool twoChannel)
+{
+    auto& t = unitState.transfer;
+    const int e = chunkIndex;
+    const int n = lastChunk;
+    const int r = request.lastChunkBytes();
+
+    if (e < 0)
+    {
+        bool ok = true;
+        if (! twoChannel || e == -1)
+            ok = send(connection, HostReports::fileEnd());
+        pauseAfterEnd();
+        return ok;
+    }
+
+    if (e < n || (e == n && r > 0))
+    {
+        t.busy.store(true);
+        if (! send(connection, HostReports::fileData(request, e)))
+            return false;
+        if (! twoChannel)
+        {
+            setProgress(static_cast<float>(e) / static_cast<float>(n + 1));
+            chunkIndex = e < n ? e + 1 : -1;
+            return true;
+        }
+        chunkIndex = e + 1;
+        t.transferHold.store(false);
+        const bool ok = burst(connection, request);
+        setProgress(static_cast<float>(chunkIndex) / static_cast<float>(n + 1));
+        if (chunkIndex > n)
+            chunkIndex = -1;
+        return ok;
+    }
+
+    const bool ok = send(connection, HostReports::fileEnd());
+    pauseAfterEnd();
+    return ok;
+}
+
+bool USBThread::burst(HidConnection& connection, const FileTransferRequest& request)
+{
+    // Two-channel units take the rest of a cabinet or impulse back to back; the unit pauses the
+    // burst with status 121 when it needs time.
+    auto& t = unitState.transfer;
+    const int n = lastChunk;
+    const int r = request.lastChunkBytes();
+    int e = chunkIndex;
+
+    for (int i = 0; i < n && e >= 0; ++i)
+    {
+        if (t.transferHold.exchange(false))
+            break;
+        unitState.lastTrafficTime.store(nowMs());
+
+        if (e > n || (e == n && r == 0))
+        {
+            const bool ok = send(connection, HostReports::fileEnd());
+            pauseAfterEnd();
+            chunkIndex = -2;
+            return ok;
+        }
+
+        t.busy.store(true);
+        if (! send(connection, HostReports::fileData(request, e)))
+        {
+            chunkIndex = e;
+            return false;
+        }
+        if (e == n)
+        {
+            bool ok = true;
+            if (i + 1 < n)
+            {
+                ok = send(connection, HostReports::fileEnd());
+                pauseAfterEnd();
+            }
+            chunkIndex = -1;
+            return ok;
+        }
+        setProgress(static_cast<float>(e) / static_cast<float>(n + 1));
+        ++e;
+    }
+    chunkIndex = e;
+    return true;
+}
+
+bool USBThread::stepFirmwareChunks(HidConnection& connection, const FileTransferRequest& request)
+{
+    auto& t = unitState.transfer;
+    const int e = chunkIndex;
+    const int n = lastChunk;
+    const int r = request.size() - 60 * n;
+    bool ok = true;
+
+    if (e < n || (e == n && r > 0))
+    {
+        t.busy.store(true);
+        ok = send(connection, HostReports::fileData(request, e));
+        // A file shorter than one chunk has n = 0: its only chunk is the whole of it.
+        setProgress(static_cast<float>(progressFraction(e, n).value_or(1.0)));
+    }
+    else
+    {
+        // Nothing is left to send (also when the size is a multiple of 60: no acknowledgement
+        // would come for an empty step, so the end report goes now).
+        setProgress(1.0f);
+        juce::Thread::sleep(5);
+        ok = send(connection, HostReports::fileEnd());
+        pauseAfterEnd();
+    }
+    chunkIndex = e + 1;
+    return ok;
+}
+
+void USBThread::pauseAfterEnd()
+{
+    for (int i = 0; i < 100; ++i)
+    {
+        if (unitState.transfer.transferStarted.load() || stopRequested.load() || threadShouldExit())
+            return;
+        juce::Thread::sleep(1);
+    }
+}
+
+void USBThread::abandonTransfer()
+{
+    std::shared_ptr<const FileTransferRequest> request;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        request.swap(fileRequest);
+    }
+    if (request != nullptr && unitState.transfer.fileTransferRequested.load())
+        programLog.logPrintf("USB: the transfer of %s stopped at chunk %i of %i: the connection to the unit ended",
+                             request->name, chunkIndex, lastChunk);
+    unitState.transfer.clear();
+    headerPending.store(false);
+}
+
+// --- The thread -----------------------------------------------------------------------------
+
+std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
+{
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        pendingParameters.fill(-1);
+    }
+    auto connection = transport.open(corvaneVendorId, corvaneProductId, unitState.getUnitSerial());
+    if (connection == nullptr)
+        return nullptr;
+
+    stopRequested.store(false);
+    reset();
+    unitState.presetNamesComplete.store(false);
+    for (int i = 0; i < 256; ++i)
+    {
+        unitState.storeParameterValue(i, -1);
+        unitState.setStatusValue(i, -1);
+    }
+
+    const int kind = unitState.deviceType.load();
+    if (HostReports::isTwoChannelKind(kind))
+    {
+        {
+            std::lock_guard<std::mutex> guard(requestLock);
+            parameterCount = 67;
+        }
+        sendMessage({ 100, 100 });
+    }
+    sendMessage({ 1 });
+    connected.store(true);
+    notFoundReported = false;
+    return connection;
+}
+
+void USBThread::runConnection(HidConnection& connection)
+{
+    stopRequested.store(false);
+    unitState.transfer.busy.store(false);
+    unitState.transfer.maySend.store(false);
+
+    while (! exitRequested.load() && ! stopRequested.load() && ! threadShouldExit() && ! quitting())
+    {
+        runPass(connection);
+        unitState.transfer.writerWakeUp.wait(1);
+    }
+    abandonTransfer();
+}
+
+void USBThread::run()
+{
+    if (quitting())
+        return;
+    exitRequested.store(false);
+
+    while (! exitRequested.load() && ! threadShouldExit() && ! quitting())
+    {
+        stopRequested.store(false);
+        if (! enabled.load())
+        {
+            wait(10);
+            continue;
+        }
+        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == 0)
+        {
+            wait(100);
+            continue;
+        }
+        if (readerConnected && ! readerConnected())
+        {
+            wait(50);
+            continue;
+        }
+
+        if (auto connection = openSelectedUnit())
+        {
+            runConnection(*connection);
+            connected.store(false);
+        }
+        else
+        {
+            usbTrace("Device not detected S\n");
+            connected.store(false);
+            wait(100);
+        }
+
+        if (! connected.load() && ! notFoundReported && ! exitRequested.load())
+            notFoundReported = true;
+        wait(100);
+    }
+}
+} // namespace zavori

@@ -1,0 +1,181 @@
+#pragma once
+
+#include "usb/FileTransferRequest.h"
+#include "usb/HidTransport.h"
+#include "usb/UnitState.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+
+namespace zavori
+{
+/** The writer, "USB Thread": the only thread that sends reports to the selected unit.
+
+    Every other part of the program hands it requests, which return at once: a table of pending
+    parameter values, a mailbox per command code, and single slots for a parameter block, a name,
+    a serial-number write, a four-byte request, a reply report and a file transfer. About every
+    millisecond (or at once when a request or the unit's acknowledgement wakes it) the writer
+    runs one pass over them and sends each as the reports HostReports lays out.
+
+    Thread rules: requests come from any thread and touch only the request state, under
+    requestLock (held for copies, never during I/O). The writer thread owns the connection and
+    the transfer's step state. The flags the reader and the controller write (the transfer
+    handshake and the reply request in UnitState, enabled, stopRequested, exitRequested) are
+    atomic. */
+class USBThread : public juce::Thread
+{
+public:
+    USBThread(UnitState& unitState, const HidTransport& transport);
+    ~USBThread() override;
+
+    // --- Requests ---------------------------------------------------------------------------
+
+    /** Queues [1, index, value] unless the value table already holds that value; stores the
+        value in the table first. */
+    void setParameter(int index, int value);
+
+    /** Queues a command message of 1..63 bytes whose byte 0 is its code. A newer message with
+        the same code replaces one not yet sent, except that the two per-instance cabinet-name
+        messages of a two-channel preset ([15, preset, instance, name], 61 bytes) have a mailbox
+        per instance, so that both reach the unit. Queuing [9] lowers the reader's names-complete
+        flag even while the writer is stopped. */
+    void sendMessage(int length, const std::uint8_t* bytes);
+    void sendMessage(std::initializer_list<std::uint8_t> bytes);
+
+    void erasePreset(int n) { sendMessage({ 105, static_cast<std::uint8_t>(n) }); }
+    void eraseCabinet(int n, int m) { sendMessage({ 108, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(m) }); }
+
+    /** Single-channel block of 35 values for `preset`, due at the next pass. */
+    void sendParameterBlock(int preset, const int* values35);
+
+    /** Two-channel blocks (67 values each) for both channels of `preset`: four reports, one per
+        pass, A half 1, A half 2, B half 1, B half 2. */
+    void sendParameterBlocks(int preset, const int* valuesA, const int* valuesB);
+
+    /** The name in upper case as `count` characters (at most 32; 0 past its end). */
+    void sendName(int preset, const juce::String& name, int count);
+
+    void writeSerialNumber(const juce::String& serial);
+
+    void confirmPresetWrite(int a, int b);
+    void confirmPresetErase(int a, int b);
+    void confirmCabinetErase(int a, int b, int c);
+
+    /** Queues a file transfer. Refused (false) while stopped, while the previous transfer's
+        report awaits the unit, or when the file is shorter than the header of its type. */
+    bool sendFile(int type, const juce::MemoryBlock& data, int bank, int zone, const juce::String& name, int channel);
+    bool sendFileData(int type, std::vector<std::uint8_t> data, int bank, int zone, const juce::String& name, int channel);
+
+    /** Clears every request. */
+    void reset();
+
+    // --- State ------------------------------------------------------------------------------
+
+    bool isConnected() const noexcept { return connected.load(); }
+    void setConnected(bool c) noexcept { connected.store(c); }
+
+    /** Transfer progress 0..1; values outside are ignored. */
+    void setProgress(float p) noexcept;
+    double getProgress() const noexcept { return progress.load(); }
+
+    /** A file transfer is queued or running (until the unit ends it). */
+    bool isFileTransferPending() const noexcept { return unitState.transfer.fileTransferRequested.load(); }
+
+    std::atomic<bool> enabled { false };       // the controller: a unit is selected
+    std::atomic<bool> stopRequested { false }; // ends the open connection; the loop reconnects
+    std::atomic<bool> exitRequested { false }; // ends the run loop
+
+    /** The writer waits for the reader's connection before it opens the unit. */
+    void setReaderConnectedCheck(std::function<bool()> check) { readerConnected = std::move(check); }
+    /** While it returns true the loops end and no pass runs (the application is quitting). */
+    void setQuittingCheck(std::function<bool()> check) { isQuitting = std::move(check); }
+
+    // --- The thread body in pieces: run() uses them, tests drive them pass by pass -----------
+
+    /** Opens the selected unit and prepares a new connection: clears the requests and the
+        transfer handshake, sets every value row and status to unknown and queues [1] (and
+        [100, 100] before it on two-channel units). Null when the unit cannot be opened. */
+    std::unique_ptr<HidConnection> openSelectedUnit();
+
+    /** One pass over the requests for the current device kind. Returns false when a report did
+        not go out: stopRequested is then raised and a running transfer is given up. */
+    bool runPass(HidConnection& connection);
+
+    void run() override;
+
+private:
+    struct MessageSlot
+    {
+        int length = 0;
+        std::array<std::uint8_t, usbReportSize - 1> bytes {};
+    };
+
+    struct BlockRequest
+    {
+        bool due = false;
+        bool channelBWaiting = false;
+        int channel = 0; // the channel whose report goes next
+        int half = 1;    // 1 or 2
+        int presetA = 0, presetB = 0;
+        std::array<int, 67> valuesA {}, valuesB {};
+    };
+
+    bool quitting() const { return isQuitting && isQuitting(); }
+    void wake();
+    bool send(HidConnection& connection, const UsbReport& report);
+    bool drainInput(HidConnection& connection);
+
+    bool sendMessages(HidConnection&);
+    bool sendParameters(HidConnection&);
+    bool sendReply(HidConnection&);
+    bool sendNameRequest(HidConnection&);
+    bool sendBlockRequest(HidConnection&, bool twoChannel);
+    bool sendSerialRequest(HidConnection&);
+    bool sendFourByteRequest(HidConnection&);
+
+    bool stepFileTransfer(HidConnection&, int deviceKind);
+    bool sendFileHeader(HidConnection&, const FileTransferRequest&, int deviceKind);
+    bool stepChunks(HidConnection&, const FileTransferRequest&, bool twoChannel);
+    bool stepFirmwareChunks(HidConnection&, const FileTransferRequest&);
+    bool burst(HidConnection&, const FileTransferRequest&);
+    void pauseAfterEnd();
+    void abandonTransfer();
+    bool queueFile(FileTransferRequest request);
+
+    void runConnection(HidConnection& connection);
+
+    UnitState& unitState;
+    const HidTransport& transport;
+
+    mutable std::mutex requestLock;
+    std::array<std::array<MessageSlot, 2>, 256> messageSlots {};
+    bool messagesPending = false;
+    std::array<int, 256> pendingParameters {};
+    bool parametersPending = false;
+    struct { bool pending = false; int preset = 0; std::array<int, 32> characters {}; int count = 0; } nameRequest;
+    BlockRequest blockRequest;
+    int parameterCount = 35;
+    struct { bool pending = false; juce::String serial; } serialRequest;
+    struct { bool pending = false; int code = 0, a = 0, b = 0, c = 0; } fourByteRequest;
+    std::shared_ptr<const FileTransferRequest> fileRequest;
+
+    // The transfer's step state, writer thread only (reset() may lower headerPending).
+    std::atomic<bool> headerPending { false };
+    int chunkIndex = 0;
+    int lastChunk = 0;
+
+    std::atomic<bool> connected { false };
+    std::atomic<double> progress { 0.0 };
+    bool notFoundReported = false;
+    std::function<bool()> readerConnected;
+    std::function<bool()> isQuitting;
+
+    JUCE_DECLARE_NON_COPYABLE(USBThread)
+};
+} // namespace zavori

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zavori
+{
+/** A knob drawn entirely from pictures: a knob film strip whose frame is the value, optionally
+    over a background and with an overlay strip (a lit scale) whose frame follows the value.
+    Positions and picture sizes are design pixels, drawn at the window-scale factor read from the
+    widget environment at each paint. Dragged both ways, no text box; the knob strip sets the range
+    0 .. frames - 1 in steps of 1. Message thread only. */
+class BackgroundSlider : public juce::Slider
+{
+public:
+    explicit BackgroundSlider(const juce::String& name);
+
+    juce::Image background;
+    juce::Image overlayStrip;
+    juce::Image knobStrip;
+    bool overlayVertical = true;
+    int overlayFrames = 0;
+    int overlayFrameWidth = 0, overlayFrameHeight = 0;
+    bool knobVertical = false;
+    int knobFrames = 0;
+    int knobFrameWidth = 0, knobFrameHeight = 0;
+    int knobX = 0, knobY = 0;
+    int overlayX = 0, overlayY = 0;
+    bool overlayReversed = false;
+
+    void setOverlayStrip(const juce::Image& strip, int frames, bool vertical, bool reversed);
+    void setKnobStrip(const juce::Image& strip, int frames, bool vertical);
+    void setKnobPosition(int x, int y);
+    void setOverlayPosition(int x, int y);
+    void setBackgroundImage(const juce::Image& image);
+
+    /** The frames drawn for the current value, clamped to their strips. */
+    int getOverlayFrame() const;
+    int getKnobFrame() const;
+
+    void paint(juce::Graphics&) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BackgroundSlider)
+};
+} // namespace zavori

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zavori
+{
+/** The program's one look-and-feel. Every page and the main component draw their standard widgets
+    through it; it changes eighteen drawing and layout operations of the V3 look and keeps the rest,
+    the default colours included. Some operations pick a special look by the name of the component
+    ("Search Field", "device preset list", "Don't Show again") or of its parent ("Setup Component").
+    Message thread only. */
+class CorvaneLookAndFeel : public juce::LookAndFeel_V3
+{
+public:
+    /** The process-wide instance, created on first use and destroyed at exit. */
+    static CorvaneLookAndFeel& getInstance();
+
+    CorvaneLookAndFeel() = default;
+
+    /** The window-scale factor; 0 until the main component first sets it. Design sizes of the
+        tooltips, toggle buttons, setup combo boxes, rotary pointers and file browser follow it. */
+    float scale = 0.0f;
+
+    /** The fill of buttons and combo-box buttons: saturation x1.3 when focused, else x0.9 (at most
+        1), then contrasted by 0.2 when down or 0.1 when hovered. */
+    static juce::Colour buttonBaseColour(juce::Colour colour, bool hasKeyboardFocus, bool isMouseOver,
+                                         bool isButtonDown);
+
+    /** The font of tooltips at the current scale: 16 high while a modal component shows, else
+        24 x scale, on the program's typeface. */
+    juce::Font getTooltipFont() const;
+
+    void drawScrollbarButton(juce::Graphics&, juce::ScrollBar&, int width, int height, int buttonDirection,
+                             bool isScrollbarVertical, bool isMouseOverButton, bool isButtonDown) override;
+    void drawScrollbar(juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height,
+                       bool isScrollbarVertical, int thumbStartPosition, int thumbSize,
+                       bool isMouseOver, bool isMouseDown) override;
+    void drawButtonBackground(juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                              bool isMouseOverButton, bool isButtonDown) override;
+    void drawToggleButton(juce::Graphics&, juce::ToggleButton&, bool isMouseOverButton, bool isButtonDown) override;
+    void drawTextEditorOutline(juce::Graphics&, int width, int height, juce::TextEditor&) override;
+    void drawFileBrowserRow(juce::Graphics&, int width, int height, const juce::File& file,
+                            const juce::String& filename, juce::Image* icon,
+                            const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
+                            bool isDirectory, bool isItemSelected, int itemIndex,
+                            juce::DirectoryContentsDisplayComponent&) override;
+    void layoutFileBrowserComponent(juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent*,
+                                    juce::FilePreviewComponent*, juce::ComboBox* currentPathBox,
+                                    juce::TextEditor* filenameBox, juce::Button* goUpButton) override;
+    void drawPopupMenuItem(juce::Graphics&, const juce::Rectangle<int>& area, bool isSeparator, bool isActive,
+                           bool isHighlighted, bool isTicked, bool hasSubMenu, const juce::String& text,
+                           const juce::String& shortcutKeyText, const juce::Drawable* icon,
+                           const juce::Colour* textColour) override;
+    void getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                   int& idealWidth, int& idealHeight) override;
+    void drawComboBox(juce::Graphics&, int width, int height, bool isButtonDown, int buttonX, int buttonY,
+                      int buttonW, int buttonH, juce::ComboBox&) override;
+    juce::Font getComboBoxFont(juce::ComboBox&) override;
+    juce::Label* createComboBoxTextBox(juce::ComboBox&) override;
+    void positionComboBoxText(juce::ComboBox&, juce::Label&) override;
+    void drawLabel(juce::Graphics&, juce::Label&) override;
+    void drawRotarySlider(juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                          float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    juce::Label* createSliderTextBox(juce::Slider&) override;
+    juce::Rectangle<int> getTooltipBounds(const juce::String& tipText, juce::Point<int> screenPos,
+                                          juce::Rectangle<int> parentArea) override;
+    void drawTooltip(juce::Graphics&, const juce::String& text, int width, int height) override;
+
+private:
+    int scaled(int designValue) const noexcept { return juce::roundToInt((float) designValue * scale); }
+
+    JUCE_DECLARE_NON_COPYABLE(CorvaneLookAndFeel)
+};
+} // namespace zavori

@@ -1,0 +1,175 @@
+#include "widgets/CorvaneSlider.h"
+
+#include "widgets/ResizableEditor.h"
+
+#include <cmath>
+
+namespace zavori
+{
+namespace
+{
+constexpr int displayTableSize = 128;
+constexpr int heldTicks = 15;
+} // namespace
+
+juce::String formatGeneralDouble(double value)
+{
+    if (! std::isfinite(value))
+        return juce::String(value);
+    if (value == 0.0)
+        return "0";
+
+    const int integerDigits = (int) std::floor(std::log10(std::abs(value))) + 1;
+    const int places = 6 - integerDigits;
+    if (places <= 0) // whole numbers; the framework reads 0 places as "full precision"
+        return juce::String((juce::int64) std::llround(value));
+    auto text = juce::String(value, juce::jmin(places, 15));
+    if (text.containsChar('.'))
+        text = text.trimCharactersAtEnd("0").trimCharactersAtEnd(".");
+    return text;
+}
+
+CorvaneSlider::CorvaneSlider(const juce::String& name, int parameter)
+    : juce::Slider(name), parameterNumber(parameter)
+{
+    setBufferedToImage(true);
+}
+
+void CorvaneSlider::setDecimals(int newDecimals, int limit)
+{
+    decimals = newDecimals;
+    decimalsLimit = limit;
+}
+
+void CorvaneSlider::setValueBoxHeld(bool held)
+{
+    valueBoxHeld = held;
+    holdCounter = held ? heldTicks : -1;
+    updateValueBoxVisibility();
+}
+
+void CorvaneSlider::updateValueBoxVisibility()
+{
+    auto* box = findSliderValueBox(*this);
+    if (box == nullptr)
+        return;
+    box->setVisible(isMouseOverOrDragging() || box->isMouseOver() || box->isBeingEdited() || valueBoxHeld);
+}
+
+void CorvaneSlider::mouseEnter(const juce::MouseEvent& e)
+{
+    juce::Slider::mouseEnter(e);
+    updateValueBoxVisibility();
+}
+
+void CorvaneSlider::mouseDown(const juce::MouseEvent& e)
+{
+    juce::Slider::mouseDown(e);
+    if (e.mods.isAltDown())
+        setValue(resetValue, juce::sendNotificationSync);
+}
+
+void CorvaneSlider::mouseDrag(const juce::MouseEvent& e)
+{
+    if (! e.mods.isAltDown())
+        juce::Slider::mouseDrag(e);
+}
+
+void CorvaneSlider::mouseDoubleClick(const juce::MouseEvent&)
+{
+    if (auto* box = findSliderValueBox(*this))
+        box->showEditor();
+}
+
+void CorvaneSlider::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    const double step = wheel.deltaY > 0.0f ? getInterval() : -getInterval();
+    setValue(juce::jlimit(getMinimum(), getMaximum(), getValue() + step), juce::sendNotificationSync);
+}
+
+//==============================================================================
+juce::String CorvaneSlider::tableText(double value) const
+{
+    if (displayMode == pan)
+    {
+        if (value < 0.0)
+            return juce::String(juce::roundToInt(-value)) + "L";
+        if (value > 0.0)
+            return juce::String(juce::roundToInt(value)) + "R";
+        return "0";
+    }
+
+    const int index = juce::jlimit(0, displayTableSize - 1, (int) (value + 0.5));
+    const double shown = displayTable[index];
+    if (displayMode == offAtZero && juce::roundToInt(shown) == 0)
+        return "OFF";
+    if (decimals <= 0)
+        return juce::String(juce::roundToInt(shown));
+    if (decimalsLimit > 0 && shown >= decimalsLimit)
+        return formatGeneralDouble(shown);
+    return juce::String(shown, decimals);
+}
+
+juce::String CorvaneSlider::getTextFromValue(double value)
+{
+    const auto suffix = getTextValueSuffix();
+
+    if (displayTable != nullptr)
+    {
+        if (displayMode == offAtZero && value == 0.0)
+            return tableText(value);
+        return tableText(value) + suffix;
+    }
+
+    if (displayMode == offAtZero && value == 0.0)
+        return "OFF";
+
+    if (displayMode == pan)
+    {
+        if (value < 0.0)
+            return juce::String(juce::roundToInt(-value)) + suffix + "L";
+        if (value > 0.0)
+            return juce::String(juce::roundToInt(value)) + suffix + "R";
+        return "0" + suffix;
+    }
+
+    if (decimals <= 0 || (decimalsLimit > 0 && value >= decimalsLimit))
+        return juce::String(juce::roundToInt(value)) + suffix;
+
+    const int places = getNumDecimalPlacesToDisplay();
+    return (places > 0 ? juce::String(value, places) : juce::String(juce::roundToInt(value))) + suffix;
+}
+
+double CorvaneSlider::getValueFromText(const juce::String& text)
+{
+    const auto suffix = getTextValueSuffix();
+    auto t = text.trimStart();
+    if (suffix.isNotEmpty() && t.endsWith(suffix))
+        t = t.dropLastCharacters(suffix.length());
+    while (t.startsWithChar('+'))
+        t = t.substring(1).trimStart();
+
+    const double n = t.initialSectionContainingOnly("0123456789.,-").getDoubleValue();
+
+    if (displayTable != nullptr)
+    {
+        if (n < displayTable[0])
+            return 0.0;
+        if (n >= displayTable[displayTableSize - 1])
+            return displayTableSize - 1;
+
+        int nearest = 0;
+        for (int i = 0; i < displayTableSize - 1; ++i)
+        {
+            const double low = displayTable[i], high = displayTable[i + 1];
+            if (low <= n && n <= high)
+                nearest = (n - low > high - n) ? i + 1 : i;
+        }
+        return nearest;
+    }
+
+    if (displayMode == pan && t.endsWithChar('L'))
+        return -n;
+    return n;
+}
+} // namespace zavori

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zavori
+{
+/** The knob or fader that edits one unit parameter. Its value box shows only while it matters:
+    pointer over the slider or the box, the box being edited, or held after an outside change
+    (the owning page counts holdCounter down on its timer: above 0 decrement; at 0, or below 0
+    while the box shows, call setValueBoxHeld(false)). Alt-click returns to resetValue; the wheel
+    moves by one interval. Values are shown with a unit suffix, decimals, "OFF" at zero, a pan
+    position with "L"/"R", or through a table of 128 display values, and typed text is read back
+    by the same rules. Message thread only. */
+class CorvaneSlider : public juce::Slider
+{
+public:
+    enum DisplayMode
+    {
+        plainNumber = 0,
+        offAtZero = 1,
+        pan = 2
+    };
+
+    CorvaneSlider(const juce::String& name, int parameterNumber);
+
+    /** Ticks of the page timer the value box stays after an outside change; 15 when held, -1 when
+        released. */
+    int holdCounter = 0;
+    /** Display value for each slider value 0..127; owned by the caller; nullptr for none. */
+    const double* displayTable = nullptr;
+    int parameterNumber;
+    bool valueBoxHeld = false;
+    double resetValue = 0.0;
+    /** Number of decimals; 0 or less shows integers. */
+    int decimals = 0;
+    /** From this value on no decimals are shown; 0 means never. */
+    int decimalsLimit = 0;
+    int displayMode = plainNumber;
+
+    void setResetValue(double value) { resetValue = value; }
+    void setDisplayTable(const double* table) { displayTable = table; }
+    void setDisplayMode(int mode) { displayMode = mode; }
+    void setDecimals(int newDecimals, int limit);
+    void setValueBoxHeld(bool held);
+
+    void mouseEnter(const juce::MouseEvent&) override;
+    void mouseDown(const juce::MouseEvent&) override;
+    void mouseDrag(const juce::MouseEvent&) override;
+    void mouseDoubleClick(const juce::MouseEvent&) override;
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    double getValueFromText(const juce::String& text) override;
+    juce::String getTextFromValue(double value) override;
+
+private:
+    void updateValueBoxVisibility();
+    juce::String tableText(double value) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CorvaneSlider)
+};
+
+/** A double in the general format: at most six significant digits, no trailing zeros. */
+juce::String formatGeneralDouble(double value);
+} // namespace zavori

@@ -1,0 +1,25 @@
+#include "widgets/CorvaneTextLabel.h"
+
+namespace zavori
+{
+CorvaneTextLabel::CorvaneTextLabel(const juce::String& name) : juce::TextEditor(name)
+{
+    setReadOnly(true);
+    setCaretVisible(false);
+    setMultiLine(true, true);
+    setScrollbarsShown(true);
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+
+    setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
+    setColour(juce::TextEditor::shadowColourId, juce::Colour(0x00ffffff));
+
+    // The scroll bar belongs to the editor's inner viewport, which the framework does not expose.
+    for (auto* child : getChildren())
+        if (auto* viewport = dynamic_cast<juce::Viewport*>(child))
+        {
+            auto& bar = viewport->getVerticalScrollBar();
+            bar.setColour(juce::ScrollBar::thumbColourId, juce::Colour(38, 38, 38));
+            bar.setColour(juce::ScrollBar::trackColourId, juce::Colour(0xff808080));
+        }
+}
+} // namespace zavori

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace zavori
+{
+/** The embedded block of that name (resource names end in "_png", "_jpg", ...), or nullptr with
+    size 0 when the program carries no such resource. */
+const void* findResourceData(const char* name, int& size);
+
+/** The embedded picture of that name, decoded once through the framework's image cache; a null
+    image when the resource is missing or is not a picture. Widgets draw nothing (or a plain
+    stand-in) for a null picture. */
+juce::Image loadResourceImage(const char* name);
+
+/** The embedded picture of that name or, while the program lacks it, a plain stand-in of the
+    picture's known size (a grey panel with the text, if any, in its middle), so that layouts and
+    buttons keep working. A missing picture is logged once. */
+juce::Image loadResourceImageOrStandIn(const char* name, int width, int height, const juce::String& text = {});
+
+/** The embedded typeface of that name ("corvane_sans_0" regular, "corvane_sans_1" bold, ...), or
+    nullptr when it is missing or cannot be read. Decoded once and kept for the run. */
+juce::Typeface::Ptr loadResourceTypeface(const char* name);
+
+/** A font of the given height on the embedded typeface; the default sans-serif font of that
+    height when the typeface is missing. */
+juce::Font makeResourceFont(const char* name, float height);
+} // namespace zavori

@@ -1,0 +1,91 @@
+#include "widgets/CorvaneLookAndFeel.h"
+
+#include "WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+
+TEST(CorvaneLookAndFeel, TooltipSitsBesideThePointerInsideTheParentArea)
+{
+    CorvaneLookAndFeel lf;
+    lf.scale = 0.75f;
+    const juce::Rectangle<int> parent(0, 0, 1000, 800);
+    const juce::String tip = "Microphone distance";
+
+    const auto leftAbove = lf.getTooltipBounds(tip, { 100, 100 }, parent);
+    EXPECT_EQ(leftAbove.getPosition(), juce::Point<int>(124, 106));
+
+    const auto rightBelow = lf.getTooltipBounds(tip, { 900, 700 }, parent);
+    EXPECT_EQ(rightBelow.getRight(), 900 - 12);
+    EXPECT_EQ(rightBelow.getBottom(), 700 - 6);
+    EXPECT_EQ(rightBelow.withZeroOrigin(), leftAbove.withZeroOrigin());
+
+    const auto nearEdge = lf.getTooltipBounds(tip, { 499, 790 }, parent);
+    EXPECT_TRUE(parent.contains(nearEdge)) << nearEdge.toString();
+    const auto tiny = lf.getTooltipBounds(tip, { 5, 5 }, { 0, 0, 60, 20 });
+    EXPECT_TRUE(juce::Rectangle<int>(0, 0, 60, 20).contains(tiny)) << tiny.toString();
+}
+
+TEST(CorvaneLookAndFeel, TooltipFontIsSixteenWhileAModalComponentShows)
+{
+    CorvaneLookAndFeel lf;
+    lf.scale = 0.5f;
+    EXPECT_FLOAT_EQ(lf.getTooltipFont().getHeight(), 12.0f);
+
+    juce::Component modal;
+    modal.setBounds(0, 0, 10, 10);
+    modal.enterModalState(false);
+    EXPECT_FLOAT_EQ(lf.getTooltipFont().getHeight(), 16.0f);
+    modal.exitModalState(0);
+}
+
+TEST(CorvaneLookAndFeel, ComboBoxFontByNameAndParent)
+{
+    CorvaneLookAndFeel lf;
+    lf.scale = 0.75f;
+
+    juce::Component setup("Setup Component"), page("Page");
+    juce::ComboBox inSetup, presetList("device preset list"), onPage, presetListOnPage("device preset list");
+    setup.addChildComponent(inSetup);
+    setup.addChildComponent(presetList);
+    page.addChildComponent(onPage);
+    page.addChildComponent(presetListOnPage);
+    for (auto* box : { &inSetup, &presetList, &onPage, &presetListOnPage })
+        box->setSize(120, 40);
+
+    EXPECT_FLOAT_EQ(lf.getComboBoxFont(inSetup).getHeight(), 19.5f);  // 26 x scale, whatever its height
+    EXPECT_FLOAT_EQ(lf.getComboBoxFont(presetList).getHeight(), 15.0f); // min(15, 0.85 x height)
+    EXPECT_FLOAT_EQ(lf.getComboBoxFont(onPage).getHeight(), 40.0f);     // the box's height
+    presetListOnPage.setSize(120, 10);
+    EXPECT_FLOAT_EQ(lf.getComboBoxFont(presetListOnPage).getHeight(), 8.5f);
+
+    juce::Label label;
+    lf.positionComboBoxText(onPage, label);
+    EXPECT_EQ(label.getBounds(), juce::Rectangle<int>(2, 1, 83, 38));
+}
+
+TEST(CorvaneLookAndFeel, ButtonBaseColour)
+{
+    const auto colour = juce::Colour::fromHSV(0.6f, 0.5f, 0.8f, 1.0f);
+    EXPECT_NEAR(CorvaneLookAndFeel::buttonBaseColour(colour, true, false, false).getSaturation(), 0.65f, 0.01f);
+    EXPECT_NEAR(CorvaneLookAndFeel::buttonBaseColour(colour, false, false, false).getSaturation(), 0.45f, 0.01f);
+    const auto full = juce::Colour::fromHSV(0.6f, 0.9f, 0.8f, 1.0f);
+    EXPECT_NEAR(CorvaneLookAndFeel::buttonBaseColour(full, true, false, false).getSaturation(), 1.0f, 0.01f);
+    const auto base = CorvaneLookAndFeel::buttonBaseColour(colour, false, false, false);
+    EXPECT_EQ(CorvaneLookAndFeel::buttonBaseColour(colour, false, true, true), base.contrasting(0.2f));
+    EXPECT_EQ(CorvaneLookAndFeel::buttonBaseColour(colour, false, true, false), base.contrasting(0.1f));
+}
+
+TEST(CorvaneLookAndFeel, HorizontalScrollBarButtonsDrawNothing)
+{
+    CorvaneLookAndFeel lf;
+    juce::ScrollBar bar(false);
+    juce::Image image(juce::Image::ARGB, 20, 20, true);
+    juce::Graphics g(image);
+    for (int direction : { 1, 3 })
+        lf.drawScrollbarButton(g, bar, 20, 20, direction, false, true, true);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0);
+}

@@ -1,0 +1,69 @@
+#include "widgets/SafePngDecoder.h"
+#include "widgets/WidgetResources.h"
+
+#include "WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+
+// The widgets' geometry (the positioner's stand and default cabinet, the idle page, the
+// animations' frame counts) is written for pictures of these sizes.
+TEST(WidgetResources, PicturesTheLayoutsDependOnHaveTheirSizes)
+{
+    struct Case
+    {
+        const char* name;
+        int w, h;
+    };
+    const Case cases[] = {
+        { "mic_stand_png", 129, 109 },        { "cabimgdefault_png", 341, 360 },
+        { "cabimgdefault_b_png", 341, 360 },  { "trapeze_png", 524, 405 },
+        { "reverb_off_simu_png", 524, 405 },  { "mic_cond2_png", 60, 60 },
+        { "mic_dyn2_png", 60, 60 },           { "mic_ribb2_png", 60, 60 },
+        { "mic_def2_png", 128, 128 },         { "background_idle_m_png", 750, 423 },
+        { "download_button_frames_png", 103, 2945 }, { "loading_circlelist6_png", 64, 1984 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto picture = loadResourceImage(c.name);
+        ASSERT_TRUE(picture.isValid()) << c.name;
+        EXPECT_EQ(picture.getWidth(), c.w) << c.name;
+        EXPECT_EQ(picture.getHeight(), c.h) << c.name;
+    }
+}
+
+TEST(WidgetResources, MissingPicturesAndTypefacesFallBack)
+{
+    EXPECT_FALSE(loadResourceImage("no_such_picture_png").isValid());
+    EXPECT_FALSE(loadResourceImage("").isValid());
+    EXPECT_FALSE(loadResourceImage(nullptr).isValid());
+
+    const auto standIn = loadResourceImageOrStandIn("no_such_button_png", 54, 24, "Ok");
+    EXPECT_EQ(standIn.getWidth(), 54);
+    EXPECT_EQ(standIn.getHeight(), 24);
+
+    EXPECT_EQ(loadResourceTypeface("no_such_font"), nullptr);
+    EXPECT_FLOAT_EQ(makeResourceFont("no_such_font", 13.0f).getHeight(), 13.0f);
+    ASSERT_NE(loadResourceTypeface("corvane_sans_0"), nullptr);
+    EXPECT_EQ(makeResourceFont("corvane_sans_0", 20.0f).getTypefacePtr(), loadResourceTypeface("corvane_sans_0"));
+}
+
+TEST(SafePngDecoder, DecodesSoundFilesAndRefusesDamagedOnes)
+{
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream(test::solidImage(7, 5, juce::Colour(0x80ff8000)), png);
+
+    const auto image = decodePngSafely(png.getData(), png.getDataSize());
+    ASSERT_TRUE(image.isValid());
+    EXPECT_EQ(image.getWidth(), 7);
+    EXPECT_EQ(image.getHeight(), 5);
+    EXPECT_NEAR(image.getPixelAt(3, 2).getAlpha(), 0x80, 1);
+    EXPECT_NEAR(image.getPixelAt(3, 2).getRed(), 0xff, 5); // premultiplied at half alpha
+
+    const juce::String garbage = "definitely not a picture";
+    for (size_t cut : { (size_t) 0, (size_t) 8, (size_t) 40, png.getDataSize() / 2 })
+        EXPECT_FALSE(decodePngSafely(png.getData(), cut).isValid()) << cut;
+    EXPECT_FALSE(decodePngSafely(garbage.toRawUTF8(), garbage.getNumBytesAsUTF8()).isValid());
+    EXPECT_FALSE(decodePngSafely(nullptr, 10).isValid());
+}
