@@ -115,6 +115,26 @@ TEST_F(MainTraitementTest, ConstructionMakesFoldersLogAndSettingsAndDeletionForg
     EXPECT_TRUE(programFolder().getChildFile("Zavori.cfg").loadFileAsString().contains("<Advanced"));
 }
 
+TEST_F(MainTraitementTest, FoldersThatCannotBeMadeAreLoggedOnceTheLogIsOpenAndConstructionGoesOn)
+{
+    // Data home is a file: no folder can be made below it.
+    home.dataHome().deleteRecursively();
+    ASSERT_TRUE(home.dataHome().replaceWithText("not a folder"));
+
+    auto* controller = MainTraitement::createInstance();
+    ASSERT_NE(controller, nullptr);
+    const auto lines = logLines();
+    EXPECT_TRUE(lines.contains("Erreur d'ecriture du dossier Licenses!"));
+    EXPECT_TRUE(lines.contains("Erreur d'ecriture du dossier Common Files!"));
+    // Made before the log exists: these reach only the debug output.
+    EXPECT_FALSE(lines.contains("Erreur d'ecriture du dossier Quorle!"));
+    EXPECT_FALSE(lines.contains("Erreur d'ecriture du dossier Corvane Zavori!"));
+
+    controller->start();
+    MainTraitement::deleteInstance();
+    EXPECT_EQ(MainTraitement::getInstance(), nullptr);
+}
+
 TEST_F(MainTraitementTest, StartRunsBothTimersAndQuittingStopsThePresenceTimer)
 {
     auto* controller = MainTraitement::createInstance();
