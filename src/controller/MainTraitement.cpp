@@ -162,7 +162,10 @@ MainTraitement::~MainTraitement()
     const bool filterStopped = stopWorker(filterThread);
     // The account-check thread is not ours to stop, but it writes to the log: the log closes
     // only once its check is over.
-    const bool connectStopped = globalConnectThread().waitForThreadToExit(workerStopTimeoutMs);
+    auto& connectThread = globalConnectThread();
+    const bool connectStopped = connectThread.waitForThreadToExit(workerStopTimeoutMs);
+    if (! connectStopped)
+        programLog.logPrintf("Err : thread %s did not stop within %i ms", connectThread.getThreadName(), workerStopTimeoutMs);
 
     // A thread that is still running keeps its lists: clearing them would take the lock it may hold.
     if (tsrStopped)
