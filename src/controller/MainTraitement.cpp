@@ -1,9 +1,11 @@
 #include "controller/MainTraitement.h"
 
 #include "controller/UpdateThreadHost.h"
+#include "emulator/EmulatorBackend.h"
 #include "platform/LogWriter.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramLogFile.h"
+#include "platform/QLActionBroadcaster.h"
 #include "web/ConnectThread.h"
 #include "web/StoredPassword.h"
 #include "web/UserSettingsFile.h"
@@ -90,7 +92,15 @@ MainTraitement::MainTraitement()
     managerFilter->setLocationFilter(1, true);
     managerFilter->setLocationFilter(2, false);
 
-    unitState.resetValues();
+    unitState.setParameterSink(&unitPresence.getWriterSink());
+    unitState.cabinetLists.setListener(this);
+    unitPresence.setQuittingCheck([] { return isQuitting.load(); });
+    unitPresence.setResetDeviceState([this] { resetDeviceState(); });
+    unitPresence.setDeviceLostCallback([this] { notifyDeviceLost(); });
+    resetDeviceState();
+
+    // Made anew, so that a controller made again in the same process hears its messages.
+    QLActionBroadcaster::createInstance()->addActionListener(this);
 
     // The first two folders are made before the log exists: their failures reach only the
     // debug output.
@@ -129,6 +139,10 @@ MainTraitement::MainTraitement()
     previewDownloadThread->addListener(this);
     globalInternetInfosThread().addListener(this);
 
+    transport.addSystemBackends();
+    // Units named in ZAVORI_EMULATED_UNITS are listed next to the real ones.
+    emulatedUnits = registerEmulatedUnits(transport);
+
     updateHost = std::make_unique<UpdateThreadHost>(storeAddress, programVersion, folders, settings->binariesFolder,
                                                     unitState, globalTsrListThread());
     downloadUpdateThread = std::make_unique<DownloadUpdateThread>(*updateHost);
@@ -147,8 +161,15 @@ MainTraitement::~MainTraitement()
 
     // From here on the callbacks and the update thread start nothing.
     isQuitting = true;
-    stopTimer(presenceTimer);
-    stopTimer(arrivalTimer);
+
+    if (auto* broadcaster = QLActionBroadcaster::getInstance())
+        broadcaster->removeActionListener(this);
+    QLActionBroadcaster::deleteInstance();
+
+    // The writer (1000 ms), the reader (5000 ms) and the enumeration (1000 ms).
+    unitPresence.shutdown();
+    unitState.setParameterSink(nullptr);
+    unitState.cabinetLists.setListener(nullptr);
 
     auto& tsrListThread = globalTsrListThread();
     auto& internetInfosThread = globalInternetInfosThread();
@@ -229,8 +250,7 @@ void MainTraitement::start()
         }
     }
 
-    startTimer(presenceTimer, presenceIntervalMs);
-    startTimer(arrivalTimer, arrivalIntervalMs);
+    unitPresence.start();
 }
 
 bool MainTraitement::loadRememberedAccount()
@@ -331,16 +351,40 @@ juce::File MainTraitement::getLogFile() const
 }
 
 //==================================================================================================
-void MainTraitement::timerCallback(int)
+void MainTraitement::resetDeviceState()
 {
-    if (isQuitting.load())
-    {
-        stopTimer(presenceTimer);
-        return;
-    }
-    // The unit's presence (arrival, reconnection, silence) is watched here once the USB link is in.
+    guestMode = false;
+    globalFilterThread().reset(true);
+    unitState.resetDeviceState();
 }
 
+void MainTraitement::notifyDeviceLost()
+{
+    for (int i = getNumListeners(); --i >= 0;)
+        if (auto* listener = getListener(i))
+            listener->deviceLost();
+}
+
+int MainTraitement::currentCabinetRecord(int channel) const
+{
+    if (unitState.isSingleChannelDevice())
+        return 0;
+    if (channel == -1)
+        channel = unitState.currentChannel.load();
+    return channel == 1 ? 1 : 0;
+}
+
+void MainTraitement::setCurrentCabinet(const CabinetDescription& cabinet, int channel)
+{
+    currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))] = cabinet;
+}
+
+const CabinetDescription& MainTraitement::getCurrentCabinet(int channel) const
+{
+    return currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))];
+}
+
+//==================================================================================================
 void MainTraitement::handleAsyncUpdate() {}
 
 void MainTraitement::downloadFinished()
@@ -360,6 +404,42 @@ void MainTraitement::startFullFilterPass()
     if (filterThread.unitCabinetsReceived.load() && filterThread.computerCabinetsReceived.load()
         && filterThread.areUserBanksReceived())
         filterThread.startFiltering(0);
+}
+
+void MainTraitement::requestFilterPass()
+{
+    auto& filterThread = globalFilterThread();
+    if (isQuitting.load() || globalTsrListThread().state.load() == 1 || filterThread.passState.load() != 2
+        || globalInternetInfosThread().state.load() == 1)
+        return;
+    filterThread.startFiltering(0);
+}
+
+void MainTraitement::unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed)
+{
+    std::vector<juce::uint8> table;
+    table.reserve(committed.size() * UnitCabinetLists::cabinetEntrySize);
+    for (const auto& entry : committed)
+        table.insert(table.end(), entry.begin(), entry.end());
+    globalFilterThread().setUnitCabinets(table.data(), static_cast<int>(committed.size()));
+}
+
+void MainTraitement::unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>& committed)
+{
+    // The filter reads a bank at its place among four banks of 128 entries.
+    constexpr size_t bankBytes = FilterThread::userBankSlots * FilterThread::userImpulseEntrySize;
+    if (bank < 0 || bank > 3)
+        return;
+    std::vector<juce::uint8> banks(4 * bankBytes, 0);
+    auto* out = banks.data() + static_cast<size_t>(bank) * bankBytes;
+    for (size_t i = 0; i < committed.size() && i < FilterThread::userBankSlots; ++i)
+        std::copy(committed[i].begin(), committed[i].end(), out + i * FilterThread::userImpulseEntrySize);
+    globalFilterThread().setUnitUserImpulses(banks.data(), bank);
+}
+
+void MainTraitement::filterPassRequested()
+{
+    requestFilterPass();
 }
 
 void MainTraitement::startServerCabinetCheck()

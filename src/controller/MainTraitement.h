@@ -1,13 +1,19 @@
 #pragma once
 
 #include "controller/ControllerGlobals.h"
+#include "controller/DeviceNames.h"
 #include "controller/ProgramFolders.h"
 #include "controller/SettingsFile.h"
 #include "controller/StoreAccountCheck.h"
 #include "controller/StoreAddress.h"
+#include "controller/UnitPresence.h"
 #include "controller/WebStoreStandIns.h"
 #include "platform/ProgramVersion.h"
+#include "usb/DeviceList.h"
+#include "usb/HidTransport.h"
+#include "usb/UnitCabinetLists.h"
 #include "usb/UnitState.h"
+#include "web/CabinetDescription.h"
 #include "web/DownloadThread.h"
 #include "web/DownloadUpdateThread.h"
 #include "web/FilterThread.h"
@@ -29,19 +35,20 @@ class UpdateThreadHost;
     shutdown. It owns the unit's state, the settings, the folders, the log and the worker threads,
     and the pages reach all of it through getInstance().
 
-    Threads. Construction, start, destruction, the timers, the action-listener callback and every
-    operation not marked otherwise run on the message thread. tsrListFinished and
-    internetInfosFinished run on the worker thread that finished: they touch only objects that
-    guard themselves (the filter, the worker threads) and the atomic flags. A worker that must
+    Threads. Construction, start, destruction, the presence timers (UnitPresence), the
+    action-listener callback and every operation not marked otherwise run on the message thread.
+    tsrListFinished and internetInfosFinished run on the worker thread that finished, the unit
+    cabinet commits on the USB reader: they touch only objects that guard themselves (the filter,
+    the worker threads) and the atomic flags. A worker that must
     reach the message thread posts through callOnMessageThread, which drops the call once the
     controller is gone. The destructor stops every worker thread before it frees what they use,
     and closes the log only after every thread that logs has stopped. */
-class MainTraitement : public juce::MultiTimer,
-                       public TsrListThread::Listener,
+class MainTraitement : public TsrListThread::Listener,
                        public DownloadThread::Listener,
                        public InternetInfosThread::Listener,
                        public juce::AsyncUpdater,
-                       public juce::ActionListener
+                       public juce::ActionListener,
+                       private UnitCabinetLists::Listener
 {
 public:
     /** How pages hear from the controller. Listeners are called on the message thread. */
@@ -65,8 +72,8 @@ public:
         it was posted has gone by then. Any thread. */
     static void callOnMessageThread(std::function<void(MainTraitement&)> fn);
 
-    /** Loads the remembered account and starts its background work, then the two timers
-        (0 every 500 ms, 1 every 1000 ms). Called once, right after createInstance. */
+    /** Loads the remembered account and starts its background work, then the unit presence's
+        two timers (0 every 500 ms, 1 every 1000 ms). Called once, right after createInstance. */
     void start();
     /** Fills the account from the user-settings file's remembered account; false when there is
         none. */
@@ -131,7 +138,6 @@ public:
     //==============================================================================================
     // Callbacks
 
-    void timerCallback(int timerID) override;
     void handleAsyncUpdate() override;
     /** Cabinet-list thread done: hands the computer's cabinets to the filter, then asks for the
         cabinet information files or the server cabinet check. On that thread. */
@@ -146,19 +152,80 @@ public:
         cabinets and the unit's user banks have all reached the filter. Any thread. */
     static void startFullFilterPass();
 
-    /** Timer ids and intervals. */
-    static constexpr int presenceTimer = 0;
-    static constexpr int presenceIntervalMs = 500;
-    static constexpr int arrivalTimer = 1;
-    static constexpr int arrivalIntervalMs = 1000;
+    /** Asks the global filter for a full pass, unless a listing, a pass or a store run is under
+        way (each of them ends with its own pass). Any thread. */
+    static void requestFilterPass();
+
     /** How long shutdown waits for each worker thread. */
     static constexpr int workerStopTimeoutMs = 5000;
+
+    // The unit link: which unit is selected, and the USB threads that talk to it.
+    HidTransport& getTransport() noexcept { return transport; }
+    DeviceList& getDeviceList() noexcept { return deviceList; }
+    UnitPresence& getUnitPresence() noexcept { return unitPresence; }
+    USBList* getUSBList() { return unitPresence.getUSBList(); }
+    USBThread* getUSBThread(bool replace) { return unitPresence.getUSBThread(replace); }
+    USBThreadR* getUSBThreadR(bool replace) { return unitPresence.getUSBThreadR(replace); }
+    /** Forgets the selected unit: guest mode ends, a running pass of the global filter stops
+        (its computer and store lists stay) and the unit's state is reset. */
+    void resetDeviceState();
+    /** deviceLost() on every listener, the last registered first. */
+    void notifyDeviceLost();
+    juce::String getDeviceName() const { return zavori::getDeviceName(unitState.deviceType.load()); }
+    juce::String getDeviceTitle() const
+    {
+        return zavori::getDeviceTitle(unitState.deviceType.load(), unitState.getUnitDisplayName());
+    }
+
+    // Parameter tables and operations (the unit state does the work).
+    int clampParameterValue(int row, int value) const { return unitState.clampParameterValue(row, value); }
+    void storeParameterValue(int row, int value) { unitState.storeParameterValue(row, value); }
+    void storeUnitPresetValue(int row, int value) { unitState.storeUnitPresetValue(row, value); }
+    ParameterValue getParameterEntry(int number, int channel) const { return unitState.getParameterEntry(number, channel); }
+    ParameterValue getParameterEntryAt(int row) const { return unitState.getParameterEntryAt(row); }
+    ParameterValue getUnitPresetEntry(int number, int channel) const { return unitState.getUnitPresetEntry(number, channel); }
+    int getParameter(int number, bool* changed, bool clear) { return unitState.getParameter(number, changed, clear); }
+    int getParameterValue(int number) const { return unitState.getParameterValue(number); }
+    void setParameter(int number, int value) { unitState.setParameter(number, value); }
+    int getChannelParameter(int number, bool* changed, bool clear, int channel)
+    {
+        return unitState.getChannelParameter(number, changed, clear, channel);
+    }
+    int getChannelParameterValue(int number, int channel) const { return unitState.getChannelParameterValue(number, channel); }
+    void setChannelParameter(int number, int value, int channel) { unitState.setChannelParameter(number, value, channel); }
+    int getStatusValue(int index) const { return unitState.getStatusValue(index); }
+    void setStatusValue(int index, int value) { unitState.setStatusValue(index, value); }
+    void markAllParametersChanged() { unitState.markAllParametersChanged(); }
+    bool isSingleChannelDevice() const noexcept { return unitState.isSingleChannelDevice(); }
+
+    // The unit's cabinet memory and user-impulse banks.
+    int getUnitCabinetByte(int index, int offset) const { return unitState.cabinetLists.getUnitCabinetByte(index, offset); }
+    void setStagedCabinetByte(int index, int offset, std::uint8_t value) { unitState.cabinetLists.setStagedCabinetByte(index, offset, value); }
+    int getUnitCabinetCount() const noexcept { return unitState.cabinetLists.getUnitCabinetCount(); }
+    int getUserImpulseByte(int bank, int index, int offset) const { return unitState.cabinetLists.getUserImpulseByte(bank, index, offset); }
+    void setStagedUserImpulseByte(int bank, int index, int offset, std::uint8_t value)
+    {
+        unitState.cabinetLists.setStagedUserImpulseByte(bank, index, offset, value);
+    }
+    int getUserImpulseCount(int bank) const noexcept { return unitState.cabinetLists.getUserImpulseCount(bank); }
+    void commitUnitCabinetList(int list, bool requestFilterPass) { unitState.cabinetLists.commitUnitCabinetList(list, requestFilterPass); }
+    void commitUnitCabinetLists() { unitState.cabinetLists.commitUnitCabinetLists(); }
+    int checkUnitCabinets() const { return unitState.cabinetLists.checkUnitCabinets(); }
+
+    /** The cabinet shown as current for a channel (message thread). Single-channel units keep
+        one record; channel -1 is the channel shown, a channel above 1 the first record. */
+    void setCurrentCabinet(const CabinetDescription& cabinet, int channel);
+    const CabinetDescription& getCurrentCabinet(int channel) const;
 
 private:
     MainTraitement();
     ~MainTraitement() override;
 
     void startServerCabinetCheck();
+
+    void unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed) override;
+    void unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>& committed) override;
+    void filterPassRequested() override;
     /** Stops a running worker: signal, then wait workerStopTimeoutMs. False (logged) when it is
         still running; it is then never deleted. */
     static bool stopWorker(juce::Thread& thread);
@@ -174,6 +241,12 @@ private:
     StoreAddress storeAddress;
     StoreAccountService accountService;
 
+    HidTransport transport;
+    std::shared_ptr<HidBackend> emulatedUnits;
+    DeviceList deviceList;
+    UnitPresence unitPresence { unitState, transport, deviceList };
+    std::array<CabinetDescription, 2> currentCabinets;
+
     std::unique_ptr<FilterThread> managerFilter;
     std::unique_ptr<DownloadThread> previewDownloadThread;
     std::unique_ptr<UpdateThreadHost> updateHost;
@@ -181,6 +254,8 @@ private:
 
     mutable juce::CriticalSection listenerLock;
     juce::Array<Listener*> listeners;
+
+    int currentCabinetRecord(int channel) const;
 
     JUCE_DECLARE_NON_COPYABLE(MainTraitement)
 };

@@ -707,6 +707,7 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
     stopRequested.store(false);
     reset();
     unitState.presetNamesComplete.store(false);
+    unitState.clearUnitPresetNames();
     for (int i = 0; i < 256; ++i)
     {
         unitState.storeParameterValue(i, -1);

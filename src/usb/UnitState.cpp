@@ -1,24 +1,223 @@
 #include "usb/UnitState.h"
 
+#include "platform/LogWriter.h"
+#include "usb/ParameterSink.h"
+
 namespace zavori
 {
-UnitState::UnitState()
+namespace
 {
-    resetValues();
+// Maxima of the single-channel rows 0..38; every other row takes 127.
+constexpr std::array<int, 39> singleChannelMaxima {
+    1, 7, 30, 127, 127, 1, 1, 7, 31, 125, 125, 125, 125, 7, 127, 127, 1, 1, 1, 40,
+    40, 40, 40, 40, 107, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 128
+};
+
+// Maxima of the two-channel parameters 0..38 of one channel; bothChannelsDiffer marks the three
+// switches that have a third position on channel B.
+constexpr int bothChannelsDiffer = -1;
+constexpr std::array<int, 39> twoChannelMaxima {
+    1, bothChannelsDiffer, 7, 30, 127, 127, 1, 6, 49, 127, 7, 127, 127, 1, 127, 127, 127, 1, 40, 127,
+    4, 40, 40, 40, 40, 40, bothChannelsDiffer, 127, 127, bothChannelsDiffer, 63, 127, 127, 127, 63, 107, 107, 127, 1
+};
+
+constexpr std::array<int, 128> makeUnitToPercentTable()
+{
+    std::array<int, 128> t {};
+    for (int v = 0; v < 128; ++v)
+        t[static_cast<size_t>(v)] = (200 * v + 127) / 254; // floor(v * 100 / 127 + 0.5)
+    return t;
 }
 
-static bool isRow(int row) { return row >= 0 && row < valueTableSize; }
-
-int UnitState::clampParameterValue(int /*row*/, int value) const
+constexpr std::array<int, 101> makePercentToUnitTable()
 {
-    // The per-row maxima of each family come with the full parameter operations.
-    return juce::jlimit(0, 127, value);
+    std::array<int, 101> t {};
+    for (int p = 0; p <= 100; ++p)
+        t[static_cast<size_t>(p)] = (254 * p + 100) / 200; // floor(p * 127 / 100 + 0.5)
+    return t;
+}
+
+constexpr auto unitToPercentTable = makeUnitToPercentTable();
+constexpr auto percentToUnitTable = makePercentToUnitTable();
+
+bool isSingleChannelPercentNumber(int number) noexcept
+{
+    return number == 3 || number == 4 || number == 14 || number == 15 || number == 27;
+}
+
+// Presence and depth, microphone distance and centre, the exciter amounts, the reverb dry/wet,
+// delay, feedback and low-pass. Pan (37) has its own scale.
+bool isTwoChannelPercentNumber(int n) noexcept
+{
+    return n == 4 || n == 5 || n == 11 || n == 12 || n == 27 || n == 28 || (n >= 41 && n <= 44);
+}
+
+constexpr int panNumber = 37;
+} // namespace
+
+UnitState::UnitState()
+{
+    resetDeviceState();
+}
+
+//==============================================================================
+juce::String UnitState::getUnitSerial() const
+{
+    const std::lock_guard<std::mutex> guard(textLock);
+    return unitSerial;
+}
+
+void UnitState::setUnitSerial(const juce::String& serial)
+{
+    const std::lock_guard<std::mutex> guard(textLock);
+    unitSerial = serial;
+}
+
+juce::String UnitState::getUnitDisplayName() const
+{
+    const std::lock_guard<std::mutex> guard(textLock);
+    return unitDisplayName;
+}
+
+void UnitState::setUnitDisplayName(const juce::String& name)
+{
+    const std::lock_guard<std::mutex> guard(textLock);
+    unitDisplayName = name;
+}
+
+bool UnitState::firmwareBelow(int major, int minor) const noexcept
+{
+    const int m = firmwareMajor.load();
+    return m < major || (m == major && firmwareMinor.load() < minor);
+}
+
+//==============================================================================
+juce::String UnitState::getUnitPresetName(int preset) const
+{
+    if (preset < 0 || preset >= presetSlotCount)
+        return {};
+    const std::lock_guard<std::mutex> guard(textLock);
+    return unitPresetNames[static_cast<size_t>(preset)];
+}
+
+void UnitState::setUnitPresetName(int preset, const juce::String& name)
+{
+    if (preset < 0 || preset >= presetSlotCount)
+        return;
+    const std::lock_guard<std::mutex> guard(textLock);
+    unitPresetNames[static_cast<size_t>(preset)] = name;
+}
+
+void UnitState::clearUnitPresetNames()
+{
+    const std::lock_guard<std::mutex> guard(textLock);
+    for (auto& name : unitPresetNames)
+        name.clear();
+}
+
+bool UnitState::getUnitPresetArcadeFlag(int preset) const noexcept
+{
+    return preset >= 0 && preset < presetSlotCount && unitPresetArcadeFlags[static_cast<size_t>(preset)].load();
+}
+
+void UnitState::setUnitPresetArcadeFlag(int preset, bool isArcade) noexcept
+{
+    if (preset >= 0 && preset < presetSlotCount)
+        unitPresetArcadeFlags[static_cast<size_t>(preset)].store(isArcade);
+}
+
+//==============================================================================
+int UnitState::clampParameterValue(int row, int value) const
+{
+    int maximum = 127;
+    const int type = deviceType.load();
+    if (isSingleChannelType(type))
+    {
+        if (row >= 0 && row < static_cast<int>(singleChannelMaxima.size()))
+            maximum = singleChannelMaxima[static_cast<size_t>(row)];
+    }
+    else if (isTwoChannelType(type) && row >= 0)
+    {
+        const bool channelB = row >= channelStride;
+        const int n = channelB ? row - channelStride : row;
+        if (n < static_cast<int>(twoChannelMaxima.size()))
+        {
+            maximum = twoChannelMaxima[static_cast<size_t>(n)];
+            if (maximum == bothChannelsDiffer)
+                maximum = channelB ? 2 : 1;
+        }
+    }
+    return juce::jlimit(0, maximum, value);
+}
+
+void UnitState::trackPresetMode(int row, int v)
+{
+    const int type = deviceType.load();
+    if (type == 6)
+    {
+        if (row == twoChannelArcadeRowA)
+        {
+            mbArcadeMode.store(v != 0);
+            programLog.logPrintf("mbArcadeMode : %i", v != 0 ? 1 : 0);
+        }
+        else if (row == twoChannelArcadeLinkRow)
+        {
+            mbArcadeLinked.store(v != 0);
+            programLog.logPrintf("mbArcadeLinked : %i", v != 0 ? 1 : 0);
+        }
+        else if (row == twoChannelPresetRow)
+        {
+            if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty() && v != twoChannelEditBuffer)
+            {
+                unitPresetChanged.store(true);
+                presetModeKnown.store(true);
+            }
+        }
+        else if (row == twoChannelPresetSourceRow)
+        {
+            if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty()
+                && storedValue(twoChannelPresetRow) == twoChannelEditBuffer)
+            {
+                unitPresetChanged.store(true);
+                presetModeKnown.store(true);
+                presetDisplayRefresh.store(true);
+            }
+        }
+    }
+    else if (isSingleChannelType(type))
+    {
+        if (row == singleChannelPresetSourceRow)
+        {
+            if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty()
+                && storedValue(singleChannelPresetRow) == singleChannelEditBuffer)
+            {
+                unitPresetChanged.store(true);
+                presetModeKnown.store(true);
+                presetDisplayRefresh.store(true);
+                const bool arcade = storedValue(singleChannelArcadeRow) != 0;
+                setUnitPresetArcadeFlag(singleChannelEditBuffer, arcade);
+                mbArcadeMode.store(arcade);
+            }
+        }
+        else if (row == singleChannelPresetRow)
+        {
+            if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty() && v != singleChannelEditBuffer)
+            {
+                unitPresetChanged.store(true);
+                presetModeKnown.store(true);
+                mbArcadeMode.store(getUnitPresetArcadeFlag(v));
+            }
+        }
+    }
 }
 
 void UnitState::storeParameterValue(int row, int value)
 {
-    if (isRow(row))
-        parameterValues[static_cast<size_t>(row)].store(clampParameterValue(row, value));
+    if (! isRow(row))
+        return;
+    const int v = clampParameterValue(row, value);
+    trackPresetMode(row, v);
+    parameterValues[static_cast<size_t>(row)].store(v);
 }
 
 void UnitState::storeUnitPresetValue(int row, int value)
@@ -32,6 +231,35 @@ ParameterValue UnitState::getParameterEntryAt(int row) const
     return isRow(row) ? parameterValues[static_cast<size_t>(row)].load() : ParameterValue {};
 }
 
+ParameterValue UnitState::getParameterEntry(int number, int channel) const
+{
+    return getParameterEntryAt(number + channelStride * channel);
+}
+
+ParameterValue UnitState::getUnitPresetEntry(int number, int channel) const
+{
+    const int row = number + channelStride * channel;
+    return isRow(row) ? unitPresetValues[static_cast<size_t>(row)].load() : ParameterValue {};
+}
+
+void UnitState::clearParameterChanged(int row)
+{
+    if (isRow(row))
+        parameterValues[static_cast<size_t>(row)].clearChanged();
+}
+
+void UnitState::clearUnitPresetChanged(int row)
+{
+    if (isRow(row))
+        unitPresetValues[static_cast<size_t>(row)].clearChanged();
+}
+
+void UnitState::markAllParametersChanged()
+{
+    for (int row = 0; row < 2 * channelStride; ++row)
+        parameterValues[static_cast<size_t>(row)].markChanged();
+}
+
 int UnitState::getStatusValue(int index) const
 {
     return isRow(index) ? statusValues[static_cast<size_t>(index)].load() : -1;
@@ -43,22 +271,151 @@ void UnitState::setStatusValue(int index, int value)
         statusValues[static_cast<size_t>(index)].store(value);
 }
 
-void UnitState::setUnitSerial(const juce::String& serial)
+//==============================================================================
+int UnitState::unitToPercent(int unitValue) noexcept
 {
-    const juce::ScopedLock sl(serialLock);
-    unitSerial = serial;
+    if (unitValue == -1)
+        return -1;
+    return unitToPercentTable[static_cast<size_t>(juce::jlimit(0, 127, unitValue))];
 }
 
-juce::String UnitState::getUnitSerial() const
+int UnitState::percentToUnit(int percent) noexcept
 {
-    const juce::ScopedLock sl(serialLock);
-    return unitSerial;
+    return percentToUnitTable[static_cast<size_t>(juce::jlimit(0, 100, percent))];
 }
 
+int UnitState::getParameter(int number, bool* changed, bool clear)
+{
+    const auto entry = getParameterEntryAt(number);
+    if (changed != nullptr)
+        *changed = entry.changed;
+    if (clear && entry.changed)
+        clearParameterChanged(number);
+    return isSingleChannelPercentNumber(number) ? unitToPercent(entry.value) : entry.value;
+}
+
+int UnitState::getParameterValue(int number) const
+{
+    const int value = getParameterEntryAt(number).value;
+    return isSingleChannelPercentNumber(number) ? unitToPercent(value) : value;
+}
+
+void UnitState::setParameter(int number, int value)
+{
+    if (isSingleChannelPercentNumber(number))
+        value = percentToUnit(value);
+    if (auto* sink = parameterSink.load(); sink != nullptr && isRow(number))
+        sink->setParameter(number, value);
+}
+
+int UnitState::channelOrCurrent(int channel) const noexcept
+{
+    return channel == -1 ? currentChannel.load() : channel;
+}
+
+// Numbers above 66 address their row directly (a channel B row or a unit-wide row), whatever
+// the channel; n is the parameter number within a channel that decides the conversion.
+int UnitState::readChannelRow(int number, int channel, int& n) const noexcept
+{
+    if (number > channelStride - 1)
+    {
+        n = number - channelStride;
+        return number;
+    }
+    n = number;
+    return number + (channelOrCurrent(channel) == 1 ? channelStride : 0);
+}
+
+int UnitState::convertForReadTwoChannel(int n, int stored) noexcept
+{
+    if (n == panNumber)
+        return stored == -1 ? -1 : 2 * unitToPercent(stored);
+    return isTwoChannelPercentNumber(n) ? unitToPercent(stored) : stored;
+}
+
+int UnitState::getChannelParameter(int number, bool* changed, bool clear, int channel)
+{
+    int n = 0;
+    const int row = readChannelRow(number, channel, n);
+    const auto entry = getParameterEntryAt(row);
+    if (changed != nullptr)
+        *changed = entry.changed;
+    if (clear)
+    {
+        clearParameterChanged(row);
+        // The simulation and effects switches are shown once for both channels.
+        if (n == 0 || n == 17)
+        {
+            clearParameterChanged(n);
+            clearParameterChanged(n + channelStride);
+        }
+    }
+    return convertForReadTwoChannel(n, entry.value);
+}
+
+int UnitState::getChannelParameterValue(int number, int channel) const
+{
+    int n = 0;
+    const int row = readChannelRow(number, channel, n);
+    return convertForReadTwoChannel(n, getParameterEntryAt(row).value);
+}
+
+void UnitState::setChannelParameter(int number, int value, int channel)
+{
+    auto* sink = parameterSink.load();
+    if (number == twoChannelCompareRow || number == twoChannelPresetRow)
+    {
+        // The unit takes these two as commands, not as parameter reports.
+        storeParameterValue(number, value);
+        if (sink != nullptr)
+            sink->queueMessage({ static_cast<std::uint8_t>(number == twoChannelCompareRow ? 116 : 101),
+                                 static_cast<std::uint8_t>(value & 0xff) });
+        return;
+    }
+    if (sink == nullptr || number < 0)
+        return;
+
+    if (isTwoChannelPercentNumber(number) || number == panNumber)
+        value = percentToUnit(value);
+    else if (number >= channelStride)
+    {
+        if (isRow(number))
+            sink->setParameter(number, value);
+        return;
+    }
+    sink->setParameter(channelOrCurrent(channel) == 1 ? number + channelStride : number, value);
+}
+
+//==============================================================================
 void UnitState::resetValues()
 {
     for (auto& v : parameterValues) v.reset();
     for (auto& v : unitPresetValues) v.reset();
     for (auto& v : statusValues) v.store(-1);
+}
+
+void UnitState::resetDeviceState()
+{
+    statusValue119.store(0);
+    unitParameterChanged.store(false);
+    presetNamesComplete.store(false);
+    clearUnitPresetNames();
+    resetValues();
+    cabinetLists.reset();
+    presetNamesChanged.store(false);
+    presetDisplayRefresh.store(false);
+    unitPresetMode.store(true);
+    unitPresetChanged.store(true);
+
+    deviceType.store(0);
+    setUnitSerial({});
+    identityByte2.store(255);
+    identityByte3.store(255);
+    firmwareMajor.store(255);
+    firmwareMinor.store(255);
+    setUnitDisplayName({});
+    reportSeen.store(false);
+    unitMode.store(0);
+    identityByte15.store(0);
 }
 } // namespace zavori

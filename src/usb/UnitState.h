@@ -1,15 +1,19 @@
 #pragma once
 
 #include "usb/TransferAcknowledgement.h"
+#include "usb/UnitCabinetLists.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace zavori
 {
+class ParameterSink;
+
 /** One entry of a value table: the last known value and whether it changed since it was read. */
 struct ParameterValue
 {
@@ -36,36 +40,68 @@ static constexpr int valueTableSize = 256;
 using ParameterValueTable = std::array<AtomicParameterValue, valueTableSize>;
 using StatusValueTable = std::array<std::atomic<std::int32_t>, valueTableSize>;
 
-/** What the link knows of the connected unit: the value tables, the unit's identity and the
-    preset-mode tracking. The controller owns one; the writer and reader threads write into it
-    and the pages read it. Everything here is safe to touch from any thread. */
+/** What the link knows of the connected unit: its identity, the value tables, the preset names,
+    the preset-mode tracking, the cabinet lists and the flags the USB threads share with the
+    controller. The controller owns one; the writer and reader threads write into it and the
+    pages read it.
+
+    Thread rule: every field is atomic or behind a lock, so any thread may call anything here.
+    A table store writes the value before the changed flag. The set operations hand values to
+    the writer through the ParameterSink; the sink is installed and replaced on the message
+    thread, which is also where the set operations are called. */
 class UnitState
 {
 public:
+    static constexpr int channelStride = 67;       // channel B of a two-channel unit
+    static constexpr int presetSlotCount = 129;    // presets 0..127 and the edit buffer 128
+    static constexpr int singleChannelPresetRow = 38;
+    static constexpr int singleChannelPresetSourceRow = 39;
+    static constexpr int singleChannelArcadeRow = 34;
+    static constexpr int singleChannelEditBuffer = 128;
+    static constexpr int twoChannelArcadeRowA = 66;
+    static constexpr int twoChannelArcadeLinkRow = 133;
+    static constexpr int twoChannelPresetRow = 149;
+    static constexpr int twoChannelPresetSourceRow = 150;
+    static constexpr int twoChannelCompareRow = 152;
+    static constexpr int twoChannelEditBuffer = 99;
+
     UnitState();
 
-    // Device identity of the open unit (0 = none).
-    std::atomic<int> deviceType { 0 };
+    //==============================================================================
+    // Identity of the selected unit.
+    std::atomic<int> deviceType { 0 };         // 0 none, 1 ZT-515, 2 KY-626, 3 Pelka, 4 D.R.X., 5 Tarvik, 6 Halvo
+    std::atomic<int> unitMode { 0 };
+    std::atomic<int> identityByte2 { 255 };
+    std::atomic<int> identityByte3 { 255 };
+    std::atomic<int> firmwareMajor { 255 };
+    std::atomic<int> firmwareMinor { 255 };
+    std::atomic<int> identityByte15 { 0 };
 
-    ParameterValueTable parameterValues;
-    ParameterValueTable unitPresetValues;
-    StatusValueTable statusValues;
-
-    int clampParameterValue(int row, int value) const;
-    void storeParameterValue(int row, int value);
-    void storeUnitPresetValue(int row, int value);
-    ParameterValue getParameterEntryAt(int row) const;
-    int getStatusValue(int index) const;
-    void setStatusValue(int index, int value);
-
-    /** Sets every entry to {-1, unchanged} and every status value to -1. */
-    void resetValues();
-
-    // --- What the writer and the reader share beyond the tables ---------------------------
-
-    /** Serial of the selected unit; the writer and the reader open only the unit with it. */
-    void setUnitSerial(const juce::String& serial);
     juce::String getUnitSerial() const;
+    void setUnitSerial(const juce::String& serial);
+    juce::String getUnitDisplayName() const;
+    void setUnitDisplayName(const juce::String& name);
+
+    bool isSingleChannelDevice() const noexcept { return isSingleChannelType(deviceType.load()); }
+    bool isTwoChannelDevice() const noexcept { return isTwoChannelType(deviceType.load()); }
+    static bool isSingleChannelType(int type) noexcept { return type == 3 || type == 4; }
+    static bool isTwoChannelType(int type) noexcept { return type == 1 || type == 6; }
+
+    /** Firmware major.minor compared with the given version (255.255 while unknown). */
+    bool firmwareBelow(int major, int minor) const noexcept;
+
+    //==============================================================================
+    // Link state the USB threads share with each other and with the controller's presence
+    // timers.
+
+    /** A reconnection of the USB threads is due (the reader, the presence timers). */
+    std::atomic<bool> linkLost { false };
+    /** Raised by the reader at every unit report. */
+    std::atomic<bool> reportSeen { false };
+    /** Last USB traffic of a two-channel unit in milliseconds: every unit report (reader) and
+        every report of a file burst (writer). */
+    std::atomic<juce::int64> lastTrafficTime { 0 };
+    std::atomic<int> statusValue119 { 0 };
 
     /** The file-transfer handshake (the reader feeds it, the writer waits on it). */
     TransferAcknowledgement transfer;
@@ -74,19 +110,97 @@ public:
         sends one reply report and lowers it (several raises before a pass give one reply). */
     std::atomic<bool> replyRequested { false };
 
-    /** Last USB traffic of a two-channel unit in milliseconds: every unit report (reader) and
-        every report of a file burst (writer). */
-    std::atomic<juce::int64> lastTrafficTime { 0 };
-
-    /** The unit's preset-name list arrived completely (reader); lowered when the writer opens a
-        unit. */
-    std::atomic<bool> presetNamesComplete { false };
-
     /** The reader's own names-complete flag; lowered at once when [9] is queued. */
     std::atomic<bool> namesComplete { false };
 
+    //==============================================================================
+    // Preset-mode tracking.
+    std::atomic<int> currentChannel { 0 };
+    std::atomic<bool> unitPresetMode { true };
+    std::atomic<bool> unitPresetChanged { true };
+    std::atomic<bool> presetModeKnown { false };
+    std::atomic<bool> presetDisplayRefresh { false };
+    std::atomic<bool> presetNamesChanged { false };
+    std::atomic<bool> unitParameterChanged { false };
+    std::atomic<bool> presetNamesComplete { false };
+    std::atomic<bool> mbArcadeMode { false };
+    std::atomic<bool> mbArcadeLinked { false };
+
+    /** Name of a unit preset, empty when there is no such preset (or the number is outside
+        0..128). */
+    juce::String getUnitPresetName(int preset) const;
+    void setUnitPresetName(int preset, const juce::String& name);
+    void clearUnitPresetNames();
+    bool getUnitPresetArcadeFlag(int preset) const noexcept;
+    void setUnitPresetArcadeFlag(int preset, bool isArcade) noexcept;
+
+    //==============================================================================
+    // Value tables.
+    ParameterValueTable parameterValues;
+    ParameterValueTable unitPresetValues;
+    StatusValueTable statusValues;
+
+    /** The unit's cabinet memory and user-impulse banks. */
+    UnitCabinetLists cabinetLists { deviceType };
+
+    /** value limited to 0..the row's maximum for the connected unit's family. */
+    int clampParameterValue(int row, int value) const;
+    /** Clamps, follows the preset mode where the row says which preset is current, then stores
+        with the changed flag raised. */
+    void storeParameterValue(int row, int value);
+    /** Values of a stored unit preset: no clamping, no tracking. */
+    void storeUnitPresetValue(int row, int value);
+
+    ParameterValue getParameterEntryAt(int row) const;
+    ParameterValue getParameterEntry(int number, int channel) const;
+    ParameterValue getUnitPresetEntry(int number, int channel) const;
+    void clearParameterChanged(int row);
+    void clearUnitPresetChanged(int row);
+    /** Raises the flags of both channel blocks (rows 0..133). */
+    void markAllParametersChanged();
+
+    int getStatusValue(int index) const;
+    void setStatusValue(int index, int value);
+
+    //==============================================================================
+    // Parameter operations of the pages, with the percent conversions.
+    int getParameter(int number, bool* changed, bool clear);
+    int getParameterValue(int number) const;
+    void setParameter(int number, int value);
+
+    int getChannelParameter(int number, bool* changed, bool clear, int channel);
+    int getChannelParameterValue(int number, int channel) const;
+    void setChannelParameter(int number, int value, int channel);
+
+    /** 0..127 to 0..100. -1 (no value yet) stays -1; other values outside 0..127 are limited
+        first. */
+    static int unitToPercent(int unitValue) noexcept;
+    /** 0..100 to 0..127; values outside 0..100 are limited first. */
+    static int percentToUnit(int percent) noexcept;
+
+    /** Where the set operations send: the writer. Null drops the sets. */
+    void setParameterSink(ParameterSink* sink) noexcept { parameterSink.store(sink); }
+    ParameterSink* getParameterSink() const noexcept { return parameterSink.load(); }
+
+    //==============================================================================
+    /** Sets every table entry to {-1, unchanged} and every status value to -1. */
+    void resetValues();
+
+    /** Forgets the unit: identity, tables, names, lists and the link's per-unit flags. */
+    void resetDeviceState();
+
 private:
-    mutable juce::CriticalSection serialLock;
-    juce::String unitSerial;
+    static bool isRow(int row) noexcept { return row >= 0 && row < valueTableSize; }
+    int storedValue(int row) const noexcept { return isRow(row) ? parameterValues[static_cast<size_t>(row)].value.load() : -1; }
+    void trackPresetMode(int row, int value);
+    int channelOrCurrent(int channel) const noexcept;
+    int readChannelRow(int number, int channel, int& n) const noexcept;
+    static int convertForReadTwoChannel(int n, int stored) noexcept;
+
+    mutable std::mutex textLock;
+    juce::String unitSerial, unitDisplayName;
+    std::array<juce::String, presetSlotCount> unitPresetNames;
+    std::array<std::atomic<bool>, presetSlotCount> unitPresetArcadeFlags {};
+    std::atomic<ParameterSink*> parameterSink { nullptr };
 };
 } // namespace zavori

@@ -135,24 +135,21 @@ TEST_F(MainTraitementTest, FoldersThatCannotBeMadeAreLoggedOnceTheLogIsOpenAndCo
     EXPECT_EQ(MainTraitement::getInstance(), nullptr);
 }
 
-TEST_F(MainTraitementTest, StartRunsBothTimersAndQuittingStopsThePresenceTimer)
+TEST_F(MainTraitementTest, StartRunsBothPresenceTimers)
 {
     auto* controller = MainTraitement::createInstance();
-    EXPECT_FALSE(controller->isTimerRunning(MainTraitement::presenceTimer));
-    EXPECT_FALSE(controller->isTimerRunning(MainTraitement::arrivalTimer));
+    auto& presence = controller->getUnitPresence();
+    EXPECT_FALSE(presence.isTimerRunning(zavori::UnitPresence::connectionTimer));
+    EXPECT_FALSE(presence.isTimerRunning(zavori::UnitPresence::arrivalTimer));
 
     controller->start();
-    EXPECT_TRUE(controller->isTimerRunning(0));
-    EXPECT_EQ(controller->getTimerInterval(0), 500);
-    EXPECT_TRUE(controller->isTimerRunning(1));
-    EXPECT_EQ(controller->getTimerInterval(1), 1000);
+    EXPECT_TRUE(presence.isTimerRunning(0));
+    EXPECT_EQ(presence.getTimerInterval(0), 500);
+    EXPECT_TRUE(presence.isTimerRunning(1));
+    EXPECT_EQ(presence.getTimerInterval(1), 1000);
     // No remembered account: no background work.
     EXPECT_EQ(zavori::globalTsrListThread().status.load(), 23);
     EXPECT_EQ(zavori::globalInternetInfosThread().getNumActions(), 0);
-
-    zavori::isQuitting = true;
-    controller->timerCallback(1);
-    EXPECT_FALSE(controller->isTimerRunning(0));
 }
 
 TEST_F(MainTraitementTest, AccountCheckTurnsTheServiceAnswerIntoResultAndFlags)

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "usb/DeviceList.h"
+#include "usb/HidTransport.h"
+#include "usb/USBList.h"
+#include "usb/USBThread.h"
+#include "usb/USBThreadR.h"
+#include "usb/UnitState.h"
+#include "usb/WriterSink.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace zavori
+{
+/** Decides which unit the editor talks to and keeps the three USB threads in step with it.
+
+    Timer 1 (every 1000 ms) looks for units while none is open and selects the first one found;
+    timer 0 (every 500 ms) replaces the writer and the reader whenever the unit state's linkLost
+    is raised, notices a unit that has gone and watches two-channel units for silence. The
+    enumeration, writer and reader threads are created here on first use and replaced here.
+
+    Thread rules: the timers, the getters and the replacement run on the message thread. The
+    reader and the writer reach each other only through this object: the writer asks whether the
+    reader is connected and the reader queues requests through the writer sink; both go through
+    a lock that the replacement takes only to swap a pointer. Every wait is bounded. */
+class UnitPresence : private juce::MultiTimer
+{
+public:
+    using Clock = std::function<juce::int64()>;
+
+    static constexpr int connectionTimer = 0; // every 500 ms
+    static constexpr int arrivalTimer = 1;    // every 1000 ms
+
+    /** clock gives the time in milliseconds that the presence rules compare (lastSeenTime,
+        lastTrafficTime); the readers use it for their silence watchdog. */
+    UnitPresence(UnitState& unitState, const HidTransport& transport, DeviceList& devices, Clock clock = {});
+    ~UnitPresence() override;
+
+    /** Starts timer 0, then timer 1. */
+    void start();
+    using juce::MultiTimer::isTimerRunning;
+    using juce::MultiTimer::getTimerInterval;
+    /** Stops the timers and the three threads (writer 1000 ms, reader 5000 ms, enumeration
+        1000 ms). */
+    void shutdown();
+
+    void setQuittingCheck(std::function<bool()> check) { isQuitting = std::move(check); }
+    /** Forgets the selected unit; the controller's full reset (the unit state's part is the
+        default). */
+    void setResetDeviceState(std::function<void()> reset) { resetDeviceStateCallback = std::move(reset); }
+    /** Told at every reconnection (listeners' deviceLost). */
+    void setDeviceLostCallback(std::function<void()> callback) { deviceLostCallback = std::move(callback); }
+    /** Called when a unit from the device list has been selected (the factory presets). */
+    void setUnitSelectedCallback(std::function<void()> callback) { unitSelectedCallback = std::move(callback); }
+
+    /** Not 0 while the command line chose the unit: the timers keep that identity. */
+    std::atomic<int> startupMode { 0 };
+    /** The last tick of timer 0 at which both threads had the unit open. */
+    std::atomic<juce::int64> lastSeenTime { 0 };
+
+    void timerCallback(int timerId) override;
+
+    USBList* getUSBList();
+    USBThread* getUSBThread(bool replace);
+    USBThreadR* getUSBThreadR(bool replace);
+    /** Where the set operations and the reader's requests go: the current writer. */
+    ParameterSink& getWriterSink() noexcept { return writerSink; }
+
+    /** A serial a unit may carry: 8 hexadecimal digits ("FFFFFFFF" on a blank unit). */
+    static bool isValidSerial(const juce::String& serial);
+
+private:
+    bool quitting() const { return isQuitting && isQuitting(); }
+    juce::int64 now() const { return clock(); }
+    void arrivalTick();
+    void connectionTick();
+    void reconnect();
+    void resetDeviceState();
+    std::optional<DeviceListEntry> firstSelectableUnit() const;
+    void selectUnit(const DeviceListEntry& entry);
+    bool bothConnected();
+    void retire(std::unique_ptr<juce::Thread> thread, int timeoutMs);
+    void reapRetired();
+
+    UnitState& unit;
+    const HidTransport& transport;
+    DeviceList& devices;
+    Clock clock;
+    std::function<bool()> isQuitting;
+    std::function<void()> resetDeviceStateCallback, deviceLostCallback, unitSelectedCallback;
+
+    std::mutex threadLock; // guards the three pointers against the USB threads' reads
+    std::unique_ptr<USBList> list;
+    std::unique_ptr<USBThread> writer;
+    std::unique_ptr<USBThreadR> reader;
+    std::atomic<USBThreadR*> currentReader { nullptr };
+    WriterSink writerSink;
+    std::vector<std::unique_ptr<juce::Thread>> retired;
+
+    JUCE_DECLARE_NON_COPYABLE(UnitPresence)
+};
+} // namespace zavori

@@ -1,0 +1,181 @@
+#include "usb/USBThreadR.h"
+
+#include "platform/LogWriter.h"
+#include "usb/ParameterSink.h"
+#include "usb/UsbReport.h"
+#include "usb/UsbTrace.h"
+
+namespace zavori
+{
+namespace
+{
+// A two-channel unit that sent nothing and received no file burst for this long is gone.
+constexpr juce::int64 silenceLimitMs = 5000;
+} // namespace
+
+USBThreadR::USBThreadR(UnitState& s, const HidTransport& t, ParameterSink& w, Clock c)
+    : juce::Thread("USB Thread R"),
+      unitState(s),
+      transport(t),
+      writer(w),
+      clock(c ? std::move(c) : Clock([] { return juce::Time::currentTimeMillis(); })),
+      decoder(s, state, &w, {}, clock)
+{
+}
+
+USBThreadR::~USBThreadR()
+{
+    exitRequested.store(true);
+    decodeStop.store(true);
+    stopThread(5000);
+}
+
+juce::String USBThreadR::getOpenedSerial() const
+{
+    const std::lock_guard<std::mutex> guard(serialLock);
+    return openedSerial;
+}
+
+std::unique_ptr<HidConnection> USBThreadR::openSelectedUnit()
+{
+    const auto serial = unitState.getUnitSerial();
+    auto connection = transport.open(corvaneVendorId, corvaneProductId, serial);
+    if (connection == nullptr)
+        return nullptr;
+
+    {
+        const std::lock_guard<std::mutex> guard(serialLock);
+        openedSerial = serial;
+    }
+    disconnectReported = false;
+    stopRequested.store(false);
+    const int type = unitState.deviceType.load();
+    if (UnitState::isTwoChannelType(type))
+    {
+        unitState.unitMode.store(1);
+        parameterCount.store(67);
+        writer.queueMessage({ 100, 100 });
+    }
+    else
+        parameterCount.store(35);
+    setConnected(true);
+    unitState.lastTrafficTime.store(clock());
+    return connection;
+}
+
+void USBThreadR::giveUpLink()
+{
+    unitState.linkLost.store(true);
+    stopRequested.store(true);
+    exitRequested.store(true);
+    enabled.store(false);
+}
+
+bool USBThreadR::pollOnce(HidConnection& connection)
+{
+    UsbReport report {};
+    const auto result = connection.readReport(report);
+    if (result.status == HidReadResult::Status::report)
+    {
+        decoder.decode(report.data(), static_cast<std::size_t>(result.length));
+        return true;
+    }
+    if (result.status == HidReadResult::Status::error)
+    {
+        usbTrace("queue getNextEvent result error\n");
+        giveUpLink();
+        return false;
+    }
+
+    if (UnitState::isTwoChannelType(unitState.deviceType.load()))
+    {
+        const auto now = clock();
+        if (now - state.lastEventTime.load() > silenceLimitMs
+            && now - unitState.lastTrafficTime.load() >= silenceLimitMs)
+        {
+            programLog.logPrintf("USB unit %s silent for 5 s", getOpenedSerial());
+            giveUpLink();
+            return false;
+        }
+    }
+    wait(1);
+    return true;
+}
+
+void USBThreadR::runConnection(HidConnection& connection)
+{
+    stopRequested.store(false);
+    state.lastEventTime.store(clock());
+    while (! exitRequested.load() && ! stopRequested.load())
+    {
+        if (decodeStop.load() || quitting() || threadShouldExit())
+            return;
+        if (isCurrentReader && ! isCurrentReader())
+        {
+            exitRequested.store(true);
+            return;
+        }
+        const int type = unitState.deviceType.load();
+        if (UnitState::isSingleChannelType(type) || UnitState::isTwoChannelType(type))
+        {
+            if (! pollOnce(connection))
+                return;
+        }
+        else
+            wait(5);
+    }
+}
+
+void USBThreadR::run()
+{
+    if (quitting() || threadShouldExit())
+        return;
+    exitRequested.store(false);
+    decodeStop.store(false);
+
+    while (! quitting() && ! exitRequested.load() && ! threadShouldExit() && ! decodeStop.load())
+    {
+        stopRequested.store(false);
+        if (! enabled.load())
+        {
+            wait(10);
+            continue;
+        }
+        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == 0)
+        {
+            wait(100);
+            continue;
+        }
+
+        if (auto connection = openSelectedUnit())
+        {
+            try
+            {
+                runConnection(*connection);
+            }
+            catch (...)
+            {
+                programLog.logPrintf("USB reader stopped by an exception");
+                unitState.linkLost.store(true);
+                stopRequested.store(true);
+                decodeStop.store(true);
+                enabled.store(false);
+            }
+            setConnected(false);
+        }
+        else
+        {
+            usbTrace("Device not detected\n");
+            setConnected(false);
+            wait(100);
+        }
+
+        if (! isConnected() && ! disconnectReported && ! threadShouldExit())
+        {
+            setConnected(false);
+            disconnectReported = true;
+        }
+        wait(100);
+    }
+}
+} // namespace zavori

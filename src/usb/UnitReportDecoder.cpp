@@ -1,0 +1,499 @@
+#include "usb/UnitReportDecoder.h"
+
+#include "platform/LogWriter.h"
+#include "platform/QLActionBroadcaster.h"
+#include "usb/ParameterSink.h"
+#include "usb/ReaderState.h"
+#include "usb/UnitState.h"
+#include "usb/UnitText.h"
+
+#include <array>
+
+namespace zavori
+{
+struct UnitReportDecoder::Report
+{
+    const std::uint8_t* bytes;
+    bool singleChannel;
+    juce::int64 now;
+
+    int operator[](int i) const noexcept { return bytes[i]; }
+    int code() const noexcept { return bytes[0]; }
+};
+
+namespace
+{
+constexpr int highestPreset = UnitState::presetSlotCount - 1;
+constexpr int currentPresetDump = 100;
+constexpr int singleChannelValues = 35;
+constexpr int twoChannelValues = UnitState::channelStride;
+
+// Single-channel preset dumps: a value above its row's maximum is replaced. Rows 8..12 (the
+// cabinet and the user impulse of banks 0..3) are limited by what the unit holds, row 34 (the
+// Arcade flag) not at all.
+struct DumpLimit
+{
+    int maximum;
+    int replacement;
+};
+
+constexpr std::array<DumpLimit, singleChannelValues> singleChannelDumpLimits { {
+    { 1, 0 }, { 7, 4 }, { 30, 10 }, { 127, 64 }, { 127, 64 }, { 1, 1 }, { 1, 1 }, { 4, 0 },
+    { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0, 0 },
+    { 7, 5 }, { 127, 0 }, { 127, 0 }, { 1, 1 }, { 1, 0 }, { 1, 0 },
+    { 40, 20 }, { 40, 20 }, { 40, 20 }, { 40, 20 }, { 40, 20 },
+    { 95, 89 }, { 1, 0 }, { 7, 0 }, { 127, 63 }, { 1, 0 }, { 30, 10 }, { 44, 22 }, { 44, 22 },
+    { 40, 20 }, { 95, 89 }, { 255, 0 },
+} };
+
+constexpr int dumpCabinetIndex = 8;
+constexpr int dumpFirstImpulseIndex = 9;
+constexpr int dumpSimulationSwitchIndex = 6;
+constexpr int dumpArcadeIndex = 34;
+
+constexpr int listCabinets = 0;
+constexpr int listIgnored = 5;
+constexpr int listAll = 7;
+constexpr int listBlockBytes = 60;
+} // namespace
+
+UnitReportDecoder::UnitReportDecoder(UnitState& u, ReaderState& r, ParameterSink* w, Poster p, Clock c)
+    : unit(u), reader(r), writer(w), poster(std::move(p)), clock(std::move(c))
+{
+    if (! poster)
+        poster = [](const juce::String& text) { QLActionBroadcaster::post(text); };
+    if (! clock)
+        clock = [] { return juce::Time::currentTimeMillis(); };
+}
+
+UnitReportDecoder::Result UnitReportDecoder::reject(const Report& r, const char* reason, int value)
+{
+    programLog.logPrintf("USB report %i ignored: %s %i", r.code(), reason, value);
+    return Result::rejected;
+}
+
+void UnitReportDecoder::acknowledge()
+{
+    unit.replyRequested.store(true);
+    unit.transfer.writerWakeUp.signal();
+}
+
+void UnitReportDecoder::post(const char* message)
+{
+    poster(juce::String(message));
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decode(const std::uint8_t* bytes, std::size_t size)
+{
+    if (bytes == nullptr || size < reportSize)
+    {
+        programLog.logPrintf("USB report ignored: %i bytes", static_cast<int>(bytes == nullptr ? 0 : size));
+        return Result::rejected;
+    }
+    const int type = unit.deviceType.load();
+    if (! UnitState::isSingleChannelType(type) && ! UnitState::isTwoChannelType(type))
+        return Result::ignored;
+
+    const Report r { bytes, UnitState::isSingleChannelType(type), clock() };
+
+    // Every report is a sign of life, whatever it carries.
+    unit.reportSeen.store(true);
+    reader.lastEventTime.store(r.now);
+    juce::int64 noReportYet = 0;
+    reader.firstReportTime.compare_exchange_strong(noReportYet, r.now);
+    if (! r.singleChannel)
+        unit.lastTrafficTime.store(r.now);
+    for (int i = 0; i < 4; ++i)
+        reader.lastArguments[static_cast<size_t>(i)].store(r[i + 1]);
+
+    switch (r.code())
+    {
+        case 1: return decodeParameter(r);
+        case 2: return r.singleChannel ? decodeSingleChannelDump(r) : decodeTwoChannelDump(r);
+        case 3: return decodePresetName(r);
+        case 4: return decodeStatus(r);
+        case 5: return decodeStatusValues(r);
+        case 6: return decodeListBlock(r);
+        case 7: return decodeListAnnouncement(r);
+        case 8: return decodeProgress(r);
+        case 11: return decodeIdentity(r);
+        case 127: acknowledge(); return Result::handled;
+        default: return Result::ignored;
+    }
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeParameter(const Report& r)
+{
+    unit.storeParameterValue(r[1], r[2]);
+    if (r.singleChannel)
+        unit.unitParameterChanged.store(true);
+    acknowledge();
+    unit.presetDisplayRefresh.store(true);
+    return Result::handled;
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeSingleChannelDump(const Report& r)
+{
+    const int preset = r[1];
+    if (preset > highestPreset)
+        return reject(r, "preset", preset);
+
+    const auto& lists = unit.cabinetLists;
+    const int cabinetCount = lists.getUnitCabinetCount();
+    bool noImpulse = true;
+    std::array<int, singleChannelValues> values {};
+    for (int j = 0; j < singleChannelValues; ++j)
+    {
+        int v = r[j + 2];
+        if (j == dumpCabinetIndex)
+            v = v > cabinetCount ? 0 : v;
+        else if (j >= dumpFirstImpulseIndex && j < dumpFirstImpulseIndex + UnitCabinetLists::singleChannelBanks)
+        {
+            const int count = lists.getUserImpulseCount(j - dumpFirstImpulseIndex);
+            noImpulse = noImpulse && count == 0;
+            v = v > count ? 0 : v;
+        }
+        else if (j != dumpArcadeIndex && v > singleChannelDumpLimits[static_cast<size_t>(j)].maximum)
+            v = singleChannelDumpLimits[static_cast<size_t>(j)].replacement;
+        values[static_cast<size_t>(j)] = v;
+    }
+    unit.setUnitPresetArcadeFlag(preset, values[dumpArcadeIndex] != 0);
+
+    if (cabinetCount == 0 && noImpulse)
+    {
+        // Without anything to load the unit would play through an empty simulation.
+        programLog.logPrintf("thePreset[PARAM_SIMUHP_ONOFF] = 0");
+        values[dumpSimulationSwitchIndex] = 0;
+    }
+    reader.setPresetDumpValues(0, values.data(), singleChannelValues);
+    reader.presetDumpReady.store(true);
+    acknowledge();
+    return Result::handled;
+}
+
+void UnitReportDecoder::storeTwoChannelBlock(int preset, int channel)
+{
+    const auto dump = reader.getPresetDump();
+    for (int i = 0; i < twoChannelValues; ++i)
+    {
+        const int row = channel * UnitState::channelStride + i;
+        if (preset == currentPresetDump)
+            unit.storeParameterValue(row, dump[static_cast<size_t>(i)]);
+        else
+            unit.storeUnitPresetValue(row, dump[static_cast<size_t>(i)]);
+    }
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeTwoChannelDump(const Report& r)
+{
+    const int preset = r[1];
+    const int channel = r[2];
+    const bool newerLayout = unit.firmwareMajor.load() > 3;
+    if (preset > highestPreset)
+        return reject(r, "preset", preset);
+    if (channel > 1)
+        return reject(r, "channel", channel);
+    if (newerLayout && r[3] != 1 && r[3] != 2)
+        return reject(r, "half", r[3]);
+
+    unit.unitMode.store(2);
+    std::array<int, 61> values {};
+    bool blockComplete = false;
+    if (newerLayout)
+    {
+        const bool firstHalf = r[3] == 1;
+        const int first = firstHalf ? 0 : 60;
+        const int count = firstHalf ? 60 : twoChannelValues - 60;
+        for (int i = 0; i < count; ++i)
+            values[static_cast<size_t>(i)] = r[4 + i];
+        reader.setPresetDumpValues(first, values.data(), count);
+        reader.setChannelDumpValues(channel, first, values.data(), count);
+        if (! firstHalf)
+        {
+            unit.setUnitPresetArcadeFlag(preset, values[6] != 0); // value 66, the Arcade mode
+            storeTwoChannelBlock(preset, channel);
+            blockComplete = channel == 1;
+        }
+    }
+    else
+    {
+        // Older firmware: channel A in one report of 61 values, then six values for channel B
+        // over what the previous report left in the block.
+        const int count = channel == 1 ? 6 : 61;
+        for (int i = 0; i < count; ++i)
+            values[static_cast<size_t>(i)] = r[3 + i];
+        reader.setPresetDumpValues(0, values.data(), count);
+        storeTwoChannelBlock(preset, channel);
+        blockComplete = channel == 1;
+    }
+    if (blockComplete)
+    {
+        reader.presetDumpReady.store(true);
+        unit.presetDisplayRefresh.store(true);
+    }
+    acknowledge();
+    return Result::handled;
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
+{
+    const int preset = r[1];
+    if (preset > highestPreset)
+        return reject(r, "preset", preset);
+
+    juce::String name;
+    int lastPreset = 99;
+    if (r.singleChannel)
+    {
+        const bool shortNames = unit.firmwareBelow(2, 29);
+        const int length = shortNames ? 12 : 32;
+        lastPreset = shortNames ? 99 : 127;
+        if (unit.firmwareBelow(3, 11))
+            name = unitBytesToText(r.bytes + 2, length);
+        else
+        {
+            name = unitBytesToText(r.bytes + 3, length);
+            unit.setUnitPresetArcadeFlag(preset, r[2] != 0);
+        }
+    }
+    else if (unit.firmwareMajor.load() <= 3)
+    {
+        name = unitBytesToText(r.bytes + 2, 13);
+        unit.setUnitPresetArcadeFlag(preset, false);
+    }
+    else
+    {
+        name = unitBytesToText(r.bytes + 3, 13);
+        unit.setUnitPresetArcadeFlag(preset, r[2] != 0);
+    }
+
+    reader.setLastPresetName(name);
+    unit.setUnitPresetName(preset, name);
+    acknowledge();
+    unit.presetNamesChanged.store(true);
+
+    const bool listEnds = preset == lastPreset && (! r.singleChannel || unit.getUnitPresetName(0).isNotEmpty());
+    if (listEnds)
+    {
+        unit.namesComplete.store(true);
+        unit.presetNamesComplete.store(true);
+    }
+    return Result::handled;
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
+{
+    const bool two = ! r.singleChannel;
+    switch (r[1])
+    {
+        case 13:
+            unit.transfer.operationFinished();
+            post("CommandFinOperation");
+            reader.operationDone.store(true);
+            break;
+
+        case 15:
+            if (r.singleChannel)
+                reader.setPresetCabinetName(unitBytesToText(r.bytes + 2, UnitCabinetLists::nameLength));
+            else if (r[3] == 0)
+                reader.setPresetCabinetNameA(unitBytesToText(r.bytes + 4, UnitCabinetLists::nameLength));
+            else
+                reader.setPresetCabinetNameB(unitBytesToText(r.bytes + 4, UnitCabinetLists::nameLength));
+            break;
+
+        case 16:
+        {
+            const int list = r[2];
+            if (list > listAll)
+                return reject(r, "list", list);
+            post("CommandFinFat");
+            if (list == listAll)
+            {
+                unit.cabinetLists.commitUnitCabinetLists();
+                const int lists = r.singleChannel ? ReaderState::listCount : 2;
+                for (int i = 0; i < lists; ++i)
+                    reader.listCommitTimes[static_cast<size_t>(i)].store(r.now);
+            }
+            else
+            {
+                unit.cabinetLists.commitUnitCabinetList(list, true);
+                reader.operationDone.store(true);
+                if (list < ReaderState::listCount)
+                    reader.listCommitTimes[static_cast<size_t>(list)].store(r.now);
+            }
+            break;
+        }
+
+        case 112:
+            unit.transfer.acknowledge(r.now);
+            // Firmware files of two-channel units and every single-channel file are paced by
+            // this status alone; a reply would be taken as the next step.
+            if (two && ! unit.transfer.isFirmwareTransfer())
+                acknowledge();
+            return Result::handled;
+
+        case 113:
+            unit.transfer.endedByUnit(r.singleChannel);
+            return Result::handled;
+
+        case 101:
+        case 122:
+            if (two)
+            {
+                unit.storeParameterValue(UnitState::twoChannelPresetRow, r[2]);
+                unit.presetDisplayRefresh.store(true);
+            }
+            break;
+
+        case 116:
+            if (two)
+                unit.storeParameterValue(UnitState::twoChannelCompareRow, r[2]);
+            break;
+
+        case 119:
+            if (two)
+                unit.statusValue119.store(r[2]);
+            break;
+
+        case 120:
+            if (two)
+            {
+                if (r[2] > 1)
+                    return reject(r, "channel", r[2]);
+                unit.currentChannel.store(r[2]);
+            }
+            break;
+
+        case 121:
+            if (two)
+                unit.transfer.requestHold();
+            break;
+
+        default:
+            break;
+    }
+    acknowledge();
+    return Result::handled;
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeStatusValues(const Report& r)
+{
+    if (r.singleChannel)
+    {
+        // Byte 5 carries nothing the editor shows; entry 4 stays as it is.
+        constexpr std::array<std::pair<int, int>, 5> byteToEntry { { { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 }, { 6, 5 } } };
+        for (const auto& [byte, entry] : byteToEntry)
+            unit.setStatusValue(entry, r[byte]);
+    }
+    else
+    {
+        for (int entry = 0; entry <= 20; ++entry)
+            unit.setStatusValue(entry, r[entry + 1]);
+    }
+    acknowledge();
+    return Result::handled;
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeListBlock(const Report& r)
+{
+    auto& lists = unit.cabinetLists;
+    const int list = r[1];
+    const int entry = r[2];
+    const int block = r[3];
+    if (list > listIgnored)
+        return reject(r, "list", list);
+    if (list == listIgnored)
+    {
+        acknowledge();
+        return Result::handled;
+    }
+    const bool cabinets = list == listCabinets;
+    const int bank = list - 1;
+    if (! cabinets && bank >= lists.userImpulseBankCount())
+        return reject(r, "bank", bank);
+    if (entry >= (cabinets ? lists.cabinetSlotCount() : UnitCabinetLists::userImpulseSlots))
+        return reject(r, "entry", entry);
+
+    const int entrySize = cabinets ? UnitCabinetLists::cabinetEntrySize : UnitCabinetLists::userImpulseEntrySize;
+    // The unit marks a free slot by its first byte and sends no data for it: the block clears
+    // the entry after its first five bytes.
+    const bool freeSlot = block == 0 && (r[4] == 0 || r[4] == 255);
+    for (int j = 0; j < listBlockBytes; ++j)
+    {
+        const int offset = freeSlot ? j + 5 : listBlockBytes * block + j;
+        const auto value = static_cast<std::uint8_t>(freeSlot ? 0 : r[j + 4]);
+        if (offset >= entrySize)
+            break;
+        if (cabinets)
+            lists.setStagedCabinetByte(entry, offset, value);
+        else
+            lists.setStagedUserImpulseByte(bank, entry, offset, value);
+    }
+    acknowledge();
+    return Result::handled;
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeListAnnouncement(const Report& r)
+{
+    if (! r.singleChannel && r[1] + r[2] == 0)
+    {
+        unit.cabinetLists.commitUnitCabinetList(0, false);
+        unit.cabinetLists.commitUnitCabinetList(1, false);
+        reader.listCommitTimes[0].store(r.now);
+        reader.listCommitTimes[1].store(r.now);
+    }
+    acknowledge();
+    return Result::handled;
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeProgress(const Report& r)
+{
+    if (r.singleChannel)
+    {
+        // A total of 0 would give no meaningful fraction; the last progress stays.
+        if (r[1] == 1 && r[2] == 5 && r[4] != 0)
+            reader.setProgress(static_cast<float>(r[3]) / static_cast<float>(r[4]));
+    }
+    else if (r[1] == 1 && (r[2] == 3 || r[2] == 4))
+        reader.operationDone.store(true);
+    acknowledge();
+    return Result::handled;
+}
+
+UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
+{
+    const int type = r[6];
+    if (type < 1 || type > 6)
+        return reject(r, "device type", type);
+
+    unit.unitMode.store(r[1]);
+    unit.identityByte2.store(r[2]);
+    unit.identityByte3.store(r[3]);
+    unit.firmwareMajor.store(r[4]);
+    unit.firmwareMinor.store(r[5]);
+    unit.deviceType.store(type);
+    if (! r.singleChannel)
+        unit.identityByte15.store(r[15]);
+
+    const juce::String version(r[4] + r[5] / 100.0, 2);
+    programLog.logPrintf("Corvane Device serial %s version %s mode = %i", unit.getUnitSerial(), version,
+                         unit.unitMode.load());
+    if (r.singleChannel)
+        acknowledge();
+
+    if (unit.unitMode.load() == 2 && writer != nullptr)
+    {
+        writer->queueMessage({ 8, 7 }); // all lists
+        writer->queueMessage({ 10 });
+        writer->queueMessage({ 11 });
+        writer->queueMessage({ 9 });    // preset names
+        if (! r.singleChannel)
+        {
+            writer->queueMessage({ 22 });
+            writer->queueMessage({ 23 });
+            writer->queueMessage({ 24 });
+        }
+    }
+    return Result::handled;
+}
+} // namespace zavori

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include "controller/UnitPresence.h"
+#include "emulator/EmulatorBackend.h"
+#include "support/ScopedLogCapture.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+using namespace zavori;
+
+namespace
+{
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+/** The presence timers over emulated units, ticked by hand; the presence rules read a clock the
+    test moves, the threads run for real. */
+struct Presence
+{
+    Presence()
+    {
+        transport.addBackend(backend);
+        presence.setDeviceLostCallback([this] { ++deviceLostCalls; });
+        presence.setUnitSelectedCallback([this] { ++selections; });
+        unit.setParameterSink(&presence.getWriterSink());
+    }
+
+    ~Presence()
+    {
+        presence.shutdown();
+        unit.setParameterSink(nullptr);
+    }
+
+    std::shared_ptr<EmulatedUnit> add(UnitModel model, const juce::String& serial)
+    {
+        return backend->addUnit(model, serial, EmulatorSettings::unpaced());
+    }
+
+    void arrival() { presence.timerCallback(UnitPresence::arrivalTimer); }
+    void connection() { presence.timerCallback(UnitPresence::connectionTimer); }
+
+    bool open()
+    {
+        auto* writer = presence.getUSBThread(false);
+        auto* reader = presence.getUSBThreadR(false);
+        return writer->isConnected() && reader->isConnected();
+    }
+
+    /** Selects the first listed unit and opens it; true once its names and lists are in. */
+    bool connectFirstUnit()
+    {
+        now += 5000;
+        arrival();
+        if (! unit.linkLost.load())
+            return false;
+        connection();
+        // Timer 0 waits up to 2 s; on a loaded machine the threads finish opening on their own.
+        if (! waitFor([this] { return open(); }))
+            return false;
+        connection(); // the unit is seen open
+        return waitFor([this] { return unit.presetNamesComplete.load() && unit.cabinetLists.isListCommitted(0); });
+    }
+
+    std::atomic<juce::int64> now { 1000000 };
+    HidTransport transport;
+    std::shared_ptr<EmulatorBackend> backend = std::make_shared<EmulatorBackend>();
+    DeviceList devices;
+    UnitState unit;
+    UnitPresence presence { unit, transport, devices, [this] { return now.load(); } };
+    int deviceLostCalls = 0, selections = 0;
+};
+} // namespace
+
+TEST(UnitPresence, SerialsAreEightHexadecimalDigits)
+{
+    for (const char* good : { "0A1B2C3D", "FFFFFFFF", "deadbeef" })
+        EXPECT_TRUE(UnitPresence::isValidSerial(good)) << good;
+    for (const char* bad : { "", "0A1B2C3", "0A1B2C3D4", "0A1B2C3G", "../a/b/c", "0A1B 2C3" })
+        EXPECT_FALSE(UnitPresence::isValidSerial(bad)) << bad;
+}
+
+TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
+{
+    Presence p;
+    auto pelka = p.add(UnitModel::pelka, "0A1B2C3D");
+    auto halvo = p.add(UnitModel::halvo, "0B000001");
+    pelka->setDisplayName("Stage Left");
+
+    // Right after start-up the first tick of timer 1 already looks for units.
+    p.arrival();
+    EXPECT_TRUE(p.unit.linkLost.load());
+    EXPECT_EQ(p.unit.deviceType.load(), 3);
+    EXPECT_EQ(p.unit.getUnitSerial(), "0A1B2C3D");
+    EXPECT_EQ(p.unit.getUnitDisplayName(), "Stage Left");
+    EXPECT_EQ(p.selections, 1);
+
+    p.connection();
+    EXPECT_FALSE(p.unit.linkLost.load());
+    EXPECT_EQ(p.deviceLostCalls, 1);
+    EXPECT_TRUE(waitFor([&] { return p.open(); }));
+    EXPECT_TRUE(waitFor([&] { return p.unit.presetNamesComplete.load(); }));
+
+    p.now += 500;
+    p.connection();
+    EXPECT_EQ(p.presence.lastSeenTime.load(), p.now.load());
+    EXPECT_TRUE(halvo->getReceivedReports().empty()); // the second unit is never opened
+
+    // The pages' sets reach the unit through the current writer.
+    p.unit.setParameter(14, 50);
+    EXPECT_TRUE(waitFor([&] { return pelka->getParameter(14) == 64; }));
+}
+
+TEST(UnitPresence, UnitWithAnUnusableSerialIsPassedOver)
+{
+    Presence p;
+    test::ScopedLogCapture log;
+    p.add(UnitModel::pelka, "PELKA-01");
+    p.add(UnitModel::zt515, "0C000001");
+    p.arrival();
+    EXPECT_EQ(p.unit.getUnitSerial(), "0C000001");
+    EXPECT_EQ(p.unit.deviceType.load(), 1);
+    EXPECT_TRUE(log.lines().contains("USB unit with serial PELKA-01 and kind 3 ignored"));
+}
+
+TEST(UnitPresence, NoUnitMeansNoDevice)
+{
+    Presence p;
+    p.unit.deviceType = 3;
+    p.arrival();
+    EXPECT_EQ(p.unit.deviceType.load(), 0);
+    EXPECT_FALSE(p.unit.linkLost.load());
+
+    // Within four seconds of the last sight the next tick does not look again.
+    p.presence.lastSeenTime = p.now.load();
+    p.add(UnitModel::pelka, "0A1B2C3D");
+    p.now += 4000;
+    p.arrival();
+    EXPECT_FALSE(p.unit.linkLost.load());
+    p.now += 1;
+    p.arrival();
+    EXPECT_TRUE(p.unit.linkLost.load());
+}
+
+TEST(UnitPresence, TwoChannelSilenceIsReconnectedButASingleChannelUnitStays)
+{
+    for (auto model : { UnitModel::zt515, UnitModel::pelka })
+    {
+        Presence p;
+        auto emulated = p.add(model, "0A1B2C3D");
+        ASSERT_TRUE(p.connectFirstUnit());
+        emulated->setSilent(true);
+        p.now += 5001;
+        p.connection();
+        const bool twoChannel = emulated->getFamily().twoChannel;
+        // The reader's own watchdog may see it first; either way a reconnection is due.
+        EXPECT_EQ(waitFor([&] { return p.unit.linkLost.load(); }, twoChannel ? 2000 : 200), twoChannel);
+        if (! twoChannel)
+        {
+            EXPECT_TRUE(p.open());
+        }
+    }
+}
+
+TEST(UnitPresence, QuittingStopsTheThreadsAndStartsNoNewOnes)
+{
+    Presence p;
+    p.add(UnitModel::pelka, "0A1B2C3D");
+    ASSERT_TRUE(p.connectFirstUnit());
+    auto* writer = p.presence.getUSBThread(false);
+    auto* reader = p.presence.getUSBThreadR(false);
+    std::atomic<bool> quitting { true };
+    p.presence.setQuittingCheck([&] { return quitting.load(); });
+
+    // A reconnection that was due is not made: the threads are told to stop instead.
+    p.unit.linkLost = true;
+    p.connection();
+    EXPECT_EQ(p.presence.getUSBThread(false), writer);
+    EXPECT_EQ(p.presence.getUSBThreadR(false), reader);
+    EXPECT_TRUE(waitFor([&] { return ! writer->isThreadRunning() && ! reader->isThreadRunning(); }));
+
+    // The getters still hand out a thread, but never a running one.
+    EXPECT_FALSE(p.presence.getUSBThread(true)->isThreadRunning());
+    EXPECT_FALSE(p.presence.getUSBThreadR(true)->isThreadRunning());
+}
+
+// The acceptance run: two emulated units named the way a user names them, each found, opened
+// and read in turn, and a unit that vanishes and comes back is taken up again.
+TEST(UnitPresence, EmulatedUnitsFromTheEnvironmentSurviveVanishingAndComingBack)
+{
+    ::setenv("ZAVORI_EMULATED_UNITS", "pelka,halvo", 1);
+    Presence p;
+    p.transport.removeBackend(p.backend);
+    auto backend = registerEmulatedUnits(p.transport, std::getenv("ZAVORI_EMULATED_UNITS"), EmulatorSettings::unpaced());
+    ::unsetenv("ZAVORI_EMULATED_UNITS");
+    ASSERT_NE(backend, nullptr);
+    ASSERT_EQ(backend->getUnits().size(), 2u);
+    auto pelka = backend->getUnits()[0];
+    auto halvo = backend->getUnits()[1];
+
+    const auto expectUnitRead = [&](const std::shared_ptr<EmulatedUnit>& emulated) {
+        const auto& family = emulated->getFamily();
+        SCOPED_TRACE(family.name);
+        EXPECT_EQ(p.unit.deviceType.load(), family.deviceKind);
+        EXPECT_EQ(p.unit.getUnitSerial(), emulated->getSerial());
+        EXPECT_EQ(p.unit.firmwareMajor.load(), emulated->getFirmwareVersion().first);
+        EXPECT_EQ(p.unit.getUnitPresetName(0), emulated->getPreset(0).name);
+        EXPECT_EQ(p.unit.cabinetLists.getUnitCabinetCount(), emulated->cabinetsInUse());
+        EXPECT_EQ(p.unit.cabinetLists.getUnitCabinetName(3), "EMULATED CAB 4");
+        EXPECT_TRUE(waitFor([&] { return p.unit.getParameterEntryAt(0).value == emulated->getParameter(0); }));
+    };
+
+    ASSERT_TRUE(p.connectFirstUnit());
+    expectUnitRead(pelka);
+
+    // The Pelka goes: the reader notices, timer 0 keeps trying for four seconds, then timer 1
+    // finds only the Halvo and takes it.
+    pelka->unplug();
+    ASSERT_TRUE(waitFor([&] { return p.unit.linkLost.load(); }));
+    p.connection();
+    EXPECT_FALSE(p.open());
+    p.now += 2500;
+    p.connection();
+    EXPECT_TRUE(p.unit.linkLost.load());
+    p.connection();
+    EXPECT_EQ(p.deviceLostCalls, 3); // told at every reconnection, not once
+    ASSERT_TRUE(p.connectFirstUnit());
+    expectUnitRead(halvo);
+
+    // The Halvo goes and comes back: with no unit listed the device type is cleared, and the
+    // returning unit is selected and read again.
+    halvo->unplug();
+    ASSERT_TRUE(waitFor([&] { return p.unit.linkLost.load(); }));
+    p.connection();
+    p.now += 5000;
+    p.arrival();
+    EXPECT_EQ(p.unit.deviceType.load(), 0);
+    halvo->replug();
+    p.unit.presetNamesComplete = false;
+    ASSERT_TRUE(p.connectFirstUnit());
+    expectUnitRead(halvo);
+}

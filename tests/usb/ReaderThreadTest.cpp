@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include "emulator/EmulatorBackend.h"
+#include "usb/EmulatedLink.h"
+#include "usb/USBThread.h"
+#include "usb/USBThreadR.h"
+#include "usb/WriterSink.h"
+
+#include <atomic>
+
+using namespace zavori;
+using zavori::test::waitFor;
+
+namespace
+{
+/** The writer and the reader against one emulated unit, unpaced, as the controller wires them. */
+struct ReaderLink
+{
+    explicit ReaderLink(UnitModel model)
+    {
+        transport.addBackend(backend);
+        unit = backend->addUnit(model, "0A1B2C3D", EmulatorSettings::unpaced());
+        state.deviceType = unit->getFamily().deviceKind;
+        state.setUnitSerial(unit->getSerial());
+        writer = std::make_unique<USBThread>(state, transport);
+        sink.setWriter(writer.get());
+        reader = std::make_unique<USBThreadR>(state, transport, sink, [this] { return now.load(); });
+        writer->setReaderConnectedCheck([this] { return reader->isConnected(); });
+    }
+
+    ~ReaderLink()
+    {
+        reader->stopThread(2000);
+        writer->stopThread(2000);
+        sink.setWriter(nullptr);
+    }
+
+    void start()
+    {
+        reader->enabled = true;
+        writer->enabled = true;
+        reader->startThread();
+        writer->startThread();
+    }
+
+    std::atomic<juce::int64> now { 1000000 };
+    HidTransport transport;
+    std::shared_ptr<EmulatorBackend> backend = std::make_shared<EmulatorBackend>();
+    std::shared_ptr<EmulatedUnit> unit;
+    UnitState state;
+    WriterSink sink;
+    std::unique_ptr<USBThread> writer;
+    std::unique_ptr<USBThreadR> reader;
+};
+
+struct FamilyCase
+{
+    UnitModel model;
+    int row;       // a preset value the unit reports
+    int lastPreset;
+};
+} // namespace
+
+TEST(ReaderThread, ConnectedUnitReportsItsIdentityValuesNamesAndLists)
+{
+    const FamilyCase cases[] = {
+        { UnitModel::pelka, 14, 127 },
+        { UnitModel::drx, 3, 127 },
+        { UnitModel::halvo, 4 + 67, 99 },
+        { UnitModel::zt515, 11, 99 },
+    };
+    for (const auto& c : cases)
+    {
+        ReaderLink link(c.model);
+        const auto& family = link.unit->getFamily();
+        SCOPED_TRACE(family.name);
+        link.unit->setParameter(c.row, 64, false);
+        link.start();
+
+        ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load() && link.state.cabinetLists.isListCommitted(1); }, 5000));
+        EXPECT_TRUE(link.reader->isConnected());
+        EXPECT_EQ(link.reader->getOpenedSerial(), "0A1B2C3D");
+        EXPECT_EQ(link.reader->getParameterCount(), family.valuesPerChannel);
+        EXPECT_EQ(link.state.deviceType.load(), family.deviceKind);
+        EXPECT_EQ(link.state.unitMode.load(), 2);
+        const auto [major, minor] = link.unit->getFirmwareVersion();
+        EXPECT_EQ(link.state.firmwareMajor.load(), major);
+        EXPECT_EQ(link.state.firmwareMinor.load(), minor);
+
+        EXPECT_TRUE(waitFor([&] { return link.state.getParameterEntryAt(c.row).value == 64; }));
+        EXPECT_EQ(link.state.getUnitPresetName(0), link.unit->getPreset(0).name);
+        EXPECT_EQ(link.state.getUnitPresetName(c.lastPreset), link.unit->getPreset(c.lastPreset).name);
+        EXPECT_TRUE(link.state.namesComplete.load());
+
+        const auto& lists = link.state.cabinetLists;
+        EXPECT_EQ(lists.getUnitCabinetCount(), link.unit->cabinetsInUse());
+        EXPECT_EQ(lists.getUnitCabinetName(0), "EMULATED CAB 1");
+        EXPECT_EQ(lists.getUserImpulseCount(0), link.unit->userImpulsesInUse());
+        EXPECT_EQ(lists.getUserImpulseName(0, 1), "EMULATED IR 2");
+        // Every report the unit wanted answered was answered.
+        EXPECT_TRUE(waitFor([&] { return link.unit->getReplyCount() > 0 && ! link.state.replyRequested.load(); }));
+    }
+}
+
+TEST(ReaderThread, UnplugRaisesLinkLostAndEndsTheReader)
+{
+    ReaderLink link(UnitModel::pelka);
+    link.start();
+    ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load(); }, 5000));
+
+    link.unit->unplug();
+    EXPECT_TRUE(waitFor([&] { return link.state.linkLost.load(); }));
+    EXPECT_TRUE(link.reader->waitForThreadToExit(2000));
+    EXPECT_FALSE(link.reader->isConnected());
+    EXPECT_FALSE(link.reader->enabled.load());
+}
+
+TEST(ReaderThread, TwoChannelUnitSilentInBothDirectionsForFiveSecondsIsLost)
+{
+    for (auto model : { UnitModel::halvo, UnitModel::pelka })
+    {
+        ReaderLink link(model);
+        const bool twoChannel = link.unit->getFamily().twoChannel;
+        auto connection = link.reader->openSelectedUnit();
+        ASSERT_NE(connection, nullptr);
+        link.unit->setSilent(true);
+
+        // A file burst of the writer counts as traffic.
+        link.now += 5001;
+        link.state.lastTrafficTime = link.now - 4999;
+        EXPECT_TRUE(link.reader->pollOnce(*connection));
+        EXPECT_FALSE(link.state.linkLost.load());
+
+        link.now += 5000;
+        EXPECT_EQ(link.reader->pollOnce(*connection), ! twoChannel);
+        EXPECT_EQ(link.state.linkLost.load(), twoChannel);
+        EXPECT_EQ(link.reader->exitRequested.load(), twoChannel);
+    }
+}
+
+TEST(ReaderThread, OpeningATwoChannelUnitAnnouncesTheHost)
+{
+    ReaderLink link(UnitModel::zt515);
+    link.writer->enabled = true;
+    auto connection = link.reader->openSelectedUnit();
+    ASSERT_NE(connection, nullptr);
+    EXPECT_TRUE(link.reader->isConnected());
+    EXPECT_EQ(link.state.unitMode.load(), 1);
+    EXPECT_EQ(link.state.lastTrafficTime.load(), link.now.load());
+
+    // The reader's request waits in the writer's mailbox for its first pass.
+    auto writerConnection = link.writer->openSelectedUnit();
+    ASSERT_NE(writerConnection, nullptr);
+    link.writer->runPass(*writerConnection);
+    bool announced = false;
+    for (const auto& r : link.unit->getReceivedReports())
+        announced = announced || (r.bytes[0] == 4 && r.bytes[1] == 100 && r.bytes[2] == 100);
+    EXPECT_TRUE(announced);
+}
+
+TEST(ReaderThread, FileTransferIsPacedByTheStatusesTheReaderDecodes)
+{
+    // The writer sends each file report when the reader has decoded the unit's [4, 112] for the
+    // last one, and the transfer ends with the [4, 13] the reader decodes; nothing else listens.
+    for (auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        ReaderLink link(model);
+        SCOPED_TRACE(link.unit->getFamily().name);
+        link.start();
+        ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load() && link.writer->isConnected(); }, 5000));
+
+        link.reader->getState().operationDone = false;
+        const auto image = test::cabinetImage(216 + 60 * 40 + 17, "PACED CAB");
+        ASSERT_TRUE(link.writer->sendFileData(5, image, 0, 6, "PACED CAB", -1));
+
+        ASSERT_TRUE(waitFor([&] { return link.reader->getState().operationDone.load(); }, 5000));
+        const auto files = link.unit->getReceivedFiles();
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].data, image);
+        EXPECT_FALSE(link.state.transfer.fileTransferRequested.load());
+    }
+}

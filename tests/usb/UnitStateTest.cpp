@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "support/ScopedLogCapture.h"
+#include "usb/RecordingWriter.h"
+#include "usb/UnitState.h"
+
+using zavori::UnitState;
+using zavori::test::RecordingWriter;
+using zavori::test::ScopedLogCapture;
+
+namespace
+{
+constexpr int zt515 = 1, pelka = 3, drx = 4, halvo = 6;
+
+struct ClampCase
+{
+    int type, row, value, expected;
+};
+} // namespace
+
+TEST(UnitState, StoredValuesAreClampedToTheRowMaximumOfTheFamily)
+{
+    const ClampCase cases[] = {
+        // single-channel rows
+        { pelka, 0, 200, 1 },   { pelka, 7, 9, 7 },    { pelka, 8, 40, 31 },   { drx, 12, 126, 125 },
+        { pelka, 24, 120, 107 }, { pelka, 37, 128, 127 }, { pelka, 38, 128, 128 }, { pelka, 38, 200, 128 },
+        { pelka, 200, 255, 127 }, { pelka, 5, -5, 0 },
+        // two-channel rows: channel B at +67, three switches with a third position on B only
+        { zt515, 1, 2, 1 },     { zt515, 68, 2, 2 },   { zt515, 68, 3, 2 },    { halvo, 26, 2, 1 },
+        { halvo, 93, 2, 2 },    { halvo, 96, 9, 2 },   { zt515, 7, 9, 6 },     { zt515, 74, 9, 6 },
+        { zt515, 8, 60, 49 },   { zt515, 35, 127, 107 }, { zt515, 105, 5, 1 }, { zt515, 106, 127, 127 },
+        { zt515, 149, 200, 127 }, { zt515, 152, -5, 0 },
+        // no unit, or a type without pages: 0..127 everywhere
+        { 0, 0, 100, 100 },     { 0, 38, 128, 127 },   { 2, 1, 5, 5 },         { 5, 255, -1, 0 },
+    };
+    UnitState unit;
+    for (const auto& c : cases)
+    {
+        unit.deviceType = c.type;
+        unit.storeParameterValue(c.row, c.value);
+        const auto entry = unit.getParameterEntryAt(c.row);
+        EXPECT_EQ(entry.value, c.expected) << "type " << c.type << " row " << c.row << " value " << c.value;
+        EXPECT_TRUE(entry.changed);
+    }
+}
+
+TEST(UnitState, OnlyAResetPutsTheUnknownValueInTheTable)
+{
+    UnitState unit;
+    unit.deviceType = pelka;
+    EXPECT_EQ(unit.getParameterEntryAt(3).value, -1);
+    EXPECT_FALSE(unit.getParameterEntryAt(3).changed);
+    unit.storeParameterValue(3, -1);
+    EXPECT_EQ(unit.getParameterEntryAt(3).value, 0);
+    EXPECT_TRUE(unit.getParameterEntryAt(3).changed);
+    unit.storeUnitPresetValue(5, 300); // stored presets are not clamped
+    EXPECT_EQ(unit.getUnitPresetEntry(5, 0).value, 300);
+
+    unit.setUnitPresetName(4, "CLEAN");
+    unit.setUnitSerial("0A1B2C3D");
+    unit.resetDeviceState();
+    EXPECT_EQ(unit.getParameterEntryAt(3).value, -1);
+    EXPECT_EQ(unit.getStatusValue(0), -1);
+    EXPECT_EQ(unit.deviceType.load(), 0);
+    EXPECT_EQ(unit.firmwareMajor.load(), 255);
+    EXPECT_TRUE(unit.getUnitPresetName(4).isEmpty());
+    EXPECT_TRUE(unit.getUnitSerial().isEmpty());
+    EXPECT_TRUE(unit.unitPresetMode.load());
+    EXPECT_TRUE(unit.unitPresetChanged.load());
+}
+
+TEST(UnitState, PercentConversionsFollowTheUnitScale)
+{
+    EXPECT_EQ(UnitState::unitToPercent(0), 0);
+    EXPECT_EQ(UnitState::unitToPercent(2), 2);
+    EXPECT_EQ(UnitState::unitToPercent(3), 2);
+    EXPECT_EQ(UnitState::unitToPercent(64), 50);
+    EXPECT_EQ(UnitState::unitToPercent(127), 100);
+    EXPECT_EQ(UnitState::percentToUnit(1), 1);
+    EXPECT_EQ(UnitState::percentToUnit(2), 3);
+    EXPECT_EQ(UnitState::percentToUnit(50), 64);
+    EXPECT_EQ(UnitState::percentToUnit(100), 127);
+    // Outside the tables: the unknown value stays unknown, the rest is limited, never indexed.
+    EXPECT_EQ(UnitState::unitToPercent(-1), -1);
+    EXPECT_EQ(UnitState::unitToPercent(128), 100);
+    EXPECT_EQ(UnitState::unitToPercent(-7), 0);
+    EXPECT_EQ(UnitState::percentToUnit(101), 127);
+    EXPECT_EQ(UnitState::percentToUnit(-1), 0);
+}
+
+TEST(UnitState, SingleChannelReadsAndWritesConvertTheirPercentNumbers)
+{
+    UnitState unit;
+    unit.deviceType = pelka;
+    RecordingWriter writer(&unit);
+    unit.setParameterSink(&writer);
+
+    unit.storeParameterValue(14, 64);
+    unit.storeParameterValue(13, 5);
+    bool changed = false;
+    EXPECT_EQ(unit.getParameter(14, &changed, true), 50);
+    EXPECT_TRUE(changed);
+    EXPECT_FALSE(unit.getParameterEntryAt(14).changed);
+    EXPECT_EQ(unit.getParameterValue(13), 5);
+    EXPECT_EQ(unit.getParameterValue(30), -1); // nothing received yet
+
+    unit.setParameter(27, 50);
+    unit.setParameter(13, 6);
+    unit.setParameter(13, 6); // same value again: nothing more queued
+    ASSERT_EQ(writer.parameters.size(), 2u);
+    EXPECT_EQ(writer.parameters[0], std::make_pair(27, 64));
+    EXPECT_EQ(writer.parameters[1], std::make_pair(13, 6));
+}
+
+TEST(UnitState, TwoChannelOperationsAddressTheShownChannelAndConvertPan)
+{
+    UnitState unit;
+    unit.deviceType = zt515;
+    RecordingWriter writer(&unit);
+    unit.setParameterSink(&writer);
+
+    unit.storeParameterValue(37 + 67, 64); // pan of channel B
+    unit.storeParameterValue(4 + 67, 127);
+    unit.currentChannel = 1;
+    bool changed = false;
+    EXPECT_EQ(unit.getChannelParameter(37, &changed, false, -1), 100);
+    EXPECT_EQ(unit.getChannelParameter(4, &changed, false, -1), 100); // row 71 while B is shown
+    EXPECT_EQ(unit.getChannelParameterValue(4, 0), -1);
+
+    // The switches shown once for both channels: reading either copy clears both flags.
+    unit.storeParameterValue(0, 1);
+    unit.storeParameterValue(67, 1);
+    unit.storeParameterValue(1, 1);
+    unit.storeParameterValue(68, 2);
+    unit.getChannelParameter(0, &changed, true, 1);
+    EXPECT_FALSE(unit.getParameterEntryAt(0).changed);
+    EXPECT_FALSE(unit.getParameterEntryAt(67).changed);
+    unit.getChannelParameter(1, &changed, true, 1);
+    EXPECT_TRUE(unit.getParameterEntryAt(1).changed);
+    EXPECT_FALSE(unit.getParameterEntryAt(68).changed);
+
+    unit.setChannelParameter(37, 100, 1); // pan written in 0..100
+    unit.setChannelParameter(150, 3, 0);  // unit-wide rows go as they are
+    unit.setChannelParameter(2, 4, -1);   // channel B shown
+    ASSERT_EQ(writer.parameters.size(), 3u);
+    EXPECT_EQ(writer.parameters[0], std::make_pair(104, 127));
+    EXPECT_EQ(writer.parameters[1], std::make_pair(150, 3));
+    EXPECT_EQ(writer.parameters[2], std::make_pair(69, 4));
+}
+
+TEST(UnitState, PresetAndCompareRowsGoToTheUnitAsCommands)
+{
+    UnitState unit;
+    unit.deviceType = halvo;
+    RecordingWriter writer(&unit);
+    unit.setParameterSink(&writer);
+
+    unit.setChannelParameter(149, 5, -1);
+    unit.setChannelParameter(152, 1, 0);
+    EXPECT_EQ(unit.getChannelParameter(149, nullptr, false, -1), 5);
+    EXPECT_EQ(unit.getParameterEntryAt(152).value, 1);
+    EXPECT_TRUE(writer.parameters.empty());
+    ASSERT_EQ(writer.messages.size(), 2u);
+    EXPECT_EQ(writer.messages[0], (std::vector<std::uint8_t> { 101, 5 }));
+    EXPECT_EQ(writer.messages[1], (std::vector<std::uint8_t> { 116, 1 }));
+}
+
+TEST(UnitState, SingleChannelUnitFollowsTheArcadeFlagOfTheCurrentPreset)
+{
+    UnitState unit;
+    unit.deviceType = pelka;
+    unit.unitPresetChanged = false;
+    unit.setUnitPresetName(3, "METAL");
+    unit.setUnitPresetArcadeFlag(3, true);
+
+    unit.storeParameterValue(38, 128); // the edit buffer: nothing to follow
+    EXPECT_FALSE(unit.unitPresetChanged.load());
+    EXPECT_FALSE(unit.presetModeKnown.load());
+
+    unit.storeParameterValue(38, 3);
+    EXPECT_TRUE(unit.mbArcadeMode.load());
+    EXPECT_TRUE(unit.unitPresetChanged.load());
+    EXPECT_TRUE(unit.presetModeKnown.load());
+
+    // Back on the edit buffer, the source row takes the buffer's own Arcade switch.
+    unit.storeParameterValue(34, 0);
+    unit.storeParameterValue(38, 128);
+    unit.storeParameterValue(39, 3);
+    EXPECT_FALSE(unit.mbArcadeMode.load());
+    EXPECT_FALSE(unit.getUnitPresetArcadeFlag(128));
+    EXPECT_TRUE(unit.presetDisplayRefresh.load());
+}
+
+TEST(UnitState, HalvoLogsItsArcadeRowsAndTheZt515DoesNot)
+{
+    ScopedLogCapture log;
+    UnitState unit;
+    unit.deviceType = halvo;
+    unit.storeParameterValue(66, 0);
+    unit.storeParameterValue(133, 1);
+    EXPECT_TRUE(log.lines().contains("mbArcadeMode : 0"));
+    EXPECT_TRUE(log.lines().contains("mbArcadeLinked : 1"));
+    EXPECT_TRUE(unit.mbArcadeLinked.load());
+
+    log.clear();
+    unit.deviceType = zt515;
+    unit.storeParameterValue(66, 1);
+    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_FALSE(unit.mbArcadeMode.load());
+}
+
+TEST(UnitState, HalvoTakesThePresetModeFromTheSourceRowOnlyOnItsEditBuffer)
+{
+    UnitState unit;
+    unit.deviceType = halvo;
+    unit.unitPresetChanged = false;
+    unit.setUnitPresetName(7, "LEAD");
+
+    unit.storeParameterValue(149, 12); // no such preset
+    EXPECT_FALSE(unit.presetModeKnown.load());
+    unit.storeParameterValue(150, 7);  // row 149 is not the edit buffer
+    EXPECT_FALSE(unit.presetModeKnown.load());
+    unit.storeParameterValue(149, 99);
+    unit.storeParameterValue(150, 7);
+    EXPECT_TRUE(unit.presetModeKnown.load());
+    EXPECT_TRUE(unit.unitPresetChanged.load());
+    EXPECT_TRUE(unit.presetDisplayRefresh.load());
+}
