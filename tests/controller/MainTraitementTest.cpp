@@ -391,3 +391,37 @@ TEST_F(MainTraitementTest, FullFilterPassStartsOnlyOnceTheUnitAndComputerListsAr
     EXPECT_NE(filter.passState.load(), 0);
     EXPECT_TRUE(zavori::test::runMessageLoopUntil([&filter] { return filter.passState.load() == 2; }, 10000));
 }
+
+TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
+{
+    struct Case { const char* model; int deviceType; };
+    for (const auto& c : { Case { "pelka", 3 }, Case { "halvo", 6 } })
+    {
+        SCOPED_TRACE(c.model);
+        ::setenv("ZAVORI_EMULATED_UNITS", c.model, 1);
+        auto* controller = MainTraitement::createInstance();
+        ::unsetenv("ZAVORI_EMULATED_UNITS");
+        controller->start();
+
+        auto& unit = controller->getUnitState();
+        auto& filter = zavori::globalFilterThread();
+        // Selected by the presence timers, opened by the writer and the reader, and its cabinet
+        // list handed on to the cabinet filter.
+        ASSERT_TRUE(zavori::test::runMessageLoopUntil([&] {
+            return unit.deviceType.load() == c.deviceType && filter.unitCabinetsReceived.load();
+        }, 20000));
+        EXPECT_TRUE(controller->getUSBThread(false)->isConnected());
+        EXPECT_TRUE(controller->getUSBThreadR(false)->isConnected());
+        juce::StringArray names;
+        {
+            const juce::ScopedLock sl(filter.getListLock());
+            for (const auto& cabinet : filter.unitCabinets)
+                names.add(cabinet.name);
+        }
+        EXPECT_TRUE(names.contains("EMULATED CAB 4")) << names.joinIntoString(", ");
+
+        MainTraitement::deleteInstance();
+        EXPECT_EQ(MainTraitement::getInstance(), nullptr);
+        filter.unitCabinetsReceived = false;
+    }
+}
