@@ -1,5 +1,6 @@
 #include "controller/UpdateThreadHost.h"
 
+#include "controller/ControllerGlobals.h"
 #include "controller/WebStoreStandIns.h"
 #include "platform/DesktopService.h"
 #include "platform/LogWriter.h"
@@ -19,8 +20,11 @@ int UpdateThreadHost::getDeviceType()
 
 DownloadUpdateThread::FirmwareVersion UpdateThreadHost::getFirmwareVersion()
 {
-    // The unit's firmware version arrives with the reader; until then the unit counts as unknown.
-    return {};
+    // 255.255 until the reader has the unit's identity.
+    DownloadUpdateThread::FirmwareVersion version;
+    version.major = static_cast<std::uint8_t>(unitState.firmwareMajor.load());
+    version.minor = static_cast<std::uint8_t>(unitState.firmwareMinor.load());
+    return version;
 }
 
 juce::Array<juce::File> UpdateThreadHost::getMissingCabinetFiles()
@@ -36,7 +40,9 @@ bool UpdateThreadHost::unpackCabinetContainer(const juce::File& container)
 
 void UpdateThreadHost::startCabinetRefreshListing()
 {
-    cabinetList.startListing(getCabinetFolder(), true);
+    // At shutdown the listing has already been stopped: it must not start again.
+    if (! isQuitting.load())
+        cabinetList.startListing(getCabinetFolder(), true);
 }
 
 void UpdateThreadHost::revealFile(const juce::File& file)
