@@ -1,6 +1,6 @@
 #include "controller/MainTraitement.h"
 
-#include "controller/UpdateThreadHost.h"
+#include "controller/WebThreadHost.h"
 #include "emulator/EmulatorBackend.h"
 #include "platform/LogWriter.h"
 #include "platform/PlatformFolders.h"
@@ -114,7 +114,7 @@ MainTraitement::MainTraitement()
 
     settings = std::make_unique<SettingsFile>(folders.makerFolder, folders.configFile);
     settings->setImpulseFolder = [](const juce::String& path) { globalFilterThread().setImpulseFolder(juce::File(path)); };
-    settings->startFullFilterPass = [] { startFullFilterPass(); };
+    settings->startFullFilterPass = [this] { startFullFilterPass(); };
     settings->loadConfig();
 
     auto* userSettings = UserSettingsFile::getInstance();
@@ -134,18 +134,28 @@ MainTraitement::MainTraitement()
     connectThread.setPasswordEncryptor([encryption = accountService.encryption](const juce::String& password)
                                        { return encryption->encryptPassword(password); });
 
-    globalTsrListThread().addListener(this);
+    // The worker threads of the store and the updates: their host answers from this controller.
+    webHost = std::make_unique<WebThreadHost>(storeAddress, programVersion, folders, settings->binariesFolder,
+                                              unitState, accountService);
+    webHost->onCabinetListingStarted = [qvxCabinets = folders.qvxCabinetsFolder]
+    {
+        // From now on the computer's cabinet files are looked up there.
+        callOnMessageThread([qvxCabinets](MainTraitement& controller)
+                            { controller.getSettings().factoryImpulseFolder = qvxCabinets; });
+    };
+    downloadUpdateThread = std::make_unique<DownloadUpdateThread>(*webHost);
+    tsrListThread = std::make_unique<TsrListThread>(*webHost);
+    internetInfosThread = std::make_unique<InternetInfosThread>(*webHost);
+    webHost->attach(tsrListThread.get(), downloadUpdateThread.get());
+
+    tsrListThread->addListener(this);
     previewDownloadThread = std::make_unique<DownloadThread>("previewDownloadThread", 5);
     previewDownloadThread->addListener(this);
-    globalInternetInfosThread().addListener(this);
+    internetInfosThread->addListener(this);
 
     transport.addSystemBackends();
     // Units named in ZAVORI_EMULATED_UNITS are listed next to the real ones.
     emulatedUnits = registerEmulatedUnits(transport);
-
-    updateHost = std::make_unique<UpdateThreadHost>(storeAddress, programVersion, folders, settings->binariesFolder,
-                                                    unitState, globalTsrListThread());
-    downloadUpdateThread = std::make_unique<DownloadUpdateThread>(*updateHost);
 
     memoryManagerWelcomeShown = false;
     presetManagerWelcomeShown = false;
@@ -171,62 +181,70 @@ MainTraitement::~MainTraitement()
     unitState.setParameterSink(nullptr);
     unitState.cabinetLists.setListener(nullptr);
 
-    auto& tsrListThread = globalTsrListThread();
-    auto& internetInfosThread = globalInternetInfosThread();
     auto& filterThread = globalFilterThread();
 
-    const bool managerFilterStopped = stopWorker(*managerFilter);
-    const bool tsrStopped = stopWorker(tsrListThread);
-    const bool infosStopped = stopWorker(internetInfosThread);
-    const bool updateStopped = stopWorker(*downloadUpdateThread);
-    const bool previewStopped = stopWorker(*previewDownloadThread);
-    const bool filterStopped = stopWorker(filterThread);
+    // All are told first, so that their requests are cancelled together; then each is waited for.
+    juce::Thread* const workers[] = { managerFilter.get(), tsrListThread.get(), internetInfosThread.get(),
+                                      downloadUpdateThread.get(), previewDownloadThread.get(), &filterThread };
+    for (auto* worker : workers)
+        if (worker->isThreadRunning())
+            worker->signalThreadShouldExit();
+    // A second round catches a thread that another one started again just before it heard of
+    // the shutdown (the update thread's refresh listing); with isQuitting set, nothing starts
+    // one after that.
+    for (int round = 0; round < 2; ++round)
+        for (auto* worker : workers)
+            stopWorker(*worker);
+
     // The account-check thread is not ours to stop, but it writes to the log: the log closes
     // only once its check is over.
     auto& connectThread = globalConnectThread();
-    const bool connectStopped = connectThread.waitForThreadToExit(workerStopTimeoutMs);
-    if (! connectStopped)
+    if (! connectThread.waitForThreadToExit(workerStopTimeoutMs))
         programLog.logPrintf("Err : thread %s did not stop within %i ms", connectThread.getThreadName(), workerStopTimeoutMs);
 
     // A thread that is still running keeps its lists: clearing them would take the lock it may hold.
-    if (tsrStopped)
-        tsrListThread.clearLists();
-    if (infosStopped)
-        internetInfosThread.clearStoreLists();
-    if (filterStopped)
+    if (! tsrListThread->isThreadRunning())
+        tsrListThread->clearLists();
+    if (! internetInfosThread->isThreadRunning())
+        internetInfosThread->clearStoreLists();
+    if (! filterThread.isThreadRunning())
         filterThread.clearAllLists();
     UserSettingsFile::deleteInstance();
 
-    tsrListThread.removeListener(this);
-    internetInfosThread.removeListener(this);
+    tsrListThread->removeListener(this);
+    internetInfosThread->removeListener(this);
     previewDownloadThread->removeListener(this);
 
-    const bool everyThreadStopped = managerFilterStopped && tsrStopped && infosStopped && updateStopped
-                                    && previewStopped && filterStopped && connectStopped;
-    if (everyThreadStopped)
-        logFile.reset();
-    else
+    bool anyRunning = connectThread.isThreadRunning();
+    for (auto* worker : workers)
+        anyRunning = anyRunning || worker->isThreadRunning();
+    const bool hostInUse = tsrListThread->isThreadRunning() || internetInfosThread->isThreadRunning()
+                           || downloadUpdateThread->isThreadRunning();
+
+    if (anyRunning)
         keep(logFile);
+    else
+        logFile.reset();
 
     deleteOrKeep(previewDownloadThread);
     deleteOrKeep(downloadUpdateThread);
-    if (updateStopped)
-        updateHost.reset();
+    deleteOrKeep(tsrListThread);
+    deleteOrKeep(internetInfosThread);
+    if (hostInUse)
+        keep(webHost); // a thread that did not stop still calls it
     else
-        keep(updateHost); // the update thread that did not stop still calls it
+        webHost.reset();
     deleteOrKeep(managerFilter);
     cancelPendingUpdate();
 }
 
-bool MainTraitement::stopWorker(juce::Thread& thread)
+void MainTraitement::stopWorker(juce::Thread& thread)
 {
     if (! thread.isThreadRunning())
-        return true;
+        return;
     thread.signalThreadShouldExit();
-    if (thread.waitForThreadToExit(workerStopTimeoutMs))
-        return true;
-    programLog.logPrintf("Err : thread %s did not stop within %i ms", thread.getThreadName(), workerStopTimeoutMs);
-    return false;
+    if (! thread.waitForThreadToExit(workerStopTimeoutMs))
+        programLog.logPrintf("Err : thread %s did not stop within %i ms", thread.getThreadName(), workerStopTimeoutMs);
 }
 
 //==================================================================================================
@@ -235,18 +253,16 @@ void MainTraitement::start()
     auto* userSettings = UserSettingsFile::getInstance();
     if (userSettings->getFile().existsAsFile() && loadRememberedAccount())
     {
-        auto& tsrListThread = globalTsrListThread();
-        if (tsrListThread.status.load() == 23)
-            tsrListThread.startListing(getCabinetFolder(), false);
+        if (tsrListThread->getStatus() == TsrListThread::nothingListedYet)
+            tsrListThread->startListing({}, false);
 
-        auto& internetInfosThread = globalInternetInfosThread();
-        if (internetInfosThread.getNumActions() == 0 && ! internetInfosThread.lastRunSucceeded.load()
-            && ! internetInfosThread.isThreadRunning())
+        if (internetInfosThread->getActions().isEmpty() && ! internetInfosThread->isLastRunComplete()
+            && ! internetInfosThread->isThreadRunning())
         {
-            internetInfosThread.addAction(2);
-            internetInfosThread.addAction(1);
-            internetInfosThread.addAction(0);
-            internetInfosThread.start();
+            internetInfosThread->addAction(InternetInfosThread::loadStoreCabinetsAction);
+            internetInfosThread->addAction(InternetInfosThread::loadCategoriesAction);
+            internetInfosThread->addAction(InternetInfosThread::loadDiscountsAction);
+            internetInfosThread->start();
         }
     }
 
@@ -308,8 +324,8 @@ void MainTraitement::logOut()
     accountPassword.clear();
     accountPasswordRsa.clear();
 
-    globalTsrListThread().reset();
-    globalInternetInfosThread().reset();
+    tsrListThread->reset();
+    internetInfosThread->reset();
     globalFilterThread().reset(false);
 }
 
@@ -342,7 +358,7 @@ int MainTraitement::getNumListeners() const
 
 juce::File MainTraitement::getCabinetFolder() const
 {
-    return updateHost->getCabinetFolder();
+    return webHost->getCabinetFolder();
 }
 
 juce::File MainTraitement::getLogFile() const
@@ -409,8 +425,8 @@ void MainTraitement::startFullFilterPass()
 void MainTraitement::requestFilterPass()
 {
     auto& filterThread = globalFilterThread();
-    if (isQuitting.load() || globalTsrListThread().state.load() == 1 || filterThread.passState.load() != 2
-        || globalInternetInfosThread().state.load() == 1)
+    if (isQuitting.load() || tsrListThread->getState() == TsrListThread::listing || filterThread.passState.load() != 2
+        || internetInfosThread->getRunState() == InternetInfosThread::started)
         return;
     filterThread.startFiltering(0);
 }
@@ -452,27 +468,25 @@ void MainTraitement::startServerCabinetCheck()
 
 void MainTraitement::tsrListFinished()
 {
-    auto& tsrListThread = globalTsrListThread();
-    const int state = tsrListThread.state.load();
-    const int status = tsrListThread.status.load();
+    const int state = tsrListThread->getState();
+    const int status = tsrListThread->getStatus();
     programLog.logPrintf("Tsr Status Arg1  = %i Arg2  = %i", state, status);
 
-    if (state != 2 || tsrListThread.threadShouldExit() || isQuitting.load())
+    if (state != TsrListThread::finished || tsrListThread->threadShouldExit() || isQuitting.load())
         return;
 
-    if (status != 13 && status != 50)
+    if (status != TsrListThread::listed && status != TsrListThread::noCabinets)
     {
         programLog.logPrintf("Err 413 : Arg = %i", status);
         return;
     }
 
-    auto& filterThread = globalFilterThread();
-    filterThread.setCabinetFileList(tsrListThread.getCabinets());
+    globalFilterThread().setCabinetFileList(tsrListThread->getCabinets());
 
-    auto& internetInfosThread = globalInternetInfosThread();
-    if (tsrListThread.getNumMissingFiles() == 0)
-        internetInfosThread.requestCabinetInfoFiles();
-    else if (isOnline.load() && internetInfosThread.state.load() == 2 && ! downloadUpdateThread->isThreadRunning())
+    if (tsrListThread->getNumMissingFiles() == 0)
+        internetInfosThread->requestCabinetInfoFiles();
+    else if (isOnline.load() && internetInfosThread->getRunState() == InternetInfosThread::ended
+             && ! downloadUpdateThread->isThreadRunning())
         startServerCabinetCheck();
 
     startFullFilterPass();
@@ -483,17 +497,16 @@ void MainTraitement::internetInfosFinished()
     if (! isOnline.load() || isQuitting.load())
         return;
 
-    auto& internetInfosThread = globalInternetInfosThread();
-    internetInfosThread.clearActions();
-    programLog.logPrintf("IIS Status Arg1 = %i", internetInfosThread.status.load());
+    internetInfosThread->clearActions();
+    programLog.logPrintf("IIS Status Arg1 = %i", internetInfosThread->getAccountStatus());
 
-    auto& tsrListThread = globalTsrListThread();
-    const int tsrStatus = tsrListThread.status.load();
-    if (tsrListThread.state.load() == 2 && (tsrStatus == 13 || tsrStatus == 50)
-        && ! downloadUpdateThread->isThreadRunning() && tsrListThread.getNumMissingFiles() > 0)
+    const int tsrStatus = tsrListThread->getStatus();
+    if (tsrListThread->getState() == TsrListThread::finished
+        && (tsrStatus == TsrListThread::listed || tsrStatus == TsrListThread::noCabinets)
+        && ! downloadUpdateThread->isThreadRunning() && tsrListThread->getNumMissingFiles() > 0)
         startServerCabinetCheck();
 
-    globalFilterThread().setOnlineCabinets(internetInfosThread.getStoreCabinets());
+    globalFilterThread().setOnlineCabinets(internetInfosThread->getStoreCabinetEntries());
     startFullFilterPass();
 }
 } // namespace zavori

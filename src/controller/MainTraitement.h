@@ -7,7 +7,6 @@
 #include "controller/StoreAccountCheck.h"
 #include "controller/StoreAddress.h"
 #include "controller/UnitPresence.h"
-#include "controller/WebStoreStandIns.h"
 #include "platform/ProgramVersion.h"
 #include "usb/DeviceList.h"
 #include "usb/HidTransport.h"
@@ -17,6 +16,8 @@
 #include "web/DownloadThread.h"
 #include "web/DownloadUpdateThread.h"
 #include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
+#include "web/TsrListThread.h"
 #include "web/UserRecord.h"
 
 #include <juce_core/juce_core.h>
@@ -29,7 +30,7 @@
 namespace zavori
 {
 class ProgramLogFile;
-class UpdateThreadHost;
+class WebThreadHost;
 
 /** The controller: one per process, created by the application at start and deleted at
     shutdown. It owns the unit's state, the settings, the folders, the log and the worker threads,
@@ -127,6 +128,10 @@ public:
     DownloadThread& getPreviewDownloadThread() noexcept { return *previewDownloadThread; }
     /** The update check and download thread. */
     DownloadUpdateThread& getDownloadUpdateThread() noexcept { return *downloadUpdateThread; }
+    /** Lists the account's cabinets on the computer ("tsrListThread"). */
+    TsrListThread& getTsrListThread() noexcept { return *tsrListThread; }
+    /** The store's catalogue, categories, discounts and cabinet information files. */
+    InternetInfosThread& getInternetInfosThread() noexcept { return *internetInfosThread; }
     /** The cabinet folder in use (the one the listing and the update thread's cabinet check use). */
     juce::File getCabinetFolder() const;
     juce::File getLogFile() const;
@@ -150,11 +155,11 @@ public:
 
     /** Starts a filter pass that rebuilds every list, once the unit's cabinets, the computer's
         cabinets and the unit's user banks have all reached the filter. Any thread. */
-    static void startFullFilterPass();
+    void startFullFilterPass();
 
     /** Asks the global filter for a full pass, unless a listing, a pass or a store run is under
         way (each of them ends with its own pass). Any thread. */
-    static void requestFilterPass();
+    void requestFilterPass();
 
     /** How long shutdown waits for each worker thread. */
     static constexpr int workerStopTimeoutMs = 5000;
@@ -226,9 +231,9 @@ private:
     void unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed) override;
     void unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>& committed) override;
     void filterPassRequested() override;
-    /** Stops a running worker: signal, then wait workerStopTimeoutMs. False (logged) when it is
-        still running; it is then never deleted. */
-    static bool stopWorker(juce::Thread& thread);
+    /** Stops a running worker: signal, then wait up to workerStopTimeoutMs. One that is still
+        running is logged, and later kept rather than deleted. */
+    static void stopWorker(juce::Thread& thread);
 
     // Set while the controller exists; callOnMessageThread's calls hold a weak reference.
     std::shared_ptr<int> aliveToken { std::make_shared<int>(0) };
@@ -249,8 +254,10 @@ private:
 
     std::unique_ptr<FilterThread> managerFilter;
     std::unique_ptr<DownloadThread> previewDownloadThread;
-    std::unique_ptr<UpdateThreadHost> updateHost;
+    std::unique_ptr<WebThreadHost> webHost;
     std::unique_ptr<DownloadUpdateThread> downloadUpdateThread;
+    std::unique_ptr<TsrListThread> tsrListThread;
+    std::unique_ptr<InternetInfosThread> internetInfosThread;
 
     mutable juce::CriticalSection listenerLock;
     juce::Array<Listener*> listeners;

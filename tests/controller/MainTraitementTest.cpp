@@ -63,20 +63,42 @@ protected:
         UserSettingsFile::deleteInstance();
     }
 
+    /** Requests of a path, in arrival order. */
+    static std::vector<zavori::test::TestHttpServer::Request> requestsOf(const zavori::test::TestHttpServer& server,
+                                                                         const juce::String& path)
+    {
+        std::vector<zavori::test::TestHttpServer::Request> found;
+        for (auto& request : server.getRequests())
+            if (request.path == path)
+                found.push_back(request);
+        return found;
+    }
+
+    /** Waits until the controller's cabinet listing and store information threads are idle. */
+    static bool webThreadsIdle(MainTraitement& controller)
+    {
+        return zavori::test::runMessageLoopUntil([&controller] {
+            return ! controller.getTsrListThread().isThreadRunning() && ! controller.getInternetInfosThread().isThreadRunning();
+        }, 20000);
+    }
+
+    void SetUp() override
+    {
+        // No test reaches the built-in server: unless a test points the program at its own
+        // server, requests are refused at once.
+        zavori::test::writeStoreAddressOverride(programFolder(), zavori::test::TestHttpServer::refusedRootUrl());
+    }
+
     void TearDown() override
     {
         MainTraitement::deleteInstance();
-        // The global filter and the web threads live on between tests.
+        // The global filter lives on between tests.
         auto& filter = zavori::globalFilterThread();
         filter.reset(false);
         filter.clearAllLists();
         filter.unitCabinetsReceived = false;
         for (auto& bank : filter.userBanksReceived)
             bank = false;
-        zavori::globalTsrListThread().reset();
-        zavori::globalInternetInfosThread().reset();
-        zavori::globalInternetInfosThread().clearActions();
-        zavori::globalInternetInfosThread().lastRunSucceeded = false;
         zavori::isOnline = false;
         zavori::isLoggedIn = false;
     }
@@ -85,6 +107,7 @@ protected:
 
 TEST_F(MainTraitementTest, ConstructionMakesFoldersLogAndSettingsAndDeletionForgetsTheController)
 {
+    programFolder().getChildFile("VadareLocalConfig.txt").deleteFile();
     ASSERT_EQ(MainTraitement::getInstance(), nullptr);
     auto* controller = MainTraitement::createInstance();
     ASSERT_NE(controller, nullptr);
@@ -148,8 +171,8 @@ TEST_F(MainTraitementTest, StartRunsBothPresenceTimers)
     EXPECT_TRUE(presence.isTimerRunning(1));
     EXPECT_EQ(presence.getTimerInterval(1), 1000);
     // No remembered account: no background work.
-    EXPECT_EQ(zavori::globalTsrListThread().status.load(), 23);
-    EXPECT_EQ(zavori::globalInternetInfosThread().getNumActions(), 0);
+    EXPECT_EQ(controller->getTsrListThread().getStatus(), zavori::TsrListThread::nothingListedYet);
+    EXPECT_FALSE(controller->getInternetInfosThread().isThreadRunning());
 }
 
 TEST_F(MainTraitementTest, AccountCheckTurnsTheServiceAnswerIntoResultAndFlags)
@@ -234,6 +257,9 @@ TEST_F(MainTraitementTest, ClosedPortGivesNoAnswerAndTheControllerStillComesAndG
 TEST_F(MainTraitementTest, StartLoadsTheRememberedAccountAndStartsItsBackgroundWork)
 {
     const zavori::test::StoreTestKey serviceKey;
+    zavori::test::TestHttpServer server;
+    server.serve("/modules/qlLicenses/api.php", { { "opt", "iul" } }, Reply::text("true"));
+    zavori::test::writeStoreAddressOverride(programFolder(), server.rootUrl());
     rememberAccount(ana());
     auto* controller = MainTraitement::createInstance();
     controller->start();
@@ -247,10 +273,18 @@ TEST_F(MainTraitementTest, StartLoadsTheRememberedAccountAndStartsItsBackgroundW
     EXPECT_EQ(zavori::accountPassword.get(), form.password);
     EXPECT_EQ(serviceKey.decrypt(zavori::accountPasswordRsa.get()), form.password);
 
-    // The cabinet listing and the store information ran (here: stand-ins that only report).
-    EXPECT_TRUE(zavori::test::runMessageLoopUntil([] {
-        return zavori::globalTsrListThread().state.load() == 2 && zavori::globalInternetInfosThread().state.load() == 2;
-    }, 10000));
+    // The cabinet listing and the store information ran with the account.
+    ASSERT_TRUE(webThreadsIdle(*controller));
+    EXPECT_EQ(controller->getTsrListThread().getState(), zavori::TsrListThread::finished);
+    EXPECT_EQ(controller->getInternetInfosThread().getAccountStatus(), 3);
+    const auto checks = requestsOf(server, "/modules/qlLicenses/api.php");
+    ASSERT_FALSE(checks.empty());
+    EXPECT_EQ(checks.front().parameters["login"], form.login);
+    EXPECT_TRUE(zavori::isLoggedIn.load());
+    // The listing tells where the computer's cabinets are looked up from now on.
+    EXPECT_TRUE(zavori::test::runMessageLoopUntil([controller] {
+        return controller->getSettings().factoryImpulseFolder == controller->getFolders().qvxCabinetsFolder;
+    }, 5000));
 }
 
 TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
@@ -281,7 +315,7 @@ TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
         EXPECT_TRUE(zavori::accountPasswordRsa.isEmpty());
         EXPECT_FALSE(controller->guestMode.load());
         EXPECT_FALSE(zavori::globalFilterThread().computerCabinetsReceived.load());
-        EXPECT_EQ(zavori::globalTsrListThread().status.load(), 23);
+        EXPECT_EQ(controller->getTsrListThread().getStatus(), zavori::TsrListThread::nothingListedYet);
 
         // Also after the controller has written the (empty) account back on its way out.
         MainTraitement::deleteInstance();
@@ -304,9 +338,11 @@ TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
 
 TEST_F(MainTraitementTest, DeletionStopsRunningWorkerThreadsWithoutWaitingForTheServer)
 {
+    // Every reply is held back: each thread is waiting on the server when the controller goes.
     zavori::test::TestHttpServer server;
     server.serve("/quorle_data/qvx/qvx_preview_cabinets/Slow.qlcab", Reply::text("cabinet").delayedBy(60000));
     server.serve("/modules/qlLicenses/update.php", Reply::text("<update/>").delayedBy(60000));
+    server.serve("/modules/qlLicenses/api.php", Reply::text("true").delayedBy(60000));
     zavori::test::writeStoreAddressOverride(programFolder(), server.rootUrl());
     rememberAccount(ana());
 
@@ -317,8 +353,11 @@ TEST_F(MainTraitementTest, DeletionStopsRunningWorkerThreadsWithoutWaitingForThe
     preview.start();
     controller->getDownloadUpdateThread().requestProgramUpdateCheck();
     controller->getDownloadUpdateThread().startThread();
-    ASSERT_TRUE(server.waitForRequestCount(2, 10000));
+    // The preview, the update check, the cabinet listing and the store's account check.
+    ASSERT_TRUE(server.waitForRequestCount(4, 10000));
     ASSERT_TRUE(preview.isThreadRunning());
+    ASSERT_TRUE(controller->getTsrListThread().isThreadRunning());
+    ASSERT_TRUE(controller->getInternetInfosThread().isThreadRunning());
 
     MainTraitement::deleteInstance();
     EXPECT_EQ(MainTraitement::getInstance(), nullptr);
@@ -341,53 +380,70 @@ TEST_F(MainTraitementTest, CallsPostedToTheMessageThreadAreDroppedOnceTheControl
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(MainTraitementTest, CabinetListCallbackHandsTheListOnOnlyAfterASuccessfulListing)
+TEST_F(MainTraitementTest, CabinetListCallbackWaitsForAnEndedListing)
 {
     auto* controller = MainTraitement::createInstance();
-    auto& tsr = zavori::globalTsrListThread();
-    auto& filter = zavori::globalFilterThread();
+    controller->tsrListFinished(); // nothing listed yet
+    EXPECT_TRUE(logLines().contains("Tsr Status Arg1  = 0 Arg2  = 23"));
+    EXPECT_FALSE(zavori::globalFilterThread().computerCabinetsReceived.load());
+    EXPECT_TRUE(controller->getInternetInfosThread().getActions().isEmpty());
+}
 
-    struct Case { int state, status; bool handedOn, error; };
+TEST_F(MainTraitementTest, ServerCabinetCheckStartsOnlyWhenTheAccountMissesCabinets)
+{
+    // The account's cabinets: none bought, or one bought that is not on the computer.
+    struct Case { const char* name; const char* products; bool serverCheck; int listingStatus; };
     const Case cases[] = {
-        { 1, 13, false, false },      // still listing
-        { 2, 7, false, true },
-        { 2, 50, true, false },
+        { "no cabinets", "<s><products><p name=\"Amp A\" onSale=\"1\" cabBought=\"0\"/></products></s>", false, 50 },
+        { "one missing", "<s><products><p name=\"Amp A\" onSale=\"1\" cabBought=\"1\"/></products></s>", true, 13 },
     };
     for (const auto& c : cases)
     {
-        filter.reset(false);
-        tsr.state = c.state;
-        tsr.status = c.status;
-        controller->tsrListFinished();
+        SCOPED_TRACE(c.name);
+        zavori::test::TestHttpServer server;
+        server.serve("/modules/qlLicenses/api.php", { { "opt", "iul" } }, Reply::text("true"));
+        server.serve("/modules/qlLicenses/api.php", { { "opt", "lic" } }, Reply::text(c.products));
+        server.serve("/modules/qlLicenses/update.php", Reply::text("<quorle/>"));
+        zavori::test::writeStoreAddressOverride(programFolder(), server.rootUrl());
+        userSettingsFile().deleteFile();
+        rememberAccount(ana());
 
-        const auto lines = logLines();
-        EXPECT_TRUE(lines.contains("Tsr Status Arg1  = " + juce::String(c.state) + " Arg2  = " + juce::String(c.status)));
-        EXPECT_EQ(lines.contains("Err 413 : Arg = " + juce::String(c.status)), c.error) << c.status;
-        EXPECT_EQ(filter.computerCabinetsReceived.load(), c.handedOn) << c.status;
+        auto* controller = MainTraitement::createInstance();
+        controller->start();
+        ASSERT_TRUE(webThreadsIdle(*controller));
+        EXPECT_TRUE(logLines().contains("Tsr Status Arg1  = 2 Arg2  = " + juce::String(c.listingStatus)));
+        EXPECT_TRUE(zavori::globalFilterThread().computerCabinetsReceived.load());
+
+        // Whichever of the two runs ends second starts the check of the server's cabinet list.
+        if (c.serverCheck)
+            EXPECT_TRUE(zavori::test::runMessageLoopUntil([&] { return ! requestsOf(server, "/modules/qlLicenses/update.php").empty(); }, 10000));
+        else
+            EXPECT_TRUE(requestsOf(server, "/modules/qlLicenses/update.php").empty());
+        EXPECT_TRUE(controller->getDownloadUpdateThread().waitForThreadToExit(10000));
+        MainTraitement::deleteInstance();
+        zavori::globalFilterThread().reset(false);
     }
-
-    // An account without cabinets missing on the computer asks for the cabinet information files
-    // and not for the server's cabinet check.
-    EXPECT_EQ(zavori::globalInternetInfosThread().getNumActions(), 1);
-    EXPECT_FALSE(controller->getDownloadUpdateThread().isThreadRunning());
 }
 
 TEST_F(MainTraitementTest, FullFilterPassStartsOnlyOnceTheUnitAndComputerListsAreIn)
 {
     auto* controller = MainTraitement::createInstance();
-    auto& tsr = zavori::globalTsrListThread();
+    auto& listing = controller->getTsrListThread();
     auto& filter = zavori::globalFilterThread();
     std::vector<juce::uint8> banks(4 * 128 * 96, 0);
     std::vector<juce::uint8> cabinets(217, 0);
 
-    tsr.state = 2;
-    tsr.status = 13;
+    // The listing (offline: the cabinets in the folder, here none) ends before the user banks
+    // are in: no pass.
     ASSERT_TRUE(filter.setUnitCabinets(cabinets.data(), 1));
-    controller->tsrListFinished();           // no user banks yet
+    listing.startListing({}, false);
+    ASSERT_TRUE(listing.waitForThreadToExit(20000));
+    EXPECT_TRUE(filter.computerCabinetsReceived.load());
     EXPECT_EQ(filter.passState.load(), 0);
 
     ASSERT_TRUE(filter.setUnitUserImpulses(banks.data(), 0));
-    controller->tsrListFinished();
+    listing.startListing({}, false);
+    ASSERT_TRUE(listing.waitForThreadToExit(20000));
     EXPECT_NE(filter.passState.load(), 0);
     EXPECT_TRUE(zavori::test::runMessageLoopUntil([&filter] { return filter.passState.load() == 2; }, 10000));
 }
