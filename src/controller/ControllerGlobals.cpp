@@ -9,6 +9,4 @@ std::atomic<bool> isLoggedIn { false };
 SharedText accountLogin;
 SharedText accountPassword;
 SharedText accountPasswordRsa;
-
-juce::MemoryBlock previewCabinetData;
 } // namespace zavori

@@ -25,8 +25,4 @@ extern std::atomic<bool> isLoggedIn;
 extern SharedText accountLogin;
 extern SharedText accountPassword;
 extern SharedText accountPasswordRsa;
-
-/** The bytes of the store cabinet downloaded for a preview. The controller's preview download
-    thread writes it during a download; it is read once the download has reported. */
-extern juce::MemoryBlock previewCabinetData;
 } // namespace zavori

@@ -1,5 +1,6 @@
 #include "controller/MainTraitement.h"
 
+#include "controller/PreviewCabinet.h"
 #include "controller/WebThreadHost.h"
 #include "emulator/EmulatorBackend.h"
 #include "platform/LogWriter.h"
@@ -84,6 +85,9 @@ MainTraitement::MainTraitement()
 {
     programVersion = ProgramVersion::ofThisBuild();
 
+    // The cabinet conversion's 2048-point FFT and its work areas.
+    impulseReader = std::make_unique<ImpulseFileReader>();
+
     // The memory managers show the computer's cabinets of both instruments at first.
     managerFilter->setTypeFilter(0, true);
     managerFilter->setTypeFilter(1, true);
@@ -149,8 +153,8 @@ MainTraitement::MainTraitement()
     webHost->attach(tsrListThread.get(), downloadUpdateThread.get());
 
     tsrListThread->addListener(this);
-    previewDownloadThread = std::make_unique<DownloadThread>("previewDownloadThread", 5);
-    previewDownloadThread->addListener(this);
+    cabinetSender = std::make_unique<CabinetSender>(senderHost, unitState, *impulseReader);
+    cabinetSender->setStoreAddress(storeAddress);
     internetInfosThread->addListener(this);
 
     transport.addSystemBackends();
@@ -185,7 +189,7 @@ MainTraitement::~MainTraitement()
 
     // All are told first, so that their requests are cancelled together; then each is waited for.
     juce::Thread* const workers[] = { managerFilter.get(), tsrListThread.get(), internetInfosThread.get(),
-                                      downloadUpdateThread.get(), previewDownloadThread.get(), &filterThread };
+                                      downloadUpdateThread.get(), &getPreviewDownloadThread(), &filterThread };
     for (auto* worker : workers)
         if (worker->isThreadRunning())
             worker->signalThreadShouldExit();
@@ -213,7 +217,6 @@ MainTraitement::~MainTraitement()
 
     tsrListThread->removeListener(this);
     internetInfosThread->removeListener(this);
-    previewDownloadThread->removeListener(this);
 
     bool anyRunning = connectThread.isThreadRunning();
     for (auto* worker : workers)
@@ -226,7 +229,14 @@ MainTraitement::~MainTraitement()
     else
         logFile.reset();
 
-    deleteOrKeep(previewDownloadThread);
+    // The sender's preview download reaches the sender, the impulse reader and the controller.
+    if (getPreviewDownloadThread().isThreadRunning())
+    {
+        keep(cabinetSender);
+        keep(impulseReader);
+    }
+    cabinetSender.reset();
+    impulseReader.reset();
     deleteOrKeep(downloadUpdateThread);
     deleteOrKeep(tsrListThread);
     deleteOrKeep(internetInfosThread);
@@ -392,22 +402,46 @@ int MainTraitement::currentCabinetRecord(int channel) const
 
 void MainTraitement::setCurrentCabinet(const CabinetDescription& cabinet, int channel)
 {
+    const juce::ScopedLock sl(currentCabinetLock);
     currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))] = cabinet;
 }
 
-const CabinetDescription& MainTraitement::getCurrentCabinet(int channel) const
+CabinetDescription MainTraitement::getCurrentCabinet(int channel) const
 {
+    const juce::ScopedLock sl(currentCabinetLock);
     return currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))];
 }
 
 //==================================================================================================
-void MainTraitement::handleAsyncUpdate() {}
-
-void MainTraitement::downloadFinished()
+USBThread* MainTraitement::SenderHost::getWriter()
 {
-    // A store cabinet downloaded for preview; sending it to the unit comes with the cabinet
-    // transfers.
+    return controller.unitPresence.getCurrentWriter();
 }
+
+void MainTraitement::SenderHost::clearOperationDone()
+{
+    if (auto* reader = controller.unitPresence.getCurrentReader())
+        reader->getState().operationDone.store(false);
+}
+
+juce::Array<CabinetListEntry> MainTraitement::SenderHost::getInstalledCabinets()
+{
+    return controller.tsrListThread->getCabinets();
+}
+
+CabinetDescription MainTraitement::SenderHost::getCurrentCabinet(int channel)
+{
+    return controller.getCurrentCabinet(channel);
+}
+
+bool MainTraitement::SenderHost::decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name,
+                                                      CabinetListEntry& entry)
+{
+    return zavori::decodePreviewCabinet(bytes, name, entry);
+}
+
+//==================================================================================================
+void MainTraitement::handleAsyncUpdate() {}
 
 void MainTraitement::actionListenerCallback(const juce::String&) {}
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "controller/CabinetSender.h"
 #include "controller/ControllerGlobals.h"
 #include "controller/DeviceNames.h"
+#include "controller/ImpulseFileReader.h"
 #include "controller/ProgramFolders.h"
 #include "controller/SettingsFile.h"
 #include "controller/StoreAccountCheck.h"
@@ -45,7 +47,6 @@ class WebThreadHost;
     controller is gone. The destructor stops every worker thread before it frees what they use,
     and closes the log only after every thread that logs has stopped. */
 class MainTraitement : public TsrListThread::Listener,
-                       public DownloadThread::Listener,
                        public InternetInfosThread::Listener,
                        public juce::AsyncUpdater,
                        public juce::ActionListener,
@@ -124,8 +125,13 @@ public:
     const StoreAddress& getStoreAddress() const noexcept { return storeAddress; }
     /** The cabinet filter of the memory managers; the controller never starts it. */
     FilterThread& getManagerFilter() noexcept { return *managerFilter; }
-    /** Downloads store cabinets for preview; the pages start it. */
-    DownloadThread& getPreviewDownloadThread() noexcept { return *previewDownloadThread; }
+    /** Downloads store cabinets for preview; the pages start it, into getPreviewDownloadBuffer(). */
+    DownloadThread& getPreviewDownloadThread() noexcept { return cabinetSender->getPreviewDownloadThread(); }
+    juce::MemoryBlock* getPreviewDownloadBuffer() noexcept { return cabinetSender->getPreviewDownloadBuffer(); }
+    /** Sends cabinets, user impulses and previews to the unit; store mode. */
+    CabinetSender& getCabinetSender() noexcept { return *cabinetSender; }
+    /** Reads user impulse files; owns the cabinet conversion's FFT and its buffers. */
+    ImpulseFileReader& getImpulseFileReader() noexcept { return *impulseReader; }
     /** The update check and download thread. */
     DownloadUpdateThread& getDownloadUpdateThread() noexcept { return *downloadUpdateThread; }
     /** Lists the account's cabinets on the computer ("tsrListThread"). */
@@ -150,7 +156,6 @@ public:
     /** Store-information thread done: hands the store's cabinets to the filter and, once the
         listing has succeeded too, starts the server cabinet check. On that thread. */
     void internetInfosFinished() override;
-    void downloadFinished() override;
     void actionListenerCallback(const juce::String& message) override;
 
     /** Starts a filter pass that rebuilds every list, once the unit's cabinets, the computer's
@@ -217,10 +222,11 @@ public:
     void commitUnitCabinetLists() { unitState.cabinetLists.commitUnitCabinetLists(); }
     int checkUnitCabinets() const { return unitState.cabinetLists.checkUnitCabinets(); }
 
-    /** The cabinet shown as current for a channel (message thread). Single-channel units keep
-        one record; channel -1 is the channel shown, a channel above 1 the first record. */
+    /** The cabinet shown as current for a channel. Single-channel units keep one record;
+        channel -1 is the channel shown, a channel above 1 the first record. Any thread (the
+        preview download reads it). */
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel);
-    const CabinetDescription& getCurrentCabinet(int channel) const;
+    CabinetDescription getCurrentCabinet(int channel) const;
 
 private:
     MainTraitement();
@@ -250,10 +256,24 @@ private:
     std::shared_ptr<HidBackend> emulatedUnits;
     DeviceList deviceList;
     UnitPresence unitPresence { unitState, transport, deviceList };
+    mutable juce::CriticalSection currentCabinetLock;
     std::array<CabinetDescription, 2> currentCabinets;
 
     std::unique_ptr<FilterThread> managerFilter;
-    std::unique_ptr<DownloadThread> previewDownloadThread;
+    /** What the cabinet sends need of the controller. */
+    struct SenderHost final : CabinetSender::Host
+    {
+        explicit SenderHost(MainTraitement& c) : controller(c) {}
+        USBThread* getWriter() override;
+        void clearOperationDone() override;
+        juce::Array<CabinetListEntry> getInstalledCabinets() override;
+        CabinetDescription getCurrentCabinet(int channel) override;
+        bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override;
+        MainTraitement& controller;
+    };
+    SenderHost senderHost { *this };
+    std::unique_ptr<ImpulseFileReader> impulseReader;
+    std::unique_ptr<CabinetSender> cabinetSender;
     std::unique_ptr<WebThreadHost> webHost;
     std::unique_ptr<DownloadUpdateThread> downloadUpdateThread;
     std::unique_ptr<TsrListThread> tsrListThread;

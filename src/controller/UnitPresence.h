@@ -70,6 +70,9 @@ public:
     USBList* getUSBList();
     USBThread* getUSBThread(bool replace);
     USBThreadR* getUSBThreadR(bool replace);
+    /** The writer and the reader as they are, creating none; null when there is none. */
+    USBThread* getCurrentWriter();
+    USBThreadR* getCurrentReader();
     /** Where the set operations and the reader's requests go: the current writer. */
     ParameterSink& getWriterSink() noexcept { return writerSink; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controller/ConversionFixtures.h"
 #include "controller/MainTraitement.h"
 #include "controller/StoreTestKey.h"
 #include "platform/MachineIdentity.h"
@@ -349,7 +350,7 @@ TEST_F(MainTraitementTest, DeletionStopsRunningWorkerThreadsWithoutWaitingForThe
     auto* controller = MainTraitement::createInstance();
     controller->start();
     auto& preview = controller->getPreviewDownloadThread();
-    preview.setMemoryDownload(controller->getStoreAddress().getPreviewCabinetUrl("Slow"), "Slow", &zavori::previewCabinetData, 1);
+    preview.setMemoryDownload(controller->getStoreAddress().getPreviewCabinetUrl("Slow"), "Slow", controller->getPreviewDownloadBuffer(), 1);
     preview.start();
     controller->getDownloadUpdateThread().requestProgramUpdateCheck();
     controller->getDownloadUpdateThread().startThread();
@@ -475,6 +476,14 @@ TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
                 names.add(cabinet.name);
         }
         EXPECT_TRUE(names.contains("EMULATED CAB 4")) << names.joinIntoString(", ");
+
+        // The cabinet sends reach the unit through the controller's writer.
+        std::vector<double> impulse(512, 0.0);
+        impulse[3] = 1.0;
+        const auto wav = zavori::test::makeAudioFile({}, { impulse });
+        const auto file = home.dataHome().getChildFile("impulse.wav");
+        ASSERT_TRUE(file.replaceWithData(wav.getData(), wav.getSize()));
+        EXPECT_TRUE(controller->getCabinetSender().sendUserImpulse(file, 0, 0, "ONE", 0));
 
         MainTraitement::deleteInstance();
         EXPECT_EQ(MainTraitement::getInstance(), nullptr);
