@@ -441,8 +441,12 @@ bool MainTraitement::SenderHost::decodePreviewCabinet(const juce::MemoryBlock& b
 }
 
 //==================================================================================================
+// The preset save of the pages is driven from here once it is wired to the controller
+// (PresetBackup); nothing triggers an update yet.
 void MainTraitement::handleAsyncUpdate() {}
 
+// The unit's completion messages ("CommandFinOperation", "CommandFinFat") arrive here; the
+// factory reset (FactoryReset) advances on them once it is wired to the controller.
 void MainTraitement::actionListenerCallback(const juce::String&) {}
 
 //==================================================================================================

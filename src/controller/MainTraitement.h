@@ -41,11 +41,12 @@ class WebThreadHost;
     Threads. Construction, start, destruction, the presence timers (UnitPresence), the
     action-listener callback and every operation not marked otherwise run on the message thread.
     tsrListFinished and internetInfosFinished run on the worker thread that finished, the unit
-    cabinet commits on the USB reader: they touch only objects that guard themselves (the filter,
-    the worker threads) and the atomic flags. A worker that must
-    reach the message thread posts through callOnMessageThread, which drops the call once the
-    controller is gone. The destructor stops every worker thread before it frees what they use,
-    and closes the log only after every thread that logs has stopped. */
+    cabinet commits on the USB reader, the web threads' host calls on those threads: they touch
+    only objects that guard themselves (the filter, the worker threads, the locked account texts
+    and current cabinets) and atomic flags. A worker that must reach the message thread posts
+    through callOnMessageThread, which drops the call once the controller is gone. The
+    destructor stops every worker thread before it frees what they use, and closes the log only
+    after every thread that logs has stopped. */
 class MainTraitement : public TsrListThread::Listener,
                        public InternetInfosThread::Listener,
                        public juce::AsyncUpdater,
