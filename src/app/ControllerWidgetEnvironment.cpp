@@ -18,6 +18,7 @@ int ControllerWidgetEnvironment::getDeviceType() const
 
 juce::File ControllerWidgetEnvironment::getCabinetsFolder() const
 {
-    return {}; // STAND-IN until the controller's folders land.
+    auto* controller = MainTraitement::getInstance();
+    return controller != nullptr ? controller->getCabinetFolder() : juce::File();
 }
 } // namespace zavori

@@ -58,6 +58,7 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
     showPage(idlePageNumber);
 
     addKeyListener(this);
+    shell.getController().addListener(this);
     globalConnectThread().addListener(this);
 
     startTimer(100);
@@ -76,6 +77,7 @@ MainComponent::~MainComponent()
     if (auto* updateThread = shell.getUpdateThread())
         updateThread->removeListener(this);
     globalConnectThread().removeListener(this);
+    shell.getController().removeListener(this);
     removeKeyListener(this);
 
     if (page != nullptr)

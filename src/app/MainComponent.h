@@ -30,6 +30,7 @@ class MainComponent : public juce::Component,
                       public juce::MenuBarModel,
                       private juce::Timer,
                       public juce::KeyListener,
+                      public MainTraitement::Listener,
                       public DownloadUpdateThread::Listener,
                       public ConnectThread::Listener,
                       private juce::ComponentListener
@@ -137,7 +138,7 @@ public:
     //==============================================================================================
     // Listeners
 
-    void deviceLost() {}
+    void deviceLost() override {}
     void downloadUpdateFinished() override;
     void connectionChecked(int requestId) override;
 

@@ -85,7 +85,7 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
             menu.addItem(logOutItem, "Log Out", signedIn);
             menu.addSeparator();
             menu.addItem(myAccountItem, "Go to my Quorle account...", signedIn);
-            menu.addItem(factoryResetItem, "Factory Reset", signedIn);
+            menu.addItem(factoryResetItem, "Factory Reset", signedIn && shell.isFactoryResetAvailable());
             break;
         }
 

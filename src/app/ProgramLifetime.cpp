@@ -21,10 +21,8 @@ ProgramLifetime::~ProgramLifetime()
 
 void ProgramLifetime::initialise(const juce::String& commandLine)
 {
-    ShellController::clearQuittingForNewRun();
     auto* controller = MainTraitement::createInstance();
-    controller->getUnitPresence().setQuittingCheck([] { return ShellController::isQuitting(); });
-    controller->getUnitPresence().start();
+    controller->start();
 
     dialogService = std::make_unique<JuceDialogService>();
     setDialogService(dialogService.get());

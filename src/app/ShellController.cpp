@@ -1,29 +1,20 @@
 #include "app/ShellController.h"
 
 #include "app/FirmwareFileSearch.h"
+#include "controller/ControllerGlobals.h"
 #include "platform/LogWriter.h"
+#include "web/UserSettingsFile.h"
 
 namespace zavori
 {
-namespace
-{
-// STAND-IN until the controller's quit flag lands: the shell's own.
-std::atomic<bool> quittingStandIn { false };
-} // namespace
-
 bool ShellController::isQuitting() noexcept
 {
-    return quittingStandIn.load();
+    return zavori::isQuitting.load();
 }
 
 void ShellController::setQuitting() noexcept
 {
-    quittingStandIn.store(true);
-}
-
-void ShellController::clearQuittingForNewRun() noexcept
-{
-    quittingStandIn.store(false);
+    zavori::isQuitting = true;
 }
 
 //==================================================================================================
@@ -59,9 +50,7 @@ bool ShellController::runEnumeration(int timeoutMs)
 
 juce::int64 ShellController::firstReportTime()
 {
-    if (isQuitting())
-        return 0;
-    auto* reader = controller.getUSBThreadR(false);
+    auto* reader = controller.getUnitPresence().getCurrentReader();
     return reader != nullptr ? reader->getState().firstReportTime.load() : 0;
 }
 
@@ -72,13 +61,14 @@ bool ShellController::bankListReceived(int bank) const
 
 bool ShellController::unitInfoReceived() const
 {
+    // The single-channel units' information is their identity report.
     const auto& u = controller.getUnitState();
     return u.unitMode.load() != 0 && u.firmwareMajor.load() != 255;
 }
 
 bool ShellController::storeMode() const
 {
-    return false; // STAND-IN until the controller's store mode lands.
+    return controller.getCabinetSender().isMarkettaMode();
 }
 
 void ShellController::selectUnit(const DeviceListEntry& entry)
@@ -88,7 +78,7 @@ void ShellController::selectUnit(const DeviceListEntry& entry)
     u.setUnitSerial(entry.serial);
     u.deviceType.store(entry.kind);
     u.setUnitDisplayName(entry.displayName);
-    // The presence timer reopens the link for the unit now selected.
+    // The presence timer closes the link to the old unit and opens this one.
     u.linkLost.store(true);
 }
 
@@ -96,20 +86,19 @@ void ShellController::sendCommand(std::uint8_t code)
 {
     if (isQuitting())
         return;
-    if (auto* writer = controller.getUSBThread(false))
+    if (auto* writer = controller.getUnitPresence().getCurrentWriter())
         writer->sendMessage({ code });
 }
 
 //==================================================================================================
 juce::File ShellController::getFirmwareFolder() const
 {
-    return {}; // STAND-IN until the controller's settings land.
+    return controller.getSettings().binariesFolder;
 }
 
 int ShellController::findFirmwareFile()
 {
     const int type = deviceType();
-    const FirmwareVersion unitVersion { firmwareMajor(), firmwareMinor() };
     FirmwareVersion threshold;
     if (type == 3 || type == 4)
         threshold = { 3, 13 };
@@ -118,7 +107,7 @@ int ShellController::findFirmwareFile()
     else
         return 0;
 
-    if (threshold.isOlderThan(unitVersion))
+    if (threshold.isOlderThan({ firmwareMajor(), firmwareMinor() }))
         return 3;
     const auto newest = findNewestFirmwareFile(getFirmwareFolder(), type);
     return newest.has_value() && (threshold.isOlderThan(*newest) || newest->major >= 4) ? 1 : 2;
@@ -126,12 +115,24 @@ int ShellController::findFirmwareFile()
 
 int ShellController::getUnitCabinetState()
 {
-    return 1; // STAND-IN until the account's cabinet list lands.
+    const int type = deviceType();
+    const int entries = (type == 1 || type == 6) ? 50 : (type == 3 || type == 4) ? 32 : 0;
+    for (int i = 0; i < entries; ++i)
+        if (controller.getUnitCabinetByte(i, 0) == 1)
+            return 3;
+    return controller.getTsrListThread().getCabinets().isEmpty() ? 1 : 2;
 }
 
 bool ShellController::checkPresetsBackup(int, int)
 {
-    return false; // STAND-IN until the preset backup lands.
+    // The controller does not own the preset backup yet: a migration cannot be confirmed.
+    programLog.logPrintf("Preset backup check not available");
+    return false;
+}
+
+bool ShellController::isFactoryResetAvailable() const
+{
+    return false; // the controller does not own the factory reset sequence yet
 }
 
 void ShellController::startSynchronisation(bool) {}
@@ -139,22 +140,88 @@ int ShellController::getSyncPhase() const { return 0; }
 double ShellController::getSyncProgress() const { return 0.0; }
 
 //==================================================================================================
-// STAND-INS until the controller's settings and account land.
-float guiScaleStandIn = 0.75f;
-float ShellController::getGuiScale() const { return guiScaleStandIn; }
-void ShellController::setGuiScale(float scale) { guiScaleStandIn = scale; }
-bool ShellController::isAdvancedMode() const { return false; }
-bool ShellController::isUpdateAlertOn() const { return false; }
-void ShellController::chooseFolder(int) {}
-bool ShellController::hasCurrentUser() const { return false; }
-bool ShellController::isLoggedIn() const { return false; }
-juce::String ShellController::getAccountLogin() const { return {}; }
-bool ShellController::isGuestMode() const { return false; }
-void ShellController::setGuestMode(bool) {}
-void ShellController::clearUserPassword() {}
-void ShellController::logOut() {}
-int ShellController::verifyStoreAccount() { return 0; }
-juce::String ShellController::getStoreSiteUrl() const { return {}; }
-juce::String ShellController::getProgramVersion() const { return {}; }
-DownloadUpdateThread* ShellController::getUpdateThread() { return nullptr; }
+float ShellController::getGuiScale() const
+{
+    return controller.getSettings().guiScale;
+}
+
+void ShellController::setGuiScale(float scale)
+{
+    auto& settings = controller.getSettings();
+    settings.guiScale = scale;
+    settings.saveConfig();
+}
+
+bool ShellController::isAdvancedMode() const
+{
+    return controller.getSettings().advancedMode;
+}
+
+bool ShellController::isUpdateAlertOn() const
+{
+    return controller.getSettings().updateAlert;
+}
+
+void ShellController::chooseFolder(int which)
+{
+    controller.getSettings().chooseFolder(which);
+}
+
+//==================================================================================================
+bool ShellController::hasCurrentUser() const
+{
+    return UserSettingsFile::getInstance()->hasCurrentUser();
+}
+
+bool ShellController::isLoggedIn() const
+{
+    return zavori::isLoggedIn.load();
+}
+
+juce::String ShellController::getAccountLogin() const
+{
+    return accountLogin.get();
+}
+
+juce::String ShellController::getAccountPassword() const
+{
+    return accountPassword.get();
+}
+
+bool ShellController::isGuestMode() const
+{
+    return controller.guestMode.load();
+}
+
+void ShellController::setGuestMode(bool on)
+{
+    controller.guestMode = on;
+}
+
+void ShellController::clearUserPassword()
+{
+    controller.accountForm.password = {};
+}
+
+void ShellController::logOut()
+{
+    controller.logOut();
+}
+
+std::function<int()> ShellController::makeAccountCheck() const
+{
+    return [service = controller.getStoreAccountService(), login = accountLogin.get(), password = accountPassword.get()] {
+        return verifyStoreAccount(service, login, password);
+    };
+}
+
+juce::String ShellController::getStoreSiteUrl() const
+{
+    return controller.getStoreAddress().getRoot();
+}
+
+juce::String ShellController::getProgramVersion() const
+{
+    return controller.getProgramVersion().text;
+}
 } // namespace zavori

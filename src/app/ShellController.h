@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <vector>
 
 namespace zavori
@@ -32,7 +33,6 @@ public:
         do nothing. Set once, never cleared within a run. Any thread. */
     static bool isQuitting() noexcept;
     static void setQuitting() noexcept;
-    static void clearQuittingForNewRun() noexcept;
 
     //==============================================================================================
     // The units on USB and the selected one
@@ -68,7 +68,8 @@ public:
 
     /** Forgets the selected unit, takes the entry's identity and has the link reopened for it. */
     void selectUnit(const DeviceListEntry& entry);
-    /** Queues a one-byte command for the unit (nothing while quitting). */
+    /** Queues a one-byte command for the unit through the open link's writer (nothing while
+        quitting or while no unit is open). */
     void sendCommand(std::uint8_t code);
 
     juce::String deviceTitle() const { return controller.getDeviceTitle(); }
@@ -91,6 +92,8 @@ public:
     //==============================================================================================
     // Factory reset
 
+    /** The controller can run a factory reset. */
+    bool isFactoryResetAvailable() const;
     void startSynchronisation(bool start);
     /** 1 cabinets, 3 user cabinets erasing, 5 presets, 7 setup, 8 finished. */
     int getSyncPhase() const;
@@ -113,20 +116,23 @@ public:
     bool hasCurrentUser() const;
     bool isLoggedIn() const;
     juce::String getAccountLogin() const;
+    juce::String getAccountPassword() const;
     bool isGuestMode() const;
     void setGuestMode(bool on);
     void clearUserPassword();
     void logOut();
-    /** One account check with the stored login (blocks its thread for the request). Any thread. */
-    int verifyStoreAccount();
+    /** One account check with the stored login, ready to run on any thread: it holds copies of
+        the service, the login and the password, nothing of the controller. Blocks its thread for
+        the request, which ends early when that (juce) thread is asked to exit. */
+    std::function<int()> makeAccountCheck() const;
     juce::String getStoreSiteUrl() const;
     juce::String getProgramVersion() const;
 
     //==============================================================================================
     // Update checks
 
-    /** The update check and download thread; null when there is none. */
-    DownloadUpdateThread* getUpdateThread();
+    /** The update check and download thread. */
+    DownloadUpdateThread* getUpdateThread() { return &controller.getDownloadUpdateThread(); }
 
 private:
     MainTraitement& controller;

@@ -33,7 +33,7 @@ TEST(CommandLine, EmptyLineGivesNothingSilently)
     test::ScopedLogCapture log;
     EXPECT_FALSE(parseCommandLine("").has_value());
     EXPECT_FALSE(parseCommandLine("   ").has_value());
-    EXPECT_TRUE(log.getLines().isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST(CommandLine, MalformedFieldsAreIgnoredAndLogged)
@@ -59,8 +59,8 @@ TEST(CommandLine, MalformedFieldsAreIgnoredAndLogged)
     {
         test::ScopedLogCapture log;
         EXPECT_FALSE(parseCommandLine(line).has_value()) << line;
-        ASSERT_EQ(log.getLines().size(), 1) << line;
-        EXPECT_TRUE(log.getLines()[0].startsWith("Command line ignored: ")) << log.getLines()[0];
+        ASSERT_EQ(log.lines().size(), 1) << line;
+        EXPECT_TRUE(log.lines()[0].startsWith("Command line ignored: ")) << log.lines()[0];
     }
 }
 } // namespace zavori
