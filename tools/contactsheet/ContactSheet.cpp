@@ -8,19 +8,26 @@
 #include "widgets/CorvaneAnimButton.h"
 #include "widgets/CorvaneAnimImage.h"
 #include "widgets/CorvaneDrawableButton.h"
+#include "widgets/CorvaneComboBox.h"
 #include "widgets/CorvaneHideComponent.h"
 #include "widgets/CorvaneImagesButton.h"
+#include "widgets/CorvaneListBox.h"
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/CorvPopupMenuWindow.h"
 #include "widgets/CorvaneRotaryVuMeter.h"
 #include "widgets/CorvaneSlider.h"
 #include "widgets/CorvaneTextLabel.h"
 #include "widgets/CorvaneVUMeter.h"
 #include "widgets/IdleComponent.h"
 #include "widgets/MicPositioner.h"
+#include "widgets/PopupMenuEnvironment.h"
 #include "widgets/PowerAmpSlider.h"
+#include "widgets/PresetPopupParam.h"
 #include "widgets/RenameDialogComponent.h"
 #include "widgets/ReplaceDialogComponent.h"
 #include "widgets/ResizableEditor.h"
+#include "widgets/SavePresetComp.h"
+#include "widgets/SubMenuComboBox.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -644,6 +651,339 @@ void dialogSection(Sheet& sheet)
         sheet.add("IdleComponent 750 x 423", snapshot(idle));
     }
 }
+
+/** A pointer and clock that the sheet moves itself; the program always has the focus. */
+struct SheetPopupEnvironment : public PopupMenuEnvironment
+{
+    juce::uint32 now = 1000000;
+    juce::Point<int> mouse { -5000, -5000 };
+
+    juce::uint32 getMillisecondCounter() const override { return now; }
+    juce::Point<int> getMousePosition() const override { return mouse; }
+    bool isMouseButtonDown() const override { return false; }
+    bool isForegroundProcess() const override { return true; }
+    bool hasFocusedComponent() const override { return true; }
+    bool isAnyWindowFocused() const override { return true; }
+
+    /** Rests the pointer on an item until its sub-menu opens. */
+    CorvPopupMenu::Window* openSubMenu(CorvPopupMenu::Window& window, const juce::String& text)
+    {
+        for (int i = 0; i < window.getNumItemComponents(); ++i)
+            if (window.getItemComponent(i)->item.text == text)
+            {
+                mouse = window.getItemComponent(i)->getScreenBounds().getCentre();
+                window.mouseMove(mouseAt(window));
+                now += 120;
+                window.mouseMove(mouseAt(window));
+                return window.getSubMenuWindow();
+            }
+        return nullptr;
+    }
+
+    void hover(CorvPopupMenu::Window& window, const juce::String& text)
+    {
+        for (int i = 0; i < window.getNumItemComponents(); ++i)
+            if (window.getItemComponent(i)->item.text == text)
+            {
+                mouse = window.getItemComponent(i)->getScreenBounds().getCentre();
+                window.mouseMove(mouseAt(window));
+            }
+    }
+
+    juce::MouseEvent mouseAt(juce::Component& c) const
+    {
+        const auto p = c.getLocalPoint(nullptr, mouse).toFloat();
+        const auto t = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p, {}, 1.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &c, &c, t, p, t, 0, false);
+    }
+};
+
+/** Components and windows at their screen positions, drawn into one picture. */
+juce::Image composeOnScreen(std::initializer_list<juce::Component*> parts)
+{
+    juce::Rectangle<int> area;
+    for (auto* c : parts)
+        if (c != nullptr)
+            area = area.isEmpty() ? c->getScreenBounds() : area.getUnion(c->getScreenBounds());
+    juce::Image picture(juce::Image::ARGB, area.getWidth() + 4, area.getHeight() + 4, true);
+    juce::Graphics g(picture);
+    for (auto* c : parts)
+        if (c != nullptr)
+        {
+            const auto at = c->getScreenPosition() - area.getPosition();
+            if (dynamic_cast<CorvPopupMenu::Window*>(c) != nullptr)
+            {
+                g.setColour(juce::Colour(0x30000000));
+                g.fillRect(c->getLocalBounds().translated(at.x + 3, at.y + 3));
+            }
+            g.setOpacity(1.0f);
+            g.drawImageAt(snapshot(*c), at.x, at.y);
+        }
+    return picture;
+}
+
+void touch(const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText("x");
+}
+
+void menuSection(Sheet& sheet)
+{
+    sheet.section("File menu, combo boxes, list boxes, save-preset panel");
+
+    auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("sheetmenu", "");
+    for (auto name : { "Clean Amp.top", "Crunch Lead.top", "Old Rig.pvm", "IGNORED.TOP", "Rock/Stack 4x12.top",
+                       "Rock/Stack 2x12.preset", "Rock/Arena/Wall.top", "Jazz/Warm.top" })
+        touch(folder.getChildFile(name));
+
+    SheetPopupEnvironment env;
+    ScopedPopupMenuEnvironment scopedEnv(env);
+
+    PresetPopupParam param;
+    juce::Component holder;
+    holder.setBounds(200, 150, 260, 30);
+    SubMenuComboBox box("Preset Combo Box");
+    box.setBounds(0, 4, 240, 22);
+    box.addItem("Crunch Lead", 1);
+    box.setSelectedId(1, juce::dontSendNotification);
+    holder.addAndMakeVisible(box);
+
+    CorvPopupMenu computer;
+    computer.createFileLists();
+    computer.popupParam = &param;
+    computer.ownerComboBox = &box;
+    computer.fillFromFolder(folder, folder.getChildFile("Rock/Stack 4x12.top"), true, {}, "Select directory...",
+                            5000);
+    CorvPopupMenu unit;
+    unit.addItem(101, "01 CLEAN");
+    unit.addItem(102, "02 LEAD", true, true);
+    unit.addItem(103, "03 SOLO");
+    CorvPopupMenu top;
+    top.addItem(7, "Reset preset");
+    top.addSeparator();
+    top.addSubMenu("Unit", unit);
+    top.addSubMenu("Computer", computer);
+    box.setMenu(top);
+
+    box.showPopup();
+    CorvPopupMenu::Window* first = nullptr;
+    for (auto* w : CorvPopupMenu::Window::getOpenWindows())
+        if (w->getOwnerWindow() == nullptr)
+            first = w;
+    if (first != nullptr)
+    {
+        auto* computerWindow = env.openSubMenu(*first, "Computer");
+        auto* rockWindow = computerWindow != nullptr ? env.openSubMenu(*computerWindow, "Rock") : nullptr;
+        if (rockWindow != nullptr)
+            env.hover(*rockWindow, "Stack 2x12");
+        sheet.add("SubMenuComboBox: Computer > Rock open (folder filled on opening)",
+                  composeOnScreen({ &holder, first, computerWindow, rockWindow }));
+        first->dismissMenu(nullptr);
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    folder.deleteRecursively();
+
+    {
+        CorvaneComboBox plain("Room", false, nullptr, false);
+        plain.addItemList({ "Studio A", "Hall", "Church" }, 1);
+        plain.setSelectedId(2, juce::dontSendNotification);
+        plain.setSize(180, 24);
+        sheet.add("CorvaneComboBox", snapshot(plain));
+    }
+}
+
+void listSection(Sheet& sheet)
+{
+    struct Page : public juce::Component, public juce::DragAndDropContainer
+    {
+    };
+
+    Page page;
+    page.setSize(1000, 420);
+    CorvaneListBox files(false, false, false, false, -1);
+    files.setMultipleSelectionEnabled(true);
+    files.showInfoButtons = true;
+    CorvaneListBox slots(true, true, true, false, -1);
+    slots.setCapacity(32);
+    page.addAndMakeVisible(files);
+    page.addAndMakeVisible(slots);
+    files.setBounds(0, 0, 440, 300);
+    slots.setBounds(480, 0, 440, 300);
+
+    const char* names[] = { "British Stack 4x12", "Open Back 1x12", "Vintage 2x12", "Bass 8x10", "Studio Room IR",
+                            "Tweed 1x10", "Boutique 2x12", "Modern 4x12 V30" };
+    for (int i = 0; i < 8; ++i)
+    {
+        FileEntry e;
+        e.name = names[i];
+        e.detail1 = i % 2 == 0 ? "Guitar" : "Bass";
+        e.detail2 = juce::String(48 + i) + " kB";
+        e.dimmed = i == 5 ? 1 : 0;
+        files.items.add(e);
+    }
+    for (int i = 0; i < 32; ++i)
+    {
+        FileEntry e;
+        e.name = i < 20 ? "Cabinet " + juce::String(i + 1) : juce::String("(empty)");
+        e.kind = i < 20 ? 0 : 2;
+        e.detail1 = i < 20 ? "Guitar" : "";
+        e.detail2 = i < 20 ? "User" : "";
+        slots.items.add(e);
+    }
+    slots.usedCount = 20;
+    files.updateContent();
+    slots.updateContent();
+    files.selectRangeOfRows(1, 3);
+
+    const auto dragTo = [&](int row, bool nearTop)
+    {
+        slots.scrollToEnsureRowIsOnscreen(row < 16 ? 0 : 31);
+        const auto r = slots.getRowPosition(row, true);
+        const juce::Point<int> at(120, r.getY() + (nearTop ? 2 : r.getHeight() / 2));
+        const juce::DragAndDropTarget::SourceDetails details("1 2 3", &files, at);
+        slots.itemDragEnter(details);
+        slots.itemDragMove(details);
+        return at;
+    };
+
+    // The dragged rows follow the pointer as the framework's drag image does.
+    const auto withDragImage = [&](juce::Point<int> at)
+    {
+        auto picture = composeOnScreen({ &files, &slots });
+        int x = 0, y = 0;
+        const auto rows = files.createSnapshotOfRows(files.getSelectedRows(), x, y);
+        juce::Graphics g(picture);
+        g.setOpacity(0.45f);
+        // The middle dragged row sits under the pointer, as where it was grabbed.
+        const auto pointer = slots.getPosition() + at;
+        const float shrink = 1.0f / (float) rows.getScale();
+        g.drawImageTransformed(rows.getImage(), juce::AffineTransform::scale(shrink).translated(
+                                                    (float) pointer.x - 40.0f,
+                                                    (float) (pointer.y - files.getRowHeight() * 3 / 2)));
+        g.setOpacity(1.0f);
+        g.setColour(juce::Colours::black);
+        juce::Path arrow;
+        arrow.addArrow({ (float) pointer.x + 14.0f, (float) pointer.y + 14.0f, (float) pointer.x, (float) pointer.y },
+                       2.0f, 9.0f, 9.0f);
+        g.fillPath(arrow);
+        return picture;
+    };
+
+    auto at = dragTo(5, true);
+    sheet.add("CorvaneListBox mid-drag: 3 files inserted before slot 6 (fits)", withDragImage(at));
+    slots.itemDragExit({ "", &files, {} });
+
+    at = dragTo(30, false);
+    sheet.add("mid-drag: 3 files over slot 31 of 32 replace past the end (red)", withDragImage(at));
+    slots.itemDragExit({ "", &files, {} });
+
+    {
+        CorvaneListBox presets(true, true, false, true, 128);
+        presets.setBounds(0, 0, 440, 160);
+        FileEntry hint;
+        hint.name = "Drop presets here";
+        hint.kind = FileEntry::placeholderKind;
+        presets.items.add(hint);
+        for (int i = 0; i < 5; ++i)
+        {
+            FileEntry e;
+            e.name = "PRESET " + juce::String(i + 1);
+            e.kind = FileEntry::presetKind;
+            e.modeIndex = i % 3 == 2 ? -1 : i % 2;
+            presets.items.add(e);
+        }
+        presets.updateContent();
+        presets.selectRow(2);
+        sheet.add("preset list: placeholder, modes, selection", snapshot(presets));
+    }
+
+    {
+        juce::Component bubblePage;
+        bubblePage.setSize(900, 300);
+        CorvaneListBox withInfo(false, false, false, false, -1);
+        withInfo.showInfoButtons = true;
+        withInfo.setBounds(0, 20, 440, 260);
+        bubblePage.addAndMakeVisible(withInfo);
+        for (int i = 0; i < 8; ++i)
+        {
+            FileEntry e;
+            e.name = names[i];
+            e.detail1 = "Guitar";
+            e.detail2 = "4x12";
+            e.description = i == 1 ? "" : "A closed-back cabinet with four twelve-inch speakers, recorded close "
+                                          "with a dynamic microphone.";
+            e.picture = loadResourceImage("cabimgdefault_png");
+            withInfo.items.add(e);
+        }
+        withInfo.updateContent();
+        if (auto* row = withInfo.getComponentForRowNumber(4))
+            if (auto* button = row->getChildComponent(0))
+            {
+                withInfo.mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 1.0f,
+                                                     0.0f, 0.0f, 0.0f, 0.0f, button, button,
+                                                     juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(),
+                                                     0, false));
+                if (withInfo.infoBubble != nullptr)
+                {
+                    withInfo.infoBubble->setColour(juce::BubbleComponent::backgroundColourId, juce::Colour(0xf0303036));
+                    withInfo.infoBubble->setColour(juce::BubbleComponent::outlineColourId, juce::Colour(0xff101014));
+                }
+            }
+        sheet.add("info button hovered: bubble (page colours)", snapshot(bubblePage));
+    }
+}
+
+void savePresetSection(Sheet& sheet)
+{
+    struct Service : public PresetSaveService
+    {
+        bool onUnit = true;
+        bool isCurrentPresetOnUnit() const override { return onUnit; }
+        juce::File getCurrentPresetFile() const override { return juce::File("/presets/Warm Crunch.top"); }
+        juce::StringArray getUnitPresetNames() const override
+        {
+            juce::StringArray names;
+            for (int i = 0; i < 128; ++i)
+                names.add("PRESET " + juce::String(i + 1));
+            return names;
+        }
+        int getParameterValue(int) const override { return 4; }
+        void setPresetListChanged() override {}
+        void savePresetToUnit(int, const juce::String&) override {}
+        void savePresetToFile(const juce::String&) override {}
+    };
+
+    struct Case
+    {
+        const char* caption;
+        int deviceType;
+        float scale;
+        bool onUnit;
+    };
+    const Case cases[] = {
+        { "SavePresetComp, unit, factor 1", 3, 1.0f, true },
+        { "computer, factor 1", 3, 1.0f, false },
+        { "unit, factor 0.75", 3, 0.75f, true },
+        { "unit, factor 0.5", 4, 0.5f, true },
+        { "two-channel, factor 1", 6, 1.0f, true },
+    };
+    for (const auto& c : cases)
+    {
+        FixedWidgetEnvironment env;
+        env.deviceType = c.deviceType;
+        env.guiScale = c.scale;
+        ScopedWidgetEnvironment scoped(env);
+        Service service;
+        service.onUnit = c.onUnit;
+        SavePresetComp panel(service);
+        ResizableEditor layout;
+        layout.scale = c.scale;
+        layout.setScaledBounds(&panel, 0, 0, 180, 222);
+        sheet.add(c.caption, snapshot(panel));
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -659,6 +999,9 @@ int main(int argc, char** argv)
     buttonSection(sheet);
     positionerSection(sheet);
     dialogSection(sheet);
+    menuSection(sheet);
+    listSection(sheet);
+    savePresetSection(sheet);
 
     const juce::File out(argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile(argv[1])
                                   : juce::File(ZAVORI_CONTACT_SHEET));

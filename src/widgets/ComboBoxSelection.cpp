@@ -1,0 +1,25 @@
+#include "widgets/ComboBoxSelection.h"
+
+#include <limits>
+
+namespace zavori
+{
+int getRawSelectedId(juce::ComboBox& box)
+{
+    return (int) box.getSelectedIdAsValue().getValue();
+}
+
+void selectIdWithChangeMessage(juce::ComboBox& box, int id, juce::NotificationType notification)
+{
+    // Passing through an id no item can carry makes the framework see a change.
+    const int unused = id == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                             : std::numeric_limits<int>::min();
+    box.setSelectedId(unused, juce::dontSendNotification);
+    box.setSelectedId(id, notification);
+}
+
+void selectIndexWithChangeMessage(juce::ComboBox& box, int index, juce::NotificationType notification)
+{
+    selectIdWithChangeMessage(box, box.getItemId(index), notification);
+}
+} // namespace zavori

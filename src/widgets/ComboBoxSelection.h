@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zavori
+{
+/** The id a combo box holds, also one that names no item (getSelectedId answers 0 for those, and
+    for an item whose text the label no longer shows). */
+int getRawSelectedId(juce::ComboBox& box);
+
+/** Selects the id and always sends the change message, also when the id is already selected
+    (the framework then stays silent, yet a page must hear about a second choice of the same
+    entry, such as a second file picked from a folder menu). */
+void selectIdWithChangeMessage(juce::ComboBox& box, int id, juce::NotificationType notification);
+
+/** The same for an item index; an index out of range selects id 0. */
+void selectIndexWithChangeMessage(juce::ComboBox& box, int index, juce::NotificationType notification);
+} // namespace zavori

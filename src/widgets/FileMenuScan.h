@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zavori
+{
+class PopupParam;
+
+/** The folder reading shared by the file menus and the menu window that fills folder sub-menus
+    as they open. Scans are not recursive and include hidden entries. Entries come sorted by name
+    (natural order, letter case ignored): the directory order of Linux file systems is arbitrary,
+    and a menu should read the same each time it opens. */
+namespace FileMenuScan
+{
+/** The folders directly inside folder. */
+juce::Array<juce::File> childFolders(const juce::File& folder);
+
+/** The files directly inside folder that a pattern such as "*.top" lists. The pattern finds
+    names without regard to letter case, as the file systems the menus were made for do; then the
+    file's extension (from its last ".") must equal the pattern's (from its first ".") exactly,
+    letter case included, so "c.TOP" is not a ".top" file. An empty pattern lists nothing. */
+juce::Array<juce::File> filesForPattern(const juce::File& folder, const juce::String& pattern);
+
+/** The name a menu shows for a file: the parameter's prefix (when withPrefix and there is a
+    parameter), then the file name with or without its extension. */
+juce::String displayName(PopupParam* param, const juce::File& file, bool showExtensions, bool withPrefix = true);
+
+/** A list of full paths below root, grouped as the path-list menus show it: paths whose parent
+    is root (letter case ignored) are direct files; the others are grouped by the top folder
+    below root, one group per run of consecutive paths with the same top folder. */
+struct PathListGroups
+{
+    juce::StringArray directFiles;
+    juce::Array<juce::File> subFolders;
+    juce::Array<juce::StringArray> groups; // group i holds the paths below subFolders[i]
+};
+PathListGroups groupPathList(const juce::File& root, const juce::StringArray& paths);
+} // namespace FileMenuScan
+} // namespace zavori

@@ -1,0 +1,233 @@
+#include "widgets/SavePresetComp.h"
+
+#include "widgets/WidgetEnvironment.h"
+#include "widgets/WidgetResources.h"
+
+namespace zavori
+{
+namespace
+{
+constexpr const char* panelFace = "corvane_sans_1";
+
+bool isTwoChannel(int deviceType)
+{
+    return deviceType == 1 || deviceType == 6;
+}
+
+// Parameters of the value table that hold the unit's current preset number.
+constexpr int singleChannelPresetParameter = 38;
+constexpr int singleChannelPresetFallbackParameter = 39;
+constexpr int twoChannelPresetParameter = 149;
+} // namespace
+
+const char* const SavePresetComp::allowedNameCharacters =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ 1234567890";
+
+SavePresetComp::SavePresetComp() : SavePresetComp(PresetSaveService::current())
+{
+}
+
+SavePresetComp::SavePresetComp(PresetSaveService& s)
+    : saveToUnit(s.isCurrentPresetOnUnit()), service(s), deviceType(WidgetEnvironment::current().getDeviceType())
+{
+    scale = WidgetEnvironment::current().getGuiScale();
+
+    okButton.setOnOffImages(loadResourceImageOrStandIn("button_ok_png", 39, 24, "OK"),
+                            loadResourceImageOrStandIn("button_ok_png", 39, 24, "OK"),
+                            loadResourceImageOrStandIn("button_ok_pressed_png", 39, 24, "OK"),
+                            loadResourceImageOrStandIn("button_ok_pressed_png", 39, 24, "OK"));
+    cancelButton.setOnOffImages(loadResourceImageOrStandIn("button_cancel_png", 72, 24, "CANCEL"),
+                                loadResourceImageOrStandIn("button_cancel_png", 72, 24, "CANCEL"),
+                                loadResourceImageOrStandIn("button_cancel_pressed_png", 72, 24, "CANCEL"),
+                                loadResourceImageOrStandIn("button_cancel_pressed_png", 72, 24, "CANCEL"));
+    targetButton.setOnOffImages(loadResourceImageOrStandIn("button_computer_png", 108, 28, "COMPUTER"),
+                                loadResourceImageOrStandIn("button_corvane_png", 108, 28, "UNIT"),
+                                loadResourceImageOrStandIn("button_computer_pressed_png", 108, 28, "COMPUTER"),
+                                loadResourceImageOrStandIn("button_corvane_pressed_png", 108, 28, "UNIT"));
+    for (auto* button : { &okButton, &cancelButton, &targetButton })
+    {
+        button->addListener(this);
+        addAndMakeVisible(button);
+    }
+
+    nameEditor.setMultiLine(false);
+    nameEditor.setReturnKeyStartsNewLine(false);
+    nameEditor.setReadOnly(false);
+    nameEditor.setScrollbarsShown(false);
+    nameEditor.setCaretVisible(true);
+    nameEditor.setPopupMenuEnabled(true);
+    nameEditor.addListener(this);
+    nameEditor.setInputRestrictions(isTwoChannel(deviceType) ? 13 : 32, allowedNameCharacters);
+    nameEditor.setFont(panelFont());
+    addChildComponent(nameEditor);
+
+    for (auto* label : { &renameLabel, &saveLabel })
+    {
+        label->setFont(panelFont());
+        label->setJustificationType(juce::Justification::centred);
+        label->setEditable(false, false, false);
+        label->setColour(juce::Label::textColourId, juce::Colours::black);
+        label->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    }
+    addChildComponent(renameLabel);
+    addAndMakeVisible(saveLabel);
+
+    slotBox.setEditableText(false);
+    slotBox.setJustificationType(juce::Justification::centredLeft);
+    slotBox.setTextWhenNothingSelected("(Choose a slot)");
+    slotBox.setTextWhenNoChoicesAvailable("(no choices)");
+    addChildComponent(slotBox);
+    fillSlots();
+
+    presetName = saveToUnit ? unitNameProposal : service.getCurrentPresetFile().getFileNameWithoutExtension();
+
+    nameEditor.setText(presetName, false);
+    nameEditor.setSelectAllWhenFocused(true);
+    targetButton.setToggleState(saveToUnit, juce::dontSendNotification);
+    showUnitControls(saveToUnit);
+}
+
+SavePresetComp::~SavePresetComp()
+{
+    nameEditor.removeListener(this);
+}
+
+void SavePresetComp::fillSlots()
+{
+    const auto names = service.getUnitPresetNames();
+    int slot = -1;
+
+    if (deviceType == 3 || deviceType == 4)
+    {
+        for (int i = 1; i <= 128; ++i)
+            slotBox.addItem(juce::String(i).paddedLeft('0', 2) + " " + names[i - 1].trimEnd(), i);
+        slot = service.getParameterValue(singleChannelPresetParameter);
+        if (slot == 128)
+            slot = service.getParameterValue(singleChannelPresetFallbackParameter);
+    }
+    else if (isTwoChannel(deviceType))
+    {
+        for (int i = 1; i <= 100; ++i)
+            slotBox.addItem(juce::String(i - 1).paddedLeft('0', 2) + " " + names[i - 1].trimEnd(), i);
+        slot = service.getParameterValue(twoChannelPresetParameter);
+    }
+    else
+    {
+        return;
+    }
+
+    slotBox.setSelectedId(slot + 1, juce::sendNotificationAsync);
+    unitNameProposal = names[slot].trimEnd();
+}
+
+void SavePresetComp::showUnitControls(bool show)
+{
+    slotBox.setVisible(show);
+    nameEditor.setVisible(show);
+    renameLabel.setVisible(show);
+}
+
+juce::Font SavePresetComp::panelFont() const
+{
+    return makeResourceFont(panelFace, 18.0f * scale);
+}
+
+void SavePresetComp::parentHierarchyChanged()
+{
+    // The name editor can take the focus only once the panel is on screen.
+    if (! focusTaken && nameEditor.isShowing())
+    {
+        focusTaken = true;
+        nameEditor.grabKeyboardFocus();
+    }
+}
+
+void SavePresetComp::paint(juce::Graphics& g)
+{
+    const float currentScale = scale;
+    const int w = getWidth(), h = getHeight();
+
+    if (isTwoChannel(deviceType))
+    {
+        const auto picture = loadResourceImage(currentScale == 0.75f ? "ztsavepreset_m_png" : "ztsavepreset_png");
+        if (picture.isValid())
+            g.drawImage(picture, 0, 0, w, h, 0, 0, picture.getWidth(), picture.getHeight());
+        return;
+    }
+
+    if (currentScale == 0.75f)
+    {
+        if (const auto picture = loadResourceImage("pelkasavepreset_m_png"); picture.isValid())
+            g.drawImage(picture, 0, 0, w, h, 2, 3, w, h);
+    }
+    else if (currentScale == 0.5f)
+    {
+        if (const auto picture = loadResourceImage("pelkasavepreset_s_png"); picture.isValid())
+            g.drawImage(picture, 0, 0, w, h, 1, 1, w, h);
+    }
+    else if (const auto picture = loadResourceImage("pelkasavepreset_png"); picture.isValid())
+    {
+        g.drawImage(picture, 0, 0, w, h, 0, 0, picture.getWidth(), picture.getHeight());
+    }
+}
+
+void SavePresetComp::resized()
+{
+    scale = WidgetEnvironment::current().getGuiScale();
+
+    setScaledBoundsForDrawableButton(&cancelButton, 12, 180, 1.0f);
+    setScaledBoundsForDrawableButton(&okButton, 132, 180, 1.0f);
+    setScaledBoundsForDrawableButton(&targetButton, 36, 56, 1.0f);
+    setScaledBounds(&saveLabel, 20, 34, 144, 26);
+    setScaledBounds(&slotBox, 22, 86, 136, 20);
+    setScaledBounds(&renameLabel, 22, 120, 136, 20);
+    setScaledBounds(&nameEditor, 18, 142, 144, 20);
+
+    const auto font = panelFont();
+    saveLabel.setFont(font);
+    renameLabel.setFont(font);
+    nameEditor.applyFontToAllText(font);
+}
+
+void SavePresetComp::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    okButton.triggerClick();
+}
+
+void SavePresetComp::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    cancelButton.triggerClick();
+}
+
+void SavePresetComp::buttonClicked(juce::Button* button)
+{
+    if (button == &okButton)
+    {
+        if (saveToUnit)
+        {
+            const int id = slotBox.getSelectedId();
+            if (id <= 0)
+            {
+                okButton.setTooltip("Please choose a slot first");
+                return;
+            }
+            service.setPresetListChanged();
+            service.savePresetToUnit(id - 1, nameEditor.getText().toUpperCase());
+        }
+        else
+        {
+            service.savePresetToFile(presetName);
+        }
+        setVisible(false);
+    }
+    else if (button == &cancelButton)
+    {
+        setVisible(false);
+    }
+    else if (button == &targetButton)
+    {
+        saveToUnit = targetButton.getToggleState();
+        showUnitControls(saveToUnit);
+    }
+}
+} // namespace zavori

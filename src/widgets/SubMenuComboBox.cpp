@@ -1,0 +1,143 @@
+#include "widgets/SubMenuComboBox.h"
+
+#include "widgets/ComboBoxSelection.h"
+
+namespace zavori
+{
+SubMenuComboBox::SubMenuComboBox(const juce::String& name) : juce::ComboBox(name)
+{
+}
+
+SubMenuComboBox::~SubMenuComboBox() = default;
+
+void SubMenuComboBox::setMenu(const CorvPopupMenu& m)
+{
+    menu = m;
+    menu.ownerComboBox = this;
+    hidePopup();
+}
+
+void SubMenuComboBox::setExtraItem(int id, const juce::String& text)
+{
+    hasExtraItem = true;
+    extraItemId = id;
+    extraItemText = text;
+}
+
+void SubMenuComboBox::setFileList(const juce::StringArray& files, int index)
+{
+    hasFileList = true;
+    fileList = files;
+    if (index != -1)
+    {
+        fileIndex = index;
+        currentFile = juce::isPositiveAndBelow(index, fileList.size()) ? juce::File(fileList[index]) : juce::File();
+    }
+}
+
+void SubMenuComboBox::selectItemId(int id, juce::NotificationType notification)
+{
+    selectedIndex = indexOfItemId(id);
+    setSelectedId(id, notification);
+}
+
+int SubMenuComboBox::findItemIdForFile()
+{
+    return -1;
+}
+
+bool SubMenuComboBox::chooseFileById(int id)
+{
+    if (id <= 0 || id > fileList.size())
+        return false;
+    currentFile = juce::File(fileList[id - 1]);
+    fileIndex = id - 1;
+    return true;
+}
+
+void SubMenuComboBox::showPopup()
+{
+    if (menu.items.empty())
+    {
+        // Nothing opens, so nothing would end the popup state the press began.
+        hidePopup();
+        return;
+    }
+
+    const auto options = CorvPopupMenu::Options()
+                             .withTargetComponent(this)
+                             .withItemThatMustBeVisible(getRawSelectedId(*this))
+                             .withMinimumWidth(getWidth())
+                             .withMaximumNumColumns(1)
+                             .withStandardItemHeight(juce::jlimit(12, 24, getHeight()));
+    menu.showMenuAsync(options, juce::ModalCallbackFunction::forComponent(popupMenuFinished, this));
+}
+
+void SubMenuComboBox::mouseDown(const juce::MouseEvent& e)
+{
+    if (folderMenu != nullptr)
+        folderMenu->fillFromFolder(folder, currentFile, hasExtraItem, juce::File(), extraItemText, extraItemId);
+    juce::ComboBox::mouseDown(e);
+}
+
+void SubMenuComboBox::popupMenuFinished(int result, SubMenuComboBox* box)
+{
+    if (box == nullptr)
+        return;
+    box->hidePopup();
+    if (result == 0)
+        return;
+
+    if (box->fileChosen && result != box->extraItemId)
+    {
+        if (! box->chooseFileById(result))
+            return;
+        result = box->findItemIdForFile();
+    }
+
+    box->selectedIndex = box->indexOfItemId(result);
+    selectIdWithChangeMessage(*box, result, juce::sendNotificationAsync);
+}
+
+void SubMenuComboBox::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // The box also hears the wheel over its label as the label's mouse listener; only the event
+    // the label passes up (whose event component is the box) counts.
+    if (e.eventComponent != this)
+        return;
+
+    const int numItems = getNumItems();
+    if (wheel.deltaY < 0.0f)
+    {
+        if (selectedIndex != -1)
+        {
+            fileChosen = false;
+            selectedIndex = selectedIndex + 1 >= numItems ? 0 : selectedIndex + 1;
+            selectIndexWithChangeMessage(*this, selectedIndex, juce::sendNotificationAsync);
+        }
+        else if (fileIndex >= -1 && fileIndex + 1 < fileList.size())
+        {
+            ++fileIndex;
+            currentFile = juce::File(fileList[fileIndex]);
+            fileChosen = true;
+            selectIndexWithChangeMessage(*this, -1, juce::sendNotificationAsync);
+        }
+    }
+    else
+    {
+        if (selectedIndex != -1)
+        {
+            fileChosen = false;
+            selectedIndex = selectedIndex == 0 ? numItems - 1 : selectedIndex - 1;
+            selectIndexWithChangeMessage(*this, selectedIndex, juce::sendNotificationAsync);
+        }
+        else if (fileIndex > 0 && fileIndex <= fileList.size())
+        {
+            --fileIndex;
+            currentFile = juce::File(fileList[fileIndex]);
+            fileChosen = true;
+            selectIndexWithChangeMessage(*this, -1, juce::sendNotificationAsync);
+        }
+    }
+}
+} // namespace zavori

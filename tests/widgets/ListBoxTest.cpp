@@ -1,0 +1,265 @@
+#include "widgets/CorvaneListBox.h"
+
+#include "WidgetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+
+namespace
+{
+FileEntry entry(const juce::String& name, int kind = 0)
+{
+    FileEntry e;
+    e.name = name;
+    e.kind = kind;
+    return e;
+}
+
+void fill(CorvaneListBox& list, int rows, bool placeholderFirst = false)
+{
+    list.items.clear();
+    for (int i = 0; i < rows; ++i)
+        list.items.add(placeholderFirst && i == 0 ? entry("Drop files here", FileEntry::placeholderKind)
+                                                  : entry("Slot " + juce::String(i)));
+    list.usedCount = rows;
+    list.setSize(440, 400);
+    list.updateContent();
+}
+
+juce::Point<int> pointIn(CorvaneListBox& list, int row, bool nearTop)
+{
+    if (row < 0) // below the last row
+        return { 100, list.getRowPosition(list.items.size() - 1, true).getBottom() + 30 };
+    const auto r = list.getRowPosition(row, true);
+    return { 100, r.getY() + (nearTop ? 2 : r.getHeight() / 2) };
+}
+
+void dragOver(CorvaneListBox& list, juce::Component& source, const juce::String& description, juce::Point<int> at)
+{
+    const juce::DragAndDropTarget::SourceDetails details(description, &source, at);
+    list.itemDragEnter(details);
+    list.itemDragMove(details);
+}
+
+void drop(CorvaneListBox& list, juce::Component& source, const juce::String& description, juce::Point<int> at)
+{
+    list.itemDropped(juce::DragAndDropTarget::SourceDetails(description, &source, at));
+}
+
+/** The colour a row is painted in, away from its texts and lines. */
+juce::Colour rowColour(CorvaneListBox& list, int row, int x = -1, int y = -1)
+{
+    const int h = list.getRowHeight(), w = list.getWidth();
+    juce::Image image(juce::Image::ARGB, w, h, true);
+    juce::Graphics g(image);
+    list.paintListBoxItem(row, g, w, h, list.isRowSelected(row));
+    return image.getPixelAt(x >= 0 ? x : (int) (1.45 * h), y >= 0 ? y : h / 2);
+}
+
+const juce::Colour red(CorvaneListBox::doesNotFitColour), green(CorvaneListBox::fitsColour),
+    white(CorvaneListBox::unselectedColour);
+} // namespace
+
+TEST(CorvaneListBox, ReplacementPastTheCapacityTintsTheRowsRed)
+{
+    juce::Component other;
+    CorvaneListBox presets(true, true, false, true, 128);
+    fill(presets, 128);
+    presets.scrollToEnsureRowIsOnscreen(126);
+
+    dragOver(presets, other, "1 2 3", pointIn(presets, 126, true));
+    EXPECT_FALSE(presets.insertMode) << "the preset list takes no insertions from outside";
+    EXPECT_EQ(presets.dropRow, 126);
+    EXPECT_EQ(presets.dropRange.size(), 3);
+    EXPECT_EQ(rowColour(presets, 125), white);
+    EXPECT_EQ(rowColour(presets, 126), red);
+    EXPECT_EQ(rowColour(presets, 127), red);
+
+    dragOver(presets, other, "1 2", pointIn(presets, 126, false));
+    EXPECT_EQ(rowColour(presets, 126), green);
+    EXPECT_EQ(rowColour(presets, 127), green);
+
+    presets.itemDragExit(juce::DragAndDropTarget::SourceDetails("1 2", &other, {}));
+    EXPECT_EQ(presets.dropRow, -1);
+    EXPECT_EQ(rowColour(presets, 126), white);
+}
+
+TEST(CorvaneListBox, InsertionMarkerFitsByCountOrAlwaysForAMove)
+{
+    juce::Component other;
+    CorvaneListBox slots(true, true, true, false, 128);
+    fill(slots, 20);
+    const int markerX = slots.getWidth() - 3;
+
+    slots.usedCount = 126;
+    dragOver(slots, other, "1 2 3", pointIn(slots, 5, true));
+    ASSERT_TRUE(slots.insertMode);
+    EXPECT_EQ(rowColour(slots, 5, markerX, 1), red);
+    EXPECT_EQ(rowColour(slots, 5, markerX, 2), red);
+    EXPECT_EQ(rowColour(slots, 5, markerX, 4), white);
+
+    slots.usedCount = 125;
+    dragOver(slots, other, "1 2 3", pointIn(slots, 5, true));
+    EXPECT_EQ(rowColour(slots, 5, markerX, 1), green);
+
+    slots.usedCount = 128;
+    slots.selectRow(9);
+    dragOver(slots, slots, "9", pointIn(slots, 5, true));
+    EXPECT_EQ(rowColour(slots, 5, markerX, 1), green) << "a move inside the list always fits";
+    slots.itemDragExit(juce::DragAndDropTarget::SourceDetails("9", &slots, {}));
+}
+
+TEST(CorvaneListBox, DragsAndDrops)
+{
+    struct Case
+    {
+        const char* name;
+        bool slotList, acceptsDrops, externalInsert, internalReplace;
+        bool fromSelf;
+        juce::Range<int> selected; // rows selected before the drag
+        bool placeholderFirst;
+        int targetRow;             // -1: below the last row
+        bool nearTop;
+        // after the move
+        bool insertMode;
+        int dropRow;
+        int rangeSize;
+        // after the drop
+        bool dropped;
+        int droppedRow;
+        bool droppedInsert;
+        bool internalMove;
+    };
+    const Case cases[] = {
+        { "external insertion", true, true, true, false, false, {}, false, 5, true, true, 5, 3, true, 5, true, false },
+        { "external replacement", true, true, true, false, false, {}, false, 5, false, false, 5, 3, true, 5, false, false },
+        { "preset list refuses insertions", true, true, false, true, false, {}, false, 5, true, false, 5, 3, true, 5, false, false },
+        { "move inside the list", true, true, true, false, true, { 2, 3 }, false, 7, true, true, 7, 3, true, 7, true, true },
+        { "onto the slot below the selection", true, true, true, false, true, { 2, 3 }, false, 3, true, false, 3, 3, false, 3, false, false },
+        { "inside the selected span", true, true, false, true, true, { 2, 6 }, false, 3, false, false, -1, 0, true, -1, false, false },
+        { "plain list ignores its own rows", false, false, false, false, true, { 2, 3 }, false, 5, true, false, -1, 0, false, -1, false, false },
+        { "no drops, yet recorded", false, false, false, false, false, {}, false, 5, true, false, -1, 0, true, -1, false, false },
+        { "no drops, placeholder first", false, false, false, false, false, {}, true, 5, true, false, -1, 0, true, 0, true, false },
+        // The range runs from dropRow to the row under the mouse (-1) plus the count.
+        { "below the last row", true, true, true, false, false, {}, false, -1, false, false, -1, 3, true, -1, false, false },
+        { "below the last row, placeholder", true, true, true, false, false, {}, true, -1, false, false, 0, 2, true, 0, true, false },
+        { "onto the placeholder", true, true, false, true, false, {}, true, 0, false, false, 0, 3, true, 0, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::Component other;
+        CorvaneListBox list(c.slotList, c.acceptsDrops, c.externalInsert, c.internalReplace, 128);
+        list.setMultipleSelectionEnabled(true);
+        fill(list, 10, c.placeholderFirst);
+        if (! c.selected.isEmpty())
+            list.selectRangeOfRows(c.selected.getStart(), c.selected.getEnd() - 1);
+
+        auto& source = c.fromSelf ? static_cast<juce::Component&>(list) : other;
+        const auto at = pointIn(list, c.targetRow, c.nearTop);
+        dragOver(list, source, "1 2 3", at);
+        EXPECT_EQ(list.dragHovering, true) << c.name;
+        EXPECT_EQ(list.dragFromSelf, c.fromSelf) << c.name;
+        EXPECT_EQ(list.insertMode, c.insertMode) << c.name;
+        EXPECT_EQ(list.dropRow, c.dropRow) << c.name;
+        EXPECT_EQ(list.dropRange.size(), c.rangeSize) << c.name;
+
+        drop(list, source, "1 2 3", at);
+        EXPECT_FALSE(list.dragHovering) << c.name;
+        EXPECT_EQ(list.dropped, c.dropped) << c.name;
+        if (c.dropped)
+        {
+            EXPECT_EQ(list.dropRow, c.droppedRow) << c.name;
+            EXPECT_EQ(list.insertMode, c.droppedInsert) << c.name;
+            EXPECT_EQ(list.internalMove, c.internalMove) << c.name;
+        }
+    }
+}
+
+TEST(CorvaneListBox, DescriptionSelectionTooltipsAndListeners)
+{
+    CorvaneListBox list(false, false, false, false, -1);
+    list.setMultipleSelectionEnabled(true);
+    fill(list, 6, true);
+
+    juce::SparseSet<int> rows;
+    for (int r : { 4, 0, 3 })
+        rows.addRange({ r, r + 1 });
+    EXPECT_EQ(list.getDragSourceDescription(rows).toString(), "3 4") << "the placeholder row is never dragged";
+    list.items.getReference(0).kind = 0;
+    EXPECT_EQ(list.getDragSourceDescription(rows).toString(), "0 3 4");
+    list.items.getReference(0).kind = FileEntry::placeholderKind;
+
+    struct Recorder : public CorvaneListBox::Listener
+    {
+        Recorder(juce::StringArray& l, const char* n) : log(l), name(n) {}
+        void listBoxSelectionChanged(int last) override { log.add(name + juce::String(last)); }
+        juce::StringArray& log;
+        juce::String name;
+    };
+    juce::StringArray log;
+    Recorder first(log, "first:"), second(log, "second:");
+    list.addListener(&first);
+    list.addListener(&second);
+    list.addListener(&first);
+    list.selectRangeOfRows(0, 2);
+    EXPECT_EQ(log, juce::StringArray("second:2", "first:2")) << "last registered first, each once";
+
+    const auto selected = list.getSelectedItems();
+    ASSERT_EQ(selected.size(), 2);
+    EXPECT_EQ(selected[0].name, "Slot 1");
+
+    list.items.getReference(1).name = juce::String::repeatedString("x", 40);
+    list.items.getReference(2).name = juce::String::repeatedString("y", 41);
+    EXPECT_EQ(list.getTooltipForRow(1), "");
+    EXPECT_EQ(list.getTooltipForRow(2), list.items[2].name);
+    EXPECT_EQ(list.getTooltipForRow(99), "");
+}
+
+TEST(CorvaneListBox, InfoButtonsAndTheirBubble)
+{
+    juce::Component page;
+    page.setSize(800, 600);
+    CorvaneListBox list(false, false, false, false, -1);
+    page.addAndMakeVisible(list);
+    list.showInfoButtons = true;
+
+    for (int rows : { 14, 15 })
+    {
+        fill(list, rows);
+        auto* row = list.getComponentForRowNumber(0);
+        ASSERT_NE(row, nullptr) << rows;
+        EXPECT_EQ(row->getName(), "line Element");
+        auto* button = row->getChildComponent(0);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->getName(), "info button");
+        EXPECT_EQ((int) button->getProperties()["Line"], 0);
+        const int expectedX = 384 + (rows <= 14 ? list.getViewport()->getScrollBarThickness() : 0);
+        EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(expectedX, 0, 26, 26)) << rows;
+    }
+
+    auto* button = list.getComponentForRowNumber(1)->getChildComponent(0);
+    list.mouseEnter(test::mouseEvent(*button, {}));
+    ASSERT_NE(list.infoBubble, nullptr);
+    EXPECT_EQ(list.infoBubble->getParentComponent(), &page);
+    EXPECT_TRUE(list.infoBubble->isVisible());
+
+    juce::AttributedString expected;
+    expected.append("No description available", juce::Font(15.0f));
+    juce::TextLayout expectedLayout;
+    expectedLayout.createLayoutWithBalancedLineLengths(expected, 256.0f);
+    EXPECT_FLOAT_EQ(list.infoBubble->getTextLayout().getWidth(), expectedLayout.getWidth());
+    int w = 0, h = 0;
+    list.infoBubble->getContentSize(w, h);
+    EXPECT_EQ(w, (int) expectedLayout.getWidth() + 170);
+    EXPECT_EQ(h, 180);
+
+    list.mouseExit(test::mouseEvent(*button, {}));
+    EXPECT_EQ(list.infoBubble, nullptr);
+
+    // Rows past the end get no component; turning the buttons off removes them.
+    list.showInfoButtons = false;
+    list.updateContent();
+    EXPECT_EQ(list.getComponentForRowNumber(0), nullptr);
+}
