@@ -96,10 +96,8 @@ void QuorleMessageWindow::addDontShowAgainToggle()
     // The name picks the toggle's own look; the caller reads its state once the window is done.
     mDontShowAgainToggle = std::make_unique<juce::ToggleButton>("Don't Show again");
     mBody->addAndMakeVisible(*mDontShowAgainToggle);
-    // The look-and-feel draws this toggle's text in the dialog text font at 18, after a tick box
-    // 1.1 times the font high: the width fits that, not the framework's smaller default text.
-    const int textWidth = mTextFont.getStringWidth(mDontShowAgainToggle->getButtonText());
-    mDontShowAgainToggle->setBounds(50, 250, (int) (18.0f * 1.1f) + 5 + textWidth + 6, 24);
+    mDontShowAgainToggle->setBounds(50, 250, 140, 24);
+    mDontShowAgainToggle->changeWidthToFitText();
 }
 
 void QuorleMessageWindow::addComboBox(const juce::String& componentName, const juce::StringArray& items)
