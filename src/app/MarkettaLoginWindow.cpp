@@ -5,6 +5,11 @@
 
 namespace zavori
 {
+namespace
+{
+constexpr int linkHeight = 22;
+}
+
 MarkettaLoginWindow::MarkettaLoginWindow(DialogHost& dialogHost)
     : QuorleDialogWindow("Welcome To La Marketta"), host(dialogHost)
 {
@@ -57,11 +62,14 @@ MarkettaLoginWindow::MarkettaLoginWindow(DialogHost& dialogHost)
     forgottenPasswordLink = std::make_unique<juce::HyperlinkButton>("I forgot my password", juce::URL());
     mBody->addAndMakeVisible(*forgottenPasswordLink);
     forgottenPasswordLink->setColour(juce::HyperlinkButton::textColourId, juce::Colours::black);
-    forgottenPasswordLink->setFont(mTextFont.withStyle(juce::Font::underlined), false, juce::Justification::topLeft);
+    auto linkFont = mTextFont;
+    linkFont.setUnderline(true); // withStyle would drop the embedded typeface
+    forgottenPasswordLink->setFont(linkFont, false, juce::Justification::topLeft);
     forgottenPasswordLink->setTooltip({});
-    forgottenPasswordLink->setBounds(60, 205, 10, 18);
+    // 22 high rather than the font's 18, so that descenders and the underline are not cut off.
+    forgottenPasswordLink->setBounds(60, 205, 10, linkHeight);
     forgottenPasswordLink->changeWidthToFitText();
-    forgottenPasswordLink->setSize(forgottenPasswordLink->getWidth(), 18);
+    forgottenPasswordLink->setSize(forgottenPasswordLink->getWidth(), linkHeight);
     forgottenPasswordLink->addListener(this);
 
     cancelButton = makeDialogButton("Cancel", "Cancel");
