@@ -213,6 +213,7 @@ void UpdateWindow::showBackupError()
     actionButton->setButtonText("Retry");
     startupToggle->setVisible(false);
     progressBar->setVisible(false);
+    changeLog->setVisible(false); // the error text takes its place
     errorLabel->setText(backupErrorText, juce::dontSendNotification);
     setWaitCursor(false);
 }
@@ -283,6 +284,8 @@ void UpdateWindow::showRestartInstructions()
     rebootImage->setVisible(true);
     changeLog->setVisible(false);
     messageLabel->setText(restartText, juce::dontSendNotification);
+    // The text takes two lines in the embedded font; the second runs over the picture's top.
+    messageLabel->toFront(false);
     actionButton->setVisible(false);
     progressBar->setVisible(false);
     laterButton->setEnabled(true);
@@ -296,6 +299,7 @@ void UpdateWindow::showDownloadError(const juce::String& text)
     laterButton->setEnabled(true);
     actionButton->setEnabled(true);
     progressBar->setVisible(false);
+    changeLog->setVisible(false); // the error text takes its place
     errorLabel->setText(text + QuorleLinks::current().supportSite, juce::dontSendNotification);
     setWaitCursor(false);
 }
