@@ -57,6 +57,13 @@ BackupAndMigrateStep1Window::~BackupAndMigrateStep1Window()
     cancelButton->removeListener(this);
 }
 
+void BackupAndMigrateStep1Window::fitMessage(int availableHeight)
+{
+    // The long texts must end above what follows them (the question, the buttons).
+    messageLabel->setFont(mTextFont);
+    fitLabelFontToHeight(*messageLabel, availableHeight);
+}
+
 juce::String BackupAndMigrateStep1Window::deviceName()
 {
     switch (host.getDeviceType())
@@ -85,6 +92,7 @@ void BackupAndMigrateStep1Window::showState()
                 "DO NOT INSTALL THIS UPDATE IF YOU MUST RELY ON THE HARDWARE IN ANY WAY IN THE NEAR FUTURE, FOR A "
                 "STUDIO OR LIVE SESSION FOR INSTANCE.",
                 juce::dontSendNotification);
+            fitMessage(238 - 60 - 10);
             secondMessageLabel->setVisible(true);
             if (phase == Phase::idle && secondMessageLabel->getText() != backupFailedText)
                 secondMessageLabel->setText("Do you want to proceed with the firmware update ?", juce::dontSendNotification);
@@ -101,6 +109,7 @@ void BackupAndMigrateStep1Window::showState()
             messageLabel->setJustificationType(juce::Justification::centred);
             messageLabel->setText("An error occurred during your presets backup.\nPlease contact the support!",
                                   juce::dontSendNotification);
+            messageLabel->setFont(mTextFont);
             secondMessageLabel->setVisible(false);
             cancelButton->setButtonText("OK");
             cancelButton->setBounds(255, 270, 100, 24);
@@ -126,6 +135,7 @@ void BackupAndMigrateStep1Window::showState()
                   "The 28 additional presets have been copied from your existing preset memory and converted to "
                   "Arcade mode, to give you a quick look of this new mode.",
                 juce::dontSendNotification);
+            fitMessage(265 - 10 - messageLabel->getY());
             secondMessageLabel->setText({}, juce::dontSendNotification);
             cancelButton->setVisible(false);
             ignoreButton->setButtonText("OK");
@@ -141,6 +151,7 @@ void BackupAndMigrateStep1Window::showState()
             messageLabel->setText("It appears that all the presets were not correctly migrated. Contact support at "
                                       + QuorleLinks::current().supportSite + " for more information.\n",
                                   juce::dontSendNotification);
+            messageLabel->setFont(mTextFont);
             secondMessageLabel->setText("Click OK to close this window.", juce::dontSendNotification);
             cancelButton->setVisible(false);
             startButton->setVisible(false);

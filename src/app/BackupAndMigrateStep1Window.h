@@ -46,6 +46,7 @@ private:
     void runCheck();
     void startPhase(Phase next, const juce::String& text);
     juce::String deviceName();
+    void fitMessage(int availableHeight);
 
     DialogHost& host;
     Phase phase = Phase::idle;

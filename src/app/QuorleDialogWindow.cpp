@@ -215,6 +215,22 @@ std::unique_ptr<juce::Label> makeDialogLabel(const juce::String& componentName, 
     return label;
 }
 
+void fitLabelFontToHeight(juce::Label& label, int availableHeight, float minHeight)
+{
+    const int width = label.getBorderSize().subtractedFrom(label.getLocalBounds()).getWidth();
+    auto font = label.getFont();
+    for (;;)
+    {
+        juce::GlyphArrangement lines;
+        lines.addJustifiedText(font, label.getText(), 0.0f, 0.0f, (float) width, juce::Justification::left);
+        if (lines.getBoundingBox(0, -1, true).getBottom() <= (float) availableHeight
+            || font.getHeight() - 0.5f < minHeight)
+            break;
+        font = font.withHeight(font.getHeight() - 0.5f);
+    }
+    label.setFont(font);
+}
+
 std::unique_ptr<juce::TextButton> makeDialogButton(const juce::String& componentName, const juce::String& text)
 {
     auto button = std::make_unique<juce::TextButton>(componentName);

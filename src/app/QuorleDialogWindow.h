@@ -95,6 +95,11 @@ void setMouseCursorRecursively(juce::Component& component, const juce::MouseCurs
 std::unique_ptr<juce::Label> makeDialogLabel(const juce::String& componentName, const juce::String& text,
                                              const juce::Font& font, juce::Justification justification);
 
+/** Makes the label's font smaller, in half points from its present height down to minHeight,
+    until its text wrapped to the label's width is at most availableHeight high. Long texts
+    written for a narrower typeface then still show whole. */
+void fitLabelFontToHeight(juce::Label& label, int availableHeight, float minHeight = 12.0f);
+
 /** A text button in the dialog colours (purple, white text). */
 std::unique_ptr<juce::TextButton> makeDialogButton(const juce::String& componentName, const juce::String& text);
 } // namespace zavori
