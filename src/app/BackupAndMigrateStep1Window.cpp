@@ -92,7 +92,7 @@ void BackupAndMigrateStep1Window::showState()
                 "DO NOT INSTALL THIS UPDATE IF YOU MUST RELY ON THE HARDWARE IN ANY WAY IN THE NEAR FUTURE, FOR A "
                 "STUDIO OR LIVE SESSION FOR INSTANCE.",
                 juce::dontSendNotification);
-            fitMessage(238 - 60 - 10);
+            fitMessage(238 - 60);
             secondMessageLabel->setVisible(true);
             if (phase == Phase::idle && secondMessageLabel->getText() != backupFailedText)
                 secondMessageLabel->setText("Do you want to proceed with the firmware update ?", juce::dontSendNotification);
@@ -135,7 +135,7 @@ void BackupAndMigrateStep1Window::showState()
                   "The 28 additional presets have been copied from your existing preset memory and converted to "
                   "Arcade mode, to give you a quick look of this new mode.",
                 juce::dontSendNotification);
-            fitMessage(265 - 10 - messageLabel->getY());
+            fitMessage(265 - messageLabel->getY());
             secondMessageLabel->setText({}, juce::dontSendNotification);
             cancelButton->setVisible(false);
             ignoreButton->setButtonText("OK");

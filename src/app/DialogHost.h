@@ -5,6 +5,8 @@
 namespace zavori
 {
 class DownloadUpdateThread;
+class InternetInfosThread;
+class TsrListThread;
 
 /** What the dialogs use of the controller, the unit link and the worker threads. The program's
     own implementation works over the controller (ControllerDialogHost); tests give the dialogs
@@ -30,6 +32,10 @@ public:
     // Worker threads
 
     virtual DownloadUpdateThread& getDownloadUpdateThread() = 0;
+    /** The store-information thread (catalogue, categories, discounts, cabinet files). */
+    virtual InternetInfosThread& getInternetInfosThread() = 0;
+    /** The cabinet-list thread (the account's cabinets on the computer and the missing ones). */
+    virtual TsrListThread& getTsrListThread() = 0;
 
     //==============================================================================================
     // The selected unit

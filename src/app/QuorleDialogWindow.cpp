@@ -222,7 +222,8 @@ void fitLabelFontToHeight(juce::Label& label, int availableHeight, float minHeig
     for (;;)
     {
         juce::GlyphArrangement lines;
-        lines.addJustifiedText(font, label.getText(), 0.0f, 0.0f, (float) width, juce::Justification::left);
+        // Placed with the first baseline at the font's ascent, so the text starts at 0.
+        lines.addJustifiedText(font, label.getText(), 0.0f, font.getAscent(), (float) width, juce::Justification::left);
         if (lines.getBoundingBox(0, -1, true).getBottom() <= (float) availableHeight
             || font.getHeight() - 0.5f < minHeight)
             break;

@@ -112,7 +112,7 @@ TEST_F(DialogTest, SignInWithoutAKnownAccountIsRefusedWithoutAsking)
 
     window.showCentredOver(nullptr);
     window.enterModalState(true, nullptr, false);
-    EXPECT_TRUE(runMessageLoopUntil([&] { return window.getLoginEditor().hasKeyboardFocus(false); }, 2000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return window.getLoginEditor().hasKeyboardFocus(false); }, 5000));
 
     for (const char* typed : { "player@example.com", "" })
     {

@@ -1,5 +1,7 @@
 #include "app/BackupAndMigrateStep1Window.h"
 #include "app/CheckInternetWindow.h"
+#include "app/DownloadMissingCabWindow.h"
+#include "app/MarkettaWaitWindow.h"
 #include "app/MarkettaLoginWindow.h"
 #include "app/QuorleMessageWindow.h"
 #include "app/QuorleYesNoMessageWindow.h"
@@ -24,6 +26,8 @@ TEST_F(DialogTest, EveryDialogIs612By455AtEveryWindowScale)
         { "yes/no long", [] { return std::make_unique<QuorleYesNoMessageWindowLongButtons>("n", "t", "m", "No", "Yes"); } },
         { "check internet", [] { return std::make_unique<CheckInternetWindow>(1); } },
         { "sign-in", [&] { return std::make_unique<MarkettaLoginWindow>(host); } },
+        { "store wait", [&] { return std::make_unique<MarkettaWaitWindow>(host); } },
+        { "missing cabinets", [&] { return std::make_unique<DownloadMissingCabWindow>(host); } },
         { "update", [&] { return std::make_unique<UpdateWindow>(0, true, host); } },
         { "migrate", [&] { return std::make_unique<BackupAndMigrateStep1Window>(host); } },
     };

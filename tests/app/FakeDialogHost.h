@@ -6,6 +6,8 @@
 #include "platform/PlatformFolders.h"
 #include "support/TestHttpServer.h"
 #include "web/DownloadUpdateThread.h"
+#include "web/InternetInfosThread.h"
+#include "web/TsrListThread.h"
 
 #include <atomic>
 #include <functional>
@@ -13,13 +15,25 @@
 namespace zavori::test
 {
 /** The dialogs' host for tests: plain values the test sets, a record of what the dialogs did,
-    and a real update thread whose host takes the store address from the override file in the
-    test's own XDG home. */
-class FakeDialogHost : public DialogHost, public DownloadUpdateThread::Host
+    and the real update, cabinet-list and store-information threads, whose hosts take the store
+    address from the override file in the test's own XDG home and the folders from it. */
+class FakeDialogHost : public DialogHost,
+                       public DownloadUpdateThread::Host,
+                       public TsrListThread::Host,
+                       public InternetInfosThread::Host
 {
 public:
-    FakeDialogHost() : updateThread(*this) {}
-    ~FakeDialogHost() override { updateThread.stopThread(10000); }
+    FakeDialogHost() : updateThread(*this), cabinetListThread(*this), storeInformationThread(*this)
+    {
+        accountCheckHeld.signal();
+    }
+    ~FakeDialogHost() override
+    {
+        releaseAccountCheck();
+        updateThread.stopThread(10000);
+        cabinetListThread.stopThread(10000);
+        storeInformationThread.stopThread(10000);
+    }
 
     // DialogHost ---------------------------------------------------------------------------------
     juce::String getAccountLogin() override { return accountLogin; }
@@ -33,6 +47,8 @@ public:
     void acceptStorePassword(const juce::String& password) override { acceptedPasswords.add(password); }
 
     DownloadUpdateThread& getDownloadUpdateThread() override { return updateThread; }
+    InternetInfosThread& getInternetInfosThread() override { return storeInformationThread; }
+    TsrListThread& getTsrListThread() override { return cabinetListThread; }
 
     int getDeviceType() override { return deviceType.load(); }
     juce::String getUnitSerial() override { return unitSerial; }
@@ -73,10 +89,26 @@ public:
     int getCabinetGeneration() override { return 2; }
     juce::File getStoreCabinetsFolder() override { return folders().cabinetsFolder; }
     juce::File getQvxCabinetsFolder() override { return folders().qvxCabinetsFolder; }
-    juce::Array<juce::File> getMissingCabinetFiles() override { return {}; }
+    juce::Array<juce::File> getMissingCabinetFiles() override { return cabinetListThread.getMissingFiles(); }
     bool unpackCabinetContainer(const juce::File&) override { return true; }
-    void startCabinetRefreshListing() override {}
+    void startCabinetRefreshListing() override { cabinetListThread.startListing({}, true); }
     void revealFile(const juce::File& file) override { revealedFiles.add(file); }
+
+    // TsrListThread::Host and InternetInfosThread::Host ------------------------------------------
+    StoreSession getStoreSession() override { return { getStoreAddress(), "4.0.3", accountLogin, "abcdef" }; }
+    juce::File getCabinetFolder() override { return folders().cabinetsFolder; }
+    void cabinetListingStarted() override {}
+    /** The store-information thread's account check: waits while the test holds it. */
+    int verifyStoreAccount() override
+    {
+        accountCheckHeld.wait(10000);
+        return storeAccountStatus.load();
+    }
+    int getCabinetListState() override { return cabinetListThread.getState(); }
+    bool isUpdateThreadDownloadingCabinets() override { return false; }
+
+    void holdAccountCheck() { accountCheckHeld.reset(); }
+    void releaseAccountCheck() { accountCheckHeld.signal(); }
 
     // Values the dialogs read
     juce::String accountLogin, acceptedPassword;
@@ -91,6 +123,8 @@ public:
     bool checkResult = true;
     int migrationState = 0;
     DownloadUpdateThread::FirmwareVersion firmware { 1, 0 };
+    std::atomic<int> storeAccountStatus { 3 };
+    juce::WaitableEvent accountCheckHeld { true };
 
     // What the dialogs did
     bool loggedIn = false;
@@ -100,6 +134,8 @@ public:
     juce::Array<juce::File> revealedFiles;
 
     DownloadUpdateThread updateThread;
+    TsrListThread cabinetListThread;
+    InternetInfosThread storeInformationThread;
 };
 
 /** Pieces of the update service's list. */

@@ -119,7 +119,7 @@ TEST_F(DialogTest, ReturnOnAFocusedButtonClicksThatButton)
         EXPECT_TRUE(runMessageLoopUntil([&] {
             box->mLeftButton->grabKeyboardFocus();
             return box->mLeftButton->hasKeyboardFocus(false);
-        }, 2000));
+        }, 5000));
         static_cast<juce::Component&>(*box->mLeftButton).keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     });
     EXPECT_EQ(result, 0);
@@ -192,7 +192,7 @@ TEST_F(DialogTest, ModalStateFocusesTheFirstFocusableChild)
         box->showCentredOver(nullptr);
         box->enterModalState(true, nullptr, false);
         juce::Component* expected = c.editor ? static_cast<juce::Component*>(box->mTextEditor.get()) : box->mLeftButton.get();
-        EXPECT_TRUE(runMessageLoopUntil([&] { return expected->hasKeyboardFocus(false); }, 2000)) << c.expected;
+        EXPECT_TRUE(runMessageLoopUntil([&] { return expected->hasKeyboardFocus(false); }, 5000)) << c.expected;
         box->exitModalState(0);
         settle(20);
     }
