@@ -163,6 +163,21 @@ void CorvaneLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& b
                      button.isConnectedOnBottom());
 }
 
+float CorvaneLookAndFeel::toggleButtonFontSize(const juce::ToggleButton& button) const
+{
+    return button.getName() == "Don't Show again" ? 18.0f
+                                                   : juce::jmin((float) button.getHeight() * 0.75f, 30.0f * scale);
+}
+
+void CorvaneLookAndFeel::changeToggleButtonWidthToFitText(juce::ToggleButton& button)
+{
+    // The width the text needs as drawToggleButton draws it: tick box, gap, text, margin.
+    const float fontSize = toggleButtonFontSize(button);
+    const int textX = (int) (fontSize * 1.1f) + 5;
+    const int textWidth = makeResourceFont(regularFace, fontSize).getStringWidth(button.getButtonText());
+    button.setSize(textX + textWidth + 4, button.getHeight());
+}
+
 void CorvaneLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool isMouseOverButton,
                                           bool isButtonDown)
 {
@@ -172,9 +187,7 @@ void CorvaneLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton&
         g.drawRect(0, 0, button.getWidth(), button.getHeight());
     }
 
-    const float fontSize = button.getName() == "Don't Show again"
-                               ? 18.0f
-                               : juce::jmin((float) button.getHeight() * 0.75f, 30.0f * scale);
+    const float fontSize = toggleButtonFontSize(button);
     g.setFont(makeResourceFont(regularFace, fontSize));
 
     const float tickWidth = fontSize * 1.1f;

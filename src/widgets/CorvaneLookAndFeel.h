@@ -38,6 +38,9 @@ public:
     void drawButtonBackground(juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                               bool isMouseOverButton, bool isButtonDown) override;
     void drawToggleButton(juce::Graphics&, juce::ToggleButton&, bool isMouseOverButton, bool isButtonDown) override;
+    /** Fits the width to the text as drawToggleButton draws it (the framework's own rule
+        measures a smaller font, and the text would be squeezed). */
+    void changeToggleButtonWidthToFitText(juce::ToggleButton&) override;
     void drawTextEditorOutline(juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawFileBrowserRow(juce::Graphics&, int width, int height, const juce::File& file,
                             const juce::String& filename, juce::Image* icon,
@@ -67,6 +70,7 @@ public:
     void drawTooltip(juce::Graphics&, const juce::String& text, int width, int height) override;
 
 private:
+    float toggleButtonFontSize(const juce::ToggleButton& button) const;
     int scaled(int designValue) const noexcept { return juce::roundToInt((float) designValue * scale); }
 
     JUCE_DECLARE_NON_COPYABLE(CorvaneLookAndFeel)

@@ -1,4 +1,5 @@
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetResources.h"
 
 #include "WidgetTestSupport.h"
 
@@ -88,4 +89,23 @@ TEST(CorvaneLookAndFeel, HorizontalScrollBarButtonsDrawNothing)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(image.getPixelAt(x, y).getAlpha(), 0);
+}
+
+TEST(CorvaneLookAndFeel, ToggleWidthFitsTheTextAtTheSizeItIsDrawn)
+{
+    CorvaneLookAndFeel lf;
+    lf.scale = 1.0f;
+    for (const char* name : { "Don't Show again", "Check for update at startup" })
+    {
+        juce::ToggleButton toggle(name);
+        toggle.setLookAndFeel(&lf);
+        toggle.setSize(10, 24);
+        toggle.changeWidthToFitText();
+        // Both draw at 18 here (the dialog toggle always, the other at 24 x 0.75).
+        const auto font = makeResourceFont("corvane_sans_0", 18.0f);
+        const int textArea = toggle.getWidth() - ((int) (18.0f * 1.1f) + 5) - 2;
+        EXPECT_GE(textArea, font.getStringWidth(name)) << name;
+        EXPECT_LE(textArea, font.getStringWidth(name) + 4) << name;
+        toggle.setLookAndFeel(nullptr);
+    }
 }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "controller/PresetBackup.h"
+#include "controller/UnitPresetFiles.h"
+#include "data/PresetUnitAccess.h"
+
+#include <memory>
+
+namespace zavori
+{
+class MainTraitement;
+
+/** The preset backup, its check and the preset saves, wired to the controller: the unit's state,
+    the presence's writer and reader as they are, the .top files of the unit's kind, the maker
+    folder and the settings' last preset file and folder. The save chooser goes through the
+    dialog service. Message thread only, like PresetBackup. */
+class ControllerPresetBackup : private PresetUnitAccess, private PresetBackup::Host
+{
+public:
+    explicit ControllerPresetBackup(MainTraitement& controller);
+    ~ControllerPresetBackup() override;
+
+    PresetBackup& getPresetBackup() noexcept { return *backup; }
+
+private:
+    // PresetUnitAccess
+    PresetUnitInfo getUnitInfo() const override;
+    bool getArcadeMode() const override;
+    int getParameterValue(int number, int channel) const override;
+    int getUnitCabinetEntryByte(int index, int offset) const override;
+    int getUserImpulseByte(int bank, int index, int offset) const override;
+    juce::String getCurrentCabinetName() const override;
+    int getPresetDumpValue(int index) const override;
+    int getChannelDumpValue(int channel, int index) const override;
+    juce::String getPresetDumpCabinetName(int channel) const override;
+    void presetFileLoaded(const juce::File& file) override;
+
+    // PresetBackup::Host
+    USBThread* getWriter() override;
+    ReaderState* getReaderState() override;
+    juce::File getMakerFolder() override;
+    bool writeUnitPresetFile(const juce::File& file) override { return files.writeUnitPresetFile(file); }
+    bool writeEditorPresetFile(const juce::File& file) override { return files.writeEditorPresetFile(file); }
+    bool loadPresetFileValues(const juce::File& file, std::vector<int>& values) override
+    {
+        return files.loadPresetFileValues(file, values);
+    }
+    juce::File chooseFileToSave(const juce::String& title, const juce::File& start, const juce::String& pattern) override;
+    juce::File getLastPresetFile() override;
+    juce::File getLastPresetFolder() override;
+    void setLastPresetFile(const juce::File& file) override;
+    void setLastPresetFolder(const juce::File& folder) override;
+
+    const ReaderState* reader() const;
+
+    MainTraitement& controller;
+    UnitPresetFiles files { *this };
+    std::unique_ptr<PresetBackup> backup;
+
+    JUCE_DECLARE_NON_COPYABLE(ControllerPresetBackup)
+};
+} // namespace zavori
