@@ -1,0 +1,124 @@
+#include "editors/EditorSession.h"
+
+#include "platform/LogWriter.h"
+
+namespace zavori
+{
+LocalEditorSession::LocalEditorSession(FilterThread& f) : filter(f) {}
+
+bool LocalEditorSession::takePresetSaved()
+{
+    const bool saved = presetSaved;
+    presetSaved = false;
+    return saved;
+}
+
+bool LocalEditorSession::chooseFolder(int which)
+{
+    return folderChooser && folderChooser(which);
+}
+
+bool LocalEditorSession::loadPresetFile(const juce::File& file)
+{
+    if (! file.existsAsFile())
+    {
+        programLog.logPrintf("preset file %s does not exist", file.getFullPathName());
+        return false;
+    }
+    LoadedPreset loaded;
+    if (! presetLoader || ! presetLoader(file, loaded))
+    {
+        programLog.logPrintf("Error reading preset file %s", file.getFullPathName());
+        return false;
+    }
+    loadedPreset = loaded;
+    return true;
+}
+
+void LocalEditorSession::sendCurrentPresetToUnit(int slot)
+{
+    sendLog.add("preset " + juce::String(slot) + " " + loadedPreset.name);
+    if (presetSender)
+        presetSender(loadedPreset, slot);
+}
+
+CabinetDescription LocalEditorSession::getCurrentCabinet(int channel) const
+{
+    return currentCabinets[recordOf(channel)];
+}
+
+void LocalEditorSession::setCurrentCabinet(const CabinetDescription& cabinet, int channel)
+{
+    currentCabinets[recordOf(channel)] = cabinet;
+}
+
+MicrophoneTable LocalEditorSession::getMicrophoneTable(int set) const
+{
+    return microphoneTables[recordOf(set)];
+}
+
+void LocalEditorSession::setMicrophoneTable(int set, const MicrophoneTable& table)
+{
+    microphoneTables[recordOf(set)] = table;
+}
+
+bool LocalEditorSession::getCabinetRecord(int listIndex, CabinetListEntry& record) const
+{
+    if (! juce::isPositiveAndBelow(listIndex, cabinetRecords.size()))
+        return false;
+    record = cabinetRecords.getReference(listIndex);
+    return true;
+}
+
+bool LocalEditorSession::findCabinetRecord(const juce::String& name, CabinetListEntry& record) const
+{
+    bool found = false;
+    for (const auto& r : cabinetRecords)
+    {
+        if (r.name == name)
+        {
+            record = r;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool LocalEditorSession::sendComputerCabinet(const juce::String& name, int channel)
+{
+    sendLog.add("computer cabinet " + name + " " + juce::String(channel));
+    programLog.logPrintf("sendComputerCabinet %s: no cabinet conversion here", name);
+    return false;
+}
+
+bool LocalEditorSession::sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int)
+{
+    sendLog.add("user impulse " + file.getFileName() + " " + juce::String(bank) + " " + juce::String(slot) + " " + name);
+    programLog.logPrintf("sendUserImpulse %s: no impulse conversion here", file.getFullPathName());
+    return false;
+}
+
+bool LocalEditorSession::sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name)
+{
+    sendLog.add("account cabinet " + file.getFileName() + " " + juce::String(bank) + " " + juce::String(slot) + " " + name);
+    programLog.logPrintf("sendAccountCabinet %s: no cabinet conversion here", file.getFullPathName());
+    return false;
+}
+
+bool LocalEditorSession::addToCart(int storeId)
+{
+    if (! storeCatalogueIds.contains(storeId))
+        return false;
+    cartIds.add(storeId);
+    return true;
+}
+
+bool LocalEditorSession::removeFromCart(int storeId)
+{
+    const int index = cartIds.indexOf(storeId);
+    if (index < 0)
+        return false;
+    cartIds.remove(index);
+    return true;
+}
+} // namespace zavori
