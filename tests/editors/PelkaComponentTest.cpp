@@ -131,3 +131,153 @@ TEST(PelkaComponent, UnitChangesReachTheirWidgetsWithinThePoll)
     EXPECT_TRUE(p.unitSets(16, 1, [&] { return page.frontBackSwitch->getToggleState(); }));
     EXPECT_TRUE(p.unitSets(16, 0, [&] { return ! page.frontBackSwitch->getToggleState(); }));
 }
+
+TEST(PelkaComponent, PresetMenuFollowsTheUnitsModifiedCopy)
+{
+    PelkaPage p;
+    EmulatedPreset clean;
+    clean.name = "CLEAN";
+    clean.values.assign(35, 0);
+    p.emulated->setPreset(4, clean);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& box = *p.page->presetComboBox;
+
+    // The unit switches to slot 4.
+    p.emulated->setParameter(38, 4, true);
+    ASSERT_TRUE(pumpUntil([&] { return box.getSelectedId() == 5; }));
+    EXPECT_EQ(box.getText(), "S05 CLEAN");
+    EXPECT_EQ(box.getTooltip(), "S05 CLEAN");
+
+    // Then plays a modified copy of it: the copy follows slot 4 as item 129, ticked.
+    p.emulated->setParameter(40, 1, true);
+    p.emulated->setParameter(39, 4, true);
+    p.emulated->setParameter(38, 128, true);
+    ASSERT_TRUE(pumpUntil([&] { return box.getSelectedId() == 129; }));
+    EXPECT_EQ(box.getText(), "S05* CLEAN");
+
+    auto* unitMenu = box.menu.getSubMenu(0);
+    ASSERT_NE(unitMenu, nullptr);
+    EXPECT_EQ(box.menu.items[0].text, "Corvane");
+    EXPECT_TRUE(box.menu.items[0].isTicked);
+    EXPECT_EQ(box.menu.items[1].text, "Computer");
+    ASSERT_GE(unitMenu->items.size(), 6u);
+    EXPECT_EQ(unitMenu->items[4].itemID, 5);
+    EXPECT_EQ(unitMenu->items[4].text, "S05 CLEAN");
+    EXPECT_FALSE(unitMenu->items[4].isTicked);
+    EXPECT_EQ(unitMenu->items[5].itemID, 129);
+    EXPECT_EQ(unitMenu->items[5].text, "S05* CLEAN");
+    EXPECT_TRUE(unitMenu->items[5].isTicked);
+    EXPECT_EQ(unitMenu->items[0].text, "S01 PRESET 001");
+    EXPECT_EQ(unitMenu->items[128].text, "S128 PRESET 128");
+}
+
+TEST(PelkaComponent, PageSizeAndPlacesFollowTheWindowScale)
+{
+    for (float scale : { 1.0f, 0.75f, 0.5f })
+    {
+        PelkaPage p;
+        p.environment.guiScale = scale;
+        p.build();
+        EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1640.0f * scale)) << scale;
+        EXPECT_EQ(p.page->getHeight(), juce::roundToInt(760.0f * scale)) << scale;
+        EXPECT_EQ(p.page->onlineIndicator->getX(), juce::roundToInt(1318.0f * scale)) << scale;
+        EXPECT_EQ(p.page->powerAmpVolumeSlider->getBounds(),
+                  juce::Rectangle<int>(juce::roundToInt(310 * scale), juce::roundToInt(294 * scale),
+                                       juce::roundToInt(68 * scale), juce::roundToInt(104 * scale)))
+            << scale;
+        EXPECT_TRUE(PelkaComponent::modelLabelPicture(3, scale).isNotEmpty());
+    }
+    EXPECT_EQ(PelkaComponent::modelLabelPicture(4, 1.0f), "corvane_drx_label_xl_png");
+    EXPECT_EQ(PelkaComponent::eqVoicingPicture(true, 0.5f), "bass_eq_s_png");
+    EXPECT_TRUE(PelkaComponent::modelLabelPicture(3, 0.6f).isEmpty());
+
+    // A new window size reaches the page on its next tick.
+    PelkaPage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+    p.environment.guiScale = 0.5f;
+    p.page->timerCallback();
+    EXPECT_EQ(p.page->getWidth(), 820);
+    EXPECT_EQ(p.page->getHeight(), 380);
+}
+
+TEST(PelkaComponent, CoversFollowTheUnitsValuesAtConstruction)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> values;
+        std::function<bool(PelkaComponent&)> holds;
+    };
+    const Case cases[] = {
+        { "power amp off", { { 0, 0 }, { 1, 2 } },
+          [](PelkaComponent& c) { return c.powerAmpCover->isVisible() && ! c.presenceCover->isVisible(); } },
+        { "power amp on, model 3", { { 0, 1 }, { 1, 3 } },
+          [](PelkaComponent& c) {
+              return ! c.powerAmpCover->isVisible() && c.presenceCover->isVisible() && ! c.powerAmpPresenceSlider->isVisible();
+          } },
+        { "power amp on, model 4", { { 0, 1 }, { 1, 4 } },
+          [](PelkaComponent& c) { return ! c.presenceCover->isVisible() && c.powerAmpPresenceSlider->isVisible(); } },
+        { "model 12 selects the last model", { { 1, 12 } },
+          [](PelkaComponent& c) { return c.powerAmpModelBox->getSelectedId() == 8 && c.powerAmpImage->getImage().isValid(); } },
+        { "equaliser and reverb off", { { 17, 0 }, { 25, 0 } },
+          [](PelkaComponent& c) {
+              return c.eqCover->isVisible() && c.reverbCover->isVisible() && ! c.reverbTypeBox->isVisible();
+          } },
+        { "equaliser and reverb on", { { 17, 1 }, { 25, 1 } },
+          [](PelkaComponent& c) {
+              return ! c.eqCover->isVisible() && ! c.reverbCover->isVisible() && c.reverbTypeBox->isVisible();
+          } },
+        { "simulation off", { { 6, 0 } },
+          [](PelkaComponent& c) { return c.cabinetColumnCover->isVisible() && c.micPlacementCover->isVisible(); } },
+        { "simulation on with a unit cabinet", { { 6, 1 }, { 7, 0 }, { 8, 1 } },
+          [](PelkaComponent& c) {
+              return ! c.cabinetColumnCover->isVisible() && ! c.micPlacementCover->isVisible()
+                     && c.cabNameLabel->getText() == "EMULATED CAB 2";
+          } },
+        { "simulation on with a user impulse", { { 6, 1 }, { 7, 1 }, { 9, 1 } },
+          [](PelkaComponent& c) {
+              return c.micPlacementCover->isVisible() && c.userNameLabel->isVisible()
+                     && c.userNameLabel->getText() == "EMULATED IR 2" && ! c.micComboBox->isVisible();
+          } },
+        { "EQ band at 40 shows 20 dB", { { 19, 40 } },
+          [](PelkaComponent& c) { return c.eqGainSliders[0]->getValue() == 20.0; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        PelkaPage p;
+        for (auto [row, value] : c.values)
+            p.emulated->setParameter(row, value, false);
+        ASSERT_TRUE(p.connect()) << c.what;
+        p.build();
+        EXPECT_TRUE(c.holds(*p.page)) << c.what;
+    }
+}
+
+TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
+{
+    PelkaPage p;
+    for (auto [row, value] : std::vector<std::pair<int, int>> { { 0, 1 }, { 1, 5 }, { 2, 12 }, { 3, 80 }, { 4, 64 },
+                                                                 { 5, 1 }, { 6, 1 }, { 7, 0 }, { 8, 2 }, { 13, 1 },
+                                                                 { 14, 40 }, { 15, 30 }, { 16, 1 }, { 17, 1 }, { 19, 26 },
+                                                                 { 20, 18 }, { 21, 22 }, { 22, 25 }, { 23, 16 }, { 24, 85 },
+                                                                 { 25, 1 }, { 26, 2 }, { 27, 70 }, { 35, 90 } })
+        p.emulated->setParameter(row, value, false);
+    p.emulated->setStatusValue(0, 170);
+    p.emulated->setStatusValue(1, 200);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
+
+    const auto snapshot = p.page->createComponentSnapshot(p.page->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(snapshot.getWidth(), 1640);
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
+    folder.createDirectory();
+    const auto file = folder.getChildFile("pelka.png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk());
+    juce::PNGImageFormat().writeImageToStream(snapshot, out);
+}
