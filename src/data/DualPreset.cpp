@@ -1,0 +1,729 @@
+#include "data/DualPreset.h"
+
+#include "data/DeviceTables.h"
+#include "data/DeviceType.h"
+#include "data/ParameterTables.h"
+#include "data/TopConversions.h"
+#include "data/TopDocument.h"
+#include "platform/LogWriter.h"
+
+namespace zavori
+{
+namespace
+{
+enum class Rule
+{
+    plain,
+    cabinetName,
+    simuMode,
+    microphone,
+    frontBack,
+    eqBypass,
+    eqMode,
+    boostIn,
+    inputVolume,
+    levelOut,
+    lowCutBypass,
+    exciterLow,
+    exciterHigh,
+    exciterGain,
+    exciterFreq,
+    constant,
+    emptyText
+};
+
+struct DualKey
+{
+    const char* key;
+    Rule rule;
+    int parameter; // the constant's value for Rule::constant
+};
+
+constexpr int simuModeParameter = 7;
+constexpr int microphoneParameter = 10;
+constexpr int frontBackParameter = 13;
+constexpr int eqModeParameter = 20;
+constexpr int inputVolumeParameter = 35;
+constexpr int levelOutParameter = 36;
+
+// The current layout, in writing order.
+constexpr DualKey currentLayout[] = {
+    { "TOP_AMP_BYPASS", Rule::plain, 1 },
+    { "TOP_AMP_MODEL", Rule::plain, 2 },
+    { "TOP_AMP_GAIN", Rule::plain, 3 },
+    { "TOP_AMP_PRESENCE", Rule::plain, 4 },
+    { "TOP_AMP_DEPTH", Rule::plain, 5 },
+    { "TOP_AMP_CHARACTER", Rule::plain, 6 },
+    { "TOP_NOM_MESURE", Rule::cabinetName, -1 },
+    { "TOP_MODE_JEU", Rule::plain, 66 },
+    { "TOP_MODESIMU", Rule::simuMode, simuModeParameter },
+    { "TOP_MIC", Rule::microphone, microphoneParameter },
+    { "TOP_DISTANCE", Rule::plain, 11 },
+    { "TOP_CENTER", Rule::plain, 12 },
+    { "TOP_FRONTBACK", Rule::frontBack, frontBackParameter },
+    { "TOP_QUAVEL", Rule::plain, 14 },
+    { "TOP_OVERLOAD", Rule::plain, 15 },
+    { "TOP_DRYWET", Rule::plain, 16 },
+    { "TOP_REVERB", Rule::plain, 39 },
+    { "TOP_REVERB_ROOM", Rule::plain, 40 },
+    { "TOP_REVERB_DRYWET", Rule::plain, 41 },
+    { "TOP_REVERB_DELAY", Rule::plain, 42 },
+    { "TOP_REVERB_FEEDBACK", Rule::plain, 43 },
+    { "TOP_REVERB_LOWPASS", Rule::plain, 44 },
+    { "TOP_EQ_BYPASS", Rule::eqBypass, eqModeParameter },
+    { "TOP_EQ_MODE", Rule::eqMode, eqModeParameter },
+    { "TOP_EQ_LOW", Rule::plain, 18 },
+    { "TOP_EQ_F0", Rule::plain, 21 },
+    { "TOP_EQ_F1", Rule::plain, 22 },
+    { "TOP_EQ_F2", Rule::plain, 23 },
+    { "TOP_EQ_F3", Rule::plain, 24 },
+    { "TOP_EQ_F4", Rule::plain, 25 },
+    { "TOP_LOWCUT_FREQ", Rule::plain, 19 },
+    { "TOP_EQ_FREQ_F0", Rule::plain, 45 },
+    { "TOP_EQ_FREQ_F1", Rule::plain, 46 },
+    { "TOP_EQ_FREQ_F2", Rule::plain, 47 },
+    { "TOP_EQ_FREQ_F3", Rule::plain, 48 },
+    { "TOP_EQ_FREQ_F4", Rule::plain, 49 },
+    { "TOP_EQ_TYPE_LOW", Rule::plain, 50 },
+    { "TOP_EQ_WIDTH_F0", Rule::plain, 51 },
+    { "TOP_EQ_WIDTH_F1", Rule::plain, 52 },
+    { "TOP_EQ_WIDTH_F2", Rule::plain, 53 },
+    { "TOP_EQ_WIDTH_F3", Rule::plain, 54 },
+    { "TOP_EQ_TYPE_HIGH", Rule::plain, 55 },
+    { "TOP_EQ_BANDS_ON", Rule::plain, 56 },
+    { "TOP_EXCITER_BYPASS", Rule::plain, 26 },
+    { "TOP_EXCITER_LOW", Rule::exciterLow, 28 },
+    { "TOP_EXCITER_HIGH", Rule::exciterHigh, 27 },
+    { "TOP_COMP_BYPASS", Rule::plain, 29 },
+    { "TOP_COMP_THRESHOLD", Rule::plain, 30 },
+    { "TOP_COMP_RATIO", Rule::plain, 31 },
+    { "TOP_COMP_ATTACK", Rule::plain, 32 },
+    { "TOP_COMP_RELEASE", Rule::plain, 33 },
+    { "TOP_COMP_MAKEUP", Rule::plain, 34 },
+    { "TOP_BOOST_IN", Rule::boostIn, inputVolumeParameter },
+    { "TOP_GAIN_VOL", Rule::inputVolume, inputVolumeParameter },
+    { "TOP_LEVEL_OUT_L", Rule::levelOut, levelOutParameter },
+    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, 37 },
+    { "TOP_SIMU_BYPASS", Rule::plain, 0 },
+    { "TOP_FX_BYPASS", Rule::plain, 17 },
+    { "TOP_MUTE_CHANNEL", Rule::plain, 38 },
+    { "TOP_ARCADE_GUITARBASS", Rule::plain, 57 },
+    { "TOP_ARCADE_POWERAMP", Rule::plain, 58 },
+    { "TOP_ARCADE_DISTANCE", Rule::plain, 59 },
+    { "TOP_ARCADE_TONE", Rule::plain, 60 },
+    { "TOP_ARCADE_CONTOUR", Rule::plain, 61 },
+    { "TOP_ARCADE_HARMONICS", Rule::plain, 62 },
+    { "TOP_ARCADE_DESTROY", Rule::plain, 63 },
+    { "TOP_ARCADE_COMPRESSION", Rule::plain, 64 },
+    { "TOP_ARCADE_LEVEL", Rule::plain, 65 },
+    { "TOP_IMPULSE_PATH", Rule::emptyText, -1 },
+    { "TOP_SOLO", Rule::constant, 0 },
+    { "TOP_LINK", Rule::constant, 0 },
+    { "TOP_ON", Rule::constant, 1 },
+    { "TOP_SPATIAL_BYPASS", Rule::constant, 0 },
+};
+
+// The layout written for units of firmware 3 and below, in writing order.
+constexpr DualKey firmware3Layout[] = {
+    { "TOP_AMP_BYPASS", Rule::plain, 1 },
+    { "TOP_AMP_MODEL", Rule::plain, 2 },
+    { "TOP_AMP_GAIN", Rule::plain, 3 },
+    { "TOP_AMP_PRESENCE", Rule::plain, 4 },
+    { "TOP_AMP_DEPTH", Rule::plain, 5 },
+    { "TOP_AMP_CHARACTER", Rule::plain, 6 },
+    { "TOP_NOM_MESURE", Rule::cabinetName, -1 },
+    { "TOP_MODESIMU", Rule::simuMode, simuModeParameter },
+    { "TOP_MIC", Rule::microphone, microphoneParameter },
+    { "TOP_DISTANCE", Rule::plain, 11 },
+    { "TOP_CENTER", Rule::plain, 12 },
+    { "TOP_FRONTBACK", Rule::frontBack, frontBackParameter },
+    { "TOP_QUAVEL", Rule::plain, 14 },
+    { "TOP_OVERLOAD", Rule::plain, 15 },
+    { "TOP_DRYWET", Rule::plain, 16 },
+    { "TOP_LOWCUT_BYPASS", Rule::lowCutBypass, 18 },
+    { "TOP_LOWCUT_FREQ", Rule::plain, 19 },
+    { "TOP_EQ_BYPASS", Rule::eqBypass, eqModeParameter },
+    { "TOP_EQ_MODE", Rule::eqMode, eqModeParameter },
+    { "TOP_EQ_F0", Rule::plain, 21 },
+    { "TOP_EQ_F1", Rule::plain, 22 },
+    { "TOP_EQ_F2", Rule::plain, 23 },
+    { "TOP_EQ_F3", Rule::plain, 24 },
+    { "TOP_EQ_F4", Rule::plain, 25 },
+    { "TOP_EXCITER_BYPASS", Rule::plain, 26 },
+    { "TOP_EXCITER_GAIN", Rule::exciterGain, 27 },
+    { "TOP_EXCITER_FREQ", Rule::exciterFreq, 28 },
+    { "TOP_COMP_BYPASS", Rule::plain, 29 },
+    { "TOP_COMP_THRESHOLD", Rule::plain, 30 },
+    { "TOP_COMP_RATIO", Rule::plain, 31 },
+    { "TOP_COMP_ATTACK", Rule::plain, 32 },
+    { "TOP_COMP_RELEASE", Rule::plain, 33 },
+    { "TOP_COMP_MAKEUP", Rule::plain, 34 },
+    { "TOP_BOOST_IN", Rule::boostIn, inputVolumeParameter },
+    { "TOP_GAIN_VOL", Rule::inputVolume, inputVolumeParameter },
+    { "TOP_LEVEL_OUT_L", Rule::levelOut, levelOutParameter },
+    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, 37 },
+    { "TOP_SIMU_BYPASS", Rule::plain, 0 },
+    { "TOP_FX_BYPASS", Rule::plain, 17 },
+    { "TOP_MUTE_CHANNEL", Rule::plain, 38 },
+    { "TOP_IMPULSE_PATH", Rule::emptyText, -1 },
+    { "TOP_SOLO", Rule::constant, 0 },
+    { "TOP_LINK", Rule::constant, 0 },
+    { "TOP_ON", Rule::constant, 1 },
+    { "TOP_SPATIAL_BYPASS", Rule::constant, 0 },
+};
+
+// The order keys are read in. Only the low-cut rule depends on it: it must see the EQ keys'
+// results.
+constexpr DualKey readingOrder[] = {
+    { "TOP_MODE_JEU", Rule::plain, 66 },
+    { "TOP_SIMU_BYPASS", Rule::plain, 0 },
+    { "TOP_AMP_BYPASS", Rule::plain, 1 },
+    { "TOP_AMP_MODEL", Rule::plain, 2 },
+    { "TOP_AMP_GAIN", Rule::plain, 3 },
+    { "TOP_AMP_PRESENCE", Rule::plain, 4 },
+    { "TOP_AMP_DEPTH", Rule::plain, 5 },
+    { "TOP_AMP_CHARACTER", Rule::plain, 6 },
+    { "TOP_NOM_MESURE", Rule::cabinetName, -1 },
+    { "TOP_MODESIMU", Rule::simuMode, simuModeParameter },
+    { "TOP_MIC", Rule::microphone, microphoneParameter },
+    { "TOP_DISTANCE", Rule::plain, 11 },
+    { "TOP_CENTER", Rule::plain, 12 },
+    { "TOP_FRONTBACK", Rule::frontBack, frontBackParameter },
+    { "TOP_QUAVEL", Rule::plain, 14 },
+    { "TOP_OVERLOAD", Rule::plain, 15 },
+    { "TOP_DRYWET", Rule::plain, 16 },
+    { "TOP_REVERB", Rule::plain, 39 },
+    { "TOP_REVERB_ROOM", Rule::plain, 40 },
+    { "TOP_REVERB_DRYWET", Rule::plain, 41 },
+    { "TOP_REVERB_DELAY", Rule::plain, 42 },
+    { "TOP_REVERB_FEEDBACK", Rule::plain, 43 },
+    { "TOP_REVERB_LOWPASS", Rule::plain, 44 },
+    { "TOP_EQ_BYPASS", Rule::eqBypass, eqModeParameter },
+    { "TOP_EQ_LOW", Rule::plain, 18 },
+    { "TOP_EQ_F0", Rule::plain, 21 },
+    { "TOP_EQ_F1", Rule::plain, 22 },
+    { "TOP_EQ_F2", Rule::plain, 23 },
+    { "TOP_EQ_F3", Rule::plain, 24 },
+    { "TOP_EQ_F4", Rule::plain, 25 },
+    { "TOP_LOWCUT_FREQ", Rule::plain, 19 },
+    { "TOP_EQ_FREQ_F0", Rule::plain, 45 },
+    { "TOP_EQ_FREQ_F1", Rule::plain, 46 },
+    { "TOP_EQ_FREQ_F2", Rule::plain, 47 },
+    { "TOP_EQ_FREQ_F3", Rule::plain, 48 },
+    { "TOP_EQ_FREQ_F4", Rule::plain, 49 },
+    { "TOP_EQ_TYPE_LOW", Rule::plain, 50 },
+    { "TOP_EQ_WIDTH_F0", Rule::plain, 51 },
+    { "TOP_EQ_WIDTH_F1", Rule::plain, 52 },
+    { "TOP_EQ_WIDTH_F2", Rule::plain, 53 },
+    { "TOP_EQ_WIDTH_F3", Rule::plain, 54 },
+    { "TOP_EQ_TYPE_HIGH", Rule::plain, 55 },
+    { "TOP_EQ_BANDS_ON", Rule::plain, 56 },
+    { "TOP_LOWCUT_BYPASS", Rule::lowCutBypass, 18 },
+    { "TOP_EXCITER_BYPASS", Rule::plain, 26 },
+    { "TOP_EXCITER_LOW", Rule::exciterLow, 28 },
+    { "TOP_EXCITER_HIGH", Rule::exciterHigh, 27 },
+    { "TOP_COMP_BYPASS", Rule::plain, 29 },
+    { "TOP_COMP_THRESHOLD", Rule::plain, 30 },
+    { "TOP_COMP_RATIO", Rule::plain, 31 },
+    { "TOP_COMP_ATTACK", Rule::plain, 32 },
+    { "TOP_COMP_RELEASE", Rule::plain, 33 },
+    { "TOP_COMP_MAKEUP", Rule::plain, 34 },
+    { "TOP_ARCADE_GUITARBASS", Rule::plain, 57 },
+    { "TOP_ARCADE_POWERAMP", Rule::plain, 58 },
+    { "TOP_ARCADE_DISTANCE", Rule::plain, 59 },
+    { "TOP_ARCADE_TONE", Rule::plain, 60 },
+    { "TOP_ARCADE_CONTOUR", Rule::plain, 61 },
+    { "TOP_ARCADE_HARMONICS", Rule::plain, 62 },
+    { "TOP_ARCADE_DESTROY", Rule::plain, 63 },
+    { "TOP_ARCADE_COMPRESSION", Rule::plain, 64 },
+    { "TOP_ARCADE_LEVEL", Rule::plain, 65 },
+    { "TOP_GAIN_VOL", Rule::inputVolume, inputVolumeParameter },
+    { "TOP_LEVEL_OUT_L", Rule::levelOut, levelOutParameter },
+    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, 37 },
+    { "TOP_FX_BYPASS", Rule::plain, 17 },
+    { "TOP_MUTE_CHANNEL", Rule::plain, 38 },
+};
+
+constexpr const char* headerKeys[] = {
+    "TOP_PRODUCT", "TOP_VERSION", "TOP_ROUTING", "TOP_NB_INST", "TOP_VER_SOFT_MAJ",
+    "TOP_VER_SOFT_INT", "TOP_VER_SOFT_MIN", "TOP_VER_HARD_MAJ", "TOP_VER_HARD_MIN", "TOP_IS_ARCADE_PRESET"
+};
+
+using InstanceRow = std::array<int, DualPreset::numParameters>;
+
+bool absentOrDefault(const std::optional<int>& value) noexcept
+{
+    return ! value || *value == -1;
+}
+
+/** Applies the rule of one key to a row; the cabinet name and the keys read together with
+    another (the EQ mode, the booster, the exciter fallbacks) are handled by their partner. */
+void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, const DualPreset& header,
+                         const DualKey& key, int connectedDeviceType)
+{
+    const int n = key.parameter;
+    const auto value = instance.readKey(key.key);
+    auto setDefault = [&] { row[static_cast<std::size_t>(n)] = getDualPresetDefault(n, connectedDeviceType); };
+    int& target = row[static_cast<std::size_t>(n >= 0 ? n : 0)];
+
+    switch (key.rule)
+    {
+        case Rule::plain:
+            if (absentOrDefault(value))
+                setDefault();
+            else
+                target = *value;
+            break;
+
+        case Rule::simuMode:
+            if (absentOrDefault(value))
+                setDefault();
+            else if (*value == 0)
+                target = 1;
+            else if (*value >= 1 && *value <= 4)
+                target = 2;
+            else if (*value == 5)
+                target = 3;
+            else if (*value == 6)
+                target = 0;
+            break;
+
+        case Rule::microphone:
+            if (absentOrDefault(value))
+                setDefault();
+            else if (header.version < 7)
+            {
+                // A value the old numbering does not know counts as no value.
+                if (const auto microphone = microphoneFromPre7FileValue(*value))
+                    target = *microphone;
+                else
+                    setDefault();
+            }
+            else
+                target = *value;
+            break;
+
+        case Rule::frontBack:
+            if (absentOrDefault(value))
+                setDefault();
+            else if (frontBackStoredAsIs(header.version, header.product, header.softwareMajor,
+                                         header.softwareIntermediate, header.softwareMinor))
+                target = *value;
+            else
+                target = *value == 0 ? 1 : 0;
+            break;
+
+        case Rule::eqBypass:
+            if (absentOrDefault(value))
+                setDefault();
+            else if (*value == 0)
+                target = 0;
+            else
+            {
+                const auto mode = instance.readKey("TOP_EQ_MODE");
+                if (! mode)
+                    target = 0;
+                else if (*mode >= 0 && *mode <= 2)
+                    target = *mode + 1;
+                else
+                    target = 4;
+            }
+            break;
+
+        case Rule::inputVolume:
+            if (absentOrDefault(value))
+                setDefault();
+            else if (connectedDeviceType == deviceTypeHalvo)
+            {
+                if (const auto boost = instance.readKey("TOP_BOOST_IN"))
+                    target = *boost;
+                else
+                    target = juce::jlimit(0, 20, (int) juce::jlimit<juce::int64>(-1000, 1000, (juce::int64) *value - 95));
+            }
+            else
+                target = *value;
+            break;
+
+        case Rule::levelOut:
+            if (absentOrDefault(value))
+                setDefault();
+            else if (header.version < 5)
+                target = *value;
+            else if (const auto level = levelFromCurveIndex(*value))
+                target = juce::jlimit(0, 127, *level);
+            else
+                setDefault(); // an index beyond the curve counts as no value
+            break;
+
+        case Rule::lowCutBypass:
+            if (! value)
+                break;
+            if (*value != 0)
+            {
+                if (row[eqModeParameter] == 0)
+                    for (int p = 21; p <= 25; ++p)
+                        row[static_cast<std::size_t>(p)] = 20;
+            }
+            else
+            {
+                row[19] = 0;
+            }
+            row[eqModeParameter] = 1;
+            break;
+
+        case Rule::exciterLow:
+            // Firmware-3 files carry this parameter as the exciter frequency.
+            if (value)
+                target = *value;
+            else if (const auto frequency = instance.readKey("TOP_EXCITER_FREQ"))
+                target = *frequency;
+            else
+                setDefault();
+            break;
+
+        case Rule::exciterHigh:
+            if (value)
+                target = *value;
+            else if (const auto gain = instance.readKey("TOP_EXCITER_GAIN"))
+                target = *gain;
+            else
+                setDefault();
+            break;
+
+        case Rule::cabinetName:
+        case Rule::eqMode:
+        case Rule::boostIn:
+        case Rule::exciterGain:
+        case Rule::exciterFreq:
+        case Rule::constant:
+        case Rule::emptyText:
+            break;
+    }
+}
+
+int writtenSimuMode(int parameter) noexcept
+{
+    switch (parameter)
+    {
+        case 0: return 6;
+        case 1: return 0;
+        case 2: return 1;
+        case 3: return 5;
+        default: return 0;
+    }
+}
+
+int writtenMicrophone(int parameter) noexcept
+{
+    if (parameter < 0 || parameter >= static_cast<int>(micRemapPre7Inverse.size()))
+        parameter = ztParameterTable[microphoneParameter].defaultDeviceValue;
+    return micRemapPre7Inverse[static_cast<std::size_t>(parameter)];
+}
+
+/** The pair (bypass, mode) that carries parameter 20. The firmware-3 layout has no fifth EQ
+    mode. */
+std::pair<int, int> writtenEqMode(int parameter, bool firmware3) noexcept
+{
+    if (parameter >= 1 && parameter <= 3)
+        return { 1, parameter - 1 };
+    if (parameter == 4 && ! firmware3)
+        return { 1, 3 };
+    return { 0, 0 };
+}
+
+void addInstanceElements(juce::XmlElement& instance, const std::array<int, 128>& row, const juce::String& cabinetName,
+                         const DualKey* layout, std::size_t layoutSize, bool halvo, bool firmware3)
+{
+    for (std::size_t i = 0; i < layoutSize; ++i)
+    {
+        const auto& key = layout[i];
+        const int value = key.parameter >= 0 ? row[static_cast<std::size_t>(key.parameter)] : 0;
+        switch (key.rule)
+        {
+            case Rule::cabinetName:
+                addTopElement(instance, key.key, cabinetName.substring(0, cabinetNameFieldLength));
+                break;
+            case Rule::simuMode:
+                addTopElement(instance, key.key, writtenSimuMode(value));
+                break;
+            case Rule::microphone:
+                addTopElement(instance, key.key, writtenMicrophone(value));
+                break;
+            case Rule::frontBack:
+                addTopElement(instance, key.key, value == 0 ? 1 : 0);
+                break;
+            case Rule::eqBypass:
+                addTopElement(instance, key.key, writtenEqMode(value, firmware3).first);
+                break;
+            case Rule::eqMode:
+                addTopElement(instance, key.key, writtenEqMode(value, firmware3).second);
+                break;
+            case Rule::boostIn:
+                if (halvo)
+                    addTopElement(instance, key.key, value);
+                break;
+            case Rule::inputVolume:
+                addTopElement(instance, key.key, halvo ? (int) std::min<juce::int64>((juce::int64) value + 95, 107) : value);
+                break;
+            case Rule::constant:
+                addTopElement(instance, key.key, key.parameter);
+                break;
+            case Rule::emptyText:
+                addTopElement(instance, key.key, juce::String());
+                break;
+            case Rule::plain:
+            case Rule::levelOut:
+            case Rule::lowCutBypass:
+            case Rule::exciterLow:
+            case Rule::exciterHigh:
+            case Rule::exciterGain:
+            case Rule::exciterFreq:
+                addTopElement(instance, key.key, value);
+                break;
+        }
+    }
+}
+
+std::unique_ptr<juce::XmlElement> createDocument(const DualPresetSource& source, const DualPresetWriteSettings& settings,
+                                                 bool firmware3)
+{
+    const auto& unit = settings.unit;
+    auto root = std::make_unique<juce::XmlElement>("TOP");
+    if (unit.deviceType == deviceTypeZT515 || unit.deviceType == deviceTypeHalvo)
+        addTopElement(*root, "TOP_PRODUCT", *productCodeForDeviceType(unit.deviceType));
+    addTopElement(*root, "TOP_VERSION", 4);
+    addTopElement(*root, "TOP_NB_INST", 2);
+    addTopElement(*root, "TOP_VER_SOFT_MAJ", unit.softwareMajor);
+    addTopElement(*root, "TOP_VER_SOFT_INT", unit.softwareIntermediate);
+    addTopElement(*root, "TOP_VER_SOFT_MIN", unit.softwareMinor);
+    addTopElement(*root, "TOP_VER_HARD_MAJ", unit.firmwareMajor);
+    addTopElement(*root, "TOP_VER_HARD_MIN", unit.firmwareMinor);
+    if (! firmware3)
+        addTopElement(*root, "TOP_IS_ARCADE_PRESET", settings.arcadePreset ? 1 : 0);
+
+    auto* instances = root->createNewChildElement("INSTANCES");
+    const bool halvo = unit.deviceType == deviceTypeHalvo;
+    for (int i = 0; i < DualPreset::numInstances; ++i)
+    {
+        auto* instance = instances->createNewChildElement("INSTANCE");
+        instance->setAttribute("ID", i);
+        if (firmware3)
+            addInstanceElements(*instance, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
+                                firmware3Layout, std::size(firmware3Layout), halvo, true);
+        else
+            addInstanceElements(*instance, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
+                                currentLayout, std::size(currentLayout), halvo, false);
+    }
+    return root;
+}
+
+bool usesFirmware3Layout(const DualPresetWriteSettings& settings) noexcept
+{
+    return settings.unit.firmwareMajor <= 3;
+}
+} // namespace
+
+bool DualPreset::loadFile(const juce::File& file, int connectedDeviceType)
+{
+    if (! file.existsAsFile())
+        return false;
+    const auto root = parseTopFile(file);
+    if (root == nullptr || root->getTagName() != "TOP")
+        return false;
+    presetName = file.getFileNameWithoutExtension();
+    parse(*root, connectedDeviceType);
+    return true;
+}
+
+bool DualPreset::loadFromText(const juce::String& name, const juce::String& text, int connectedDeviceType)
+{
+    const auto root = parseTopDocument(text);
+    if (root == nullptr)
+        return false;
+    presetName = name;
+    parse(*root, connectedDeviceType);
+    return true;
+}
+
+void DualPreset::parse(const juce::XmlElement& root, int connectedDeviceType)
+{
+    int* const headerFields[] = { &product, &version, &routing, &instanceCount, &softwareMajor,
+                                  &softwareIntermediate, &softwareMinor, &firmwareMajor, &firmwareMinor, &arcadePreset };
+    for (std::size_t i = 0; i < std::size(headerKeys); ++i)
+        *headerFields[i] = readTopHeaderValue(root, headerKeys[i]);
+
+    const auto* instances = findTopElement(root, "INSTANCES");
+    if (instances == nullptr)
+        return;
+
+    for (auto* instance : instances->getChildIterator())
+    {
+        // Only rows 0 and 1 exist; a negative or larger ID is no instance of this store.
+        const int id = readTopInstanceId(*instance);
+        if (id < 0 || id >= numInstances)
+            continue;
+
+        auto& row = values[static_cast<std::size_t>(id)];
+        const TopElementIndex elements(*instance);
+        for (const auto& key : readingOrder)
+        {
+            if (key.rule == Rule::cabinetName)
+            {
+                if (const auto* name = elements.find(key.key))
+                    cabinetNames[static_cast<std::size_t>(id)] = name->getStringAttribute("value");
+                continue;
+            }
+            readDualPresetParam(elements, row, *this, key, connectedDeviceType);
+        }
+    }
+
+    if (instanceCount == 1)
+    {
+        values[1] = values[0];
+        cabinetNames[1] = cabinetNames[0];
+    }
+}
+
+int DualPreset::getParam(unsigned instance, unsigned n) const noexcept
+{
+    if (instance >= static_cast<unsigned>(numInstances) || n >= static_cast<unsigned>(numParameters))
+        return 0;
+    return values[instance][n];
+}
+
+juce::String DualPreset::getCabinetName(unsigned instance) const
+{
+    return instance < static_cast<unsigned>(numInstances) ? cabinetNames[instance] : juce::String();
+}
+
+void DualPreset::send(int slot, PresetSender& sender) const
+{
+    sender.sendName(slot, presetName, 13);
+
+    std::array<juce::uint8, 61> message {};
+    auto fillCabinetName = [&](int instance) {
+        message[0] = 15;
+        message[1] = static_cast<juce::uint8>(slot & 0xff);
+        message[2] = static_cast<juce::uint8>(instance);
+        const auto& name = cabinetNames[static_cast<std::size_t>(instance)];
+        for (int i = 0; i < cabinetNameFieldLength; ++i)
+            message[static_cast<std::size_t>(3 + i)] = i < name.length() ? static_cast<juce::uint8>(name[i] & 0xff) : 0;
+    };
+
+    // Both messages use the cabinet-name mailbox, where a newer message replaces an unsent
+    // one: the second waits until the writer has sent the first.
+    fillCabinetName(0);
+    sender.sendMessage(static_cast<int>(message.size()), message.data());
+    sender.pause(5);
+    fillCabinetName(1);
+    sender.pause(5);
+    sender.sendMessage(static_cast<int>(message.size()), message.data());
+    sender.pause(5);
+
+    sender.sendParameterBlocks(slot, values[0].data(), values[1].data());
+}
+
+DualPreset& dualPresetStore()
+{
+    static DualPreset store;
+    return store;
+}
+
+bool loadDualPresetFile(const juce::File& file, PresetUnitAccess& unit)
+{
+    if (! dualPresetStore().loadFile(file, unit.getUnitInfo().deviceType))
+    {
+        programLog.logPrintf("Error reading preset file %s", file.getFileName());
+        return false;
+    }
+    unit.presetFileLoaded(file);
+    return true;
+}
+
+bool loadDualPresetFromText(const juce::String& name, const juce::String& text, int connectedDeviceType)
+{
+    return dualPresetStore().loadFromText(name, text, connectedDeviceType);
+}
+
+void parseDualPreset(const juce::XmlElement& root, int connectedDeviceType)
+{
+    dualPresetStore().parse(root, connectedDeviceType);
+}
+
+int getDualPresetParam(unsigned instance, unsigned n)
+{
+    return dualPresetStore().getParam(instance, n);
+}
+
+juce::String getDualPresetCabinetName(unsigned instance)
+{
+    return dualPresetStore().getCabinetName(instance);
+}
+
+void sendLoadedDualPreset(int slot, PresetSender& sender)
+{
+    dualPresetStore().send(slot, sender);
+}
+
+bool saveDualPresetFile(const juce::File& file, bool fromUnit, const PresetUnitAccess& unit)
+{
+    DualPresetSource source;
+    for (int i = 0; i < DualPreset::numInstances; ++i)
+    {
+        auto& row = source.values[static_cast<std::size_t>(i)];
+        for (int n = 0; n < DualPreset::numParameters; ++n)
+            row[static_cast<std::size_t>(n)] = fromUnit ? unit.getChannelDumpValue(i, n) : unit.getParameterValue(n, i);
+
+        juce::String name;
+        if (fromUnit)
+            name = unit.getPresetDumpCabinetName(i);
+        else if (row[simuModeParameter] == 2)
+            name = nameFromEntryBytes([&](int offset) { return unit.getUserImpulseByte(0, row[9], offset); });
+        else
+            name = nameFromEntryBytes([&](int offset) { return unit.getUnitCabinetEntryByte(row[8], offset); });
+        source.cabinetNames[static_cast<std::size_t>(i)] = name.substring(0, cabinetNameFieldLength);
+    }
+    return writeDualPresetXml(file, source, { unit.getUnitInfo(), unit.getArcadeMode() });
+}
+
+std::unique_ptr<juce::XmlElement> createDualPresetXml(const DualPresetSource& source, const DualPresetWriteSettings& settings)
+{
+    return createDocument(source, settings, usesFirmware3Layout(settings));
+}
+
+std::unique_ptr<juce::XmlElement> createDualPresetXmlFw3(const DualPresetSource& source, const DualPresetWriteSettings& settings)
+{
+    return createDocument(source, settings, true);
+}
+
+juce::String createDualPresetText(const DualPresetSource& source, const DualPresetWriteSettings& settings)
+{
+    return topDocumentToText(*createDualPresetXml(source, settings));
+}
+
+bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings)
+{
+    if (usesFirmware3Layout(settings))
+        return writeDualPresetXmlFw3(file, source, settings);
+    return writeTopDocument(*createDocument(source, settings, false), file);
+}
+
+bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings)
+{
+    return writeTopDocument(*createDocument(source, settings, true), file);
+}
+
+int readTopHeaderValue(const juce::XmlElement& root, const char* key)
+{
+    return readTopKey(root, key).value_or(0);
+}
+
+int getDualPresetDefault(int n, int connectedDeviceType)
+{
+    if (n == inputVolumeParameter)
+        return connectedDeviceType == deviceTypeHalvo ? 0 : 95;
+    if (n < 0 || n >= DualPreset::numParameters)
+        return 0;
+    return ztParameterTable[static_cast<std::size_t>(n)].defaultDeviceValue;
+}
+} // namespace zavori

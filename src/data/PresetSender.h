@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zavori
+{
+/** The requests that sending a preset to a unit makes of the USB writer. The USB side
+    implements it over its writer thread; the requests only queue and return at once. */
+class PresetSender
+{
+public:
+    virtual ~PresetSender() = default;
+
+    /** Queues a name for preset slot `preset`: upper-cased, count characters (at most 32). */
+    virtual void sendName(int preset, const juce::String& name, int count) = 0;
+
+    /** Queues a command message of length bytes (1 to 63); byte 0 is the command code. An
+        unsent message with the same code is replaced. */
+    virtual void sendMessage(int length, const juce::uint8* bytes) = 0;
+
+    /** Queues the 35 values of a single-channel preset for slot `preset`. */
+    virtual void sendParameterBlock(int preset, const int* values35) = 0;
+
+    /** Queues the two blocks of 67 values of a two-channel preset for slot `preset`. */
+    virtual void sendParameterBlocks(int preset, const int* valuesA67, const int* valuesB67) = 0;
+
+    /** Sleeps the calling thread; the unit needs the pauses between the requests. */
+    virtual void pause(int milliseconds) = 0;
+};
+} // namespace zavori

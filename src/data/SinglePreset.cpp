@@ -1,0 +1,254 @@
+#include "data/SinglePreset.h"
+
+#include "data/TopConversions.h"
+#include "data/TopDocument.h"
+
+#include <cmath>
+
+namespace zavori
+{
+namespace
+{
+constexpr std::array<const char*, SinglePreset::headerSize> headerKeys {
+    "TOP_PRODUCT", "TOP_VERSION", "TOP_ROUTING", "TOP_GLOBAL_LEVEL_IN", "TOP_GLOBAL_LEVEL_OUT",
+    "TOP_NB_INST", "TOP_LINK_PAMP", "TOP_VER_SOFT_MAJ", "TOP_VER_SOFT_INT", "TOP_VER_SOFT_MIN",
+    "TOP_VER_HARD_MAJ", "TOP_VER_HARD_MIN", "TOP_IS_ARCADE_PRESET"
+};
+
+enum HeaderByte
+{
+    productByte = 0,
+    versionByte = 1,
+    instanceCountByte = 5,
+    softwareMajorByte = 7,
+    softwareIntermediateByte = 8,
+    softwareMinorByte = 9,
+    firmwareMajorByte = 10,
+    firmwareMinorByte = 11,
+    arcadeByte = 12
+};
+
+constexpr int microphoneParameter = 13;
+constexpr int frontBackParameter = 16;
+constexpr int levelParameter = 24;
+
+/** The instance elements in the order they are written; -1 marks the cabinet name, the
+    parameters 24 the level pair (curve index first, then dB). */
+constexpr std::array<int, 31> writtenParameters {
+    0, 1, 2, 3, 4, 5, -1, 7, 6, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+    25, 26, 27, 28, 29, 30, 31, 32, 33, 24, 24
+};
+
+/** Parameters whose keys carry their value as it is, in reading order. */
+constexpr std::array<int, 27> plainParameters {
+    0, 1, 2, 3, 4, 5, 7, 6, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33
+};
+
+juce::uint8 lowByte(int value) noexcept
+{
+    return static_cast<juce::uint8>(static_cast<unsigned>(value) & 0xffu);
+}
+} // namespace
+
+void SinglePreset::initFromUnit(const PresetUnitInfo& unit, juce::uint8 arcadeFlag)
+{
+    header.fill(255);
+    if (const auto product = productCodeForDeviceType(unit.deviceType))
+        header[productByte] = lowByte(*product);
+    header[versionByte] = 9;
+    header[softwareMajorByte] = lowByte(unit.softwareMajor);
+    header[softwareIntermediateByte] = lowByte(unit.softwareIntermediate);
+    header[softwareMinorByte] = lowByte(unit.softwareMinor);
+    header[firmwareMajorByte] = lowByte(unit.firmwareMajor);
+    header[firmwareMinorByte] = lowByte(unit.firmwareMinor);
+    header[arcadeByte] = arcadeFlag;
+    header[instanceCountByte] = 1;
+}
+
+juce::uint8 SinglePreset::getHeaderByte(int index) const noexcept
+{
+    return index >= 0 && index < headerSize ? header[static_cast<std::size_t>(index)] : 0;
+}
+
+void SinglePreset::setHeaderByte(int index, juce::uint8 value) noexcept
+{
+    if (index >= 0 && index < headerSize)
+        header[static_cast<std::size_t>(index)] = value;
+}
+
+int SinglePreset::getDefaultValue(int parameter) noexcept
+{
+    if (parameter < 0 || parameter >= parameterCount)
+        return 0;
+    return singlePresetParameterTable[static_cast<std::size_t>(parameter)].defaultValue;
+}
+
+int SinglePreset::getValue(unsigned parameter) const noexcept
+{
+    if (parameter >= static_cast<unsigned>(parameterCount))
+        return 0;
+    const int stored = parameter == 34 ? header[arcadeByte] : values[parameter];
+    return clampSinglePresetValue(static_cast<int>(parameter), stored);
+}
+
+void SinglePreset::setValue(unsigned parameter, int value) noexcept
+{
+    if (parameter < static_cast<unsigned>(parameterCount))
+        values[parameter] = value;
+}
+
+int SinglePreset::loadFile(const juce::File& file)
+{
+    // The extension is compared exactly: ".TOP" is not a .top document.
+    if (file.getFileExtension() != ".top")
+        return notTopExtension;
+    const auto root = parseTopFile(file);
+    if (root == nullptr)
+        return notXmlDocument;
+    parseXml(*root);
+    return loaded;
+}
+
+int SinglePreset::loadFromText(const juce::String& text)
+{
+    const auto root = parseTopDocument(text);
+    if (root == nullptr)
+        return notXmlDocument;
+    parseXml(*root);
+    return loaded;
+}
+
+void SinglePreset::parseXml(const juce::XmlElement& root)
+{
+    for (int i = 0; i < headerSize; ++i)
+    {
+        if (const auto value = readTopKey(root, headerKeys[static_cast<std::size_t>(i)]))
+            header[static_cast<std::size_t>(i)] = lowByte(*value);
+        else if (i == arcadeByte)
+            header[arcadeByte] = 0;
+    }
+
+    for (int p = 0; p < parameterCount; ++p)
+        values[static_cast<std::size_t>(p)] = getDefaultValue(p);
+
+    const auto* instances = findTopElement(root, "INSTANCES");
+    if (instances == nullptr)
+        return;
+
+    const int version = header[versionByte];
+    const bool frontBackAsIs = frontBackStoredAsIs(version, header[productByte], header[softwareMajorByte],
+                                                   header[softwareIntermediateByte], header[softwareMinorByte]);
+
+    // The microphone of an old file is renumbered once, from the value the last instance
+    // carried (or the default), however many instances are read.
+    int microphone = values[microphoneParameter];
+    bool anyInstanceRead = false;
+
+    for (auto* instance : instances->getChildIterator())
+    {
+        if (readTopInstanceId(*instance) > 0)
+            break;
+        anyInstanceRead = true;
+        const TopElementIndex elements(*instance);
+
+        for (const int p : plainParameters)
+        {
+            const auto value = elements.readKey(singlePresetParameterTable[static_cast<std::size_t>(p)].key);
+            if (! value)
+                continue;
+            if (p == microphoneParameter)
+                microphone = *value;
+            else
+                values[static_cast<std::size_t>(p)] = *value;
+        }
+
+        if (const auto* name = elements.find("TOP_NOM_MESURE"))
+            cabinetName = name->getStringAttribute("value");
+
+        if (const auto frontBack = elements.readKey("TOP_FRONTBACK"))
+            values[frontBackParameter] = frontBackAsIs ? *frontBack : (*frontBack == 0 ? 1 : 0);
+
+        int& level = values[levelParameter];
+        if (version >= 8)
+        {
+            if (const auto* levelDb = elements.find("TOP_LEVEL_OUT_L_DB"))
+            {
+                const double db = levelDb->getDoubleAttribute("value");
+                if (std::isfinite(db))
+                    level = roundHalfToEven(juce::jlimit(-1000.0, 1000.0, db)) + 95;
+            }
+        }
+        else if (const auto index = elements.readKey("TOP_LEVEL_OUT_L"))
+        {
+            if (version >= 5)
+            {
+                if (const auto fromCurve = levelFromCurveIndex(*index))
+                    level = *fromCurve;
+            }
+            else
+            {
+                level = *index;
+            }
+        }
+        level = juce::jlimit(0, 127, level);
+    }
+
+    if (! anyInstanceRead)
+        return;
+
+    if (version <= 6)
+    {
+        // A value outside the old numbering counts as no microphone element.
+        const auto remapped = microphoneFromPre7FileValue(microphone);
+        values[microphoneParameter] = remapped ? *remapped : *microphoneFromPre7FileValue(getDefaultValue(microphoneParameter));
+    }
+    else
+    {
+        values[microphoneParameter] = microphone;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> SinglePreset::createXml() const
+{
+    auto root = std::make_unique<juce::XmlElement>("TOP");
+    for (int i = 0; i < headerSize; ++i)
+        addTopElement(*root, headerKeys[static_cast<std::size_t>(i)], header[static_cast<std::size_t>(i)]);
+
+    auto* instances = root->createNewChildElement("INSTANCES");
+    const int level = values[levelParameter];
+    for (int id = 0; id < header[instanceCountByte]; ++id)
+    {
+        auto* instance = instances->createNewChildElement("INSTANCE");
+        instance->setAttribute("ID", id);
+        bool levelIndexWritten = false;
+        for (const int p : writtenParameters)
+        {
+            if (p < 0)
+                addTopElement(*instance, "TOP_NOM_MESURE", cabinetName);
+            else if (p == frontBackParameter)
+                addTopElement(*instance, "TOP_FRONTBACK", values[frontBackParameter] == 0 ? 1 : 0);
+            else if (p == levelParameter && ! levelIndexWritten)
+            {
+                addTopElement(*instance, "TOP_LEVEL_OUT_L", curveIndexForLevel(level));
+                levelIndexWritten = true;
+            }
+            else if (p == levelParameter)
+                addTopElement(*instance, "TOP_LEVEL_OUT_L_DB", juce::String((juce::int64) level - 95));
+            else
+                addTopElement(*instance, singlePresetParameterTable[static_cast<std::size_t>(p)].key,
+                              values[static_cast<std::size_t>(p)]);
+        }
+    }
+    return root;
+}
+
+juce::String SinglePreset::toText() const
+{
+    return topDocumentToText(*createXml());
+}
+
+bool SinglePreset::writeFile(const juce::File& file) const
+{
+    return writeTopDocument(*createXml(), file);
+}
+} // namespace zavori
