@@ -1,5 +1,6 @@
 #include "editors/EditorSession.h"
 
+#include "data/CurrentPresetBuffer.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -20,26 +21,25 @@ bool LocalEditorSession::chooseFolder(int which)
 
 bool LocalEditorSession::loadPresetFile(const juce::File& file)
 {
-    if (! file.existsAsFile())
-    {
-        programLog.logPrintf("preset file %s does not exist", file.getFullPathName());
-        return false;
-    }
+    return zavori::loadPresetFile(file);
+}
+
+LoadedPreset LocalEditorSession::getLoadedPreset() const
+{
+    const auto& buffer = currentPresetBuffer();
     LoadedPreset loaded;
-    if (! presetLoader || ! presetLoader(file, loaded))
-    {
-        programLog.logPrintf("Error reading preset file %s", file.getFullPathName());
-        return false;
-    }
-    loadedPreset = loaded;
-    return true;
+    loaded.arcade = buffer.arcade;
+    loaded.name = buffer.presetName;
+    loaded.cabinetName = buffer.cabinetName;
+    loaded.values = buffer.values;
+    return loaded;
 }
 
 void LocalEditorSession::sendCurrentPresetToUnit(int slot)
 {
-    sendLog.add("preset " + juce::String(slot) + " " + loadedPreset.name);
-    if (presetSender)
-        presetSender(loadedPreset, slot);
+    sendLog.add("preset " + juce::String(slot) + " " + currentPresetBuffer().presetName);
+    if (presetSender != nullptr)
+        zavori::sendCurrentPresetToUnit(slot, *presetSender);
 }
 
 CabinetDescription LocalEditorSession::getCurrentCabinet(int channel) const

@@ -10,6 +10,7 @@
 namespace zavori
 {
 class FilterThread;
+class PresetSender;
 
 /** One microphone of the current cabinet: its name (at most 12 characters) and its kind,
     0 condenser, 1 dynamic, 2 ribbon, 3 other. */
@@ -107,9 +108,10 @@ public:
     virtual bool isAccountLoggedIn() const = 0;
 };
 
-/** An EditorSession that keeps the preset and cabinet state itself, browses a filter given to
-    it and has no cabinet conversion, no store and no account: sends answer false and are
-    logged. It stands in until the controller carries the state, and serves the tests. */
+/** An EditorSession that keeps the preset and cabinet state itself, loads presets into the
+    program's current-preset buffer, browses a filter given to it and has no cabinet conversion,
+    no store and no account: those sends answer false and are logged. It stands in until the
+    controller carries the state, and serves the tests. */
 class LocalEditorSession : public EditorSession
 {
 public:
@@ -119,11 +121,8 @@ public:
     bool presetSaved = false;
     /** What chooseFolder does (the dialog); unset: cancelled. */
     std::function<bool(int which)> folderChooser;
-    /** Loads a preset file; unset: every file fails. */
-    std::function<bool(const juce::File&, LoadedPreset&)> presetLoader;
-    /** Sends the buffer to a slot; unset: nothing is sent. */
-    std::function<void(const LoadedPreset&, int slot)> presetSender;
-    LoadedPreset loadedPreset;
+    /** Where the current-preset buffer is sent; null: nowhere. Not owned. */
+    PresetSender* presetSender = nullptr;
     std::array<CabinetDescription, 2> currentCabinets;
     std::array<MicrophoneTable, 2> microphoneTables {};
     MicrophoneTable previewMicrophones {};
@@ -145,7 +144,7 @@ public:
     bool chooseFolder(int which) override;
     juce::File getUserImpulseFolder() const override { return userImpulseFolder; }
     bool loadPresetFile(const juce::File& file) override;
-    LoadedPreset getLoadedPreset() const override { return loadedPreset; }
+    LoadedPreset getLoadedPreset() const override;
     void sendCurrentPresetToUnit(int slot) override;
     CabinetDescription getCurrentCabinet(int channel) const override;
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;

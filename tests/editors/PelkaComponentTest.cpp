@@ -1,5 +1,6 @@
 #include "editors/EditorPageFixture.h"
 #include "editors/PelkaComponent.h"
+#include "editors/WriterPresetSender.h"
 #include "widgets/ComboBoxSelection.h"
 
 #include <gtest/gtest.h>
@@ -280,4 +281,109 @@ TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
     juce::FileOutputStream out(file);
     ASSERT_TRUE(out.openedOk());
     juce::PNGImageFormat().writeImageToStream(snapshot, out);
+}
+
+namespace
+{
+/** The page over a unit with a preset folder holding the test's one-instance preset, whose
+    cabinet is "2x12 Blue", and a cabinet list in which that cabinet lies where `location` says. */
+struct PresetFilePage : PelkaPage
+{
+    explicit PresetFilePage(int location)
+    {
+        session.presetFolder = folder.folder();
+        session.presetSender = &sender;
+        presetFile = folder.file("Blue Crunch.top");
+        testDataFile("presets/single_pelka.top").copyFileTo(presetFile);
+        cabinet.name = "2x12 Blue";
+        cabinet.isCabinet = true;
+        cabinet.type = 0;
+        cabinet.location = location;
+        cabinet.index = location == 0 ? 3 : -1;
+    }
+
+    /** Builds the page; once its first filter pass is over, the filter lists the cabinet. */
+    void buildWithCabinetList()
+    {
+        build();
+        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        filter.setAllEntries({ cabinet }, 1);
+    }
+
+    /** The user picks a file of the preset menu's "Computer" folder. */
+    void choose(const juce::File& file)
+    {
+        auto& box = *page->presetComboBox;
+        box.fileChosen = true;
+        box.currentFile = file;
+        selectIdWithChangeMessage(box, 1, juce::sendNotificationSync);
+    }
+
+    WriterPresetSender sender { [this] { return presence.getUSBThread(false); } };
+    juce::File presetFile;
+    CabinetDescription cabinet;
+};
+} // namespace
+
+TEST(PelkaComponent, PresetFileGoesToTheEditBufferAndItsComputerCabinetIsPreviewed)
+{
+    PresetFilePage p(1);
+    ASSERT_TRUE(p.connect());
+    p.buildWithCabinetList();
+    p.emulated->clearLogs();
+    p.choose(p.presetFile);
+
+    // Name, cabinet name and the 35 values, all for the edit buffer 128.
+    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
+    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getParameter(2) == 12 && p.emulated->getParameter(19) == 18; }));
+    bool blockForEditBuffer = false;
+    for (const auto& r : p.emulated->getReceivedReports())
+        if (r.bytes[0] == 2 && r.bytes[1] == 128)
+            blockForEditBuffer = true;
+    EXPECT_TRUE(blockForEditBuffer);
+
+    EXPECT_FALSE(p.editorUnit.isUnitPresetSelected());
+    EXPECT_EQ(p.session.currentPresetFile, p.presetFile);
+    EXPECT_EQ(p.session.lastPresetFolder, p.folder.folder());
+    EXPECT_EQ(p.page->presetComboBox->getText(), "Blue Crunch");
+    EXPECT_TRUE(p.page->presetComboBox->menu.items[1].isTicked); // "Computer"
+
+    ASSERT_EQ(p.messages.shown.size(), 1u);
+    EXPECT_EQ(p.messages.shown[0].windowName, "Warning");
+    EXPECT_EQ(p.messages.shown[0].text,
+              "This preset contains the 2x12 Blue cabinet, which is currently not loaded in your Corvane Pelka. This "
+              "cabinet has been loaded in Preview mode. Click the transfer icon at the top of the room to transfer it "
+              "into your Corvane device.");
+    EXPECT_EQ(p.messages.shown[0].justification, juce::Justification::horizontallyJustified);
+    // The computer cabinet is sent for the unit to play: source 6.
+    EXPECT_TRUE(p.session.sendLog.contains("computer cabinet 2x12 Blue -1"));
+    EXPECT_TRUE(p.unitReceives(7, 6));
+    EXPECT_EQ(p.session.getCurrentCabinet(-1).name, "2x12 Blue");
+}
+
+TEST(PelkaComponent, PresetFileWhoseCabinetIsInTheUnitShowsNoMessage)
+{
+    PresetFilePage p(0);
+    ASSERT_TRUE(p.connect());
+    p.buildWithCabinetList();
+    p.choose(p.presetFile);
+    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
+    EXPECT_TRUE(p.messages.shown.empty());
+    EXPECT_EQ(p.session.getCurrentCabinet(-1).index, 3);
+}
+
+TEST(PelkaComponent, UnreadablePresetFileLeavesTheCurrentPreset)
+{
+    PresetFilePage p(1);
+    ASSERT_TRUE(p.connect());
+    p.buildWithCabinetList();
+    const auto broken = p.folder.file("Broken.top");
+    broken.replaceWithText("<TOP><INSTANCES>");
+    p.choose(broken);
+
+    ASSERT_EQ(p.messages.shown.size(), 1u);
+    EXPECT_EQ(p.messages.shown[0].windowName, "Error");
+    EXPECT_EQ(p.messages.shown[0].text, "This Corvane preset is invalid and cannot be loaded.");
+    EXPECT_TRUE(p.editorUnit.isUnitPresetSelected());
+    EXPECT_EQ(p.session.currentPresetFile, juce::File());
 }
