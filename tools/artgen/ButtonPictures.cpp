@@ -9,42 +9,16 @@ using namespace style;
 
 enum class State { up, down };
 
-/** The body of a rack push button; down buttons sit lower with their lettering lit amber. */
 void buttonBody(juce::Graphics& g, juce::Rectangle<float> area, float corner, State state)
 {
-    const bool down = state == State::down;
-
-    if (!down)
-    {
-        g.setColour(juce::Colours::black.withAlpha(0.35f));
-        g.fillRoundedRectangle(area.translated(0.0f, 1.0f), corner);
-        area = area.withTrimmedBottom(1.0f);
-    }
-    else
-    {
-        area = area.withTrimmedTop(1.0f);
-    }
-
-    juce::Path shape;
-    shape.addRoundedRectangle(area, corner);
-    {
-        juce::Graphics::ScopedSaveState s(g);
-        g.reduceClipRegion(shape);
-        brushed(g, area, down ? palette::anthraciteDark : palette::anthraciteLight, 7, 0.03f);
-        g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(down ? 0.0f : 0.10f), 0.0f, area.getY(),
-                                               juce::Colours::black.withAlpha(down ? 0.0f : 0.25f), 0.0f,
-                                               area.getBottom(), false));
-        g.fillRect(area);
-    }
-    bevel(g, area, corner, !down);
+    style::buttonBody(g, area, corner, state == State::down);
 }
 
 juce::Colour letteringColour(State state) { return state == State::down ? palette::amber : palette::ice; }
 
 juce::Rectangle<float> faceOf(const Frame& f, State state)
 {
-    return f.area().reduced(0.5f).withTrimmedTop(state == State::down ? 1.0f : 0.0f)
-                                 .withTrimmedBottom(state == State::down ? 0.0f : 1.0f);
+    return buttonFace(f.area().reduced(0.5f), state == State::down);
 }
 
 /** A labelled push button of the dialogs. */
@@ -128,22 +102,28 @@ PictureRecipe arrowButton(const char* file, int size, Direction direction, State
     });
 }
 
-/** The round information button of list rows; "hover" lights it. */
-PictureRecipe infoButton(const char* file, int size, bool hover)
+enum class Pointer { away, over, pressed };
+
+/** The round information button of list rows and of the cabinet browser: lit while the
+    pointer is over it, sunk while pressed. */
+PictureRecipe infoButton(const char* file, int size, Pointer pointer)
 {
     return picture(file, size, size, [=](juce::Graphics& g, const Frame& f) {
-        const auto disc = f.area().reduced(1.5f);
+        const bool pressed = pointer == Pointer::pressed;
+        const bool lit = pointer != Pointer::away;
+        const auto disc = f.area().reduced(1.5f).translated(0.0f, pressed ? 0.5f : 0.0f);
         juce::Path shape;
         shape.addEllipse(disc);
-        if (hover)
+        if (pointer == Pointer::over)
             glow(g, shape, palette::amber.withAlpha(0.5f), 2);
-        g.setGradientFill(juce::ColourGradient(palette::anthraciteLight, 0.0f, disc.getY(), palette::anthraciteDark,
+        g.setGradientFill(juce::ColourGradient(pressed ? palette::anthraciteDark : palette::anthraciteLight, 0.0f,
+                                               disc.getY(), pressed ? palette::anthraciteLight : palette::anthraciteDark,
                                                0.0f, disc.getBottom(), false));
         g.fillPath(shape);
-        g.setColour(hover ? palette::amber : palette::lineDark);
-        g.drawEllipse(disc, hover ? 1.4f : 1.0f);
+        g.setColour(lit ? palette::amber : palette::lineDark);
+        g.drawEllipse(disc, lit ? 1.4f : 1.0f);
         text(g, "i", disc.translated(0.0f, 0.5f), Face::sansBold, float(size) * 0.72f,
-             hover ? palette::amber : palette::ice);
+             lit ? (pressed ? palette::amberDeep : palette::amber) : palette::ice);
     });
 }
 } // namespace
@@ -171,8 +151,9 @@ PictureList buttonPictures()
         arrowButton("scroll_up_pushed.png", 30, Direction::up, State::down),
         arrowButton("scroll_down.png", 30, Direction::down, State::up),
         arrowButton("scroll_down_pushed.png", 30, Direction::down, State::down),
-        infoButton("infos_up.png", 26, false),
-        infoButton("infos_survol.png", 26, true),
+        infoButton("infos_up.png", 26, Pointer::away),
+        infoButton("infos_survol.png", 26, Pointer::over),
+        infoButton("infos_down.png", 26, Pointer::pressed),
     };
 }
 } // namespace zavori::artgen

@@ -176,6 +176,87 @@ void cabinetBack(juce::Graphics& g, const Frame& f, const CabinetLook& look)
     juce::ignoreUnused(look);
 }
 
+/** The cabinet seen from above and a little to the side, as the cabinet menus show it: the
+    front picture on the front face, the top with its strap handle, the right side in shade. */
+void cabinetThreeQuarter(juce::Graphics& g, const Frame& f, const CabinetLook& look)
+{
+    juce::Image front(juce::Image::ARGB, 341, 360, true, juce::SoftwareImageType());
+    {
+        juce::Graphics fg(front);
+        cabinetFront(fg, Frame { 341, 360, 0, 1 }, look);
+    }
+    const float w = float(f.width);
+    const float h = float(f.height);
+    const float depthX = w * 0.17f;
+    const float depthY = h * 0.15f;
+    const juce::Rectangle<float> face(4.0f, depthY + 6.0f, w - depthX - 8.0f, h - depthY - 10.0f);
+
+    juce::Path top;
+    top.addQuadrilateral(face.getX(), face.getY(), face.getRight(), face.getY(), face.getRight() + depthX, face.getY() - depthY,
+                         face.getX() + depthX, face.getY() - depthY);
+    juce::Path side;
+    side.addQuadrilateral(face.getRight(), face.getY(), face.getRight() + depthX, face.getY() - depthY,
+                          face.getRight() + depthX, face.getBottom() - depthY, face.getRight(), face.getBottom());
+    juce::Path all(top);
+    all.addPath(side);
+    all.addRectangle(face);
+    juce::DropShadow(juce::Colours::black.withAlpha(0.55f), 5, { 0, 3 }).drawForPath(g, all);
+
+    tolex(g, top, look.tolex.brighter(0.25f), 76);
+    tolex(g, side, look.tolex.darker(0.3f), 77);
+    g.setColour(palette::lineDark);
+    g.strokePath(top, juce::PathStrokeType(0.8f));
+    g.strokePath(side, juce::PathStrokeType(0.8f));
+
+    // The strap handle across the middle of the top.
+    const auto mid = juce::Point<float>(face.getCentreX() + depthX * 0.5f, face.getY() - depthY * 0.5f);
+    juce::Path strap;
+    strap.addRoundedRectangle(-w * 0.16f, -2.6f, w * 0.32f, 5.2f, 2.4f);
+    strap.applyTransform(juce::AffineTransform::rotation(-0.12f).translated(mid));
+    g.setColour(juce::Colour(0xff0c0c0d));
+    g.fillPath(strap);
+    g.setColour(look.piping.withAlpha(0.8f));
+    for (float dx : { -w * 0.18f, w * 0.18f })
+        g.fillEllipse(juce::Rectangle<float>(5.0f, 3.5f).withCentre(mid.translated(dx, -dx * 0.12f)));
+
+    // The front picture's box without its shadow and feet margin. Images take the opacity of
+    // the last colour set, so it is reset first.
+    g.setOpacity(1.0f);
+    g.drawImage(front, face.getX(), face.getY(), face.getWidth(), face.getHeight(), 8, 4, 325, 342);
+}
+
+/** What the cabinet menus show for a user impulse, which has no cabinet: a small screen with
+    an impulse response dying away. */
+void userImpulse(juce::Graphics& g, const Frame& f)
+{
+    const auto area = f.area().reduced(4.0f, 10.0f);
+    plate(g, area, 8.0f, palette::anthracite, 78);
+    const auto screen = area.reduced(9.0f, 9.0f).withTrimmedBottom(14.0f);
+    well(g, screen, 4.0f, juce::Colour(0xff0f0b06));
+
+    const auto plot = screen.reduced(6.0f, 5.0f);
+    g.setColour(palette::amberDim.withAlpha(0.8f));
+    g.drawHorizontalLine(juce::roundToInt(plot.getCentreY()), plot.getX(), plot.getRight());
+    juce::Path wave;
+    const int points = 160;
+    for (int i = 0; i <= points; ++i)
+    {
+        const float t = float(i) / float(points);
+        const float decay = std::exp(-t * 4.2f);
+        const float v = i < 6 ? 0.0f : decay * std::sin(t * 95.0f) * (0.55f + 0.45f * std::cos(t * 23.0f));
+        const juce::Point<float> p(plot.getX() + t * plot.getWidth(), plot.getCentreY() - v * plot.getHeight() * 0.48f);
+        if (i == 0)
+            wave.startNewSubPath(p);
+        else
+            wave.lineTo(p);
+    }
+    glow(g, wave, palette::amber.withAlpha(0.5f), 3);
+    g.setColour(palette::amber);
+    g.strokePath(wave, juce::PathStrokeType(1.3f));
+    text(g, "USER IR", area.withTrimmedTop(area.getHeight() - 18.0f).withTrimmedBottom(3.0f), Face::sansBold, 11.0f,
+         palette::labelOnDark, juce::Justification::centred, 0.3f);
+}
+
 PictureRecipe cabinet(const char* file, int width, int height, bool back, CabinetLook look = {})
 {
     return picture(file, width, height, [=](juce::Graphics& g, const Frame& f) {
@@ -192,6 +273,8 @@ PictureList cabinetPictures()
     return {
         cabinet("cabimgdefault.png", 341, 360, false),
         cabinet("cabimgdefault_b.png", 341, 360, true),
+        picture("cabimgdefault_t.png", 136, 144, [](juce::Graphics& g, const Frame& f) { cabinetThreeQuarter(g, f, {}); }),
+        picture("tur_user4.png", 142, 112, userImpulse),
     };
 }
 } // namespace zavori::artgen

@@ -6,7 +6,8 @@ PictureList allPictures()
 {
     PictureList all;
     for (auto family : { buttonPictures, iconPictures, framePictures, animationPictures, knobPictures,
-                         meterPictures, microphonePictures, cabinetPictures, roomPictures })
+                         meterPictures, microphonePictures, cabinetPictures, roomPictures, switchPictures,
+                         browserPictures, powerAmpPictures, simulationPagePictures })
         for (auto& recipe : family())
             all.push_back(std::move(recipe));
     return all;

@@ -15,6 +15,10 @@ PictureList meterPictures();       // MeterPictures.cpp: LEDs and meters
 PictureList microphonePictures();  // MicrophonePictures.cpp: microphones and stand
 PictureList cabinetPictures();     // CabinetPictures.cpp: loudspeaker cabinets
 PictureList roomPictures();        // RoomPictures.cpp: rooms, stage floor
+PictureList switchPictures();      // SwitchPictures.cpp: lamp and state buttons, levers, arrows
+PictureList browserPictures();     // BrowserPictures.cpp: cabinet browser buttons and symbols, store buttons
+PictureList powerAmpPictures();    // PowerAmpPictures.cpp: the power-amp models' tubes
+PictureList simulationPagePictures(); // SimulationPagePictures.cpp: the simulation pages' backgrounds and overlays
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();

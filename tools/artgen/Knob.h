@@ -17,6 +17,10 @@ struct KnobLook
     juce::Colour pointer { 0xffe4eefc };   // pointer line colour
 };
 
+/** The knob's body without pointer or scale: shadow, knurled skirt and cap. Page backgrounds
+    draw it under sliders whose look-and-feel adds only the value arc and the pointer. */
+void paintKnobCap(juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour cap);
+
 /** One knob at a position between 0 and 1, filling area (square). */
 void paintKnob(juce::Graphics& g, juce::Rectangle<float> area, float position, const KnobLook& look);
 } // namespace zavori::artgen

@@ -6,6 +6,40 @@ namespace zavori::artgen
 {
 using namespace style;
 
+void paintKnobCap(juce::Graphics& g, juce::Point<float> c, float bodyRadius, juce::Colour capColour)
+{
+    // Body: shadow, knurled skirt, then the cap with its sheen.
+    const auto body = juce::Rectangle<float>(bodyRadius * 2.0f, bodyRadius * 2.0f).withCentre(c);
+    juce::Path bodyShape;
+    bodyShape.addEllipse(body);
+    juce::DropShadow(juce::Colours::black.withAlpha(0.7f), juce::jmax(2, int(bodyRadius * 0.17f)),
+                     { 0, int(bodyRadius * 0.07f) + 1 })
+        .drawForPath(g, bodyShape);
+    g.setGradientFill(juce::ColourGradient(capColour.brighter(0.35f), body.getX(), body.getY(), capColour.darker(0.8f),
+                                           body.getRight(), body.getBottom(), false));
+    g.fillEllipse(body);
+
+    const int knurls = 36;
+    g.setColour(juce::Colours::black.withAlpha(0.35f));
+    for (int i = 0; i < knurls; ++i)
+    {
+        const float a = float(i) * juce::MathConstants<float>::twoPi / float(knurls);
+        const auto dir = juce::Point<float>(std::sin(a), -std::cos(a));
+        g.drawLine(juce::Line<float>(c + dir * bodyRadius * 0.86f, c + dir * bodyRadius * 0.99f),
+                   juce::jmax(0.6f, bodyRadius * 0.03f));
+    }
+
+    const auto cap = body.reduced(bodyRadius * 0.16f);
+    g.setGradientFill(juce::ColourGradient(capColour.brighter(0.5f), cap.getX(), cap.getY(), capColour.darker(0.5f),
+                                           cap.getRight(), cap.getBottom(), false));
+    g.fillEllipse(cap);
+    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.18f), c.x, cap.getY(),
+                                           juce::Colours::transparentWhite, c.x, c.y, false));
+    g.fillEllipse(cap.reduced(cap.getWidth() * 0.06f));
+    g.setColour(style::palette::lineDark.withAlpha(0.9f));
+    g.drawEllipse(body, juce::jmax(0.8f, bodyRadius * 0.03f));
+}
+
 void paintKnob(juce::Graphics& g, juce::Rectangle<float> area, float position, const KnobLook& look)
 {
     area = area.withSizeKeepingCentre(juce::jmin(area.getWidth(), area.getHeight()),
@@ -53,34 +87,7 @@ void paintKnob(juce::Graphics& g, juce::Rectangle<float> area, float position, c
         }
     }
 
-    // Body: shadow, knurled skirt, then the cap with its sheen.
-    const auto body = juce::Rectangle<float>(bodyRadius * 2.0f, bodyRadius * 2.0f).withCentre(c);
-    juce::Path bodyShape;
-    bodyShape.addEllipse(body);
-    juce::DropShadow(juce::Colours::black.withAlpha(0.7f), juce::jmax(2, int(r * 0.12f)), { 0, int(r * 0.05f) + 1 })
-        .drawForPath(g, bodyShape);
-    g.setGradientFill(juce::ColourGradient(look.cap.brighter(0.35f), body.getX(), body.getY(), look.cap.darker(0.8f),
-                                           body.getRight(), body.getBottom(), false));
-    g.fillEllipse(body);
-
-    const int knurls = 36;
-    g.setColour(juce::Colours::black.withAlpha(0.35f));
-    for (int i = 0; i < knurls; ++i)
-    {
-        const float a = float(i) * juce::MathConstants<float>::twoPi / float(knurls);
-        const auto dir = juce::Point<float>(std::sin(a), -std::cos(a));
-        g.drawLine(juce::Line<float>(c + dir * bodyRadius * 0.86f, c + dir * bodyRadius * 0.99f), juce::jmax(0.6f, r * 0.02f));
-    }
-
-    const auto cap = body.reduced(bodyRadius * 0.16f);
-    g.setGradientFill(juce::ColourGradient(look.cap.brighter(0.5f), cap.getX(), cap.getY(), look.cap.darker(0.5f),
-                                           cap.getRight(), cap.getBottom(), false));
-    g.fillEllipse(cap);
-    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.18f), c.x, cap.getY(),
-                                           juce::Colours::transparentWhite, c.x, c.y, false));
-    g.fillEllipse(cap.reduced(cap.getWidth() * 0.06f));
-    g.setColour(palette::lineDark.withAlpha(0.9f));
-    g.drawEllipse(body, juce::jmax(0.8f, r * 0.02f));
+    paintKnobCap(g, c, bodyRadius, look.cap);
 
     // Pointer: a bright line from near the centre to the cap's edge.
     const auto dir = juce::Point<float>(std::sin(angle), -std::cos(angle));

@@ -1,4 +1,5 @@
 #include "Catalogue.h"
+#include "PanelFurniture.h"
 #include "Style.h"
 
 namespace zavori::artgen
@@ -30,6 +31,28 @@ PictureRecipe ledSegment(const juce::String& file, int width, int height, juce::
         g.fillPath(shape);
         g.setColour(palette::lineDark);
         g.strokePath(shape, juce::PathStrokeType(0.8f));
+    });
+}
+
+/** One lit LED of a page's level meter. Only the lit state exists: an unlit LED is the dark
+    segment the page background draws under it, so the segment here sits exactly there. */
+PictureRecipe meterLed(const juce::String& file, juce::Colour colour)
+{
+    return picture(file, layout::ledPicture.w, layout::ledPicture.h, [=](juce::Graphics& g, const Frame&) {
+        const auto segment = panel::rect(layout::ledSegment);
+        juce::Path shape;
+        shape.addRoundedRectangle(segment, 1.5f);
+        glow(g, shape, colour.withAlpha(0.75f), 4);
+        g.setGradientFill(juce::ColourGradient(colour.brighter(0.7f), 0.0f, segment.getY(), colour.darker(0.15f), 0.0f,
+                                               segment.getBottom(), false));
+        g.fillPath(shape);
+        // The hot filament line along the middle and the glass edge on top.
+        g.setColour(juce::Colours::white.withAlpha(0.45f));
+        g.fillRoundedRectangle(segment.reduced(3.0f, 6.0f), 1.0f);
+        g.setColour(juce::Colours::white.withAlpha(0.35f));
+        g.fillRect(segment.reduced(2.0f, 0.0f).withHeight(1.0f).translated(0.0f, 1.0f));
+        g.setColour(palette::lineDark.withAlpha(0.7f));
+        g.drawRoundedRectangle(segment, 1.5f, 0.8f);
     });
 }
 
@@ -68,7 +91,13 @@ PictureRecipe needleMeter(const juce::String& file, int width, int height, int f
 
 PictureList meterPictures()
 {
-    return {};
+    using panel::MeterKind;
+    return {
+        meterLed("led_red_on.png", panel::ledColour(MeterKind::signal, 0)),
+        meterLed("led_orange_on.png", panel::ledColour(MeterKind::signal, 1)),
+        meterLed("led_green_on.png", panel::ledColour(MeterKind::signal, 5)),
+        meterLed("led_comp_on.png", panel::ledColour(MeterKind::reduction, 0)),
+    };
 }
 
 PictureList meterPreviews()

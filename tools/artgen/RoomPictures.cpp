@@ -485,11 +485,17 @@ Room cathedral()
     return r;
 }
 
-struct NamedRoom
+/** The "Custom" room: plain light walls and floor, a room of the player's own making. */
+Room customRoom()
 {
-    const char* name;
-    Room (*make)();
-};
+    Room r { 0.5f, 0.48f, {}, {}, {}, {}, juce::Colour(0xfff4f6fa), {} };
+    r.floor = { juce::Colour(0xffb9bcc2), juce::Colour(0xff9a9da3), 6, 8, 0.01f, false, 0.04f };
+    r.ceiling = { juce::Colour(0xffe6e8ec), juce::Colour(0xffc9ccd1), 1, 1, 0.0f, false, 0.0f };
+    r.walls = { juce::Colour(0xffe2e4e8), juce::Colour(0xffc2c5ca), 6, 1, 0.01f, false, 0.03f };
+    r.backWall = { juce::Colour(0xffdfe2e6), juce::Colour(0xffc2c5ca), 4, 1, 0.01f, false, 0.03f };
+    r.details = [](juce::Graphics& g, const View& v) { ceilingLamp(g, v, sceneWidth * 0.5f, 0.5f, juce::Colour(0xfff4f6fa)); };
+    return r;
+}
 
 /** The room, scaled to cover the frame and centred; dx shifts the scene (picture halves). */
 void paintRoomInto(juce::Graphics& g, const Frame& f, const Room& room, float sceneX, float sceneW)
@@ -510,6 +516,55 @@ void roomPhotos(PictureList& list, const char* name, Room (*make)())
                          [make](juce::Graphics& g, const Frame& f) {
                              paintRoomInto(g, f, make(), float(leftHalfWidth), sceneWidth - float(leftHalfWidth));
                          }));
+}
+
+/** A room as the microphone positioner shows it behind the cabinet: the middle of the scene,
+    with the room's name in the corner as the dead room has its own. */
+PictureRecipe positionerRoom(const char* file, const char* title, Room (*make)(), bool lightRoom = false)
+{
+    return opaquePicture(file, 524, 405, [=](juce::Graphics& g, const Frame& f) {
+        const float scale = juce::jmax(float(f.width) / sceneWidth, float(f.height) / sceneHeight);
+        const float shown = float(f.width) / scale;
+        {
+            juce::Graphics::ScopedSaveState s(g);
+            paintRoomInto(g, f, make(), (sceneWidth - shown) * 0.5f, shown);
+        }
+        text(g, title, { 16.0f, 12.0f, 240.0f, 20.0f }, Face::sansBold, 13.0f,
+             lightRoom ? palette::labelOnLight.withAlpha(0.7f) : palette::labelOnDark.withAlpha(0.8f),
+             juce::Justification::centredLeft, 0.25f);
+    });
+}
+
+/** Behind the name of a user impulse, which has no cabinet to show: a dark room full of smoke. */
+void smokyRoom(juce::Graphics& g, const Frame& f)
+{
+    const auto area = f.area();
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff2a2420), area.getCentreX(), area.getHeight() * 0.45f,
+                                           juce::Colour(0xff08080a), 0.0f, 0.0f, true));
+    g.fillAll();
+    lightPool(g, { area.getCentreX(), area.getHeight() * 0.18f }, 260.0f, juce::Colour(0xffffb36b), 0.35f);
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0x30ffd9a0), area.getCentreX(), 30.0f,
+                                           juce::Colour(0x00ffd9a0), area.getCentreX() - 60.0f, 330.0f, false));
+    juce::Path beam;
+    beam.addTriangle(area.getCentreX() - 18.0f, 20.0f, area.getCentreX() + 18.0f, 20.0f, area.getCentreX() + 150.0f, area.getBottom());
+    beam.addTriangle(area.getCentreX() - 18.0f, 20.0f, area.getCentreX() - 150.0f, area.getBottom(), area.getCentreX() + 150.0f, area.getBottom());
+    g.fillPath(beam);
+
+    // Drifting haze: many faint soft puffs, denser near the floor.
+    Grain grain(97);
+    for (int i = 0; i < 260; ++i)
+    {
+        const float y = area.getHeight() * (0.15f + 0.85f * std::sqrt(grain.next()));
+        const float x = grain.next() * area.getWidth();
+        const float r = 30.0f + grain.next() * 90.0f;
+        juce::ColourGradient puff(juce::Colour(0xffc9c2b8).withAlpha(0.05f + grain.next() * 0.05f), x, y,
+                                  juce::Colour(0x00c9c2b8), x + r, y, true);
+        g.setGradientFill(puff);
+        g.fillEllipse(x - r, y - r * 0.6f, r * 2.0f, r * 1.2f);
+    }
+    g.setGradientFill(juce::ColourGradient(juce::Colours::transparentBlack, area.getCentreX(), area.getCentreY(),
+                                           juce::Colours::black.withAlpha(0.75f), 0.0f, 0.0f, true));
+    g.fillRect(area);
 }
 
 // ---- The microphone positioner's stage ---------------------------------------------------------
@@ -591,6 +646,17 @@ PictureList roomPictures()
     PictureList list {
         picture("trapeze.png", 524, 405, stageFloor),
         opaquePicture("reverb_off_simu.png", 524, 405, deadRoom),
+        opaquePicture("room_fume4.png", 524, 405, smokyRoom),
+        // The simulation pages' rooms, in the order of the room table.
+        positionerRoom("studio_a_simu.png", "STUDIO A", studioA),
+        positionerRoom("studio_b_simu.png", "STUDIO B", studioB),
+        positionerRoom("basement_simu.png", "BASEMENT", basement),
+        positionerRoom("loft_simu.png", "LOFT", loft),
+        positionerRoom("hall_a_simu.png", "HALL A", [] { return hall(false); }),
+        positionerRoom("hall_b_simu.png", "HALL B", [] { return hall(true); }),
+        positionerRoom("crypt_simu.png", "CRYPT", crypt),
+        positionerRoom("cathedral_simu.png", "CATHEDRAL", cathedral),
+        positionerRoom("white_room_simu.png", "CUSTOM", customRoom, true),
     };
     roomPhotos(list, "studio_a", studioA);
     roomPhotos(list, "studio_b", studioB);

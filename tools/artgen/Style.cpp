@@ -106,6 +106,38 @@ void glow(juce::Graphics& g, const juce::Path& shape, juce::Colour colour, int r
     juce::DropShadow(colour, radius, {}).drawForPath(g, shape);
 }
 
+void buttonBody(juce::Graphics& g, juce::Rectangle<float> area, float corner, bool pressed)
+{
+    if (!pressed)
+    {
+        g.setColour(juce::Colours::black.withAlpha(0.35f));
+        g.fillRoundedRectangle(area.translated(0.0f, 1.0f), corner);
+        area = area.withTrimmedBottom(1.0f);
+    }
+    else
+    {
+        area = area.withTrimmedTop(1.0f);
+    }
+
+    juce::Path shape;
+    shape.addRoundedRectangle(area, corner);
+    {
+        juce::Graphics::ScopedSaveState s(g);
+        g.reduceClipRegion(shape);
+        brushed(g, area, pressed ? palette::anthraciteDark : palette::anthraciteLight, 7, 0.03f);
+        g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(pressed ? 0.0f : 0.10f), 0.0f, area.getY(),
+                                               juce::Colours::black.withAlpha(pressed ? 0.0f : 0.25f), 0.0f,
+                                               area.getBottom(), false));
+        g.fillRect(area);
+    }
+    bevel(g, area, corner, !pressed);
+}
+
+juce::Rectangle<float> buttonFace(juce::Rectangle<float> area, bool pressed)
+{
+    return area.withTrimmedTop(pressed ? 1.0f : 0.0f).withTrimmedBottom(pressed ? 0.0f : 1.0f);
+}
+
 void lamp(juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, bool lit)
 {
     const auto bezel = juce::Rectangle<float>(radius * 2.6f, radius * 2.6f).withCentre(centre);

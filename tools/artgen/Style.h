@@ -51,6 +51,12 @@ void screw(juce::Graphics& g, juce::Point<float> centre, float radius, float slo
 /** A soft light around a shape. */
 void glow(juce::Graphics& g, const juce::Path& shape, juce::Colour colour, int radius);
 
+/** The body of a rack push button; a pressed one sits 1 pixel lower, darker and unlit. */
+void buttonBody(juce::Graphics& g, juce::Rectangle<float> area, float corner, bool pressed);
+
+/** The face of a push button drawn by buttonBody: where its lettering goes. */
+juce::Rectangle<float> buttonFace(juce::Rectangle<float> area, bool pressed);
+
 /** A round indicator lamp, lit or dark. */
 void lamp(juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, bool lit);
 

@@ -1,12 +1,14 @@
-// zavori_artgen draws every picture of the editor, makes its typefaces and writes them as
-// C++ sources for the build to embed. It needs no display.
+// zavori_artgen draws every picture of the editor, makes its typefaces, writes the units'
+// factory presets and turns them all into C++ sources for the build to embed. It needs no
+// display.
 //
 //   zavori_artgen --embed <folder>                       BinaryData.h and GeneratedResources.cpp
 //   zavori_artgen --contact-sheet <file.png> [--only a,b]  every picture on one labelled page
-//   zavori_artgen --dump <folder> [--only a,b]            every resource as a file of its own
+//   zavori_artgen --dump <folder> [--only a,b]            every resource (and preview) as a file of its own
 
 #include "Catalogue.h"
 #include "ContactSheet.h"
+#include "FactoryPresets.h"
 #include "FontFaces.h"
 #include "ResourceWriter.h"
 
@@ -83,6 +85,8 @@ std::vector<Resource> embeddedResources(const PictureList& pictures)
         resources.push_back({ resourceNameFor(p.recipe->fileName), std::move(p.encoded) });
     for (const auto& f : fontRecipes())
         resources.push_back({ f.resourceName, makeTypefaceResource(f) });
+    for (auto& preset : factoryPresets())
+        resources.push_back(std::move(preset));
     return resources;
 }
 
@@ -121,14 +125,21 @@ void run(const Options& o)
     {
         if (!o.target.createDirectory())
             throw std::runtime_error("cannot create " + o.target.getFullPathName().toStdString());
-        for (auto& r : renderAll(pictures, o.only))
-            o.target.getChildFile(r.recipe->fileName).replaceWithData(r.encoded.getData(), r.encoded.getSize());
+        const auto previews = stylePreviews();
+        for (const auto* list : { &pictures, &previews })
+            for (auto& r : renderAll(*list, o.only))
+                o.target.getChildFile(r.recipe->fileName).replaceWithData(r.encoded.getData(), r.encoded.getSize());
         for (const auto& f : fontRecipes())
             if (o.only.isEmpty() || matchesAny(f.resourceName, o.only))
             {
                 const auto data = makeTypefaceResource(f);
                 o.target.getChildFile(f.resourceName).replaceWithData(data.getData(), data.getSize());
             }
+        // Presets under their file names: "PELKA_01_CLEAN_BALLADE.top".
+        for (const auto& preset : factoryPresets())
+            if (o.only.isEmpty() || matchesAny(preset.name, o.only))
+                o.target.getChildFile(preset.name.dropLastCharacters(4) + ".top")
+                    .replaceWithData(preset.data.getData(), preset.data.getSize());
     }
 }
 } // namespace
