@@ -1,5 +1,7 @@
 #include "editors/PelkaComponent.h"
 
+#include "editors/SimulationPageStyle.h"
+
 #include "data/DeviceTables.h"
 #include "resources/SimulationLayout.h"
 #include "widgets/CorvaneLookAndFeel.h"
@@ -238,7 +240,8 @@ void PelkaComponent::layoutChildren()
 
     // Cabinet column with the browser's search and filters.
     button(mikingOnOffButton, L::mikingOnOff);
-    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h, 18);
+    // The hint "Search (Cmd + F)" fits the drawn field at 15 (the field's font is 18 high).
+    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h, 15);
     if (searchField != nullptr && searchField->getText().isNotEmpty())
         setScaledBounds(clearSearchButton, 591, 179, 15, 15);
     else
@@ -369,6 +372,7 @@ static void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
     box.setTextWhenNothingSelected({});
     box.setTextWhenNoChoicesAvailable("(no choices)");
     box.addListener(listener);
+    styleSimulationMenuBox(box);
 }
 
 void PelkaComponent::buildControls()

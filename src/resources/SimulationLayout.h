@@ -3,8 +3,8 @@
 // Where the controls of the two simulation editor pages sit, in design pixels (the pixels of
 // the page's background picture at window scale 1.0). The backgrounds draw their section
 // plates, knob seats, meter wells and captions from these numbers, so a page that places its
-// children at the same numbers finds each one on its own spot of the panel. The header has no
-// dependency on the generator: the pages' layout code can take it over as it stands.
+// children at the same numbers finds each one on its own spot of the panel: tools/artgen draws
+// from this header and the editor pages lay themselves out by it.
 //
 // Knobs are CorvaneSliders with the value box below: 68 x 104 (value box 56 x 20 at y 70) or,
 // for the large ones, 86 x 116 (value box 72 x 20 at y 84). The look-and-feel draws only the

@@ -266,9 +266,19 @@ TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
                                                                  { 20, 18 }, { 21, 22 }, { 22, 25 }, { 23, 16 }, { 24, 85 },
                                                                  { 25, 1 }, { 26, 2 }, { 27, 70 }, { 35, 90 } })
         p.emulated->setParameter(row, value, false);
-    p.emulated->setStatusValue(0, 170);
-    p.emulated->setStatusValue(1, 200);
+    const char* microphones[] = { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" };
+    auto entry = p.emulated->getCabinetEntry(2);
+    for (int m = 0; m < 4; ++m)
+    {
+        entry[(size_t) (76 + m)] = (std::uint8_t) m;
+        for (int c = 0; c < juce::String(microphones[m]).length(); ++c)
+            entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) microphones[m][c];
+    }
+    entry[61] = 6; // 4x12
+    p.emulated->setCabinetEntry(2, entry);
     ASSERT_TRUE(p.connect());
+    p.state.setStatusValue(0, 150);
+    p.state.setStatusValue(1, 190);
     p.build();
     pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
 
