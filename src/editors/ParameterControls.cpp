@@ -32,6 +32,9 @@ CorvaneSlider* ParameterControls::addKnob(juce::Component& page, const KnobRow& 
     page.addAndMakeVisible(slider);
     bind(row.parameter, slider);
     configureKnob(*slider, table.range(row.parameter), value, row.valueBoxWidth);
+    slider->setDisplayTable(row.displayTable);
+    slider->setDecimals(row.decimals, row.decimalsLimit);
+    slider->setDisplayMode(row.displayMode);
     slider->addListener(listener);
     return slider;
 }
@@ -127,6 +130,29 @@ bool ParameterControls::applyToMenu(juce::ComboBox& box, int value, int lastId)
         return false;
     box.setSelectedId(id, juce::dontSendNotification);
     return true;
+}
+
+void ParameterControls::poll(EditorUnit& unit, const PageRule& pageRule, const KnobMoved& knobMoved)
+{
+    const int channel = table.channel();
+    for (int number = 0; number <= table.pollLastParameter; ++number)
+    {
+        if (table.pollSkipsUnreported && unit.getParameter(number, nullptr, false, channel) == -1)
+            continue;
+        if (pageRule && pageRule(number))
+            continue;
+        if (auto* knob = dynamic_cast<CorvaneSlider*>(get(number)))
+            if (applyKnobRule(unit, number, *knob) && knobMoved)
+                knobMoved(number, *knob);
+    }
+}
+
+bool ParameterControls::applyKnobRule(EditorUnit& unit, int number, CorvaneSlider& knob)
+{
+    countDownHold(knob);
+    bool changed = false;
+    const int value = unit.getParameter(number, &changed, true, table.channel());
+    return changed && applyToKnob(knob, value);
 }
 
 void ParameterControls::configureKnob(CorvaneSlider& slider, const ParameterRange& range, int value, int boxWidth)

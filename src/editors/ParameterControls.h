@@ -1,11 +1,13 @@
 #pragma once
 
+#include "editors/EditorUnit.h"
 #include "editors/SimulationPageTable.h"
 #include "widgets/CorvaneSlider.h"
 #include "widgets/ResizableEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +77,21 @@ public:
     /** Slider settings of the pages: range, Alt-click default, suffix, value, rotary style,
         colours, editable value box of boxWidth x 10 below the knob. */
     static void configureKnob(CorvaneSlider& slider, const ParameterRange& range, int value, int boxWidth);
+
+    //==============================================================================================
+    /** The page's rule for one parameter; false when the page has none and the knob rule
+        applies. */
+    using PageRule = std::function<bool(int number)>;
+    /** Told when the knob rule moved a knob. */
+    using KnobMoved = std::function<void(int number, CorvaneSlider& knob)>;
+
+    /** One pass of the page timer's poll over parameters 0..pollLastParameter of the table, in
+        order: the page's rule first; a parameter it leaves to the engine whose control is a knob
+        gets the knob rule (hold count-down, then the value read with its changed flag cleared).
+        Unreported parameters are skipped where the table says so. */
+    void poll(EditorUnit& unit, const PageRule& pageRule, const KnobMoved& knobMoved);
+    /** The knob rule for one parameter; true when the knob moved. */
+    bool applyKnobRule(EditorUnit& unit, int number, CorvaneSlider& knob);
 
 private:
     const SimulationPageTable& table;

@@ -220,8 +220,8 @@ private:
     void layoutChildren();
 
     void pollParameters();
-    void applyParameter(int number);
-    void applyKnob(int number, CorvaneSlider* slider);
+    bool applyParameter(int number);
+    void knobMoved(int number, CorvaneSlider& knob);
     void updatePresenceCovers(int model);
     void repaintDesignArea(int x, int y, int w, int h);
     void updateMeters();

@@ -12,7 +12,6 @@ namespace zavori
 namespace
 {
 // Parameters of the single-channel units the poll has rules for.
-constexpr int lastPolledParameter = 38;
 constexpr int muteParameter = 36;
 constexpr int presetParameter = 38;
 constexpr int editBufferPreset = 128;
@@ -272,42 +271,30 @@ void PelkaComponent::timerCallback()
 
 void PelkaComponent::pollParameters()
 {
-    for (int i = 0; i <= lastPolledParameter; ++i)
-    {
-        if (getParameterValue(i) == -1)
-            continue;
-        applyParameter(i);
-    }
+    parameterControls.poll(unit, [this](int number) { return applyParameter(number); },
+                           [this](int number, CorvaneSlider& knob) { knobMoved(number, knob); });
 }
 
-void PelkaComponent::applyKnob(int number, CorvaneSlider* slider)
+void PelkaComponent::knobMoved(int number, CorvaneSlider& knob)
 {
-    if (slider == nullptr)
+    if (number != 14 && number != 15)
         return;
-    ParameterControls::countDownHold(*slider);
-    bool changed = false;
-    const int value = readParameter(number, changed, true);
-    if (! changed || ! ParameterControls::applyToKnob(*slider, value))
-        return;
-
-    if (number == 14 || number == 15)
-    {
-        const int percent = (int) (slider->getValue() + 0.5);
-        if (number == 14)
-            micPositioner->setDistance(percent);
-        else
-            micPositioner->setCenter(percent);
-        setCabinetDetailsVisible(false);
-    }
+    const int percent = (int) (knob.getValue() + 0.5);
+    if (number == 14)
+        micPositioner->setDistance(percent);
+    else
+        micPositioner->setCenter(percent);
+    setCabinetDetailsVisible(false);
 }
 
-void PelkaComponent::applyParameter(int number)
+bool PelkaComponent::applyParameter(int number)
 {
-    if (auto* slider = dynamic_cast<CorvaneSlider*>(parameterControls.get(number)))
-    {
-        applyKnob(number, slider);
-        return;
-    }
+    // Knobs follow the engine's rule.
+    if (dynamic_cast<CorvaneSlider*>(parameterControls.get(number)) != nullptr)
+        return false;
+    // The arcade parameters belong to the arcade page: their changed flags are left for it.
+    if ((number >= 28 && number <= 33) || number == 37)
+        return true;
 
     bool changed = false;
     const int value = readParameter(number, changed, true);
@@ -318,10 +305,10 @@ void PelkaComponent::applyParameter(int number)
         // Applied on every tick, whether or not the flag was set.
         if (ParameterControls::applyToSwitch(*muteButton, value))
             repaint();
-        return;
+        return true;
     }
     if (! changed)
-        return;
+        return true;
 
     switch (number)
     {
@@ -475,6 +462,7 @@ void PelkaComponent::applyParameter(int number)
         default:
             break;
     }
+    return true;
 }
 
 void PelkaComponent::updateMeters()

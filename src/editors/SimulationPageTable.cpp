@@ -26,6 +26,8 @@ SimulationPageTable makePelkaPageTable()
     t.editBufferPreset = 128;
     t.unitChoiceSetsArcadeMode = true;
     t.className = "PelkaComponent";
+    t.pollLastParameter = 38;
+    t.pollSkipsUnreported = true;
     t.range = pelkaParameterRange;
     t.backgroundPicture = "background_Pelka_Simu_png";
     t.width = L::width;

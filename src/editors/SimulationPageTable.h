@@ -25,6 +25,12 @@ struct KnobRow
     const char* componentName;
     juce::Rectangle<int> bounds;
     int valueBoxWidth;
+    /** What the value box shows instead of the value: a table of 128 display values (owned by
+        the page's source file), decimals from which value on, "OFF" at 0 or a pan position. */
+    const double* displayTable = nullptr;
+    int decimals = 0;
+    int decimalsLimit = 0;
+    int displayMode = 0;
 };
 
 /** What differs between the single-channel and the two-channel simulation pages, for the parts
@@ -36,6 +42,15 @@ struct SimulationPageTable
     int channelCount = 1;
     /** Entries of the page's parameter-control array. */
     int parameterCount = 50;
+
+    // Parameter poll.
+    /** Parameters 0..pollLastParameter are polled, in that order. */
+    int pollLastParameter = 38;
+    /** A parameter whose value still reads -1 (nothing received from the unit) is left alone,
+        its knob's value-box hold included. */
+    bool pollSkipsUnreported = true;
+    /** The channel the poll and the controls read: 0, or -1 for the channel the page shows. */
+    int channel() const noexcept { return channelCount == 2 ? -1 : 0; }
 
     // Preset menu.
     /** Unit preset slots listed (item ids 1..presetSlotCount). */
