@@ -66,20 +66,20 @@ void UnitStateEditorUnit::sendMessage(std::initializer_list<std::uint8_t> bytes)
 
 bool UnitStateEditorUnit::isOperationDone() const
 {
-    auto* reader = readerState.load();
-    return reader != nullptr && reader->operationDone.load();
+    auto* r = reader();
+    return r != nullptr && r->operationDone.load();
 }
 
 void UnitStateEditorUnit::clearOperationDone()
 {
-    if (auto* reader = readerState.load())
-        reader->operationDone.store(false);
+    if (auto* r = reader())
+        r->operationDone.store(false);
 }
 
 void UnitStateEditorUnit::setReaderProgress(float progress)
 {
-    if (auto* reader = readerState.load())
-        reader->setProgress(progress);
+    if (auto* r = reader())
+        r->setProgress(progress);
 }
 
 int UnitStateEditorUnit::getUnitCabinetCount() const

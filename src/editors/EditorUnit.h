@@ -78,9 +78,9 @@ class UnitStateEditorUnit : public EditorUnit
 public:
     explicit UnitStateEditorUnit(UnitState& state);
 
-    /** The reader whose operation-finished flag and progress the pages follow; may change when
-        the link is reopened. */
-    void setReaderState(ReaderState* reader) noexcept { readerState = reader; }
+    /** Finds the current reader's state, whose operation-finished flag and progress the pages
+        follow (the reader is replaced whenever the link is reopened); null while there is none. */
+    void setReaderLookup(std::function<ReaderState*()> lookup) { readerLookup = std::move(lookup); }
     void setQuittingCheck(std::function<bool()> check) { quitting = std::move(check); }
 
     int getDeviceType() const override;
@@ -109,8 +109,10 @@ public:
     bool takePresetListChanged() override;
 
 private:
+    ReaderState* reader() const { return readerLookup ? readerLookup() : nullptr; }
+
     UnitState& state;
-    std::atomic<ReaderState*> readerState { nullptr };
+    std::function<ReaderState*()> readerLookup;
     std::function<bool()> quitting;
 };
 } // namespace zavori

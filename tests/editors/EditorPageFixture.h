@@ -72,7 +72,10 @@ struct EditorPageFixture
         if (! waitFor(open))
             return false;
         presence.timerCallback(UnitPresence::connectionTimer);
-        editorUnit.setReaderState(&presence.getUSBThreadR(false)->getState());
+        editorUnit.setReaderLookup([this]() -> ReaderState* {
+            auto* r = presence.getUSBThreadR(false);
+            return r != nullptr ? &r->getState() : nullptr;
+        });
         return waitFor([this] {
             return state.presetNamesComplete.load() && state.cabinetLists.isListCommitted(0)
                    && state.getParameterEntryAt(34).value != -1 && state.getParameterEntryAt(38).value != -1;

@@ -68,6 +68,10 @@ TEST(PelkaComponent, EveryKindOfControlSendsItsReport)
         { "front/back switch on", [&] { page.frontBackSwitch->triggerClick(); }, 16, 1 },
         { "power amp model PP EL34", [&] { page.powerAmpModelBox->setSelectedId(6, juce::sendNotificationSync); }, 1, 5 },
         { "next model arrow", [&] { page.arrowButtons[1]->triggerClick(); }, 1, 6 },
+        { "previous arrow at the first model wraps", [&] {
+              page.powerAmpModelBox->setSelectedId(1, juce::dontSendNotification);
+              page.arrowButtons[0]->triggerClick();
+          }, 1, 7 },
         { "room Hall A", [&] { page.reverbTypeBox->setSelectedId(5, juce::sendNotificationSync); }, 26, 4 },
         { "mute", [&] { page.muteButton->triggerClick(); }, 36, 1 },
         { "unit preset 05", [&] {
@@ -396,4 +400,72 @@ TEST(PelkaComponent, UnreadablePresetFileLeavesTheCurrentPreset)
     EXPECT_EQ(p.messages.shown[0].text, "This Corvane preset is invalid and cannot be loaded.");
     EXPECT_TRUE(p.editorUnit.isUnitPresetSelected());
     EXPECT_EQ(p.session.currentPresetFile, juce::File());
+}
+
+TEST(PelkaComponent, UnitCabinetBytesOutsideTheirTablesNameNothing)
+{
+    PelkaPage p;
+    auto entry = p.emulated->getCabinetEntry(1);
+    entry[61] = 40;  // no such speaker configuration
+    entry[76] = 9;   // no such microphone kind
+    for (int c = 0; c < 5; ++c)
+        entry[(size_t) (84 + c)] = (std::uint8_t) "MIC A"[c];
+    p.emulated->setCabinetEntry(1, entry);
+    for (auto [row, value] : std::vector<std::pair<int, int>> { { 6, 1 }, { 7, 0 }, { 8, 1 }, { 13, 0 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+
+    const auto cabinet = p.session.getCurrentCabinet(-1);
+    EXPECT_EQ(cabinet.name, "EMULATED CAB 2");
+    EXPECT_TRUE(cabinet.sizeName.isEmpty());
+    EXPECT_EQ(cabinet.sizeIndex, -1);
+    EXPECT_EQ(p.page->cabTypeAndSizeLabel->getText(), "Guitar ");
+    EXPECT_EQ(p.page->micComboBox->getItemText(0), "MIC A");
+    EXPECT_EQ(p.page->micComboBox->getSelectedId(), 1);
+    EXPECT_EQ(p.session.getMicrophoneTable(0)[0].kind, 3);
+    EXPECT_EQ(p.page->micPositioner->getMicrophone(), 3);
+}
+
+TEST(PelkaComponent, TransferIntoAUserBankEndsOnItsParameters)
+{
+    PelkaPage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    auto& reader = p.presence.getUSBThreadR(false)->getState();
+    page.transferStarted = true;
+    page.transferKind = 3;
+    page.transferPhase = 2;
+    page.transferBank = 2;
+    page.transferSlot = 7;
+    page.transferFilePath = p.folder.file("Room.wav").getFullPathName();
+    page.transferCabinetName = "Room";
+
+    // One step per operation the unit reports finished: the file, [14], [8, bank], success.
+    auto step = [&] {
+        reader.operationDone = true;
+        page.timerCallback();
+    };
+    step();
+    EXPECT_EQ(page.transferPhase, 4);
+    EXPECT_TRUE(p.session.sendLog.contains("user impulse Room.wav 2 7 Room"));
+    step();
+    EXPECT_EQ(page.transferPhase, 5);
+    step();
+    EXPECT_EQ(page.transferPhase, 0);
+    EXPECT_TRUE(pumpUntil([&] {
+        bool bankListAsked = false;
+        for (const auto& r : p.emulated->getReceivedReports())
+            bankListAsked = bankListAsked || (r.bytes[0] == 4 && r.bytes[1] == 8 && r.bytes[2] == 2);
+        return bankListAsked;
+    }));
+    step();
+    EXPECT_FALSE(page.transferStarted);
+    EXPECT_TRUE(p.unitReceives(10, 7));
+    EXPECT_TRUE(p.unitReceives(7, 2));
+    const auto cabinet = p.session.getCurrentCabinet(-1);
+    EXPECT_EQ(cabinet.name, "Room");
+    EXPECT_EQ(cabinet.userBank, 1);
+    EXPECT_EQ(cabinet.location, 0);
 }
