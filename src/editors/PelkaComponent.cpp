@@ -268,7 +268,7 @@ void PelkaComponent::layoutChildren()
     button(arrowButtons[4], L::micArrows[0]);
     button(arrowButtons[5], L::micArrows[1]);
     box(micComboBox, L::micBox);
-    box(cabinetColumnCover, { 428, 150, 210, 596 });
+    box(cabinetColumnCover, L::cabinetAndMic.bounds);
 
     // Cabinet view: header, positioner or details, microphone placement, room.
     button(favouriteButton, L::favouriteButton);
@@ -309,12 +309,12 @@ void PelkaComponent::layoutChildren()
     box(micPlacementCover, L::micPlacementCover);
     button(reverbOnOffButton, L::reverbOnOff);
     box(reverbTypeBox, L::reverbTypeBox);
-    box(reverbCover, { L::room.bounds.x, L::room.bounds.y + 50, L::room.bounds.w, L::room.bounds.h - 50 });
+    box(reverbCover, L::room.bounds);
 
     // Equaliser and output.
     button(eqOnOffButton, L::eqOnOff);
     button(eqGuitarBassSwitch, L::guitarBassSwitch);
-    box(eqCover, { L::equalizer.bounds.x, L::equalizer.bounds.y + 50, L::equalizer.bounds.w, L::equalizer.bounds.h - 50 });
+    box(eqCover, L::equalizer.bounds);
     setScaledBoundsForVUMeter(outputMeterLeft, L::outputMeters[0].x, L::outputMeters[0].y, 28, 204);
     setScaledBoundsForVUMeter(outputMeterRight, L::outputMeters[1].x, L::outputMeters[1].y, 28, 204);
     button(muteButton, L::muteButton);

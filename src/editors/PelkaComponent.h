@@ -200,7 +200,8 @@ public:
     EditorServices& getServices() noexcept { return services; }
     PresetMenu& getPresetMenu() noexcept { return presetMenu; }
 
-    /** The design bounds of the equaliser voicing picture and the model label at scale 1.0. */
+    /** The resource names of the model label and of the equaliser voicing legend drawn at a
+        window scale of 1.0, 0.75 or 0.5; empty at any other scale (only the background shows). */
     static juce::String modelLabelPicture(int deviceType, float scale);
     static juce::String eqVoicingPicture(bool bass, float scale);
     /** The power-amp picture of a model item id 1..8, the room picture of a room item id 1..9;

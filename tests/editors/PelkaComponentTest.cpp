@@ -261,40 +261,63 @@ TEST(PelkaComponent, CoversFollowTheUnitsValuesAtConstruction)
     }
 }
 
-TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
+namespace
 {
-    PelkaPage p;
-    for (auto [row, value] : std::vector<std::pair<int, int>> { { 0, 1 }, { 1, 5 }, { 2, 12 }, { 3, 80 }, { 4, 64 },
-                                                                 { 5, 1 }, { 6, 1 }, { 7, 0 }, { 8, 2 }, { 13, 1 },
-                                                                 { 14, 40 }, { 15, 30 }, { 16, 1 }, { 17, 1 }, { 19, 26 },
-                                                                 { 20, 18 }, { 21, 22 }, { 22, 25 }, { 23, 16 }, { 24, 85 },
-                                                                 { 25, 1 }, { 26, 2 }, { 27, 70 }, { 35, 90 } })
-        p.emulated->setParameter(row, value, false);
-    const char* microphones[] = { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" };
-    auto entry = p.emulated->getCabinetEntry(2);
-    for (int m = 0; m < 4; ++m)
-    {
-        entry[(size_t) (76 + m)] = (std::uint8_t) m;
-        for (int c = 0; c < juce::String(microphones[m]).length(); ++c)
-            entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) microphones[m][c];
-    }
-    entry[61] = 6; // 4x12
-    p.emulated->setCabinetEntry(2, entry);
-    ASSERT_TRUE(p.connect());
-    p.state.setStatusValue(0, 150);
-    p.state.setStatusValue(1, 190);
-    p.build();
-    pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
-
-    const auto snapshot = p.page->createComponentSnapshot(p.page->getLocalBounds(), true, 1.0f);
-    EXPECT_EQ(snapshot.getWidth(), 1640);
+void writeSnapshot(juce::Component& page, const juce::String& name)
+{
+    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
     const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
     folder.createDirectory();
-    const auto file = folder.getChildFile("pelka.png");
+    const auto file = folder.getChildFile(name);
     file.deleteFile();
     juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk());
+    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
     juce::PNGImageFormat().writeImageToStream(snapshot, out);
+}
+} // namespace
+
+// The page as a player sees it, written to build/pages for review: pelka.png at the largest
+// window size, pelka_m.png and pelka_s.png at the two smaller ones, pelka_sections_off.png with
+// every section switched off.
+TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
+{
+    for (auto [scale, name] : { std::pair(1.0f, "pelka.png"), std::pair(0.75f, "pelka_m.png"), std::pair(0.5f, "pelka_s.png") })
+    {
+        PelkaPage p;
+        p.environment.guiScale = scale;
+        for (auto [row, value] : std::vector<std::pair<int, int>> { { 0, 1 }, { 1, 5 }, { 2, 12 }, { 3, 80 }, { 4, 64 },
+                                                                     { 5, 1 }, { 6, 1 }, { 7, 0 }, { 8, 2 }, { 13, 1 },
+                                                                     { 14, 40 }, { 15, 30 }, { 16, 1 }, { 17, 1 }, { 19, 26 },
+                                                                     { 20, 18 }, { 21, 22 }, { 22, 25 }, { 23, 16 }, { 24, 85 },
+                                                                     { 25, 1 }, { 26, 2 }, { 27, 70 }, { 35, 90 } })
+            p.emulated->setParameter(row, value, false);
+        const char* microphones[] = { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" };
+        auto entry = p.emulated->getCabinetEntry(2);
+        for (int m = 0; m < 4; ++m)
+        {
+            entry[(size_t) (76 + m)] = (std::uint8_t) m;
+            for (int c = 0; c < juce::String(microphones[m]).length(); ++c)
+                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) microphones[m][c];
+        }
+        entry[61] = 6; // 4x12
+        p.emulated->setCabinetEntry(2, entry);
+        ASSERT_TRUE(p.connect());
+        p.state.setStatusValue(0, 150);
+        p.state.setStatusValue(1, 190);
+        p.build();
+        pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
+        EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1640 * scale));
+        writeSnapshot(*p.page, name);
+
+        if (scale == 1.0f)
+        {
+            for (int row : { 0, 6, 17, 25 })
+                p.emulated->setParameter(row, 0, true);
+            ASSERT_TRUE(pumpUntil([&] { return p.page->reverbCover->isVisible() && p.page->cabinetColumnCover->isVisible(); }));
+            pumpUntil([] { return false; }, 400);
+            writeSnapshot(*p.page, "pelka_sections_off.png");
+        }
+    }
 }
 
 namespace
