@@ -278,7 +278,7 @@ void writeSnapshot(juce::Component& page, const juce::String& name)
 
 // The page as a player sees it, written to build/pages for review: pelka.png at the largest
 // window size, pelka_m.png and pelka_s.png at the two smaller ones, pelka_sections_off.png with
-// every section switched off.
+// every section switched off, pelka_details.png with the cabinet details panel open.
 TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
 {
     for (auto [scale, name] : { std::pair(1.0f, "pelka.png"), std::pair(0.75f, "pelka_m.png"), std::pair(0.5f, "pelka_s.png") })
@@ -311,6 +311,11 @@ TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
 
         if (scale == 1.0f)
         {
+            p.page->infoButton->triggerClick();
+            pumpUntil([] { return false; }, 100);
+            writeSnapshot(*p.page, "pelka_details.png");
+            p.page->infoBackButton->triggerClick();
+
             for (int row : { 0, 6, 17, 25 })
                 p.emulated->setParameter(row, 0, true);
             ASSERT_TRUE(pumpUntil([&] { return p.page->reverbCover->isVisible() && p.page->cabinetColumnCover->isVisible(); }));
