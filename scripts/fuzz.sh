@@ -15,9 +15,12 @@ for target in "$build"/fuzz/fuzz_*; do
     corpus="$(mktemp -d)"
     seeds=()
     [ -d "$root/fuzz/corpus/${name#fuzz_}" ] && seeds=("$root/fuzz/corpus/${name#fuzz_}")
+    log="$build/$name.log"
     echo "fuzzing $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -max_len=200000 -rss_limit_mb=4096 "$corpus" "${seeds[@]}" >/tmp/"$name".log 2>&1 \
-        || { tail -50 /tmp/"$name".log; rm -rf "$corpus"; exit 1; }
+    # -timeout: one input that runs longer than 30 s is a hang, reported as a failure.
+    "$target" -max_total_time="$seconds" -timeout=30 -max_len=200000 -rss_limit_mb=4096 \
+        "$corpus" "${seeds[@]}" >"$log" 2>&1 \
+        || { tail -50 "$log"; rm -rf "$corpus"; exit 1; }
     rm -rf "$corpus"
     count=$((count + 1))
 done

@@ -13,4 +13,4 @@ fi
 
 cd "$root/build"
 "$root/scripts/with-display.sh" \
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2

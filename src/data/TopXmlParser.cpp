@@ -22,11 +22,7 @@ public:
         if (*p != '<')
             return nullptr;
         ++p;
-        auto root = parseElement(0);
-        if (root == nullptr)
-            return nullptr;
-        // What follows the root element is not read.
-        return root;
+        return parseElement(0); // what follows the root element is not read
     }
 
 private:

@@ -332,14 +332,14 @@ bool FilterThread::setCabinetFileList(const juce::Array<CabinetListEntry>& recor
         d.name = r.name;
         d.isCabinet = true;
         // "Size" outside the table is treated like the unit's "no known configuration".
-        d.sizeIndex = r.sizeIndex >= 0 && r.sizeIndex < noSpeakerConfig ? r.sizeIndex : noSpeakerConfig;
+        d.sizeIndex = r.size >= 0 && r.size < noSpeakerConfig ? r.size : noSpeakerConfig;
         d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
         d.type = r.instrument;
         d.location = 1;
         d.description = r.description;
-        d.studio = r.studio;
+        d.studio = r.madeBy;
         d.categories = r.categories;
-        d.picture = r.picture.isValid() ? r.picture : defaultPicture;
+        d.picture = r.cardImage.isValid() ? r.cardImage : defaultPicture;
         cabinets.add(d);
         names.add(d.name);
     }
@@ -415,15 +415,15 @@ bool FilterThread::setOnlineCabinets(const juce::Array<CabinetListEntry>& record
         CabinetDescription d;
         d.name = r.name;
         d.isCabinet = true;
-        d.sizeIndex = r.sizeIndex;
-        d.sizeName = r.storeSize;
+        d.sizeIndex = r.size;
+        d.sizeName = r.cabSize;
         d.type = r.instrument;
-        d.storeId = r.storeId;
+        d.storeId = r.productId;
         d.description = r.description;
-        d.studio = r.studio;
+        d.studio = r.madeBy;
         d.categories = r.categories;
-        d.microphones = r.microphones;
-        d.picture = r.picture.isValid() ? r.picture : defaultPicture;
+        d.microphones = r.mics;
+        d.picture = r.cardImage.isValid() ? r.cardImage : defaultPicture;
         cabinets.add(d);
         names.add(d.name);
     }

@@ -1,6 +1,7 @@
 #include "web/UpdateList.h"
 
 #include "platform/ProgramVersion.h"
+#include "web/UntrustedXml.h"
 
 #include <limits>
 
@@ -11,7 +12,7 @@ std::unique_ptr<juce::XmlElement> UpdateList::parse(const juce::String& text)
     if (text.isEmpty())
         return {};
 
-    auto root = juce::parseXML(text);
+    auto root = parseUntrustedXml(text);
     if (root == nullptr || root->getTagName() != "quorle")
         return {};
 

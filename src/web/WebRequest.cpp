@@ -1,6 +1,7 @@
 #include "web/WebRequest.h"
 
 #include "platform/LogWriter.h"
+#include "web/UntrustedText.h"
 
 namespace zavori
 {
@@ -123,6 +124,6 @@ juce::String WebRequest::readWholeReply(const juce::URL& url, juce::Thread* owne
     if (outcome != Outcome::complete)
         return {};
 
-    return juce::String::createStringFromData(data.getData(), (int) data.getSize());
+    return textFromUntrustedBytes(data.getData(), data.getSize());
 }
 } // namespace zavori

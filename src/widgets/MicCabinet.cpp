@@ -8,18 +8,18 @@ MicCabinet MicCabinet::from(const CabinetListEntry& record)
 {
     MicCabinet c;
     c.name = record.name;
-    c.size = record.sizeIndex;
+    c.size = record.size;
     c.instrument = record.instrument;
-    // The cabinet records carry no "Open" value yet; open stays false for every cabinet.
-    c.frontImage = record.frontPicture;
-    c.backImage = record.backPicture;
-    c.hauteur = record.height;
-    c.hauteurCm = record.heightCm;
+    c.open = record.open;
+    c.frontImage = record.frontImage;
+    c.backImage = record.backImage;
+    c.hauteur = record.hauteur;
+    c.hauteurCm = record.hauteurCm;
     c.offsetY = record.offsetY;
-    c.crdMicX = record.micX;
-    c.crdMicY = record.micY;
-    c.crdMicXBack = record.micXBack;
-    c.crdMicYBack = record.micYBack;
+    c.crdMicX = record.crdMicX;
+    c.crdMicY = record.crdMicY;
+    c.crdMicXBack = record.crdMicXBack;
+    c.crdMicYBack = record.crdMicYBack;
     return c;
 }
 } // namespace zavori

@@ -163,7 +163,15 @@ TestHttpServer::TestHttpServer() : impl(std::make_unique<Impl>())
     // The socket listens once bound, so requests queue up even before the thread runs.
     impl->port = impl->server.bind_to_any_port("127.0.0.1");
     if (impl->port > 0)
+    {
         impl->listener = std::thread([this] { impl->server.listen_after_bind(); });
+
+        // stop() does nothing to a server that has not begun listening, whose thread would then
+        // wait in accept() for ever: a server that is destroyed at once must be running first.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (! impl->server.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 TestHttpServer::~TestHttpServer()

@@ -7,9 +7,10 @@
 namespace zavori::test
 {
 TemporaryFolder::TemporaryFolder()
+    // Suites run in parallel processes: a name that is merely free now could be taken by
+    // another process before it is created, and removed under it afterwards.
     : root(juce::File::getSpecialLocation(juce::File::tempDirectory)
-               // Suites run as parallel processes: the process id keeps their folders apart.
-               .getNonexistentChildFile("zavori-test-" + juce::String((int) ::getpid()), "", false))
+               .getChildFile("zavori-test-" + juce::Uuid().toString()))
 {
     root.createDirectory();
 }

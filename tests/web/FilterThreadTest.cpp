@@ -49,10 +49,10 @@ CabinetListEntry record(const char* name, int size, int instrument, const char* 
 {
     CabinetListEntry r;
     r.name = name;
-    r.sizeIndex = size;
+    r.size = size;
     r.instrument = instrument;
-    r.storeSize = storeSize;
-    r.storeId = id;
+    r.cabSize = storeSize;
+    r.productId = id;
     return r;
 }
 

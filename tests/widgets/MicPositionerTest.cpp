@@ -19,15 +19,15 @@ CabinetListEntry exampleCabinet()
 {
     CabinetListEntry c;
     c.name = "Example";
-    c.height = 100;
-    c.heightCm = 125;
+    c.hauteur = 100;
+    c.hauteurCm = 125;
     c.offsetY = 40;
-    c.micX = 50;
-    c.micY = 25;
-    c.micXBack = 50;
-    c.micYBack = 25;
-    c.frontPicture = test::solidImage(341, 360, cabinetColour);
-    c.backPicture = c.frontPicture;
+    c.crdMicX = 50;
+    c.crdMicY = 25;
+    c.crdMicXBack = 50;
+    c.crdMicYBack = 25;
+    c.frontImage = test::solidImage(341, 360, cabinetColour);
+    c.backImage = c.frontImage;
     return c;
 }
 
@@ -210,7 +210,7 @@ TEST(MicPositioner, CabinetWithoutHeightOrNameDrawsNoCabinet)
 {
     PadFixture f;
     auto record = exampleCabinet();
-    record.height = 0;
+    record.hauteur = 0;
     f.pad.setCabinet(record);
     EXPECT_TRUE(f.pad.getCabinetBounds().isEmpty());
     EXPECT_EQ(f.pad.getFloor().topY, 288); // as for m = 0
@@ -262,8 +262,8 @@ TEST(MicPositioner, CabinetPicturesComeOnlyFromFilesInsideTheCabinetsFolder)
         f.env.cabinetsFolder = cabinets;
         auto record = exampleCabinet();
         record.name = c.name;
-        record.frontPicture = {};
-        record.backPicture = {};
+        record.frontImage = {};
+        record.backImage = {};
         f.pad.setBackView(c.back);
         f.pad.setCabinet(record);
         EXPECT_EQ(f.pad.getCabinetPicture().getWidth(), c.width) << c.name << " back " << c.back;
@@ -276,7 +276,7 @@ TEST(MicPositioner, SameCabinetIdentityDoesNotRedraw)
     auto record = exampleCabinet();
     f.pad.setCabinet(record);
     const auto before = f.pad.getCabinetBounds();
-    record.micX = 0; // a changed coordinate alone is stored but not drawn ...
+    record.crdMicX = 0; // a changed coordinate alone is stored but not drawn ...
     f.pad.setCabinet(record);
     EXPECT_EQ(f.pad.getCabinetBounds(), before);
     f.pad.setCenter(30); // ... until something else changes

@@ -214,13 +214,13 @@ CabinetListEntry exampleCabinet()
 {
     CabinetListEntry c;
     c.name = "Example 4x12";
-    c.height = 100;
-    c.heightCm = 125;
+    c.hauteur = 100;
+    c.hauteurCm = 125;
     c.offsetY = 40;
-    c.micX = 50;
-    c.micY = 25;
-    c.micXBack = 50;
-    c.micYBack = 25;
+    c.crdMicX = 50;
+    c.crdMicY = 25;
+    c.crdMicXBack = 50;
+    c.crdMicYBack = 25;
     return c;
 }
 

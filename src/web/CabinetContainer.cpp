@@ -1,0 +1,211 @@
+#include "web/CabinetContainer.h"
+
+#include "platform/LogWriter.h"
+#include "web/CabinetDescriptionFile.h"
+#include "web/ValueText.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+namespace zavori
+{
+namespace
+{
+// An existing file the process may write, or a missing one whose folder it may write.
+bool isWritable(const juce::File& file)
+{
+    if (file.exists())
+        return file.existsAsFile() && file.hasWriteAccess();
+
+    const auto folder = file.getParentDirectory();
+    return folder.isDirectory() && folder.hasWriteAccess();
+}
+
+// Writing nothing removes the file.
+bool replaceFileContent(const juce::File& target, const juce::MemoryBlock& content)
+{
+    if (content.isEmpty())
+        return target.deleteFile();
+
+    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out(temporary.getFile());
+        if (out.failedToOpen() || ! out.write(content.getData(), content.getSize()))
+            return false;
+        out.flush();
+        if (out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+struct PicturePayload
+{
+    const char* element;
+    const char* suffix;
+    const char* error;
+};
+
+// Note the two blanks after "Err 236": that is how the line has always read.
+const PicturePayload picturePayloads[] = {
+    { "Image",   "F", "Err 236  %s" },
+    { "Image_t", "T", "Err 237 %s" },
+    { "Image_b", "B", "Err 238 %s" },
+    { "Image_c", "C", "Err 239 %s" },
+};
+} // namespace
+
+juce::MemoryBlock decodeHexPayload(const juce::String& text)
+{
+    const char* p = text.toRawUTF8();
+    juce::MemoryBlock bytes(text.getNumBytesAsUTF8() / 2 + 1);
+    size_t count = 0;
+    int high = -1;
+
+    for (; *p != 0; ++p)
+    {
+        const int digit = hexDigit(*p);
+        if (digit < 0)
+            continue;
+
+        if (high < 0)
+        {
+            high = digit;
+        }
+        else
+        {
+            bytes[count++] = (char) ((high << 4) | digit);
+            high = -1;
+        }
+    }
+
+    bytes.setSize(count);
+    return bytes;
+}
+
+juce::String checksumStampDate(const juce::Time& when)
+{
+    static const char* const months[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    return juce::String(when.getDayOfMonth()) + " " + months[juce::jlimit(0, 11, when.getMonth())] + " "
+           + juce::String(when.getYear());
+}
+
+bool unpackCabinetContainer(juce::File& container, bool descriptionOnly, bool* verified,
+                            const juce::String& expectedMd5)
+{
+    const auto path = container.getFullPathName();
+
+    std::unique_ptr<juce::XmlElement> root;
+    switch (CabinetDescriptionFile::read(container, root))
+    {
+        case CabinetDescriptionFile::ReadStatus::missing:
+            programLog.logPrintf("Err 230 %s", path);
+            return false;
+        case CabinetDescriptionFile::ReadStatus::cannotOpen:
+            programLog.logPrintf("Err 231 %s", path);
+            return false;
+        case CabinetDescriptionFile::ReadStatus::notXml:
+            programLog.logPrintf("Err 233 %s", path);
+            container.deleteFile();
+            return false;
+        case CabinetDescriptionFile::ReadStatus::ok:
+            break;
+    }
+
+    const auto folder = container.getParentDirectory();
+    const auto name = container.getFileNameWithoutExtension();
+    const auto dataFile = folder.getChildFile(name + ".qvx");
+    bool modified = false;
+
+    if (! descriptionOnly)
+    {
+        if (auto* qvx = root->getChildByName("Qvx"))
+        {
+            if (ValueText::flagAttribute(*qvx, "ext"))
+            {
+                if (! dataFile.existsAsFile())
+                {
+                    container.deleteFile();
+                    programLog.logPrintf("Err 234 %s", path);
+                    return false;
+                }
+                root->removeChildElement(qvx, true);
+                modified = true;
+            }
+            else if (! isWritable(dataFile))
+            {
+                programLog.logPrintf("Err 235 %s", path);
+            }
+            else if (replaceFileContent(dataFile, decodeHexPayload(qvx->getStringAttribute("Data"))))
+            {
+                root->removeChildElement(qvx, true);
+                modified = true;
+            }
+        }
+
+        if (expectedMd5.isNotEmpty() && expectedMd5 != "0")
+        {
+            bool matches = false;
+
+            if (root->getChildByName("Qvxmd5") != nullptr)
+            {
+                matches = true;
+            }
+            else if (dataFile.existsAsFile() && juce::MD5(dataFile).toHexString() == expectedMd5)
+            {
+                root->createNewChildElement("Qvxmd5")->setAttribute("time",
+                                                                    checksumStampDate(juce::Time::getCurrentTime()));
+                matches = true;
+                modified = true;
+            }
+
+            if (verified != nullptr)
+                *verified = matches;
+        }
+    }
+
+    for (auto& payload : picturePayloads)
+    {
+        auto* child = root->getChildByName(payload.element);
+        if (child == nullptr)
+            continue;
+
+        const auto picture = folder.getChildFile(name + payload.suffix);
+        if (! isWritable(picture))
+        {
+            programLog.logPrintf(payload.error, path);
+            continue;
+        }
+
+        if (replaceFileContent(picture, decodeHexPayload(child->getStringAttribute("Data"))))
+        {
+            root->removeChildElement(child, true);
+            modified = true;
+        }
+    }
+
+    if (! modified)
+        return true;
+
+    const auto target = descriptionOnly ? container.withFileExtension("qlcab") : container;
+    if (! isWritable(container) || ! isWritable(target)
+        || ! replaceFileContent(target, CabinetDescriptionFile::compress(*root)))
+    {
+        programLog.logPrintf("Err 240  %s", path);
+        return false;
+    }
+
+    if (target != container)
+        container.deleteFile();
+    container = target;
+    return true;
+}
+} // namespace zavori

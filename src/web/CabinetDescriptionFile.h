@@ -1,0 +1,56 @@
+#pragma once
+
+#include "web/CabinetListEntry.h"
+
+#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+
+namespace zavori
+{
+/** The cabinet description file (name + ".qlcab"): a zlib stream of an XML document whose root
+    carries the cabinet's geometry and facts as attributes, its text in "CabDsc" and, from
+    version 2 on, its microphones ("mics") and categories ("catgs"). Its pictures lie beside it
+    as name + "F", "T", "B" and "C" (PNG, no extension). A downloaded cabinet container has the
+    same form with its payloads still inside.
+
+    Reading is bounded: the file, the text it decompresses to and each picture have a size
+    limit, and a picture larger than maxPictureSide pixels on a side is not decoded. */
+struct CabinetDescriptionFile
+{
+    static constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;
+    static constexpr juce::int64 maxTextBytes = 64 * 1024 * 1024;
+    static constexpr juce::int64 maxPictureBytes = 16 * 1024 * 1024;
+    static constexpr int maxPictureSide = 8192;
+
+    enum class ReadStatus { ok, missing, cannotOpen, notXml };
+
+    /** Reads and parses file; root is set only with ReadStatus::ok. A stream that is not zlib,
+        is cut short, holds no XML root or is larger than the limits counts as notXml. */
+    static ReadStatus read(const juce::File& file, std::unique_ptr<juce::XmlElement>& root);
+
+    /** The document in a zlib stream held in memory; null when it is not one. */
+    static std::unique_ptr<juce::XmlElement> parse(const void* data, size_t size);
+
+    /** The document as the program writes it: an XML declaration naming UTF-8, indented, long
+        lines wrapped at 60 characters, compressed as a zlib stream at the default level. */
+    static juce::MemoryBlock compress(const juce::XmlElement& root);
+
+    /** The root's "Version" (0 when absent): 2 and later carry the card picture, the store
+        facts, the microphones and the categories. */
+    static int versionOf(const juce::XmlElement& root);
+
+    /** Fills entry from a description of the cabinet called name whose pictures lie in folder.
+        Always: the front, top and back pictures that exist, "Date", the geometry (a back
+        microphone coordinate of 0 takes the front one) and "CabDsc" when present. From version
+        2: the card picture, "InfDate", "OnSale", "Studio", the microphone and category names
+        (replacing those the entry held), "Size", "Instrument" and "Open". Fields the document
+        does not reach keep their values. */
+    static void apply(const juce::XmlElement& root, const juce::File& folder, const juce::String& name,
+                      CabinetListEntry& entry);
+
+    /** A PNG picture file; a null image when it is missing, too large or not a PNG picture. */
+    static juce::Image loadPicture(const juce::File& file);
+};
+} // namespace zavori

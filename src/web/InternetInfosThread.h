@@ -1,0 +1,160 @@
+#pragma once
+
+#include "web/CabinetListEntry.h"
+#include "web/StoreCabinet.h"
+#include "web/StoreCategory.h"
+#include "web/StoreDiscount.h"
+#include "web/StoreSession.h"
+#include "web/WorkerThread.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+namespace zavori
+{
+/** Fetches the signed-in account's store information: the catalogue with the tax rate, the
+    categories, the discounts and the cabinet information files. Work arrives as a queue of
+    action codes; each run checks the account, fetches the server's three version texts once,
+    carries out the queued actions in order (codes queued during the run included), and then
+    calls its listeners, last registered first. A run that is asked to stop empties the queue
+    and calls nobody.
+
+    The lists it leaves: storeCabinetEntries (one cabinet record per accepted product, in
+    catalogue order), storeCabinets (the catalogue, by name), storeCategories (largest first,
+    the store's order among equals) and storeDiscounts (by id). Cabinets refreshed by the
+    cabinet information action stand at the end of both cabinet lists until the next catalogue.
+
+    Thread rules: the run and its actions execute on this thread and write the lists under
+    dataLock; other threads read copies through the getters, normally once the listeners have
+    been called. The queue is guarded by queueLock; the status values are atomics. Listeners
+    are called without any lock held. */
+class InternetInfosThread : public WorkerThread
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void internetInfosFinished() = 0;
+    };
+
+    /** What a run needs of the rest of the program (the controller implements it). Called on
+        this thread. */
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual StoreSession getStoreSession() = 0;
+        /** The controller's sign-in check with the stored account ("opt=iul"): 0 no answer,
+            1 an unexpected answer, 2 wrong login, 3 signed in. */
+        virtual int verifyStoreAccount() = 0;
+        /** Where the store cabinets' descriptions and pictures are kept ("Cabinets"). */
+        virtual juce::File getStoreCabinetsFolder() = 0;
+        /** The cabinet list thread's state (2: its listing has finished). */
+        virtual int getCabinetListState() = 0;
+        /** True while the update thread runs with cabinets left to download. */
+        virtual bool isUpdateThreadDownloadingCabinets() = 0;
+    };
+
+    enum StoreAction
+    {
+        loadDiscountsAction = 0,
+        loadCategoriesAction = 1,
+        loadStoreCabinetsAction = 2,
+        updateCabinetInfoFilesAction = 3
+    };
+
+    enum RunState { idle = 0, started = 1, ended = 2 };
+    enum AccountStatus { noConnection = 0, connectionError = 1, wrongLogin = 2, signedIn = 3 };
+
+    /** A cabinet information file is never larger than this. */
+    static constexpr juce::int64 maxInfoFileBytes = 64 * 1024 * 1024;
+
+    explicit InternetInfosThread(Host& host);
+    ~InternetInfosThread() override;
+
+    /** Stops a run (up to 5000 ms) and forgets the account's state: categories, discounts,
+        tax rate, version texts, statuses. The queue and the catalogue lists stay. */
+    void reset();
+    /** Empties storeCabinets and storeCabinetEntries. */
+    void clearStoreLists();
+
+    /** Appends a StoreAction code; meant for an idle thread. */
+    void addAction(int code);
+    /** Starts a run unless one has been started and not ended (runState 1). */
+    void start();
+    /** Asks for the cabinet information files: on a thread whose last run has ended, the queue
+        becomes that action alone and a run starts (runState stays 2); otherwise the action is
+        queued unless it already is. */
+    void requestCabinetInfoFiles();
+
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+    Listener* getListener(int index) const;
+
+    juce::Array<CabinetListEntry> getStoreCabinetEntries() const;
+    juce::Array<StoreCabinet> getStoreCabinets() const;
+    juce::Array<StoreCategory> getStoreCategories() const;
+    juce::Array<StoreDiscount> getStoreDiscounts() const;
+    /** A store page records a vote (rating, rated) in the entry at index. */
+    void setStoreCabinet(int index, const StoreCabinet& cabinet);
+
+    juce::Array<int> getActions() const;
+    /** The controller empties the queue after each report, so a later start does not repeat
+        the finished actions. */
+    void clearActions();
+
+    double getProgress() const noexcept { return progress.load(); }
+    bool isLastRunComplete() const noexcept { return lastRunComplete.load(); }
+    int getAccountStatus() const noexcept { return accountStatus.load(); }
+    int getRunState() const noexcept { return runState.load(); }
+    float getTaxRate() const noexcept { return taxRate.load(); }
+    juce::String getVersionGbv() const;
+    juce::String getVersionGcv() const;
+    juce::String getVersionGmv() const;
+
+    /** Turns one product of a catalogue reply into a cabinet record and a catalogue entry;
+        false (logged) when the product has no usable name, is neither on sale nor bought, or
+        its stored description is missing, unreadable or older than version 2. */
+    bool addStoreCabinet(const juce::XmlElement& product);
+    /** Drops the records of the product's cabinet, then adds it again at the end. */
+    void replaceStoreCabinet(const juce::XmlElement& product);
+
+private:
+    void runOnce() override;
+    void fetchVersionTexts(const StoreSession& session);
+    int getQueueLength() const;
+    int getNumListeners() const;
+
+    void loadDiscounts();
+    void loadCategories();
+    void loadStoreCabinets();
+    void updateCabinetInfoFiles();
+    bool downloadCabinetInfoFile(const StoreSession& session, const juce::String& name, const juce::File& target);
+
+    Host& host;
+
+    mutable juce::CriticalSection dataLock; // guards the four lists and the version texts
+    juce::Array<CabinetListEntry> storeCabinetEntries;
+    juce::Array<StoreCabinet> storeCabinets;
+    juce::Array<StoreDiscount> storeDiscounts;
+    juce::Array<StoreCategory> storeCategories;
+    juce::String versionGbv, versionGcv, versionGmv;
+
+    mutable juce::CriticalSection queueLock;
+    juce::Array<int> mArrayListOfActions;
+
+    std::atomic<double> progress { 0.0 };
+    std::atomic<bool> lastRunComplete { false };
+    std::atomic<int> accountStatus { noConnection };
+    std::atomic<int> runState { idle };
+    std::atomic<float> taxRate { 0.0f };
+    std::atomic<bool> actionsDone { false };
+
+    mutable juce::CriticalSection listenerLock;
+    juce::Array<Listener*> listeners;
+
+    JUCE_DECLARE_NON_COPYABLE(InternetInfosThread)
+};
+} // namespace zavori

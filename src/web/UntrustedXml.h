@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+namespace zavori
+{
+/** Parses XML that came from outside (a server reply, a downloaded or stored cabinet file).
+
+    The framework's parser expands the entities of an inline DTD recursively, descends one call
+    per nesting level, reads on past broken tags and never finishes a processing instruction
+    followed by text inside an element: a hostile document could exhaust memory or the stack or
+    hang the thread. So the document is walked first as that parser would walk it, and refused
+    when it has a DTD, a processing instruction past its declaration, a malformed tag or
+    reference, or elements nested deeper than untrustedXmlMaxDepth. None of the documents this
+    program reads has any of these. Null when the text is not XML of that kind. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text);
+
+constexpr int untrustedXmlMaxDepth = 128;
+} // namespace zavori

@@ -1,0 +1,216 @@
+#include "support/JucePrinters.h"
+#include "support/TestSupport.h"
+#include "web/CabinetDescriptionFile.h"
+#include "web/CabinetFixtures.h"
+#include "web/ValueText.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+namespace
+{
+std::unique_ptr<juce::XmlElement> xml(const juce::String& text)
+{
+    return juce::parseXML(text);
+}
+
+// An entry as a listing leaves it before the description is read.
+CabinetListEntry listedEntry()
+{
+    CabinetListEntry entry;
+    entry.name = "Box";
+    entry.size = 6;
+    entry.open = true;
+    entry.instrument = 1;
+    entry.onSale = false;
+    entry.madeBy = "before";
+    entry.mics = { "old mic" };
+    entry.categories = { "old category" };
+    entry.infDate = juce::Time(2001, 0, 1, 0, 0);
+    entry.description = "kept";
+    return entry;
+}
+} // namespace
+
+TEST(ValueText, ReadsNumbersFlagsAndDatesTheStoreWay)
+{
+    struct IntCase { const char* text; int value; };
+    for (auto& c : { IntCase { "42", 42 }, { "  -7x", -7 }, { "+3", 3 }, { "x1", 0 }, { "", 0 },
+                     IntCase { "99999999999", 2147483647 } })
+        EXPECT_EQ(ValueText::integer(c.text), c.value) << c.text;
+
+    struct DecimalCase { const char* text; double value; };
+    for (auto& c : { DecimalCase { "20", 20.0 }, { "19.6 %", 19.6 }, { " 2.5e1", 25.0 }, { "abc", 0.0 }, { "", 0.0 } })
+        EXPECT_DOUBLE_EQ(ValueText::decimal(c.text), c.value) << c.text;
+
+    struct FlagCase { const char* text; bool value; };
+    for (auto& c : { FlagCase { "1", true }, { "true", true }, { "T", true }, { " yes", true }, { "Y", true },
+                     FlagCase { "0", false }, { "no", false }, { "false", false }, { "", false }, { "on", false } })
+        EXPECT_EQ(ValueText::flag(c.text), c.value) << c.text;
+
+    EXPECT_EQ(ValueText::date("2016-05-12"), juce::Time(2016, 4, 12, 0, 0, 0, 0, true));
+    EXPECT_EQ(ValueText::date("0000-00-00"), juce::Time());
+    EXPECT_EQ(ValueText::date(""), juce::Time());
+    EXPECT_LT(ValueText::date("2015-05-31"), ValueText::date("2015-06-01"));
+    EXPECT_EQ(ValueText::date("99999999-99-99").getYear(), 10000) << "bounded, rolls over like a calendar";
+}
+
+TEST(CabinetDescriptionFile, VersionOneReadsOnlyThePicturesGeometryAndText)
+{
+    test::TemporaryFolder folder;
+    test::writeBytes(folder.file("BoxF"), test::pngBytes(5, 4, juce::Colours::red));
+    test::writeBytes(folder.file("BoxC"), test::pngBytes(2, 2, juce::Colours::red));
+
+    auto entry = listedEntry();
+    const auto root = xml("<Cab Date=\"2016-05-12\" Hauteur=\"310\" HauteurCm=\"62\" OffsetY=\"-4\" CrdMicY=\"80\""
+                          " CrdMicX=\"120\" CrdMicX_b=\"0\" CrdMicY_b=\"95\" Size=\"1\" Open=\"0\" Studio=\"X\">"
+                          "<CabDsc>Old <b>British</b> box</CabDsc><mics><m name=\"A\"/></mics></Cab>");
+    CabinetDescriptionFile::apply(*root, folder.folder(), "Box", entry);
+
+    EXPECT_EQ(entry.date, juce::Time(2016, 4, 12, 0, 0, 0, 0, true));
+    EXPECT_EQ(entry.hauteur, 310);
+    EXPECT_EQ(entry.hauteurCm, 62);
+    EXPECT_EQ(entry.offsetY, -4);
+    EXPECT_EQ(entry.crdMicX, 120);
+    EXPECT_EQ(entry.crdMicXBack, 120) << "a back coordinate of 0 takes the front one";
+    EXPECT_EQ(entry.crdMicYBack, 95);
+    EXPECT_EQ(entry.description, "Old British box");
+    EXPECT_EQ(entry.frontImage.getWidth(), 5);
+
+    // Everything of version 2 keeps what the listing put there.
+    EXPECT_EQ(entry.size, 6);
+    EXPECT_TRUE(entry.open);
+    EXPECT_EQ(entry.instrument, 1);
+    EXPECT_FALSE(entry.onSale);
+    EXPECT_EQ(entry.madeBy, "before");
+    EXPECT_EQ(entry.mics, juce::StringArray { "old mic" });
+    EXPECT_EQ(entry.infDate, juce::Time(2001, 0, 1, 0, 0));
+    EXPECT_FALSE(entry.cardImage.isValid());
+}
+
+TEST(CabinetDescriptionFile, VersionTwoDefaultsAndBounds)
+{
+    test::TemporaryFolder folder;
+    struct Case
+    {
+        const char* attributes;
+        bool onSale;
+        int size;
+        bool open;
+        int instrument;
+        juce::Time infDate;
+    };
+    const Case cases[] = {
+        { "",                                             true,  0,  false, 0, {} },
+        { "OnSale=\"0\" Size=\"21\" Open=\"2\" Instrument=\"1\" InfDate=\"2015-06-01\"",
+                                                          false, 21, true,  1, juce::Time(2015, 5, 1, 0, 0, 0, 0, true) },
+        { "Size=\"22\" Instrument=\"7\"",                 true,  22, false, 1, {} }, // unknown codes kept inside the tables
+        { "Size=\"-3\"",                                  true,  22, false, 0, {} },
+        { "Size=\"255\"",                                 true,  22, false, 0, {} },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        auto entry = listedEntry();
+        const auto root = xml("<Cab Version=\"2\" " + juce::String(c.attributes) + "/>");
+        CabinetDescriptionFile::apply(*root, folder.folder(), "Box", entry);
+
+        EXPECT_EQ(entry.onSale, c.onSale);
+        EXPECT_EQ(entry.size, c.size);
+        EXPECT_EQ(entry.open, c.open);
+        EXPECT_EQ(entry.instrument, c.instrument);
+        EXPECT_EQ(entry.infDate, c.infDate);
+        EXPECT_TRUE(entry.madeBy.isEmpty());
+        EXPECT_TRUE(entry.mics.isEmpty()) << "no \"mics\": no microphones";
+        EXPECT_TRUE(entry.categories.isEmpty());
+        EXPECT_EQ(entry.description, "kept") << "no \"CabDsc\": the text stays";
+    }
+}
+
+TEST(CabinetDescriptionFile, ListsAndPictures)
+{
+    test::TemporaryFolder folder;
+    test::writeBytes(folder.file("BoxF"), test::pngBytes(5, 4, juce::Colours::red));
+    folder.file("BoxT").replaceWithText("not a picture");
+    test::writeBytes(folder.file("BoxC"), test::pngBytes(3, 1, juce::Colours::red));
+
+    // A picture whose header claims a huge size is not decoded.
+    auto huge = test::pngBytes(1, 1, juce::Colours::red);
+    static_cast<juce::uint8*>(huge.getData())[16] = 0x7f;
+    test::writeBytes(folder.file("BoxB"), huge);
+
+    auto entry = listedEntry();
+    entry.backImage = juce::Image(juce::Image::RGB, 9, 9, true);
+    const auto root = xml("<Cab Version=\"3\" Studio=\"Quorle\"><mics><m name=\"SM57\"/><x name=\"U87\"/></mics>"
+                          "<catgs><c name=\"Vintage\"/></catgs></Cab>");
+    CabinetDescriptionFile::apply(*root, folder.folder(), "Box", entry);
+    CabinetDescriptionFile::apply(*root, folder.folder(), "Box", entry); // read again: no doubles
+
+    EXPECT_EQ(entry.mics, (juce::StringArray { "SM57", "U87" }));
+    EXPECT_EQ(entry.categories, juce::StringArray { "Vintage" });
+    EXPECT_EQ(entry.madeBy, "Quorle");
+    EXPECT_EQ(entry.frontImage.getWidth(), 5);
+    EXPECT_FALSE(entry.topImage.isValid()) << "not a PNG: an empty picture";
+    EXPECT_FALSE(entry.backImage.isValid()) << "too large: an empty picture";
+    EXPECT_EQ(entry.cardImage.getWidth(), 3);
+
+    // A missing picture leaves the one the entry had.
+    folder.file("BoxF").deleteFile();
+    CabinetDescriptionFile::apply(*root, folder.folder(), "Box", entry);
+    EXPECT_EQ(entry.frontImage.getWidth(), 5);
+}
+
+TEST(CabinetDescriptionFile, ReadTellsMissingFromBroken)
+{
+    test::TemporaryFolder folder;
+    std::unique_ptr<juce::XmlElement> root;
+
+    EXPECT_EQ(CabinetDescriptionFile::read(folder.file("none.qlcab"), root), CabinetDescriptionFile::ReadStatus::missing);
+
+    folder.file("plain.qlcab").replaceWithText("<Cab Version=\"2\"/>");
+    EXPECT_EQ(CabinetDescriptionFile::read(folder.file("plain.qlcab"), root), CabinetDescriptionFile::ReadStatus::notXml)
+        << "an uncompressed document is not a description file";
+    EXPECT_EQ(root, nullptr);
+
+    test::writeZlibXml(folder.file("good.qlcab"), "<Cab Version=\"2\"/>");
+    EXPECT_EQ(CabinetDescriptionFile::read(folder.file("good.qlcab"), root), CabinetDescriptionFile::ReadStatus::ok);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(CabinetDescriptionFile::versionOf(*root), 2);
+
+    // What the program writes, it reads back.
+    const auto written = CabinetDescriptionFile::compress(*root);
+    const auto again = CabinetDescriptionFile::parse(written.getData(), written.getSize());
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isEquivalentTo(root.get(), false));
+}
+
+TEST(CabinetListEntry, ResetGivesTheEmptyRecordWithAHeaderOfItsOwn)
+{
+    CabinetListEntry entry;
+    entry.name = "Box";
+    entry.size = 3;
+    entry.instrument = 1;
+    entry.productId = 12;
+    entry.hauteur = 5;
+    entry.mics = { "SM57" };
+    (*entry.header)[60] = 3;
+
+    const auto copy = entry;
+    EXPECT_EQ(copy.header, entry.header) << "copies share the header";
+
+    resetCabinetListEntry(entry);
+    EXPECT_TRUE(entry.name.isEmpty());
+    EXPECT_EQ(entry.size, 0);
+    EXPECT_EQ(entry.instrument, -1);
+    EXPECT_EQ(entry.productId, 0);
+    EXPECT_EQ(entry.hauteur, 0);
+    EXPECT_TRUE(entry.mics.isEmpty());
+    EXPECT_EQ(entry.date, juce::Time());
+    ASSERT_NE(entry.header, nullptr);
+    EXPECT_NE(entry.header, copy.header);
+    EXPECT_EQ((*entry.header)[60], 0);
+    EXPECT_EQ((*copy.header)[60], 3) << "the copy keeps its buffer";
+}
+} // namespace zavori

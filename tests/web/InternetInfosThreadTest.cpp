@@ -1,0 +1,589 @@
+#include "support/JucePrinters.h"
+#include "support/ScopedLogCapture.h"
+#include "support/TestHttpServer.h"
+#include "support/TestSupport.h"
+#include "web/CabinetDescriptionFile.h"
+#include "web/CabinetFixtures.h"
+#include "web/InternetInfosThread.h"
+#include "web/StoreReplies.h"
+#include "web/WebRequest.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+namespace zavori
+{
+namespace
+{
+using Reply = test::TestHttpServer::Reply;
+const juce::String api = "/modules/qlLicenses/api.php";
+
+class StoreHost : public InternetInfosThread::Host
+{
+public:
+    StoreSession getStoreSession() override
+    {
+        // Each action asks for the session just before its request: what the progress was then
+        // tells how far the run had come.
+        if (thread != nullptr)
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            progressAtRequests.add(thread->getProgress());
+        }
+        return { StoreAddress(root), "4.0.3", "player@example.com", "abcdef" };
+    }
+
+    // The controller's sign-in check, as the store service sees it.
+    int verifyStoreAccount() override
+    {
+        const auto reply = WebRequest::readWholeReply(StoreSession { StoreAddress(root), "4.0.3", "player@example.com",
+                                                                     "abcdef" }.accountRequest("iul"),
+                                                      nullptr).trim();
+        if (reply.isEmpty()) return 0;
+        if (reply == "true") return 3;
+        if (reply == "false") return 2;
+        return 1;
+    }
+
+    juce::File getStoreCabinetsFolder() override { return folder; }
+    int getCabinetListState() override { return listState.load(); }
+    bool isUpdateThreadDownloadingCabinets() override { return updateBusy.load(); }
+
+    juce::String root;
+    juce::File folder;
+    std::atomic<int> listState { 2 };
+    std::atomic<bool> updateBusy { false };
+    InternetInfosThread* thread = nullptr;
+    std::mutex mutex;
+    juce::Array<double> progressAtRequests;
+};
+
+struct OrderListener : InternetInfosThread::Listener
+{
+    OrderListener(const juce::String& n, juce::StringArray& log, std::mutex& m) : name(n), calls(log), mutex(m) {}
+    void internetInfosFinished() override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        calls.add(name);
+    }
+    juce::String name;
+    juce::StringArray& calls;
+    std::mutex& mutex;
+};
+
+juce::String description(const juce::String& attributes, const juce::String& children = {})
+{
+    return "<Cab Version=\"2\" " + attributes + ">" + children + "</Cab>";
+}
+
+juce::String product(const juce::String& attributes)
+{
+    return "<product " + attributes + "/>";
+}
+
+template <typename Record>
+juce::StringArray namesOf(const juce::Array<Record>& records)
+{
+    juce::StringArray names;
+    for (auto& r : records)
+        names.add(r.name);
+    return names;
+}
+} // namespace
+
+class InternetInfosThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.root = server.rootUrl();
+        host.folder = folder.file("Cabinets");
+        host.folder.createDirectory();
+        serveOption("iul", Reply::text("true"));
+        serveOption("gbv", Reply::text("4.0.3"));
+        serveOption("gcv", Reply::text("1.2"));
+        serveOption("gmv", Reply::text("7"));
+    }
+
+    void serveOption(const juce::String& option, const Reply& reply)
+    {
+        server.serve(api, { { "opt", option } }, reply);
+    }
+
+    void storeDescription(const juce::String& name, const juce::String& xml)
+    {
+        test::writeZlibXml(host.folder.getChildFile(name + ".qlcab"), xml);
+    }
+
+    void runToEnd(InternetInfosThread& thread)
+    {
+        thread.start();
+        ASSERT_TRUE(thread.waitForThreadToExit(20000));
+    }
+
+    // "opt" of each request to the store service, in arrival order.
+    juce::StringArray requestedOptions() const
+    {
+        juce::StringArray options;
+        for (auto& r : server.getRequests())
+            options.add(r.path == api ? r.parameters["opt"] : r.path);
+        return options;
+    }
+
+    test::TemporaryFolder folder;
+    test::TestHttpServer server;
+    test::ScopedLogCapture log;
+    StoreHost host;
+};
+
+TEST_F(InternetInfosThreadTest, RunChecksTheAccountFetchesVersionsOnceThenTheQueue)
+{
+    serveOption("lic", Reply::text("<s><products/></s>"));
+    serveOption("glct", Reply::text("<c/>"));
+    serveOption("gpi", Reply::text("<d/>"));
+
+    std::mutex mutex;
+    juce::StringArray calls;
+    OrderListener a("A", calls, mutex), b("B", calls, mutex);
+
+    InternetInfosThread thread(host);
+    host.thread = &thread;
+    thread.addListener(&a);
+    thread.addListener(&b);
+    thread.addAction(InternetInfosThread::loadStoreCabinetsAction);
+    thread.addAction(InternetInfosThread::loadCategoriesAction);
+    thread.addAction(InternetInfosThread::loadDiscountsAction);
+    runToEnd(thread);
+
+    EXPECT_EQ(requestedOptions(), (juce::StringArray { "iul", "gbv", "gcv", "gmv", "lic", "glct", "gpi" }));
+    EXPECT_EQ(host.progressAtRequests, (juce::Array<double> { 0.0, 0.0, 1.0 / 3.0, 2.0 / 3.0 }));
+    EXPECT_EQ(calls, (juce::StringArray { "B", "A" }));
+    EXPECT_EQ(thread.getRunState(), InternetInfosThread::ended);
+    EXPECT_TRUE(thread.isLastRunComplete());
+    EXPECT_EQ(thread.getProgress(), 1.0);
+    EXPECT_EQ(thread.getAccountStatus(), InternetInfosThread::signedIn);
+    EXPECT_EQ(thread.getVersionGbv(), "4.0.3");
+    EXPECT_EQ(thread.getVersionGcv(), "1.2");
+    EXPECT_EQ(thread.getVersionGmv(), "7");
+
+    // What each request carries: the account only where it is asked for.
+    const auto requests = server.getRequests();
+    EXPECT_EQ(requests[1].query, "device=vadare&opt=gbv");
+    EXPECT_EQ(requests[4].query, "device=vadare&ver=4.0.3&opt=lic&login=player%40example.com&pwdR=abcdef");
+    EXPECT_EQ(requests[5].query, "device=vadare&ver=4.0.3&opt=glct&login=player%40example.com&pwdR=abcdef");
+    EXPECT_EQ(requests[6].query, "device=vadare&ver=4.0.3&opt=gpi");
+
+    // The versions are kept: the next run only checks the account and works the queue.
+    server.clearRequests();
+    runToEnd(thread);
+    EXPECT_EQ(requestedOptions(), (juce::StringArray { "iul", "lic", "glct", "gpi" }));
+}
+
+TEST_F(InternetInfosThreadTest, AFailedAccountCheckRunsNothingButReports)
+{
+    struct Case { const char* name; Reply reply; int status; const char* logLine; };
+    const Case cases[] = {
+        { "wrong password", Reply::text("false\n"), InternetInfosThread::wrongLogin,      "warning 603" },
+        { "no answer",      Reply::text(""),        InternetInfosThread::noConnection,    "warning 602" },
+        { "server error",   Reply::text("x").withStatus(500), InternetInfosThread::noConnection, "warning 602" },
+        { "odd answer",     Reply::text("maybe"),   InternetInfosThread::connectionError, "Err 604" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        log.clear();
+        serveOption("iul", c.reply);
+        std::mutex mutex;
+        juce::StringArray calls;
+        OrderListener listener("L", calls, mutex);
+
+        InternetInfosThread thread(host);
+        thread.addListener(&listener);
+        thread.addAction(2);
+        thread.addAction(1);
+        runToEnd(thread);
+
+        EXPECT_EQ(requestedOptions(), juce::StringArray { "iul" });
+        EXPECT_TRUE(log.contains(c.logLine));
+        EXPECT_EQ(thread.getAccountStatus(), c.status);
+        EXPECT_FALSE(thread.isLastRunComplete());
+        EXPECT_EQ(thread.getActions(), (juce::Array<int> { 2, 1 })) << "the queue waits for the next start";
+        EXPECT_EQ(calls, juce::StringArray { "L" });
+    }
+}
+
+TEST_F(InternetInfosThreadTest, AFailedVersionQueryIsAskedAgainNextRun)
+{
+    serveOption("gcv", Reply::text("").withStatus(404));
+    InternetInfosThread thread(host);
+    runToEnd(thread);
+    EXPECT_TRUE(thread.getVersionGcv().isEmpty());
+
+    serveOption("gcv", Reply::text("1.3"));
+    server.clearRequests();
+    runToEnd(thread);
+    EXPECT_EQ(requestedOptions(), (juce::StringArray { "iul", "gcv" }));
+    EXPECT_EQ(thread.getVersionGcv(), "1.3");
+}
+
+TEST_F(InternetInfosThreadTest, StoreListsComeInTheirOrder)
+{
+    for (auto* name : { "bravo", "Alpha", "_first", "9 Volt", "\xc3\x89mile", "Alp", "Hidden" })
+        storeDescription(juce::String::fromUTF8(name), description("Studio=\"Quorle\" Instrument=\"1\"",
+                                                                     "<CabDsc>Warm</CabDsc>"));
+    storeDescription("Old", "<Cab Version=\"1\"/>");
+    test::writeBytes(host.folder.getChildFile("Broken.qlcab"), juce::MemoryBlock("not zlib", 8));
+    test::writeBytes(host.folder.getChildFile("AlphaC"), test::pngBytes(3, 2, juce::Colours::red));
+
+    serveOption("lic", Reply::text(
+        "<store><taxRate value=\"20\"/><products>"
+        + product("name=\"bravo\" id=\"2\" onSale=\"yes\" cabPrice=\"10\" cabRate=\"3.5\" cabSize=\"2x12\"")
+        + product("name=\"Alpha\" id=\"1\" onSale=\"1\" cabBought=\"1\" cabPrice=\"10\" cabRate=\"2.5\" rated=\"t\"")
+        + product("name=\"\" id=\"9\" onSale=\"1\"")
+        + product("name=\"_first\" id=\"3\" onSale=\"1\" cabRate=\"2.49\"")
+        + product("name=\"Hidden\" id=\"4\" onSale=\"false\" cabBought=\"0\"")
+        + product("name=\"9 Volt\" id=\"5\" cabBought=\"1\"")
+        + product("name=\"Missing\" id=\"6\" onSale=\"1\"")
+        + product("name=\"Old\" id=\"7\" onSale=\"1\"")
+        + product("name=\"Broken\" id=\"8\" onSale=\"1\"")
+        + product("name=\"../Alpha\" id=\"10\" onSale=\"1\"")
+        + juce::String::fromUTF8("<product name=\"\xc3\x89mile\" id=\"11\" onSale=\"1\"/>")
+        + product("name=\"Alp\" id=\"12\" onSale=\"1\"")
+        + "</products></store>"));
+    serveOption("glct", Reply::text(
+        "<cats>"
+        "<category catID=\"1\" catName=\"First three\"><cabsNotBought a=\"1\" b=\"2\"/><cabsBought c=\"3\"/></category>"
+        "<other/>"
+        "<category catID=\"2\" catName=\"Five\"><cabsNotBought a=\"10\" b=\"11\" c=\"12\"/><cabsBought x=\"13\" y=\"14\"/></category>"
+        "<category catID=\"3\" catName=\"Empty\"/>"
+        "<category catID=\"4\" catName=\"Second three\"><cabsBought a=\"5\" b=\"9\"/><cabsNotBought c=\"7\"/></category>"
+        "<category catID=\"5\" catName=\"Two\" catDescription=\"Bought\"><cabsBought a=\"5\" b=\"9\"/></category>"
+        "</cats>"));
+    serveOption("gpi", Reply::text(
+        "<discounts><discount discountID=\"7\" discountQuantity=\"1\" discountPercent=\"50\"/>"
+        "<discount discountID=\"2\" discountName=\"Two\" discountPriority=\"3\" discountQuantity=\"9\" discountPercent=\"5\"/>"
+        "<nothing/><discount discountID=\"5\" discountQuantity=\"3\"/></discounts>"));
+
+    InternetInfosThread thread(host);
+    thread.addAction(2);
+    thread.addAction(1);
+    thread.addAction(0);
+    runToEnd(thread);
+
+    // The cabinet records in the catalogue's order, the catalogue by name (ASCII case folded).
+    const auto entries = thread.getStoreCabinetEntries();
+    EXPECT_EQ(namesOf(entries), (juce::StringArray { "bravo", "Alpha", "_first", "9 Volt",
+                                                    juce::String::fromUTF8("\xc3\x89mile"), "Alp" }));
+    const auto cabinets = thread.getStoreCabinets();
+    EXPECT_EQ(namesOf(cabinets), (juce::StringArray { "9 Volt", "_first", "Alp", "Alpha", "bravo",
+                                                      juce::String::fromUTF8("\xc3\x89mile") }));
+
+    for (auto* line : { "Err 610", "Err 612 cabName = Missing", "Err 616 cabName = Old", "Err 615 cabName = Broken",
+                        "Err 918 [../Alpha] is not a file name" })
+        EXPECT_TRUE(log.contains(line)) << line;
+    EXPECT_FALSE(log.getLines().joinIntoString("\n").contains("Hidden")) << "neither on sale nor bought: skipped silently";
+
+    const auto& alpha = cabinets.getReference(3);
+    EXPECT_EQ(alpha.id, 1);
+    EXPECT_EQ(alpha.price, 12.0f) << "10 with 20 % tax";
+    EXPECT_EQ(alpha.rating, 2);
+    EXPECT_TRUE(alpha.rated);
+    EXPECT_TRUE(alpha.bought);
+    EXPECT_EQ(alpha.description, "Warm");
+    EXPECT_EQ(alpha.madeBy, "Quorle");
+    EXPECT_EQ(alpha.instrument, 1);
+    EXPECT_EQ(alpha.picture.getWidth(), 3);
+    EXPECT_EQ(cabinets.getReference(4).rating, 4);
+    EXPECT_EQ(cabinets.getReference(4).cabSize, "2x12");
+    EXPECT_EQ(cabinets.getReference(1).rating, 2);
+    EXPECT_EQ(thread.getTaxRate(), 20.0f);
+
+    const auto& bravo = entries.getReference(0);
+    EXPECT_TRUE(bravo.online);
+    EXPECT_EQ(bravo.productId, 2);
+    EXPECT_EQ(bravo.cabSize, "2x12");
+    EXPECT_EQ(bravo.dataFile, juce::File());
+
+    // Categories: largest first, the store's order among equals; ids not bought first.
+    const auto categories = thread.getStoreCategories();
+    ASSERT_EQ(categories.size(), 4);
+    juce::StringArray categoryNames;
+    for (auto& c : categories)
+        categoryNames.add(c.catName);
+    EXPECT_EQ(categoryNames, (juce::StringArray { "Five", "First three", "Second three", "Two" }));
+    EXPECT_EQ(categories[1].cabinetIds, (juce::Array<int> { 1, 2, 3 }));
+    EXPECT_EQ(categories[1].boughtCount, 1);
+    EXPECT_EQ(categories[2].cabinetIds, (juce::Array<int> { 7, 5, 9 }));
+    EXPECT_EQ(categories[3].cabinetIds, (juce::Array<int> { 5, 9 }));
+    EXPECT_EQ(categories[3].boughtCount, 2);
+    EXPECT_EQ(categories[3].cabinetCount, 2);
+    EXPECT_EQ(categories[3].catDescription, "Bought");
+
+    // Discounts by id, whatever their other values.
+    const auto discounts = thread.getStoreDiscounts();
+    ASSERT_EQ(discounts.size(), 3);
+    EXPECT_EQ(discounts[0].discountID, 2);
+    EXPECT_EQ(discounts[0].discountName, "Two");
+    EXPECT_EQ(discounts[0].discountPriority, 3);
+    EXPECT_EQ(discounts[0].discountQuantity, 9);
+    EXPECT_EQ(discounts[1].discountID, 5);
+    EXPECT_EQ(discounts[2].discountID, 7);
+    EXPECT_EQ(discounts[2].discountPercent, 50);
+}
+
+TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
+{
+    storeDescription("Alpha", description(""));
+    const auto good = "<s><taxRate value=\"5\"/><products>" + product("name=\"Alpha\" onSale=\"1\"") + "</products></s>";
+
+    struct Case { const char* name; juce::String catalogue; juce::String categories; juce::String discounts;
+                  juce::StringArray logLines; float taxRate; };
+    const Case cases[] = {
+        { "refused",      "false",               "false",      "false", { "Err 640" },                          5.0f },
+        { "not XML",      "oops",                "<c>",        "",      { "Err 641" },                          5.0f },
+        { "no products",  "<s><taxRate value=\"8\"/></s>", "<c><category catID=\"1\"/></c>", "<d/>",
+                                                                        { "Err 642", "Empty store cat list" },  8.0f },
+        { "none usable",  "<s><products><p name=\"Alpha\"/></products></s>", "<c/>", "<d/>",
+                                                                        { "Empty store cab list", "Empty store cat list" }, 0.0f },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        InternetInfosThread thread(host);
+
+        // Lists filled by an earlier run are emptied by a reply that brings nothing.
+        serveOption("lic", Reply::text(good));
+        thread.addAction(2);
+        runToEnd(thread);
+        ASSERT_EQ(thread.getStoreCabinets().size(), 1);
+
+        log.clear();
+        serveOption("lic", Reply::text(c.catalogue));
+        serveOption("glct", Reply::text(c.categories));
+        serveOption("gpi", Reply::text(c.discounts));
+        thread.addAction(1);
+        thread.addAction(0);
+        runToEnd(thread);
+
+        EXPECT_TRUE(thread.getStoreCabinets().isEmpty());
+        EXPECT_TRUE(thread.getStoreCabinetEntries().isEmpty());
+        EXPECT_TRUE(thread.getStoreCategories().isEmpty());
+        EXPECT_TRUE(thread.getStoreDiscounts().isEmpty());
+        EXPECT_EQ(thread.getTaxRate(), c.taxRate);
+        EXPECT_EQ(log.getLines(), c.logLines);
+    }
+}
+
+TEST_F(InternetInfosThreadTest, PricesAndRatings)
+{
+    struct PriceCase { double price; float tax; float expected; };
+    for (auto& c : { PriceCase { 10.0, 20.0f, 12.0f }, { 10.0, 0.0f, 10.0f }, { 0.0, 20.0f, 0.0f } })
+        EXPECT_EQ(StoreReplies::priceWithTax(c.price, c.tax), c.expected) << c.price << " " << c.tax;
+    EXPECT_TRUE(std::isnan(StoreReplies::priceWithTax(10.0, std::numeric_limits<float>::quiet_NaN())));
+
+    struct RatingCase { double rate; int rating; };
+    for (auto& c : { RatingCase { 3.5, 4 }, { 2.5, 2 }, { 4.5, 4 }, { 2.49, 2 }, { 2.51, 3 }, { -1.5, -2 },
+                     RatingCase { 1e300, 0 }, { std::numeric_limits<double>::quiet_NaN(), 0 } })
+        EXPECT_EQ(StoreReplies::roundRating(c.rate), c.rating) << c.rate;
+}
+
+TEST_F(InternetInfosThreadTest, QueueHandling)
+{
+    // An unknown code is logged and skipped; the rest is carried out.
+    serveOption("gpi", Reply::text("<d/>"));
+    InternetInfosThread thread(host);
+    thread.addAction(7);
+    thread.addAction(0);
+    runToEnd(thread);
+    EXPECT_TRUE(log.contains("Error! Unknown mArrayListOfActions index"));
+    EXPECT_TRUE(requestedOptions().contains("gpi"));
+    EXPECT_TRUE(thread.isLastRunComplete());
+
+    // Two starts before the run ends make one run.
+    server.clearRequests();
+    serveOption("iul", Reply::text("true").delayedBy(300));
+    thread.clearActions();
+    thread.start();
+    thread.start();
+    ASSERT_TRUE(thread.waitForThreadToExit(20000));
+    EXPECT_EQ(requestedOptions(), juce::StringArray { "iul" });
+}
+
+TEST_F(InternetInfosThreadTest, ResetDuringARunStopsItSilently)
+{
+    serveOption("lic", Reply::text("<s/>").delayedBy(10000));
+    std::mutex mutex;
+    juce::StringArray calls;
+    OrderListener listener("L", calls, mutex);
+
+    InternetInfosThread thread(host);
+    thread.addListener(&listener);
+    thread.addAction(2);
+    thread.addAction(1);
+    thread.start();
+    ASSERT_TRUE(server.waitForRequestCount(5, 5000)); // iul, three versions, lic
+
+    const auto started = juce::Time::getMillisecondCounter();
+    thread.reset();
+    EXPECT_LT(juce::Time::getMillisecondCounter() - started, 5000u);
+
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_TRUE(thread.getActions().isEmpty());
+    EXPECT_FALSE(requestedOptions().contains("glct"));
+    EXPECT_EQ(thread.getRunState(), InternetInfosThread::idle);
+    EXPECT_EQ(thread.getAccountStatus(), InternetInfosThread::noConnection);
+    EXPECT_FALSE(thread.isLastRunComplete());
+    EXPECT_TRUE(thread.getVersionGbv().isEmpty());
+}
+
+TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceTheirRecords)
+{
+    const auto infoFile = [](const juce::String& infDate, bool withPicture) {
+        return test::zlibOf(description("InfDate=\"" + infDate + "\" Studio=\"New\"",
+                                        withPicture ? "<Image_c Data=\"" + test::hexOf(test::pngBytes(5, 5, juce::Colours::red)) + "\"/>"
+                                                    : juce::String()));
+    };
+    storeDescription("Same", description("InfDate=\"2015-06-01\""));
+    storeDescription("Older", description("InfDate=\"2015-05-31\""));
+    storeDescription("Undated", description(""));
+    storeDescription("Zero", description(""));
+    test::writeBytes(host.folder.getChildFile("Broken.qlcab"), juce::MemoryBlock("damaged", 7));
+
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>"
+                                   + product("name=\"Big Box 2\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Same\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Older\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Undated\" onSale=\"1\"")
+                                   + product("name=\"Zero\" onSale=\"1\" infDate=\"0000-00-00\"")
+                                   + product("name=\"Broken\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + "</products></s>"));
+    server.serve("/quorle_data/cabinets_info/Big Box 2.infocab", Reply::bytes(infoFile("2015-06-01", true)));
+    server.serve("/quorle_data/cabinets_info/Older.infocab", Reply::bytes(infoFile("2015-06-01", false)));
+    server.serve("/quorle_data/cabinets_info/Broken.infocab", Reply::bytes(infoFile("2015-06-01", false)));
+
+    InternetInfosThread thread(host);
+
+    // Nothing is asked while the cabinet list thread has not finished a listing.
+    host.listState = 1;
+    thread.addAction(3);
+    runToEnd(thread);
+    EXPECT_EQ(requestedOptions(), (juce::StringArray { "iul", "gbv", "gcv", "gmv" }));
+
+    // The catalogue first: the cabinets without a usable description are left out.
+    host.listState = 2;
+    thread.clearActions();
+    thread.addAction(2);
+    runToEnd(thread);
+    ASSERT_EQ(namesOf(thread.getStoreCabinets()), (juce::StringArray { "Older", "Same", "Undated", "Zero" }));
+
+    // A finished thread asked for the information files runs that alone, staying "ended".
+    server.clearRequests();
+    thread.requestCabinetInfoFiles();
+    EXPECT_EQ(thread.getRunState(), InternetInfosThread::ended);
+    ASSERT_TRUE(thread.waitForThreadToExit(20000));
+    EXPECT_EQ(thread.getActions(), juce::Array<int> { 3 });
+
+    juce::StringArray fetched;
+    for (auto& r : server.getRequests())
+        if (r.path.startsWith("/quorle_data/"))
+            fetched.add(r.rawTarget);
+    EXPECT_EQ(fetched, (juce::StringArray { "/quorle_data/cabinets_info/Big%20Box%202.infocab",
+                                            "/quorle_data/cabinets_info/Older.infocab",
+                                            "/quorle_data/cabinets_info/Broken.infocab" }));
+    EXPECT_TRUE(log.contains("Err 624 Broken"));
+
+    // Each refreshed cabinet is once in both lists, at their ends, in the order refreshed.
+    EXPECT_EQ(namesOf(thread.getStoreCabinets()),
+              (juce::StringArray { "Same", "Undated", "Zero", "Big Box 2", "Older", "Broken" }));
+    EXPECT_EQ(namesOf(thread.getStoreCabinetEntries()),
+              (juce::StringArray { "Same", "Undated", "Zero", "Big Box 2", "Older", "Broken" }));
+    EXPECT_EQ(thread.getStoreCabinets().getLast().madeBy, "New");
+
+    for (auto* name : { "Big Box 2", "Older", "Broken" })
+    {
+        EXPECT_FALSE(host.folder.getChildFile(juce::String(name) + ".infocab").exists()) << name;
+        std::unique_ptr<juce::XmlElement> root;
+        ASSERT_EQ(CabinetDescriptionFile::read(host.folder.getChildFile(juce::String(name) + ".qlcab"), root),
+                  CabinetDescriptionFile::ReadStatus::ok) << name;
+        EXPECT_EQ(root->getStringAttribute("InfDate"), "2015-06-01");
+    }
+    EXPECT_EQ(CabinetDescriptionFile::loadPicture(host.folder.getChildFile("Big Box 2C")).getWidth(), 5);
+
+    // Up to date now: another pass fetches nothing. While the update thread downloads
+    // cabinets, the pass ends before its first product.
+    server.clearRequests();
+    thread.requestCabinetInfoFiles();
+    ASSERT_TRUE(thread.waitForThreadToExit(20000));
+    host.updateBusy = true;
+    storeDescription("Same", description("InfDate=\"2000-01-01\""));
+    thread.requestCabinetInfoFiles();
+    ASSERT_TRUE(thread.waitForThreadToExit(20000));
+    EXPECT_EQ(requestedOptions(), (juce::StringArray { "iul", "lic", "iul", "lic" }));
+
+    // An idle thread that holds the action already keeps its queue as it is.
+    InternetInfosThread idle(host);
+    idle.addAction(3);
+    idle.requestCabinetInfoFiles();
+    EXPECT_EQ(idle.getActions(), juce::Array<int> { 3 });
+    EXPECT_FALSE(idle.isThreadRunning());
+    EXPECT_EQ(idle.getRunState(), InternetInfosThread::idle);
+}
+
+TEST(StoreListOrder, ComparatorsGiveTheStoresOrder)
+{
+    struct NameCase { const char* first; const char* second; int sign; };
+    const NameCase names[] = {
+        { "_amp", "amp", -1 },               // "_" lies before the letters once they are folded
+        { "_amp", "Amp", -1 },
+        { "9 Volt", "Alpha", -1 },           // digits and the blank before letters
+        { "Zed", "\xc3\x89mile", -1 },       // a non-ASCII first character after every ASCII one
+        { "\xc3\xa9mile", "\xc3\x89mile", 1 },// only ASCII letters fold
+        { "Box", "Box 2", -1 },              // a name before its longer forms
+        { "", "A", -1 },
+        { "MESA", "mesa", 0 },
+        { "[x]", "a", -1 },
+    };
+    for (auto& c : names)
+    {
+        const int result = StoreCabinetNameComparator::compareNames(juce::String::fromUTF8(c.first),
+                                                                    juce::String::fromUTF8(c.second));
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.first << " / " << c.second;
+    }
+
+    juce::Array<StoreCategory> categories;
+    for (auto [id, count] : { std::pair { 1, 3 }, { 2, 5 }, { 3, 3 }, { 4, 1 }, { 5, 5 } })
+    {
+        StoreCategory c;
+        c.catID = id;
+        c.cabinetCount = count;
+        categories.add(c);
+    }
+    StoreCategoryCountComparator bySize;
+    categories.sort(bySize, true);
+    juce::Array<int> ids;
+    for (auto& c : categories)
+        ids.add(c.catID);
+    EXPECT_EQ(ids, (juce::Array<int> { 2, 5, 1, 3, 4 }));
+
+    juce::Array<StoreDiscount> discounts;
+    for (auto [id, quantity] : { std::pair { 7, 1 }, { 2, 9 }, { 5, 3 } })
+    {
+        StoreDiscount d;
+        d.discountID = id;
+        d.discountQuantity = quantity;
+        discounts.add(d);
+    }
+    StoreDiscountIdComparator byId;
+    discounts.sort(byId, false);
+    EXPECT_EQ(discounts[0].discountID, 2);
+    EXPECT_EQ(discounts[1].discountID, 5);
+    EXPECT_EQ(discounts[2].discountID, 7);
+}
+} // namespace zavori
