@@ -545,15 +545,15 @@ void PelkaComponent::refreshCabinetPictures()
         }
     }
 
-    if (! e.frontPicture.isValid() || ! e.backPicture.isValid() || ! e.topPicture.isValid())
+    if (! e.frontImage.isValid() || ! e.backImage.isValid() || ! e.topImage.isValid())
     {
-        e.height = 208;
-        e.heightCm = 76;
+        e.hauteur = 208;
+        e.hauteurCm = 76;
         e.offsetY = 265;
-        e.micX = 120;
-        e.micY = 200;
-        e.micXBack = 220;
-        e.micYBack = 200;
+        e.crdMicX = 120;
+        e.crdMicY = 200;
+        e.crdMicXBack = 220;
+        e.crdMicYBack = 200;
         auto picture = [&](const char* letter, const char* fallback) {
             const auto folder = session.getCabinetsFolder();
             const auto stem = e.name + letter;
@@ -565,17 +565,17 @@ void PelkaComponent::refreshCabinetPictures()
         };
         if (e.name.isEmpty())
         {
-            e.frontPicture = e.backPicture = e.topPicture = {};
+            e.frontImage = e.backImage = e.topImage = {};
         }
         else
         {
-            e.frontPicture = picture("F", "cabimgdefault_png");
-            e.backPicture = picture("B", "cabimgdefault_b_png");
-            e.topPicture = picture("T", "cabimgdefault_t_png");
+            e.frontImage = picture("F", "cabimgdefault_png");
+            e.backImage = picture("B", "cabimgdefault_b_png");
+            e.topImage = picture("T", "cabimgdefault_t_png");
         }
     }
     micPositioner->setCabinet(e);
-    cabMenuImage->setImage(e.topPicture);
+    cabMenuImage->setImage(e.topImage);
 }
 
 bool PelkaComponent::loadCabinetMicrophones()
@@ -601,9 +601,10 @@ bool PelkaComponent::loadCabinetMicrophones()
         CabinetListEntry record;
         if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
             return false;
-        const auto* header = static_cast<const juce::uint8*>(record.header.getData());
-        const int size = (int) record.header.getSize();
-        auto byteAt = [header, size](int offset) { return juce::isPositiveAndBelow(offset, size) ? (int) header[offset] : 0; };
+        const auto header = record.header;
+        auto byteAt = [&header](int offset) {
+            return header != nullptr && juce::isPositiveAndBelow(offset, (int) header->size()) ? (int) (*header)[(size_t) offset] : 0;
+        };
         for (int i = 0; i < 8; ++i)
         {
             table[(size_t) i].name = bytesToText(byteAt, micNameOffset - 1 + micNameLength * i, micNameLength);
