@@ -497,3 +497,43 @@ TEST(PelkaComponent, TransferIntoAUserBankEndsOnItsParameters)
     EXPECT_EQ(cabinet.userBank, 1);
     EXPECT_EQ(cabinet.location, 0);
 }
+
+TEST(PelkaComponent, FilterTogglesReachTheFilterAndOnlineNeedsTheServer)
+{
+    PelkaPage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    // Clicks and typed text reach the page through the message loop.
+    auto click = [](juce::Button& b) {
+        b.triggerClick();
+        pumpUntil([] { return false; }, 60);
+    };
+
+    click(*page.typeFilterButtons[1]);
+    EXPECT_FALSE(p.filter.getTypeFilter(1));
+    click(*page.locationFilterButtons[1]);
+    EXPECT_FALSE(p.filter.getLocationFilter(1));
+
+    // Without the store server the online toggle stays off and the filter as it was.
+    const bool onlineBefore = p.filter.getLocationFilter(2);
+    click(*page.locationFilterButtons[2]);
+    EXPECT_FALSE(page.locationFilterButtons[2]->getToggleState());
+    EXPECT_EQ(p.filter.getLocationFilter(2), onlineBefore);
+
+    // Once the server answers, the click that finds it applies the filter and clicks toggle again.
+    p.session.accountOnline = true;
+    click(*page.locationFilterButtons[2]);
+    click(*page.locationFilterButtons[2]);
+    EXPECT_TRUE(page.locationFilterButtons[2]->getToggleState());
+    EXPECT_TRUE(p.filter.getLocationFilter(2));
+
+    // Typing into the search field filters and swaps the magnifier for the clear button.
+    page.searchField->setText("4x12", true);
+    EXPECT_TRUE(pumpUntil([&] { return p.filter.getSearchText() == "4x12"; }));
+    EXPECT_EQ(page.clearSearchButton->getWidth(), 15);
+    click(*page.clearSearchButton);
+    EXPECT_TRUE(page.searchField->isEmpty());
+    EXPECT_TRUE(p.filter.getSearchText().isEmpty());
+    EXPECT_EQ(page.clearSearchButton->getWidth(), 19);
+}
