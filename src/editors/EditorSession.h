@@ -10,6 +10,7 @@
 namespace zavori
 {
 class FilterThread;
+class InternetInfosThread;
 class PresetSender;
 
 /** One microphone of the current cabinet: its name (at most 12 characters) and its kind,
@@ -103,6 +104,8 @@ public:
     /** A blocking account check that shows its own message when the server cannot be reached;
         true when the server answered. */
     virtual bool checkInternetConnection() = 0;
+    /** The store-information thread the pages listen to; null while the program has none. */
+    virtual InternetInfosThread* getStoreInformationThread() = 0;
     /** The last account check reached the server / accepted the login. */
     virtual bool isAccountOnline() const = 0;
     virtual bool isAccountLoggedIn() const = 0;
@@ -132,6 +135,7 @@ public:
     juce::Array<int> cartIds;
     juce::Array<int> storeCatalogueIds;
     bool accountOnline = false, accountLoggedIn = false;
+    InternetInfosThread* storeInformation = nullptr;
     /** Every send the pages asked for, as text, for whoever follows them. */
     juce::StringArray sendLog;
 
@@ -165,6 +169,7 @@ public:
     bool addToCart(int storeId) override;
     bool removeFromCart(int storeId) override;
     bool checkInternetConnection() override { return accountOnline; }
+    InternetInfosThread* getStoreInformationThread() override { return storeInformation; }
     bool isAccountOnline() const override { return accountOnline; }
     bool isAccountLoggedIn() const override { return accountLoggedIn; }
 

@@ -120,11 +120,17 @@ PelkaComponent::PelkaComponent(EditorServices& s)
 
     setWantsKeyboardFocus(true);
     addKeyListener(this);
+    if (auto* store = session.getStoreInformationThread())
+        store->addListener(this);
     filter.addListener(this);
 
     filterResultsReady = false;
+    storeInfoReady = false;
     transferPhase = 0;
     transferStarted = false;
+
+    if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
+        handleLoginResult();
 
     if (filter.passState.load() == 0)
         filter.startFiltering(0);
@@ -135,6 +141,8 @@ PelkaComponent::PelkaComponent(EditorServices& s)
 PelkaComponent::~PelkaComponent()
 {
     stopTimer();
+    if (auto* store = session.getStoreInformationThread())
+        store->removeListener(this);
     filter.removeListener(this);
     removeKeyListener(this);
     services.messages.dismissAll();
@@ -794,6 +802,17 @@ void PelkaComponent::updatePresenceCovers(int model)
 void PelkaComponent::updateLoginStatusImage()
 {
     onlineIndicator->setImage(session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+}
+
+void PelkaComponent::handleLoginResult()
+{
+    // The store login window that also follows the result opens with the store entry.
+    onlineIndicator->setImage(session.isAccountOnline() && session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+}
+
+void PelkaComponent::internetInfosFinished()
+{
+    storeInfoReady = true;
 }
 
 void PelkaComponent::repaintDesignArea(int x, int y, int w, int h)

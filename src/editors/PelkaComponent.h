@@ -4,6 +4,7 @@
 #include "editors/ParameterControls.h"
 #include "editors/PresetMenu.h"
 #include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
 #include "widgets/CorvaneAnimImage.h"
 #include "widgets/CorvaneComboBox.h"
 #include "widgets/CorvaneDrawableButton.h"
@@ -31,8 +32,8 @@ namespace zavori
     its value at once; a 50 ms timer polls the parameter value table and moves the controls whose
     changed flag is set, without notification, so the unit's values never travel back to it.
 
-    Threads: everything runs on the message thread except filterFinished, which only raises
-    filterResultsReady for the timer. The page reads the value table, which the USB reader
+    Threads: everything runs on the message thread except filterFinished and
+    internetInfosFinished, which only raise a flag for the timer. The page reads the value table, which the USB reader
     writes, through the EditorUnit (atomics); it never waits for the unit. */
 class PelkaComponent : public juce::Component,
                        public juce::Timer,
@@ -42,6 +43,7 @@ class PelkaComponent : public juce::Component,
                        public juce::TextEditor::Listener,
                        public ResizableEditor,
                        public MicPositioner::Listener,
+                       public InternetInfosThread::Listener,
                        public FilterThread::Listener,
                        public juce::KeyListener
 {
@@ -87,6 +89,7 @@ public:
     void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
     void filterFinished(FilterThread*) override;
+    void internetInfosFinished() override;
 
     //==============================================================================================
     // Shared by the handlers.
@@ -100,6 +103,7 @@ public:
     void refreshCabinetMenu();
     void setMicrophoneControlsVisible(bool visible);
     void updateLoginStatusImage();
+    void handleLoginResult();
     void refreshCabinetPictures();
     void setCabinetDetailsVisible(bool visible);
     void selectListCabinet(int position);
@@ -185,8 +189,10 @@ public:
     int cabinetSource = 0;
     /** Position of the current cabinet in the browser list. */
     int selectedCabinetIndex = -1;
-    /** Raised by filterFinished on the filter thread; the timer consumes it. */
+    /** Raised by filterFinished and internetInfosFinished on their threads; the timer consumes
+        them. */
     std::atomic<bool> filterResultsReady { false };
+    std::atomic<bool> storeInfoReady { false };
 
     // A cabinet transfer into the unit, advanced by the timer one step per finished operation.
     int transferKind = 0;

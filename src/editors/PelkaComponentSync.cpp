@@ -258,7 +258,13 @@ void PelkaComponent::timerCallback()
         filterResultsReady = false;
     }
 
-    waitIcon->setVisible(filter.isThreadRunning());
+    if (storeInfoReady.exchange(false))
+        handleLoginResult();
+
+    // Also while the store's cabinets are on their way to the filter.
+    auto* store = session.getStoreInformationThread();
+    waitIcon->setVisible(filter.isThreadRunning()
+                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
 
     pollParameters();
     updateMeters();
