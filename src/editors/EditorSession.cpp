@@ -1,5 +1,6 @@
 #include "editors/EditorSession.h"
 
+#include "controller/CabinetSender.h"
 #include "data/CurrentPresetBuffer.h"
 #include "platform/LogWriter.h"
 
@@ -84,24 +85,51 @@ bool LocalEditorSession::findCabinetRecord(const juce::String& name, CabinetList
     return found;
 }
 
+MicrophoneTable LocalEditorSession::getPreviewMicrophoneTable() const
+{
+    if (cabinetSender == nullptr)
+        return previewMicrophones;
+    MicrophoneTable table;
+    const auto microphones = cabinetSender->getPreviewMicrophones();
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = { microphones[i].name, microphones[i].pictureIndex };
+    return table;
+}
+
+CabinetListEntry LocalEditorSession::getPreviewCabinet() const
+{
+    return cabinetSender != nullptr ? cabinetSender->getPreviewEntry() : previewCabinet;
+}
+
+juce::String LocalEditorSession::getPreviewCabinetName() const
+{
+    return cabinetSender != nullptr ? cabinetSender->getLastPreviewName() : previewCabinetName;
+}
+
 bool LocalEditorSession::sendComputerCabinet(const juce::String& name, int channel)
 {
     sendLog.add("computer cabinet " + name + " " + juce::String(channel));
-    programLog.logPrintf("sendComputerCabinet %s: no cabinet conversion here", name);
+    if (cabinetSender != nullptr)
+        return cabinetSender->sendComputerCabinet(name, channel);
+    programLog.logPrintf("sendComputerCabinet %s: no cabinet sender", name);
     return false;
 }
 
-bool LocalEditorSession::sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int)
+bool LocalEditorSession::sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel)
 {
     sendLog.add("user impulse " + file.getFileName() + " " + juce::String(bank) + " " + juce::String(slot) + " " + name);
-    programLog.logPrintf("sendUserImpulse %s: no impulse conversion here", file.getFullPathName());
+    if (cabinetSender != nullptr)
+        return cabinetSender->sendUserImpulse(file, bank, slot, name, channel);
+    programLog.logPrintf("sendUserImpulse %s: no cabinet sender", file.getFullPathName());
     return false;
 }
 
 bool LocalEditorSession::sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name)
 {
     sendLog.add("account cabinet " + file.getFileName() + " " + juce::String(bank) + " " + juce::String(slot) + " " + name);
-    programLog.logPrintf("sendAccountCabinet %s: no cabinet conversion here", file.getFullPathName());
+    if (cabinetSender != nullptr)
+        return cabinetSender->sendAccountCabinet(file, bank, slot, name);
+    programLog.logPrintf("sendAccountCabinet %s: no cabinet sender", file.getFullPathName());
     return false;
 }
 

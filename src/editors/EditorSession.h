@@ -9,6 +9,7 @@
 
 namespace zavori
 {
+class CabinetSender;
 class FilterThread;
 class InternetInfosThread;
 class PresetSender;
@@ -112,9 +113,10 @@ public:
 };
 
 /** An EditorSession that keeps the preset and cabinet state itself, loads presets into the
-    program's current-preset buffer, browses a filter given to it and has no cabinet conversion,
-    no store and no account: those sends answer false and are logged. It stands in until the
-    controller carries the state, and serves the tests. */
+    program's current-preset buffer and browses a filter given to it. Cabinets and user impulses
+    go through a cabinet sender when it is given one (the previews come from it too); without
+    one the sends answer false and are logged. It stands in until the controller carries the
+    state, and serves the tests. */
 class LocalEditorSession : public EditorSession
 {
 public:
@@ -126,6 +128,8 @@ public:
     std::function<bool(int which)> folderChooser;
     /** Where the current-preset buffer is sent; null: nowhere. Not owned. */
     PresetSender* presetSender = nullptr;
+    /** Converts and sends cabinets and user impulses; null: nothing is sent. Not owned. */
+    CabinetSender* cabinetSender = nullptr;
     std::array<CabinetDescription, 2> currentCabinets;
     std::array<MicrophoneTable, 2> microphoneTables {};
     MicrophoneTable previewMicrophones {};
@@ -154,12 +158,12 @@ public:
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;
     MicrophoneTable getMicrophoneTable(int set) const override;
     void setMicrophoneTable(int set, const MicrophoneTable& table) override;
-    MicrophoneTable getPreviewMicrophoneTable() const override { return previewMicrophones; }
+    MicrophoneTable getPreviewMicrophoneTable() const override;
     FilterThread& getFilter() override { return filter; }
     bool getCabinetRecord(int listIndex, CabinetListEntry& record) const override;
     bool findCabinetRecord(const juce::String& name, CabinetListEntry& record) const override;
-    CabinetListEntry getPreviewCabinet() const override { return previewCabinet; }
-    juce::String getPreviewCabinetName() const override { return previewCabinetName; }
+    CabinetListEntry getPreviewCabinet() const override;
+    juce::String getPreviewCabinetName() const override;
     juce::File getCabinetsFolder() const override { return cabinetsFolder; }
     bool sendComputerCabinet(const juce::String& name, int channel) override;
     bool sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel) override;
