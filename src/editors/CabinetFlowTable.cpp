@@ -23,6 +23,8 @@ const CabinetFlowTable& ztFlowTable()
         t.previewSource = 6;
         t.successNamesUserImpulses = false;
         t.progressFromReader = false;
+        t.arcadeModeParameter = 66;
+        t.marksEditedPresetArcade = false;
         // The two-channel page also asks for an action 4, which the store-information thread
         // does not have (it would only log an unknown action).
         t.storeActions = { 2, 1, 0 };

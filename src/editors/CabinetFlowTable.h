@@ -44,6 +44,12 @@ struct CabinetFlowTable
         has failed (the unit went away, or a send was dropped). */
     int stepTimeoutMs = 20000;
 
+    // Conversion to an arcade preset: the parameter set to 1, on this channel.
+    int arcadeModeParameter = 34;
+    int arcadeModeChannel = 0;
+    /** The unit keeps an arcade flag for its edited copy of a preset, which the conversion sets. */
+    bool marksEditedPresetArcade = true;
+
     // Store entry: the store-information actions queued when the information is missing.
     std::vector<int> storeActions { 2, 1, 0 };
 
