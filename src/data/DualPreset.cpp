@@ -32,11 +32,21 @@ enum class Rule
     emptyText
 };
 
+// Which layouts write a key: the current one, the one written for units of firmware 3 and
+// below, or both.
+enum LayoutKeys : unsigned char
+{
+    inCurrent = 1,
+    inFirmware3 = 2,
+    inBoth = inCurrent | inFirmware3
+};
+
 struct DualKey
 {
     const char* key;
     Rule rule;
     int parameter; // the constant's value for Rule::constant
+    LayoutKeys layouts;
 };
 
 constexpr int simuModeParameter = 7;
@@ -46,202 +56,86 @@ constexpr int eqModeParameter = 20;
 constexpr int inputVolumeParameter = 35;
 constexpr int levelOutParameter = 36;
 
-// The current layout, in writing order.
-constexpr DualKey currentLayout[] = {
-    { "TOP_AMP_BYPASS", Rule::plain, 1 },
-    { "TOP_AMP_MODEL", Rule::plain, 2 },
-    { "TOP_AMP_GAIN", Rule::plain, 3 },
-    { "TOP_AMP_PRESENCE", Rule::plain, 4 },
-    { "TOP_AMP_DEPTH", Rule::plain, 5 },
-    { "TOP_AMP_CHARACTER", Rule::plain, 6 },
-    { "TOP_NOM_MESURE", Rule::cabinetName, -1 },
-    { "TOP_MODE_JEU", Rule::plain, 66 },
-    { "TOP_MODESIMU", Rule::simuMode, simuModeParameter },
-    { "TOP_MIC", Rule::microphone, microphoneParameter },
-    { "TOP_DISTANCE", Rule::plain, 11 },
-    { "TOP_CENTER", Rule::plain, 12 },
-    { "TOP_FRONTBACK", Rule::frontBack, frontBackParameter },
-    { "TOP_QUAVEL", Rule::plain, 14 },
-    { "TOP_OVERLOAD", Rule::plain, 15 },
-    { "TOP_DRYWET", Rule::plain, 16 },
-    { "TOP_REVERB", Rule::plain, 39 },
-    { "TOP_REVERB_ROOM", Rule::plain, 40 },
-    { "TOP_REVERB_DRYWET", Rule::plain, 41 },
-    { "TOP_REVERB_DELAY", Rule::plain, 42 },
-    { "TOP_REVERB_FEEDBACK", Rule::plain, 43 },
-    { "TOP_REVERB_LOWPASS", Rule::plain, 44 },
-    { "TOP_EQ_BYPASS", Rule::eqBypass, eqModeParameter },
-    { "TOP_EQ_MODE", Rule::eqMode, eqModeParameter },
-    { "TOP_EQ_LOW", Rule::plain, 18 },
-    { "TOP_EQ_F0", Rule::plain, 21 },
-    { "TOP_EQ_F1", Rule::plain, 22 },
-    { "TOP_EQ_F2", Rule::plain, 23 },
-    { "TOP_EQ_F3", Rule::plain, 24 },
-    { "TOP_EQ_F4", Rule::plain, 25 },
-    { "TOP_LOWCUT_FREQ", Rule::plain, 19 },
-    { "TOP_EQ_FREQ_F0", Rule::plain, 45 },
-    { "TOP_EQ_FREQ_F1", Rule::plain, 46 },
-    { "TOP_EQ_FREQ_F2", Rule::plain, 47 },
-    { "TOP_EQ_FREQ_F3", Rule::plain, 48 },
-    { "TOP_EQ_FREQ_F4", Rule::plain, 49 },
-    { "TOP_EQ_TYPE_LOW", Rule::plain, 50 },
-    { "TOP_EQ_WIDTH_F0", Rule::plain, 51 },
-    { "TOP_EQ_WIDTH_F1", Rule::plain, 52 },
-    { "TOP_EQ_WIDTH_F2", Rule::plain, 53 },
-    { "TOP_EQ_WIDTH_F3", Rule::plain, 54 },
-    { "TOP_EQ_TYPE_HIGH", Rule::plain, 55 },
-    { "TOP_EQ_BANDS_ON", Rule::plain, 56 },
-    { "TOP_EXCITER_BYPASS", Rule::plain, 26 },
-    { "TOP_EXCITER_LOW", Rule::exciterLow, 28 },
-    { "TOP_EXCITER_HIGH", Rule::exciterHigh, 27 },
-    { "TOP_COMP_BYPASS", Rule::plain, 29 },
-    { "TOP_COMP_THRESHOLD", Rule::plain, 30 },
-    { "TOP_COMP_RATIO", Rule::plain, 31 },
-    { "TOP_COMP_ATTACK", Rule::plain, 32 },
-    { "TOP_COMP_RELEASE", Rule::plain, 33 },
-    { "TOP_COMP_MAKEUP", Rule::plain, 34 },
-    { "TOP_BOOST_IN", Rule::boostIn, inputVolumeParameter },
-    { "TOP_GAIN_VOL", Rule::inputVolume, inputVolumeParameter },
-    { "TOP_LEVEL_OUT_L", Rule::levelOut, levelOutParameter },
-    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, 37 },
-    { "TOP_SIMU_BYPASS", Rule::plain, 0 },
-    { "TOP_FX_BYPASS", Rule::plain, 17 },
-    { "TOP_MUTE_CHANNEL", Rule::plain, 38 },
-    { "TOP_ARCADE_GUITARBASS", Rule::plain, 57 },
-    { "TOP_ARCADE_POWERAMP", Rule::plain, 58 },
-    { "TOP_ARCADE_DISTANCE", Rule::plain, 59 },
-    { "TOP_ARCADE_TONE", Rule::plain, 60 },
-    { "TOP_ARCADE_CONTOUR", Rule::plain, 61 },
-    { "TOP_ARCADE_HARMONICS", Rule::plain, 62 },
-    { "TOP_ARCADE_DESTROY", Rule::plain, 63 },
-    { "TOP_ARCADE_COMPRESSION", Rule::plain, 64 },
-    { "TOP_ARCADE_LEVEL", Rule::plain, 65 },
-    { "TOP_IMPULSE_PATH", Rule::emptyText, -1 },
-    { "TOP_SOLO", Rule::constant, 0 },
-    { "TOP_LINK", Rule::constant, 0 },
-    { "TOP_ON", Rule::constant, 1 },
-    { "TOP_SPATIAL_BYPASS", Rule::constant, 0 },
-};
-
-// The layout written for units of firmware 3 and below, in writing order.
-constexpr DualKey firmware3Layout[] = {
-    { "TOP_AMP_BYPASS", Rule::plain, 1 },
-    { "TOP_AMP_MODEL", Rule::plain, 2 },
-    { "TOP_AMP_GAIN", Rule::plain, 3 },
-    { "TOP_AMP_PRESENCE", Rule::plain, 4 },
-    { "TOP_AMP_DEPTH", Rule::plain, 5 },
-    { "TOP_AMP_CHARACTER", Rule::plain, 6 },
-    { "TOP_NOM_MESURE", Rule::cabinetName, -1 },
-    { "TOP_MODESIMU", Rule::simuMode, simuModeParameter },
-    { "TOP_MIC", Rule::microphone, microphoneParameter },
-    { "TOP_DISTANCE", Rule::plain, 11 },
-    { "TOP_CENTER", Rule::plain, 12 },
-    { "TOP_FRONTBACK", Rule::frontBack, frontBackParameter },
-    { "TOP_QUAVEL", Rule::plain, 14 },
-    { "TOP_OVERLOAD", Rule::plain, 15 },
-    { "TOP_DRYWET", Rule::plain, 16 },
-    { "TOP_LOWCUT_BYPASS", Rule::lowCutBypass, 18 },
-    { "TOP_LOWCUT_FREQ", Rule::plain, 19 },
-    { "TOP_EQ_BYPASS", Rule::eqBypass, eqModeParameter },
-    { "TOP_EQ_MODE", Rule::eqMode, eqModeParameter },
-    { "TOP_EQ_F0", Rule::plain, 21 },
-    { "TOP_EQ_F1", Rule::plain, 22 },
-    { "TOP_EQ_F2", Rule::plain, 23 },
-    { "TOP_EQ_F3", Rule::plain, 24 },
-    { "TOP_EQ_F4", Rule::plain, 25 },
-    { "TOP_EXCITER_BYPASS", Rule::plain, 26 },
-    { "TOP_EXCITER_GAIN", Rule::exciterGain, 27 },
-    { "TOP_EXCITER_FREQ", Rule::exciterFreq, 28 },
-    { "TOP_COMP_BYPASS", Rule::plain, 29 },
-    { "TOP_COMP_THRESHOLD", Rule::plain, 30 },
-    { "TOP_COMP_RATIO", Rule::plain, 31 },
-    { "TOP_COMP_ATTACK", Rule::plain, 32 },
-    { "TOP_COMP_RELEASE", Rule::plain, 33 },
-    { "TOP_COMP_MAKEUP", Rule::plain, 34 },
-    { "TOP_BOOST_IN", Rule::boostIn, inputVolumeParameter },
-    { "TOP_GAIN_VOL", Rule::inputVolume, inputVolumeParameter },
-    { "TOP_LEVEL_OUT_L", Rule::levelOut, levelOutParameter },
-    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, 37 },
-    { "TOP_SIMU_BYPASS", Rule::plain, 0 },
-    { "TOP_FX_BYPASS", Rule::plain, 17 },
-    { "TOP_MUTE_CHANNEL", Rule::plain, 38 },
-    { "TOP_IMPULSE_PATH", Rule::emptyText, -1 },
-    { "TOP_SOLO", Rule::constant, 0 },
-    { "TOP_LINK", Rule::constant, 0 },
-    { "TOP_ON", Rule::constant, 1 },
-    { "TOP_SPATIAL_BYPASS", Rule::constant, 0 },
-};
-
-// The order keys are read in. Only the low-cut rule depends on it: it must see the EQ keys'
-// results.
-constexpr DualKey readingOrder[] = {
-    { "TOP_MODE_JEU", Rule::plain, 66 },
-    { "TOP_SIMU_BYPASS", Rule::plain, 0 },
-    { "TOP_AMP_BYPASS", Rule::plain, 1 },
-    { "TOP_AMP_MODEL", Rule::plain, 2 },
-    { "TOP_AMP_GAIN", Rule::plain, 3 },
-    { "TOP_AMP_PRESENCE", Rule::plain, 4 },
-    { "TOP_AMP_DEPTH", Rule::plain, 5 },
-    { "TOP_AMP_CHARACTER", Rule::plain, 6 },
-    { "TOP_NOM_MESURE", Rule::cabinetName, -1 },
-    { "TOP_MODESIMU", Rule::simuMode, simuModeParameter },
-    { "TOP_MIC", Rule::microphone, microphoneParameter },
-    { "TOP_DISTANCE", Rule::plain, 11 },
-    { "TOP_CENTER", Rule::plain, 12 },
-    { "TOP_FRONTBACK", Rule::frontBack, frontBackParameter },
-    { "TOP_QUAVEL", Rule::plain, 14 },
-    { "TOP_OVERLOAD", Rule::plain, 15 },
-    { "TOP_DRYWET", Rule::plain, 16 },
-    { "TOP_REVERB", Rule::plain, 39 },
-    { "TOP_REVERB_ROOM", Rule::plain, 40 },
-    { "TOP_REVERB_DRYWET", Rule::plain, 41 },
-    { "TOP_REVERB_DELAY", Rule::plain, 42 },
-    { "TOP_REVERB_FEEDBACK", Rule::plain, 43 },
-    { "TOP_REVERB_LOWPASS", Rule::plain, 44 },
-    { "TOP_EQ_BYPASS", Rule::eqBypass, eqModeParameter },
-    { "TOP_EQ_LOW", Rule::plain, 18 },
-    { "TOP_EQ_F0", Rule::plain, 21 },
-    { "TOP_EQ_F1", Rule::plain, 22 },
-    { "TOP_EQ_F2", Rule::plain, 23 },
-    { "TOP_EQ_F3", Rule::plain, 24 },
-    { "TOP_EQ_F4", Rule::plain, 25 },
-    { "TOP_LOWCUT_FREQ", Rule::plain, 19 },
-    { "TOP_EQ_FREQ_F0", Rule::plain, 45 },
-    { "TOP_EQ_FREQ_F1", Rule::plain, 46 },
-    { "TOP_EQ_FREQ_F2", Rule::plain, 47 },
-    { "TOP_EQ_FREQ_F3", Rule::plain, 48 },
-    { "TOP_EQ_FREQ_F4", Rule::plain, 49 },
-    { "TOP_EQ_TYPE_LOW", Rule::plain, 50 },
-    { "TOP_EQ_WIDTH_F0", Rule::plain, 51 },
-    { "TOP_EQ_WIDTH_F1", Rule::plain, 52 },
-    { "TOP_EQ_WIDTH_F2", Rule::plain, 53 },
-    { "TOP_EQ_WIDTH_F3", Rule::plain, 54 },
-    { "TOP_EQ_TYPE_HIGH", Rule::plain, 55 },
-    { "TOP_EQ_BANDS_ON", Rule::plain, 56 },
-    { "TOP_LOWCUT_BYPASS", Rule::lowCutBypass, 18 },
-    { "TOP_EXCITER_BYPASS", Rule::plain, 26 },
-    { "TOP_EXCITER_LOW", Rule::exciterLow, 28 },
-    { "TOP_EXCITER_HIGH", Rule::exciterHigh, 27 },
-    { "TOP_COMP_BYPASS", Rule::plain, 29 },
-    { "TOP_COMP_THRESHOLD", Rule::plain, 30 },
-    { "TOP_COMP_RATIO", Rule::plain, 31 },
-    { "TOP_COMP_ATTACK", Rule::plain, 32 },
-    { "TOP_COMP_RELEASE", Rule::plain, 33 },
-    { "TOP_COMP_MAKEUP", Rule::plain, 34 },
-    { "TOP_ARCADE_GUITARBASS", Rule::plain, 57 },
-    { "TOP_ARCADE_POWERAMP", Rule::plain, 58 },
-    { "TOP_ARCADE_DISTANCE", Rule::plain, 59 },
-    { "TOP_ARCADE_TONE", Rule::plain, 60 },
-    { "TOP_ARCADE_CONTOUR", Rule::plain, 61 },
-    { "TOP_ARCADE_HARMONICS", Rule::plain, 62 },
-    { "TOP_ARCADE_DESTROY", Rule::plain, 63 },
-    { "TOP_ARCADE_COMPRESSION", Rule::plain, 64 },
-    { "TOP_ARCADE_LEVEL", Rule::plain, 65 },
-    { "TOP_GAIN_VOL", Rule::inputVolume, inputVolumeParameter },
-    { "TOP_LEVEL_OUT_L", Rule::levelOut, levelOutParameter },
-    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, 37 },
-    { "TOP_FX_BYPASS", Rule::plain, 17 },
-    { "TOP_MUTE_CHANNEL", Rule::plain, 38 },
+// Every instance key in writing order. The low-cut frequency stands in a different place in
+// each layout, so it has a row for each.
+constexpr DualKey dualKeys[] = {
+    { "TOP_AMP_BYPASS", Rule::plain, 1, inBoth },
+    { "TOP_AMP_MODEL", Rule::plain, 2, inBoth },
+    { "TOP_AMP_GAIN", Rule::plain, 3, inBoth },
+    { "TOP_AMP_PRESENCE", Rule::plain, 4, inBoth },
+    { "TOP_AMP_DEPTH", Rule::plain, 5, inBoth },
+    { "TOP_AMP_CHARACTER", Rule::plain, 6, inBoth },
+    { "TOP_NOM_MESURE", Rule::cabinetName, -1, inBoth },
+    { "TOP_MODE_JEU", Rule::plain, 66, inCurrent },
+    { "TOP_MODESIMU", Rule::simuMode, simuModeParameter, inBoth },
+    { "TOP_MIC", Rule::microphone, microphoneParameter, inBoth },
+    { "TOP_DISTANCE", Rule::plain, 11, inBoth },
+    { "TOP_CENTER", Rule::plain, 12, inBoth },
+    { "TOP_FRONTBACK", Rule::frontBack, frontBackParameter, inBoth },
+    { "TOP_QUAVEL", Rule::plain, 14, inBoth },
+    { "TOP_OVERLOAD", Rule::plain, 15, inBoth },
+    { "TOP_DRYWET", Rule::plain, 16, inBoth },
+    { "TOP_LOWCUT_BYPASS", Rule::lowCutBypass, 18, inFirmware3 },
+    { "TOP_LOWCUT_FREQ", Rule::plain, 19, inFirmware3 },
+    { "TOP_REVERB", Rule::plain, 39, inCurrent },
+    { "TOP_REVERB_ROOM", Rule::plain, 40, inCurrent },
+    { "TOP_REVERB_DRYWET", Rule::plain, 41, inCurrent },
+    { "TOP_REVERB_DELAY", Rule::plain, 42, inCurrent },
+    { "TOP_REVERB_FEEDBACK", Rule::plain, 43, inCurrent },
+    { "TOP_REVERB_LOWPASS", Rule::plain, 44, inCurrent },
+    { "TOP_EQ_BYPASS", Rule::eqBypass, eqModeParameter, inBoth },
+    { "TOP_EQ_MODE", Rule::eqMode, eqModeParameter, inBoth },
+    { "TOP_EQ_LOW", Rule::plain, 18, inCurrent },
+    { "TOP_EQ_F0", Rule::plain, 21, inBoth },
+    { "TOP_EQ_F1", Rule::plain, 22, inBoth },
+    { "TOP_EQ_F2", Rule::plain, 23, inBoth },
+    { "TOP_EQ_F3", Rule::plain, 24, inBoth },
+    { "TOP_EQ_F4", Rule::plain, 25, inBoth },
+    { "TOP_LOWCUT_FREQ", Rule::plain, 19, inCurrent },
+    { "TOP_EQ_FREQ_F0", Rule::plain, 45, inCurrent },
+    { "TOP_EQ_FREQ_F1", Rule::plain, 46, inCurrent },
+    { "TOP_EQ_FREQ_F2", Rule::plain, 47, inCurrent },
+    { "TOP_EQ_FREQ_F3", Rule::plain, 48, inCurrent },
+    { "TOP_EQ_FREQ_F4", Rule::plain, 49, inCurrent },
+    { "TOP_EQ_TYPE_LOW", Rule::plain, 50, inCurrent },
+    { "TOP_EQ_WIDTH_F0", Rule::plain, 51, inCurrent },
+    { "TOP_EQ_WIDTH_F1", Rule::plain, 52, inCurrent },
+    { "TOP_EQ_WIDTH_F2", Rule::plain, 53, inCurrent },
+    { "TOP_EQ_WIDTH_F3", Rule::plain, 54, inCurrent },
+    { "TOP_EQ_TYPE_HIGH", Rule::plain, 55, inCurrent },
+    { "TOP_EQ_BANDS_ON", Rule::plain, 56, inCurrent },
+    { "TOP_EXCITER_BYPASS", Rule::plain, 26, inBoth },
+    { "TOP_EXCITER_LOW", Rule::exciterLow, 28, inCurrent },
+    { "TOP_EXCITER_HIGH", Rule::exciterHigh, 27, inCurrent },
+    { "TOP_EXCITER_GAIN", Rule::exciterGain, 27, inFirmware3 },
+    { "TOP_EXCITER_FREQ", Rule::exciterFreq, 28, inFirmware3 },
+    { "TOP_COMP_BYPASS", Rule::plain, 29, inBoth },
+    { "TOP_COMP_THRESHOLD", Rule::plain, 30, inBoth },
+    { "TOP_COMP_RATIO", Rule::plain, 31, inBoth },
+    { "TOP_COMP_ATTACK", Rule::plain, 32, inBoth },
+    { "TOP_COMP_RELEASE", Rule::plain, 33, inBoth },
+    { "TOP_COMP_MAKEUP", Rule::plain, 34, inBoth },
+    { "TOP_BOOST_IN", Rule::boostIn, inputVolumeParameter, inBoth },
+    { "TOP_GAIN_VOL", Rule::inputVolume, inputVolumeParameter, inBoth },
+    { "TOP_LEVEL_OUT_L", Rule::levelOut, levelOutParameter, inBoth },
+    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, 37, inBoth },
+    { "TOP_SIMU_BYPASS", Rule::plain, 0, inBoth },
+    { "TOP_FX_BYPASS", Rule::plain, 17, inBoth },
+    { "TOP_MUTE_CHANNEL", Rule::plain, 38, inBoth },
+    { "TOP_ARCADE_GUITARBASS", Rule::plain, 57, inCurrent },
+    { "TOP_ARCADE_POWERAMP", Rule::plain, 58, inCurrent },
+    { "TOP_ARCADE_DISTANCE", Rule::plain, 59, inCurrent },
+    { "TOP_ARCADE_TONE", Rule::plain, 60, inCurrent },
+    { "TOP_ARCADE_CONTOUR", Rule::plain, 61, inCurrent },
+    { "TOP_ARCADE_HARMONICS", Rule::plain, 62, inCurrent },
+    { "TOP_ARCADE_DESTROY", Rule::plain, 63, inCurrent },
+    { "TOP_ARCADE_COMPRESSION", Rule::plain, 64, inCurrent },
+    { "TOP_ARCADE_LEVEL", Rule::plain, 65, inCurrent },
+    { "TOP_IMPULSE_PATH", Rule::emptyText, -1, inBoth },
+    { "TOP_SOLO", Rule::constant, 0, inBoth },
+    { "TOP_LINK", Rule::constant, 0, inBoth },
+    { "TOP_ON", Rule::constant, 1, inBoth },
+    { "TOP_SPATIAL_BYPASS", Rule::constant, 0, inBoth },
 };
 
 constexpr const char* headerKeys[] = {
@@ -420,23 +314,34 @@ int writtenMicrophone(int parameter) noexcept
     return micRemapPre7Inverse[static_cast<std::size_t>(parameter)];
 }
 
-/** The pair (bypass, mode) that carries parameter 20. The firmware-3 layout has no fifth EQ
-    mode. */
-std::pair<int, int> writtenEqMode(int parameter, bool firmware3) noexcept
+/** What sets the two written layouts apart besides their keys. */
+struct DualLayout
+{
+    LayoutKeys keys;
+    bool fifthEqMode;
+    bool arcadePresetFlag;
+};
+
+constexpr DualLayout currentLayout { inCurrent, true, true };
+constexpr DualLayout firmware3Layout { inFirmware3, false, false };
+
+/** The pair (bypass, mode) that carries parameter 20. */
+std::pair<int, int> writtenEqMode(int parameter, const DualLayout& layout) noexcept
 {
     if (parameter >= 1 && parameter <= 3)
         return { 1, parameter - 1 };
-    if (parameter == 4 && ! firmware3)
+    if (parameter == 4 && layout.fifthEqMode)
         return { 1, 3 };
     return { 0, 0 };
 }
 
 void addInstanceElements(juce::XmlElement& instance, const std::array<int, 128>& row, const juce::String& cabinetName,
-                         const DualKey* layout, std::size_t layoutSize, bool halvo, bool firmware3)
+                         const DualLayout& layout, bool halvo)
 {
-    for (std::size_t i = 0; i < layoutSize; ++i)
+    for (const auto& key : dualKeys)
     {
-        const auto& key = layout[i];
+        if ((key.layouts & layout.keys) == 0)
+            continue;
         const int value = key.parameter >= 0 ? row[static_cast<std::size_t>(key.parameter)] : 0;
         switch (key.rule)
         {
@@ -453,10 +358,10 @@ void addInstanceElements(juce::XmlElement& instance, const std::array<int, 128>&
                 addTopElement(instance, key.key, value == 0 ? 1 : 0);
                 break;
             case Rule::eqBypass:
-                addTopElement(instance, key.key, writtenEqMode(value, firmware3).first);
+                addTopElement(instance, key.key, writtenEqMode(value, layout).first);
                 break;
             case Rule::eqMode:
-                addTopElement(instance, key.key, writtenEqMode(value, firmware3).second);
+                addTopElement(instance, key.key, writtenEqMode(value, layout).second);
                 break;
             case Rule::boostIn:
                 if (halvo)
@@ -485,7 +390,7 @@ void addInstanceElements(juce::XmlElement& instance, const std::array<int, 128>&
 }
 
 std::unique_ptr<juce::XmlElement> createDocument(const DualPresetSource& source, const DualPresetWriteSettings& settings,
-                                                 bool firmware3)
+                                                 const DualLayout& layout)
 {
     const auto& unit = settings.unit;
     auto root = std::make_unique<juce::XmlElement>("TOP");
@@ -498,7 +403,7 @@ std::unique_ptr<juce::XmlElement> createDocument(const DualPresetSource& source,
     addTopElement(*root, "TOP_VER_SOFT_MIN", unit.softwareMinor);
     addTopElement(*root, "TOP_VER_HARD_MAJ", unit.firmwareMajor);
     addTopElement(*root, "TOP_VER_HARD_MIN", unit.firmwareMinor);
-    if (! firmware3)
+    if (layout.arcadePresetFlag)
         addTopElement(*root, "TOP_IS_ARCADE_PRESET", settings.arcadePreset ? 1 : 0);
 
     auto* instances = root->createNewChildElement("INSTANCES");
@@ -507,19 +412,15 @@ std::unique_ptr<juce::XmlElement> createDocument(const DualPresetSource& source,
     {
         auto* instance = instances->createNewChildElement("INSTANCE");
         instance->setAttribute("ID", i);
-        if (firmware3)
-            addInstanceElements(*instance, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
-                                firmware3Layout, std::size(firmware3Layout), halvo, true);
-        else
-            addInstanceElements(*instance, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
-                                currentLayout, std::size(currentLayout), halvo, false);
+        addInstanceElements(*instance, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
+                            layout, halvo);
     }
     return root;
 }
 
-bool usesFirmware3Layout(const DualPresetWriteSettings& settings) noexcept
+const DualLayout& layoutFor(const DualPresetWriteSettings& settings) noexcept
 {
-    return settings.unit.firmwareMajor <= 3;
+    return settings.unit.firmwareMajor <= 3 ? firmware3Layout : currentLayout;
 }
 } // namespace
 
@@ -565,8 +466,12 @@ void DualPreset::parse(const juce::XmlElement& root, int connectedDeviceType)
 
         auto& row = values[static_cast<std::size_t>(id)];
         const TopElementIndex elements(*instance);
-        for (const auto& key : readingOrder)
+        // The current layout's keys name every parameter; the firmware-3 exciter keys are read
+        // as their fall-backs.
+        for (const auto& key : dualKeys)
         {
+            if ((key.layouts & inCurrent) == 0)
+                continue;
             if (key.rule == Rule::cabinetName)
             {
                 if (const auto* name = elements.find(key.key))
@@ -575,6 +480,11 @@ void DualPreset::parse(const juce::XmlElement& root, int connectedDeviceType)
             }
             readDualPresetParam(elements, row, *this, key, connectedDeviceType);
         }
+        // The firmware-3 low-cut bypass folds into the EQ and low-cut values, so it comes once
+        // they are all read.
+        for (const auto& key : dualKeys)
+            if (key.rule == Rule::lowCutBypass)
+                readDualPresetParam(elements, row, *this, key, connectedDeviceType);
     }
 
     if (instanceCount == 1)
@@ -688,12 +598,12 @@ bool saveDualPresetFile(const juce::File& file, bool fromUnit, const PresetUnitA
 
 std::unique_ptr<juce::XmlElement> createDualPresetXml(const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
-    return createDocument(source, settings, usesFirmware3Layout(settings));
+    return createDocument(source, settings, layoutFor(settings));
 }
 
 std::unique_ptr<juce::XmlElement> createDualPresetXmlFw3(const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
-    return createDocument(source, settings, true);
+    return createDocument(source, settings, firmware3Layout);
 }
 
 juce::String createDualPresetText(const DualPresetSource& source, const DualPresetWriteSettings& settings)
@@ -703,14 +613,12 @@ juce::String createDualPresetText(const DualPresetSource& source, const DualPres
 
 bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
-    if (usesFirmware3Layout(settings))
-        return writeDualPresetXmlFw3(file, source, settings);
-    return writeTopDocument(*createDocument(source, settings, false), file);
+    return writeTopDocument(*createDocument(source, settings, layoutFor(settings)), file);
 }
 
 bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
-    return writeTopDocument(*createDocument(source, settings, true), file);
+    return writeTopDocument(*createDocument(source, settings, firmware3Layout), file);
 }
 
 int readTopHeaderValue(const juce::XmlElement& root, const char* key)

@@ -1,7 +1,7 @@
 #include "data/TopDocument.h"
 
-#include "data/TopXmlParser.h"
 #include "platform/LogWriter.h"
+#include "platform/XmlReading.h"
 
 #include <cstdio>
 #include <limits>
@@ -12,13 +12,16 @@ namespace
 {
 const juce::Identifier valueAttribute("value");
 const juce::Identifier idAttribute("ID");
+
+// The readers look only at elements and attributes, and no preset carries a document type.
+constexpr XmlReadingRules presetRules { false, false };
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseTopDocument(const juce::String& text)
 {
     if (text.isEmpty() || (juce::int64) text.getNumBytesAsUTF8() > maxPresetFileBytes)
         return nullptr;
-    return parseTopXml(text);
+    return parseXmlText(text, presetRules);
 }
 
 std::unique_ptr<juce::XmlElement> parseTopFile(const juce::File& file)

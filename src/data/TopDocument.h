@@ -12,8 +12,9 @@ namespace zavori
 /** Preset documents are a few kilobytes; a file this large is not one. */
 static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
-/** Parses the text of a .top document (see parseTopXml); nothing for text that is not one or
-    is longer than maxPresetFileBytes. */
+/** Parses the text of a .top document (see parseXmlText): elements and attributes only, text
+    checked and dropped, a document type refused. Nothing for text that is not one or is
+    longer than maxPresetFileBytes. */
 std::unique_ptr<juce::XmlElement> parseTopDocument(const juce::String& text);
 
 /** Reads and parses a .top file; nothing when it cannot be read, is too large or does not

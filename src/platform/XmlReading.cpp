@@ -1,68 +1,354 @@
 #include "platform/XmlReading.h"
 
-#include <string>
+#include <cstring>
 
 namespace zavori
 {
 namespace
 {
-bool hasInstructionInsideRoot(const std::string& s)
-{
-    constexpr auto npos = std::string::npos;
-    size_t pos = 0;
 
-    // Skip the prolog: declaration, instructions, comments and a document type.
-    for (;;)
+class XmlParser
+{
+public:
+    XmlParser(const juce::String& text, const XmlReadingRules& rulesToUse) : p(text.getCharPointer()), rules(rulesToUse) {}
+
+    std::unique_ptr<juce::XmlElement> parseDocument()
     {
-        pos = s.find_first_not_of(" \t\r\n", pos);
-        if (pos == npos)
+        if (*p == 0xfeff) // a byte order mark that survived decoding
+            ++p;
+        if (! skipProlog())
+            return nullptr;
+        if (*p != '<')
+            return nullptr;
+        ++p;
+        return parseElement(0); // what follows the root element is not read
+    }
+
+private:
+    juce::String::CharPointerType p;
+    const XmlReadingRules& rules;
+
+    static bool isNameChar(juce::juce_wchar c) noexcept
+    {
+        if (c < 128)
+            return juce::CharacterFunctions::isLetterOrDigit(c) || c == '_' || c == '-' || c == ':' || c == '.';
+        return juce::CharacterFunctions::isLetterOrDigit(c);
+    }
+
+    bool startsWith(const char* prefix) const noexcept
+    {
+        auto q = p;
+        for (; *prefix != 0; ++prefix, ++q)
+            if (*q != static_cast<juce::juce_wchar>(*prefix))
+                return false;
+        return true;
+    }
+
+    /** Moves past the next occurrence of terminator; false when there is none. */
+    bool skipPast(const char* terminator) noexcept
+    {
+        const auto found = p.indexOf(juce::CharPointer_ASCII(terminator));
+        if (found < 0)
             return false;
-        size_t end = npos;
-        if (s.compare(pos, 2, "<?") == 0)
+        p += found + static_cast<int>(std::strlen(terminator));
+        return true;
+    }
+
+    void skipWhitespace() noexcept { p = p.findEndOfWhitespace(); }
+
+    /** White space, comments, processing instructions and a document type before the root. */
+    bool skipProlog()
+    {
+        for (;;)
         {
-            end = s.find("?>", pos + 2);
-            if (end != npos)
-                end += 2;
+            skipWhitespace();
+            if (startsWith("<!--"))
+            {
+                p += 4;
+                if (! skipPast("-->"))
+                    return false;
+            }
+            else if (startsWith("<?"))
+            {
+                p += 2;
+                if (! skipPast("?>"))
+                    return false;
+            }
+            else if (rules.skipDocumentType && startsWith("<!DOCTYPE"))
+            {
+                p += 9;
+                if (! skipDocumentType())
+                    return false;
+            }
+            else if (startsWith("<!"))
+            {
+                return false;
+            }
+            else
+            {
+                return true;
+            }
         }
-        else if (s.compare(pos, 4, "<!--") == 0)
+    }
+
+    /** Moves past the '>' that ends a document type, over quoted text, the internal subset
+        and comments in it. */
+    bool skipDocumentType() noexcept
+    {
+        bool inSubset = false;
+        for (;;)
         {
-            end = s.find("-->", pos + 4);
-            if (end != npos)
-                end += 3;
+            const auto c = *p;
+            if (c == 0)
+                return false;
+            if (c == '"' || c == '\'')
+            {
+                ++p;
+                while (*p != 0 && *p != c)
+                    ++p;
+                if (*p == 0)
+                    return false;
+                ++p;
+                continue;
+            }
+            if (inSubset && startsWith("<!--"))
+            {
+                p += 4;
+                if (! skipPast("-->"))
+                    return false;
+                continue;
+            }
+            ++p;
+            if (c == '[')
+                inSubset = true;
+            else if (c == ']')
+                inSubset = false;
+            else if (c == '>' && ! inSubset)
+                return true;
         }
-        else if (s.compare(pos, 2, "<!") == 0)
+    }
+
+    juce::String readName()
+    {
+        const auto start = p;
+        while (isNameChar(*p))
+            ++p;
+        return juce::String(start, p);
+    }
+
+    /** Reads a character reference or predefined entity after its '&' into out. */
+    bool readReference(juce::String& out)
+    {
+        // The longest reference is a dozen characters; looking no further keeps a run of bare
+        // ampersands from costing a scan of the rest of the text each.
+        int semicolon = 0;
+        for (auto q = p; semicolon <= 12 && *q != 0 && *q != ';'; ++q)
+            ++semicolon;
+        if (semicolon == 0 || semicolon > 12 || p[semicolon] != ';')
+            return false;
+        const juce::String name(p, static_cast<size_t>(semicolon));
+        p += semicolon + 1;
+
+        if (name.equalsIgnoreCase("amp")) out += '&';
+        else if (name.equalsIgnoreCase("lt")) out += '<';
+        else if (name.equalsIgnoreCase("gt")) out += '>';
+        else if (name.equalsIgnoreCase("quot")) out += '"';
+        else if (name.equalsIgnoreCase("apos")) out += '\'';
+        else if (name[0] == '#')
         {
-            end = s.find_first_of("[>", pos);
-            if (end != npos && s[end] == '[')
-                end = s.find(']', end);
-            if (end != npos)
-                end = s.find('>', end);
-            if (end != npos)
-                end += 1;
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const auto digits = name.substring(hex ? 2 : 1);
+            if (digits.isEmpty() || ! digits.containsOnly(hex ? "0123456789abcdefABCDEF" : "0123456789"))
+                return false;
+            const auto code = hex ? digits.getHexValue64() : digits.getLargeIntValue();
+            if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+            out += juce::String::charToString(static_cast<juce::juce_wchar>(code));
         }
         else
         {
-            break;
+            return false; // no entity is ever declared for our documents
         }
-        if (end == npos)
-            return false; // unterminated: the parser stops at the end of the text by itself
-        pos = end;
+        return true;
     }
-    return s.find("<?", pos) != npos;
-}
+
+    bool readQuoted(juce::String& value)
+    {
+        const auto quote = *p;
+        if (quote != '"' && quote != '\'')
+            return false;
+        ++p;
+        for (;;)
+        {
+            const auto start = p;
+            while (*p != 0 && *p != quote && *p != '&')
+                ++p;
+            value.appendCharPointer(start, p);
+            if (*p == 0)
+                return false;
+            if (*p == quote)
+            {
+                ++p;
+                return true;
+            }
+            ++p;
+            if (! readReference(value))
+                return false;
+        }
+    }
+
+    /** Parses an element whose '<' has been read, with everything inside it. */
+    std::unique_ptr<juce::XmlElement> parseElement(int depth)
+    {
+        if (depth >= rules.maxDepth)
+            return nullptr;
+        skipWhitespace(); // the framework's parser allows a gap after '<'
+        const auto name = readName();
+        if (name.isEmpty())
+            return nullptr;
+        auto element = std::make_unique<juce::XmlElement>(name);
+
+        for (;;)
+        {
+            skipWhitespace();
+            if (startsWith("/>"))
+            {
+                p += 2;
+                return element;
+            }
+            if (*p == '>')
+            {
+                ++p;
+                break;
+            }
+            const auto attributeName = readName();
+            if (attributeName.isEmpty())
+                return nullptr;
+            skipWhitespace();
+            if (*p != '=')
+                return nullptr;
+            ++p;
+            skipWhitespace();
+            juce::String value;
+            if (! readQuoted(value))
+                return nullptr;
+            if (! element->hasAttribute(attributeName))
+                element->setAttribute(attributeName, value);
+        }
+
+        if (! parseContent(*element, depth))
+            return nullptr;
+        return element;
+    }
+
+    /** One run of text between markup; comments inside it do not split it. */
+    struct TextRun
+    {
+        juce::String text;
+        bool meaningful = false; // holds more than white space
+
+        void flushInto(juce::XmlElement& element)
+        {
+            if (meaningful)
+                element.addChildElement(juce::XmlElement::createTextElement(text));
+            text.clear();
+            meaningful = false;
+        }
+    };
+
+    /** Reads characters up to the next '<', '&' or the end, with CR LF and a lone CR as LF. */
+    void readCharacters(TextRun& run)
+    {
+        for (;;)
+        {
+            const auto start = p;
+            while (*p != 0 && *p != '<' && *p != '&' && *p != '\r')
+            {
+                run.meaningful = run.meaningful || ! juce::CharacterFunctions::isWhitespace(*p);
+                ++p;
+            }
+            if (rules.keepText)
+                run.text.appendCharPointer(start, p);
+            if (*p != '\r')
+                return;
+            ++p;
+            if (*p == '\n')
+                ++p;
+            if (rules.keepText)
+                run.text += '\n';
+        }
+    }
+
+    bool parseContent(juce::XmlElement& element, int depth)
+    {
+        TextRun run;
+        for (;;)
+        {
+            const auto c = *p;
+            if (c == 0)
+                return false; // cut short inside an element
+            if (c == '&')
+            {
+                ++p;
+                juce::String reference;
+                if (! readReference(reference))
+                    return false;
+                run.meaningful = run.meaningful || reference.containsNonWhitespaceChars();
+                if (rules.keepText)
+                    run.text += reference;
+                continue;
+            }
+            if (c != '<')
+            {
+                readCharacters(run);
+                continue;
+            }
+
+            if (startsWith("<!--"))
+            {
+                p += 4;
+                if (! skipPast("-->"))
+                    return false;
+                continue;
+            }
+            if (rules.keepText)
+                run.flushInto(element);
+
+            if (startsWith("</"))
+                return skipPast(">");
+            if (startsWith("<![CDATA["))
+            {
+                p += 9;
+                const auto length = p.indexOf(juce::CharPointer_ASCII("]]>"));
+                if (length < 0)
+                    return false;
+                if (rules.keepText)
+                    element.addChildElement(juce::XmlElement::createTextElement(juce::String(p, static_cast<size_t>(length))));
+                p += length + 3;
+                continue;
+            }
+            if (startsWith("<!") || startsWith("<?"))
+                return false;
+
+            ++p;
+            auto child = parseElement(depth + 1);
+            if (child == nullptr)
+                return false;
+            element.addChildElement(child.release());
+        }
+    }
+};
 } // namespace
 
-std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text)
+std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules)
 {
-    if (hasInstructionInsideRoot(text.toStdString()))
-        return nullptr;
-    return juce::parseXML(text);
+    return XmlParser(text, rules).parseDocument();
 }
 
-std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file)
+std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, const XmlReadingRules& rules)
 {
-    if (!file.existsAsFile())
+    if (! file.existsAsFile())
         return nullptr;
-    return parseXmlText(file.loadFileAsString());
+    return parseXmlText(file.loadFileAsString(), rules);
 }
 } // namespace zavori

@@ -6,14 +6,36 @@
 
 namespace zavori
 {
-/** Parses an XML document from text; nullptr when it has no root element.
+/** What a reader takes besides elements and attributes. */
+struct XmlReadingRules
+{
+    /** Text and CDATA sections become text elements as the framework's parser gives them
+        (text that is only white space is left out, CR LF reads as LF); otherwise text is
+        checked and dropped. */
+    bool keepText = true;
+    /** A document type declaration before the root is skipped, internal subset and all:
+        nothing it declares is used. Otherwise a document with one is refused. */
+    bool skipDocumentType = true;
+    /** Elements nested deeper than this refuse the document (the parser descends one call per
+        level). */
+    int maxDepth = 32;
+};
 
-    The framework's parser never returns on a processing instruction ("<?...?>") inside an element
-    that is followed by text: such documents are refused here. Instructions before the root
-    element (the XML declaration) are fine. Every XML that comes from outside the program (files,
-    server replies) should be read through here. */
-std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text);
+/** Parses an XML document from text with the program's own parser; nullptr for text that is
+    not a document this parser takes. Every XML the program reads comes through here.
 
-/** The same for a file's content. Nothing outside the file is ever read (no external entities). */
-std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file);
+    It takes elements with attributes, the five predefined and the numeric character
+    references, comments, CDATA sections, an XML declaration and processing instructions
+    outside the root element. Like the framework's parser it allows a gap after '<', does not
+    insist that a closing tag names the element it closes and ignores what follows the root
+    element; of two attributes of one name it keeps the first.
+
+    It refuses what the framework's parser would choke on or what no file of ours holds: a
+    processing instruction inside an element (on which that parser never returns), elements
+    nested more than 32 deep, an entity reference other than the predefined and numeric ones,
+    and a root element cut short. Nothing outside the text is ever read. */
+std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules = {});
+
+/** The same for a file's content; nullptr for a missing file. */
+std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, const XmlReadingRules& rules = {});
 } // namespace zavori

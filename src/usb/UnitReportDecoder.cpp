@@ -287,9 +287,11 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
     switch (r[1])
     {
         case 13:
+            // The message is handled on the message thread, maybe at once: everything it may
+            // look at is set first.
             unit.transfer.operationFinished();
-            post("CommandFinOperation");
             reader.operationDone.store(true);
+            post("CommandFinOperation");
             break;
 
         case 15:
@@ -306,7 +308,6 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
             const int list = r[2];
             if (list > listAll)
                 return reject(r, "list", list);
-            post("CommandFinFat");
             if (list == listAll)
             {
                 unit.cabinetLists.commitUnitCabinetLists();
@@ -321,6 +322,8 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
                 if (list < ReaderState::listCount)
                     reader.listCommitTimes[static_cast<size_t>(list)].store(r.now);
             }
+            // After the commit: the factory reset reads the committed list when this arrives.
+            post("CommandFinFat");
             break;
         }
 

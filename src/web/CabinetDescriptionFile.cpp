@@ -112,7 +112,13 @@ void CabinetDescriptionFile::apply(const juce::XmlElement& root, const juce::Fil
     picture("F", entry.frontImage);
     picture("T", entry.topImage);
     picture("B", entry.backImage);
+    if (versionOf(root) >= 2)
+        picture("C", entry.cardImage);
+    applyFacts(root, entry);
+}
 
+void CabinetDescriptionFile::applyFacts(const juce::XmlElement& root, CabinetListEntry& entry)
+{
     entry.date = ValueText::date(root.getStringAttribute("Date"));
     entry.hauteur = ValueText::integerAttribute(root, "Hauteur");
     entry.hauteurCm = ValueText::integerAttribute(root, "HauteurCm");
@@ -132,7 +138,6 @@ void CabinetDescriptionFile::apply(const juce::XmlElement& root, const juce::Fil
     if (versionOf(root) < 2)
         return;
 
-    picture("C", entry.cardImage);
     entry.infDate = ValueText::date(root.getStringAttribute("InfDate", "0000-00-00"));
     entry.onSale = ValueText::integerAttribute(root, "OnSale", 1) != 0;
     entry.madeBy = root.getStringAttribute("Studio");
@@ -151,6 +156,13 @@ juce::Image CabinetDescriptionFile::loadPicture(const juce::File& file)
 
     juce::MemoryBlock data;
     if (! file.loadFileAsData(data))
+        return {};
+    return decodePicture(data);
+}
+
+juce::Image CabinetDescriptionFile::decodePicture(const juce::MemoryBlock& data)
+{
+    if ((juce::int64) data.getSize() > maxPictureBytes)
         return {};
 
     // The picture's size comes from its header (IHDR, right after the signature): a few bytes

@@ -49,8 +49,13 @@ struct CabinetDescriptionFile
         does not reach keep their values. */
     static void apply(const juce::XmlElement& root, const juce::File& folder, const juce::String& name,
                       CabinetListEntry& entry);
+    /** What apply fills except the pictures (a container held in memory carries its pictures
+        inside). */
+    static void applyFacts(const juce::XmlElement& root, CabinetListEntry& entry);
 
     /** A PNG picture file; a null image when it is missing, too large or not a PNG picture. */
     static juce::Image loadPicture(const juce::File& file);
+    /** The same from the picture's bytes. */
+    static juce::Image decodePicture(const juce::MemoryBlock& data);
 };
 } // namespace zavori

@@ -103,9 +103,7 @@ void ConnectThread::run()
         }
 
         // The listener registered last is called first.
-        for (int i = listenerCount() - 1; i >= 0; --i)
-            if (auto* listener = getListener(i))
-                listener->connectionChecked(id);
+        listeners.callLastFirst([id](Listener& listener) { listener.connectionChecked(id); });
 
         const juce::ScopedLock sl(stateLock);
         if (!checkAgain || threadShouldExit())
@@ -175,29 +173,4 @@ int ConnectThread::verifyStoreAccount(const juce::String& userLogin, const juce:
     return serviceError;
 }
 
-void ConnectThread::addListener(Listener* listener)
-{
-    if (listener == nullptr)
-        return;
-    const juce::ScopedLock sl(listenerLock);
-    listeners.addIfNotAlreadyThere(listener);
-}
-
-void ConnectThread::removeListener(Listener* listener)
-{
-    const juce::ScopedLock sl(listenerLock);
-    listeners.removeFirstMatchingValue(listener);
-}
-
-int ConnectThread::listenerCount() const
-{
-    const juce::ScopedLock sl(listenerLock);
-    return listeners.size();
-}
-
-ConnectThread::Listener* ConnectThread::getListener(int index) const
-{
-    const juce::ScopedLock sl(listenerLock);
-    return listeners[index];
-}
 } // namespace zavori

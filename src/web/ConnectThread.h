@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LockedListenerList.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -14,8 +16,8 @@ namespace zavori
     message thread; the request and the connectionChecked calls run on this thread, which
     touches only this object and connectLoggedIn. A check works on the login and password it
     copied when it started. result, runState and startTime are atomics that timers read
-    without a lock; stateLock guards the texts and the start/report hand-over, listenerLock
-    the listener array. Listeners are called outside both locks. */
+    without a lock; stateLock guards the texts and the start/report hand-over, the listener
+    list has its own lock. Listeners are called outside both locks. */
 class ConnectThread : public juce::Thread
 {
 public:
@@ -54,9 +56,9 @@ public:
         is followed by one more check, so no request goes unanswered. */
     void startCheck(int requestId);
 
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
-    Listener* getListener(int index) const;
+    void addListener(Listener* listener) { listeners.add(listener); }
+    void removeListener(Listener* listener) { listeners.remove(listener); }
+    Listener* getListener(int index) const { return listeners.get(index); }
 
     int getRequestId() const;
 
@@ -77,7 +79,6 @@ public:
 
 private:
     void run() override;
-    int listenerCount() const;
 
     juce::CriticalSection stateLock;
     juce::String login, password;
@@ -89,8 +90,7 @@ private:
     bool checkAgain = false;  // a request came while reporting
     std::atomic<int> timeoutMs { defaultTimeoutMs };
 
-    juce::CriticalSection listenerLock;
-    juce::Array<Listener*> listeners;
+    LockedListenerList<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE(ConnectThread)
 };

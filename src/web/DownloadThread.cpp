@@ -94,32 +94,6 @@ juce::URL DownloadThread::prepareUrl(const juce::URL& source)
     return juce::URL(source.toString(true).replace(" ", "%20"));
 }
 
-void DownloadThread::addListener(Listener* listener)
-{
-    if (listener == nullptr)
-        return;
-    const juce::ScopedLock sl(listenerLock);
-    listeners.addIfNotAlreadyThere(listener);
-}
-
-void DownloadThread::removeListener(Listener* listener)
-{
-    const juce::ScopedLock sl(listenerLock);
-    listeners.removeFirstMatchingValue(listener);
-}
-
-DownloadThread::Listener* DownloadThread::getListener(int index) const
-{
-    const juce::ScopedLock sl(listenerLock);
-    return juce::isPositiveAndBelow(index, listeners.size()) ? listeners.getUnchecked(index) : nullptr;
-}
-
-int DownloadThread::getNumListeners() const
-{
-    const juce::ScopedLock sl(listenerLock);
-    return listeners.size();
-}
-
 void DownloadThread::run()
 {
     succeeded.store(false);
@@ -131,14 +105,10 @@ void DownloadThread::run()
         default:             break;
     }
 
-    for (int i = 0; i < getNumListeners(); ++i)
-    {
-        if (threadShouldExit())
-            break;
-
-        if (auto* listener = getListener(i))
-            listener->downloadFinished();
-    }
+    listeners.callInOrder([this](Listener& listener) {
+        if (! threadShouldExit())
+            listener.downloadFinished();
+    });
 }
 
 void DownloadThread::downloadToFile()

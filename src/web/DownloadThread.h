@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LockedListenerList.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -64,10 +66,10 @@ public:
     /** Connection time-out of the next runs (the default suits the maker's server). */
     void setConnectionTimeout(int milliseconds) noexcept { timeoutMs.store(milliseconds); }
 
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
+    void addListener(Listener* listener) { listeners.add(listener); }
+    void removeListener(Listener* listener) { listeners.remove(listener); }
     /** The listener at index, or null past the end. */
-    Listener* getListener(int index) const;
+    Listener* getListener(int index) const { return listeners.get(index); }
 
     /** Blanks become "%20"; nothing else is touched (callers encode the names they put in). */
     static juce::URL prepareUrl(const juce::URL& source);
@@ -77,7 +79,6 @@ private:
     void downloadToFile();
     void downloadToMemory();
     void stopRunningDownload();
-    int getNumListeners() const;
 
     const int priority;
 
@@ -94,8 +95,7 @@ private:
     std::atomic<int> status { noStatusYet };
     std::atomic<int> timeoutMs { 0 };
 
-    mutable juce::CriticalSection listenerLock;
-    juce::Array<Listener*> listeners;
+    LockedListenerList<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE(DownloadThread)
 };

@@ -30,32 +30,6 @@ int DownloadUpdateThread::getFirmwareFileCount()
     return (type == 1 || type == 2 || type == 6) ? 2 : 1;
 }
 
-void DownloadUpdateThread::addListener(Listener* listener)
-{
-    if (listener == nullptr)
-        return;
-    const juce::ScopedLock sl(listenerLock);
-    listeners.addIfNotAlreadyThere(listener);
-}
-
-void DownloadUpdateThread::removeListener(Listener* listener)
-{
-    const juce::ScopedLock sl(listenerLock);
-    listeners.removeFirstMatchingValue(listener);
-}
-
-DownloadUpdateThread::Listener* DownloadUpdateThread::getListener(int index) const
-{
-    const juce::ScopedLock sl(listenerLock);
-    return juce::isPositiveAndBelow(index, listeners.size()) ? listeners.getUnchecked(index) : nullptr;
-}
-
-int DownloadUpdateThread::getNumListeners() const
-{
-    const juce::ScopedLock sl(listenerLock);
-    return listeners.size();
-}
-
 void DownloadUpdateThread::setAlertHandler(AlertHandler handler)
 {
     const juce::ScopedLock sl(alerts->lock);
@@ -143,9 +117,7 @@ void DownloadUpdateThread::run()
 
     if (! threadShouldExit())
     {
-        for (int i = getNumListeners() - 1; i >= 0; --i)
-            if (auto* listener = getListener(i))
-                listener->downloadUpdateFinished();
+        listeners.callLastFirst([](Listener& listener) { listener.downloadUpdateFinished(); });
     }
 
     programCheckRequested.store(false);

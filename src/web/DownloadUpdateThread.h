@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LockedListenerList.h"
 #include "platform/ProgramVersion.h"
 #include "controller/StoreAddress.h"
 #include "web/UpdateItem.h"
@@ -85,9 +86,9 @@ public:
     /** 2 for the two-file models (device types 1, 2, 6), else 1. */
     int getFirmwareFileCount();
 
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
-    Listener* getListener(int index) const;
+    void addListener(Listener* listener) { listeners.add(listener); }
+    void removeListener(Listener* listener) { listeners.remove(listener); }
+    Listener* getListener(int index) const { return listeners.get(index); }
 
     /** The handler for the thread's message boxes; none installed means they are only logged.
         A box may arrive after the run has ended: clear the handler (nullptr) before whatever it
@@ -124,7 +125,6 @@ public:
 
 private:
     void run() override;
-    int getNumListeners() const;
     std::unique_ptr<juce::XmlElement> fetchUpdateList();
     /** Builds an item for a file named by the list; false (logged) when its name is unusable. */
     bool makeBinaryItem(UpdateItem& item, int kind, const juce::String& path);
@@ -155,8 +155,7 @@ private:
     std::atomic<bool> firmwareDownloadRequested { false };
     std::atomic<bool> cabinetDownloadRequested { false };
 
-    mutable juce::CriticalSection listenerLock;
-    juce::Array<Listener*> listeners;
+    LockedListenerList<Listener> listeners;
 
     struct AlertChannel;
     std::shared_ptr<AlertChannel> alerts;

@@ -525,9 +525,7 @@ void FilterThread::run()
 
     if (threadShouldExit())
         return;
-    for (int i = 0; i < listenerCount(); ++i)
-        if (auto* l = getListener(i))
-            l->filterFinished(this);
+    listeners.callInOrder([this](Listener& listener) { listener.filterFinished(this); });
 }
 
 //==================================================================================================
@@ -845,35 +843,5 @@ bool FilterThread::toggleFavourite(CabinetDescription& entry)
 }
 
 //==================================================================================================
-void FilterThread::addListener(Listener* listener)
-{
-    if (listener == nullptr)
-        return;
-    const juce::ScopedLock sl(lock);
-    listeners.addIfNotAlreadyThere(listener);
-}
 
-void FilterThread::removeListener(Listener* listener)
-{
-    const juce::ScopedLock sl(lock);
-    listeners.removeFirstMatchingValue(listener);
-}
-
-bool FilterThread::isListening(Listener* listener) const
-{
-    const juce::ScopedLock sl(lock);
-    return listeners.contains(listener);
-}
-
-int FilterThread::listenerCount() const
-{
-    const juce::ScopedLock sl(lock);
-    return listeners.size();
-}
-
-FilterThread::Listener* FilterThread::getListener(int i) const
-{
-    const juce::ScopedLock sl(lock);
-    return listeners[i];
-}
 } // namespace zavori

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LockedListenerList.h"
 #include "web/CabinetDescription.h"
 #include "web/CabinetListEntry.h"
 
@@ -139,10 +140,10 @@ public:
         true); `entry` is changed in place. */
     bool toggleFavourite(CabinetDescription& entry);
 
-    void addListener(Listener* listener);
-    void removeListener(Listener* listener);
-    bool isListening(Listener* listener) const;
-    Listener* getListener(int i) const;
+    void addListener(Listener* listener) { listeners.add(listener); }
+    void removeListener(Listener* listener) { listeners.remove(listener); }
+    bool isListening(Listener* listener) const { return listeners.contains(listener); }
+    Listener* getListener(int i) const { return listeners.get(i); }
 
     /** Whether an entry matches a search text: every blank-separated word of it must be
         contained, letter case ignored, in one of the entry's texts. */
@@ -161,7 +162,6 @@ private:
     void applyFilters();
     bool stopPassForSourceChange(const char* errorText);
     bool isCalledFromOwnPass() const;
-    int listenerCount() const;
     bool matchesWord(const CabinetDescription& entry, const juce::String& word,
                      const juce::StringArray& configs, bool singleChannel) const;
     bool matchesSearch(const CabinetDescription& entry, const juce::String& text,
@@ -184,8 +184,7 @@ private:
     juce::CriticalSection listLock;   // every list and text above
     juce::CriticalSection controlLock; // start, stop and source changes, one caller at a time
     juce::CriticalSection stateLock;  // passState and filterAgain at the end of a pass
-    juce::CriticalSection lock;       // the listener array
-    juce::Array<Listener*> listeners;
+    LockedListenerList<Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE(FilterThread)
 };

@@ -1,5 +1,7 @@
 #include "web/UntrustedXml.h"
 
+#include "platform/XmlReading.h"
+
 #include <cstring>
 
 namespace zavori
@@ -197,6 +199,11 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text)
     if (text.isEmpty() || ! hasSafeShape(text.toRawUTF8()))
         return {};
 
-    return juce::parseXML(text);
+    // The shape check refuses what no reply of ours contains; the program's own parser then
+    // reads the document (a document type is refused rather than skipped).
+    XmlReadingRules rules;
+    rules.skipDocumentType = false;
+    rules.maxDepth = untrustedXmlMaxDepth;
+    return parseXmlText(text, rules);
 }
 } // namespace zavori

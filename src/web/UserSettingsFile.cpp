@@ -3,6 +3,7 @@
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
 #include "platform/PrivateFile.h"
+#include "platform/XmlReading.h"
 #include "web/FilterThread.h"
 #include "web/StoredPassword.h"
 
@@ -129,7 +130,7 @@ std::unique_ptr<juce::XmlElement> UserSettingsFile::decipherDocument(const void*
     const auto length = static_cast<int>(bytes.getSize());
     if (length == 0 || !juce::CharPointer_UTF8::isValidString(text, length))
         return nullptr;
-    return juce::XmlDocument(juce::String::fromUTF8(text, length)).getDocumentElement();
+    return parseXmlText(juce::String::fromUTF8(text, length));
 }
 
 int UserSettingsFile::openDocument(std::unique_ptr<juce::XmlElement>& root, Reader reader)

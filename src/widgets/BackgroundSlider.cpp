@@ -1,14 +1,10 @@
 #include "widgets/BackgroundSlider.h"
 
-#include "widgets/FilmStrip.h"
-#include "widgets/WidgetEnvironment.h"
 
 namespace zavori
 {
-BackgroundSlider::BackgroundSlider(const juce::String& name) : juce::Slider(name)
+BackgroundSlider::BackgroundSlider(const juce::String& name) : PictureSlider(name)
 {
-    setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
-    setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
 }
 
 void BackgroundSlider::setOverlayStrip(const juce::Image& strip, int frames, bool vertical, bool reversed)
@@ -17,9 +13,9 @@ void BackgroundSlider::setOverlayStrip(const juce::Image& strip, int frames, boo
     overlayFrames = frames;
     overlayVertical = vertical;
     overlayReversed = reversed;
-    const int count = juce::jmax(1, frames);
-    overlayFrameWidth = vertical ? strip.getWidth() : strip.getWidth() / count;
-    overlayFrameHeight = vertical ? strip.getHeight() / count : strip.getHeight();
+    const auto frame = frameSizeOf(strip, frames, vertical);
+    overlayFrameWidth = frame.getWidth();
+    overlayFrameHeight = frame.getHeight();
     repaint();
 }
 
@@ -28,9 +24,9 @@ void BackgroundSlider::setKnobStrip(const juce::Image& strip, int frames, bool v
     knobStrip = strip;
     knobFrames = frames;
     knobVertical = vertical;
-    const int count = juce::jmax(1, frames);
-    knobFrameWidth = vertical ? strip.getWidth() : strip.getWidth() / count;
-    knobFrameHeight = vertical ? strip.getHeight() / count : strip.getHeight();
+    const auto frame = frameSizeOf(strip, frames, vertical);
+    knobFrameWidth = frame.getWidth();
+    knobFrameHeight = frame.getHeight();
     setRange(0.0, juce::jmax(0, frames - 1), 1.0);
     repaint();
 }
@@ -72,19 +68,11 @@ int BackgroundSlider::getKnobFrame() const
 
 void BackgroundSlider::paint(juce::Graphics& g)
 {
-    const float s = WidgetEnvironment::current().getGuiScale();
-    auto S = [s](int v) { return juce::roundToInt((float) v * s); };
-
-    if (background.isValid())
-        g.drawImage(background, 0, 0, S(background.getWidth()), S(background.getHeight()), 0, 0,
-                    background.getWidth(), background.getHeight());
-
-    if (overlayStrip.isValid())
-        FilmStrip::drawFrame(g, overlayStrip, getOverlayFrame(), overlayFrames, overlayFrameWidth, overlayFrameHeight,
-                             overlayVertical,
-                             { S(overlayX), S(overlayY), S(overlayFrameWidth), S(overlayFrameHeight) });
-
-    FilmStrip::drawFrame(g, knobStrip, getKnobFrame(), knobFrames, knobFrameWidth, knobFrameHeight, knobVertical,
-                         { S(knobX), S(knobY), S(knobFrameWidth), S(knobFrameHeight) });
+    const ScaledPainter painter(g);
+    painter.drawPicture(background, 0, 0);
+    painter.drawFrame(overlayStrip, getOverlayFrame(), overlayFrames, overlayFrameWidth, overlayFrameHeight,
+                      overlayVertical, overlayX, overlayY);
+    painter.drawFrame(knobStrip, getKnobFrame(), knobFrames, knobFrameWidth, knobFrameHeight, knobVertical, knobX,
+                      knobY);
 }
 } // namespace zavori

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/PictureSlider.h"
 
 namespace zavori
 {
 /** A knob drawn entirely from pictures: a knob film strip whose frame is the value, optionally
     over a background and with an overlay strip (a lit scale) whose frame follows the value.
-    Positions and picture sizes are design pixels, drawn at the window-scale factor read from the
-    widget environment at each paint. Dragged both ways, no text box; the knob strip sets the range
-    0 .. frames - 1 in steps of 1. Message thread only. */
-class BackgroundSlider : public juce::Slider
+    Positions and picture sizes are design pixels (see PictureSlider); the knob strip sets the
+    range 0 .. frames - 1 in steps of 1. Message thread only. */
+class BackgroundSlider : public PictureSlider
 {
 public:
     explicit BackgroundSlider(const juce::String& name);

@@ -1,6 +1,7 @@
 #include "widgets/CorvaneAlertWindow.h"
 
 #include "widgets/DialogButtonPictures.h"
+#include "widgets/DialogControls.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -52,11 +53,7 @@ CorvaneAlertWindow::CorvaneAlertWindow(const juce::String& windowName, const juc
 {
     scale = WidgetEnvironment::current().getGuiScale();
 
-    messageLabel.setFont(juce::Font(15.0f, juce::Font::plain));
-    messageLabel.setJustificationType(juce::Justification::centred);
-    messageLabel.setEditable(false, false, false);
-    messageLabel.setColour(juce::Label::textColourId, juce::Colour(0xff000000));
-    messageLabel.setColour(juce::Label::backgroundColourId, juce::Colour(0x00000000));
+    styleDialogLabel(messageLabel);
     addAndMakeVisible(messageLabel);
 
     for (const auto& spec : alertButtons)

@@ -1,27 +1,10 @@
 #include "widgets/CorvaneAnimButton.h"
 
-#include "widgets/FilmStrip.h"
-
 namespace zavori
 {
 CorvaneAnimButton::CorvaneAnimButton(const juce::String& name, double* progressValue, bool isHorizontal)
-    : juce::Button(name), horizontal(isHorizontal), progress(progressValue)
+    : FilmStripAnimation(name, isHorizontal), progress(progressValue)
 {
-}
-
-CorvaneAnimButton::~CorvaneAnimButton()
-{
-    stopTimer();
-}
-
-void CorvaneAnimButton::setFilmStrip(const juce::Image& strip, int frames)
-{
-    filmStrip = strip;
-    const auto layout = FilmStripLayout::of(strip, frames, horizontal);
-    numFrames = layout.numFrames;
-    frameWidth = layout.frameWidth;
-    frameHeight = layout.frameHeight;
-    repaint();
 }
 
 void CorvaneAnimButton::updateFrame()
@@ -45,7 +28,6 @@ void CorvaneAnimButton::timerCallback()
 
 void CorvaneAnimButton::paintButton(juce::Graphics& g, bool, bool)
 {
-    FilmStrip::drawFrame(g, filmStrip, currentFrame, numFrames, frameWidth, frameHeight, ! horizontal,
-                         { 0, 0, (int) ((float) frameWidth * scale), (int) ((float) frameHeight * scale) });
+    drawCurrentFrame(g, { 0, 0, (int) ((float) frameWidth * scale), (int) ((float) frameHeight * scale) });
 }
 } // namespace zavori

@@ -1,27 +1,9 @@
 #include "widgets/CorvaneAnimImage.h"
 
-#include "widgets/FilmStrip.h"
-
 namespace zavori
 {
-CorvaneAnimImage::CorvaneAnimImage(const juce::String& name, bool isHorizontal)
-    : juce::Component(name), horizontal(isHorizontal)
+CorvaneAnimImage::CorvaneAnimImage(const juce::String& name, bool isHorizontal) : FilmStripAnimation(name, isHorizontal)
 {
-}
-
-CorvaneAnimImage::~CorvaneAnimImage()
-{
-    stopTimer();
-}
-
-void CorvaneAnimImage::setFilmStrip(const juce::Image& strip, int frames)
-{
-    filmStrip = strip;
-    const auto layout = FilmStripLayout::of(strip, frames, horizontal);
-    numFrames = layout.numFrames;
-    frameWidth = layout.frameWidth;
-    frameHeight = layout.frameHeight;
-    repaint();
 }
 
 void CorvaneAnimImage::advanceFrame()
@@ -37,7 +19,6 @@ void CorvaneAnimImage::timerCallback()
 
 void CorvaneAnimImage::paint(juce::Graphics& g)
 {
-    FilmStrip::drawFrame(g, filmStrip, currentFrame, numFrames, frameWidth, frameHeight, ! horizontal,
-                         getLocalBounds());
+    drawCurrentFrame(g, getLocalBounds());
 }
 } // namespace zavori

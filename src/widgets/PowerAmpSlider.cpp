@@ -1,22 +1,19 @@
 #include "widgets/PowerAmpSlider.h"
 
-#include "widgets/FilmStrip.h"
-#include "widgets/WidgetEnvironment.h"
 
 namespace zavori
 {
-PowerAmpSlider::PowerAmpSlider(const juce::String& name) : juce::Slider(name)
+PowerAmpSlider::PowerAmpSlider(const juce::String& name) : PictureSlider(name)
 {
-    setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
-    setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
 }
 
 void PowerAmpSlider::setKnobStrip(const juce::Image& strip, int frames, int x, int y)
 {
     knobStrip = strip;
     knobFrames = frames;
-    knobFrameWidth = strip.getWidth();
-    knobFrameHeight = strip.getHeight() / juce::jmax(1, frames);
+    const auto frame = frameSizeOf(strip, frames, true);
+    knobFrameWidth = frame.getWidth();
+    knobFrameHeight = frame.getHeight();
     knobX = x;
     knobY = y;
     setRange(0.0, juce::jmax(0, frames - 1), 1.0);
@@ -34,8 +31,9 @@ void PowerAmpSlider::setFrontStrip(const juce::Image& strip, int frames, int x, 
 {
     frontStrip = strip;
     frontFrames = frames;
-    frontFrameWidth = strip.getWidth();
-    frontFrameHeight = strip.getHeight() / juce::jmax(1, frames);
+    const auto frame = frameSizeOf(strip, frames, true);
+    frontFrameWidth = frame.getWidth();
+    frontFrameHeight = frame.getHeight();
     frontX = x;
     frontY = y;
     repaint();
@@ -48,8 +46,9 @@ void PowerAmpSlider::setGlowImages(int count, const juce::Image* images, int fra
         glowImages.assign(images, images + juce::jmax(0, count));
     glowCount = (int) glowImages.size();
     glowFrames = framesPerImage;
-    glowFrameWidth = glowCount > 0 ? glowImages[0].getWidth() : 0;
-    glowFrameHeight = glowCount > 0 ? glowImages[0].getHeight() / juce::jmax(1, framesPerImage) : 0;
+    const auto frame = glowCount > 0 ? frameSizeOf(glowImages[0], framesPerImage, true) : juce::Rectangle<int>();
+    glowFrameWidth = frame.getWidth();
+    glowFrameHeight = frame.getHeight();
     glowX = x;
     glowY = y;
     repaint();
@@ -95,29 +94,19 @@ int PowerAmpSlider::getFrontFrame() const
 
 void PowerAmpSlider::paint(juce::Graphics& g)
 {
-    const float s = WidgetEnvironment::current().getGuiScale();
-    auto S = [s](int v) { return juce::roundToInt((float) v * s); };
-    auto drawWhole = [&](const juce::Image& picture, int x, int y)
-    {
-        if (picture.isValid())
-            g.drawImage(picture, S(x), S(y), S(picture.getWidth()), S(picture.getHeight()), 0, 0, picture.getWidth(),
-                        picture.getHeight());
-    };
-
-    drawWhole(background, backgroundX, backgroundY);
-
-    FilmStrip::drawFrame(g, knobStrip, juce::roundToInt(getValue()), knobFrames, knobFrameWidth, knobFrameHeight, true,
-                         { S(knobX), S(knobY), S(knobFrameWidth), S(knobFrameHeight) });
+    const ScaledPainter painter(g);
+    painter.drawPicture(background, backgroundX, backgroundY);
+    painter.drawFrame(knobStrip, juce::roundToInt(getValue()), knobFrames, knobFrameWidth, knobFrameHeight, true, knobX,
+                      knobY);
 
     if (getValue() > 0.0)
-        drawWhole(onImage, onX, onY);
+        painter.drawPicture(onImage, onX, onY);
 
     const int front = getFrontFrame();
     if (front > 0 && juce::isPositiveAndBelow(glowIndex, glowCount))
-        FilmStrip::drawFrame(g, glowImages[(size_t) glowIndex], front - 1, glowFrames, glowFrameWidth,
-                             glowFrameHeight, true, { S(glowX), S(glowY), S(glowFrameWidth), S(glowFrameHeight) });
+        painter.drawFrame(glowImages[(size_t) glowIndex], front - 1, glowFrames, glowFrameWidth, glowFrameHeight, true,
+                          glowX, glowY);
 
-    FilmStrip::drawFrame(g, frontStrip, front, frontFrames, frontFrameWidth, frontFrameHeight, true,
-                         { S(frontX), S(frontY), S(frontFrameWidth), S(frontFrameHeight) });
+    painter.drawFrame(frontStrip, front, frontFrames, frontFrameWidth, frontFrameHeight, true, frontX, frontY);
 }
 } // namespace zavori

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/PictureSlider.h"
 
 #include <vector>
 
@@ -9,9 +9,8 @@ namespace zavori
 /** The power-amplifier knob of the arcade pages: a background, a vertical knob strip whose frame is
     the value, a picture shown while the value is above 0, a front strip whose frame follows the
     value, and glow pictures of which one shows according to a level the page feeds in. Design
-    pixels at the window-scale factor read from the widget environment at each paint. Message
-    thread only. */
-class PowerAmpSlider : public juce::Slider
+    pixels as PictureSlider draws them. Message thread only. */
+class PowerAmpSlider : public PictureSlider
 {
 public:
     explicit PowerAmpSlider(const juce::String& name);

@@ -1,8 +1,8 @@
 #include "widgets/RenameDialogComponent.h"
 
 #include "widgets/DialogButtonPictures.h"
+#include "widgets/DialogControls.h"
 #include "widgets/WidgetEnvironment.h"
-#include "widgets/WidgetResources.h"
 
 namespace zavori
 {
@@ -10,15 +10,6 @@ namespace
 {
 const juce::String allowedNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789- ";
 const juce::String askText = "Do you want to rename this file ?";
-
-void styleDialogLabel(juce::Label& label)
-{
-    label.setFont(juce::Font(15.0f, juce::Font::plain));
-    label.setJustificationType(juce::Justification::centred);
-    label.setEditable(false, false, false);
-    label.setColour(juce::Label::textColourId, juce::Colour(0xff000000));
-    label.setColour(juce::Label::backgroundColourId, juce::Colour(0x00000000));
-}
 } // namespace
 
 juce::String RenameDialogComponent::filterName(const juce::String& name)
@@ -83,14 +74,7 @@ RenameDialogComponent::RenameDialogComponent(const juce::String& file, juce::Str
     messageLabel.setText("To proceed, the file \"" + fileName + "\" needs to be renamed.", juce::dontSendNotification);
     addAndMakeVisible(messageLabel);
 
-    nameEditor.setMultiLine(false);
-    nameEditor.setReturnKeyStartsNewLine(false);
-    nameEditor.setReadOnly(false);
-    nameEditor.setScrollbarsShown(false);
-    nameEditor.setCaretVisible(true);
-    nameEditor.setPopupMenuEnabled(true);
-    nameEditor.addListener(this);
-    nameEditor.setInputRestrictions(maxLength, allowedNameCharacters);
+    setUpDialogNameEditor(nameEditor, *this, maxLength, allowedNameCharacters);
     nameEditor.setText(getUniqueName(fileName), false);
     addAndMakeVisible(nameEditor);
 
@@ -123,13 +107,7 @@ RenameDialogComponent::~RenameDialogComponent()
 
 void RenameDialogComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(0xffffffff));
-    const int w = (int) (500.0f * scale), h = (int) (220.0f * scale);
-    const auto background = loadResourceImage("background_empty_grey_png");
-    if (background.isValid())
-        g.drawImage(background, 0, 0, w, h, 100, 100, 700, 300);
-    g.setColour(juce::Colours::black);
-    g.drawRect(0, 0, w, h, 1);
+    paintUpdateWindowFace(g, scale);
 }
 
 void RenameDialogComponent::resized()

@@ -1,8 +1,8 @@
 #include "widgets/ReplaceDialogComponent.h"
 
 #include "widgets/DialogButtonPictures.h"
+#include "widgets/DialogControls.h"
 #include "widgets/WidgetEnvironment.h"
-#include "widgets/WidgetResources.h"
 
 namespace zavori
 {
@@ -43,24 +43,13 @@ ReplaceDialogComponent::ReplaceDialogComponent(const juce::String& path, juce::S
 {
     scale = WidgetEnvironment::current().getGuiScale();
 
-    messageLabel.setFont(juce::Font(15.0f, juce::Font::plain));
-    messageLabel.setJustificationType(juce::Justification::centred);
-    messageLabel.setEditable(false, false, false);
-    messageLabel.setColour(juce::Label::textColourId, juce::Colour(0xff000000));
-    messageLabel.setColour(juce::Label::backgroundColourId, juce::Colour(0x00000000));
+    styleDialogLabel(messageLabel);
     messageLabel.setText("There is already a file named \"" + existingFile.getFileNameWithoutExtension()
                              + "\" in your folder. What do you want to do?",
                          juce::dontSendNotification);
     addAndMakeVisible(messageLabel);
 
-    nameEditor.setMultiLine(false);
-    nameEditor.setReturnKeyStartsNewLine(false);
-    nameEditor.setReadOnly(false);
-    nameEditor.setScrollbarsShown(false);
-    nameEditor.setCaretVisible(true);
-    nameEditor.setPopupMenuEnabled(true);
-    nameEditor.addListener(this);
-    nameEditor.setInputRestrictions(256, allowedNameCharacters);
+    setUpDialogNameEditor(nameEditor, *this, 256, allowedNameCharacters);
     addAndMakeVisible(nameEditor);
     if (existingFile.exists())
         nameEditor.setText(nextFreeSibling(existingFile).getFileNameWithoutExtension(), true);
@@ -97,13 +86,7 @@ ReplaceDialogComponent::~ReplaceDialogComponent()
 
 void ReplaceDialogComponent::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(0xffffffff));
-    const int w = (int) (500.0f * scale), h = (int) (220.0f * scale);
-    const auto background = loadResourceImage("background_empty_grey_png");
-    if (background.isValid())
-        g.drawImage(background, 0, 0, w, h, 100, 100, 700, 300);
-    g.setColour(juce::Colours::black);
-    g.drawRect(0, 0, w, h, 1);
+    paintUpdateWindowFace(g, scale);
 }
 
 void ReplaceDialogComponent::resized()

@@ -1,5 +1,6 @@
 #include "widgets/SavePresetComp.h"
 
+#include "widgets/DialogControls.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -50,25 +51,12 @@ SavePresetComp::SavePresetComp(PresetSaveService& s)
         addAndMakeVisible(button);
     }
 
-    nameEditor.setMultiLine(false);
-    nameEditor.setReturnKeyStartsNewLine(false);
-    nameEditor.setReadOnly(false);
-    nameEditor.setScrollbarsShown(false);
-    nameEditor.setCaretVisible(true);
-    nameEditor.setPopupMenuEnabled(true);
-    nameEditor.addListener(this);
-    nameEditor.setInputRestrictions(isTwoChannel(deviceType) ? 13 : 32, allowedNameCharacters);
+    setUpDialogNameEditor(nameEditor, *this, isTwoChannel(deviceType) ? 13 : 32, allowedNameCharacters);
     nameEditor.setFont(panelFont());
     addChildComponent(nameEditor);
 
     for (auto* label : { &renameLabel, &saveLabel })
-    {
-        label->setFont(panelFont());
-        label->setJustificationType(juce::Justification::centred);
-        label->setEditable(false, false, false);
-        label->setColour(juce::Label::textColourId, juce::Colours::black);
-        label->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    }
+        styleDialogLabel(*label, panelFont());
     addChildComponent(renameLabel);
     addAndMakeVisible(saveLabel);
 

@@ -7,6 +7,8 @@ using namespace zavori;
 
 TEST(XmlReading, RefusesWhatHangsTheParserAndReadsTheRest)
 {
+    const auto nested = [](int depth) { return juce::String::repeatedString("<a>", depth) + juce::String::repeatedString("</a>", depth); };
+    const auto deepest = nested(32), tooDeep = nested(33);
     struct Case { const char* name; const char* text; const char* rootTag; };
     const Case cases[] = {
         // The framework's parser loops forever on these two.
@@ -15,7 +17,13 @@ TEST(XmlReading, RefusesWhatHangsTheParserAndReadsTheRest)
         { "declaration, comment and doctype before the root",
           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- saved -->\n"
           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n<plist><dict/></plist>", "plist" },
-        { "doctype with an internal subset", "<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>", "a" },
+        { "doctype with an internal subset", "<!DOCTYPE a [<!-- ] --><!ENTITY e \"v>]\">]><a/>", "a" },
+        // Nothing a document type declares is used, so its entities stay unknown.
+        { "entity the doctype declares", "<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>", nullptr },
+        { "unknown entity", "<a b=\"&e;\"/>", nullptr },
+        { "root cut short", "<a><b/>", nullptr },
+        { "32 deep", deepest.toRawUTF8(), "a" },
+        { "deeper than 32", tooDeep.toRawUTF8(), nullptr },
         { "plain document", "<TOP><INSTANCES/></TOP>", "TOP" },
         { "not XML", "garbage", nullptr },
         { "empty", "", nullptr },
@@ -35,4 +43,35 @@ TEST(XmlReading, RefusesWhatHangsTheParserAndReadsTheRest)
     const auto root = parseXmlFile(temp.file("a.xml"));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getIntAttribute("b"), 1);
+}
+
+TEST(XmlReading, GivesTheFrameworksTreeForWhatBothRead)
+{
+    const char* const documents[] = {
+        "<?xml version=\"1.0\"?>\r\n<Zavori Version=\"2\"><UpdateAlert value=\"1\"/>\r\n  <Future a='x'>some\r\ntext &amp; &#65;&lt;</Future></Zavori>",
+        "<quorle><products><VavoroR3><id> VavoroR3 </id><vermaj>4</vermaj></VavoroR3></products></quorle>",
+        "<a>one<!-- split -->two<![CDATA[<raw> ]]>  <b/>   <!-- only space -->  </a>",
+        "<plist version=\"1.0\"><dict><key>CFBundleVersion</key><string>4.1.2.7</string></dict></plist>",
+        "<a>&#32;&#10;<b/>x\ry</a>",
+    };
+    for (const auto* text : documents)
+    {
+        const auto ours = parseXmlText(text);
+        const auto framework = juce::parseXML(text);
+        ASSERT_NE(ours, nullptr) << text;
+        ASSERT_NE(framework, nullptr) << text;
+        EXPECT_TRUE(ours->isEquivalentTo(framework.get(), false)) << text << "\n" << ours->toString() << framework->toString();
+    }
+}
+
+TEST(XmlReading, RulesDropTextAndRefuseADocumentType)
+{
+    const XmlReadingRules elementsOnly { false, false };
+    const auto root = parseXmlText("<a>text<![CDATA[x]]><b>more</b></a>", elementsOnly);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getNumChildElements(), 1);
+    EXPECT_EQ(root->getChildElement(0)->getNumChildElements(), 0);
+
+    EXPECT_EQ(parseXmlText("<!DOCTYPE a><a/>", elementsOnly), nullptr);
+    EXPECT_NE(parseXmlText("<!DOCTYPE a><a/>"), nullptr);
 }

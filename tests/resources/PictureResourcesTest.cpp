@@ -1,18 +1,10 @@
-#include "BinaryData.h"
-
-#include <juce_graphics/juce_graphics.h>
-#include <gtest/gtest.h>
+#include "PictureTestSupport.h"
 
 namespace zavori
 {
 namespace
 {
-juce::Image decode(const char* name)
-{
-    int size = 0;
-    const char* data = BinaryData::getNamedResource(name, size);
-    return data == nullptr ? juce::Image() : juce::ImageFileFormat::loadFrom(data, size_t(size));
-}
+using test::decodePicture;
 
 struct PictureCase
 {
@@ -54,33 +46,28 @@ const char* const otherPictures[] = {
 TEST(PictureResources, EveryPictureThePagesAskForHasItsSize)
 {
     for (const auto& c : measuredPictures)
-    {
-        const auto image = decode(c.name);
-        ASSERT_TRUE(image.isValid()) << c.name;
-        EXPECT_EQ(image.getWidth(), c.width) << c.name;
-        EXPECT_EQ(image.getHeight(), c.height) << c.name;
-    }
+        EXPECT_TRUE(test::pictureHasSize(c.name, c.width, c.height));
     for (const char* name : otherPictures)
-        EXPECT_TRUE(decode(name).isValid()) << name;
+        EXPECT_TRUE(decodePicture(name).isValid()) << name;
 }
 
 TEST(PictureResources, PanelsCoverTheRegionsTheirPagesDraw)
 {
     // The alert, rename and replace dialogs draw (100, 100, 700, 300) of the grey background;
     // the save panel draws (2, 3, 135, 167) of its middle size and (1, 1, 90, 111) of its small one.
-    const auto grey = decode("background_empty_grey_png");
+    const auto grey = decodePicture("background_empty_grey_png");
     EXPECT_GE(grey.getWidth(), 800);
     EXPECT_GE(grey.getHeight(), 400);
-    const auto middle = decode("pelkasavepreset_m_png");
+    const auto middle = decodePicture("pelkasavepreset_m_png");
     EXPECT_GE(middle.getWidth(), 2 + 135);
     EXPECT_GE(middle.getHeight(), 3 + 167);
-    const auto small = decode("pelkasavepreset_s_png");
+    const auto small = decodePicture("pelkasavepreset_s_png");
     EXPECT_GE(small.getWidth(), 1 + 90);
     EXPECT_GE(small.getHeight(), 1 + 111);
     // Buttons the save panel places at their own size must fit inside its 180 x 222.
-    EXPECT_LE(132 + decode("button_ok_png").getWidth(), 180);
-    EXPECT_LE(12 + decode("button_cancel_png").getWidth(), 132);
-    EXPECT_LE(36 + decode("button_computer_png").getWidth(), 180);
+    EXPECT_LE(132 + decodePicture("button_ok_png").getWidth(), 180);
+    EXPECT_LE(12 + decodePicture("button_cancel_png").getWidth(), 132);
+    EXPECT_LE(36 + decodePicture("button_computer_png").getWidth(), 180);
 }
 
 TEST(PictureResources, FilmStripsHaveTheirFrames)
@@ -93,10 +80,8 @@ TEST(PictureResources, FilmStripsHaveTheirFrames)
 
     for (const auto& s : strips)
     {
-        const auto image = decode(s.name);
-        ASSERT_TRUE(image.isValid()) << s.name;
-        EXPECT_EQ(image.getWidth(), s.frameWidth) << s.name;
-        EXPECT_EQ(image.getHeight(), s.frameHeight * s.frames) << s.name;
+        ASSERT_TRUE(test::pictureHasSize(s.name, s.frameWidth, s.frameHeight, s.frames));
+        const auto image = decodePicture(s.name);
         // Stacked frames differ from one another: an animation, not a repeated picture.
         const auto first = image.getClippedImage({ 0, 0, s.frameWidth, s.frameHeight });
         const auto middle = image.getClippedImage({ 0, s.frameHeight * (s.frames / 2), s.frameWidth, s.frameHeight });
@@ -112,7 +97,7 @@ TEST(PictureResources, MicrophoneStandPoleRowStretchesCleanly)
 {
     // The positioner stretches row 63 between the head (rows 0-62) and the foot (64 on):
     // the rows around it hold the pole alone, so the stretched stand has no seam.
-    const auto stand = decode("mic_stand_png");
+    const auto stand = decodePicture("mic_stand_png");
     ASSERT_TRUE(stand.isValid());
     for (int y = 58; y <= 68; ++y)
         for (int x = 0; x < stand.getWidth(); ++x)
@@ -129,13 +114,13 @@ TEST(PictureResources, TransparencyWhereThePagesRelyOnIt)
 {
     // The dialog frame's header and footer have transparent corners; the white band and the
     // idle background are opaque.
-    EXPECT_EQ(decode("activation_top_png").getPixelAt(0, 0).getAlpha(), 0);
-    EXPECT_EQ(decode("activation_bottom_png").getPixelAt(0, 47).getAlpha(), 0);
-    EXPECT_EQ(decode("activation_top_png").getPixelAt(300, 50).getAlpha(), 255);
-    const auto white = decode("whitepixel_png");
+    EXPECT_EQ(decodePicture("activation_top_png").getPixelAt(0, 0).getAlpha(), 0);
+    EXPECT_EQ(decodePicture("activation_bottom_png").getPixelAt(0, 47).getAlpha(), 0);
+    EXPECT_EQ(decodePicture("activation_top_png").getPixelAt(300, 50).getAlpha(), 255);
+    const auto white = decodePicture("whitepixel_png");
     EXPECT_FALSE(white.hasAlphaChannel());
     EXPECT_EQ(white.getPixelAt(500, 500), juce::Colours::white);
-    EXPECT_FALSE(decode("background_idle_m_png").hasAlphaChannel());
+    EXPECT_FALSE(decodePicture("background_idle_m_png").hasAlphaChannel());
 }
 } // namespace
 } // namespace zavori

@@ -1,7 +1,4 @@
-#include "BinaryData.h"
-
-#include <juce_graphics/juce_graphics.h>
-#include <gtest/gtest.h>
+#include "PictureTestSupport.h"
 
 #include <vector>
 
@@ -11,12 +8,7 @@ namespace zavori
 {
 namespace
 {
-juce::Image decode(const char* name)
-{
-    int size = 0;
-    const char* data = BinaryData::getNamedResource(name, size);
-    return data == nullptr ? juce::Image() : juce::ImageFileFormat::loadFrom(data, size_t(size));
-}
+using test::decodePicture;
 
 struct SizeGroup
 {
@@ -109,12 +101,7 @@ TEST(SimulationPagePictures, EveryNameHasItsSizeAndFrames)
 {
     for (const auto& group : pagePictures)
         for (const char* name : group.names)
-        {
-            const auto image = decode(name);
-            ASSERT_TRUE(image.isValid()) << name;
-            EXPECT_EQ(image.getWidth(), group.width) << name;
-            EXPECT_EQ(image.getHeight(), group.height * group.frames) << name;
-        }
+            EXPECT_TRUE(test::pictureHasSize(name, group.width, group.height, group.frames));
 }
 
 bool samePixels(const juce::Image& a, const juce::Image& b)
@@ -157,7 +144,7 @@ TEST(SimulationPagePictures, StatesAndChoicesLookDifferent)
     for (const auto& set : sets)
         for (size_t i = 0; i < set.size(); ++i)
             for (size_t j = i + 1; j < set.size(); ++j)
-                EXPECT_FALSE(samePixels(decode(set[i]), decode(set[j]))) << set[i] << " and " << set[j];
+                EXPECT_FALSE(samePixels(decodePicture(set[i]), decodePicture(set[j]))) << set[i] << " and " << set[j];
 }
 
 TEST(SimulationPagePictures, OverlaysLeaveThePageVisibleWhereItMatters)
@@ -165,20 +152,20 @@ TEST(SimulationPagePictures, OverlaysLeaveThePageVisibleWhereItMatters)
     // Backgrounds, rooms and the expanded equaliser cover what lies under them.
     for (const char* name : { "background_Pelka_Simu_png", "background_simu_png", "eq_bck_expanded_png", "studio_a_simu_png",
                               "white_room_simu_png", "room_fume4_png" })
-        EXPECT_FALSE(decode(name).hasAlphaChannel()) << name;
+        EXPECT_FALSE(decodePicture(name).hasAlphaChannel()) << name;
 
     // The halo frames the mixer strip and the glass lies over the display: both clear inside.
-    EXPECT_EQ(decode("halo_red_png").getPixelAt(383, 58).getAlpha(), 0);
-    EXPECT_GT(decode("halo_red_png").getPixelAt(7, 58).getAlpha(), 200);
-    EXPECT_LT(decode("reflet_lcd_png").getPixelAt(220, 50).getAlpha(), 16);
+    EXPECT_EQ(decodePicture("halo_red_png").getPixelAt(383, 58).getAlpha(), 0);
+    EXPECT_GT(decodePicture("halo_red_png").getPixelAt(7, 58).getAlpha(), 200);
+    EXPECT_LT(decodePicture("reflet_lcd_png").getPixelAt(220, 50).getAlpha(), 16);
 
     // The equaliser faces only letter the column: the knob seats of the background show
     // through at the knobs' centres (row 0 at x 1235 + 34, y 178 + 42, face at 1198, 134).
     for (const char* name : { "eq_bck_guitare_png", "eq_bck_basse_png", "eq_bck_param_png" })
-        EXPECT_EQ(decode(name).getPixelAt(1235 + 34 - 1198, 178 + 42 - 134).getAlpha(), 0) << name;
+        EXPECT_EQ(decodePicture(name).getPixelAt(1235 + 34 - 1198, 178 + 42 - 134).getAlpha(), 0) << name;
 
     // The filter grooves sit on the panel's own metal.
-    EXPECT_EQ(decode("separator_simu_png").getPixelAt(40, 60).getAlpha(), 0);
+    EXPECT_EQ(decodePicture("separator_simu_png").getPixelAt(40, 60).getAlpha(), 0);
 }
 
 TEST(SimulationPagePictures, MeterLedsLightOnlyTheirOwnPitch)
@@ -187,7 +174,7 @@ TEST(SimulationPagePictures, MeterLedsLightOnlyTheirOwnPitch)
     // neither the top nor the bottom rows, which overlap the neighbouring LEDs.
     for (const char* name : { "led_red_on_png", "led_orange_on_png", "led_green_on_png", "led_comp_on_png" })
     {
-        const auto led = decode(name);
+        const auto led = decodePicture(name);
         ASSERT_TRUE(led.isValid()) << name;
         EXPECT_EQ(led.getPixelAt(14, 16).getAlpha(), 255) << name;
         EXPECT_EQ(led.getPixelAt(14, 1).getAlpha(), 0) << name;

@@ -39,6 +39,7 @@ struct TestHttpServer::Impl
     std::vector<Route> routes;
     std::vector<Request> requests;
     bool stopping = false;
+    bool holding = false;
 
     // Sleeps up to ms; false when the server is going away.
     bool pause(int ms)
@@ -79,10 +80,13 @@ struct TestHttpServer::Impl
         r.body = fromStd(req.body);
 
         {
-            const std::lock_guard<std::mutex> lock(mutex);
+            std::unique_lock<std::mutex> lock(mutex);
             requests.push_back(r);
+            changed.notify_all();
+            changed.wait(lock, [this] { return ! holding || stopping; });
+            if (stopping)
+                return;
         }
-        changed.notify_all();
 
         Reply reply;
         if (! findReply(r, reply))
@@ -207,6 +211,21 @@ void TestHttpServer::serve(const juce::String& path, const QueryValues& query, c
 {
     const std::lock_guard<std::mutex> lock(impl->mutex);
     impl->routes.push_back({ path, query, reply });
+}
+
+void TestHttpServer::holdReplies()
+{
+    const std::lock_guard<std::mutex> lock(impl->mutex);
+    impl->holding = true;
+}
+
+void TestHttpServer::releaseReplies()
+{
+    {
+        const std::lock_guard<std::mutex> lock(impl->mutex);
+        impl->holding = false;
+    }
+    impl->changed.notify_all();
 }
 
 std::vector<TestHttpServer::Request> TestHttpServer::getRequests() const

@@ -15,7 +15,9 @@
 // length is announced), .truncatedAfter(n) (announces the full length, or none, sends n bytes and
 // cuts the connection), .delayedBy(ms) (before the headers), .pausedAfter(n, ms) (in the middle of
 // the body), Reply::redirectTo(target). refusedRootUrl() names a port with nothing listening.
-// Delays and pauses end early when the server is destroyed.
+// holdReplies() keeps every request, once recorded, waiting for its reply until releaseReplies():
+// for a server that has a request in hand but has not answered yet.
+// Delays, pauses and a hold end early when the server is destroyed.
 
 #include <juce_core/juce_core.h>
 
@@ -75,6 +77,9 @@ public:
 
     void serve(const juce::String& path, const Reply& reply);
     void serve(const juce::String& path, const QueryValues& query, const Reply& reply);
+
+    void holdReplies();
+    void releaseReplies();
 
     std::vector<Request> getRequests() const;
     void clearRequests();

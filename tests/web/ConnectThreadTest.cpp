@@ -1,98 +1,39 @@
 #include <gtest/gtest.h>
 
 #include "support/LogCapture.h"
+#include "support/TestHttpServer.h"
 #include "web/ConnectThread.h"
 
-#include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 using zavori::ConnectThread;
+using zavori::test::TestHttpServer;
 
 namespace
 {
 constexpr int waitMs = 10000;
 
-/** A minimal account service on 127.0.0.1: answers "api.php" with the reply set, remembers the
-    query of the last request, and can hold its answer until released. */
+/** The account service on the shared test server: "api.php" answers with the reply set. */
 class AccountService
 {
 public:
-    AccountService()
-    {
-        server.Get("/modules/qlLicenses/api.php", [this](const httplib::Request& request, httplib::Response& response)
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            lastQuery = request.params;
-            ++requests;
-            arrived.notify_all();
-            released.wait(lock, [this] { return !holding; });
-            response.set_content(reply, "text/plain");
-        });
-        port = server.bind_to_any_port("127.0.0.1");
-        // The socket listens from the bind on: requests wait in its queue until the loop runs.
-        thread = std::thread([this] { server.listen_after_bind(); });
-    }
-
-    ~AccountService()
-    {
-        release();
-        server.stop();
-        thread.join();
-    }
-
-    juce::String base() const { return "http://127.0.0.1:" + juce::String(port) + "/modules/qlLicenses/"; }
+    juce::String base() const { return server.urlFor("modules/qlLicenses/"); }
 
     void setReply(const std::string& text)
     {
-        const std::lock_guard<std::mutex> lock(mutex);
-        reply = text;
+        server.serve("/modules/qlLicenses/api.php", TestHttpServer::Reply::text(text, "text/plain"));
     }
 
-    void hold()
+    /** A query value of the last request; "(missing)" when it had none of that name. */
+    std::string query(const std::string& key) const
     {
-        const std::lock_guard<std::mutex> lock(mutex);
-        holding = true;
+        const auto requests = server.getRequests();
+        if (requests.empty() || ! requests.back().parameters.containsKey(key))
+            return "(missing)";
+        return requests.back().parameters[key].toStdString();
     }
 
-    void release()
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        holding = false;
-        released.notify_all();
-    }
-
-    bool waitForRequests(int count)
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        return arrived.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return requests >= count; });
-    }
-
-    std::string query(const std::string& key)
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        const auto it = lastQuery.find(key);
-        return it != lastQuery.end() ? it->second : "(missing)";
-    }
-
-private:
-    httplib::Server server;
-    int port = -1;
-    std::thread thread;
-    std::mutex mutex;
-    std::condition_variable arrived, released;
-    std::string reply;
-    httplib::Params lastQuery;
-    int requests = 0;
-    bool holding = false;
+    TestHttpServer server;
 };
 
 struct RecordingListener : ConnectThread::Listener
@@ -113,20 +54,6 @@ struct RecordingListener : ConnectThread::Listener
     std::mutex& mutex;
     juce::WaitableEvent done { true };
 };
-
-/** A port that was free a moment ago and has no listener. */
-int portNobodyListensOn()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 void configure(ConnectThread& thread, const juce::String& base)
 {
@@ -185,9 +112,9 @@ TEST(ConnectThread, EachQueryValueIsEscapedOnItsOwn)
 
 TEST(ConnectThread, NoServiceGivesNoConnectionQuietly)
 {
-    const int closedPort = portNobodyListensOn();
+    const auto closedRoot = TestHttpServer::refusedRootUrl();
     ConnectThread thread;
-    configure(thread, "http://127.0.0.1:" + juce::String(closedPort) + "/modules/qlLicenses/");
+    configure(thread, closedRoot + "modules/qlLicenses/");
     zavori::test::LogCapture log;
     zavori::connectLoggedIn = true;
     thread.startCheck(3);
@@ -198,7 +125,7 @@ TEST(ConnectThread, NoServiceGivesNoConnectionQuietly)
 
     // Without the password encryption nothing is sent.
     ConnectThread unconfigured;
-    unconfigured.setService("http://127.0.0.1:" + juce::String(closedPort) + "/", "vadare", "4.0.3");
+    unconfigured.setService(closedRoot, "vadare", "4.0.3");
     EXPECT_EQ(unconfigured.verifyStoreAccount("a", "b"), ConnectThread::serviceError);
     EXPECT_EQ(log.count("Err verifyStoreAccount : no password encryption"), 1);
 }
@@ -218,7 +145,7 @@ TEST(ConnectThread, LongRepliesAreCutAndSoIsTheirLogLine)
 TEST(ConnectThread, ServiceThatNeverAnswersTimesOut)
 {
     AccountService service;
-    service.hold();
+    service.server.holdReplies();
     ConnectThread thread;
     configure(thread, service.base());
     thread.setTimeoutMs(1000);
@@ -231,7 +158,7 @@ TEST(ConnectThread, ListenersAndRequestsWhileACheckRuns)
 {
     AccountService service;
     service.setReply("true");
-    service.hold();
+    service.server.holdReplies();
     ConnectThread thread;
     configure(thread, service.base());
 
@@ -248,11 +175,11 @@ TEST(ConnectThread, ListenersAndRequestsWhileACheckRuns)
     thread.startCheck(1);
     EXPECT_EQ(thread.runState.load(), 1);
     EXPECT_LE(std::abs(thread.startTime.load() - before), 100);
-    ASSERT_TRUE(service.waitForRequests(1));
+    ASSERT_TRUE(service.server.waitForRequestCount(1, waitMs));
 
     thread.startCheck(7); // nothing new starts; the running check reports 7
     EXPECT_EQ(thread.getRequestId(), 7);
-    service.release();
+    service.server.releaseReplies();
     ASSERT_TRUE(a.done.wait(waitMs));
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
     EXPECT_EQ(thread.runState.load(), 2);
@@ -292,6 +219,6 @@ TEST(ConnectThread, RequestDuringTheCallbacksGetsItsOwnCheck)
     ASSERT_TRUE(listener.done.wait(waitMs));
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
     EXPECT_EQ(listener.ids, juce::Array<int>({ 1, 2 }));
-    EXPECT_TRUE(service.waitForRequests(2));
+    EXPECT_TRUE(service.server.waitForRequestCount(2, waitMs));
     thread.removeListener(&listener);
 }

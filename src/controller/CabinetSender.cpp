@@ -1,0 +1,551 @@
+#include "controller/CabinetSender.h"
+
+#include "controller/CabinetConverter.h"
+#include "controller/ImpulseFileReader.h"
+#include "controller/UserImpulseImage.h"
+#include "platform/LogWriter.h"
+#include "usb/FileTransferRequest.h"
+#include "usb/USBThread.h"
+#include "usb/UnitState.h"
+
+#include <chrono>
+
+namespace zavori
+{
+namespace
+{
+// Parameter rows of the two families (channel B of a two-channel unit at + 67).
+constexpr int channelStride = 67;
+constexpr int singleMicrophoneRow = 13, singleSideRow = 16;
+constexpr int dualMicrophoneNumber = 10, dualSideNumber = 13;
+constexpr int simuModeNumber = 7;
+constexpr int singleSimuOnOff = 6, singleEqOnOff = 17, singleReverbOnOff = 25, singleArcadeRow = 34;
+constexpr int dualFxOnOff = 17, dualPan = 37, dualArcadeRowA = 66, dualMuteB = 105;
+constexpr int centredPan = 64;
+constexpr int simuModeComputerCabinet = 4, simuModePreview = 6, simuModeStore = 7;
+constexpr int singleChannelValueCount = 35, twoChannelValueCount = 134;
+
+bool isKnownUnit(int type) { return type == 1 || type == 3 || type == 4 || type == 6; }
+
+/** What the loaded-cabinet entry of a channel shows of a preview: no data, header or lists. */
+void copyPresentation(const CabinetListEntry& from, CabinetListEntry& to)
+{
+    to.name = from.name;
+    to.size = from.size;
+    to.open = from.open;
+    to.instrument = from.instrument;
+    to.online = true;
+    to.frontImage = from.frontImage;
+    to.topImage = from.topImage;
+    to.backImage = from.backImage;
+    to.description = from.description;
+    to.date = from.date;
+    to.hauteur = from.hauteur;
+    to.hauteurCm = from.hauteurCm;
+    to.offsetY = from.offsetY;
+    to.crdMicX = from.crdMicX;
+    to.crdMicY = from.crdMicY;
+    to.crdMicXBack = from.crdMicXBack;
+    to.crdMicYBack = from.crdMicYBack;
+}
+} // namespace
+
+CabinetSender::CabinetSender(Host& h, UnitState& state, ImpulseFileReader& reader)
+    : host(h), unitState(state), impulseReader(reader)
+{
+    previewDownloadThread.addListener(this);
+}
+
+CabinetSender::~CabinetSender()
+{
+    previewDownloadThread.removeListener(this);
+    previewDownloadThread.stopThread(5000);
+}
+
+//==================================================================================================
+bool CabinetSender::isSingleChannel() const
+{
+    const int type = unitState.deviceType.load();
+    return type == 3 || type == 4;
+}
+
+int CabinetSender::resolveChannel(int channel)
+{
+    if (channel == -1)
+        channel = unitState.currentChannel.load();
+    return channel == 1 ? 1 : 0;
+}
+
+bool CabinetSender::waitForWriter(USBThread& writer, int timeoutMs) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (writer.isFileTransferPending())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        juce::Thread::sleep(1);
+    }
+    return true;
+}
+
+bool CabinetSender::findEntryByFile(const juce::File& file, CabinetListEntry& entry)
+{
+    const auto path = file.getFullPathName();
+    for (const auto& e : host.getInstalledCabinets())
+        if (e.header != nullptr && e.dataFile.getFullPathName().equalsIgnoreCase(path))
+        {
+            entry = e;
+            return true;
+        }
+    return false;
+}
+
+bool CabinetSender::findEntryByName(const juce::String& name, CabinetListEntry& entry)
+{
+    // By the list, never by a path made from the name: a name may hold "/" or "..".
+    if (name.isEmpty())
+        return false;
+    for (const auto& e : host.getInstalledCabinets())
+        if (e.header != nullptr && e.name.equalsIgnoreCase(name) && e.dataFile.existsAsFile())
+        {
+            entry = e;
+            return true;
+        }
+    return false;
+}
+
+void CabinetSender::setChannelRow(USBThread& writer, int number, int channel, int value)
+{
+    writer.setParameter(number + channelStride * channel, value);
+}
+
+//==================================================================================================
+bool CabinetSender::sendAccountCabinet(const juce::File& file, int bank, int zone, const juce::String& name)
+{
+    return isSingleChannel() ? sendAccountCabinetSingle(file, bank, zone, name)
+                             : sendAccountCabinetDual(file, bank, zone, name);
+}
+
+bool CabinetSender::sendAccountCabinetSingle(const juce::File& file, int bank, int zone, const juce::String& name)
+{
+    auto* writer = host.getWriter();
+    CabinetListEntry entry;
+    if (writer == nullptr || ! file.existsAsFile() || ! findEntryByFile(file, entry))
+        return false;
+
+    // The caller's file is the one that exists; the entry (matched ignoring case) gives the header.
+    juce::MemoryBlock image, converted;
+    if (! CabinetConverter::loadCabinetFile(file, *entry.header, image)
+        || ! CabinetConverter::buildSingleChannelCabinet(image, converted))
+        return false;
+
+    host.clearOperationDone();
+    return writer->sendFile(cabinetFile, converted, bank, zone, name, -1);
+}
+
+bool CabinetSender::sendAccountCabinetDual(const juce::File& file, int bank, int zone, const juce::String& name)
+{
+    auto* writer = host.getWriter();
+    if (writer == nullptr || ! file.existsAsFile() || ! waitForWriter(*writer, longWriterWaitMs))
+        return false;
+
+    CabinetListEntry entry;
+    juce::MemoryBlock image;
+    if (! findEntryByFile(file, entry) || ! CabinetConverter::loadCabinetFile(file, *entry.header, image)
+        || ! CabinetConverter::buildTwoChannelCabinet(image))
+        return false;
+
+    host.clearOperationDone();
+    writer->setProgress(0.0f);
+    return writer->sendFile(cabinetFile, image, bank, zone, name, -1);
+}
+
+//==================================================================================================
+bool CabinetSender::sendComputerCabinet(const juce::String& name, int channel)
+{
+    return isSingleChannel() ? sendComputerCabinetSingle(name) : sendComputerCabinetDual(name, channel);
+}
+
+bool CabinetSender::sendComputerCabinetSingle(const juce::String& name)
+{
+    auto* writer = host.getWriter();
+    CabinetListEntry entry;
+    if (writer == nullptr || ! findEntryByName(name, entry) || ! waitForWriter(*writer, shortWriterWaitMs))
+        return false;
+
+    juce::MemoryBlock image, selection;
+    const int microphone = unitState.parameterValues[singleMicrophoneRow].value.load();
+    const int side = unitState.parameterValues[singleSideRow].value.load();
+    if (! entry.dataFile.existsAsFile() || ! CabinetConverter::loadCabinetEntryData(entry, image)
+        || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
+        return false;
+
+    host.clearOperationDone();
+    if (! isKnownUnit(unitState.deviceType.load()))
+        return false;
+    return writer->sendFile(cabinetFile, selection, computerCabinetBank, 0, entry.name, -1);
+}
+
+bool CabinetSender::sendComputerCabinetDual(const juce::String& name, int channel)
+{
+    auto* writer = host.getWriter();
+    if (writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
+        return false;
+
+    CabinetListEntry entry;
+    if (! findEntryByName(name, entry))
+        return false;
+
+    channel = resolveChannel(channel);
+    setChannelRow(*writer, simuModeNumber, channel, simuModeComputerCabinet);
+
+    juce::MemoryBlock image, selection;
+    const int microphone = unitState.parameterValues[(size_t) (dualMicrophoneNumber + channelStride * channel)].value.load();
+    const int side = unitState.parameterValues[(size_t) (dualSideNumber + channelStride * channel)].value.load();
+    if (! CabinetConverter::loadCabinetEntryData(entry, image)
+        || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
+        return false;
+
+    host.clearOperationDone();
+    if (! isKnownUnit(unitState.deviceType.load()))
+        return false;
+    return writer->sendFile(cabinetFile, selection, computerCabinetBank, twoChannelComputerZone, entry.name, channel);
+}
+
+//==================================================================================================
+bool CabinetSender::sendPreviewCabinet(int channel)
+{
+    return isSingleChannel() ? sendPreviewCabinetSingle() : sendPreviewCabinetDual(channel);
+}
+
+bool CabinetSender::sendPreviewCabinetSingle()
+{
+    const auto entry = getPreviewEntry();
+    auto* writer = host.getWriter();
+    if (entry.data.isEmpty() || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
+        return false;
+
+    juce::MemoryBlock image, selection;
+    const int microphone = unitState.parameterValues[singleMicrophoneRow].value.load();
+    const int side = unitState.parameterValues[singleSideRow].value.load();
+    if (! CabinetConverter::loadCabinetEntryDataFromMemory(entry, image)
+        || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
+        return false;
+
+    programLog.logPrintf("preview = %s", entry.name);
+    queuePreviewIfWanted(*writer, selection, entry.name, -1);
+    return true;
+}
+
+bool CabinetSender::sendPreviewCabinetDual(int channel)
+{
+    const auto entry = getPreviewEntry();
+    auto* writer = host.getWriter();
+    if (entry.data.isEmpty() || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
+        return false;
+
+    channel = resolveChannel(channel);
+    setChannelRow(*writer, simuModeNumber, channel, simuModePreview);
+
+    juce::MemoryBlock image, selection;
+    const int microphone = unitState.parameterValues[(size_t) (dualMicrophoneNumber + channelStride * channel)].value.load();
+    const int side = unitState.parameterValues[(size_t) (dualSideNumber + channelStride * channel)].value.load();
+    if (! CabinetConverter::loadCabinetEntryDataFromMemory(entry, image)
+        || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
+        return false;
+
+    programLog.logPrintf("preview = %s", entry.name);
+    queuePreviewIfWanted(*writer, selection, entry.name, channel);
+    return true;
+}
+
+bool CabinetSender::queuePreviewIfWanted(USBThread& writer, const juce::MemoryBlock& image,
+                                         const juce::String& name, int channel)
+{
+    bool wanted = false;
+    if (markettaMode.load())
+    {
+        wanted = getStoreSelectedCabinetName() == name;
+    }
+    else
+    {
+        const auto current = host.getCurrentCabinet(-1);
+        wanted = current.name == name && current.location == 2;
+    }
+    if (! wanted)
+        return false;
+
+    host.clearOperationDone();
+    return writer.sendFile(cabinetFile, image, previewCabinetBank, 0, name, channel);
+}
+
+//==================================================================================================
+bool CabinetSender::sendUserImpulse(const juce::File& file, int bank, int zone, const juce::String& name, int channel)
+{
+    return isSingleChannel() ? sendUserImpulseSingle(file, bank, zone, name)
+                             : sendUserImpulseDual(file, bank, zone, name, channel);
+}
+
+bool CabinetSender::sendUserImpulseSingle(const juce::File& file, int bank, int zone, const juce::String& name)
+{
+    auto* writer = host.getWriter();
+    juce::MemoryBlock image;
+    if (writer == nullptr || ! UserImpulseImage::buildSingleChannel(impulseReader, file, name, image))
+        return false;
+    return writer->sendFile(userImpulseFile, image, bank, zone, name, -1);
+}
+
+bool CabinetSender::sendUserImpulseDual(const juce::File& file, int bank, int zone, const juce::String& name, int channel)
+{
+    auto* writer = host.getWriter();
+    juce::MemoryBlock image;
+    if (writer == nullptr || ! UserImpulseImage::buildTwoChannel(impulseReader, file, name, image))
+        return false;
+    writer->setProgress(0.0f);
+    return writer->sendFile(userImpulseFile, image, bank, zone, name, channel);
+}
+
+//==================================================================================================
+std::array<CabinetSender::Microphone, 8> CabinetSender::readMicrophones(const CabinetHeader& header)
+{
+    std::array<Microphone, 8> microphones {};
+    const auto* h = header.data();
+    for (int j = 0; j < 8; ++j)
+    {
+        auto& m = microphones[(size_t) j];
+        m.code = h[65 + j];
+        const auto* text = reinterpret_cast<const char*>(h + 83 + 12 * j);
+        size_t length = 0;
+        while (length < 12 && text[length] != 0)
+            ++length;
+        m.name = juce::String::fromUTF8(text, (int) length);
+        m.secondName = m.name;
+        m.pictureIndex = std::min<int>(h[75 + j], 3);
+    }
+    return microphones;
+}
+
+void CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
+{
+    if (name.isEmpty())
+        return;
+    if (channel == -1)
+        channel = 0;
+    channel = channel == 1 ? 1 : 0;
+
+    CabinetListEntry entry;
+    if (! host.decodePreviewCabinet(previewDownloadBuffer, name, entry))
+    {
+        programLog.logPrintf("preview %s is not a cabinet", name);
+        return;
+    }
+
+    {
+        const juce::ScopedLock guard(previewLock);
+        previewEntry = entry;
+        copyPresentation(entry, loadedCabinets[channel]);
+    }
+
+    sendPreviewCabinet(channel);
+
+    const auto microphones = entry.header != nullptr ? readMicrophones(*entry.header) : std::array<Microphone, 8> {};
+    const juce::ScopedLock guard(previewLock);
+    previewMicrophones = microphones;
+}
+
+void CabinetSender::downloadFinished()
+{
+    // Only the controller's own preview downloads, from their own run, and only complete ones.
+    if (juce::Thread::getCurrentThread() != &previewDownloadThread
+        || previewDownloadThread.getStatus() != DownloadThread::complete)
+        return;
+
+    const auto itemName = previewDownloadThread.getItemName();
+    bool wanted = false;
+    if (markettaMode.load())
+    {
+        wanted = itemName == getStoreSelectedCabinetName();
+    }
+    else
+    {
+        const auto current = host.getCurrentCabinet(-1);
+        wanted = current.isCabinet && current.location == 2 && current.name == itemName;
+    }
+    if (! wanted)
+        return;
+
+    {
+        const juce::ScopedLock guard(previewLock);
+        lastPreviewName = itemName;
+    }
+    loadPreviewCabinet(itemName, previewDownloadThread.getTag());
+}
+
+//==================================================================================================
+void CabinetSender::setPreviewMode(bool on)
+{
+    previewMode.store(on);
+    if (auto* writer = host.getWriter())
+        writer->sendMessage({ 25, (std::uint8_t) (on ? 1 : 0) });
+}
+
+void CabinetSender::setMarkettaMode(bool enter)
+{
+    markettaMode.store(enter);
+    if (auto* writer = host.getWriter())
+    {
+        if (enter)
+            enterMarkettaMode(*writer);
+        else
+            leaveMarkettaMode(*writer);
+    }
+    setPreviewMode(enter);
+}
+
+void CabinetSender::enterMarkettaMode(USBThread& writer)
+{
+    // The stored values are kept as the table holds them and put back the same way: a trip
+    // through the pages' percent conversions would not bring every value back.
+    const int type = unitState.deviceType.load();
+    const bool single = type == 3 || type == 4;
+    const int count = single ? singleChannelValueCount : twoChannelValueCount;
+    savedValues.assign((size_t) count, -1);
+    for (int row = 0; row < count; ++row)
+        savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
+    savedDeviceType = type;
+    savedArcadeMode = unitState.mbArcadeMode.load();
+
+    if (single)
+    {
+        writer.sendMessage({ 28 });
+        if (savedArcadeMode)
+            writer.setParameter(singleArcadeRow, 0);
+        juce::Thread::sleep(50);
+        writer.setParameter(simuModeNumber, simuModeStore);
+        writer.setParameter(singleReverbOnOff, 0);
+        writer.setParameter(singleEqOnOff, 0);
+        writer.setParameter(singleSimuOnOff, 1);
+    }
+    else
+    {
+        if (savedArcadeMode)
+            writer.setParameter(dualArcadeRowA, 0);
+        juce::Thread::sleep(50);
+        writer.setParameter(dualMuteB, 1);
+        const int channel = resolveChannel(-1);
+        savedChannel = channel;
+        setChannelRow(writer, simuModeNumber, channel, simuModeStore);
+        setChannelRow(writer, dualFxOnOff, channel, 0);
+        setChannelRow(writer, dualPan, channel, centredPan);
+    }
+}
+
+void CabinetSender::leaveMarkettaMode(USBThread& writer)
+{
+    const int type = unitState.deviceType.load();
+    const bool single = type == 3 || type == 4;
+
+    if (savedArcadeMode)
+        writer.setParameter(single ? singleArcadeRow : dualArcadeRowA, 1);
+    juce::Thread::sleep(50);
+
+    // Values saved from another kind of unit (the unit was swapped meanwhile) do not fit this one.
+    if (! savedValues.empty() && savedDeviceType == type)
+    {
+        // The table keeps store mode's values limited to the editor's range (Simu Mode 7 reads
+        // as the highest mode), so a saved value could look as if the unit already held it and
+        // not be sent. The rows store mode set are sent back whatever the table says.
+        std::vector<int> forced { simuModeNumber, singleReverbOnOff, singleEqOnOff, singleSimuOnOff };
+        if (! single)
+            forced = { dualMuteB, simuModeNumber + channelStride * savedChannel, dualFxOnOff + channelStride * savedChannel,
+                       dualPan + channelStride * savedChannel };
+        for (int row : forced)
+            unitState.parameterValues[(size_t) row].reset();
+
+        for (int row = 0; row < (int) savedValues.size(); ++row)
+            if (savedValues[(size_t) row] >= 0) // -1: the unit never reported the value
+                writer.setParameter(row, savedValues[(size_t) row]);
+    }
+    savedValues.clear();
+
+    if (single)
+        restoreCurrentCabinetSingle();
+}
+
+void CabinetSender::restoreCurrentCabinetSingle()
+{
+    const auto current = host.getCurrentCabinet(-1);
+
+    if (current.location == 2 && current.isCabinet)
+    {
+        const bool stillInBuffer = previewDownloadThread.getProgress() == 1.0
+                                   && getLastPreviewName() == current.name
+                                   && ! previewDownloadBuffer.isEmpty();
+        if (stillInBuffer)
+        {
+            loadPreviewCabinet(current.name, -1);
+        }
+        else
+        {
+            juce::URL url;
+            {
+                const juce::ScopedLock guard(previewLock);
+                url = storeAddress.getPreviewCabinetUrl(current.name);
+            }
+            previewDownloadThread.setMemoryDownload(url, current.name, &previewDownloadBuffer, -1);
+            previewDownloadThread.start();
+        }
+    }
+    else if (current.location == 1 && current.isCabinet)
+    {
+        sendComputerCabinetSingle(current.name);
+    }
+    else if (current.location == 1)
+    {
+        sendUserImpulseSingle(current.userPath, userImpulsePlayBank, 0, current.userPath.getFileNameWithoutExtension());
+    }
+}
+
+//==================================================================================================
+void CabinetSender::setStoreSelectedCabinetName(const juce::String& name)
+{
+    const juce::ScopedLock guard(previewLock);
+    storeSelectedCabinetName = name;
+}
+
+juce::String CabinetSender::getStoreSelectedCabinetName() const
+{
+    const juce::ScopedLock guard(previewLock);
+    return storeSelectedCabinetName;
+}
+
+juce::String CabinetSender::getLastPreviewName() const
+{
+    const juce::ScopedLock guard(previewLock);
+    return lastPreviewName;
+}
+
+CabinetListEntry CabinetSender::getPreviewEntry() const
+{
+    const juce::ScopedLock guard(previewLock);
+    return previewEntry;
+}
+
+CabinetListEntry CabinetSender::getLoadedCabinet(int channel) const
+{
+    const juce::ScopedLock guard(previewLock);
+    return loadedCabinets[channel == 1 ? 1 : 0];
+}
+
+std::array<CabinetSender::Microphone, 8> CabinetSender::getPreviewMicrophones() const
+{
+    const juce::ScopedLock guard(previewLock);
+    return previewMicrophones;
+}
+
+void CabinetSender::setStoreAddress(const StoreAddress& address)
+{
+    const juce::ScopedLock guard(previewLock);
+    storeAddress = address;
+}
+} // namespace zavori

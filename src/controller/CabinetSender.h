@@ -1,0 +1,168 @@
+#pragma once
+
+#include "controller/StoreAddress.h"
+#include "web/CabinetDescription.h"
+#include "web/CabinetListEntry.h"
+#include "web/DownloadThread.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+namespace zavori
+{
+class ImpulseFileReader;
+class UnitState;
+class USBThread;
+
+/** Puts cabinets and user impulses into the connected unit, lets the user try a cabinet of the
+    computer or of the store on it, and switches the unit into and out of store mode.
+
+    Single-channel units (device types 3 and 4) get the 48 kHz images, the others the 96 kHz
+    ones; each send is one file transfer on the writer. A send that has to wait for the writer's
+    previous transfer waits at most about 0.5 s (trying a cabinet) or 2 s (storing a whole
+    cabinet on a two-channel unit), then gives up.
+
+    Thread rules: everything runs on the message thread except the preview download's callback,
+    which runs on the preview download thread and loads and sends the preview from there. The
+    preview entry, the loaded-cabinet entries, the preview microphones and the names the two
+    sides share are behind previewLock; the flags are atomic. Host calls can therefore come from
+    either thread. */
+class CabinetSender : private DownloadThread::Listener
+{
+public:
+    /** What the sends need of the controller. */
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        /** The selected unit's writer as it is (none is created); null when there is none. */
+        virtual USBThread* getWriter() = 0;
+        /** Lowers the reader's operation-done flag; the unit's end-of-operation report raises it. */
+        virtual void clearOperationDone() = 0;
+        /** A copy of the cabinet-list thread's list of the cabinets installed on the computer. */
+        virtual juce::Array<CabinetListEntry> getInstalledCabinets() = 0;
+        /** A copy of the current-cabinet record of a channel (-1: the current channel). Called
+            from the preview download thread too. */
+        virtual CabinetDescription getCurrentCabinet(int channel) = 0;
+        /** Makes the preview entry from the bytes of a preview download; false when they are
+            not a cabinet. */
+        virtual bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name,
+                                          CabinetListEntry& entry) = 0;
+    };
+
+    /** One microphone of a cabinet as the pages show it. */
+    struct Microphone
+    {
+        int code = 0;
+        juce::String name, secondName;
+        int pictureIndex = 0; // 0..3
+    };
+
+    static constexpr int shortWriterWaitMs = 500;
+    static constexpr int longWriterWaitMs = 2000;
+    static constexpr int computerCabinetBank = 6;
+    static constexpr int previewCabinetBank = 7;
+    static constexpr int twoChannelComputerZone = 105;
+    static constexpr int userImpulsePlayBank = 5;
+
+    /** The unit state gives the device type, the current channel, the arcade flag and the stored
+        values (the microphone and side of a channel, the values store mode keeps). */
+    CabinetSender(Host& host, UnitState& unitState, ImpulseFileReader& reader);
+    ~CabinetSender() override;
+
+    /** Stores an installed cabinet (found in the cabinet list by its file) into unit memory
+        position bank / zone under name. */
+    bool sendAccountCabinet(const juce::File& file, int bank, int zone, const juce::String& name);
+    /** Tries the installed cabinet called name on the unit with the channel's microphone and
+        side (channel -1: the current channel). */
+    bool sendComputerCabinet(const juce::String& name, int channel);
+    /** Tries the preview entry on the unit; true once its image was built, even when it is no
+        longer wanted and therefore not sent. */
+    bool sendPreviewCabinet(int channel);
+    /** Sends a ".tur", ".wav", ".aif" or ".aiff" file as a user impulse. */
+    bool sendUserImpulse(const juce::File& file, int bank, int zone, const juce::String& name, int channel);
+
+    /** Takes the preview download buffer as the preview cabinet called name and tries it. */
+    void loadPreviewCabinet(const juce::String& name, int channel);
+
+    void setPreviewMode(bool on);
+    bool getPreviewMode() const noexcept { return previewMode.load(); }
+
+    /** Store mode: entering keeps the unit's stored values and quiets the unit, leaving puts
+        them back and brings the current cabinet back onto a single-channel unit. */
+    void setMarkettaMode(bool enter);
+    bool isMarkettaMode() const noexcept { return markettaMode.load(); }
+
+    void setStoreSelectedCabinetName(const juce::String& name);
+    juce::String getStoreSelectedCabinetName() const;
+    juce::String getLastPreviewName() const;
+    CabinetListEntry getPreviewEntry() const;
+    /** What the pages show of the cabinet loaded on channel 0 or 1. */
+    CabinetListEntry getLoadedCabinet(int channel) const;
+    std::array<Microphone, 8> getPreviewMicrophones() const;
+
+    void setStoreAddress(const StoreAddress& address);
+    DownloadThread& getPreviewDownloadThread() noexcept { return previewDownloadThread; }
+    /** The target of every preview download (the pages start some of their own). */
+    juce::MemoryBlock* getPreviewDownloadBuffer() noexcept { return &previewDownloadBuffer; }
+
+    /** The microphone table of a cabinet header. */
+    static std::array<Microphone, 8> readMicrophones(const CabinetHeader& header);
+
+private:
+    bool isSingleChannel() const;
+    int resolveChannel(int channel);
+    bool waitForWriter(USBThread& writer, int timeoutMs) const;
+    /** The entry installed at file (path compared ignoring case), with its header; false when
+        none. */
+    bool findEntryByFile(const juce::File& file, CabinetListEntry& entry);
+    /** The installed cabinet called name; false when none, or its file is gone. */
+    bool findEntryByName(const juce::String& name, CabinetListEntry& entry);
+    void setChannelRow(USBThread& writer, int number, int channel, int value);
+
+    bool sendAccountCabinetSingle(const juce::File& file, int bank, int zone, const juce::String& name);
+    bool sendAccountCabinetDual(const juce::File& file, int bank, int zone, const juce::String& name);
+    bool sendComputerCabinetSingle(const juce::String& name);
+    bool sendComputerCabinetDual(const juce::String& name, int channel);
+    bool sendPreviewCabinetSingle();
+    bool sendPreviewCabinetDual(int channel);
+    bool sendUserImpulseSingle(const juce::File& file, int bank, int zone, const juce::String& name);
+    bool sendUserImpulseDual(const juce::File& file, int bank, int zone, const juce::String& name, int channel);
+    bool queuePreviewIfWanted(USBThread& writer, const juce::MemoryBlock& image, const juce::String& name, int channel);
+
+    void enterMarkettaMode(USBThread& writer);
+    void leaveMarkettaMode(USBThread& writer);
+    void restoreCurrentCabinetSingle();
+
+    void downloadFinished() override;
+
+    Host& host;
+    UnitState& unitState;
+    ImpulseFileReader& impulseReader;
+
+    std::atomic<bool> markettaMode { false };
+    std::atomic<bool> previewMode { false };
+
+    mutable juce::CriticalSection previewLock;
+    juce::String storeSelectedCabinetName;
+    juce::String lastPreviewName;
+    CabinetListEntry previewEntry;
+    CabinetListEntry loadedCabinets[2];
+    std::array<Microphone, 8> previewMicrophones {};
+    StoreAddress storeAddress;
+
+    // Store mode, message thread only.
+    std::vector<int> savedValues;
+    int savedDeviceType = 0;
+    int savedChannel = 0;
+    bool savedArcadeMode = false;
+
+    juce::MemoryBlock previewDownloadBuffer;
+    DownloadThread previewDownloadThread { "Preview Download", 5 };
+
+    JUCE_DECLARE_NON_COPYABLE(CabinetSender)
+};
+} // namespace zavori

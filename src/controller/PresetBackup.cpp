@@ -1,0 +1,357 @@
+#include "controller/PresetBackup.h"
+
+#include "platform/LogWriter.h"
+#include "usb/ReaderState.h"
+#include "usb/USBThread.h"
+#include "usb/UnitState.h"
+
+namespace zavori
+{
+namespace
+{
+constexpr int channelStride = 67;
+
+bool isSingleChannelType(int type) { return type == 3 || type == 4; }
+
+/** Parameters the check compares: the sound of the preset, not the cabinet and user-impulse
+    selections (they name slots of the unit's memory, which a backup does not hold). */
+std::vector<int> comparedValueIndexes(int type)
+{
+    std::vector<int> indexes;
+    if (isSingleChannelType(type))
+    {
+        for (int j = 0; j <= 24; ++j)
+            if (j < 8 || j > 12)
+                indexes.push_back(j);
+    }
+    else
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j <= 24; ++j)
+                if (j != 8 && j != 9)
+                    indexes.push_back(channelStride * c + j);
+    }
+    return indexes;
+}
+} // namespace
+
+PresetBackup::PresetBackup(Host& h, UnitState& state)
+    : host(h), unitState(state), clock([] { return juce::Time::getCurrentTime(); })
+{
+}
+
+PresetBackup::~PresetBackup()
+{
+    cancelPendingUpdate();
+}
+
+void PresetBackup::setClock(std::function<juce::Time()> newClock)
+{
+    clock = std::move(newClock);
+}
+
+//==================================================================================================
+juce::String PresetBackup::fileNameText(const juce::String& name)
+{
+    // The characters no file system of ours takes in a name, and control characters.
+    juce::String text;
+    for (auto c : name.trim())
+        text += (c < 0x20 || c == 0x7f || juce::String("/\\:*?\"<>|").containsChar(c)) ? juce::juce_wchar('_') : c;
+    return text;
+}
+
+juce::String PresetBackup::backupFileName(int preset, const juce::String& name)
+{
+    return juce::String(preset) + " " + fileNameText(name) + ".top";
+}
+
+juce::String PresetBackup::dateFolderName(const juce::Time& day)
+{
+    return juce::String(day.getYear()) + "-" + juce::String(day.getMonth() + 1) + "-" + juce::String(day.getDayOfMonth());
+}
+
+bool PresetBackup::isUnitSerial(const juce::String& serial)
+{
+    return serial.length() == 8 && serial.containsOnly("0123456789abcdefABCDEF");
+}
+
+juce::File PresetBackup::serialFolder()
+{
+    const auto serial = unitState.getUnitSerial();
+    if (! isUnitSerial(serial))
+    {
+        programLog.logPrintf("Preset backup: the unit's serial [%s] cannot name a folder", serial);
+        return {};
+    }
+    return host.getMakerFolder().getChildFile("Presets").getChildFile("Backup").getChildFile(serial);
+}
+
+juce::File PresetBackup::getPresetBackupFolder()
+{
+    const auto parent = serialFolder();
+    if (parent == juce::File())
+        return {};
+    const auto folder = parent.getChildFile(dateFolderName(clock()));
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        programLog.logPrintf("Preset backup: cannot create %s", folder.getFullPathName());
+    return folder;
+}
+
+int PresetBackup::presetCountToBackUp()
+{
+    const int type = unitState.deviceType.load();
+    if (isSingleChannelType(type))
+    {
+        const int major = unitState.firmwareMajor.load(), minor = unitState.firmwareMinor.load();
+        return (major < 2 || (major == 2 && minor < 29)) ? 100 : 128;
+    }
+    return type == 6 ? 100 : 0;
+}
+
+std::vector<int> PresetBackup::presetDumpValues(const ReaderState& reader, int type, int firmwareMajor)
+{
+    if (isSingleChannelType(type))
+    {
+        const auto dump = reader.getPresetDump();
+        return std::vector<int>(dump.begin(), dump.begin() + 35);
+    }
+    if (firmwareMajor <= 3)
+    {
+        const auto dump = reader.getPresetDump();
+        return std::vector<int>(dump.begin(), dump.begin() + channelStride);
+    }
+    const auto a = reader.getChannelDump(0), b = reader.getChannelDump(1);
+    std::vector<int> values(a.begin(), a.begin() + channelStride);
+    values.insert(values.end(), b.begin(), b.begin() + channelStride);
+    return values;
+}
+
+bool PresetBackup::requestDump(USBThread& writer, int preset)
+{
+    auto* reader = host.getReaderState();
+    if (reader == nullptr)
+        return false;
+    juce::Thread::sleep(10);
+    reader->presetDumpReady.store(false);
+    writer.sendMessage({ 107, (std::uint8_t) preset });
+
+    const auto start = juce::Time::getMillisecondCounter();
+    while (! reader->presetDumpReady.load())
+    {
+        if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) dumpWaitMs)
+            return false;
+        juce::Thread::sleep(2);
+    }
+    return true;
+}
+
+//==================================================================================================
+bool PresetBackup::backupPresets()
+{
+    const auto parent = serialFolder();
+    if (parent == juce::File())
+        return false;
+    const auto target = parent.getChildFile(dateFolderName(clock()));
+    const int count = presetCountToBackUp();
+    auto* writer = host.getWriter();
+    if (count > 0 && writer == nullptr)
+        return false;
+
+    // The new backup is made beside the day's folder and replaces it only when it is whole.
+    parent.createDirectory();
+    const auto building = parent.getNonexistentChildFile("." + target.getFileName() + ".partial", "", false);
+    if (! building.createDirectory())
+    {
+        programLog.logPrintf("Preset backup: cannot create %s", building.getFullPathName());
+        return false;
+    }
+
+    for (int i = 0; i < count; ++i)
+    {
+        presetOperationIndex.store(i);
+        const auto name = unitState.getUnitPresetName(i).trim();
+        if (! requestDump(*writer, i))
+        {
+            programLog.logPrintf("Preset backup error - preset %i", i);
+            building.deleteRecursively();
+            return false;
+        }
+        unitState.mbArcadeMode.store(false);
+        const auto file = building.getChildFile(backupFileName(i, name));
+        if (! host.writeUnitPresetFile(file))
+        {
+            programLog.logPrintf("Preset backup error - preset %i cannot be written to %s", i, file.getFullPathName());
+            building.deleteRecursively();
+            return false;
+        }
+    }
+
+    if (target.exists() && ! target.deleteRecursively())
+    {
+        programLog.logPrintf("Preset backup: cannot replace %s", target.getFullPathName());
+        building.deleteRecursively();
+        return false;
+    }
+    if (! building.moveFileTo(target))
+    {
+        programLog.logPrintf("Preset backup: cannot create %s", target.getFullPathName());
+        building.deleteRecursively();
+        return false;
+    }
+    return true;
+}
+
+bool PresetBackup::checkPresetsBackup(int count, int first)
+{
+    if (count < 1)
+        return true;
+    const auto folder = getPresetBackupFolder();
+    auto* writer = host.getWriter();
+    if (folder == juce::File() || writer == nullptr)
+        return false;
+
+    const int type = unitState.deviceType.load();
+    const auto compared = comparedValueIndexes(type);
+    bool result = true;
+
+    for (int k = 0; k < count; ++k)
+    {
+        const int p = first + k;
+        presetOperationIndex.store(p);
+        const auto unitName = unitState.getUnitPresetName(p).trim();
+
+        auto files = folder.findChildFiles(juce::File::findFiles, false, juce::String(k) + " *.top");
+        files.sort();
+        if (files.size() != 1)
+            result = false;
+
+        const auto file = files.isEmpty() ? juce::File() : files.getFirst();
+        const auto fileTail = files.isEmpty() ? juce::String()
+                                              : file.getFileNameWithoutExtension().substring(juce::String(k).length() + 1);
+        if (fileNameText(unitName) != fileTail)
+        {
+            programLog.logPrintf("Error preset:  %s != %s", unitName, fileTail);
+            result = false;
+        }
+
+        std::vector<int> values;
+        bool loaded = false;
+        if (files.isEmpty())
+            programLog.logPrintf("preset file %s does not exist", folder.getChildFile(juce::String(k) + " .top").getFullPathName());
+        else
+            loaded = host.loadPresetFileValues(file, values);
+
+        if (! requestDump(*writer, p))
+        {
+            programLog.logPrintf("Preset check error - preset %i", p);
+            return false;
+        }
+        const auto* reader = host.getReaderState();
+        const auto dump = reader != nullptr ? presetDumpValues(*reader, type, unitState.firmwareMajor.load())
+                                            : std::vector<int>();
+        if (! loaded)
+        {
+            result = false;
+            continue;
+        }
+
+        for (int j : compared)
+        {
+            // Two-channel units of firmware 3 and older dump channel A only.
+            if (! isSingleChannelType(type) && j >= (int) dump.size() && ! dump.empty())
+                continue;
+            const bool present = j < (int) values.size() && j < (int) dump.size();
+            if (! present || values[(size_t) j] != dump[(size_t) j])
+            {
+                programLog.logPrintf("Error preset number=%i name=%s value: %i", p, unitName, j);
+                result = false;
+            }
+        }
+    }
+    return result;
+}
+
+//==================================================================================================
+void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
+{
+    presetMenuRefresh.store(true);
+    const int type = unitState.deviceType.load();
+    auto* writer = host.getWriter();
+    if (writer == nullptr)
+        return;
+
+    if (type == 1 || type == 6)
+    {
+        unitState.setUnitPresetName(slot, name);
+        std::array<int, 67> a {}, b {};
+        for (int j = 0; j < channelStride; ++j)
+        {
+            a[(size_t) j] = unitState.parameterValues[(size_t) j].value.load();
+            b[(size_t) j] = unitState.parameterValues[(size_t) (channelStride + j)].value.load();
+        }
+        writer->sendName(slot, name, 13);
+        writer->sendParameterBlocks(slot, a.data(), b.data());
+        juce::Thread::sleep(10);
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto& values = c == 0 ? a : b;
+            const auto& lists = unitState.cabinetLists;
+            std::uint8_t message[61] = { 15, (std::uint8_t) slot, (std::uint8_t) c };
+            for (int i = 0; i < UnitCabinetLists::nameLength; ++i)
+                message[3 + i] = (std::uint8_t) (values[7] == 1
+                                                     ? lists.getUnitCabinetByte(values[8], UnitCabinetLists::nameOffset + i)
+                                                     : lists.getUserImpulseByte(0, values[9], UnitCabinetLists::nameOffset + i));
+            writer->sendMessage(61, message);
+            juce::Thread::sleep(5);
+        }
+        // With the slot: a unit that reads it stores into the right one, never into slot 0.
+        writer->sendMessage({ 115, (std::uint8_t) slot });
+    }
+    else if (isSingleChannelType(type))
+    {
+        unitState.setUnitPresetName(slot, name);
+        writer->sendName(128, name, 32);
+        juce::Thread::sleep(5);
+        writer->sendMessage({ 115, (std::uint8_t) slot });
+    }
+}
+
+void PresetBackup::savePresetToFile(const juce::String& name)
+{
+    juce::File start;
+    if (unitState.unitPresetMode.load())
+        start = host.getLastPresetFolder().getChildFile(fileNameText(name) + ".top");
+    else
+        start = host.getLastPresetFile().existsAsFile() ? host.getLastPresetFile() : host.getLastPresetFolder();
+
+    const auto file = host.chooseFileToSave("save the preset as", start, "*.top");
+    if (file == juce::File())
+        return;
+
+    presetMenuRefresh.store(true);
+    unitState.unitPresetMode.store(false);
+    host.setLastPresetFile(file);
+    host.setLastPresetFolder(file.getParentDirectory());
+    const int type = unitState.deviceType.load();
+    if (type == 6 || isSingleChannelType(type))
+        host.writeEditorPresetFile(file);
+}
+
+//==================================================================================================
+void PresetBackup::requestPresetOperation(int operation)
+{
+    presetOperation.store(operation);
+    triggerAsyncUpdate();
+}
+
+void PresetBackup::handleAsyncUpdate()
+{
+    switch (presetOperation.exchange(noOperation))
+    {
+        case checkOperation: checkPresetsBackup(100, 0); break;
+        case backupOperation: backupPresets(); break;
+        default: break;
+    }
+}
+} // namespace zavori

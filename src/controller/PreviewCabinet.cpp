@@ -1,0 +1,62 @@
+#include "controller/PreviewCabinet.h"
+
+#include "platform/LogWriter.h"
+#include "web/CabinetContainer.h"
+#include "web/CabinetDescriptionFile.h"
+
+#include <cstring>
+
+namespace zavori
+{
+namespace
+{
+juce::Image pictureOf(const juce::XmlElement& root, const char* element)
+{
+    const auto* child = root.getChildByName(element);
+    return child != nullptr ? CabinetDescriptionFile::decodePicture(decodeHexPayload(child->getStringAttribute("Data")))
+                            : juce::Image();
+}
+} // namespace
+
+bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry)
+{
+    const auto root = CabinetDescriptionFile::parse(bytes.getData(), bytes.getSize());
+    const auto* qvx = root != nullptr ? root->getChildByName("Qvx") : nullptr;
+    if (qvx == nullptr)
+    {
+        programLog.logPrintf("Preview %s is not a cabinet container", name);
+        return false;
+    }
+
+    // The data file starts with the length of its own header, whose first 216 bytes are the
+    // cabinet header.
+    auto data = decodeHexPayload(qvx->getStringAttribute("Data"));
+    const auto* d = static_cast<const juce::uint8*>(data.getData());
+    const auto size = data.getSize();
+    const std::uint64_t ownHeader = size >= 4 ? (std::uint64_t) d[0] | ((std::uint64_t) d[1] << 8)
+                                                    | ((std::uint64_t) d[2] << 16) | ((std::uint64_t) d[3] << 24)
+                                              : 0;
+    if (size < 4 || ownHeader < sizeof(CabinetHeader) || ownHeader > size - 4)
+    {
+        programLog.logPrintf("Preview %s has no cabinet header", name);
+        return false;
+    }
+
+    CabinetListEntry preview;
+    preview.name = name;
+    preview.online = true;
+    std::memcpy(preview.header->data(), d + 4, sizeof(CabinetHeader));
+    preview.size = CabinetListEntry::speakerConfigFromCode((*preview.header)[60]);
+    preview.open = (*preview.header)[61] != 0;
+    preview.instrument = CabinetListEntry::instrumentFromCode((*preview.header)[62]);
+    CabinetDescriptionFile::applyFacts(*root, preview);
+    preview.frontImage = pictureOf(*root, "Image");
+    preview.topImage = pictureOf(*root, "Image_t");
+    preview.backImage = pictureOf(*root, "Image_b");
+    preview.cardImage = pictureOf(*root, "Image_c");
+    preview.data = std::move(data);
+
+    entry = std::move(preview);
+    return true;
+}
+} // namespace zavori

@@ -1,0 +1,80 @@
+#include "controller/Resampler.h"
+
+#include <libresample.h>
+
+#include <algorithm>
+
+namespace zavori
+{
+Resampler::~Resampler()
+{
+    closeHandle();
+}
+
+void Resampler::closeHandle()
+{
+    if (handle != nullptr)
+        resample_close(handle);
+    handle = nullptr;
+}
+
+bool Resampler::canConvert(int inputRate, int outputRate) noexcept
+{
+    if (inputRate <= 0 || outputRate <= 0)
+        return false;
+    const double f = (double) outputRate / (double) inputRate;
+    return f >= 1.0 / 256.0 && f <= 256.0;
+}
+
+void Resampler::setup(int inputRate, int outputRate, int newInputLength, int newCapacity)
+{
+    closeHandle();
+    inputLength = std::max(0, newInputLength);
+    factor = (inputRate > 0 && outputRate > 0) ? (double) outputRate / (double) inputRate : 0.0;
+
+    newCapacity = std::max(0, newCapacity);
+    if (newCapacity != outputCapacity)
+    {
+        outputCapacity = newCapacity;
+        output.assign((size_t) outputCapacity, 0.0f);
+    }
+}
+
+int Resampler::process(float* buffer)
+{
+    std::fill(output.begin(), output.end(), 0.0f);
+
+    // libresample refuses factors outside 1/256..256.
+    if (factor >= 1.0 / 256.0 && factor <= 256.0 && inputLength > 0 && outputCapacity > 0)
+    {
+        closeHandle();
+        handle = resample_open(1, factor, factor);
+    }
+
+    if (handle != nullptr)
+    {
+        int used = 0, produced = 0;
+        const int perCall = (int) (inputLength * factor + 10.0);
+
+        // The library keeps filtered values back between calls, so it is called until it has
+        // nothing left to give. The loop also ends when the output is full or a call moves
+        // nothing, which the library does once the output space it is given is zero.
+        while (produced < outputCapacity)
+        {
+            int consumed = 0;
+            const int room = std::min(outputCapacity - produced, perCall);
+            const int got = resample_process(handle, factor, buffer + used, inputLength - used, 1,
+                                             &consumed, output.data() + produced, room);
+            used += consumed;
+            if (got < 0)
+                break;
+            produced += got;
+            if (got == 0 && (used >= inputLength || consumed == 0))
+                break;
+        }
+    }
+
+    std::copy(output.begin(), output.end(), buffer);
+    return outputCapacity;
+}
+} // namespace zavori

@@ -1,0 +1,41 @@
+#include "controller/UnitPresetFiles.h"
+
+#include "data/CurrentPresetBuffer.h"
+#include "data/DualPreset.h"
+
+namespace zavori
+{
+bool UnitPresetFiles::write(const juce::File& file, bool fromUnit) const
+{
+    const int type = unit.getUnitInfo().deviceType;
+    if (type == 3 || type == 4)
+        return savePresetFile(file, fromUnit, unit);
+    if (type == 6)
+        return saveDualPresetFile(file, fromUnit, unit);
+    return false;
+}
+
+bool UnitPresetFiles::loadPresetFileValues(const juce::File& file, std::vector<int>& values) const
+{
+    const int type = unit.getUnitInfo().deviceType;
+    if (type == 3 || type == 4)
+    {
+        CurrentPresetBuffer buffer;
+        if (! buffer.loadFile(file))
+            return false;
+        values.assign(buffer.values.begin(), buffer.values.end());
+        return true;
+    }
+    if (type == 6)
+    {
+        DualPreset preset;
+        if (! preset.loadFile(file, type))
+            return false;
+        values.clear();
+        for (const auto& instance : preset.values)
+            values.insert(values.end(), instance.begin(), instance.end());
+        return true;
+    }
+    return false;
+}
+} // namespace zavori

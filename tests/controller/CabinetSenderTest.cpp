@@ -1,0 +1,410 @@
+#include "controller/CabinetConverter.h"
+#include "controller/CabinetSender.h"
+#include "controller/ConversionFixtures.h"
+#include "controller/EmulatedUnitLink.h"
+#include "controller/ImpulseFileReader.h"
+#include "controller/PreviewCabinet.h"
+#include "controller/UserImpulseImage.h"
+#include "support/LogCapture.h"
+#include "support/TestHttpServer.h"
+#include "support/TestSupport.h"
+#include "web/CabinetFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+
+namespace zavori
+{
+namespace
+{
+using test::EmulatedUnitLink;
+
+struct TestHost : CabinetSender::Host
+{
+    explicit TestHost(EmulatedUnitLink& l) : link(l) {}
+
+    USBThread* getWriter() override { return link.writer(); }
+    void clearOperationDone() override
+    {
+        ++operationDoneClears;
+        link.reader()->getState().operationDone.store(false);
+    }
+    CabinetDescription getCurrentCabinet(int channel) override
+    {
+        // As the controller keeps them: single-channel units use the first record only.
+        if (channel == -1)
+            channel = link.state.currentChannel.load();
+        const std::lock_guard<std::mutex> guard(lock);
+        return current[link.state.isSingleChannelDevice() || channel != 1 ? 0 : 1];
+    }
+    void setCurrent(int channel, const CabinetDescription& record)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        current[channel] = record;
+    }
+    juce::Array<CabinetListEntry> getInstalledCabinets() override
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return cabinets;
+    }
+    bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override
+    {
+        return zavori::decodePreviewCabinet(bytes, name, entry);
+    }
+
+    EmulatedUnitLink& link;
+    CabinetDescription current[2];
+    std::atomic<int> operationDoneClears { 0 };
+    std::mutex lock;
+    juce::Array<CabinetListEntry> cabinets;
+};
+
+/** A header whose microphone table is readable: codes 10.., pictures 0..7, names "Mic j". */
+juce::MemoryBlock namedHeader()
+{
+    auto header = test::cabinetHeader();
+    auto* h = static_cast<std::uint8_t*>(header.getData());
+    for (int j = 0; j < 8; ++j)
+    {
+        h[65 + j] = (std::uint8_t) (10 + j);
+        h[75 + j] = (std::uint8_t) j;
+        std::memset(h + 83 + 12 * j, 0, 12);
+        const juce::String name = j == 7 ? "Twelve chars" : "Mic " + juce::String(j);
+        std::memcpy(h + 83 + 12 * j, name.toRawUTF8(), (size_t) name.length());
+    }
+    return header;
+}
+
+struct Fixture
+{
+    explicit Fixture(UnitModel model) : link(model), host(link), sender(host, link.state, reader)
+    {
+        connected = link.connect();
+        payload = test::cabinetPayload();
+        header = namedHeader();
+        fileBytes = test::cabinetFileBytes(payload, header);
+        cabinetFile = folder.file("Cab.qvx");
+        cabinetFile.replaceWithData(fileBytes.getData(), fileBytes.getSize());
+        previewBytes = test::zlibOf("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"1\"><Qvx Data=\""
+                                    + test::hexOf(fileBytes) + "\"/></Cab>");
+
+        CabinetListEntry entry;
+        entry.name = "Cab";
+        entry.dataFile = cabinetFile;
+        entry.header = test::entryHeader(header);
+        host.cabinets.add(entry);
+
+        image = header;
+        image.append(payload.data(), payload.size());
+
+        std::vector<double> x(4000, 0.0);
+        for (int i = 100; i < 4000; ++i)
+            x[(size_t) i] = 0.7 * std::exp(-(i - 100) / 300.0) * std::sin(i * 0.3);
+        const auto wav = test::makeAudioFile({ test::AudioFileLayout::Container::wav, 24, false, 1, 48000, false, 0 }, { x });
+        impulseFile = folder.file("My IR.wav");
+        impulseFile.replaceWithData(wav.getData(), wav.getSize());
+
+        unit().clearMemory();
+    }
+
+    EmulatedUnit& unit() { return *link.unit; }
+    std::vector<std::uint8_t> bytes(const juce::MemoryBlock& b) const
+    {
+        const auto* p = static_cast<const std::uint8_t*>(b.getData());
+        return std::vector<std::uint8_t>(p, p + b.getSize());
+    }
+    void setRow(int row, int value) { link.state.parameterValues[(size_t) row].store(value); }
+
+    test::TemporaryFolder folder;
+    EmulatedUnitLink link;
+    TestHost host;
+    ImpulseFileReader reader;
+    CabinetSender sender;
+    bool connected = false;
+    std::vector<std::uint8_t> payload;
+    juce::MemoryBlock fileBytes, previewBytes, header, image;
+    juce::File cabinetFile, impulseFile;
+};
+
+CabinetDescription describe(const juce::String& name, bool isCabinet, int location, const juce::File& path = {})
+{
+    CabinetDescription d;
+    d.name = name;
+    d.isCabinet = isCabinet;
+    d.location = location;
+    d.userPath = path;
+    return d;
+}
+} // namespace
+
+TEST(CabinetSender, StoredCabinetsAndUserImpulsesReachTheBanksAsConverted)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        Fixture f(model);
+        ASSERT_TRUE(f.connected);
+        const bool single = model == UnitModel::pelka;
+
+        juce::MemoryBlock expectedCabinet;
+        if (single)
+        {
+            ASSERT_TRUE(CabinetConverter::buildSingleChannelCabinet(f.image, expectedCabinet));
+        }
+        else
+        {
+            expectedCabinet = f.image;
+            ASSERT_TRUE(CabinetConverter::buildTwoChannelCabinet(expectedCabinet));
+        }
+
+        ASSERT_TRUE(f.sender.sendAccountCabinet(f.cabinetFile, 0, 5, "Cab"));
+        ASSERT_TRUE(f.link.waitForFiles(1, 30000));
+        auto files = f.unit().getReceivedFiles();
+        EXPECT_EQ(files[0].type, 5);
+        EXPECT_EQ(files[0].bank, 0);
+        EXPECT_EQ(files[0].zone, 5);
+        EXPECT_TRUE(files[0].data == f.bytes(expectedCabinet)) << "cabinet bytes differ";
+        EXPECT_EQ(f.unit().getCabinetEntry(5)[0], 1);
+
+        juce::MemoryBlock expectedImpulse;
+        ASSERT_TRUE(single ? UserImpulseImage::buildSingleChannel(f.reader, f.impulseFile, "My IR", expectedImpulse)
+                           : UserImpulseImage::buildTwoChannel(f.reader, f.impulseFile, "My IR", expectedImpulse));
+        ASSERT_TRUE(f.sender.sendUserImpulse(f.impulseFile, 1, 3, "My IR", 0));
+        ASSERT_TRUE(f.link.waitForFiles(2));
+        files = f.unit().getReceivedFiles();
+        EXPECT_EQ(files[1].type, 6);
+        EXPECT_TRUE(files[1].data == f.bytes(expectedImpulse)) << "impulse bytes differ";
+        const auto entry = f.unit().getUserImpulseEntry(0, 3);
+        EXPECT_EQ(entry[0], 1);
+        EXPECT_EQ(juce::String::fromUTF8((const char*) entry.data() + 3), "My IR");
+        EXPECT_GT(f.host.operationDoneClears.load(), 0);
+    }
+}
+
+TEST(CabinetSender, FindsInstalledCabinetsThroughTheListOnly)
+{
+    Fixture f(UnitModel::pelka);
+
+    // The list's path may differ in letter case from the file the caller names.
+    f.host.cabinets.getReference(0).dataFile = f.folder.file("CAB.QVX");
+    EXPECT_TRUE(f.sender.sendAccountCabinet(f.cabinetFile, 0, 2, "Cab"));
+    ASSERT_TRUE(f.link.waitForFiles(1));
+
+    // A file on disk that the list does not hold, and names that would leave the folder.
+    const auto stray = f.folder.file("Stray.qvx");
+    stray.replaceWithData(f.fileBytes.getData(), f.fileBytes.getSize());
+    EXPECT_FALSE(f.sender.sendAccountCabinet(stray, 0, 3, "Stray"));
+    EXPECT_FALSE(f.sender.sendComputerCabinet("Stray", -1));
+    EXPECT_FALSE(f.sender.sendComputerCabinet("../Cab", -1));
+    EXPECT_FALSE(f.sender.sendComputerCabinet("", -1));
+    EXPECT_FALSE(f.sender.sendUserImpulse(f.folder.file("missing.wav"), 1, 0, "x", -1));
+    juce::Thread::sleep(20);
+    EXPECT_EQ(f.unit().getReceivedFiles().size(), 1u);
+}
+
+TEST(CabinetSender, TriesComputerCabinetsWithTheChannelsMicrophoneAndSide)
+{
+    {
+        Fixture f(UnitModel::pelka);
+        f.setRow(13, 3);
+        f.setRow(16, 1);
+        ASSERT_TRUE(f.sender.sendComputerCabinet("cab", -1));
+        ASSERT_TRUE(f.link.waitForFiles(1));
+        juce::MemoryBlock expected;
+        ASSERT_TRUE(CabinetConverter::buildSingleChannelSelection(f.image, expected, 3, 1));
+        const auto file = f.unit().getReceivedFiles()[0];
+        EXPECT_EQ(file.bank, 6);
+        EXPECT_EQ(file.zone, 0);
+        EXPECT_TRUE(file.data == f.bytes(expected));
+    }
+    {
+        Fixture f(UnitModel::halvo);
+        f.link.state.currentChannel = 1;
+        f.setRow(10 + 67, 5);
+        f.setRow(13 + 67, 0);
+        f.setRow(10, 2); // channel A's microphone must not be used
+        ASSERT_TRUE(f.sender.sendComputerCabinet("Cab", -1));
+        ASSERT_TRUE(f.link.waitForFiles(1));
+        juce::MemoryBlock expected;
+        ASSERT_TRUE(CabinetConverter::buildTwoChannelSelection(f.image, expected, 5, 0));
+        const auto file = f.unit().getReceivedFiles()[0];
+        EXPECT_EQ(file.bank, 6);
+        EXPECT_EQ(file.zone, 105);
+        EXPECT_EQ(file.channel, 1);
+        EXPECT_TRUE(file.data == f.bytes(expected));
+        const auto sets = f.link.parameterReports();
+        EXPECT_NE(std::find(sets.begin(), sets.end(), std::pair { 74, 4 }), sets.end()) << "Simu Mode of channel B";
+    }
+}
+
+TEST(CabinetSender, GivesUpAfterAboutHalfASecondWhileTheWriterStaysBusy)
+{
+    Fixture f(UnitModel::pelka);
+    f.link.unit->setSilent(true); // the unit never says it took the file
+    ASSERT_TRUE(f.sender.sendUserImpulse(f.impulseFile, 1, 0, "Busy", -1));
+    ASSERT_TRUE(test::waitUntil([&] { return f.link.writer()->isFileTransferPending(); }));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE(f.sender.sendComputerCabinet("Cab", -1));
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_GE(elapsed, 450.0);
+    EXPECT_LT(elapsed, 1500.0);
+
+    int cabinetHeaders = 0;
+    for (const auto& r : f.unit().getReceivedReports())
+        cabinetHeaders += r.bytes[0] == 0x6E && r.bytes[2] == 5 ? 1 : 0;
+    EXPECT_EQ(cabinetHeaders, 0) << "only the impulse went out";
+}
+
+TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
+{
+    test::LogCapture log;
+    Fixture f(UnitModel::pelka);
+    f.setRow(13, 2);
+    f.setRow(16, 0);
+    f.sender.getPreviewDownloadBuffer()->replaceAll(f.previewBytes.getData(), f.previewBytes.getSize());
+
+    // The current cabinet is the online "Cab": it is loaded, tried and its microphones read.
+    f.host.setCurrent(0, describe("Cab", true, 2));
+    f.sender.loadPreviewCabinet("Cab", -1);
+    ASSERT_TRUE(f.link.waitForFiles(1));
+    juce::MemoryBlock expected;
+    ASSERT_TRUE(CabinetConverter::buildSingleChannelSelection(f.image, expected, 2, 0));
+    EXPECT_EQ(f.unit().getReceivedFiles()[0].bank, 7);
+    EXPECT_TRUE(f.unit().getReceivedFiles()[0].data == f.bytes(expected));
+    EXPECT_EQ(log.count("preview = Cab"), 1);
+    EXPECT_EQ(f.sender.getLoadedCabinet(0).name, "Cab");
+    EXPECT_TRUE(f.sender.getLoadedCabinet(0).online);
+    const auto mics = f.sender.getPreviewMicrophones();
+    EXPECT_EQ(mics[3].code, 13);
+    EXPECT_EQ(mics[3].name, "Mic 3");
+    EXPECT_EQ(mics[7].name, "Twelve chars");
+    EXPECT_EQ(mics[7].pictureIndex, 3);
+
+    // No longer the current online cabinet: converted and logged, not sent.
+    f.host.setCurrent(0, describe("Other", true, 2));
+    EXPECT_TRUE(f.sender.sendPreviewCabinet(-1));
+    EXPECT_EQ(log.count("preview = Cab"), 2);
+
+    // In store mode the store's selected cabinet decides.
+    f.sender.setMarkettaMode(true);
+    f.sender.setStoreSelectedCabinetName("Other");
+    EXPECT_TRUE(f.sender.sendPreviewCabinet(-1));
+    f.sender.setStoreSelectedCabinetName("Cab");
+    EXPECT_TRUE(f.sender.sendPreviewCabinet(-1));
+    ASSERT_TRUE(f.link.waitForFiles(2));
+    juce::Thread::sleep(20);
+    EXPECT_EQ(f.unit().getReceivedFiles().size(), 2u);
+
+    // A preview with nothing downloaded is not tried at all.
+    CabinetSender empty(f.host, f.link.state, f.reader);
+    EXPECT_FALSE(empty.sendPreviewCabinet(-1));
+}
+
+TEST(CabinetSender, LeavingStoreModeBringsAnOnlineCabinetBackFromTheServerOnce)
+{
+    test::TestHttpServer server;
+    Fixture f(UnitModel::pelka);
+    const juce::String name = "Big Cab? 4x12";
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/" + name + ".qlcab", test::TestHttpServer::Reply::bytes(f.previewBytes));
+    f.sender.setStoreAddress(StoreAddress(server.rootUrl()));
+    f.host.setCurrent(0, describe(name, true, 2));
+
+    f.sender.setMarkettaMode(true);
+    f.sender.setMarkettaMode(false);
+    ASSERT_TRUE(f.link.waitForFiles(1));
+    EXPECT_EQ(f.unit().getReceivedFiles()[0].bank, 7);
+    EXPECT_EQ(f.sender.getLastPreviewName(), name);
+    ASSERT_EQ(server.getRequests().size(), 1u);
+    EXPECT_EQ(server.getRequests()[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Big%20Cab%3F%204x12.qlcab");
+
+    // Still in the buffer: loaded again without a second download.
+    f.sender.setMarkettaMode(true);
+    f.sender.setMarkettaMode(false);
+    ASSERT_TRUE(f.link.waitForFiles(2));
+    EXPECT_EQ(server.getRequests().size(), 1u);
+
+    // In store mode, a finished download of a cabinet other than the selected one is ignored.
+    f.sender.setMarkettaMode(true);
+    f.sender.setStoreSelectedCabinetName("Something else");
+    auto& download = f.sender.getPreviewDownloadThread();
+    download.setMemoryDownload(StoreAddress(server.rootUrl()).getPreviewCabinetUrl(name), name,
+                               f.sender.getPreviewDownloadBuffer(), 0);
+    download.start();
+    ASSERT_TRUE(test::waitUntil([&] { return server.getRequests().size() == 2 && ! download.isThreadRunning(); }));
+    juce::Thread::sleep(20);
+    EXPECT_EQ(f.unit().getReceivedFiles().size(), 2u);
+}
+
+TEST(CabinetSender, StoreModeOnASingleChannelUnitQuietsItAndPutsEverythingBack)
+{
+    Fixture f(UnitModel::pelka);
+    for (int row = 0; row < 35; ++row)
+        f.setRow(row, row % 2);
+    f.setRow(34, 1); // arcade
+    f.setRow(7, 5);  // the highest Simu Mode the editor knows; store mode's 7 reads as 5 too
+    f.link.state.mbArcadeMode = true;
+    f.host.setCurrent(0, describe("My IR", false, 1, f.impulseFile));
+
+    f.sender.setMarkettaMode(true);
+    // The writer sends the pending rows of a pass in row order, not in the order they were set.
+    ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 5; }));
+    auto sets = f.link.parameterReports();
+    std::sort(sets.begin(), sets.end());
+    EXPECT_EQ(sets, (std::vector<std::pair<int, int>> { { 6, 1 }, { 7, 7 }, { 17, 0 }, { 25, 0 }, { 34, 0 } }));
+    auto commands = [&] {
+        std::vector<std::vector<int>> c;
+        for (const auto& r : f.unit().getReceivedReports())
+            if (r.bytes[0] == 4)
+                c.push_back({ r.bytes[1], r.bytes[2] });
+        return c;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return commands().size() >= 2; }));
+    EXPECT_EQ(commands(), (std::vector<std::vector<int>> { { 28, 0 }, { 25, 1 } }));
+    EXPECT_TRUE(f.sender.isMarkettaMode());
+    EXPECT_TRUE(f.sender.getPreviewMode());
+
+    f.unit().clearLogs();
+    f.sender.setMarkettaMode(false);
+    for (int row = 0; row < 35; ++row)
+        EXPECT_EQ(f.link.state.parameterValues[(size_t) row].value.load(), row == 34 ? 1 : row == 7 ? 5 : row % 2) << row;
+    ASSERT_TRUE(test::waitUntil([&] { return f.link.unit->getParameter(7) == 5; })) << "the unit left Simu Mode 7";
+
+    // The user impulse on the unit is sent again from its file, to the bank that plays it.
+    ASSERT_TRUE(f.link.waitForFiles(1));
+    const auto file = f.unit().getReceivedFiles()[0];
+    EXPECT_EQ(file.type, 6);
+    EXPECT_EQ(file.bank, 5);
+    EXPECT_EQ(file.zone, 0);
+    EXPECT_EQ(juce::String::fromUTF8((const char*) file.data.data() + 2), "My IR");
+}
+
+TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelAndRestoresRawValues)
+{
+    Fixture f(UnitModel::halvo);
+    f.link.state.currentChannel = 1;
+    for (int row = 0; row < 134; ++row)
+        f.setRow(row, 10);
+    f.setRow(37, 64);  // channel A's pan, centred
+    f.setRow(104, 30); // channel B's pan
+    f.setRow(105, 0);
+    f.host.setCurrent(1, describe("Cab", true, 1));
+
+    f.sender.setMarkettaMode(true);
+    ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 4; }));
+    auto sets = f.link.parameterReports();
+    std::sort(sets.begin(), sets.end());
+    EXPECT_EQ(sets, (std::vector<std::pair<int, int>> { { 74, 7 }, { 84, 0 }, { 104, 64 }, { 105, 1 } }));
+
+    f.unit().clearLogs();
+    f.sender.setMarkettaMode(false);
+    ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 4; }));
+    auto restored = f.link.parameterReports();
+    std::sort(restored.begin(), restored.end());
+    EXPECT_EQ(restored, (std::vector<std::pair<int, int>> { { 74, 10 }, { 84, 10 }, { 104, 30 }, { 105, 0 } }));
+    EXPECT_EQ(f.link.state.parameterValues[37].value.load(), 64) << "a centred pan stays centred";
+    juce::Thread::sleep(20);
+    EXPECT_TRUE(f.unit().getReceivedFiles().empty()) << "two-channel units get their parameters only";
+}
+} // namespace zavori
