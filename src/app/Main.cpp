@@ -1,3 +1,5 @@
+#include "controller/MainTraitement.h"
+
 #include <juce_gui_extra/juce_gui_extra.h>
 
 // Stand-in application until the shell lands: one empty window that closes cleanly.
@@ -10,10 +12,16 @@ public:
 
     void initialise(const juce::String&) override
     {
+        zavori::MainTraitement::createInstance();
+        zavori::MainTraitement::getInstance()->start();
         window = std::make_unique<Window>();
     }
 
-    void shutdown() override { window.reset(); }
+    void shutdown() override
+    {
+        window.reset();
+        zavori::MainTraitement::deleteInstance();
+    }
 
 private:
     struct Window final : juce::DocumentWindow
@@ -24,7 +32,11 @@ private:
             setSize(1024, 700);
             setVisible(true);
         }
-        void closeButtonPressed() override { juce::JUCEApplication::getInstance()->systemRequestedQuit(); }
+        void closeButtonPressed() override
+        {
+            zavori::isQuitting = true;
+            juce::JUCEApplication::getInstance()->systemRequestedQuit();
+        }
     };
     std::unique_ptr<Window> window;
 };

@@ -1,17 +1,51 @@
 #include "controller/MainTraitement.h"
 
+#include "controller/PreviewCabinet.h"
+#include "controller/WebThreadHost.h"
 #include "emulator/EmulatorBackend.h"
+#include "platform/LogWriter.h"
+#include "platform/PlatformFolders.h"
+#include "platform/ProgramLogFile.h"
+#include "platform/QLActionBroadcaster.h"
+#include "web/ConnectThread.h"
+#include "web/StoredPassword.h"
+#include "web/UserSettingsFile.h"
 
-#include <atomic>
+#include <vector>
 
 namespace zavori
 {
-static std::atomic<MainTraitement*> instance { nullptr };
+namespace
+{
+std::atomic<MainTraitement*> instance { nullptr };
 
+// Objects that a thread which did not stop at shutdown may still use are kept, never deleted
+// (not even at exit), so that thread never reaches freed memory.
+template <typename Object>
+void keep(std::unique_ptr<Object>& object)
+{
+    static auto* kept = new std::vector<std::unique_ptr<Object>>();
+    kept->push_back(std::move(object));
+}
+
+template <typename ThreadType>
+void deleteOrKeep(std::unique_ptr<ThreadType>& thread)
+{
+    if (thread != nullptr && thread->isThreadRunning())
+        keep(thread);
+    thread.reset();
+}
+} // namespace
+
+//==================================================================================================
 MainTraitement* MainTraitement::createInstance()
 {
     if (instance.load() == nullptr)
+    {
+        // A controller made again in the same process (as the tests do) starts a new run.
+        isQuitting = false;
         instance.store(new MainTraitement());
+    }
     return instance.load();
 }
 
@@ -22,23 +56,339 @@ MainTraitement* MainTraitement::getInstance() noexcept
 
 void MainTraitement::deleteInstance()
 {
-    delete instance.exchange(nullptr);
+    // The pointer stays set while the destructor runs: it reads the account through it.
+    if (auto* controller = instance.load())
+    {
+        delete controller;
+        instance.store(nullptr);
+    }
 }
 
-MainTraitement::MainTraitement()
+void MainTraitement::callOnMessageThread(std::function<void(MainTraitement&)> fn)
 {
+    auto* controller = instance.load();
+    if (controller == nullptr || fn == nullptr)
+        return;
+
+    std::weak_ptr<int> alive = controller->aliveToken;
+    juce::MessageManager::callAsync([alive, controller, fn = std::move(fn)]
+    {
+        // Deletion runs on this thread too, so the controller cannot go between check and call.
+        if (! alive.expired() && instance.load() == controller)
+            fn(*controller);
+    });
+}
+
+//==================================================================================================
+MainTraitement::MainTraitement()
+    : managerFilter(std::make_unique<FilterThread>(-1))
+{
+    programVersion = ProgramVersion::ofThisBuild();
+
+    // The cabinet conversion's 2048-point FFT and its work areas.
+    impulseReader = std::make_unique<ImpulseFileReader>();
+
+    // The memory managers show the computer's cabinets of both instruments at first.
+    managerFilter->setTypeFilter(0, true);
+    managerFilter->setTypeFilter(1, true);
+    managerFilter->setTypeFilter(2, false);
+    managerFilter->setLocationFilter(0, false);
+    managerFilter->setLocationFilter(1, true);
+    managerFilter->setLocationFilter(2, false);
+
+    unitState.setParameterSink(&unitPresence.getWriterSink());
+    unitState.cabinetLists.setListener(this);
+    unitPresence.setQuittingCheck([] { return isQuitting.load(); });
+    unitPresence.setResetDeviceState([this] { resetDeviceState(); });
+    unitPresence.setDeviceLostCallback([this] { notifyDeviceLost(); });
+    resetDeviceState();
+
+    // Made anew, so that a controller made again in the same process hears its messages.
+    QLActionBroadcaster::createInstance()->addActionListener(this);
+
+    // The first two folders are made before the log exists: their failures reach only the
+    // debug output.
+    folders = ProgramFolders::locate(getPlatformFolders().getMakerFolder());
+    folders.createMakerFolders();
+
+    logFile = std::make_unique<ProgramLogFile>(getPlatformFolders().getLogFolder());
+    ProgramLogFile::writeStartLines(programVersion.text);
+
+    folders.createSettingsFolders();
+
+    settings = std::make_unique<SettingsFile>(folders.makerFolder, folders.configFile);
+    settings->setImpulseFolder = [](const juce::String& path) { globalFilterThread().setImpulseFolder(juce::File(path)); };
+    settings->startFullFilterPass = [this] { startFullFilterPass(); };
+    settings->loadConfig();
+
+    auto* userSettings = UserSettingsFile::getInstance();
+    userSettings->setPasswordKey(settings->passwordKey);
+    userSettings->getMachineIdentity().setFallbackSerial(settings->fallbackMachineSerial);
+
+    storeAddress = StoreAddress::load(folders.programFolder);
+    if (folders.programFolder.getChildFile(StoreAddress::localConfigFileName).existsAsFile())
+        programLog.logPrintf("Store server address from %s : %s", StoreAddress::localConfigFileName, storeAddress.getRoot());
+
+    accountService.apiUrl = storeAddress.getApiUrl(programVersion.text);
+    accountService.encryption = std::make_shared<const PasswordEncryption>(settings->accountPublicKey);
+
+    // The account-check thread outlives the controller: it gets copies, never the controller.
+    auto& connectThread = globalConnectThread();
+    connectThread.setService(storeAddress.getModuleBase(), StoreAddress::deviceWord, programVersion.text);
+    connectThread.setPasswordEncryptor([encryption = accountService.encryption](const juce::String& password)
+                                       { return encryption->encryptPassword(password); });
+
+    // The worker threads of the store and the updates: their host answers from this controller.
+    webHost = std::make_unique<WebThreadHost>(storeAddress, programVersion, folders, settings->binariesFolder,
+                                              unitState, accountService);
+    webHost->onCabinetListingStarted = [qvxCabinets = folders.qvxCabinetsFolder]
+    {
+        // From now on the computer's cabinet files are looked up there.
+        callOnMessageThread([qvxCabinets](MainTraitement& controller)
+                            { controller.getSettings().factoryImpulseFolder = qvxCabinets; });
+    };
+    downloadUpdateThread = std::make_unique<DownloadUpdateThread>(*webHost);
+    tsrListThread = std::make_unique<TsrListThread>(*webHost);
+    internetInfosThread = std::make_unique<InternetInfosThread>(*webHost);
+    webHost->attach(tsrListThread.get(), downloadUpdateThread.get());
+
+    tsrListThread->addListener(this);
+    cabinetSender = std::make_unique<CabinetSender>(senderHost, unitState, *impulseReader);
+    cabinetSender->setStoreAddress(storeAddress);
+    internetInfosThread->addListener(this);
+
     transport.addSystemBackends();
     // Units named in ZAVORI_EMULATED_UNITS are listed next to the real ones.
     emulatedUnits = registerEmulatedUnits(transport);
-    unitState.setParameterSink(&unitPresence.getWriterSink());
-    unitPresence.setResetDeviceState([this] { resetDeviceState(); });
-    resetDeviceState();
+
+    memoryManagerWelcomeShown = false;
+    presetManagerWelcomeShown = false;
 }
 
 MainTraitement::~MainTraitement()
 {
+    // Calls posted to the message thread from now on find no controller.
+    aliveToken.reset();
+
+    settings->saveConfig();
+    UserSettingsFile::getInstance()->saveUserRecord(accountForm);
+
+    // From here on the callbacks and the update thread start nothing.
+    isQuitting = true;
+
+    if (auto* broadcaster = QLActionBroadcaster::getInstance())
+        broadcaster->removeActionListener(this);
+    QLActionBroadcaster::deleteInstance();
+
+    // The writer (1000 ms), the reader (5000 ms) and the enumeration (1000 ms).
     unitPresence.shutdown();
     unitState.setParameterSink(nullptr);
+    unitState.cabinetLists.setListener(nullptr);
+
+    auto& filterThread = globalFilterThread();
+
+    // All are told first, so that their requests are cancelled together; then each is waited for.
+    juce::Thread* const workers[] = { managerFilter.get(), tsrListThread.get(), internetInfosThread.get(),
+                                      downloadUpdateThread.get(), &getPreviewDownloadThread(), &filterThread };
+    for (auto* worker : workers)
+        if (worker->isThreadRunning())
+            worker->signalThreadShouldExit();
+    // A second round catches a thread that another one started again just before it heard of
+    // the shutdown (the update thread's refresh listing); with isQuitting set, nothing starts
+    // one after that.
+    for (int round = 0; round < 2; ++round)
+        for (auto* worker : workers)
+            stopWorker(*worker);
+
+    // The account-check thread is not ours to stop, but it writes to the log: the log closes
+    // only once its check is over.
+    auto& connectThread = globalConnectThread();
+    if (! connectThread.waitForThreadToExit(workerStopTimeoutMs))
+        programLog.logPrintf("Err : thread %s did not stop within %i ms", connectThread.getThreadName(), workerStopTimeoutMs);
+
+    // A thread that is still running keeps its lists: clearing them would take the lock it may hold.
+    if (! tsrListThread->isThreadRunning())
+        tsrListThread->clearLists();
+    if (! internetInfosThread->isThreadRunning())
+        internetInfosThread->clearStoreLists();
+    if (! filterThread.isThreadRunning())
+        filterThread.clearAllLists();
+    UserSettingsFile::deleteInstance();
+
+    tsrListThread->removeListener(this);
+    internetInfosThread->removeListener(this);
+
+    bool anyRunning = connectThread.isThreadRunning();
+    for (auto* worker : workers)
+        anyRunning = anyRunning || worker->isThreadRunning();
+    const bool hostInUse = tsrListThread->isThreadRunning() || internetInfosThread->isThreadRunning()
+                           || downloadUpdateThread->isThreadRunning();
+
+    if (anyRunning)
+        keep(logFile);
+    else
+        logFile.reset();
+
+    // The sender's preview download reaches the sender, the impulse reader and the controller.
+    if (getPreviewDownloadThread().isThreadRunning())
+    {
+        keep(cabinetSender);
+        keep(impulseReader);
+    }
+    cabinetSender.reset();
+    impulseReader.reset();
+    deleteOrKeep(downloadUpdateThread);
+    deleteOrKeep(tsrListThread);
+    deleteOrKeep(internetInfosThread);
+    if (hostInUse)
+        keep(webHost); // a thread that did not stop still calls it
+    else
+        webHost.reset();
+    deleteOrKeep(managerFilter);
+    cancelPendingUpdate();
+}
+
+void MainTraitement::stopWorker(juce::Thread& thread)
+{
+    if (! thread.isThreadRunning())
+        return;
+    thread.signalThreadShouldExit();
+    if (! thread.waitForThreadToExit(workerStopTimeoutMs))
+        programLog.logPrintf("Err : thread %s did not stop within %i ms", thread.getThreadName(), workerStopTimeoutMs);
+}
+
+//==================================================================================================
+void MainTraitement::start()
+{
+    auto* userSettings = UserSettingsFile::getInstance();
+    if (userSettings->getFile().existsAsFile() && loadRememberedAccount())
+    {
+        if (tsrListThread->getStatus() == TsrListThread::nothingListedYet)
+            tsrListThread->startListing({}, false);
+
+        if (internetInfosThread->getActions().isEmpty() && ! internetInfosThread->isLastRunComplete()
+            && ! internetInfosThread->isThreadRunning())
+        {
+            internetInfosThread->addAction(InternetInfosThread::loadStoreCabinetsAction);
+            internetInfosThread->addAction(InternetInfosThread::loadCategoriesAction);
+            internetInfosThread->addAction(InternetInfosThread::loadDiscountsAction);
+            internetInfosThread->start();
+        }
+    }
+
+    unitPresence.start();
+}
+
+bool MainTraitement::loadRememberedAccount()
+{
+    auto* userSettings = UserSettingsFile::getInstance();
+    UserRecord record;
+    const int status = userSettings->loadCurrentUser(record);
+    if (status != UserSettingsFile::eUserAlreadySelected && status != UserSettingsFile::eDefaultUserSelected)
+        return false;
+
+    const auto password = unscramblePassword(record.password, userSettings->getPasswordKey());
+
+    accountForm.firstName = record.firstName;
+    accountForm.lastName = record.lastName;
+    accountForm.login = record.login;
+    accountForm.password = password;
+    accountForm.birthDay = record.birthDay;
+    accountForm.birthMonth = record.birthMonth;
+    accountForm.birthYear = record.birthYear;
+    accountForm.country = record.country;
+
+    accountLogin.set(record.login);
+    accountPassword.set(password);
+    accountPasswordRsa.set(encryptPassword(password));
+    return true;
+}
+
+//==================================================================================================
+int MainTraitement::verifyStoreAccount(const juce::String& login, const juce::String& password) const
+{
+    return zavori::verifyStoreAccount(accountService, login, password);
+}
+
+juce::String MainTraitement::encryptPassword(const juce::String& password) const
+{
+    return accountService.encryption->encryptPassword(password);
+}
+
+void MainTraitement::logOut()
+{
+    auto* userSettings = UserSettingsFile::getInstance();
+    userSettings->setUidCase(0);
+
+    // The form stays in the file for the next sign-in; the password does not.
+    auto form = accountForm;
+    form.password = {};
+    if (userSettings->saveUserRecord(form) != UserSettingsFile::eFileWritten)
+        userSettings->forgetRememberedAccount();
+    userSettings->clearCurrentUser();
+
+    guestMode = false;
+
+    accountForm = {};
+    accountLogin.clear();
+    accountPassword.clear();
+    accountPasswordRsa.clear();
+
+    tsrListThread->reset();
+    internetInfosThread->reset();
+    globalFilterThread().reset(false);
+}
+
+//==================================================================================================
+void MainTraitement::addListener(Listener* listener)
+{
+    if (listener == nullptr)
+        return;
+    const juce::ScopedLock sl(listenerLock);
+    listeners.addIfNotAlreadyThere(listener);
+}
+
+void MainTraitement::removeListener(Listener* listener)
+{
+    const juce::ScopedLock sl(listenerLock);
+    listeners.removeFirstMatchingValue(listener);
+}
+
+MainTraitement::Listener* MainTraitement::getListener(int index) const
+{
+    const juce::ScopedLock sl(listenerLock);
+    return listeners[index];
+}
+
+int MainTraitement::getNumListeners() const
+{
+    const juce::ScopedLock sl(listenerLock);
+    return listeners.size();
+}
+
+juce::File MainTraitement::getCabinetFolder() const
+{
+    return webHost->getCabinetFolder();
+}
+
+juce::File MainTraitement::getLogFile() const
+{
+    return logFile != nullptr ? logFile->getFile() : juce::File();
+}
+
+//==================================================================================================
+void MainTraitement::resetDeviceState()
+{
+    guestMode = false;
+    globalFilterThread().reset(true);
+    unitState.resetDeviceState();
+}
+
+void MainTraitement::notifyDeviceLost()
+{
+    for (int i = getNumListeners(); --i >= 0;)
+        if (auto* listener = getListener(i))
+            listener->deviceLost();
 }
 
 int MainTraitement::currentCabinetRecord(int channel) const
@@ -52,16 +402,149 @@ int MainTraitement::currentCabinetRecord(int channel) const
 
 void MainTraitement::setCurrentCabinet(const CabinetDescription& cabinet, int channel)
 {
+    const juce::ScopedLock sl(currentCabinetLock);
     currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))] = cabinet;
 }
 
-const CabinetDescription& MainTraitement::getCurrentCabinet(int channel) const
+CabinetDescription MainTraitement::getCurrentCabinet(int channel) const
 {
+    const juce::ScopedLock sl(currentCabinetLock);
     return currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))];
 }
 
-void MainTraitement::resetDeviceState()
+//==================================================================================================
+USBThread* MainTraitement::SenderHost::getWriter()
 {
-    unitState.resetDeviceState();
+    return controller.unitPresence.getCurrentWriter();
+}
+
+void MainTraitement::SenderHost::clearOperationDone()
+{
+    if (auto* reader = controller.unitPresence.getCurrentReader())
+        reader->getState().operationDone.store(false);
+}
+
+juce::Array<CabinetListEntry> MainTraitement::SenderHost::getInstalledCabinets()
+{
+    return controller.tsrListThread->getCabinets();
+}
+
+CabinetDescription MainTraitement::SenderHost::getCurrentCabinet(int channel)
+{
+    return controller.getCurrentCabinet(channel);
+}
+
+bool MainTraitement::SenderHost::decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name,
+                                                      CabinetListEntry& entry)
+{
+    return zavori::decodePreviewCabinet(bytes, name, entry);
+}
+
+//==================================================================================================
+// The preset save of the pages is driven from here once it is wired to the controller
+// (PresetBackup); nothing triggers an update yet.
+void MainTraitement::handleAsyncUpdate() {}
+
+// The unit's completion messages ("CommandFinOperation", "CommandFinFat") arrive here; the
+// factory reset (FactoryReset) advances on them once it is wired to the controller.
+void MainTraitement::actionListenerCallback(const juce::String&) {}
+
+//==================================================================================================
+void MainTraitement::startFullFilterPass()
+{
+    auto& filterThread = globalFilterThread();
+    if (isQuitting.load())
+        return;
+    if (filterThread.unitCabinetsReceived.load() && filterThread.computerCabinetsReceived.load()
+        && filterThread.areUserBanksReceived())
+        filterThread.startFiltering(0);
+}
+
+void MainTraitement::requestFilterPass()
+{
+    auto& filterThread = globalFilterThread();
+    if (isQuitting.load() || tsrListThread->getState() == TsrListThread::listing || filterThread.passState.load() != 2
+        || internetInfosThread->getRunState() == InternetInfosThread::started)
+        return;
+    filterThread.startFiltering(0);
+}
+
+void MainTraitement::unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed)
+{
+    std::vector<juce::uint8> table;
+    table.reserve(committed.size() * UnitCabinetLists::cabinetEntrySize);
+    for (const auto& entry : committed)
+        table.insert(table.end(), entry.begin(), entry.end());
+    globalFilterThread().setUnitCabinets(table.data(), static_cast<int>(committed.size()));
+}
+
+void MainTraitement::unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>& committed)
+{
+    // The filter reads a bank at its place among four banks of 128 entries.
+    constexpr size_t bankBytes = FilterThread::userBankSlots * FilterThread::userImpulseEntrySize;
+    if (bank < 0 || bank > 3)
+        return;
+    std::vector<juce::uint8> banks(4 * bankBytes, 0);
+    auto* out = banks.data() + static_cast<size_t>(bank) * bankBytes;
+    for (size_t i = 0; i < committed.size() && i < FilterThread::userBankSlots; ++i)
+        std::copy(committed[i].begin(), committed[i].end(), out + i * FilterThread::userImpulseEntrySize);
+    globalFilterThread().setUnitUserImpulses(banks.data(), bank);
+}
+
+void MainTraitement::filterPassRequested()
+{
+    requestFilterPass();
+}
+
+void MainTraitement::startServerCabinetCheck()
+{
+    if (isQuitting.load())
+        return;
+    downloadUpdateThread->requestCabinetListCheck();
+    downloadUpdateThread->startThread();
+}
+
+void MainTraitement::tsrListFinished()
+{
+    const int state = tsrListThread->getState();
+    const int status = tsrListThread->getStatus();
+    programLog.logPrintf("Tsr Status Arg1  = %i Arg2  = %i", state, status);
+
+    if (state != TsrListThread::finished || tsrListThread->threadShouldExit() || isQuitting.load())
+        return;
+
+    if (status != TsrListThread::listed && status != TsrListThread::noCabinets)
+    {
+        programLog.logPrintf("Err 413 : Arg = %i", status);
+        return;
+    }
+
+    globalFilterThread().setCabinetFileList(tsrListThread->getCabinets());
+
+    if (tsrListThread->getNumMissingFiles() == 0)
+        internetInfosThread->requestCabinetInfoFiles();
+    else if (isOnline.load() && internetInfosThread->getRunState() == InternetInfosThread::ended
+             && ! downloadUpdateThread->isThreadRunning())
+        startServerCabinetCheck();
+
+    startFullFilterPass();
+}
+
+void MainTraitement::internetInfosFinished()
+{
+    if (! isOnline.load() || isQuitting.load())
+        return;
+
+    internetInfosThread->clearActions();
+    programLog.logPrintf("IIS Status Arg1 = %i", internetInfosThread->getAccountStatus());
+
+    const int tsrStatus = tsrListThread->getStatus();
+    if (tsrListThread->getState() == TsrListThread::finished
+        && (tsrStatus == TsrListThread::listed || tsrStatus == TsrListThread::noCabinets)
+        && ! downloadUpdateThread->isThreadRunning() && tsrListThread->getNumMissingFiles() > 0)
+        startServerCabinetCheck();
+
+    globalFilterThread().setOnlineCabinets(internetInfosThread->getStoreCabinetEntries());
+    startFullFilterPass();
 }
 } // namespace zavori

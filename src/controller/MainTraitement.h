@@ -1,27 +1,174 @@
 #pragma once
 
+#include "controller/CabinetSender.h"
+#include "controller/ControllerGlobals.h"
 #include "controller/DeviceNames.h"
+#include "controller/ImpulseFileReader.h"
+#include "controller/ProgramFolders.h"
+#include "controller/SettingsFile.h"
+#include "controller/StoreAccountCheck.h"
+#include "controller/StoreAddress.h"
 #include "controller/UnitPresence.h"
+#include "platform/ProgramVersion.h"
 #include "usb/DeviceList.h"
 #include "usb/HidTransport.h"
+#include "usb/UnitCabinetLists.h"
 #include "usb/UnitState.h"
 #include "web/CabinetDescription.h"
+#include "web/DownloadThread.h"
+#include "web/DownloadUpdateThread.h"
+#include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
+#include "web/TsrListThread.h"
+#include "web/UserRecord.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 namespace zavori
 {
+class ProgramLogFile;
+class WebThreadHost;
+
 /** The controller: one per process, created by the application at start and deleted at
-    shutdown. It owns the unit's state, the settings, the folders and the worker threads, and the
-    pages reach all of it through getInstance(). */
-class MainTraitement
+    shutdown. It owns the unit's state, the settings, the folders, the log and the worker threads,
+    and the pages reach all of it through getInstance().
+
+    Threads. Construction, start, destruction, the presence timers (UnitPresence), the
+    action-listener callback and every operation not marked otherwise run on the message thread.
+    tsrListFinished and internetInfosFinished run on the worker thread that finished, the unit
+    cabinet commits on the USB reader, the web threads' host calls on those threads: they touch
+    only objects that guard themselves (the filter, the worker threads, the locked account texts
+    and current cabinets) and atomic flags. A worker that must reach the message thread posts
+    through callOnMessageThread, which drops the call once the controller is gone. The
+    destructor stops every worker thread before it frees what they use, and closes the log only
+    after every thread that logs has stopped. */
+class MainTraitement : public TsrListThread::Listener,
+                       public InternetInfosThread::Listener,
+                       public juce::AsyncUpdater,
+                       public juce::ActionListener,
+                       private UnitCabinetLists::Listener
 {
 public:
+    /** How pages hear from the controller. Listeners are called on the message thread. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** The unit went away (every reconnection attempt tells it again). */
+        virtual void deviceLost() = 0;
+    };
+
+    /** Creates the controller (when there is none) and returns it. getInstance() is null until
+        the constructor has returned. */
     static MainTraitement* createInstance();
+    /** The controller, or null before createInstance and after deleteInstance. Still the object
+        while its destructor runs. */
     static MainTraitement* getInstance() noexcept;
     static void deleteInstance();
 
+    /** Runs fn on the message thread with the controller, unless the controller that existed when
+        it was posted has gone by then. Any thread. */
+    static void callOnMessageThread(std::function<void(MainTraitement&)> fn);
+
+    /** Loads the remembered account and starts its background work, then the unit presence's
+        two timers (0 every 500 ms, 1 every 1000 ms). Called once, right after createInstance. */
+    void start();
+    /** Fills the account from the user-settings file's remembered account; false when there is
+        none. */
+    bool loadRememberedAccount();
+
+    //==============================================================================================
+    // Account
+
+    /** One account check against the store service: 0 no answer, 1 unexpected answer, 2 wrong
+        login or password, 3 signed in; sets isOnline and isLoggedIn. Blocks for the request. */
+    int verifyStoreAccount(const juce::String& login, const juce::String& password) const;
+    /** The "pwdR" text of a password (RSA, hexadecimal). Any thread. */
+    juce::String encryptPassword(const juce::String& password) const;
+    /** What a worker thread needs for its own account checks. Any thread. */
+    StoreAccountService getStoreAccountService() const { return accountService; }
+
+    /** Signs the user out: the user-settings file keeps the account's form but forgets the
+        remembered login and password; the account texts are emptied, guest mode ends, and the
+        cabinet listing, store information and filter are stopped and cleared. isOnline and
+        isLoggedIn keep their values. */
+    void logOut();
+
+    /** The signed-in account's form; the password is plain. Message thread. */
+    AccountForm accountForm;
+    /** The user chose to go on without signing in. */
+    std::atomic<bool> guestMode { false };
+
+    //==============================================================================================
+    // Listeners of the controller
+
+    /** Null and already registered listeners are ignored. */
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+    /** The listener at index, or null past the end. */
+    Listener* getListener(int index) const;
+    int getNumListeners() const;
+
+    //==============================================================================================
+    // What the controller owns
+
     UnitState& getUnitState() noexcept { return unitState; }
+    SettingsFile& getSettings() noexcept { return *settings; }
+    const ProgramFolders& getFolders() const noexcept { return folders; }
+    /** The program version (numbers and text). Fixed once the controller exists; any thread. */
+    const ProgramVersion& getProgramVersion() const noexcept { return programVersion; }
+    /** The store server's addresses. Fixed once the controller exists; any thread. */
+    const StoreAddress& getStoreAddress() const noexcept { return storeAddress; }
+    /** The cabinet filter of the memory managers; the controller never starts it. */
+    FilterThread& getManagerFilter() noexcept { return *managerFilter; }
+    /** Downloads store cabinets for preview; the pages start it, into getPreviewDownloadBuffer(). */
+    DownloadThread& getPreviewDownloadThread() noexcept { return cabinetSender->getPreviewDownloadThread(); }
+    juce::MemoryBlock* getPreviewDownloadBuffer() noexcept { return cabinetSender->getPreviewDownloadBuffer(); }
+    /** Sends cabinets, user impulses and previews to the unit; store mode. */
+    CabinetSender& getCabinetSender() noexcept { return *cabinetSender; }
+    /** Reads user impulse files; owns the cabinet conversion's FFT and its buffers. */
+    ImpulseFileReader& getImpulseFileReader() noexcept { return *impulseReader; }
+    /** The update check and download thread. */
+    DownloadUpdateThread& getDownloadUpdateThread() noexcept { return *downloadUpdateThread; }
+    /** Lists the account's cabinets on the computer ("tsrListThread"). */
+    TsrListThread& getTsrListThread() noexcept { return *tsrListThread; }
+    /** The store's catalogue, categories, discounts and cabinet information files. */
+    InternetInfosThread& getInternetInfosThread() noexcept { return *internetInfosThread; }
+    /** The cabinet folder in use (the one the listing and the update thread's cabinet check use). */
+    juce::File getCabinetFolder() const;
+    juce::File getLogFile() const;
+
+    /** The welcome windows of the memory manager and the preset manager were shown since start. */
+    bool memoryManagerWelcomeShown = false;
+    bool presetManagerWelcomeShown = false;
+
+    //==============================================================================================
+    // Callbacks
+
+    void handleAsyncUpdate() override;
+    /** Cabinet-list thread done: hands the computer's cabinets to the filter, then asks for the
+        cabinet information files or the server cabinet check. On that thread. */
+    void tsrListFinished() override;
+    /** Store-information thread done: hands the store's cabinets to the filter and, once the
+        listing has succeeded too, starts the server cabinet check. On that thread. */
+    void internetInfosFinished() override;
+    void actionListenerCallback(const juce::String& message) override;
+
+    /** Starts a filter pass that rebuilds every list, once the unit's cabinets, the computer's
+        cabinets and the unit's user banks have all reached the filter. Any thread. */
+    void startFullFilterPass();
+
+    /** Asks the global filter for a full pass, unless a listing, a pass or a store run is under
+        way (each of them ends with its own pass). Any thread. */
+    void requestFilterPass();
+
+    /** How long shutdown waits for each worker thread. */
+    static constexpr int workerStopTimeoutMs = 5000;
 
     // The unit link: which unit is selected, and the USB threads that talk to it.
     HidTransport& getTransport() noexcept { return transport; }
@@ -30,8 +177,11 @@ public:
     USBList* getUSBList() { return unitPresence.getUSBList(); }
     USBThread* getUSBThread(bool replace) { return unitPresence.getUSBThread(replace); }
     USBThreadR* getUSBThreadR(bool replace) { return unitPresence.getUSBThreadR(replace); }
-    /** Forgets the selected unit. */
+    /** Forgets the selected unit: guest mode ends, a running pass of the global filter stops
+        (its computer and store lists stay) and the unit's state is reset. */
     void resetDeviceState();
+    /** deviceLost() on every listener, the last registered first. */
+    void notifyDeviceLost();
     juce::String getDeviceName() const { return zavori::getDeviceName(unitState.deviceType.load()); }
     juce::String getDeviceTitle() const
     {
@@ -73,21 +223,65 @@ public:
     void commitUnitCabinetLists() { unitState.cabinetLists.commitUnitCabinetLists(); }
     int checkUnitCabinets() const { return unitState.cabinetLists.checkUnitCabinets(); }
 
-    /** The cabinet shown as current for a channel (message thread). Single-channel units keep
-        one record; channel -1 is the channel shown, a channel above 1 the first record. */
+    /** The cabinet shown as current for a channel. Single-channel units keep one record;
+        channel -1 is the channel shown, a channel above 1 the first record. Any thread (the
+        preview download reads it). */
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel);
-    const CabinetDescription& getCurrentCabinet(int channel) const;
+    CabinetDescription getCurrentCabinet(int channel) const;
 
 private:
     MainTraitement();
-    ~MainTraitement();
+    ~MainTraitement() override;
+
+    void startServerCabinetCheck();
+
+    void unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed) override;
+    void unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>& committed) override;
+    void filterPassRequested() override;
+    /** Stops a running worker: signal, then wait up to workerStopTimeoutMs. One that is still
+        running is logged, and later kept rather than deleted. */
+    static void stopWorker(juce::Thread& thread);
+
+    // Set while the controller exists; callOnMessageThread's calls hold a weak reference.
+    std::shared_ptr<int> aliveToken { std::make_shared<int>(0) };
 
     UnitState unitState;
+    ProgramVersion programVersion;
+    ProgramFolders folders;
+    std::unique_ptr<ProgramLogFile> logFile;
+    std::unique_ptr<SettingsFile> settings;
+    StoreAddress storeAddress;
+    StoreAccountService accountService;
+
     HidTransport transport;
     std::shared_ptr<HidBackend> emulatedUnits;
     DeviceList deviceList;
     UnitPresence unitPresence { unitState, transport, deviceList };
+    mutable juce::CriticalSection currentCabinetLock;
     std::array<CabinetDescription, 2> currentCabinets;
+
+    std::unique_ptr<FilterThread> managerFilter;
+    /** What the cabinet sends need of the controller. */
+    struct SenderHost final : CabinetSender::Host
+    {
+        explicit SenderHost(MainTraitement& c) : controller(c) {}
+        USBThread* getWriter() override;
+        void clearOperationDone() override;
+        juce::Array<CabinetListEntry> getInstalledCabinets() override;
+        CabinetDescription getCurrentCabinet(int channel) override;
+        bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override;
+        MainTraitement& controller;
+    };
+    SenderHost senderHost { *this };
+    std::unique_ptr<ImpulseFileReader> impulseReader;
+    std::unique_ptr<CabinetSender> cabinetSender;
+    std::unique_ptr<WebThreadHost> webHost;
+    std::unique_ptr<DownloadUpdateThread> downloadUpdateThread;
+    std::unique_ptr<TsrListThread> tsrListThread;
+    std::unique_ptr<InternetInfosThread> internetInfosThread;
+
+    mutable juce::CriticalSection listenerLock;
+    juce::Array<Listener*> listeners;
 
     int currentCabinetRecord(int channel) const;
 

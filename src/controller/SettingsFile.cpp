@@ -42,6 +42,12 @@ bool readFlag(const juce::XmlElement& root, const char* tag, bool& flag)
     return true;
 }
 
+void readText(const juce::XmlElement& root, const char* tag, juce::String& text)
+{
+    if (const auto* element = findChild(root, tag))
+        text = element->getStringAttribute("value");
+}
+
 juce::XmlElement& childFor(juce::XmlElement& root, const char* tag)
 {
     if (auto* existing = findChild(root, tag))
@@ -85,6 +91,9 @@ void SettingsFile::loadConfig()
         olderFile.replaceFileIn(configFile);
 
     guiScale = 0.75f;
+    accountPublicKey = {};
+    passwordKey = {};
+    fallbackMachineSerial = {};
 
     const bool firstStart = !configFile.existsAsFile();
     if (!firstStart)
@@ -125,6 +134,10 @@ void SettingsFile::readFrom(const juce::XmlElement& root)
     readFlag(root, "ShowWelcomePresetManagerWindow", showWelcomePresetManager);
     readFlag(root, "ShowWelcomeMarkettaWindow", showWelcomeMarketta);
     readFlag(root, "ShowConvertPreset", showConvertPreset);
+
+    readText(root, "AccountPublicKey", accountPublicKey);
+    readText(root, "PasswordKey", passwordKey);
+    readText(root, "MachineSerial", fallbackMachineSerial);
 }
 
 bool SettingsFile::saveConfig()

@@ -32,6 +32,13 @@ public:
     juce::File factoryPresetFolder;
     juce::File factoryImpulseFolder;        ///< set by the cabinet listing; only written
 
+    // Values built into the program that a setting may replace; empty keeps the built-in value.
+    // Each is an element with a "value" attribute that only a user adds; the program reads it
+    // and never writes it.
+    juce::String accountPublicKey;          ///< "AccountPublicKey": the store service's RSA public key (PEM)
+    juce::String passwordKey;               ///< "PasswordKey": scrambles the remembered password
+    juce::String fallbackMachineSerial;     ///< "MachineSerial": this computer's serial when it gives none
+
     /** Hands the user impulse folder's full path to the cabinet filter. */
     std::function<void(const juce::String& fullPath)> setImpulseFolder;
     /** Starts a full filter pass (rebuild the lists, then filter). */

@@ -121,6 +121,18 @@ void UnitPresence::reapRetired()
                   retired.end());
 }
 
+USBThread* UnitPresence::getCurrentWriter()
+{
+    const std::lock_guard<std::mutex> guard(threadLock);
+    return writer.get();
+}
+
+USBThreadR* UnitPresence::getCurrentReader()
+{
+    const std::lock_guard<std::mutex> guard(threadLock);
+    return reader.get();
+}
+
 USBThread* UnitPresence::getUSBThread(bool replace)
 {
     if (replace)

@@ -45,6 +45,8 @@ public:
 
     /** Starts timer 0, then timer 1. */
     void start();
+    using juce::MultiTimer::isTimerRunning;
+    using juce::MultiTimer::getTimerInterval;
     /** Stops the timers and the three threads (writer 1000 ms, reader 5000 ms, enumeration
         1000 ms). */
     void shutdown();
@@ -68,6 +70,9 @@ public:
     USBList* getUSBList();
     USBThread* getUSBThread(bool replace);
     USBThreadR* getUSBThreadR(bool replace);
+    /** The writer and the reader as they are, creating none; null when there is none. */
+    USBThread* getCurrentWriter();
+    USBThreadR* getCurrentReader();
     /** Where the set operations and the reader's requests go: the current writer. */
     ParameterSink& getWriterSink() noexcept { return writerSink; }
 

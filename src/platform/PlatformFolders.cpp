@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace zavori
 {
 namespace
@@ -48,7 +50,16 @@ juce::Result createFolderIfMissing(const juce::File& folder)
     const auto created = folder.createDirectory();
     if (created.failed())
         return created;
-    folder.setReadOnly(false, false);
+    makeWritableByOwner(folder);
     return juce::Result::ok();
+}
+
+bool makeWritableByOwner(const juce::File& fileOrFolder)
+{
+    const auto path = fileOrFolder.getFullPathName().toRawUTF8();
+    struct stat info {};
+    if (::stat(path, &info) != 0)
+        return false;
+    return (info.st_mode & S_IWUSR) != 0 || ::chmod(path, (info.st_mode & 07777) | S_IWUSR) == 0;
 }
 } // namespace zavori

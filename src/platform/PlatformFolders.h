@@ -43,4 +43,9 @@ void setPlatformFolders(const PlatformFolders* folders);
     then makes it writable for its owner; an existing folder is left as it is. The result carries
     the system's error text. */
 juce::Result createFolderIfMissing(const juce::File& folder);
+
+/** Clears a file's or folder's read-only state for its owner only. juce::File::setReadOnly(false)
+    gives write permission to everybody, which would let any user of the computer change the
+    settings, the account file or a downloaded firmware. False when the mode cannot be changed. */
+bool makeWritableByOwner(const juce::File& fileOrFolder);
 } // namespace zavori

@@ -1,6 +1,7 @@
 #include "platform/ProgramLogFile.h"
 
 #include "platform/LogWriter.h"
+#include "platform/PlatformFolders.h"
 
 namespace zavori
 {
@@ -8,7 +9,7 @@ ProgramLogFile::ProgramLogFile(const juce::File& logFolder)
     : logFile(logFolder.getChildFile(fileName))
 {
     if (!logFile.existsAsFile() && logFile.create().wasOk())
-        logFile.setReadOnly(false, false);
+        makeWritableByOwner(logFile);
 
     fileLogger = std::make_unique<juce::FileLogger>(logFile, welcomeText, sizeLimitAtOpening);
     juce::Logger::setCurrentLogger(fileLogger.get());

@@ -1,6 +1,7 @@
 #include "web/DownloadThread.h"
 
 #include "platform/LogWriter.h"
+#include "platform/PlatformFolders.h"
 #include "web/WebRequest.h"
 
 namespace zavori
@@ -185,7 +186,7 @@ void DownloadThread::downloadToFile()
     {
         succeeded.store(true);
         progress.store(1.0);
-        target.setReadOnly(false);
+        makeWritableByOwner(target);
         status.store(complete);
         return;
     }

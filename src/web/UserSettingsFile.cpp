@@ -277,6 +277,30 @@ int UserSettingsFile::loadCurrentUser(UserRecord& out)
     return selected;
 }
 
+int UserSettingsFile::forgetRememberedAccount()
+{
+    std::unique_ptr<juce::XmlElement> root;
+    openDocument(root, Reader::save);
+    if (root == nullptr)
+        return eFileNotFound;
+
+    bool removed = false;
+    for (auto* user = childNamed(*root, "DefaultUser"); user != nullptr; user = childNamed(*root, "DefaultUser"))
+    {
+        root->removeChildElement(user, true);
+        removed = true;
+    }
+    if (!removed)
+        return eNoDefaultUser;
+
+    const auto text = encipherDocument(renderDocument(*root), identity.getMachineKey(0));
+    if (replaceFileWithPrivateData(file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        return eFileWritten;
+
+    programLog.logPrintf("saveCurrentUser Error: eFileWriteError");
+    return eFileWriteError;
+}
+
 int UserSettingsFile::saveUserRecord(const AccountForm& form)
 {
     return saveCurrentUser(form.login, form.password, form.firstName, form.lastName,
@@ -288,9 +312,13 @@ int UserSettingsFile::saveCurrentUser(const juce::String& login, const juce::Str
                                       const juce::String& birthDay, const juce::String& birthMonth,
                                       const juce::String& birthYear, const juce::String& country)
 {
-    for (auto* required : { &login, &plainPassword, &firstName, &lastName, &birthDay, &birthMonth, &birthYear })
+    for (auto* required : { &login, &firstName, &lastName, &birthDay, &birthMonth, &birthYear })
         if (required->isEmpty())
             return eUserDataMissing;
+    // The password is kept only with the remembered account: a save that forgets that account
+    // (the log-out) needs none and is given none.
+    if (plainPassword.isEmpty() && defaultUserMode != forgetRemembered)
+        return eUserDataMissing;
 
     // Read with every key variant, like the other readers: a document that only the computer
     // name's key opens still holds the other accounts, and rewriting it from scratch would lose

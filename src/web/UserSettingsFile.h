@@ -79,6 +79,10 @@ public:
     int selectUser(const juce::String& login, const juce::String& storedPassword);
     int loadCurrentUser(UserRecord& out);
     int saveUserRecord(const AccountForm& form);
+    /** Removes the remembered account (login and scrambled password) from the file and keeps
+        everything else: eFileWritten, eNoDefaultUser when there was none, eFileNotFound when no
+        file opens, eFileWriteError. */
+    int forgetRememberedAccount();
     int saveCurrentUser(const juce::String& login, const juce::String& plainPassword,
                         const juce::String& firstName, const juce::String& lastName,
                         const juce::String& birthDay, const juce::String& birthMonth,

@@ -5,7 +5,7 @@
 #include "controller/ImpulseFileReader.h"
 #include "controller/PreviewCabinet.h"
 #include "controller/UserImpulseImage.h"
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "web/CabinetFixtures.h"
@@ -267,7 +267,7 @@ TEST(CabinetSender, GivesUpAfterAboutHalfASecondWhileTheWriterStaysBusy)
 
 TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
 {
-    test::LogCapture log;
+    test::ScopedLogCapture log;
     Fixture f(UnitModel::pelka);
     f.setRow(13, 2);
     f.setRow(16, 0);

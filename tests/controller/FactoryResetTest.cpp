@@ -6,7 +6,7 @@
 #include "data/CurrentPresetBuffer.h"
 #include "data/DualPreset.h"
 #include "support/TestSupport.h"
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 #include "platform/QLActionBroadcaster.h"
 #include "support/MessageLoop.h"
 
@@ -212,7 +212,7 @@ TEST(FactoryReset, BringsAHalvoBackWithFewFactoryPresets)
 
 TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
 {
-    test::LogCapture log;
+    test::ScopedLogCapture log;
     {
         // The unit stops answering in the middle of the cabinets.
         Fixture f(UnitModel::pelka);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "controller/MainTraitement.h"
+#include "support/TestSupport.h"
 
 using namespace zavori;
 
 TEST(MainTraitementUnit, CurrentCabinetRecordFollowsTheFamilyAndTheShownChannel)
 {
+    test::ScopedXdgHome home; // the controller makes its folders and log there
     auto* controller = MainTraitement::createInstance();
     auto& unit = controller->getUnitState();
     const auto named = [](const char* name) {

@@ -2,7 +2,7 @@
 #include "usb/ReaderState.h"
 #include "controller/PresetBackup.h"
 #include "controller/UnitPresetFiles.h"
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 
@@ -158,7 +158,7 @@ TEST(PresetBackup, NamesOfFoldersAndFiles)
 
 TEST(PresetBackup, BackupThenCheckPassesAndAChangedPresetFailsIt)
 {
-    test::LogCapture log;
+    test::ScopedLogCapture log;
     Fixture f(UnitModel::pelka, 2, 28);
     ASSERT_TRUE(f.connected);
     f.setPreset(5, "  Clean ");
@@ -195,7 +195,7 @@ TEST(PresetBackup, BackupThenCheckPassesAndAChangedPresetFailsIt)
 
 TEST(PresetBackup, TwoChannelBackupsAreCheckedWithTheTwoInstanceLoader)
 {
-    test::LogCapture log;
+    test::ScopedLogCapture log;
     Fixture f(UnitModel::halvo, 4, 2);
     ASSERT_TRUE(f.connected);
     ASSERT_TRUE(f.backup.backupPresets());
@@ -211,7 +211,7 @@ TEST(PresetBackup, TwoChannelBackupsAreCheckedWithTheTwoInstanceLoader)
 
 TEST(PresetBackup, CheckFindsExactlyOneFileOfTodayPerPreset)
 {
-    test::LogCapture log;
+    test::ScopedLogCapture log;
     Fixture f(UnitModel::pelka, 2, 28);
     ASSERT_TRUE(f.backup.backupPresets());
 
@@ -231,7 +231,7 @@ TEST(PresetBackup, CheckFindsExactlyOneFileOfTodayPerPreset)
 
 TEST(PresetBackup, AFailedBackupKeepsTheDaysEarlierOne)
 {
-    test::LogCapture log;
+    test::ScopedLogCapture log;
     Fixture f(UnitModel::pelka, 3, 0);
     ASSERT_TRUE(f.backup.backupPresets());
     EXPECT_EQ(f.dayFolder().findChildFiles(juce::File::findFiles, false).size(), 128) << "firmware 3.0 keeps 128 presets";
@@ -246,7 +246,7 @@ TEST(PresetBackup, AFailedBackupKeepsTheDaysEarlierOne)
 
 TEST(PresetBackup, SerialsThatAreNotSerialsNeverNameAFolder)
 {
-    test::LogCapture log;
+    test::ScopedLogCapture log;
     Fixture f(UnitModel::pelka);
     const auto keep = f.folder.file("Presets/keep.txt");
     ASSERT_TRUE(keep.create());

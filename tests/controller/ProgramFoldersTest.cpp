@@ -3,6 +3,7 @@
 #include "controller/ProgramFolders.h"
 #include "platform/PlatformFolders.h"
 #include "support/FakePlatform.h"
+#include "support/ScopedLogCapture.h"
 #include "support/TestSupport.h"
 
 using namespace zavori;
@@ -32,7 +33,7 @@ TEST(ProgramFolders, AFolderThatCannotBeCreatedIsLoggedAndTheRestGoesOn)
     ASSERT_TRUE(maker.replaceWithText("a file, not a folder"));
     const auto folders = ProgramFolders::locate(maker);
 
-    test::CapturingLogger log;
+    test::ScopedLogCapture log;
     folders.createMakerFolders();
     folders.createSettingsFolders();
     EXPECT_EQ(log.lines(), juce::StringArray({ "Erreur d'ecriture du dossier Quorle!",

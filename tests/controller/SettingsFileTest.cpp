@@ -2,6 +2,7 @@
 
 #include "controller/SettingsFile.h"
 #include "support/FakePlatform.h"
+#include "support/ScopedLogCapture.h"
 #include "support/TestSupport.h"
 
 using namespace zavori;
@@ -186,7 +187,7 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileAndIsLogged)
     // The new file cannot be written where a folder stands (this holds even for root).
     ASSERT_TRUE(f.config.getSiblingFile("Zavori.cfg.tmp/keep").create().wasOk());
     settings->guiScale = 1.0f;
-    test::CapturingLogger log;
+    test::ScopedLogCapture log;
     EXPECT_FALSE(settings->saveConfig());
 
     EXPECT_EQ(f.config.loadFileAsString(), before);
@@ -233,7 +234,7 @@ TEST(SettingsFile, AFolderThatCannotBeCreatedIsLogged)
 {
     SettingsFixture f;
     f.maker.getChildFile("Binaries").replaceWithText("a file");
-    test::CapturingLogger log;
+    test::ScopedLogCapture log;
     f.load();
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith("Error creating " + f.maker.getChildFile("Binaries").getFullPathName() + " "))
@@ -285,4 +286,26 @@ TEST(SettingsFile, ChooseFolderGoesThroughTheDialogService)
     EXPECT_EQ(f.impulseFolderCalls[f.impulseFolderCalls.size() - 1], impulses.getFullPathName());
     EXPECT_EQ(f.filterPasses, 1);
     EXPECT_EQ(f.readConfig()->getChildByName("UserImpulses")->getStringAttribute("Path"), impulses.getFullPathName());
+}
+
+TEST(SettingsFile, BuiltInValuesThatASettingReplacesAreReadAndKeptButNeverWritten)
+{
+    SettingsFixture f;
+    const auto defaults = f.load();
+    EXPECT_EQ(defaults->accountPublicKey, "");
+    EXPECT_EQ(defaults->passwordKey, "");
+    EXPECT_EQ(defaults->fallbackMachineSerial, "");
+    EXPECT_FALSE(f.config.loadFileAsString().contains("PasswordKey"));
+
+    f.writeConfig("<Zavori Version=\"2\"><AccountPublicKey value=\"-----BEGIN PUBLIC KEY-----&#10;AAAA&#10;\"/>"
+                  "<passwordkey value=\"k3y\"/><MachineSerial value=\"SER1\"/></Zavori>");
+    const auto settings = f.load();
+    EXPECT_EQ(settings->accountPublicKey, "-----BEGIN PUBLIC KEY-----\nAAAA\n");
+    EXPECT_EQ(settings->passwordKey, "k3y");
+    EXPECT_EQ(settings->fallbackMachineSerial, "SER1");
+
+    ASSERT_TRUE(settings->saveConfig());
+    const auto root = f.readConfig();
+    EXPECT_EQ(root->getChildByName("passwordkey")->getStringAttribute("value"), "k3y");
+    EXPECT_EQ(root->getChildByName("MachineSerial")->getStringAttribute("value"), "SER1");
 }

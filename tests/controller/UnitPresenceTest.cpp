@@ -2,7 +2,7 @@
 
 #include "controller/UnitPresence.h"
 #include "emulator/EmulatorBackend.h"
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 
 #include <atomic>
 #include <chrono>
@@ -125,7 +125,7 @@ TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
 TEST(UnitPresence, UnitWithAnUnusableSerialIsPassedOver)
 {
     Presence p;
-    test::LogCapture log;
+    test::ScopedLogCapture log;
     p.add(UnitModel::pelka, "PELKA-01");
     p.add(UnitModel::zt515, "0C000001");
     p.arrival();

@@ -2,6 +2,7 @@
 
 #include "platform/DialogService.h"
 #include "support/FakePlatform.h"
+#include "support/ScopedLogCapture.h"
 
 #include <juce_events/juce_events.h>
 
@@ -9,7 +10,7 @@ using namespace zavori;
 
 TEST(DialogService, WithoutAWindowChoosersCancelAndBoxesAreLoggedUnanswered)
 {
-    test::CapturingLogger log;
+    test::ScopedLogCapture log;
     auto& dialogs = getDialogService();
 
     EXPECT_FALSE(dialogs.chooseFile({ FileChooserRequest::Kind::folder, "Select the folder" }).has_value());

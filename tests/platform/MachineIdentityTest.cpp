@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/MachineIdentity.h"
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 
 using zavori::MachineIdentity;
 using zavori::MachineIdentitySource;
@@ -88,7 +88,7 @@ TEST(MachineIdentity, ComputerNameIsCutBeforeItsLastDotLocal)
 
 TEST(MachineIdentity, UnknownVariantLogsAndGivesNothing)
 {
-    zavori::test::LogCapture log;
+    zavori::test::ScopedLogCapture log;
     const MachineIdentity identity;
     EXPECT_EQ(identity.getMachineKey(3), "");
     EXPECT_EQ(identity.getMachineKey(-1), "");

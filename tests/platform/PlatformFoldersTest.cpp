@@ -3,6 +3,8 @@
 #include "platform/PlatformFolders.h"
 #include "support/TestSupport.h"
 
+#include <sys/stat.h>
+
 using namespace zavori;
 
 TEST(PlatformFolders, FollowTheXdgVariables)
@@ -28,6 +30,13 @@ TEST(PlatformFolders, CreateFolderIfMissing)
     EXPECT_TRUE(nested.isDirectory());
     EXPECT_TRUE(nested.hasWriteAccess());
     EXPECT_TRUE(createFolderIfMissing(nested).wasOk()) << "an existing folder is fine";
+
+    // Writable for its owner only: the framework's own "not read-only" would let everybody write.
+    ASSERT_EQ(::chmod(nested.getFullPathName().toRawUTF8(), 0555), 0);
+    EXPECT_TRUE(makeWritableByOwner(nested));
+    struct stat info {};
+    ASSERT_EQ(::stat(nested.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
 
     const auto blocker = temp.file("file");
     ASSERT_TRUE(blocker.replaceWithText("x"));

@@ -46,26 +46,4 @@ bool FakeDesktopService::revealFile(const juce::File& file)
     revealedFiles.add(file);
     return answer;
 }
-
-CapturingLogger::CapturingLogger() : previous(juce::Logger::getCurrentLogger())
-{
-    juce::Logger::setCurrentLogger(this);
-}
-
-CapturingLogger::~CapturingLogger()
-{
-    juce::Logger::setCurrentLogger(previous);
-}
-
-juce::StringArray CapturingLogger::lines() const
-{
-    const juce::ScopedLock sl(lock);
-    return captured;
-}
-
-void CapturingLogger::logMessage(const juce::String& message)
-{
-    const juce::ScopedLock sl(lock);
-    captured.add(message);
-}
 } // namespace zavori::test

@@ -70,24 +70,4 @@ public:
     ScopedDesktopService(const ScopedDesktopService&) = delete;
     ScopedDesktopService& operator=(const ScopedDesktopService&) = delete;
 };
-
-/** Collects every log line while it exists (it is the framework's current logger), then puts the
-    previous logger back. */
-class CapturingLogger final : public juce::Logger
-{
-public:
-    CapturingLogger();
-    ~CapturingLogger() override;
-
-    juce::StringArray lines() const;
-    bool contains(const juce::String& line) const { return lines().contains(line); }
-
-protected:
-    void logMessage(const juce::String& message) override;
-
-private:
-    juce::Logger* previous;
-    juce::CriticalSection lock;
-    juce::StringArray captured;
-};
 } // namespace zavori::test

@@ -15,13 +15,13 @@ ScopedLogCapture::~ScopedLogCapture()
 void ScopedLogCapture::logMessage(const juce::String& message)
 {
     const std::lock_guard<std::mutex> lock(mutex);
-    lines.add(message);
+    captured.add(message);
 }
 
-juce::StringArray ScopedLogCapture::getLines() const
+juce::StringArray ScopedLogCapture::lines() const
 {
     const std::lock_guard<std::mutex> lock(mutex);
-    return lines;
+    return captured;
 }
 
 bool ScopedLogCapture::contains(const juce::String& line) const
@@ -33,7 +33,7 @@ int ScopedLogCapture::count(const juce::String& line) const
 {
     const std::lock_guard<std::mutex> lock(mutex);
     int n = 0;
-    for (auto& l : lines)
+    for (const auto& l : captured)
         n += l == line ? 1 : 0;
     return n;
 }
@@ -41,6 +41,6 @@ int ScopedLogCapture::count(const juce::String& line) const
 void ScopedLogCapture::clear()
 {
     const std::lock_guard<std::mutex> lock(mutex);
-    lines.clear();
+    captured.clear();
 }
 } // namespace zavori::test

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 #include "usb/ReaderState.h"
 #include "usb/RecordingWriter.h"
 #include "usb/UnitReportDecoder.h"
@@ -14,7 +14,7 @@ using zavori::UnitCabinetLists;
 using zavori::UnitReportDecoder;
 using zavori::UnitState;
 using zavori::test::RecordingWriter;
-using zavori::test::LogCapture;
+using zavori::test::ScopedLogCapture;
 using Bytes = std::vector<std::uint8_t>;
 using Result = UnitReportDecoder::Result;
 
@@ -113,7 +113,7 @@ protected:
 
 TEST_F(Decoder, ModeTwoIdentityQueuesTheStartUpRequestsOfTheFamily)
 {
-    LogCapture log;
+    ScopedLogCapture log;
     useUnit(pelka, 255, 255);
     unit.setUnitSerial("0A1B2C3D");
     EXPECT_EQ(decode(report({ 11, 2, 7, 8, 3, 11, 3 })), Result::handled);
@@ -246,7 +246,7 @@ TEST_F(Decoder, SingleChannelDumpIsLimitedByTheTableAndTheUnitsCabinets)
 
 TEST_F(Decoder, SingleChannelDumpOnAnEmptyUnitSwitchesTheSimulationOff)
 {
-    LogCapture log;
+    ScopedLogCapture log;
     useUnit(pelka);
     auto dump = report({ 2, 0 });
     dump[6 + 2] = 1;
@@ -526,7 +526,7 @@ TEST_F(Decoder, MalformedReportsChangeNothing)
         { halvo, report({ 200, 1, 1 }), 64, Result::ignored },
         { 0, report({ 1, 3, 3 }), 64, Result::ignored },                  // no unit selected
     };
-    LogCapture log;
+    ScopedLogCapture log;
     for (const auto& c : cases)
     {
         useUnit(c.type);

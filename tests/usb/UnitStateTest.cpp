@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 #include "usb/RecordingWriter.h"
 #include "usb/UnitState.h"
 
 using zavori::UnitState;
 using zavori::test::RecordingWriter;
-using zavori::test::LogCapture;
+using zavori::test::ScopedLogCapture;
 
 namespace
 {
@@ -193,7 +193,7 @@ TEST(UnitState, SingleChannelUnitFollowsTheArcadeFlagOfTheCurrentPreset)
 
 TEST(UnitState, HalvoLogsItsArcadeRowsAndTheZt515DoesNot)
 {
-    LogCapture log;
+    ScopedLogCapture log;
     UnitState unit;
     unit.deviceType = halvo;
     unit.storeParameterValue(66, 0);

@@ -88,7 +88,7 @@ TEST_F(CabinetContainerTest, PayloadsBecomeFilesAndThePlainDescriptionStays)
     const auto before = test::readBytes(cab);
     EXPECT_TRUE(unpackCabinetContainer(cab, false, &verified, {}));
     EXPECT_EQ(test::readBytes(cab), before);
-    EXPECT_TRUE(log.getLines().isEmpty()) << log.getLines().joinIntoString("\n").toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().joinIntoString("\n").toStdString();
 }
 
 TEST_F(CabinetContainerTest, DataFileRules)

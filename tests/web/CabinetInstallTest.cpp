@@ -99,7 +99,7 @@ TEST(CabinetInstall, ADownloadedCabinetIsUnpackedAndListed)
     update.requestCabinetDownload();
     update.startThread();
     ASSERT_TRUE(update.waitForThreadToExit(20000));
-    EXPECT_EQ(update.getNumCabinetItems(), 0) << log.getLines().joinIntoString("\n");
+    EXPECT_EQ(update.getNumCabinetItems(), 0) << log.lines().joinIntoString("\n");
 
     // The refresh listing was started by the update thread.
     ASSERT_TRUE(list.waitForThreadToExit(20000));

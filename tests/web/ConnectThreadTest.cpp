@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
 #include "web/ConnectThread.h"
 
@@ -80,7 +80,7 @@ TEST(ConnectThread, RepliesGiveTheirResults)
     for (const auto& c : cases)
     {
         service.setReply(c.reply);
-        zavori::test::LogCapture log;
+        zavori::test::ScopedLogCapture log;
         zavori::connectLoggedIn = !c.loggedIn;
         EXPECT_EQ(thread.verifyStoreAccount("ana@example.com", "pw"), c.result) << "reply \"" << c.reply << "\"";
         EXPECT_EQ(log.lines(), c.logLine != nullptr ? juce::StringArray(c.logLine) : juce::StringArray());
@@ -115,7 +115,7 @@ TEST(ConnectThread, NoServiceGivesNoConnectionQuietly)
     const auto closedRoot = TestHttpServer::refusedRootUrl();
     ConnectThread thread;
     configure(thread, closedRoot + "modules/qlLicenses/");
-    zavori::test::LogCapture log;
+    zavori::test::ScopedLogCapture log;
     zavori::connectLoggedIn = true;
     thread.startCheck(3);
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
@@ -136,7 +136,7 @@ TEST(ConnectThread, LongRepliesAreCutAndSoIsTheirLogLine)
     service.setReply(std::string(200 * 1024, 'x'));
     ConnectThread thread;
     configure(thread, service.base());
-    zavori::test::LogCapture log;
+    zavori::test::ScopedLogCapture log;
     EXPECT_EQ(thread.verifyStoreAccount("a", "b"), ConnectThread::serviceError);
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_EQ(log.lines()[0], "Err verifyStoreAccount Connection Error : " + juce::String::repeatedString("x", ConnectThread::maximumReplyBytes).substring(0, ConnectThread::maximumLoggedReplyChars));

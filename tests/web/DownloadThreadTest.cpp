@@ -106,9 +106,9 @@ TEST(DownloadThread, StatusFollowsWhatTheServerSends)
 
             const juce::String expectedLog = mode == DownloadThread::fileDownload ? c.fileLog : c.memoryLog;
             if (expectedLog.isNotEmpty())
-                EXPECT_TRUE(log.contains(expectedLog)) << log.getLines().joinIntoString(" | ");
+                EXPECT_TRUE(log.contains(expectedLog)) << log.lines().joinIntoString(" | ");
             else
-                EXPECT_TRUE(log.getLines().isEmpty()) << log.getLines().joinIntoString(" | ");
+                EXPECT_TRUE(log.lines().isEmpty()) << log.lines().joinIntoString(" | ");
 
             if (c.status == DownloadThread::complete)
             {

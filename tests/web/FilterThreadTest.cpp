@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 #include "support/TestSupport.h"
 #include "web/FilterThread.h"
 
@@ -392,7 +392,7 @@ TEST(FilterFavourites, ToggleAddsAndRemovesAndMarksTheMergedEntry)
     EXPECT_TRUE(filter.getFavourites().isEmpty());
 
     // An index outside the merged list: logged, the favourites change, the list does not.
-    zavori::test::LogCapture log;
+    zavori::test::ScopedLogCapture log;
     auto stray = brit;
     stray.listIndex = filter.getAllEntries().size();
     EXPECT_FALSE(filter.toggleFavourite(stray));
@@ -421,7 +421,7 @@ TEST(FilterFavourites, SameNamedUserImpulsesElsewhereAreOtherImpulses)
     auto bank1 = impulse(1, nullptr);
     auto inAOtherCase = impulse(-1, "/IRS/A/ir.wav");
 
-    zavori::test::LogCapture quiet; // the entries are not in a merged list
+    zavori::test::ScopedLogCapture quiet; // the entries are not in a merged list
     for (auto* e : { &inA, &inB, &bank0, &bank1 })
         EXPECT_FALSE(filter.toggleFavourite(*e)) << e->userPath.getFullPathName() << " bank " << e->userBank;
     EXPECT_EQ(filter.getFavourites().size(), 4);
@@ -458,7 +458,7 @@ TEST(FilterFavourites, FullPassTakesTheSavedFavourites)
     auto extra = CabinetDescription();
     extra.name = "toggled before the pass";
     extra.type = 0;
-    zavori::test::LogCapture quiet;
+    zavori::test::ScopedLogCapture quiet;
     filter.toggleFavourite(extra);
 
     runPass(filter);
@@ -589,7 +589,7 @@ TEST(FilterPasses, SourceChangeGivesUpWhenThePassDoesNotStop)
 
     filter.startFiltering(0);
     ASSERT_TRUE(filter.entered.wait(waitMs));
-    zavori::test::LogCapture log;
+    zavori::test::ScopedLogCapture log;
     EXPECT_FALSE(filter.setUnitCabinets(unit.bytes.data(), 1)); // waits its 2000 ms
     EXPECT_EQ(log.lines(), juce::StringArray({ "FilterThread Err 01" }));
     EXPECT_TRUE(filter.unitNames.isEmpty());

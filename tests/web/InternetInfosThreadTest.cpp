@@ -287,7 +287,7 @@ TEST_F(InternetInfosThreadTest, StoreListsComeInTheirOrder)
     for (auto* line : { "Err 610", "Err 612 cabName = Missing", "Err 616 cabName = Old", "Err 615 cabName = Broken",
                         "Err 918 [../Alpha] is not a file name" })
         EXPECT_TRUE(log.contains(line)) << line;
-    EXPECT_FALSE(log.getLines().joinIntoString("\n").contains("Hidden")) << "neither on sale nor bought: skipped silently";
+    EXPECT_FALSE(log.lines().joinIntoString("\n").contains("Hidden")) << "neither on sale nor bought: skipped silently";
 
     const auto& alpha = cabinets.getReference(3);
     EXPECT_EQ(alpha.id, 1);
@@ -377,7 +377,7 @@ TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
         EXPECT_TRUE(thread.getStoreCategories().isEmpty());
         EXPECT_TRUE(thread.getStoreDiscounts().isEmpty());
         EXPECT_EQ(thread.getTaxRate(), c.taxRate);
-        EXPECT_EQ(log.getLines(), c.logLines);
+        EXPECT_EQ(log.lines(), c.logLines);
     }
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
+#include "support/ScopedLogCapture.h"
 #include "support/TestSupport.h"
 #include "web/FilterThread.h"
 #include "web/StoredPassword.h"
@@ -200,7 +200,7 @@ TEST_F(UserSettingsFileTest, CorruptedFileIsLoggedAndDeleted)
     {
         ASSERT_TRUE(file.getParentDirectory().createDirectory().wasOk());
         ASSERT_TRUE(file.replaceWithText(content));
-        zavori::test::LogCapture log;
+        zavori::test::ScopedLogCapture log;
         EXPECT_EQ(settings.openXfgs(), UserSettingsFile::eFileCorrupted) << content;
         EXPECT_FALSE(file.exists());
         EXPECT_EQ(log.lines(), juce::StringArray({ "openXfgs Error. Invalid uidcase = 0", "openXfgs Error. Invalid uidcase = 1",
@@ -214,7 +214,7 @@ TEST_F(UserSettingsFileTest, CorruptedFileIsLoggedAndDeleted)
     }
 
     // Nothing there: no log line, and the next save writes a new document.
-    zavori::test::LogCapture log;
+    zavori::test::ScopedLogCapture log;
     UserRecord untouched;
     untouched.firstName = "keep";
     EXPECT_EQ(settings.openXfgs(), UserSettingsFile::eFileNotFound);
@@ -234,7 +234,7 @@ TEST_F(UserSettingsFileTest, FileOfTheComputerNameKeyOpensAndIsRewrittenWholeWit
                   "</UsersForm></UsersInfo>",
                   variant1Key);
 
-    zavori::test::LogCapture log;
+    zavori::test::ScopedLogCapture log;
     EXPECT_EQ(settings.openXfgs(), UserSettingsFile::eDefaultUserFound);
     EXPECT_EQ(log.lines(), juce::StringArray({ "openXfgs Error. Invalid uidcase = 0" }));
     EXPECT_EQ(settings.getDefaultLogin(), "bo@example.com");
@@ -268,7 +268,7 @@ TEST_F(UserSettingsFileTest, SelectingAUser)
 
     EXPECT_EQ(settings.selectUser("ANA@EXAMPLE.COM", "x"), UserSettingsFile::eUserNotFound);
     {
-        zavori::test::LogCapture log;
+        zavori::test::ScopedLogCapture log;
         EXPECT_EQ(settings.selectUser("noyear@example.com", "x"), UserSettingsFile::eUserCfgError);
         EXPECT_EQ(log.lines(), juce::StringArray({ "selectUser Error: UserCfgError" }));
         EXPECT_FALSE(settings.hasCurrentUser());
@@ -354,11 +354,37 @@ TEST_F(UserSettingsFileTest, RememberedAccountFollowsTheMode)
     EXPECT_EQ(zavori::unscramblePassword(stored, "another-key!"), ana().password);
 }
 
+TEST_F(UserSettingsFileTest, ForgettingTheRememberedAccountNeedsNoPasswordAndKeepsTheForms)
+{
+    settings.setRememberUser(true);
+    ASSERT_EQ(settings.saveUserRecord(ana()), UserSettingsFile::eFileWritten);
+    ASSERT_NE(readDocument(file)->getChildByName("DefaultUser"), nullptr);
+
+    // The log-out's save: no password given, and none needed since none is kept.
+    auto noPassword = ana();
+    noPassword.password = {};
+    EXPECT_EQ(settings.saveUserRecord(noPassword), UserSettingsFile::eUserDataMissing);
+    settings.setUidCase(0);
+    ASSERT_EQ(settings.saveUserRecord(noPassword), UserSettingsFile::eFileWritten);
+    EXPECT_EQ(readDocument(file)->getChildByName("DefaultUser"), nullptr);
+
+    // Forgetting on its own, whatever the form holds.
+    settings.setRememberUser(true);
+    ASSERT_EQ(settings.saveUserRecord(ana()), UserSettingsFile::eFileWritten);
+    EXPECT_EQ(settings.forgetRememberedAccount(), UserSettingsFile::eFileWritten);
+    const auto doc = readDocument(file);
+    EXPECT_EQ(doc->getChildByName("DefaultUser"), nullptr);
+    EXPECT_EQ(doc->getChildByName("UsersForm")->getNumChildElements(), 1);
+    EXPECT_EQ(settings.forgetRememberedAccount(), UserSettingsFile::eNoDefaultUser);
+    file.deleteFile();
+    EXPECT_EQ(settings.forgetRememberedAccount(), UserSettingsFile::eFileNotFound);
+}
+
 TEST_F(UserSettingsFileTest, WriteFailureIsLoggedAndLeavesWhatWasThere)
 {
     // A folder where the file should be: the new content cannot replace it.
     ASSERT_TRUE(file.getChildFile("keep").create().wasOk());
-    zavori::test::LogCapture log;
+    zavori::test::ScopedLogCapture log;
     EXPECT_EQ(settings.saveUserRecord(ana()), UserSettingsFile::eFileWriteError);
     EXPECT_EQ(log.lines(), juce::StringArray({ "saveCurrentUser Error: eFileWriteError" }));
     EXPECT_TRUE(file.getChildFile("keep").existsAsFile());
