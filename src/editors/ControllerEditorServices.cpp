@@ -10,6 +10,7 @@ ControllerEditorSession::ControllerEditorSession(MainTraitement& c) : LocalEdito
 {
     cabinetSender = &c.getCabinetSender();
     storeInformation = &c.getInternetInfosThread();
+    storeAddress = c.getStoreAddress();
 }
 
 juce::File ControllerEditorSession::getPresetFolder() const
@@ -101,6 +102,17 @@ bool ControllerEditorSession::checkInternetConnection()
     return isOnline.load();
 }
 
+bool ControllerEditorSession::getShowConvertPreset() const
+{
+    return controller.getSettings().showConvertPreset;
+}
+
+void ControllerEditorSession::setShowConvertPreset(bool show)
+{
+    controller.getSettings().showConvertPreset = show;
+    controller.getSettings().saveConfig();
+}
+
 //==================================================================================================
 ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
     : unit(c.getUnitState()), presetSender([&c] { return c.getUSBThread(false); }), session(c)
@@ -109,6 +121,7 @@ ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
         auto* reader = c.getUSBThreadR(false);
         return reader != nullptr ? &reader->getState() : nullptr;
     });
+    unit.setWriterLookup([&c] { return c.getUSBThread(false); });
     unit.setQuittingCheck([] { return isQuitting.load(); });
     session.presetSender = &presetSender;
 }

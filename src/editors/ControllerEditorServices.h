@@ -30,6 +30,8 @@ public:
     bool isAccountOnline() const override;
     bool isAccountLoggedIn() const override;
     bool checkInternetConnection() override;
+    bool getShowConvertPreset() const override;
+    void setShowConvertPreset(bool show) override;
 
 private:
     MainTraitement& controller;

@@ -133,6 +133,57 @@ bool LocalEditorSession::sendAccountCabinet(const juce::File& file, int bank, in
     return false;
 }
 
+bool LocalEditorSession::canSendAccountCabinet(const juce::File& file)
+{
+    return cabinetSender != nullptr && cabinetSender->canSendAccountCabinet(file);
+}
+
+bool LocalEditorSession::canSendUserImpulse(const juce::File& file)
+{
+    return cabinetSender != nullptr && cabinetSender->canSendUserImpulse(file);
+}
+
+DownloadThread* LocalEditorSession::getPreviewDownloadThread()
+{
+    return cabinetSender != nullptr ? &cabinetSender->getPreviewDownloadThread() : nullptr;
+}
+
+juce::MemoryBlock* LocalEditorSession::getPreviewBuffer()
+{
+    return cabinetSender != nullptr ? cabinetSender->getPreviewDownloadBuffer() : nullptr;
+}
+
+juce::URL LocalEditorSession::getPreviewUrl(const juce::String& cabinetName) const
+{
+    return storeAddress.getPreviewCabinetUrl(cabinetName);
+}
+
+void LocalEditorSession::loadPreviewCabinet(const juce::String& cabinetName, int channel)
+{
+    sendLog.add("preview cabinet " + cabinetName + " " + juce::String(channel));
+    if (cabinetSender != nullptr)
+        cabinetSender->loadPreviewCabinet(cabinetName, channel);
+}
+
+bool LocalEditorSession::isMarkettaMode() const
+{
+    return cabinetSender != nullptr ? cabinetSender->isMarkettaMode() : markettaMode;
+}
+
+bool LocalEditorSession::isPreviewMode() const
+{
+    return cabinetSender != nullptr ? cabinetSender->getPreviewMode() : previewMode;
+}
+
+void LocalEditorSession::setMarkettaMode(bool on)
+{
+    sendLog.add(on ? "store mode on" : "store mode off");
+    if (cabinetSender != nullptr)
+        cabinetSender->setMarkettaMode(on);
+    else
+        markettaMode = on;
+}
+
 bool LocalEditorSession::addToCart(int storeId)
 {
     if (! storeCatalogueIds.contains(storeId))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/CabinetDescription.h"
+#include "controller/StoreAddress.h"
 #include "web/CabinetListEntry.h"
 
 #include <juce_core/juce_core.h>
@@ -10,6 +11,7 @@
 namespace zavori
 {
 class CabinetSender;
+class DownloadThread;
 class FilterThread;
 class InternetInfosThread;
 class PresetSender;
@@ -93,6 +95,18 @@ public:
     virtual bool sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel) = 0;
     /** Sends an account cabinet file into a cabinet slot of the unit. */
     virtual bool sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name) = 0;
+    /** Whether the two sends above would send the file (read and converted); nothing is sent. */
+    virtual bool canSendAccountCabinet(const juce::File& file) = 0;
+    virtual bool canSendUserImpulse(const juce::File& file) = 0;
+
+    // Previews of store cabinets.
+    /** The download thread of previews; null while the program has none. */
+    virtual DownloadThread* getPreviewDownloadThread() = 0;
+    /** The block previews are downloaded into; null with the thread. */
+    virtual juce::MemoryBlock* getPreviewBuffer() = 0;
+    virtual juce::URL getPreviewUrl(const juce::String& cabinetName) const = 0;
+    /** Parses the preview buffer as that store cabinet and sends it to the unit. */
+    virtual void loadPreviewCabinet(const juce::String& cabinetName, int channel) = 0;
 
     // Store and account.
     virtual int getCartSize() const = 0;
@@ -110,6 +124,17 @@ public:
     /** The last account check reached the server / accepted the login. */
     virtual bool isAccountOnline() const = 0;
     virtual bool isAccountLoggedIn() const = 0;
+    /** The unit is in store mode / plays a store cabinet on preview. */
+    virtual bool isMarkettaMode() const = 0;
+    virtual bool isPreviewMode() const = 0;
+    /** Enters or leaves store mode (the application then shows the store page or the editor). */
+    virtual void setMarkettaMode(bool on) = 0;
+
+    // Settings.
+    /** The "ShowConvertPreset" setting: warn before a preset is converted to an arcade preset. */
+    virtual bool getShowConvertPreset() const = 0;
+    /** Stores the setting and saves the settings file. */
+    virtual void setShowConvertPreset(bool show) = 0;
 };
 
 /** An EditorSession that keeps the preset and cabinet state itself, loads presets into the
@@ -140,6 +165,10 @@ public:
     juce::Array<int> storeCatalogueIds;
     bool accountOnline = false, accountLoggedIn = false;
     InternetInfosThread* storeInformation = nullptr;
+    /** Where previews come from. */
+    StoreAddress storeAddress;
+    bool markettaMode = false, previewMode = false;
+    bool showConvertPreset = true;
     /** Every send the pages asked for, as text, for whoever follows them. */
     juce::StringArray sendLog;
 
@@ -168,6 +197,12 @@ public:
     bool sendComputerCabinet(const juce::String& name, int channel) override;
     bool sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel) override;
     bool sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name) override;
+    bool canSendAccountCabinet(const juce::File& file) override;
+    bool canSendUserImpulse(const juce::File& file) override;
+    DownloadThread* getPreviewDownloadThread() override;
+    juce::MemoryBlock* getPreviewBuffer() override;
+    juce::URL getPreviewUrl(const juce::String& cabinetName) const override;
+    void loadPreviewCabinet(const juce::String& cabinetName, int channel) override;
     int getCartSize() const override { return cartIds.size(); }
     bool isInCart(int storeId) const override { return cartIds.contains(storeId); }
     bool addToCart(int storeId) override;
@@ -176,6 +211,11 @@ public:
     InternetInfosThread* getStoreInformationThread() override { return storeInformation; }
     bool isAccountOnline() const override { return accountOnline; }
     bool isAccountLoggedIn() const override { return accountLoggedIn; }
+    bool isMarkettaMode() const override;
+    bool isPreviewMode() const override;
+    void setMarkettaMode(bool on) override;
+    bool getShowConvertPreset() const override { return showConvertPreset; }
+    void setShowConvertPreset(bool show) override { showConvertPreset = show; }
 
 private:
     /** Single-channel units keep one record; channel 1 is channel B's. */

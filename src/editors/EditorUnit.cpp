@@ -3,6 +3,7 @@
 #include "controller/DeviceNames.h"
 #include "usb/ParameterSink.h"
 #include "usb/ReaderState.h"
+#include "usb/USBThread.h"
 
 namespace zavori
 {
@@ -80,6 +81,18 @@ void UnitStateEditorUnit::setReaderProgress(float progress)
 {
     if (auto* r = reader())
         r->setProgress(progress);
+}
+
+double UnitStateEditorUnit::getReaderProgress() const
+{
+    auto* r = reader();
+    return r != nullptr ? r->getProgress() : 0.0;
+}
+
+double UnitStateEditorUnit::getWriterProgress() const
+{
+    auto* w = writerLookup ? writerLookup() : nullptr;
+    return w != nullptr ? w->getProgress() : 0.0;
 }
 
 int UnitStateEditorUnit::getUnitCabinetCount() const

@@ -12,6 +12,8 @@
 
 namespace zavori
 {
+class USBThread;
+
 /** What the simulation editor pages read of the connected unit and ask of its USB link: the
     parameter value table with its changed flags, the unit's identity and level meters, its
     cabinet and user-impulse memory, the preset names and the preset-mode flags, the writer's
@@ -49,6 +51,10 @@ public:
     virtual bool isOperationDone() const = 0;
     virtual void clearOperationDone() = 0;
     virtual void setReaderProgress(float progress) = 0;
+    /** The progress 0..1 of the file transfer under way, as the reader takes it from the unit's
+        reports and as the writer counts what it sent. */
+    virtual double getReaderProgress() const = 0;
+    virtual double getWriterProgress() const = 0;
 
     // The unit's memory as it reported it; an index, bank or offset outside it reads 0.
     virtual int getUnitCabinetCount() const = 0;
@@ -82,6 +88,8 @@ public:
         follow (the reader is replaced whenever the link is reopened); null while there is none. */
     void setReaderLookup(std::function<ReaderState*()> lookup) { readerLookup = std::move(lookup); }
     void setQuittingCheck(std::function<bool()> check) { quitting = std::move(check); }
+    /** Finds the current writer (replaced like the reader); null while there is none. */
+    void setWriterLookup(std::function<USBThread*()> lookup) { writerLookup = std::move(lookup); }
 
     int getDeviceType() const override;
     juce::String getDeviceName() const override;
@@ -96,6 +104,8 @@ public:
     bool isOperationDone() const override;
     void clearOperationDone() override;
     void setReaderProgress(float progress) override;
+    double getReaderProgress() const override;
+    double getWriterProgress() const override;
     int getUnitCabinetCount() const override;
     int getUnitCabinetByte(int index, int offset) const override;
     int getUserImpulseByte(int bank, int index, int offset) const override;
@@ -113,6 +123,7 @@ private:
 
     UnitState& state;
     std::function<ReaderState*()> readerLookup;
+    std::function<USBThread*()> writerLookup;
     std::function<bool()> quitting;
 };
 } // namespace zavori

@@ -2,6 +2,9 @@
 
 #include "editors/SimulationPageStyle.h"
 
+#include "app/MarkettaLoginWindow.h"
+#include "widgets/SavePresetComp.h"
+
 #include "data/DeviceTables.h"
 #include "resources/SimulationLayout.h"
 #include "widgets/CorvaneLookAndFeel.h"
@@ -101,7 +104,8 @@ PelkaComponent::PelkaComponent(EditorServices& s)
       table(pelkaPageTable()),
       fontLarge(makeResourceFont("corvane_sans_1", 23.0f)),
       fontMedium(makeResourceFont("corvane_sans_0", 18.0f)),
-      presetMenu(pelkaPageTable(), s.unit, s.session)
+      presetMenu(pelkaPageTable(), s.unit, s.session),
+      cabinetMenuBuilder(pelkaFlowTable())
 {
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
@@ -110,6 +114,7 @@ PelkaComponent::PelkaComponent(EditorServices& s)
     cabinetSource = 0;
 
     buildControls();
+    flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*this), services, pelkaFlowTable(), -1);
 
     cabinetSource = getParameterValue(7);
     updateCurrentCabinet();
@@ -126,8 +131,6 @@ PelkaComponent::PelkaComponent(EditorServices& s)
 
     filterResultsReady = false;
     storeInfoReady = false;
-    transferPhase = 0;
-    transferStarted = false;
 
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         handleLoginResult();
@@ -141,6 +144,9 @@ PelkaComponent::PelkaComponent(EditorServices& s)
 PelkaComponent::~PelkaComponent()
 {
     stopTimer();
+    // First: a dialog of the page may be running its loop further up the stack; it ends now, and
+    // the transfer window and the store windows go.
+    flows.reset();
     if (auto* store = session.getStoreInformationThread())
         store->removeListener(this);
     filter.removeListener(this);
@@ -149,9 +155,6 @@ PelkaComponent::~PelkaComponent()
 
     parameterControls.deleteControls();
     deleteAllChildren();
-
-    if (cabinetMenu != nullptr)
-        cabinetMenu->deleteFileLists();
 }
 
 //==================================================================================================
@@ -806,13 +809,105 @@ void PelkaComponent::updateLoginStatusImage()
 
 void PelkaComponent::handleLoginResult()
 {
-    // The store login window that also follows the result opens with the store entry.
-    onlineIndicator->setImage(session.isAccountOnline() && session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+    auto* loginWindow = flows != nullptr ? flows->getLoginWindow() : nullptr;
+    if (! session.isAccountOnline())
+    {
+        onlineIndicator->setImage(loggedOutImage);
+        return;
+    }
+    if (! session.isAccountLoggedIn())
+    {
+        onlineIndicator->setImage(loggedOutImage);
+        if (loginWindow != nullptr)
+        {
+            loginWindow->getErrorLabel().setText("Wrong E-mail or password info", juce::dontSendNotification);
+            loginWindow->getErrorLabel().setVisible(true);
+            loginWindow->setWaitCursor(false);
+        }
+        return;
+    }
+    onlineIndicator->setImage(loggedInImage);
+    if (loginWindow != nullptr)
+    {
+        loginWindow->getErrorLabel().setText({}, juce::dontSendNotification);
+        loginWindow->setWaitCursor(false);
+        loginWindow->exitModalState(1);
+    }
 }
 
 void PelkaComponent::internetInfosFinished()
 {
     storeInfoReady = true;
+}
+
+//==================================================================================================
+void PelkaComponent::savePreset()
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (cabinet.location == 0)
+    {
+        // One panel per click; it hides itself when the user confirms or cancels, and the page
+        // deletes it with its other children.
+        auto* panel = new SavePresetComp();
+        addAndMakeVisible(panel);
+        setScaledBounds(panel, 82, 82, 180, 222);
+    }
+    else if (cabinet.location == 1)
+    {
+        flows->refuseSave();
+    }
+}
+
+void PelkaComponent::convertToArcade()
+{
+    flows->getConversion().convertToArcade();
+}
+
+void PelkaComponent::transferCurrentCabinet()
+{
+    flows->getTransfer().transferCurrentCabinet();
+}
+
+void PelkaComponent::openStore()
+{
+    flows->getStoreEntry().openStore();
+}
+
+void PelkaComponent::cabinetSourceChanged(int source)
+{
+    cabinetSource = source;
+}
+
+void PelkaComponent::showWaitLabel(const juce::String& text)
+{
+    waitLabel->setText(text, juce::dontSendNotification);
+    waitLabel->setVisible(true);
+}
+
+void PelkaComponent::hideWaitLabel()
+{
+    waitLabel->setVisible(false);
+}
+
+void PelkaComponent::previewArrived()
+{
+    refreshCabinetPictures();
+    loadCabinetMicrophones();
+}
+
+void PelkaComponent::clickLoadAgain()
+{
+    loadButton->triggerClick();
+}
+
+void PelkaComponent::turnStoreButtonOff()
+{
+    storeButton->setToggleState(false, juce::dontSendNotification);
+}
+
+void PelkaComponent::showSignedIn()
+{
+    onlineIndicator->setImage(loggedInImage);
 }
 
 void PelkaComponent::repaintDesignArea(int x, int y, int w, int h)

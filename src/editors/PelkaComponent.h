@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/LoginStatusDisplay.h"
+#include "editors/CabinetMenuBuilder.h"
+#include "editors/EditorFlows.h"
 #include "editors/EditorServices.h"
 #include "editors/ParameterControls.h"
 #include "editors/PresetMenu.h"
@@ -32,9 +35,13 @@ namespace zavori
     its value at once; a 50 ms timer polls the parameter value table and moves the controls whose
     changed flag is set, without notification, so the unit's values never travel back to it.
 
+    The dialog flows (storing a cabinet in the unit, the online preview, the store entry, the
+    conversion to an arcade preset) are the shared EditorFlows; the page gives them its widgets.
+    A page deleted while one of their dialogs runs ends it and is not touched afterwards.
+
     Threads: everything runs on the message thread except filterFinished and
-    internetInfosFinished, which only raise a flag for the timer. The page reads the value table, which the USB reader
-    writes, through the EditorUnit (atomics); it never waits for the unit. */
+    internetInfosFinished, which only raise a flag for the timer. The page reads the value table,
+    which the USB reader writes, through the EditorUnit (atomics); it never waits for the unit. */
 class PelkaComponent : public juce::Component,
                        public juce::Timer,
                        public juce::Slider::Listener,
@@ -45,7 +52,9 @@ class PelkaComponent : public juce::Component,
                        public MicPositioner::Listener,
                        public InternetInfosThread::Listener,
                        public FilterThread::Listener,
-                       public juce::KeyListener
+                       public juce::KeyListener,
+                       public LoginStatusDisplay,
+                       private FlowPage
 {
 public:
     /** Over the installed editor services. */
@@ -102,7 +111,7 @@ public:
     void refreshCabinetInfo();
     void refreshCabinetMenu();
     void setMicrophoneControlsVisible(bool visible);
-    void updateLoginStatusImage();
+    void updateLoginStatusImage() override;
     void handleLoginResult();
     void refreshCabinetPictures();
     void setCabinetDetailsVisible(bool visible);
@@ -194,16 +203,14 @@ public:
     std::atomic<bool> filterResultsReady { false };
     std::atomic<bool> storeInfoReady { false };
 
-    // A cabinet transfer into the unit, advanced by the timer one step per finished operation.
-    int transferKind = 0;
-    int transferSlot = 0;
-    juce::String transferFilePath;
-    int transferPhase = 0;
-    juce::String transferCabinetName;
-    int transferBank = 0;
-    bool transferStarted = false;
+    // The four dialog flows of the page's buttons.
+    void savePreset();
+    void convertToArcade();
+    void transferCurrentCabinet();
+    void openStore();
 
     EditorServices& getServices() noexcept { return services; }
+    EditorFlows& getFlows() noexcept { return *flows; }
     PresetMenu& getPresetMenu() noexcept { return presetMenu; }
 
     /** The resource names of the model label and of the equaliser voicing legend drawn at a
@@ -232,7 +239,6 @@ private:
     void updatePresenceCovers(int model);
     void repaintDesignArea(int x, int y, int w, int h);
     void updateMeters();
-    void advanceTransfer();
     void stepMenu(juce::ComboBox& box, bool next);
     void handleParameterSwitch(juce::Button& button, int number);
     void handlePresetChoice();
@@ -240,6 +246,15 @@ private:
     void showMessage(const EditorMessage& message);
     void setClearSearchPicture(bool hasText);
     juce::Image microphonePicture(int kind) const;
+
+    // FlowPage
+    void cabinetSourceChanged(int source) override;
+    void showWaitLabel(const juce::String& text) override;
+    void hideWaitLabel() override;
+    void previewArrived() override;
+    void clickLoadAgain() override;
+    void turnStoreButtonOff() override;
+    void showSignedIn() override;
 
     EditorServices& services;
     EditorUnit& unit;
@@ -250,10 +265,10 @@ private:
     juce::Font fontLarge, fontMedium;
     juce::Image backgroundImage, loggedOutImage, loggedInImage;
     PresetMenu presetMenu;
-    UserImpulsePopupParam userImpulsePopupParam;
-    std::unique_ptr<CorvPopupMenu> cabinetMenu;
-    std::vector<CorvPopupMenu> folderSubMenus, folderSubMenus2;
+    CabinetMenuBuilder cabinetMenuBuilder;
     std::unique_ptr<juce::GlowEffect> blackGlow;
+    /** Made once the controls exist; destroyed first. */
+    std::unique_ptr<EditorFlows> flows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaComponent)
 };

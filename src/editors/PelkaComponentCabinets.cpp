@@ -40,36 +40,11 @@ juce::String bytesToText(ByteAt byteAt, int offset, int maxLength)
     return text;
 }
 
-void addCabinetItem(CorvPopupMenu& menu, const CabinetDescription& entry, int id, bool ticked)
-{
-    juce::Image picture;
-    if (entry.location == 2)
-        picture = loadResourceImage("charriot_png");
-    else if (entry.location == 1)
-        picture = loadResourceImage("computer2_png");
-    menu.addItem(id, entry.name, true, ticked, picture);
-}
-
-/** The menu added under its own name, or its only sub-menu in its place. */
-void addCollapsed(CorvPopupMenu& parent, const juce::String& name, CorvPopupMenu& menu, bool ticked)
-{
-    if (menu.getNumItems() == 1)
-        if (auto* only = menu.getSubMenu(0))
-        {
-            parent.addSubMenu(name, *only, true, {}, ticked, 0);
-            return;
-        }
-    parent.addSubMenu(name, menu, true, {}, ticked, 0);
-}
 } // namespace
 
 int PelkaComponent::CabMenuComboBox::findItemIdForFile()
 {
-    const auto results = owner.filter.getResults();
-    for (int k = 0; k < results.size(); ++k)
-        if (results.getReference(k).userPath.getFullPathName().equalsIgnoreCase(currentFile.getFullPathName()))
-            return k + 1;
-    return -1;
+    return CabinetMenuBuilder::findItemIdForFile(owner.filter.getResults(), currentFile);
 }
 
 void PelkaComponent::filterFinished(FilterThread*)
@@ -274,138 +249,20 @@ void PelkaComponent::refreshCabinetMenu()
 {
     if (cabComboBox == nullptr)
         return;
-    const auto current = session.getCurrentCabinet(-1);
-    const auto categories = filter.getSpeakerConfigs();
-    if (categories.isEmpty())
-        return;
-
-    cabComboBox->clear(juce::dontSendNotification);
-    CorvPopupMenu root, typeMenus[3], unitLocation, computerLocation, bankMenus[4], favourites;
-
-    if ((int) folderSubMenus.size() != categories.size())
-    {
-        folderSubMenus.assign((size_t) categories.size(), CorvPopupMenu());
-        folderSubMenus2.assign((size_t) categories.size(), CorvPopupMenu());
-    }
-    for (auto& m : folderSubMenus)
-        m.clear();
-    for (auto& m : folderSubMenus2)
-        m.clear();
-
-    const auto results = filter.getResults();
-    int selectedId = 0;
-    for (int k = 0; k < results.size(); ++k)
-    {
-        if (filter.threadShouldExit())
-            return; // a pass is being stopped: the box keeps its previous menu
-        const auto& entry = results.getReference(k);
-        const int id = k + 1;
-        bool ticked = false;
-        if (entry.type == 0 || entry.type == 1)
-        {
-            ticked = ! current.favourite && entry.name == current.name && entry.type == current.type
-                     && entry.location == current.location;
-            cabComboBox->addItem(entry.name, id);
-            auto& menus = entry.type == 0 ? folderSubMenus : folderSubMenus2;
-            if (juce::isPositiveAndBelow(entry.sizeIndex, (int) menus.size()))
-                addCabinetItem(menus[(size_t) entry.sizeIndex], entry, id, ticked);
-        }
-        else if (entry.type == 2)
-        {
-            if (entry.location == 1)
-            {
-                cabComboBox->addItem(entry.userPath.getFileName(), id);
-            }
-            else if (entry.location == 0)
-            {
-                ticked = ! current.favourite && entry.name == current.name && entry.type == current.type
-                         && entry.location == current.location && entry.userBank == current.userBank;
-                cabComboBox->addItem(entry.name, id);
-                if (juce::isPositiveAndBelow(entry.userBank, 4))
-                    bankMenus[entry.userBank].addItem(id, entry.name, true, ticked);
-            }
-        }
-        if (ticked)
-            selectedId = id;
-    }
-
-    for (int type = 0; type < 2; ++type)
-    {
-        auto& menus = type == 0 ? folderSubMenus : folderSubMenus2;
-        for (int i = 0; i < categories.size(); ++i)
-        {
-            auto& menu = menus[(size_t) i];
-            menu.setOwnerComboBox(cabComboBox);
-            if (menu.getNumItems() > 0)
-                typeMenus[type].addSubMenu(categories[i], menu, true, {},
-                                           ! current.favourite && i == current.sizeIndex && type == current.type, 0);
-        }
-    }
-
-    for (int bank = 0; bank < 4; ++bank)
-    {
-        bankMenus[bank].setOwnerComboBox(cabComboBox);
-        if (bankMenus[bank].getNumItems() > 0)
-            unitLocation.addSubMenu(userBankNames[(size_t) bank], bankMenus[bank], true, {},
-                                    ! current.favourite && bank == current.userBank, 0);
-    }
-    unitLocation.setOwnerComboBox(cabComboBox);
-
-    const auto impulseFolder = session.getUserImpulseFolder();
-    if (cabinetMenu == nullptr)
-    {
-        cabinetMenu = std::make_unique<CorvPopupMenu>();
-        cabinetMenu->createFileLists();
-        cabinetMenu->setOwnerComboBox(cabComboBox);
-        cabinetMenu->popupParam = &userImpulsePopupParam;
-        cabinetMenu->collectMatchingFiles(impulseFolder, false, juce::File());
-    }
-    cabComboBox->setExtraItem(PresetMenu::selectDirectoryId, {});
-    juce::StringArray impulsePaths;
+    CabinetMenuInput input;
+    input.results = filter.getResults();
+    input.favouriteResults = filter.getFavouriteResults();
+    input.categories = filter.getSpeakerConfigs();
     for (const auto& f : filter.getUserFileResults())
-        impulsePaths.add(f.getFullPathName());
-    cabinetMenu->fillFromPathList(impulseFolder, impulsePaths, current.userPath, true, PresetMenu::selectDirectoryText,
-                                  PresetMenu::selectDirectoryId);
-    computerLocation = *cabinetMenu;
-
-    if (locationFilterButtons[0]->getToggleState() && unitLocation.getNumItems() > 0)
-        addCollapsed(typeMenus[2], cabinetLocationNames[0], unitLocation,
-                     ! current.favourite && current.type == 2 && current.location == 0);
-    if (locationFilterButtons[1]->getToggleState() && computerLocation.getNumItems() > 0)
-        typeMenus[2].addSubMenu(cabinetLocationNames[1], computerLocation, true, {},
-                                ! current.favourite && current.type == 2 && current.location == 1, 0);
-
-    for (int i = 0; i < 3; ++i)
-        if (typeFilterButtons[(size_t) i]->getToggleState() && typeMenus[i].getNumItems() > 0)
-            addCollapsed(root, cabinetTypeNames[(size_t) i], typeMenus[i], ! current.favourite && i == current.type);
-
-    const int n = results.size();
-    const auto favouriteResults = filter.getFavouriteResults();
-    for (int k = 0; k < favouriteResults.size(); ++k)
-    {
-        const auto& entry = favouriteResults.getReference(k);
-        const int id = n + 1 + k;
-        const bool ticked = entry.name == current.name && entry.favourite;
-        cabComboBox->addItem(entry.name, id);
-        addCabinetItem(favourites, entry, id, ticked);
-        if (ticked)
-            selectedId = id;
-    }
-    if (favourites.getNumItems() > 0)
-        root.addSubMenu("Favorites", favourites, true, {}, current.favourite, 0);
-
-    root.setOwnerComboBox(cabComboBox);
-    if (root.getNumItems() == 1 && root.getSubMenu(0) != nullptr)
-        cabComboBox->setMenu(*root.getSubMenu(0));
-    else
-        cabComboBox->setMenu(root);
-
-    if (current.name.isEmpty())
-        cabComboBox->setText(impulseNotFound, juce::dontSendNotification);
-    else if (selectedId > 0 && cabComboBox->getItemText(cabComboBox->indexOfItemId(selectedId)) == current.name)
-        cabComboBox->selectItemId(selectedId, juce::dontSendNotification);
-    else
-        cabComboBox->setText(current.name, juce::dontSendNotification);
+        input.userImpulsePaths.add(f.getFullPathName());
+    input.userImpulseFolder = session.getUserImpulseFolder();
+    input.current = session.getCurrentCabinet(-1);
+    for (size_t i = 0; i < 3; ++i)
+        input.typeFilters[i] = typeFilterButtons[i]->getToggleState();
+    for (size_t i = 0; i < 2; ++i)
+        input.locationFilters[i] = locationFilterButtons[i]->getToggleState();
+    // A pass being stopped leaves the box with its previous menu.
+    cabinetMenuBuilder.refresh(*cabComboBox, input, [this] { return filter.threadShouldExit(); });
 }
 
 void PelkaComponent::setMicrophoneControlsVisible(bool visible)
@@ -470,10 +327,14 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
     {
         if (cabinet.location == 2)
         {
-            // The store's preview download belongs to the store services, which this page
-            // does not reach yet.
-            programLog.logPrintf("%s: no preview of store cabinet %s", juce::String(table.className), cabinet.name);
-            return;
+            auto* preview = flows->getPreview();
+            if (preview == nullptr)
+            {
+                programLog.logPrintf("%s: no preview download for store cabinet %s", juce::String(table.className), cabinet.name);
+                return;
+            }
+            if (! preview->load(cabinet))
+                return;
         }
         if (cabinet.location == 1)
         {

@@ -2,7 +2,6 @@
 
 #include "platform/LogWriter.h"
 #include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/SavePresetComp.h"
 #include "widgets/WidgetEnvironment.h"
 
 // The page's heartbeat and its handlers: controls to the unit (sliders, positioner, switches,
@@ -111,18 +110,20 @@ void PelkaComponent::buttonClicked(juce::Button* button)
         filter.setSearchText({});
         filter.startFiltering(1);
     }
-    else if (button == saveButton)
+    else if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
+             || button == viewCartButton)
     {
-        // The panel hides itself when the user confirms or cancels; the page deletes it with
-        // its other children.
-        auto* panel = new SavePresetComp();
-        addAndMakeVisible(panel);
-        setScaledBounds(panel, 82, 82, 180, 222);
-    }
-    else if (button == convertButton || button == loadButton || button == storeButton || button == viewCartButton)
-    {
-        programLog.logPrintf("%s: %s is not available on this page yet", juce::String(table.className),
-                             button->getName());
+        // The flows run their dialogs in nested loops, during which the page may be deleted: the
+        // click ends here, with nothing of the page touched after them.
+        if (button == saveButton)
+            savePreset();
+        else if (button == convertButton)
+            convertToArcade();
+        else if (button == loadButton)
+            transferCurrentCabinet();
+        else
+            openStore();
+        return;
     }
     else if (button == cartButton)
     {
@@ -217,6 +218,9 @@ void PelkaComponent::handleParameterSwitch(juce::Button& button, int number)
 
 void PelkaComponent::timerCallback()
 {
+    // A transfer that can no longer end is ended even while the rest of the page stands still.
+    flows->getTransfer().watch();
+
     const int type = unit.getDeviceType();
     if (unit.isDeviceLost() || (type != 3 && type != 4) || unit.isQuitting() || unit.isFileTransferActive())
         return;
@@ -269,10 +273,12 @@ void PelkaComponent::timerCallback()
     pollParameters();
     updateMeters();
 
-    // No preview download runs on this page; the file transfer was ruled out by the gate.
-    waitLabel->setVisible(false);
+    // The file transfer was ruled out by the gate.
+    auto* previewThread = session.getPreviewDownloadThread();
+    if (previewThread == nullptr || ! previewThread->isThreadRunning())
+        waitLabel->setVisible(false);
 
-    advanceTransfer();
+    flows->getTransfer().advance();
 }
 
 void PelkaComponent::pollParameters()
@@ -487,56 +493,6 @@ void PelkaComponent::updateMeters()
     outputMeterRight->setClipLed(outputClip);
 }
 
-void PelkaComponent::advanceTransfer()
-{
-    if (! transferStarted || ! unit.isOperationDone())
-        return;
-    unit.clearOperationDone();
-
-    if (transferPhase == 5)
-    {
-        unit.sendMessage({ 8, (std::uint8_t) transferBank });
-        transferPhase = 0;
-        return;
-    }
-    if (transferPhase == 4)
-    {
-        unit.sendMessage({ 14 });
-        transferPhase = 5;
-        return;
-    }
-    if (transferPhase == 2 && transferKind == 3)
-    {
-        transferPhase = 4;
-        if (transferBank != 0)
-            session.sendUserImpulse(juce::File(transferFilePath), transferBank, transferSlot, transferCabinetName, -1);
-        else
-            session.sendAccountCabinet(juce::File(transferFilePath), 0, transferSlot, transferCabinetName);
-        return;
-    }
-
-    // The acknowledgement after command [8, bank]: the cabinet is in the unit.
-    unit.setReaderProgress(0.0f);
-    filter.startFiltering(0);
-    auto cabinet = session.getCurrentCabinet(-1);
-    cabinet.location = 0;
-    if (transferBank >= 1 && transferBank <= 4)
-    {
-        cabinet.userBank = transferBank - 1;
-        cabinet.name = transferCabinetName;
-        cabinet.userPath = juce::File();
-        setParameterValue(8 + transferBank, transferSlot);
-    }
-    else
-    {
-        cabinet.index = transferSlot;
-        setParameterValue(8, transferSlot);
-    }
-    setParameterValue(7, transferBank);
-    cabinetSource = transferBank;
-    session.setCurrentCabinet(cabinet, -1);
-    transferStarted = false;
-}
 
 //==================================================================================================
 // Mouse and keys.

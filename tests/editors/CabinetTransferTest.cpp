@@ -149,7 +149,7 @@ struct LinkHost : RecordingHostBase
     until it has ended; false when it is still under way after timeoutMs. */
 bool runTransfer(CabinetTransfer& transfer, CabinetTransfer::Host& host, int timeoutMs = 10000)
 {
-    return EmulatedUnitLink::waitFor([&] {
+    return waitUntil([&] {
         transfer.watch();
         if (! host.isFileTransferActive())
             transfer.advance();
@@ -171,7 +171,7 @@ struct EmulatedTransfer : ::testing::Test
     }
 
     int cabinets = 32;
-    EmulatedUnitLink link;
+    EmulatedUnitLink link { UnitModel::pelka };
     TemporaryFolder folder;
     LinkHost host { link };
     ScriptedDialogs dialogs;
@@ -200,7 +200,7 @@ TEST_F(EmulatedTransfer, FullMemoryReplacesTheChosenSlotThenReinitialisesAndReli
     ASSERT_TRUE(runTransfer(transfer, host));
 
     std::vector<std::vector<int>> steps;
-    for (const auto& c : link.commands())
+    for (const auto& c : commandsTaken(*link.unit))
         if (c[0] == 108 || c[0] == 14 || c[0] == 8)
             steps.push_back(c[0] == 14 ? std::vector<int> { 14 } : (c[0] == 8 ? std::vector<int> { 8, c[1] } : c));
     const std::vector<std::vector<int>> expected { { 108, 2, 0 }, { 14 }, { 8, 0 } };
@@ -234,7 +234,7 @@ TEST_F(EmulatedTransfer, FullMemoryReplacesTheChosenSlotThenReinitialisesAndReli
     EXPECT_EQ(host.current.location, 0);
     EXPECT_EQ(host.current.index, 2);
     EXPECT_EQ(host.listRebuilds, 1);
-    EXPECT_TRUE(EmulatedUnitLink::waitFor([&] { return host.getUnitCabinetNames()[2] == "Foo Bar"; }));
+    EXPECT_TRUE(waitUntil([&] { return host.getUnitCabinetNames()[2] == "Foo Bar"; }));
 }
 
 TEST_F(EmulatedTransfer, AFileThatCannotBeSentIsRefusedBeforeAnythingIsErased)
@@ -248,7 +248,7 @@ TEST_F(EmulatedTransfer, AFileThatCannotBeSentIsRefusedBeforeAnythingIsErased)
     EXPECT_EQ(dialogs.requests[1].title, "Transfer failed!");
     EXPECT_EQ(dialogs.requests[1].buttons, juce::StringArray { "OK" });
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-    for (const auto& c : link.commands())
+    for (const auto& c : commandsTaken(*link.unit))
         EXPECT_NE(c[0], 108);
     EXPECT_EQ(host.getUnitCabinetNames()[2], "Cab 2");
 }
@@ -266,7 +266,7 @@ TEST_F(EmulatedTransfer, ASendThatFailsAfterTheEraseEndsTheTransferWithAnError)
     EXPECT_FALSE(host.overlay);
     EXPECT_TRUE(host.parameters.empty());
     // The erased slot shows as empty once the unit has listed its cabinets again.
-    EXPECT_TRUE(EmulatedUnitLink::waitFor([&] { return host.getUnitCabinetCount() == 31; }));
+    EXPECT_TRUE(waitUntil([&] { return host.getUnitCabinetCount() == 31; }));
 }
 
 struct EmptyUnitTransfer : EmulatedTransfer

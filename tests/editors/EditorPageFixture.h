@@ -76,6 +76,7 @@ struct EditorPageFixture
             auto* r = presence.getUSBThreadR(false);
             return r != nullptr ? &r->getState() : nullptr;
         });
+        editorUnit.setWriterLookup([this] { return presence.getUSBThread(false); });
         return waitFor([this] {
             return state.presetNamesComplete.load() && state.cabinetLists.isListCommitted(0)
                    && state.getParameterEntryAt(34).value != -1 && state.getParameterEntryAt(38).value != -1;

@@ -1,36 +1,23 @@
 #pragma once
 
-#include "controller/UnitPresence.h"
+#include "app/QuorleMessageWindow.h"
+#include "controller/CabinetConverter.h"
+#include "controller/CabinetSender.h"
+#include "controller/EmulatedUnitLink.h"
+#include "controller/ImpulseFileReader.h"
+#include "controller/PreviewCabinet.h"
 #include "editors/EditorDialogs.h"
-#include "emulator/EmulatorBackend.h"
+#include "editors/EditorPageFixture.h"
 #include "emulator/ImageChecksums.h"
-#include "usb/USBThread.h"
-#include "usb/USBThreadR.h"
-#include "usb/UnitState.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <deque>
 #include <functional>
-#include <thread>
+#include <mutex>
 
 namespace zavori::test
 {
-/** Runs the message loop until the condition holds; false when it still does not after
-    timeoutMs. */
-inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-    }
-    return true;
-}
-
 /** Dialogs that answer from a script instead of asking anyone, and remember what they showed. */
 struct ScriptedDialogs : EditorDialogs
 {
@@ -91,74 +78,20 @@ struct ScriptedDialogs : EditorDialogs
     double progress = 0.0;
 };
 
-/** An emulated unit reached through the real USB link: enumeration, writer and reader threads
-    over the unpaced emulator, as the program opens a unit. */
-struct EmulatedUnitLink
+/** The command reports [4, code, ...] the unit took, as their bytes from the code on. */
+inline std::vector<std::vector<int>> commandsTaken(const EmulatedUnit& unit, int length = 3)
 {
-    explicit EmulatedUnitLink(UnitModel model = UnitModel::pelka)
-    {
-        transport.addBackend(backend);
-        unit = backend->addUnit(model, "0A1B2C3D", EmulatorSettings::unpaced());
-        state.setParameterSink(&presence.getWriterSink());
-    }
-
-    ~EmulatedUnitLink()
-    {
-        presence.shutdown();
-        state.setParameterSink(nullptr);
-    }
-
-    /** Selects and opens the unit; true once its cabinet lists are in. */
-    bool connect()
-    {
-        now += 5000;
-        presence.timerCallback(UnitPresence::arrivalTimer);
-        presence.timerCallback(UnitPresence::connectionTimer);
-        if (! waitFor([this] { return writer() != nullptr && reader() != nullptr && writer()->isConnected()
-                                      && reader()->isConnected(); }))
-            return false;
-        presence.timerCallback(UnitPresence::connectionTimer);
-        return waitFor([this] { return state.cabinetLists.isListCommitted(0) && state.presetNamesComplete.load(); });
-    }
-
-    USBThread* writer() { return presence.getUSBThread(false); }
-    USBThreadR* reader() { return presence.getUSBThreadR(false); }
-
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (! condition())
+    std::vector<std::vector<int>> found;
+    for (const auto& r : unit.getReceivedReports())
+        if (r.bytes[0] == 4)
         {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::vector<int> bytes;
+            for (int i = 1; i <= length; ++i)
+                bytes.push_back(r.bytes[(size_t) i]);
+            found.push_back(bytes);
         }
-        return true;
-    }
-
-    /** The command reports [4, code, ...] the unit took, as their bytes from the code on. */
-    std::vector<std::vector<int>> commands(int length = 3) const
-    {
-        std::vector<std::vector<int>> found;
-        for (const auto& r : unit->getReceivedReports())
-            if (r.bytes[0] == 4)
-            {
-                std::vector<int> bytes;
-                for (int i = 1; i <= length; ++i)
-                    bytes.push_back(r.bytes[(size_t) i]);
-                found.push_back(bytes);
-            }
-        return found;
-    }
-
-    std::atomic<juce::int64> now { 1000000 };
-    HidTransport transport;
-    std::shared_ptr<EmulatorBackend> backend = std::make_shared<EmulatorBackend>();
-    std::shared_ptr<EmulatedUnit> unit;
-    DeviceList devices;
-    UnitState state;
-    UnitPresence presence { state, transport, devices, [this] { return now.load(); } };
-};
+    return found;
+}
 
 /** A cabinet image the unit accepts (header with the name, sealed payload). */
 inline std::vector<std::uint8_t> sealedCabinetImage(const juce::String& name, size_t size = 12184)
@@ -172,4 +105,122 @@ inline std::vector<std::uint8_t> sealedCabinetImage(const juce::String& name, si
     ImageChecksums::sealCabinetImage(image);
     return image;
 }
+/** A cabinet file of the account as the store installs it (its own header, then a full payload
+    the converters accept) and the cabinet-list record that names it. */
+inline CabinetListEntry writeAccountCabinet(const juce::File& file, const juce::String& name)
+{
+    juce::MemoryBlock header(CabinetConverter::headerSize, true);
+    auto* h = static_cast<std::uint8_t*>(header.getData());
+    h[0] = CabinetConverter::convertibleFormat;
+    const auto utf8 = name.toStdString();
+    std::memcpy(h + 2, utf8.data(), juce::jmin<size_t>(utf8.size(), 58));
+    juce::MemoryOutputStream out;
+    out.writeInt((int) header.getSize());
+    out.write(header.getData(), header.getSize());
+    std::vector<std::uint8_t> payload(CabinetConverter::payloadSize, 0);
+    for (size_t i = 0; i < payload.size(); i += 3)
+        payload[i] = (std::uint8_t) (i / 3);
+    out.write(payload.data(), payload.size());
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData(out.getData(), out.getDataSize());
+
+    CabinetListEntry entry;
+    entry.name = name;
+    entry.dataFile = file;
+    entry.header = std::make_shared<CabinetHeader>();
+    std::memcpy(entry.header->data(), header.getData(), CabinetConverter::headerSize);
+    return entry;
+}
+
+/** The page fixture with the program's cabinet sender over its link: cabinets, user impulses
+    and previews reach the emulated unit as the program converts and sends them. */
+struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
+{
+    FlowPageFixture()
+    {
+        session.cabinetSender = &sender;
+        session.cabinetsFolder = folder.file("Cabinets");
+    }
+
+    USBThread* getWriter() override { return presence.getUSBThread(false); }
+    void clearOperationDone() override
+    {
+        if (auto* r = presence.getUSBThreadR(false))
+            r->getState().operationDone.store(false);
+    }
+    juce::Array<CabinetListEntry> getInstalledCabinets() override
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return installed;
+    }
+    /** The preview download asks from its own thread: the test says which cabinet is current. */
+    CabinetDescription getCurrentCabinet(int) override
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        return current;
+    }
+    bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override
+    {
+        return zavori::decodePreviewCabinet(bytes, name, entry);
+    }
+
+    /** Makes the cabinet current for the page and for the preview download. */
+    void makeCurrent(const CabinetDescription& cabinet)
+    {
+        session.setCurrentCabinet(cabinet, -1);
+        const std::lock_guard<std::mutex> guard(lock);
+        current = cabinet;
+    }
+
+    std::mutex lock;
+    juce::Array<CabinetListEntry> installed;
+    CabinetDescription current;
+    ImpulseFileReader impulseReader;
+    CabinetSender sender { *this, state, impulseReader };
+};
+
+/** Gives the filter the unit's cabinets and user impulses as the emulated unit holds them, as
+    the controller does once the unit has listed them. */
+inline void feedUnitLists(FilterThread& filter, const EmulatedUnit& unit)
+{
+    std::vector<juce::uint8> cabinets(32 * FilterThread::unitCabinetEntrySize);
+    for (int slot = 0; slot < 32; ++slot)
+    {
+        const auto entry = unit.getCabinetEntry(slot);
+        std::copy(entry.begin(), entry.end(), cabinets.begin() + slot * FilterThread::unitCabinetEntrySize);
+    }
+    filter.setSingleChannelDevice(true);
+    filter.setUnitCabinets(cabinets.data(), 32);
+    std::vector<juce::uint8> banks(4 * FilterThread::userBankSlots * FilterThread::userImpulseEntrySize);
+    for (int bank = 0; bank < 4; ++bank)
+        for (int slot = 0; slot < FilterThread::userBankSlots; ++slot)
+        {
+            const auto entry = unit.getUserImpulseEntry(bank, slot);
+            std::copy(entry.begin(), entry.end(),
+                      banks.begin() + (bank * FilterThread::userBankSlots + slot) * FilterThread::userImpulseEntrySize);
+        }
+    for (int bank = 0; bank < 4; ++bank)
+        filter.setUnitUserImpulses(banks.data(), bank);
+}
+
+/** Acts on the next message window that becomes modal (the page runs it in a nested loop that
+    the test cannot reach otherwise). */
+struct NextDialog : private juce::Timer
+{
+    explicit NextDialog(std::function<void(QuorleMessageWindow&)> a) : act(std::move(a)) { startTimer(10); }
+
+    void timerCallback() override
+    {
+        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent(0);
+        if (auto* window = dynamic_cast<QuorleMessageWindow*>(modal); window != nullptr && window->isShowing())
+        {
+            stopTimer();
+            seen = window->getName();
+            act(*window);
+        }
+    }
+
+    std::function<void(QuorleMessageWindow&)> act;
+    juce::String seen;
+};
 } // namespace zavori::test

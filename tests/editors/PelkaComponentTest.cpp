@@ -455,49 +455,6 @@ TEST(PelkaComponent, UnitCabinetBytesOutsideTheirTablesNameNothing)
     EXPECT_EQ(p.page->micPositioner->getMicrophone(), 3);
 }
 
-TEST(PelkaComponent, TransferIntoAUserBankEndsOnItsParameters)
-{
-    PelkaPage p;
-    ASSERT_TRUE(p.connect());
-    p.build();
-    auto& page = *p.page;
-    auto& reader = p.presence.getUSBThreadR(false)->getState();
-    page.transferStarted = true;
-    page.transferKind = 3;
-    page.transferPhase = 2;
-    page.transferBank = 2;
-    page.transferSlot = 7;
-    page.transferFilePath = p.folder.file("Room.wav").getFullPathName();
-    page.transferCabinetName = "Room";
-
-    // One step per operation the unit reports finished: the file, [14], [8, bank], success.
-    auto step = [&] {
-        reader.operationDone = true;
-        page.timerCallback();
-    };
-    step();
-    EXPECT_EQ(page.transferPhase, 4);
-    EXPECT_TRUE(p.session.sendLog.contains("user impulse Room.wav 2 7 Room"));
-    step();
-    EXPECT_EQ(page.transferPhase, 5);
-    step();
-    EXPECT_EQ(page.transferPhase, 0);
-    EXPECT_TRUE(pumpUntil([&] {
-        bool bankListAsked = false;
-        for (const auto& r : p.emulated->getReceivedReports())
-            bankListAsked = bankListAsked || (r.bytes[0] == 4 && r.bytes[1] == 8 && r.bytes[2] == 2);
-        return bankListAsked;
-    }));
-    step();
-    EXPECT_FALSE(page.transferStarted);
-    EXPECT_TRUE(p.unitReceives(10, 7));
-    EXPECT_TRUE(p.unitReceives(7, 2));
-    const auto cabinet = p.session.getCurrentCabinet(-1);
-    EXPECT_EQ(cabinet.name, "Room");
-    EXPECT_EQ(cabinet.userBank, 1);
-    EXPECT_EQ(cabinet.location, 0);
-}
-
 TEST(PelkaComponent, FilterTogglesReachTheFilterAndOnlineNeedsTheServer)
 {
     PelkaPage p;

@@ -1,0 +1,327 @@
+#include "app/DialogHost.h"
+#include "app/FakeDialogHost.h"
+#include "editors/FlowTestSupport.h"
+#include "editors/PelkaComponent.h"
+#include "support/TestHttpServer.h"
+#include "web/CabinetFixtures.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+/** A connected emulated Pelka, the program's cabinet sender, and the page over them. */
+struct PelkaFlowPage : FlowPageFixture
+{
+    void build() { page = std::make_unique<PelkaComponent>(services); }
+
+    /** Clicks a button of the page as the user does (the click arrives through the loop). */
+    static void click(juce::Button& button)
+    {
+        button.triggerClick();
+        pumpUntil([] { return false; }, 30);
+    }
+
+    /** What the page's transfer window shows; empty when it has none. */
+    juce::String transferWindowText() const
+    {
+        auto* window = page->getFlows().getDialogs().getTransferWindow();
+        return window == nullptr ? juce::String()
+                                 : window->mTitleLabel->getText() + " | " + window->mMessageLabel->getText();
+    }
+
+    std::unique_ptr<PelkaComponent> page;
+};
+
+CabinetDescription computerCabinet(const juce::String& name)
+{
+    CabinetDescription d;
+    d.name = name;
+    d.isCabinet = true;
+    d.type = 0;
+    d.location = 1;
+    return d;
+}
+
+/** A short mono impulse in a WAV file. */
+void writeImpulseFile(const juce::File& file)
+{
+    juce::AudioBuffer<float> buffer(1, 2048);
+    buffer.clear();
+    for (int i = 0; i < 400; ++i)
+        buffer.setSample(0, i, 0.8f * std::exp(-i / 60.0f) * std::sin(i * 0.4f));
+    file.deleteFile();
+    std::unique_ptr<juce::OutputStream> out(file.createOutputStream());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(out.get(), 48000.0, 1, 24, {}, 0));
+    ASSERT_NE(writer, nullptr);
+    out.release();
+    writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+}
+
+/** The command reports [4, code, ...] from the erase of slot 2 on. */
+std::vector<std::vector<int>> stepsFromErase(const EmulatedUnit& unit)
+{
+    std::vector<std::vector<int>> steps;
+    bool erased = false;
+    for (const auto& c : commandsTaken(unit))
+    {
+        erased = erased || (c[0] == 108);
+        if (erased && (c[0] == 108 || c[0] == 14 || c[0] == 8))
+            steps.push_back(c[0] == 14 ? std::vector<int> { 14 } : (c[0] == 8 ? std::vector<int> { 8, c[1] } : c));
+    }
+    return steps;
+}
+} // namespace
+
+TEST(PelkaFlows, AFullMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
+{
+    PelkaFlowPage p;
+    p.emulated->clearMemory();
+    for (int i = 0; i < 32; ++i)
+        p.emulated->setCabinet(i, "Cab " + juce::String(i));
+    p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
+    ASSERT_TRUE(p.connect());
+    p.build();
+    feedUnitLists(p.filter, *p.emulated);
+    p.makeCurrent(computerCabinet("Foo Bar"));
+
+    NextDialog replace([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Your Corvane cabinet memory is full!");
+        ASSERT_NE(window.mComboBox, nullptr);
+        EXPECT_EQ(window.mComboBox->getNumItems(), 32);
+        window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
+        window.mRightButton->triggerClick();                             // "OK"
+    });
+    PelkaFlowPage::click(*p.page->loadButton);
+    EXPECT_EQ(replace.seen, "Warning!");
+
+    auto& transfer = p.page->getFlows().getTransfer();
+    ASSERT_TRUE(pumpUntil([&] { return ! transfer.isStarted(); }, 20000));
+    const std::vector<std::vector<int>> expected { { 108, 2, 0 }, { 14 }, { 8, 0 } };
+    EXPECT_EQ(stepsFromErase(*p.emulated), expected);
+    const auto files = p.emulated->getReceivedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].zone, 2);
+    EXPECT_EQ(files[0].bank, 0);
+    EXPECT_EQ(files[0].data.size(), CabinetConverter::singleChannelCabinetSize);
+
+    EXPECT_EQ(p.transferWindowText(), "Transfer succeeded! | The Foo Bar cabinet has been successfully transferred "
+                                      "into your Corvane Pelka.");
+    EXPECT_TRUE(p.unitReceives(8, 2));
+    EXPECT_EQ(p.state.getParameterValue(7), 0);
+    EXPECT_EQ(p.page->cabinetSource, 0);
+
+    // "Close" closes the window.
+    auto* window = p.page->getFlows().getDialogs().getTransferWindow();
+    ASSERT_NE(window->mSingleButton, nullptr);
+    window->mSingleButton->triggerClick();
+    EXPECT_TRUE(pumpUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
+}
+
+TEST(PelkaFlows, AUserImpulseGoesToTheChosenBankAndEndsOnItsParameters)
+{
+    PelkaFlowPage p;
+    for (int i = 0; i < 7; ++i)
+        p.emulated->setUserImpulse(1, i, "Take " + juce::String(i));
+    ASSERT_TRUE(p.connect());
+    p.build();
+    const auto file = p.folder.file("Room.wav");
+    writeImpulseFile(file);
+    CabinetDescription impulse;
+    impulse.name = "Room.wav";
+    impulse.type = 2;
+    impulse.location = 1;
+    impulse.userPath = file;
+    p.makeCurrent(impulse);
+    feedUnitLists(p.filter, *p.emulated);
+
+    NextDialog bank([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Select your user bank");
+        window.mComboBox->setSelectedId(2, juce::sendNotificationSync); // "Bank 1"
+        window.mRightButton->triggerClick();
+    });
+    PelkaFlowPage::click(*p.page->loadButton);
+    ASSERT_TRUE(pumpUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
+
+    const auto files = p.emulated->getReceivedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].type, 6);
+    EXPECT_EQ(files[0].bank, 2);
+    EXPECT_EQ(files[0].zone, 7);
+    EXPECT_TRUE(p.transferWindowText().endsWith("The Room user impulse has been successfully transferred into your Corvane Pelka."));
+    EXPECT_TRUE(p.unitReceives(10, 7));
+    EXPECT_TRUE(p.unitReceives(7, 2));
+    const auto cabinet = p.session.getCurrentCabinet(-1);
+    EXPECT_EQ(cabinet.name, "Room");
+    EXPECT_EQ(cabinet.userBank, 1);
+    EXPECT_EQ(cabinet.location, 0);
+}
+
+TEST(PelkaFlows, APageDeletedWhileItsDialogRunsEndsTheDialogAndIsNotTouchedAgain)
+{
+    PelkaFlowPage p;
+    p.emulated->clearMemory();
+    for (int i = 0; i < 32; ++i)
+        p.emulated->setCabinet(i, "Cab " + juce::String(i));
+    ASSERT_TRUE(p.connect());
+    p.build();
+    feedUnitLists(p.filter, *p.emulated);
+    p.makeCurrent(computerCabinet("Foo Bar"));
+
+    // The unit goes away while the replace dialog is open: the application deletes the page.
+    NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
+    PelkaFlowPage::click(*p.page->loadButton);
+    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    pumpUntil([] { return false; }, 50);
+    for (const auto& c : commandsTaken(*p.emulated))
+        EXPECT_NE(c[0], 108);
+}
+
+TEST(PelkaFlows, SaveRefusesAComputerCabinetAndConvertWarnsFirst)
+{
+    PelkaFlowPage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+
+    p.makeCurrent(computerCabinet("Foo Bar"));
+    NextDialog refusal([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "You can't save this preset");
+        window.mSingleButton->triggerClick();
+    });
+    PelkaFlowPage::click(*p.page->saveButton);
+    EXPECT_EQ(refusal.seen, "Save Preset");
+
+    // The warning's toggle counts even when the user cancels.
+    NextDialog warning([](QuorleMessageWindow& window) {
+        window.mDontShowAgainToggle->setToggleState(true, juce::dontSendNotification);
+        window.mLeftButton->triggerClick();
+    });
+    PelkaFlowPage::click(*p.page->convertButton);
+    EXPECT_EQ(warning.seen, "Preset conversion");
+    EXPECT_FALSE(p.session.showConvertPreset);
+    EXPECT_FALSE(p.editorUnit.getArcadeMode());
+
+    PelkaFlowPage::click(*p.page->convertButton);
+    EXPECT_TRUE(p.unitReceives(34, 1));
+    EXPECT_TRUE(p.editorUnit.getArcadeMode());
+    EXPECT_TRUE(p.editorUnit.getUnitPresetArcadeFlag(128));
+}
+
+namespace
+{
+/** The preview of a store cabinet as the store serves it: a cabinet container with the data
+    file and a front picture. */
+juce::MemoryBlock previewContainer(const juce::String& name)
+{
+    auto picture = [](const char* element) {
+        return "<" + juce::String(element) + " Data=\"" + hexOf(pngBytes(40, 30, juce::Colours::orange)) + "\"/>";
+    };
+    const auto entry = writeAccountCabinet(juce::File::createTempFile(".qvx"), name);
+    const auto data = readBytes(entry.dataFile);
+    entry.dataFile.deleteFile();
+    return zlibOf("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"2\" Size=\"6\" Instrument=\"0\">"
+                  "<CabDsc>Closed back</CabDsc><Qvx Data=\"" + hexOf(data) + "\"/>" + picture("Image") + picture("Image_b")
+                  + picture("Image_t") + "</Cab>");
+}
+} // namespace
+
+TEST(PelkaFlows, AStoreCabinetIsDownloadedOncePlayedOnTheUnitAndAgainFromMemory)
+{
+    TestHttpServer server;
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
+    PelkaFlowPage p;
+    p.session.storeAddress = StoreAddress(server.rootUrl());
+    ASSERT_TRUE(p.connect());
+    p.build();
+    CabinetDescription online;
+    online.name = "Foo Bar";
+    online.isCabinet = true;
+    online.type = 0;
+    online.location = 2;
+    online.storeId = 12;
+    p.makeCurrent(online);
+
+    p.page->loadSelectedCabinet(online);
+    EXPECT_EQ(p.page->waitLabel->getText(), "Connecting to server...");
+    ASSERT_TRUE(p.unitReceives(7, 7));
+    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
+    const auto file = p.emulated->getReceivedFiles()[0];
+    EXPECT_EQ(file.type, 5);
+    EXPECT_EQ(file.bank, 7); // played, not stored
+    EXPECT_EQ(file.data.size(), CabinetConverter::singleChannelSelectionSize);
+    // Once there, the page shows the preview's pictures.
+    EXPECT_TRUE(pumpUntil([&] { return p.session.getPreviewCabinetName() == "Foo Bar"; }));
+    EXPECT_TRUE(pumpUntil([&] { return p.page->cabMenuImage->getImage().getWidth() == 40; }));
+
+    // Chosen again: straight from memory, no second request.
+    p.page->loadSelectedCabinet(online);
+    EXPECT_EQ(p.page->waitLabel->getText(), "Loading cabinet...");
+    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
+    const auto requests = server.getRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab");
+}
+
+namespace
+{
+/** The store server, the dialogs' host over it, and the page signed in. */
+struct StorePage : PelkaFlowPage
+{
+    StorePage()
+    {
+        writeStoreAddressOverride(FakeDialogHost::folders().programFolder, server.rootUrl());
+        setDialogHost(&dialogHost);
+        session.storeInformation = &dialogHost.storeInformationThread;
+        session.accountOnline = session.accountLoggedIn = true;
+    }
+    ~StorePage() { setDialogHost(nullptr); }
+
+    ScopedXdgHome home;
+    TestHttpServer server;
+    FakeDialogHost dialogHost;
+};
+} // namespace
+
+TEST(PelkaFlows, TheStoreOpensOnlyForTheProgramVersionItRequires)
+{
+    const auto program = ProgramVersion::ofThisBuild();
+    struct Case
+    {
+        juce::String storeVersion;
+        bool opens;
+    };
+    for (const auto& c : { Case { program.text, true },
+                           Case { juce::String(program.major) + "." + juce::String(program.minor + 1), false } })
+    {
+        SCOPED_TRACE(c.storeVersion);
+        StorePage p;
+        p.server.serve("/modules/qlLicenses/api.php", { { "opt", "gbv" } }, TestHttpServer::Reply::text(c.storeVersion, "text/plain"));
+        ASSERT_TRUE(p.connect());
+        p.build();
+
+        // The store information is fetched first, behind its wait window.
+        PelkaFlowPage::click(*p.page->storeButton);
+        ASSERT_TRUE(pumpUntil([&] { return p.session.isMarkettaMode() || ! p.page->storeButton->getToggleState(); }, 10000));
+        EXPECT_TRUE(p.dialogHost.storeInformationThread.isLastRunComplete());
+
+        bool storeCommand = false;
+        pumpUntil([&] {
+            for (const auto& cmd : commandsTaken(*p.emulated))
+                storeCommand = storeCommand || cmd[0] == 28;
+            return storeCommand;
+        }, c.opens ? 3000 : 200);
+        EXPECT_EQ(storeCommand, c.opens);
+        EXPECT_EQ(p.session.isMarkettaMode(), c.opens);
+        if (! c.opens)
+        {
+            EXPECT_FALSE(p.page->storeButton->getToggleState());
+        }
+        if (c.opens)
+            p.session.setMarkettaMode(false);
+    }
+}
