@@ -1,0 +1,214 @@
+#include "editors/FlowTestSupport.h"
+#include "editors/PelkaComponent.h"
+#include "web/CabinetFixtures.h"
+#include "widgets/CorvPopupMenuWindow.h"
+#include "widgets/PopupMenuEnvironment.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+/** A pointer and clock the test moves itself, with the focus always on the program. */
+struct StillPointer : PopupMenuEnvironment
+{
+    juce::uint32 now = 1000000;
+    juce::Point<int> mouse { -5000, -5000 };
+
+    juce::uint32 getMillisecondCounter() const override { return now; }
+    juce::Point<int> getMousePosition() const override { return mouse; }
+    bool isMouseButtonDown() const override { return false; }
+    bool isForegroundProcess() const override { return true; }
+    bool hasFocusedComponent() const override { return true; }
+    bool isAnyWindowFocused() const override { return true; }
+
+    juce::MouseEvent mouseAt(juce::Component& c) const
+    {
+        const auto p = c.getLocalPoint(nullptr, mouse).toFloat();
+        const auto t = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                &c, &c, t, p, t, 0, false);
+    }
+
+    /** Rests the pointer on an item until its sub-menu opens. */
+    CorvPopupMenu::Window* open(CorvPopupMenu::Window& window, const juce::String& text)
+    {
+        for (int i = 0; i < window.getNumItemComponents(); ++i)
+            if (window.getItemComponent(i)->item.text == text)
+            {
+                mouse = window.getItemComponent(i)->getScreenBounds().getCentre();
+                window.mouseMove(mouseAt(window));
+                now += 120;
+                window.mouseMove(mouseAt(window));
+                return window.getSubMenuWindow();
+            }
+        return nullptr;
+    }
+};
+
+juce::Image snapshotOf(juce::Component& c)
+{
+    return c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+}
+
+void writePicture(const juce::Image& picture, const juce::String& name)
+{
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
+    folder.createDirectory();
+    const auto file = folder.getChildFile(name);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
+    juce::PNGImageFormat().writeImageToStream(picture, out);
+}
+
+struct BrowserPage : FlowPageFixture
+{
+    void build() { page = std::make_unique<PelkaComponent>(services); }
+    std::unique_ptr<PelkaComponent> page;
+};
+
+CabinetListEntry storeRecord(const juce::String& name, int id, const juce::String& size, int instrument)
+{
+    CabinetListEntry r;
+    r.name = name;
+    r.productId = id;
+    r.cabSize = size;
+    r.instrument = instrument;
+    r.online = true;
+    return r;
+}
+
+CabinetListEntry computerRecord(const juce::String& name, int size, int instrument)
+{
+    CabinetListEntry r;
+    r.name = name;
+    r.size = size;
+    r.instrument = instrument;
+    return r;
+}
+} // namespace
+
+// The browser as a player sees it, written to build/pages for review: pelka_browser.png with
+// the cabinet menu open on Guitar > 4x12 over a unit, computer and store list, and
+// pelka_cabinet_details.png with the details panel of a store cabinet open.
+TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
+{
+    StillPointer pointer;
+    ScopedPopupMenuEnvironment scopedPointer(pointer);
+    BrowserPage p;
+    p.emulated->clearMemory();
+    const char* unitCabinets[][3] = { { "Brit 412", "6", "0" }, { "Green 212", "5", "0" }, { "Deep 410", "1", "1" },
+                                      { "Vintage 412", "6", "0" } };
+    for (int i = 0; i < 4; ++i)
+        p.emulated->setCabinet(i, unitCabinets[i][0], juce::String(unitCabinets[i][1]).getIntValue(),
+                               juce::String(unitCabinets[i][2]).getIntValue());
+    {
+        auto entry = p.emulated->getCabinetEntry(0);
+        const char* microphones[] = { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121" };
+        for (int m = 0; m < 3; ++m)
+        {
+            entry[(size_t) (76 + m)] = (std::uint8_t) m;
+            for (int c = 0; c < juce::String(microphones[m]).length(); ++c)
+                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) microphones[m][c];
+        }
+        p.emulated->setCabinetEntry(0, entry);
+    }
+    p.emulated->setUserImpulse(0, 0, "Room A");
+    p.emulated->setUserImpulse(2, 3, "Plate");
+    for (auto [row, value] : std::vector<std::pair<int, int>> { { 6, 1 }, { 7, 0 }, { 8, 0 }, { 13, 0 }, { 16, 1 }, { 25, 1 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    for (int i = 0; i < 3; ++i)
+    {
+        p.filter.setTypeFilter(i, true);
+        p.filter.setLocationFilter(i, true);
+    }
+    feedUnitLists(p.filter, *p.emulated);
+    p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0), computerRecord("Blue 212", 5, 0) });
+    p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
+    p.build();
+    p.filter.startFiltering(0);
+    ASSERT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
+    pumpUntil([] { return false; }, 200); // the page takes the pass's results
+
+    auto& page = *p.page;
+    page.setTopLeftPosition(0, 0);
+    page.cabComboBox->showPopup();
+    CorvPopupMenu::Window* first = nullptr;
+    for (auto* w : CorvPopupMenu::Window::getOpenWindows())
+        if (w->getOwnerWindow() == nullptr)
+            first = w;
+    ASSERT_NE(first, nullptr);
+    auto* guitar = pointer.open(*first, "Guitar");
+    ASSERT_NE(guitar, nullptr);
+    auto* configuration = pointer.open(*guitar, "4x12");
+    ASSERT_NE(configuration, nullptr);
+    juce::StringArray shown;
+    for (int i = 0; i < configuration->getNumItemComponents(); ++i)
+        shown.add(configuration->getItemComponent(i)->item.text);
+    EXPECT_EQ(shown.joinIntoString(", "), "Store Brit, Foo Bar, Brit 412, Vintage 412");
+
+    // The browser (search, filters, cabinet and microphone column, header) with the open menus
+    // drawn where they stand on the screen.
+    auto area = page.getLocalArea(page.searchField, page.searchField->getLocalBounds())
+                    .getUnion(page.getLocalArea(page.cabNameLabel, page.cabNameLabel->getLocalBounds()))
+                    .getUnion(page.getLocalArea(page.micComboBox, page.micComboBox->getLocalBounds()));
+    for (auto* w : { (juce::Component*) first, (juce::Component*) guitar, (juce::Component*) configuration })
+        area = area.getUnion(page.getLocalArea(nullptr, w->getScreenBounds()));
+    area = area.expanded(30).getIntersection(page.getLocalBounds());
+    juce::Image picture(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics g(picture);
+        g.drawImageAt(snapshotOf(page), -area.getX(), -area.getY());
+        for (auto* w : { (juce::Component*) first, (juce::Component*) guitar, (juce::Component*) configuration })
+        {
+            const auto at = page.getLocalPoint(nullptr, w->getScreenPosition()) - area.getPosition();
+            g.setColour(juce::Colour(0x40000000));
+            g.fillRect(w->getLocalBounds().translated(at.x + 3, at.y + 3));
+            g.drawImageAt(snapshotOf(*w), at.x, at.y);
+        }
+    }
+    writePicture(picture, "pelka_browser.png");
+    first->dismissMenu(nullptr);
+    pumpUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
+
+    // A store cabinet with its description, studio and picture, details open.
+    CabinetDescription store;
+    for (const auto& e : p.filter.getResults())
+        if (e.name == "Store Brit")
+            store = e;
+    ASSERT_EQ(store.location, 2);
+    store.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
+                        "bright, cutting top end.";
+    store.studio = "Studio Nord";
+    {
+        juce::Image cabinet(juce::Image::ARGB, 160, 110, true);
+        juce::Graphics g(cabinet);
+        g.fillAll(juce::Colour(0xFF2B2B2B));
+        g.setColour(juce::Colour(0xFF8A6F3B));
+        g.fillRoundedRectangle(8.0f, 8.0f, 144.0f, 94.0f, 6.0f);
+        g.setColour(juce::Colours::black.withAlpha(0.7f));
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y)
+                g.fillEllipse(24.0f + 60.0f * (float) x, 14.0f + 44.0f * (float) y, 50.0f, 40.0f);
+        store.picture = cabinet;
+    }
+    p.makeCurrent(store);
+    page.refreshCabinetInfo();
+    page.refreshCabinetMenu();
+    page.infoButton->triggerClick();
+    pumpUntil([] { return false; }, 150);
+    EXPECT_TRUE(page.cabDescription->isVisible());
+    EXPECT_EQ(page.studioNameLabel->getText(), "by Studio Nord");
+    EXPECT_TRUE(page.cartButton->isVisible());
+    EXPECT_FALSE(page.loadButton->isVisible());
+    const auto details = page.getLocalArea(page.cabDetailsBackground, page.cabDetailsBackground->getLocalBounds())
+                             .getUnion(page.getLocalArea(page.cabNameLabel, page.cabNameLabel->getLocalBounds()))
+                             .expanded(30, 60)
+                             .getIntersection(page.getLocalBounds());
+    const auto whole = snapshotOf(page);
+    writePicture(whole.getClippedImage(details), "pelka_cabinet_details.png");
+}
