@@ -279,7 +279,12 @@ struct StorePage : PelkaFlowPage
         session.storeInformation = &dialogHost.storeInformationThread;
         session.accountOnline = session.accountLoggedIn = true;
     }
-    ~StorePage() { setDialogHost(nullptr); }
+    ~StorePage()
+    {
+        // The page listens to the store-information thread, which goes with this object.
+        page.reset();
+        setDialogHost(nullptr);
+    }
 
     ScopedXdgHome home;
     TestHttpServer server;
