@@ -5,6 +5,7 @@
 #include "app/ShellController.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
+#include "editors/ControllerEditorServices.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/JuceDialogService.h"
 
@@ -28,6 +29,8 @@ void ProgramLifetime::initialise(const juce::String& commandLine)
     setDialogService(dialogService.get());
     widgetEnvironment = std::make_unique<ControllerWidgetEnvironment>();
     WidgetEnvironment::install(widgetEnvironment.get());
+    editorServices = std::make_unique<ControllerEditorServices>(*controller);
+    editorServices->install();
 
     window = std::make_unique<VadareWindow>(quitApplication);
 
@@ -52,6 +55,7 @@ void ProgramLifetime::shutdown()
     }
 
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    editorServices.reset();
     if (widgetEnvironment != nullptr)
     {
         WidgetEnvironment::install(nullptr);

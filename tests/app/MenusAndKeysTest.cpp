@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/PageTable.h"
+#include "editors/SimulationPageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +151,8 @@ TEST(Menus, ViewSizesAreForEditingPagesAndResizeTheWindow)
 
     shell.main().menuItemSelected(MainComponent::largeViewItem, MainComponent::viewMenu);
     EXPECT_EQ(shell.main().getScale(), 1.0f);
-    EXPECT_EQ(shell.main().getWidth(), PlaceholderPage::designWidth);
-    EXPECT_EQ(shell.main().getHeight(), PlaceholderPage::designHeight);
+    // The window takes the size of the single-channel editor at that scale.
+    EXPECT_EQ(shell.main().getWidth(), pelkaPageTable().width);
+    EXPECT_EQ(shell.main().getHeight(), pelkaPageTable().height);
 }
 } // namespace zavori

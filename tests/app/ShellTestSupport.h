@@ -5,6 +5,7 @@
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
+#include "editors/PelkaComponent.h"
 #include "emulator/EmulatorBackend.h"
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
@@ -45,6 +46,8 @@ public:
     {
         if (auto* placeholder = dynamic_cast<PlaceholderPage*>(main().getPage()))
             return placeholder->getClassName();
+        if (dynamic_cast<PelkaComponent*>(main().getPage()) != nullptr)
+            return "PelkaComponent";
         return main().getIdlePage() != nullptr ? "IdleComponent" : juce::String();
     }
 
