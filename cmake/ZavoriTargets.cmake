@@ -49,7 +49,8 @@ function(zavori_add_test_suite name)
     target_compile_options(${name} PRIVATE ${ZAVORI_WARNINGS})
     target_compile_definitions(${name} PRIVATE
         ZAVORI_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-        ZAVORI_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        ZAVORI_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        ZAVORI_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
         PROPERTIES TIMEOUT 300)
 endfunction()

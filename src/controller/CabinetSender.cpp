@@ -126,6 +126,23 @@ bool CabinetSender::sendAccountCabinet(const juce::File& file, int bank, int zon
                              : sendAccountCabinetDual(file, bank, zone, name);
 }
 
+bool CabinetSender::canSendAccountCabinet(const juce::File& file)
+{
+    CabinetListEntry entry;
+    juce::MemoryBlock image, converted;
+    if (! file.existsAsFile() || ! findEntryByFile(file, entry) || ! CabinetConverter::loadCabinetFile(file, *entry.header, image))
+        return false;
+    return isSingleChannel() ? CabinetConverter::buildSingleChannelCabinet(image, converted)
+                             : CabinetConverter::buildTwoChannelCabinet(image);
+}
+
+bool CabinetSender::canSendUserImpulse(const juce::File& file)
+{
+    juce::MemoryBlock image;
+    return isSingleChannel() ? UserImpulseImage::buildSingleChannel(impulseReader, file, {}, image)
+                             : UserImpulseImage::buildTwoChannel(impulseReader, file, {}, image);
+}
+
 bool CabinetSender::sendAccountCabinetSingle(const juce::File& file, int bank, int zone, const juce::String& name)
 {
     auto* writer = host.getWriter();

@@ -76,6 +76,11 @@ public:
     /** Stores an installed cabinet (found in the cabinet list by its file) into unit memory
         position bank / zone under name. */
     bool sendAccountCabinet(const juce::File& file, int bank, int zone, const juce::String& name);
+    /** Whether sendAccountCabinet would send the file: it is an installed cabinet that reads and
+        converts for the connected unit. Nothing is sent. */
+    bool canSendAccountCabinet(const juce::File& file);
+    /** Whether sendUserImpulse would send the file (it reads and packs). Nothing is sent. */
+    bool canSendUserImpulse(const juce::File& file);
     /** Tries the installed cabinet called name on the unit with the channel's microphone and
         side (channel -1: the current channel). */
     bool sendComputerCabinet(const juce::String& name, int channel);

@@ -380,6 +380,7 @@ juce::File MainTraitement::getLogFile() const
 void MainTraitement::resetDeviceState()
 {
     guestMode = false;
+    shellFlags.rearmForNewUnit();
     globalFilterThread().reset(true);
     unitState.resetDeviceState();
 }

@@ -6,6 +6,7 @@
 #include "controller/ImpulseFileReader.h"
 #include "controller/ProgramFolders.h"
 #include "controller/SettingsFile.h"
+#include "controller/ShellFlags.h"
 #include "controller/StoreAccountCheck.h"
 #include "controller/StoreAddress.h"
 #include "controller/UnitPresence.h"
@@ -118,6 +119,8 @@ public:
     // What the controller owns
 
     UnitState& getUnitState() noexcept { return unitState; }
+    /** What the application shell keeps here about the unit and the run. */
+    ShellFlags& getShellFlags() noexcept { return shellFlags; }
     SettingsFile& getSettings() noexcept { return *settings; }
     const ProgramFolders& getFolders() const noexcept { return folders; }
     /** The program version (numbers and text). Fixed once the controller exists; any thread. */
@@ -177,8 +180,9 @@ public:
     USBList* getUSBList() { return unitPresence.getUSBList(); }
     USBThread* getUSBThread(bool replace) { return unitPresence.getUSBThread(replace); }
     USBThreadR* getUSBThreadR(bool replace) { return unitPresence.getUSBThreadR(replace); }
-    /** Forgets the selected unit: guest mode ends, a running pass of the global filter stops
-        (its computer and store lists stay) and the unit's state is reset. */
+    /** Forgets the selected unit: guest mode ends, the shell's per-unit flags are re-armed, a
+        running pass of the global filter stops (its computer and store lists stay) and the unit's
+        state is reset. */
     void resetDeviceState();
     /** deviceLost() on every listener, the last registered first. */
     void notifyDeviceLost();
@@ -246,6 +250,7 @@ private:
     std::shared_ptr<int> aliveToken { std::make_shared<int>(0) };
 
     UnitState unitState;
+    ShellFlags shellFlags;
     ProgramVersion programVersion;
     ProgramFolders folders;
     std::unique_ptr<ProgramLogFile> logFile;

@@ -96,6 +96,12 @@ void DownloadUpdateThread::setFirmwareItemState(int index, int state)
     firmwareItems[(size_t) juce::jlimit(0, 1, index)].state = state;
 }
 
+void DownloadUpdateThread::setFirmwareItemVersion(int index, const juce::String& version)
+{
+    const juce::ScopedLock sl(itemLock);
+    firmwareItems[(size_t) juce::jlimit(0, 1, index)].version = version;
+}
+
 void DownloadUpdateThread::run()
 {
     // Each job checks nothing but its own work; between jobs an exit request (shutdown) ends

@@ -108,6 +108,9 @@ public:
     /** The update window records the user's answer (UpdateItem::declined) this way. */
     void setProgramItemState(int state);
     void setFirmwareItemState(int index, int state);
+    /** The shell writes the version of the newest firmware file on the computer here when the
+        server gave no firmware answer, so the update window can name it. */
+    void setFirmwareItemVersion(int index, const juce::String& version);
 
     // The jobs of a run; public so that each can be driven on its own.
     void checkProgramUpdate();

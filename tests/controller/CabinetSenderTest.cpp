@@ -201,6 +201,14 @@ TEST(CabinetSender, FindsInstalledCabinetsThroughTheListOnly)
     EXPECT_FALSE(f.sender.sendUserImpulse(f.folder.file("missing.wav"), 1, 0, "x", -1));
     juce::Thread::sleep(20);
     EXPECT_EQ(f.unit().getReceivedFiles().size(), 1u);
+
+    // The checks a transfer makes before it erases a slot agree, and send nothing.
+    EXPECT_TRUE(f.sender.canSendAccountCabinet(f.cabinetFile));
+    EXPECT_FALSE(f.sender.canSendAccountCabinet(stray));
+    EXPECT_TRUE(f.sender.canSendUserImpulse(f.impulseFile));
+    EXPECT_FALSE(f.sender.canSendUserImpulse(f.folder.file("missing.wav")));
+    juce::Thread::sleep(20);
+    EXPECT_EQ(f.unit().getReceivedFiles().size(), 1u);
 }
 
 TEST(CabinetSender, TriesComputerCabinetsWithTheChannelsMicrophoneAndSide)

@@ -1,0 +1,67 @@
+#include "app/CommandLine.h"
+
+#include "platform/LogWriter.h"
+
+namespace zavori
+{
+namespace
+{
+bool isDecimal(const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsOnly("0123456789");
+}
+
+std::optional<StartupFields> refuse(const char* field, const juce::String& value)
+{
+    // Only a bounded, printable part of what came in reaches the log.
+    programLog.logPrintf("Command line ignored: %s \"%s\"", field,
+                         value.substring(0, 32).retainCharacters(
+                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789#-_. "));
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<StartupFields> parseCommandLine(const juce::String& commandLine)
+{
+    const auto line = commandLine.trim();
+    if (line.isEmpty())
+        return std::nullopt;
+
+    auto fields = juce::StringArray::fromTokens(line, "#", {});
+    for (auto& field : fields)
+        field = field.trim();
+    if (fields.size() > 4)
+        return refuse("too many fields", line);
+
+    StartupFields result;
+
+    const auto mode = fields[0];
+    if (mode.isNotEmpty())
+    {
+        if (mode != "0" && mode != "1")
+            return refuse("mode", mode);
+        result.cabinetInstallMode = mode.getIntValue();
+    }
+
+    const auto serial = fields[1];
+    if (serial.isNotEmpty())
+    {
+        if (serial.length() != 8 || ! serial.containsOnly("0123456789abcdefABCDEF"))
+            return refuse("serial", serial);
+        result.unitSerial = serial;
+    }
+
+    const auto type = fields[2];
+    if (type.isNotEmpty())
+    {
+        if (! isDecimal(type) || type.length() > 1 || type.getIntValue() < 1 || type.getIntValue() > 6)
+            return refuse("device type", type);
+        result.deviceType = type.getIntValue();
+    }
+
+    if (result.cabinetInstallMode == 1 && (result.unitSerial.isEmpty() || result.deviceType == 0))
+        return refuse("mode 1 without a unit", line);
+
+    return result;
+}
+} // namespace zavori

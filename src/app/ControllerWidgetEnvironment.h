@@ -1,0 +1,16 @@
+#pragma once
+
+#include "widgets/WidgetEnvironment.h"
+
+namespace zavori
+{
+/** What the widgets read of the controller: the window scale, the selected unit's type and the
+    cabinet pictures' folder. Installed by the program while the controller exists. */
+class ControllerWidgetEnvironment final : public WidgetEnvironment
+{
+public:
+    float getGuiScale() const override;
+    int getDeviceType() const override;
+    juce::File getCabinetsFolder() const override;
+};
+} // namespace zavori

@@ -1,0 +1,29 @@
+#include "app/CorvaneVadareApplication.h"
+
+#include "app/VadareWindow.h"
+
+namespace zavori
+{
+CorvaneVadareApplication::CorvaneVadareApplication() : lifetime([] { juce::JUCEApplication::quit(); })
+{
+}
+
+void CorvaneVadareApplication::initialise(const juce::String& commandLine)
+{
+    lifetime.initialise(commandLine);
+}
+
+void CorvaneVadareApplication::shutdown()
+{
+    lifetime.shutdown();
+}
+
+void CorvaneVadareApplication::systemRequestedQuit()
+{
+    // The desktop session ending (or a signal) leaves the same way as the close button.
+    if (auto* window = lifetime.getWindow())
+        window->requestQuit();
+    else
+        quit();
+}
+} // namespace zavori

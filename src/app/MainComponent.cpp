@@ -1,0 +1,180 @@
+#include "app/MainComponent.h"
+
+#include "app/PageTable.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/IdleComponent.h"
+
+#include <mutex>
+
+namespace zavori
+{
+bool MainComponent::pageRequestMemoryManager = false;
+bool MainComponent::pageRequestPresetManager = false;
+bool MainComponent::pageRequestSetup = false;
+
+namespace
+{
+// The main component that pages reach through the static overlay calls (message thread).
+MainComponent* currentMainComponent = nullptr;
+} // namespace
+
+//==================================================================================================
+// Worker threads call their listeners without a lock, so a callback may run while the main
+// component is being deleted. The callbacks therefore look the object up here first: the
+// destructor removes it under the same lock before anything is freed.
+namespace
+{
+std::mutex liveLock;
+juce::Array<MainComponent*> liveMainComponents;
+} // namespace
+
+static bool isLive(MainComponent* component)
+{
+    return liveMainComponents.contains(component);
+}
+
+//==================================================================================================
+MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
+    : shell(*MainTraitement::getInstance()), owner(ownerWindow)
+{
+    {
+        const std::lock_guard<std::mutex> guard(liveLock);
+        liveMainComponents.add(this);
+    }
+    currentMainComponent = this;
+
+    scale = shell.getGuiScale();
+    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
+    lookAndFeel.scale = scale;
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+
+    tooltipWindow = std::make_unique<juce::TooltipWindow>(nullptr, 500);
+
+    pageRequestMemoryManager = pageRequestPresetManager = pageRequestSetup = false;
+
+    if (auto* updateThread = shell.getUpdateThread())
+        updateThread->addListener(this);
+
+    showPage(idlePageNumber);
+
+    addKeyListener(this);
+    shell.getController().addListener(this);
+    globalConnectThread().addListener(this);
+
+    startTimer(100);
+}
+
+MainComponent::~MainComponent()
+{
+    stopTimer();
+    {
+        const std::lock_guard<std::mutex> guard(liveLock);
+        liveMainComponents.removeFirstMatchingValue(this);
+    }
+    if (currentMainComponent == this)
+        currentMainComponent = nullptr;
+
+    if (auto* updateThread = shell.getUpdateThread())
+        updateThread->removeListener(this);
+    globalConnectThread().removeListener(this);
+    shell.getController().removeListener(this);
+    removeKeyListener(this);
+
+    if (page != nullptr)
+        page->removeComponentListener(this);
+    idlePage = nullptr;
+    dialog.reset();
+    serialPage.reset();
+    page.reset();
+    waitOverlay.reset();
+    tooltipWindow.reset();
+}
+
+//==================================================================================================
+void MainComponent::showPage(int number)
+{
+    if (number != currentPageNumber)
+    {
+        juce::MouseCursor::showWaitCursor();
+        currentPageNumber = number;
+        if (page != nullptr)
+            page->removeComponentListener(this);
+        idlePage = nullptr;
+        page.reset();
+    }
+
+    const auto family = pageFamilyOf(shell.deviceType());
+    if (family == PageFamily::none && number != idlePageNumber)
+        return;
+    if (page != nullptr)
+        return;
+
+    page = createPage(number, family);
+    if (page == nullptr)
+        return;
+    if (number == idlePageNumber)
+        idlePage = dynamic_cast<IdleComponent*>(page.get());
+
+    addAndMakeVisible(*page);
+    page->setWantsKeyboardFocus(true);
+    if (isShowing())
+        page->grabKeyboardFocus();
+    setSize(page->getWidth(), page->getHeight());
+    page->addComponentListener(this);
+
+    // A fresh overlay above the new page: whatever the old page left showing is gone with it.
+    waitOverlay = std::make_unique<juce::Component>("Transparent Top Component");
+    addChildComponent(*waitOverlay);
+    waitOverlay->setMouseCursor(juce::MouseCursor::WaitCursor);
+    waitOverlay->setBounds(getLocalBounds());
+}
+
+void MainComponent::showWaitOverlay()
+{
+    if (currentMainComponent != nullptr && currentMainComponent->waitOverlay != nullptr)
+    {
+        currentMainComponent->waitOverlay->setVisible(true);
+        currentMainComponent->waitOverlay->toFront(false);
+    }
+}
+
+void MainComponent::hideWaitOverlay()
+{
+    if (currentMainComponent != nullptr && currentMainComponent->waitOverlay != nullptr)
+        currentMainComponent->waitOverlay->setVisible(false);
+}
+
+MainComponent* MainComponent::findFor(juce::Component* component)
+{
+    if (auto* main = dynamic_cast<MainComponent*>(component))
+        return main;
+    return component != nullptr ? component->findParentComponentOfClass<MainComponent>() : nullptr;
+}
+
+//==================================================================================================
+void MainComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(0xffc4c5ca));
+}
+
+void MainComponent::resized()
+{
+    if (waitOverlay != nullptr)
+        waitOverlay->setBounds(getLocalBounds());
+    recentreDialog();
+}
+
+void MainComponent::componentMovedOrResized(juce::Component& component, bool, bool wasResized)
+{
+    if (page != nullptr && &component == page.get() && wasResized)
+        setSize(page->getWidth(), page->getHeight());
+}
+
+//==================================================================================================
+void MainComponent::downloadUpdateFinished()
+{
+    const std::lock_guard<std::mutex> guard(liveLock);
+    if (isLive(this))
+        updateResultsPending = true;
+}
+} // namespace zavori

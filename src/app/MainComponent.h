@@ -1,0 +1,206 @@
+#pragma once
+
+#include "app/ShellController.h"
+#include "controller/MainTraitement.h"
+#include "web/ConnectThread.h"
+#include "web/DownloadUpdateThread.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace zavori
+{
+class IdleComponent;
+
+/** The content of the main window. It holds one page at a time (the idle page or a page of the
+    selected unit's family, PageTable), keeps the window the size of the page, carries the menu
+    bar and the hot keys, keeps the shell's one open dialog and the wait overlay that pages show
+    around blocking work, and runs the 100 ms state timer that follows the unit from connection to
+    editing.
+
+    Menus, hot keys and worker-thread callbacks never change pages or open windows themselves:
+    they leave a request that the next tick of the state timer carries out.
+
+    Threads: everything runs on the message thread except downloadUpdateFinished (update thread,
+    sets one flag) and connectionChecked (account-check thread, works under the message-manager
+    lock). */
+class MainComponent : public juce::Component,
+                      public juce::MenuBarModel,
+                      private juce::Timer,
+                      public juce::KeyListener,
+                      public MainTraitement::Listener,
+                      public DownloadUpdateThread::Listener,
+                      public ConnectThread::Listener,
+                      private juce::ComponentListener
+{
+public:
+    /** owner: the window whose title follows the unit (may be null). The controller must exist
+        for the main component's whole life. */
+    explicit MainComponent(juce::DocumentWindow* owner);
+    ~MainComponent() override;
+
+    //==============================================================================================
+    // Pages
+
+    /** Switches to page `number` (PageNumber) for the selected unit's family. The same number
+        again keeps the page; another number deletes the old page first. A unit without pages gets
+        only page 0; for another number the old page is gone and nothing replaces it. */
+    void showPage(int number);
+    /** The number showPage last set; -1 before the first page. */
+    int getCurrentPageNumber() const noexcept { return currentPageNumber; }
+    juce::Component* getPage() const noexcept { return page.get(); }
+    /** The idle page while it is the current page, else null. */
+    IdleComponent* getIdlePage() const noexcept { return idlePage; }
+
+    /** The user asked for the memory manager, the preset manager or the setup page; at most one
+        is set. The pages clear their own when they close. Message thread. */
+    static bool pageRequestMemoryManager, pageRequestPresetManager, pageRequestSetup;
+
+    /** Show or hide the transparent overlay ("Transparent Top Component") over the current
+        page: while visible it takes every mouse event and shows the wait cursor. Nothing when no
+        main component exists. */
+    static void showWaitOverlay();
+    static void hideWaitOverlay();
+    juce::Component* getWaitOverlay() const noexcept { return waitOverlay.get(); }
+
+    /** The main component that holds `component`, or null. */
+    static MainComponent* findFor(juce::Component* component);
+
+    //==============================================================================================
+    // Quitting
+
+    /** Called by "Exit" in the File menu; the window installs the program's way out. */
+    std::function<void()> onExitRequested;
+    /** Stops the state timer; nothing of the main component runs any more. */
+    void stopStateTimer() { stopTimer(); }
+
+    //==============================================================================================
+    // State timer
+
+    /** One tick of the state machine (run every 100 ms). */
+    void timerCallback() override;
+    float getScale() const noexcept { return scale; }
+    int getSelectedPage() const noexcept { return selectedPage; }
+
+    //==============================================================================================
+    // Menus and hot keys
+
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected(int menuItemID, int topLevelMenuIndex) override;
+    bool keyPressed(const juce::KeyPress& key, juce::Component* originatingComponent) override;
+    bool keyStateChanged(bool, juce::Component*) override { return false; }
+
+    /** Menu item ids. */
+    enum MenuIds
+    {
+        exitItem = 1,
+        editWindowItem = 1, memoryManagerItem = 2, presetManagerItem = 3, setupManagerItem = 4,
+        logInItem = 1, logOutItem = 2, myAccountItem = 3, factoryResetItem = 8,
+        smallViewItem = 1, mediumViewItem = 2, largeViewItem = 3,
+        impulseFolderItem = 1, presetFolderItem = 2,
+        userManualItem = 1, websiteItem = 2, checkUpdatesItem = 3, aboutItem = 4, hotkeysItem = 5,
+        updateFirmwareItem = 6, updateSerialItem = 12
+    };
+    enum MenuIndexes { fileMenu, deviceMenu, managersMenu, userMenu, viewMenu, foldersMenu, helpMenu, updateMenu };
+
+    //==============================================================================================
+    // Prompts and the dialog switch
+
+    /** Dialog numbers of the dialog switch. */
+    enum DialogIds
+    {
+        noUpdateDialog = 0, missingCabinetDialog = 9, programUpdateDialog = 12, programReadyDialog = 13,
+        firmwareUpdateDialog = 14, firmwareFileDialog = 15, checkingDialog = 16, noConnectionDialog = 6,
+        serverErrorDialog = 7, factoryResetExplanation = 17, factoryResetConfirmation = 18,
+        factoryResetRunning = 19, factoryResetDone = 20, aboutDialog = 21, hotkeysDialog = 22
+    };
+
+    /** A blocking account check under the wait overlay; shows its own message when the server
+        cannot be reached or answers with an error. True when the server answered. */
+    bool checkInternetConnection();
+    /** Starts an account check on its thread (request 0 "Check for updates", 1 a program update
+        after the store notice) and shows the checking window unless a dialog is modal. */
+    void startConnectionCheck(int requestId);
+    /** Opens dialog `number` unless a dialog is open. */
+    void showDialog(int number);
+    /** The result of an asynchronous dialog (-1 dismissed without a result: nothing happens). */
+    void dialogFinished(int number, int result);
+    /** The notice that the store needs a newer program; 1 "Update". */
+    int showStoreUpdateNotice();
+    /** Has the simulation editor show the account state again. */
+    void refreshEditorLoginStatus();
+    juce::Component* getDialog() const noexcept { return dialog.get(); }
+    int getCurrentDialogId() const noexcept { return currentDialogId; }
+
+    //==============================================================================================
+    // Listeners
+
+    void deviceLost() override {}
+    void downloadUpdateFinished() override;
+    void connectionChecked(int requestId) override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
+
+    // State timer steps (MainComponentStateTimer.cpp).
+    void waitWith(const juce::String& text);
+    void setIdleText(const juce::String& text);
+    void setWindowTitle(const juce::String& title);
+    juce::String buildWindowTitle();
+    void resetCursors(const juce::MouseCursor& cursor);
+    bool listsComplete();
+    /** The newest firmware file for the unit (newestFirmwareMajor/Minor); true when it is newer
+        than the unit's firmware. */
+    bool findNewestFirmwareFileForUnit();
+    /** The factory-reset window shows the phase and closes when the reset has finished. */
+    void followFactoryReset();
+    void choosePage(int lastRule);
+
+    // Dialogs and prompts (MainComponentDialogs.cpp).
+    bool isDialogModal() const;
+    void recentreDialog();
+    void openUpdateWindow(int mode, bool withStartupToggle, int dialogId);
+    void openMissingCabinetWindow();
+    void openCheckingWindow();
+    int showCabinetInstallationPrompt();
+    int showBackupAndMigrateWindow();
+    void createSerialPage();
+    void openSignInWindow();
+    /** "Are you sure you want to log out?"; 1 yes. */
+    int confirmLogOut();
+
+    // Menus (MainComponentMenus.cpp).
+    void selectDeviceEntry(int index);
+    void setScale(float newScale);
+    void requestPage(int number);
+
+    ShellController shell;
+    juce::DocumentWindow* owner;
+
+    float scale = 0.75f;
+    int selectedPage = 0;
+    bool checkWindowShown = false;
+    std::atomic<bool> updateResultsPending { false };
+    int manualCheckCounter = 0;
+    int newestFirmwareMajor = 0, newestFirmwareMinor = 0;
+    IdleComponent* idlePage = nullptr;
+    std::unique_ptr<juce::Component> serialPage;
+    std::unique_ptr<juce::Component> dialog;
+    bool serialPageRequested = false;
+    std::unique_ptr<juce::Component> page;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    int currentDialogId = -1;
+    std::atomic<int> pendingDialogRequest { -1 };
+    bool firmwarePromptShown = false;
+    int currentPageNumber = -1;
+    std::unique_ptr<juce::Component> waitOverlay;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
+};
+} // namespace zavori

@@ -1,0 +1,311 @@
+// The menu bar and the two hot keys of MainComponent. The menus only leave requests (a page, a
+// dialog, the serial page, a unit to open) that the state timer or the controller carries out.
+
+#include "app/MainComponent.h"
+
+#include "app/PageTable.h"
+#include "app/MakerPages.h"
+#include "app/UserManual.h"
+#include "platform/DesktopService.h"
+#include "widgets/CorvaneLookAndFeel.h"
+
+namespace zavori
+{
+namespace
+{
+// A pass over hidraw takes milliseconds; this only bounds a stuck one.
+constexpr int enumerationTimeoutMs = 3000;
+
+juce::String typeSuffix(int deviceType)
+{
+    switch (deviceType)
+    {
+        case 3: return " - Pelka";
+        case 4: return " - D.R.X.";
+        case 1: return " - ZT-515";
+        case 6: return " - Halvo";
+        case 2: return " - KY-626";
+        default: return {};
+    }
+}
+
+/** Shows the wait cursor while a USB enumeration pass holds the message thread. */
+struct ScopedWaitCursor
+{
+    ScopedWaitCursor() { juce::MouseCursor::showWaitCursor(); }
+    ~ScopedWaitCursor() { juce::MouseCursor::hideWaitCursor(); }
+};
+} // namespace
+
+juce::StringArray MainComponent::getMenuBarNames()
+{
+    juce::StringArray names { "File", "Device", "Managers", "User", "View", "Folders", "Help" };
+    if (shell.isAdvancedMode())
+        names.add("Update");
+    return names;
+}
+
+juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
+{
+    juce::PopupMenu menu;
+    // -1 (before the first page) counts as a page other than 0.
+    const bool onPage = currentPageNumber != idlePageNumber;
+
+    switch (index)
+    {
+        case fileMenu:
+            menu.addItem(exitItem, "Exit");
+            break;
+
+        case deviceMenu:
+        {
+            const ScopedWaitCursor waitCursor;
+            shell.runEnumeration(enumerationTimeoutMs);
+            const auto selected = shell.unitSerial();
+            const auto entries = shell.deviceEntries();
+            for (size_t n = 0; n < entries.size(); ++n)
+                menu.addItem(static_cast<int>(n) + 1, entries[n].displayName + typeSuffix(entries[n].kind), true,
+                             entries[n].serial == selected);
+            break;
+        }
+
+        case managersMenu:
+            menu.addItem(editWindowItem, "Edit window", onPage,
+                         currentPageNumber == editorPageNumber || currentPageNumber == arcadePageNumber);
+            menu.addSeparator();
+            menu.addItem(memoryManagerItem, "Memory manager", onPage, currentPageNumber == memoryManagerPageNumber);
+            menu.addItem(presetManagerItem, "Preset manager", onPage, currentPageNumber == presetManagerPageNumber);
+            menu.addItem(setupManagerItem, "Setup manager", onPage, currentPageNumber == setupPageNumber);
+            break;
+
+        case userMenu:
+        {
+            const bool signedIn = shell.hasCurrentUser();
+            menu.addItem(logInItem, "Log In", ! signedIn && shell.unitSerial().isNotEmpty());
+            menu.addItem(logOutItem, "Log Out", signedIn);
+            menu.addSeparator();
+            menu.addItem(myAccountItem, "Go to my Quorle account...", signedIn);
+            menu.addItem(factoryResetItem, "Factory Reset", signedIn && shell.isFactoryResetAvailable());
+            break;
+        }
+
+        case viewMenu:
+        {
+            const bool scalable = onPage && currentPageNumber != firmwareUpdatePageNumber;
+            const float current = shell.getGuiScale();
+            menu.addItem(smallViewItem, "S", scalable, current == 0.5f);
+            menu.addItem(mediumViewItem, "M", scalable, current == 0.75f);
+            menu.addItem(largeViewItem, "XL", scalable, current == 1.0f);
+            break;
+        }
+
+        case foldersMenu:
+            menu.addItem(impulseFolderItem, "Select user impulse directory");
+            menu.addItem(presetFolderItem, "Select preset directory");
+            break;
+
+        case helpMenu:
+            if (findUserManual().existsAsFile())
+                menu.addItem(userManualItem, "User manual");
+            menu.addItem(websiteItem, "Go to Quorle website");
+            menu.addItem(checkUpdatesItem, "Check for updates");
+            menu.addItem(aboutItem, "About");
+            menu.addItem(hotkeysItem, "Hotkeys");
+            break;
+
+        case updateMenu:
+            if (shell.isAdvancedMode())
+            {
+                menu.addItem(updateFirmwareItem, "Update firmware");
+                menu.addItem(updateSerialItem, "Update Serial");
+            }
+            break;
+
+        default:
+            break;
+    }
+    return menu;
+}
+
+void MainComponent::requestPage(int number)
+{
+    pageRequestMemoryManager = number == memoryManagerPageNumber;
+    pageRequestPresetManager = number == presetManagerPageNumber;
+    pageRequestSetup = number == setupPageNumber;
+    selectedPage = number;
+    showPage(number);
+}
+
+void MainComponent::setScale(float newScale)
+{
+    scale = newScale;
+    shell.setGuiScale(newScale);
+    CorvaneLookAndFeel::getInstance().scale = newScale;
+    if (page != nullptr)
+    {
+        page->resized();
+        page->repaint();
+    }
+}
+
+void MainComponent::menuItemSelected(int id, int index)
+{
+    switch (index)
+    {
+        case fileMenu:
+            if (id == exitItem && onExitRequested)
+                onExitRequested();
+            break;
+
+        case deviceMenu:
+            // The list may have shrunk since the menu was built.
+            if (shell.flags().cabinetInstallMode.load() != 0 || id < 1 || id > shell.unitCount())
+                return;
+            selectDeviceEntry(id - 1);
+            showPage(idlePageNumber);
+            break;
+
+        case managersMenu:
+            if (id == editWindowItem)
+                requestPage(shell.arcadeMode() ? arcadePageNumber : editorPageNumber);
+            else if (id == memoryManagerItem)
+                requestPage(memoryManagerPageNumber);
+            else if (id == presetManagerItem)
+                requestPage(presetManagerPageNumber);
+            else if (id == setupManagerItem)
+                requestPage(setupPageNumber);
+            break;
+
+        case userMenu:
+            if (id == logInItem)
+            {
+                showPage(idlePageNumber);
+                shell.setGuestMode(false);
+                setWindowTitle(buildWindowTitle());
+                shell.clearUserPassword();
+                openSignInWindow();
+                repaint();
+            }
+            else if (id == logOutItem)
+            {
+                if (confirmLogOut() != 1)
+                    return;
+                showPage(idlePageNumber);
+                shell.logOut();
+                setWindowTitle(buildWindowTitle());
+                openSignInWindow();
+            }
+            else if (id == myAccountItem)
+            {
+                getDesktopService().openUrl(shell.getStoreSiteUrl() + "index.php?controller=my-account");
+            }
+            else if (id == factoryResetItem)
+            {
+                showDialog(factoryResetExplanation);
+            }
+            break;
+
+        case viewMenu:
+            if (id == smallViewItem)
+                setScale(0.5f);
+            else if (id == mediumViewItem)
+                setScale(0.75f);
+            else if (id == largeViewItem)
+                setScale(1.0f);
+            break;
+
+        case foldersMenu:
+            if (id == impulseFolderItem)
+                shell.chooseFolder(0);
+            else if (id == presetFolderItem)
+                shell.chooseFolder(1);
+            break;
+
+        case helpMenu:
+            if (id == userManualItem)
+                getDesktopService().openFile(findUserManual());
+            else if (id == websiteItem)
+            {
+                if (checkInternetConnection())
+                    getDesktopService().openUrl(makerWebsiteUrl);
+            }
+            else if (id == checkUpdatesItem)
+                startConnectionCheck(0);
+            else if (id == aboutItem)
+                showDialog(aboutDialog);
+            else if (id == hotkeysItem)
+                showDialog(hotkeysDialog);
+            break;
+
+        case updateMenu:
+            if (id == updateFirmwareItem)
+            {
+                shell.sendCommand(3);
+                shell.flags().firmwareUpdateInProgress = true;
+            }
+            else if (id == updateSerialItem)
+            {
+                serialPageRequested = true;
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==================================================================================================
+void MainComponent::selectDeviceEntry(int index)
+{
+    const auto entries = shell.deviceEntries();
+    if (index >= 0 && index < static_cast<int>(entries.size()))
+        shell.selectUnit(entries[static_cast<size_t>(index)]);
+}
+
+bool MainComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    const bool up = key.getKeyCode() == juce::KeyPress::pageUpKey;
+    const bool down = key.getKeyCode() == juce::KeyPress::pageDownKey;
+    if ((! up && ! down) || key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    {
+        const ScopedWaitCursor waitCursor;
+        shell.runEnumeration(enumerationTimeoutMs);
+    }
+    const int count = shell.unitCount();
+    if (count < 2)
+        return true;
+
+    const auto entries = shell.deviceEntries();
+    const auto selected = shell.unitSerial();
+    int current = -1;
+    for (int i = 0; i < static_cast<int>(entries.size()) && i < 100; ++i)
+    {
+        const auto& entry = entries[static_cast<size_t>(i)];
+        if (entry.kind == 0)
+            return true;
+        if (entry.serial == selected)
+        {
+            current = i;
+            break;
+        }
+    }
+    if (current < 0)
+        return true;
+
+    const int last = juce::jmin(count, static_cast<int>(entries.size())) - 1;
+    if (up)
+    {
+        if (current > 0)
+            selectDeviceEntry(current - 1);
+        else if (entries[static_cast<size_t>(last)].kind != 0)
+            selectDeviceEntry(last);
+    }
+    else
+    {
+        selectDeviceEntry(current < last ? current + 1 : 0);
+    }
+    return true;
+}
+} // namespace zavori

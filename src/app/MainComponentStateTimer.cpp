@@ -1,0 +1,488 @@
+// The state timer of MainComponent: every 100 ms it reads the controller and the worker threads
+// afresh and decides what the window shows.
+
+#include "app/MainComponent.h"
+
+#include "app/FirmwareFileSearch.h"
+#include "app/PageTable.h"
+#include "app/WindowTitle.h"
+#include "controller/DeviceNames.h"
+#include "data/DeviceTables.h"
+#include "widgets/IdleComponent.h"
+
+namespace zavori
+{
+namespace
+{
+const juce::String waitingText = "Waiting for connection...";
+const juce::String blankUnitSerial = "FFFFFFFF";
+constexpr juce::int64 listGraceMs = 2000;
+constexpr juce::int64 checkingWindowDelayMs = 2001;
+
+juce::StringArray defaultCabinetNames(bool twoChannel)
+{
+    juce::StringArray names;
+    if (twoChannel)
+        for (const auto* name : ztCabinetNames)
+            names.add(name);
+    else
+        for (const auto* name : pelkaCabinetNames)
+            names.add(name);
+    return names;
+}
+
+juce::String elevenTabs()
+{
+    return juce::String::repeatedString("\t", 11);
+}
+} // namespace
+
+void MainComponent::setIdleText(const juce::String& text)
+{
+    if (idlePage != nullptr)
+        idlePage->setText(text);
+}
+
+void MainComponent::waitWith(const juce::String& text)
+{
+    showPage(idlePageNumber);
+    setIdleText(text);
+}
+
+void MainComponent::setWindowTitle(const juce::String& title)
+{
+    if (owner != nullptr && owner->getName() != title)
+        owner->setName(title);
+}
+
+juce::String MainComponent::buildWindowTitle()
+{
+    return zavori::buildWindowTitle(shell.deviceType(), shell.unitDisplayName(), shell.isLoggedIn(),
+                                    shell.getAccountLogin(), shell.isGuestMode());
+}
+
+void MainComponent::resetCursors(const juce::MouseCursor& cursor)
+{
+    setMouseCursor(cursor);
+    if (currentPageNumber != idlePageNumber && page != nullptr)
+        page->setMouseCursor(cursor);
+}
+
+bool MainComponent::listsComplete()
+{
+    const int type = shell.deviceType();
+    if (type == 3 || type == 4)
+    {
+        for (int bank = 0; bank < 5; ++bank)
+            if (! shell.bankListReceived(bank))
+                return false;
+        return shell.presetNamesReceived();
+    }
+    if (type == 6)
+        return shell.bankListReceived(0) && shell.bankListReceived(1) && shell.presetNamesReceived();
+    return false;
+}
+
+void MainComponent::choosePage(int lastRule)
+{
+    auto& flags = shell.flags();
+    if (flags.cabinetInstallMode.load() == 1)
+    {
+        if (shell.checkUnitCabinets() <= 1)
+            pageRequestMemoryManager = true;
+        else
+            flags.cabinetInstallMode = 0;
+    }
+
+    int chosen = lastRule;
+    if (pageRequestMemoryManager)
+        chosen = memoryManagerPageNumber;
+    else if (pageRequestPresetManager)
+        chosen = presetManagerPageNumber;
+    else if (pageRequestSetup)
+        chosen = setupPageNumber;
+    else if (flags.firmwareUpdateInProgress.load())
+        chosen = selectedPage;
+    else if (shell.storeMode())
+        chosen = storePageNumber;
+    else if (shell.arcadeMode() && shell.deviceType() == 6)
+        chosen = arcadePageNumber;
+
+    selectedPage = chosen;
+    showPage(chosen);
+}
+
+void MainComponent::timerCallback()
+{
+    if (ShellController::isQuitting())
+        return;
+    auto& flags = shell.flags();
+
+    // 1. The window follows the page.
+    if (page != nullptr && (page->getWidth() != getWidth() || page->getHeight() != getHeight()))
+        setSize(page->getWidth(), page->getHeight());
+
+    // 2. The serial page of a blank unit stays until the unit has its serial.
+    if (serialPage != nullptr)
+    {
+        if (shell.unitSerial() != blankUnitSerial)
+            serialPage.reset();
+        return;
+    }
+
+    // 3. No unit on USB.
+    if (shell.unitCount() == 0)
+    {
+        setWindowTitle(noUnitWindowTitle);
+        waitWith(waitingText);
+        return;
+    }
+
+    // 4. Title.
+    setWindowTitle(buildWindowTitle());
+
+    // 5. Identity.
+    const auto serial = shell.unitSerial();
+    if (serial.isEmpty() || ! shell.unitReported())
+    {
+        waitWith(waitingText);
+        return;
+    }
+
+    // 6. Models this version does not edit.
+    const int type = shell.deviceType();
+    if (type == 1 || type == 2)
+    {
+        waitWith("This version of Corvane Zavori is not compatible\n with your " + getProductName(type)
+                 + "\nPlease use Corvane Zavori Version 3.1.15.");
+        return;
+    }
+
+    // 7. The unit's lists: in normal mode the unit is shown once they all arrived; a unit in its
+    // firmware loader (or of another type) goes on after two seconds.
+    const bool complete = listsComplete();
+    const auto firstReport = shell.firstReportTime();
+    if (firstReport == 0)
+    {
+        waitWith(waitingText);
+        return;
+    }
+    if (juce::Time::currentTimeMillis() - firstReport < listGraceMs && ! complete)
+    {
+        waitWith(waitingText);
+        return;
+    }
+    const int mode = shell.unitMode();
+    if (mode == 2 && ! complete && (type == 3 || type == 4 || type == 6))
+    {
+        waitWith(waitingText);
+        return;
+    }
+
+    // 8. Blank unit.
+    if (serial == blankUnitSerial)
+    {
+        if (mode == 2)
+        {
+            showPage(idlePageNumber);
+            setIdleText("No serial...");
+            if (serialPageRequested)
+            {
+                serialPageRequested = false;
+                createSerialPage();
+            }
+            return;
+        }
+        shell.setGuestMode(true);
+    }
+
+    // 9. A failed account check asks for its message.
+    if (dialog == nullptr)
+    {
+        const int request = pendingDialogRequest.exchange(-1);
+        if (request == 1)
+            showDialog(serverErrorDialog);
+        else if (request == 0)
+            showDialog(noConnectionDialog);
+        else if (request != -1)
+            pendingDialogRequest = request;
+    }
+
+    // 10. Update checks and their results.
+    const int migration = flags.migrationState.load();
+    const bool skipUpdates = flags.cabinetInstallMode.load() != 0 || (mode != 2 && manualCheckCounter == 0)
+                             || migration == 1 || migration == 2 || migration == 6 || migration == 7 || migration == 8;
+    if (! skipUpdates)
+    {
+        auto* updateThread = shell.getUpdateThread();
+        if (updateThread != nullptr && shell.isUpdateAlertOn())
+        {
+            bool requested = false;
+            if (! flags.programCheckRequested.load())
+            {
+                updateThread->requestProgramUpdateCheck();
+                flags.programCheckRequested = true;
+                requested = true;
+            }
+            if (type != 0 && ! flags.firmwareCheckRequested.load())
+            {
+                updateThread->requestFirmwareUpdateCheck();
+                flags.firmwareCheckRequested = true;
+                requested = true;
+            }
+            if (requested)
+                updateThread->startThread();
+        }
+
+        if (updateThread != nullptr && updateResultsPending.load() && ! flags.firmwareUpdateInProgress.load()
+            && ! isDialogModal())
+        {
+            const auto programState = updateThread->getProgramItem().state;
+            const auto firmwareState = updateThread->getFirmwareItem(0).state;
+            const auto countWindow = [this] {
+                if (manualCheckCounter != 0)
+                    ++manualCheckCounter;
+            };
+
+            if (programState == UpdateItem::ready)
+            {
+                countWindow();
+                openUpdateWindow(1, true, programReadyDialog);
+                return;
+            }
+            if (programState == UpdateItem::available)
+            {
+                countWindow();
+                openUpdateWindow(0, true, programUpdateDialog);
+                return;
+            }
+            if (firmwareState == UpdateItem::nothingFound && findNewestFirmwareFileForUnit())
+            {
+                countWindow();
+                updateThread->setFirmwareItemVersion(0, juce::String(newestFirmwareMajor) + "."
+                                                            + juce::String(newestFirmwareMinor).paddedLeft('0', 2));
+                openUpdateWindow(3, true, firmwareFileDialog);
+                return;
+            }
+            if (firmwareState == UpdateItem::ready && findNewestFirmwareFileForUnit() && shell.getUnitCabinetState() != 2
+                && mode == 2 && ! flags.firmwareUpdateInProgress.load())
+            {
+                countWindow();
+                openUpdateWindow(3, true, firmwareFileDialog);
+                return;
+            }
+            if (firmwareState == UpdateItem::available)
+            {
+                countWindow();
+                openUpdateWindow(2, true, firmwareUpdateDialog);
+                return;
+            }
+            const bool cabinetsMissing = updateThread->getNumCabinetItems() > 0
+                                         && ! flags.missingCabinetPromptShown.load() && ! shell.isGuestMode();
+            if (cabinetsMissing && currentPageNumber != idlePageNumber)
+            {
+                flags.missingCabinetPromptShown = true;
+                openMissingCabinetWindow();
+                return;
+            }
+            if (manualCheckCounter == 1)
+                openUpdateWindow(5, false, noUpdateDialog);
+            manualCheckCounter = 0;
+            if (! cabinetsMissing)
+                updateResultsPending = false;
+        }
+    }
+
+    // 11. An account check that runs long gets its window; the window goes when it ends.
+    {
+        auto& connectThread = globalConnectThread();
+        const int checkState = connectThread.runState.load();
+        if (checkState == 1 && ! isDialogModal() && ! checkWindowShown
+            && juce::Time::currentTimeMillis() - connectThread.startTime.load() >= checkingWindowDelayMs)
+        {
+            checkWindowShown = true;
+            openCheckingWindow();
+        }
+        else if (checkState == 2 && checkWindowShown && dialog != nullptr && dialog->isCurrentlyModal())
+        {
+            dialog->exitModalState(0);
+        }
+    }
+
+    // 12. Firmware gate, in normal mode.
+    const int major = shell.firmwareMajor();
+    const int minor = shell.firmwareMinor();
+    const bool oldSingle = (type == 3 || type == 4) && major != 0 && (major == 1 || (major == 2 && minor < 29));
+    if (mode == 2 && ! oldSingle)
+    {
+        const int fit = shell.findFirmwareFile();
+        const int cabinetState = shell.getUnitCabinetState();
+        if (fit == 2)
+        {
+            auto text = juce::String("Incompatible firmware version.\nPlease download a new firmware and update your Corvane.");
+            if (cabinetState == 2)
+                text << "\n" << elevenTabs();
+            waitWith(text);
+            return;
+        }
+        if (fit == 1)
+        {
+            showPage(idlePageNumber);
+            if (cabinetState == 2)
+            {
+                setIdleText("Incompatible firmware version.\nPlease update your Corvane.\n" + elevenTabs());
+            }
+            else
+            {
+                if (! firmwarePromptShown && ! flags.firmwareUpdateInProgress.load() && ! isDialogModal())
+                {
+                    resetCursors(juce::MouseCursor::NormalCursor);
+                    openUpdateWindow(4, false, firmwareFileDialog);
+                    firmwarePromptShown = true;
+                }
+                setIdleText("Incompatible firmware version.\nPlease update your Corvane.");
+                return;
+            }
+        }
+        if (fit == 0)
+            return;
+        if (fit == 3 && (cabinetState == 1 || cabinetState == 2) && flags.cabinetCheckPending.load())
+        {
+            flags.cabinetCheckPending = false;
+            if (shell.getUnitCabinetByte(0, 0) == 0 && (type == 1 || type == 6 || type == 3 || type == 4))
+            {
+                const bool twoChannel = type == 1 || type == 6;
+                const int answer = showCabinetInstallationPrompt();
+                if (! twoChannel)
+                    showPage(idlePageNumber);
+                if (answer == 0)
+                {
+                    flags.cabinetsToInstall.clear();
+                    flags.cabinetsExpected.clear();
+                    const auto names = defaultCabinetNames(twoChannel);
+                    flags.cabinetsToInstall.addArray(names);
+                    flags.cabinetsExpected.addArray(names);
+                    flags.cabinetInstallMode = 1;
+                }
+                else
+                {
+                    pageRequestMemoryManager = true;
+                }
+            }
+        }
+    }
+
+    // 13. Page choice.
+    bool goOn = false;
+    if (type == 6)
+    {
+        if (mode == 2)
+        {
+            if (major == 255)
+            {
+                waitWith(waitingText);
+                return;
+            }
+            if (major == 0 || major == 1)
+            {
+                waitWith("Incompatible firmware version.\nPlease update your Corvane.");
+                return;
+            }
+            choosePage(editorPageNumber);
+        }
+        else if (mode == 1)
+        {
+            showPage(firmwareUpdatePageNumber);
+        }
+        goOn = true;
+    }
+    else if ((type == 3 || type == 4) && oldSingle)
+    {
+        if (flags.migrationState.load() == ShellFlags::migrationUpdating && flags.firmwareUpdateInProgress.load())
+        {
+            if (mode == 1)
+                showPage(firmwareUpdatePageNumber);
+            return;
+        }
+        if (mode == 1)
+        {
+            showPage(firmwareUpdatePageNumber);
+            return;
+        }
+        showPage(idlePageNumber);
+        setIdleText("You need to update your firmware to use this Zavori version...");
+        if (flags.migrationState.load() != ShellFlags::migrationDeclined)
+        {
+            stopTimer();
+            showBackupAndMigrateWindow();
+            startTimer(100);
+        }
+        return;
+    }
+    else if (type == 3 || type == 4)
+    {
+        if (flags.migrationState.load() == ShellFlags::migrationUpdating)
+        {
+            const bool belowMigration = major < 3 || (major == 3 && minor < 11);
+            flags.migrationState = ShellFlags::migrationDone;
+            if (belowMigration)
+            {
+                showWaitOverlay();
+                const bool matches = shell.checkPresetsBackup(64, 64);
+                hideWaitOverlay();
+                if (! matches)
+                    flags.migrationState = ShellFlags::migrationFailed;
+            }
+            stopTimer();
+            showBackupAndMigrateWindow();
+            startTimer(100);
+            return;
+        }
+        if (flags.migrationState.load() == ShellFlags::migrationPresetManagerRequested)
+        {
+            flags.migrationState = ShellFlags::migrationDone;
+            pageRequestPresetManager = true;
+        }
+        if (mode == 2)
+        {
+            if (major == 255 || ! shell.unitInfoReceived())
+            {
+                selectedPage = idlePageNumber;
+                waitWith(waitingText);
+                return;
+            }
+            int lastRule = idlePageNumber;
+            if (shell.firstValuesReceived())
+                lastRule = shell.arcadeMode() ? arcadePageNumber : editorPageNumber;
+            choosePage(lastRule);
+        }
+        else if (mode == 1)
+        {
+            showPage(firmwareUpdatePageNumber);
+        }
+        goOn = true;
+    }
+    else
+    {
+        showPage(idlePageNumber);
+        goOn = true;
+    }
+    if (! goOn)
+        return;
+
+    // 14. Factory-reset progress.
+    if (currentDialogId == factoryResetRunning && dialog != nullptr)
+        followFactoryReset();
+}
+
+bool MainComponent::findNewestFirmwareFileForUnit()
+{
+    newestFirmwareMajor = newestFirmwareMinor = 0;
+    const auto newest = findNewestFirmwareFile(shell.getFirmwareFolder(), shell.deviceType());
+    if (! newest.has_value())
+        return false;
+    newestFirmwareMajor = newest->major;
+    newestFirmwareMinor = newest->minor;
+    return FirmwareVersion { shell.firmwareMajor(), shell.firmwareMinor() }.isOlderThan(*newest);
+}
+} // namespace zavori

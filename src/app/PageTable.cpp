@@ -1,0 +1,99 @@
+#include "app/PageTable.h"
+
+#include "app/PlaceholderPage.h"
+#include "widgets/IdleComponent.h"
+
+namespace zavori
+{
+namespace
+{
+struct PageRow;
+using PageMaker = std::unique_ptr<juce::Component> (*)(const PageRow&);
+
+/** Any family: the page is the same for single- and two-channel units (not for PageFamily::none,
+    which gets only the idle page). */
+constexpr auto bothFamilies = PageFamily::none;
+
+struct PageRow
+{
+    int number;
+    PageFamily family;
+    const char* className;
+    const char* description;
+    PageMaker make;
+};
+
+template <typename Page>
+std::unique_ptr<juce::Component> page(const PageRow&)
+{
+    return std::make_unique<Page>();
+}
+
+std::unique_ptr<juce::Component> placeholder(const PageRow& row)
+{
+    return std::make_unique<PlaceholderPage>(row.className, row.description);
+}
+
+std::unique_ptr<juce::Component> idle(const PageRow&)
+{
+    return std::make_unique<IdleComponent>(juce::String());
+}
+
+// One row per page class. A page written later replaces `placeholder` with page<ItsClass>.
+const PageRow pageTable[] = {
+    { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
+    { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      placeholder },
+    { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      placeholder },
+    { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         placeholder },
+    { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         placeholder },
+    { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         placeholder },
+    { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         placeholder },
+    { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  placeholder },
+    { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        placeholder },
+    { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          placeholder },
+    { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          placeholder },
+    { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  placeholder },
+    { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  placeholder },
+};
+
+const PageRow* findRow(int number, PageFamily family)
+{
+    for (const auto& row : pageTable)
+    {
+        if (row.number != number)
+            continue;
+        if (row.number == idlePageNumber)
+            return &row;
+        if (family == PageFamily::none)
+            return nullptr;
+        if (row.family == family || row.family == bothFamilies)
+            return &row;
+    }
+    return nullptr;
+}
+} // namespace
+
+PageFamily pageFamilyOf(int deviceType) noexcept
+{
+    switch (deviceType)
+    {
+        case 3:
+        case 4: return PageFamily::singleChannel;
+        case 1:
+        case 6: return PageFamily::twoChannel;
+        default: return PageFamily::none;
+    }
+}
+
+juce::String pageClassName(int number, PageFamily family)
+{
+    const auto* row = findRow(number, family);
+    return row != nullptr ? juce::String(row->className) : juce::String();
+}
+
+std::unique_ptr<juce::Component> createPage(int number, PageFamily family)
+{
+    const auto* row = findRow(number, family);
+    return row != nullptr ? row->make(*row) : nullptr;
+}
+} // namespace zavori

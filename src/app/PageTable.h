@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace zavori
+{
+/** The pages of the main component, by number. */
+enum PageNumber : int
+{
+    idlePageNumber = 0,
+    editorPageNumber = 1,
+    memoryManagerPageNumber = 2,
+    presetManagerPageNumber = 3,
+    setupPageNumber = 4,
+    firmwareUpdatePageNumber = 5,
+    arcadePageNumber = 6,
+    storePageNumber = 7
+};
+
+/** Which twin of a page a unit gets: the single-channel units (Pelka, D.R.X.) or the two-channel
+    units (ZT-515, Halvo). Other device types have no pages beyond the idle page. */
+enum class PageFamily
+{
+    none,
+    singleChannel,
+    twoChannel
+};
+
+PageFamily pageFamilyOf(int deviceType) noexcept;
+
+/** The class that makes page `number` for `family`, e.g. "PelkaComponent"; empty when there is
+    none. Page 0 (the idle page) is the same for every family, also for PageFamily::none. */
+juce::String pageClassName(int number, PageFamily family);
+
+/** A new page `number` for a unit of `family`, or nothing when the table has none (a number
+    outside 0..7, or a family without pages). Pages whose class has not been written yet are
+    a placeholder showing the class name. */
+std::unique_ptr<juce::Component> createPage(int number, PageFamily family);
+} // namespace zavori

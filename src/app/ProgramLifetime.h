@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <memory>
+
+namespace zavori
+{
+class VadareWindow;
+class JuceDialogService;
+class ControllerWidgetEnvironment;
+
+/** The order in which the program comes to life and ends. The application object runs it; tests
+    run it without one.
+
+    initialise: the controller (created and started), the services the windows need, the main
+    window with its main component, then the command line's start-up fields.
+    shutdown: the main window (its menu bar, then the main component and its page), the services,
+    then the controller; so nothing that still uses the controller outlives it. */
+class ProgramLifetime
+{
+public:
+    /** quitApplication ends the message loop (the application's quit); the framework then calls
+        shutdown. */
+    explicit ProgramLifetime(std::function<void()> quitApplication);
+    ~ProgramLifetime();
+
+    void initialise(const juce::String& commandLine);
+    void shutdown();
+
+    VadareWindow* getWindow() const noexcept { return window.get(); }
+
+private:
+    std::function<void()> quitApplication;
+    std::unique_ptr<JuceDialogService> dialogService;
+    std::unique_ptr<ControllerWidgetEnvironment> widgetEnvironment;
+    std::unique_ptr<VadareWindow> window;
+};
+} // namespace zavori

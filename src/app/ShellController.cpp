@@ -1,0 +1,227 @@
+#include "app/ShellController.h"
+
+#include "app/FirmwareFileSearch.h"
+#include "controller/ControllerGlobals.h"
+#include "platform/LogWriter.h"
+#include "web/UserSettingsFile.h"
+
+namespace zavori
+{
+bool ShellController::isQuitting() noexcept
+{
+    return zavori::isQuitting.load();
+}
+
+void ShellController::setQuitting() noexcept
+{
+    zavori::isQuitting = true;
+}
+
+//==================================================================================================
+int ShellController::unitCount() const
+{
+    return controller.getDeviceList().getFoundCount();
+}
+
+std::vector<DeviceListEntry> ShellController::deviceEntries() const
+{
+    return controller.getDeviceList().getEntries();
+}
+
+bool ShellController::runEnumeration(int timeoutMs)
+{
+    auto* enumeration = controller.getUSBList();
+    if (enumeration == nullptr)
+        return false;
+    if (! enumeration->isThreadRunning())
+        enumeration->startThread();
+    const auto start = juce::Time::getMillisecondCounter();
+    while (enumeration->isThreadRunning())
+    {
+        if (juce::Time::getMillisecondCounter() - start >= static_cast<juce::uint32>(timeoutMs))
+        {
+            programLog.logPrintf("USB enumeration still running after %i ms", timeoutMs);
+            return false;
+        }
+        juce::Thread::sleep(1);
+    }
+    return true;
+}
+
+juce::int64 ShellController::firstReportTime()
+{
+    auto* reader = controller.getUnitPresence().getCurrentReader();
+    return reader != nullptr ? reader->getState().firstReportTime.load() : 0;
+}
+
+bool ShellController::bankListReceived(int bank) const
+{
+    return controller.getUnitState().cabinetLists.isListCommitted(bank);
+}
+
+bool ShellController::unitInfoReceived() const
+{
+    // The single-channel units' information is their identity report.
+    const auto& u = controller.getUnitState();
+    return u.unitMode.load() != 0 && u.firmwareMajor.load() != 255;
+}
+
+bool ShellController::storeMode() const
+{
+    return controller.getCabinetSender().isMarkettaMode();
+}
+
+void ShellController::selectUnit(const DeviceListEntry& entry)
+{
+    controller.resetDeviceState();
+    auto& u = controller.getUnitState();
+    u.setUnitSerial(entry.serial);
+    u.deviceType.store(entry.kind);
+    u.setUnitDisplayName(entry.displayName);
+    // The presence timer closes the link to the old unit and opens this one.
+    u.linkLost.store(true);
+}
+
+void ShellController::sendCommand(std::uint8_t code)
+{
+    if (isQuitting())
+        return;
+    if (auto* writer = controller.getUnitPresence().getCurrentWriter())
+        writer->sendMessage({ code });
+}
+
+//==================================================================================================
+juce::File ShellController::getFirmwareFolder() const
+{
+    return controller.getSettings().binariesFolder;
+}
+
+int ShellController::findFirmwareFile()
+{
+    const int type = deviceType();
+    FirmwareVersion threshold;
+    if (type == 3 || type == 4)
+        threshold = { 3, 13 };
+    else if (type == 1 || type == 6)
+        threshold = { 3, 98 };
+    else
+        return 0;
+
+    if (threshold.isOlderThan({ firmwareMajor(), firmwareMinor() }))
+        return 3;
+    const auto newest = findNewestFirmwareFile(getFirmwareFolder(), type);
+    return newest.has_value() && (threshold.isOlderThan(*newest) || newest->major >= 4) ? 1 : 2;
+}
+
+int ShellController::getUnitCabinetState()
+{
+    const int type = deviceType();
+    const int entries = (type == 1 || type == 6) ? 50 : (type == 3 || type == 4) ? 32 : 0;
+    for (int i = 0; i < entries; ++i)
+        if (controller.getUnitCabinetByte(i, 0) == 1)
+            return 3;
+    return controller.getTsrListThread().getCabinets().isEmpty() ? 1 : 2;
+}
+
+bool ShellController::checkPresetsBackup(int, int)
+{
+    // The controller does not own the preset backup yet: a migration cannot be confirmed.
+    programLog.logPrintf("Preset backup check not available");
+    return false;
+}
+
+bool ShellController::isFactoryResetAvailable() const
+{
+    return false; // the controller does not own the factory reset sequence yet
+}
+
+void ShellController::startSynchronisation(bool) {}
+int ShellController::getSyncPhase() const { return 0; }
+double ShellController::getSyncProgress() const { return 0.0; }
+
+//==================================================================================================
+float ShellController::getGuiScale() const
+{
+    return controller.getSettings().guiScale;
+}
+
+void ShellController::setGuiScale(float scale)
+{
+    auto& settings = controller.getSettings();
+    settings.guiScale = scale;
+    settings.saveConfig();
+}
+
+bool ShellController::isAdvancedMode() const
+{
+    return controller.getSettings().advancedMode;
+}
+
+bool ShellController::isUpdateAlertOn() const
+{
+    return controller.getSettings().updateAlert;
+}
+
+void ShellController::chooseFolder(int which)
+{
+    controller.getSettings().chooseFolder(which);
+}
+
+//==================================================================================================
+bool ShellController::hasCurrentUser() const
+{
+    return UserSettingsFile::getInstance()->hasCurrentUser();
+}
+
+bool ShellController::isLoggedIn() const
+{
+    return zavori::isLoggedIn.load();
+}
+
+juce::String ShellController::getAccountLogin() const
+{
+    return accountLogin.get();
+}
+
+juce::String ShellController::getAccountPassword() const
+{
+    return accountPassword.get();
+}
+
+bool ShellController::isGuestMode() const
+{
+    return controller.guestMode.load();
+}
+
+void ShellController::setGuestMode(bool on)
+{
+    controller.guestMode = on;
+}
+
+void ShellController::clearUserPassword()
+{
+    controller.accountForm.password = {};
+}
+
+void ShellController::logOut()
+{
+    controller.logOut();
+}
+
+std::function<int()> ShellController::makeAccountCheck() const
+{
+    return [service = controller.getStoreAccountService(), login = accountLogin.get(), password = accountPassword.get()] {
+        return verifyStoreAccount(service, login, password);
+    };
+}
+
+juce::String ShellController::getStoreSiteUrl() const
+{
+    return controller.getStoreAddress().getRoot();
+}
+
+juce::String ShellController::getProgramVersion() const
+{
+    return controller.getProgramVersion().text;
+}
+} // namespace zavori

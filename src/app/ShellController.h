@@ -1,0 +1,140 @@
+#pragma once
+
+#include "controller/MainTraitement.h"
+#include "web/DownloadUpdateThread.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+#include <vector>
+
+namespace zavori
+{
+/** What the application shell reads and asks of the controller, in one place: the selected
+    unit's identity and link state, the device list, the shell's own flags, firmware and cabinet
+    questions, the factory reset, the settings and the account. The state timer, the menus and the
+    prompts of the main component go through it, so the shell's view of the controller is written
+    down once.
+
+    Message thread only, except where a line says otherwise. */
+class ShellController
+{
+public:
+    explicit ShellController(MainTraitement& controller) : controller(controller) {}
+
+    MainTraitement& getController() noexcept { return controller; }
+    UnitState& unit() noexcept { return controller.getUnitState(); }
+    ShellFlags& flags() noexcept { return controller.getShellFlags(); }
+
+    //==============================================================================================
+    // The program's run
+
+    /** The program has begun to quit: the USB loops end, the getters start nothing, the timers
+        do nothing. Set once, never cleared within a run. Any thread. */
+    static bool isQuitting() noexcept;
+    static void setQuitting() noexcept;
+
+    //==============================================================================================
+    // The units on USB and the selected one
+
+    /** Units found by the last enumeration pass; 0 = none (and while a pass runs). */
+    int unitCount() const;
+    std::vector<DeviceListEntry> deviceEntries() const;
+    /** Runs one enumeration pass (or waits for the running one) for at most timeoutMs; false when
+        it did not end in time or no enumeration thread can be had (quitting). */
+    bool runEnumeration(int timeoutMs);
+
+    juce::String unitSerial() const { return controller.getUnitState().getUnitSerial(); }
+    juce::String unitDisplayName() const { return controller.getUnitState().getUnitDisplayName(); }
+    int deviceType() const { return controller.getUnitState().deviceType.load(); }
+    int unitMode() const { return controller.getUnitState().unitMode.load(); }
+    int firmwareMajor() const { return controller.getUnitState().firmwareMajor.load(); }
+    int firmwareMinor() const { return controller.getUnitState().firmwareMinor.load(); }
+    /** The selected unit's reports arrive (cleared when it is lost or forgotten). */
+    bool unitReported() const { return controller.getUnitState().reportSeen.load(); }
+    /** The reader's time of its first report, in milliseconds; 0 before it (or without a reader). */
+    juce::int64 firstReportTime();
+
+    /** Bank 0 (cabinets) or user-impulse banks 1..4 arrived whole. */
+    bool bankListReceived(int bank) const;
+    bool presetNamesReceived() const { return controller.getUnitState().presetNamesComplete.load(); }
+    /** Single-channel units: the identity report arrived. */
+    bool unitInfoReceived() const;
+    /** The current preset's mode is known, so the arcade or the simulation page can be chosen. */
+    bool firstValuesReceived() const { return controller.getUnitState().presetModeKnown.load(); }
+    bool arcadeMode() const { return controller.getUnitState().mbArcadeMode.load(); }
+    /** The store mode is on (the store page is wanted). */
+    bool storeMode() const;
+
+    /** Forgets the selected unit, takes the entry's identity and has the link reopened for it. */
+    void selectUnit(const DeviceListEntry& entry);
+    /** Queues a one-byte command for the unit through the open link's writer (nothing while
+        quitting or while no unit is open). */
+    void sendCommand(std::uint8_t code);
+
+    juce::String deviceTitle() const { return controller.getDeviceTitle(); }
+
+    //==============================================================================================
+    // Firmware and cabinets
+
+    /** 3 the unit's firmware is recent enough for this program; 1 it is not, but the newest file
+        on the computer is; 2 neither; 0 device types without a firmware rule. */
+    int findFirmwareFile();
+    juce::File getFirmwareFolder() const;
+    /** 3 a cabinet of the unit is of the account's kind; else 2 when the account has cabinets,
+        else 1. */
+    int getUnitCabinetState();
+    int getUnitCabinetByte(int entry, int byte) const { return controller.getUnitCabinetByte(entry, byte); }
+    int checkUnitCabinets() const { return controller.checkUnitCabinets(); }
+    /** Compares count presets from `first` with the backup on the computer; true when they match. */
+    bool checkPresetsBackup(int count, int first);
+
+    //==============================================================================================
+    // Factory reset
+
+    /** The controller can run a factory reset. */
+    bool isFactoryResetAvailable() const;
+    void startSynchronisation(bool start);
+    /** 1 cabinets, 3 user cabinets erasing, 5 presets, 7 setup, 8 finished. */
+    int getSyncPhase() const;
+    double getSyncProgress() const;
+
+    //==============================================================================================
+    // Settings
+
+    float getGuiScale() const;
+    /** Stores the window scale and saves the settings. */
+    void setGuiScale(float scale);
+    bool isAdvancedMode() const;
+    bool isUpdateAlertOn() const;
+    /** The folder chooser for the user impulses (0) or the presets (1). */
+    void chooseFolder(int which);
+
+    //==============================================================================================
+    // Account
+
+    bool hasCurrentUser() const;
+    bool isLoggedIn() const;
+    juce::String getAccountLogin() const;
+    juce::String getAccountPassword() const;
+    bool isGuestMode() const;
+    void setGuestMode(bool on);
+    void clearUserPassword();
+    void logOut();
+    /** One account check with the stored login, ready to run on any thread: it holds copies of
+        the service, the login and the password, nothing of the controller. Blocks its thread for
+        the request, which ends early when that (juce) thread is asked to exit. */
+    std::function<int()> makeAccountCheck() const;
+    juce::String getStoreSiteUrl() const;
+    juce::String getProgramVersion() const;
+
+    //==============================================================================================
+    // Update checks
+
+    /** The update check and download thread. */
+    DownloadUpdateThread* getUpdateThread() { return &controller.getDownloadUpdateThread(); }
+
+private:
+    MainTraitement& controller;
+};
+} // namespace zavori

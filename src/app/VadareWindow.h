@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace zavori
+{
+class MainComponent;
+
+/** The program's one main window: title "Corvane Zavori", the menu bar inside the window under
+    the title bar, and the main component as its content, whose size (the page's) it always
+    takes. It is not resizable by the user.
+
+    Closing it and "Exit" in the File menu leave the same way (requestQuit); the window and its
+    main component are deleted by the program's shutdown, before the controller. */
+class VadareWindow : public juce::DocumentWindow
+{
+public:
+    /** quitApplication asks the program to end its message loop. */
+    explicit VadareWindow(std::function<void()> quitApplication);
+    ~VadareWindow() override;
+
+    MainComponent& getMainComponent() const noexcept { return *mainComponent; }
+
+    /** Sets the quit flag (the USB loops and the timers stop their work), stops the state timer
+        and asks the program to quit. Once only. */
+    void requestQuit();
+    bool isQuitRequested() const noexcept { return quitRequested; }
+
+    void closeButtonPressed() override;
+
+private:
+    std::function<void()> quitApplication;
+    MainComponent* mainComponent = nullptr; // owned as the window's content
+    bool quitRequested = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(VadareWindow)
+};
+} // namespace zavori

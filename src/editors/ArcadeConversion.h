@@ -1,0 +1,46 @@
+#pragma once
+
+#include "editors/CabinetFlowTable.h"
+#include "editors/EditorDialogs.h"
+
+namespace zavori
+{
+/** "Convert": turns the current simulation preset into an arcade preset, after a warning the
+    user can switch off for good. The application then shows the arcade page. Message thread. */
+class ArcadeConversion
+{
+public:
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        /** The "ShowConvertPreset" setting. */
+        virtual bool getShowConvertWarning() = 0;
+        /** Stores the setting and saves the settings file. */
+        virtual void setShowConvertWarning(bool show) = 0;
+        virtual void setParameter(int number, int value, int channel) = 0;
+        /** The current preset is an arcade preset (the application switches pages). */
+        virtual void setArcadeMode(bool arcade) = 0;
+        /** The arcade flag of the unit's edited copy of a preset. */
+        virtual void setEditedPresetArcadeFlag(bool arcade) = 0;
+        virtual void showWaitOverlay() = 0;
+    };
+
+    ArcadeConversion(Host& host, EditorDialogs& dialogs, const CabinetFlowTable& table);
+
+    void convertToArcade();
+
+    static DialogRequest warning();
+
+private:
+    Host& host;
+    EditorDialogs& dialogs;
+    const CabinetFlowTable& table;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(ArcadeConversion)
+    JUCE_DECLARE_NON_COPYABLE(ArcadeConversion)
+};
+
+/** Why a preset with a cabinet only tried from the computer cannot be saved. */
+DialogRequest savePresetRefusal(const juce::String& model);
+} // namespace zavori

@@ -1,0 +1,35 @@
+#include "editors/CabinetFlowTable.h"
+
+namespace zavori
+{
+const CabinetFlowTable& pelkaFlowTable()
+{
+    static const CabinetFlowTable table;
+    return table;
+}
+
+const CabinetFlowTable& ztFlowTable()
+{
+    static const CabinetFlowTable table = [] {
+        CabinetFlowTable t;
+        t.channelCount = 2;
+        t.cabinetSlots = 50;
+        t.userBankCount = 1;
+        t.unitCabinetSource = 1;
+        t.firstImpulseSource = 2;
+        t.firstImpulseIndexParameter = 9;
+        t.computerImpulseSource = 5;
+        t.computerCabinetSource = 4;
+        t.previewSource = 6;
+        t.successNamesUserImpulses = false;
+        t.progressFromReader = false;
+        t.arcadeModeParameter = 66;
+        t.marksEditedPresetArcade = false;
+        // The two-channel page also asks for an action 4, which the store-information thread
+        // does not have (it would only log an unknown action).
+        t.storeActions = { 2, 1, 0 };
+        return t;
+    }();
+    return table;
+}
+} // namespace zavori

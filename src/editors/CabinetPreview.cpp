@@ -1,0 +1,72 @@
+#include "editors/CabinetPreview.h"
+
+namespace zavori
+{
+CabinetPreview::CabinetPreview(Host& h, const CabinetFlowTable& t, int ch)
+    : host(h), table(t), channel(ch), thread(h.getPreviewDownloadThread())
+{
+    thread.addListener(this);
+}
+
+CabinetPreview::~CabinetPreview()
+{
+    thread.removeListener(this);
+    cancelPendingUpdate();
+}
+
+void CabinetPreview::setWhenDiffers(int number, int value)
+{
+    if (host.getParameter(number, channel) != value)
+        host.setParameter(number, value, channel);
+}
+
+bool CabinetPreview::load(const CabinetDescription& cabinet)
+{
+    host.showWaitOverlay();
+    host.cabinetSourceChanged(table.previewSource);
+    setWhenDiffers(table.sourceParameter, table.previewSource);
+
+    const auto& name = cabinet.name;
+    if (name.isEmpty())
+    {
+        host.hideWaitOverlay();
+        return false;
+    }
+
+    // The cabinet of the last complete download is played again from memory.
+    if (thread.getProgress() == 1.0 && host.getPreviewCabinetName() == name && host.getPreviewBuffer().getSize() > 0)
+    {
+        host.hideWaitOverlay();
+        host.loadPreviewCabinet(name, channel);
+        host.showWaitLabel(loadingText);
+        return true;
+    }
+
+    // The overlay stays until the download has ended.
+    thread.setMemoryDownload(host.getPreviewUrl(name), name, &host.getPreviewBuffer(), -1);
+    thread.start();
+    host.showWaitLabel(connectingText);
+    return true;
+}
+
+void CabinetPreview::downloadFinished()
+{
+    triggerAsyncUpdate();
+}
+
+void CabinetPreview::handleAsyncUpdate()
+{
+    host.hideWaitOverlay();
+    // A failed download leaves the label on "Connecting to server..." until the page's timer
+    // sees the thread stopped; the thread has logged why.
+    if (! thread.hasSucceeded())
+        return;
+    if (host.isFileTransferActive())
+        host.showWaitLabel(loadingText);
+    else
+        host.hideWaitLabel();
+    const auto current = host.getCurrentCabinet(channel);
+    if (current.isCabinet && current.location == 2)
+        host.previewArrived();
+}
+} // namespace zavori

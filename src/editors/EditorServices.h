@@ -1,0 +1,23 @@
+#pragma once
+
+#include "editors/EditorMessages.h"
+#include "editors/EditorSession.h"
+#include "editors/EditorUnit.h"
+
+namespace zavori
+{
+/** Everything a simulation editor page reaches outside itself. The application installs one
+    before it shows a page; a page made with its default constructor takes the installed one.
+    Not owned by the page: it must outlive every page made over it. Message thread only. */
+struct EditorServices
+{
+    EditorUnit& unit;
+    EditorSession& session;
+    EditorMessages& messages;
+
+    /** The installed services; null until the application installs some. */
+    static EditorServices* current() noexcept;
+    /** Not owned; nullptr uninstalls. */
+    static void install(EditorServices* services) noexcept;
+};
+} // namespace zavori

@@ -1,0 +1,152 @@
+#include "editors/EditorSession.h"
+
+#include "controller/CabinetSender.h"
+#include "data/CurrentPresetBuffer.h"
+#include "platform/LogWriter.h"
+
+namespace zavori
+{
+LocalEditorSession::LocalEditorSession(FilterThread& f) : filter(f) {}
+
+bool LocalEditorSession::takePresetSaved()
+{
+    const bool saved = presetSaved;
+    presetSaved = false;
+    return saved;
+}
+
+bool LocalEditorSession::chooseFolder(int which)
+{
+    return folderChooser && folderChooser(which);
+}
+
+bool LocalEditorSession::loadPresetFile(const juce::File& file)
+{
+    return zavori::loadPresetFile(file);
+}
+
+LoadedPreset LocalEditorSession::getLoadedPreset() const
+{
+    const auto& buffer = currentPresetBuffer();
+    LoadedPreset loaded;
+    loaded.arcade = buffer.arcade;
+    loaded.name = buffer.presetName;
+    loaded.cabinetName = buffer.cabinetName;
+    loaded.values = buffer.values;
+    return loaded;
+}
+
+void LocalEditorSession::sendCurrentPresetToUnit(int slot)
+{
+    sendLog.add("preset " + juce::String(slot) + " " + currentPresetBuffer().presetName);
+    if (presetSender != nullptr)
+        zavori::sendCurrentPresetToUnit(slot, *presetSender);
+}
+
+CabinetDescription LocalEditorSession::getCurrentCabinet(int channel) const
+{
+    return currentCabinets[recordOf(channel)];
+}
+
+void LocalEditorSession::setCurrentCabinet(const CabinetDescription& cabinet, int channel)
+{
+    currentCabinets[recordOf(channel)] = cabinet;
+}
+
+MicrophoneTable LocalEditorSession::getMicrophoneTable(int set) const
+{
+    return microphoneTables[recordOf(set)];
+}
+
+void LocalEditorSession::setMicrophoneTable(int set, const MicrophoneTable& table)
+{
+    microphoneTables[recordOf(set)] = table;
+}
+
+bool LocalEditorSession::getCabinetRecord(int listIndex, CabinetListEntry& record) const
+{
+    if (! juce::isPositiveAndBelow(listIndex, cabinetRecords.size()))
+        return false;
+    record = cabinetRecords.getReference(listIndex);
+    return true;
+}
+
+bool LocalEditorSession::findCabinetRecord(const juce::String& name, CabinetListEntry& record) const
+{
+    bool found = false;
+    for (const auto& r : cabinetRecords)
+    {
+        if (r.name == name)
+        {
+            record = r;
+            found = true;
+        }
+    }
+    return found;
+}
+
+MicrophoneTable LocalEditorSession::getPreviewMicrophoneTable() const
+{
+    if (cabinetSender == nullptr)
+        return previewMicrophones;
+    MicrophoneTable table;
+    const auto microphones = cabinetSender->getPreviewMicrophones();
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = { microphones[i].name, microphones[i].pictureIndex };
+    return table;
+}
+
+CabinetListEntry LocalEditorSession::getPreviewCabinet() const
+{
+    return cabinetSender != nullptr ? cabinetSender->getPreviewEntry() : previewCabinet;
+}
+
+juce::String LocalEditorSession::getPreviewCabinetName() const
+{
+    return cabinetSender != nullptr ? cabinetSender->getLastPreviewName() : previewCabinetName;
+}
+
+bool LocalEditorSession::sendComputerCabinet(const juce::String& name, int channel)
+{
+    sendLog.add("computer cabinet " + name + " " + juce::String(channel));
+    if (cabinetSender != nullptr)
+        return cabinetSender->sendComputerCabinet(name, channel);
+    programLog.logPrintf("sendComputerCabinet %s: no cabinet sender", name);
+    return false;
+}
+
+bool LocalEditorSession::sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel)
+{
+    sendLog.add("user impulse " + file.getFileName() + " " + juce::String(bank) + " " + juce::String(slot) + " " + name);
+    if (cabinetSender != nullptr)
+        return cabinetSender->sendUserImpulse(file, bank, slot, name, channel);
+    programLog.logPrintf("sendUserImpulse %s: no cabinet sender", file.getFullPathName());
+    return false;
+}
+
+bool LocalEditorSession::sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name)
+{
+    sendLog.add("account cabinet " + file.getFileName() + " " + juce::String(bank) + " " + juce::String(slot) + " " + name);
+    if (cabinetSender != nullptr)
+        return cabinetSender->sendAccountCabinet(file, bank, slot, name);
+    programLog.logPrintf("sendAccountCabinet %s: no cabinet sender", file.getFullPathName());
+    return false;
+}
+
+bool LocalEditorSession::addToCart(int storeId)
+{
+    if (! storeCatalogueIds.contains(storeId))
+        return false;
+    cartIds.add(storeId);
+    return true;
+}
+
+bool LocalEditorSession::removeFromCart(int storeId)
+{
+    const int index = cartIds.indexOf(storeId);
+    if (index < 0)
+        return false;
+    cartIds.remove(index);
+    return true;
+}
+} // namespace zavori

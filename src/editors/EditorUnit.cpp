@@ -1,0 +1,149 @@
+#include "editors/EditorUnit.h"
+
+#include "controller/DeviceNames.h"
+#include "usb/ParameterSink.h"
+#include "usb/ReaderState.h"
+
+namespace zavori
+{
+UnitStateEditorUnit::UnitStateEditorUnit(UnitState& s) : state(s) {}
+
+int UnitStateEditorUnit::getDeviceType() const
+{
+    return state.deviceType.load();
+}
+
+juce::String UnitStateEditorUnit::getDeviceName() const
+{
+    return zavori::getDeviceName(state.deviceType.load());
+}
+
+bool UnitStateEditorUnit::isDeviceLost() const
+{
+    return state.linkLost.load();
+}
+
+bool UnitStateEditorUnit::isQuitting() const
+{
+    return quitting && quitting();
+}
+
+bool UnitStateEditorUnit::isFileTransferActive() const
+{
+    return state.transfer.fileTransferRequested.load();
+}
+
+int UnitStateEditorUnit::getParameter(int number, bool* changed, bool clear, int channel)
+{
+    if (state.isTwoChannelDevice())
+        return state.getChannelParameter(number, changed, clear, channel);
+    return state.getParameter(number, changed, clear);
+}
+
+void UnitStateEditorUnit::setParameter(int number, int value, int channel)
+{
+    if (state.isTwoChannelDevice())
+        state.setChannelParameter(number, value, channel);
+    else
+        state.setParameter(number, value);
+}
+
+ParameterValue UnitStateEditorUnit::getParameterEntry(int number, int channel) const
+{
+    return state.getParameterEntry(number, channel);
+}
+
+int UnitStateEditorUnit::getStatusValue(int index) const
+{
+    return state.getStatusValue(index);
+}
+
+void UnitStateEditorUnit::sendMessage(std::initializer_list<std::uint8_t> bytes)
+{
+    if (auto* sink = state.getParameterSink())
+        sink->sendMessage(bytes.begin(), static_cast<int>(bytes.size()));
+}
+
+bool UnitStateEditorUnit::isOperationDone() const
+{
+    auto* r = reader();
+    return r != nullptr && r->operationDone.load();
+}
+
+void UnitStateEditorUnit::clearOperationDone()
+{
+    if (auto* r = reader())
+        r->operationDone.store(false);
+}
+
+void UnitStateEditorUnit::setReaderProgress(float progress)
+{
+    if (auto* r = reader())
+        r->setProgress(progress);
+}
+
+int UnitStateEditorUnit::getUnitCabinetCount() const
+{
+    return state.cabinetLists.getUnitCabinetCount();
+}
+
+// The lists read slot 0 for an index they do not hold; the pages must not see another
+// cabinet's bytes under a slot the unit never listed.
+int UnitStateEditorUnit::getUnitCabinetByte(int index, int offset) const
+{
+    const int slots = state.isTwoChannelDevice() ? UnitCabinetLists::twoChannelCabinetSlots
+                                                 : UnitCabinetLists::singleChannelCabinetSlots;
+    if (index < 0 || index >= slots)
+        return 0;
+    return state.cabinetLists.getUnitCabinetByte(index, offset);
+}
+
+int UnitStateEditorUnit::getUserImpulseByte(int bank, int index, int offset) const
+{
+    if (index < 0 || index >= UnitCabinetLists::userImpulseSlots)
+        return 0;
+    return state.cabinetLists.getUserImpulseByte(bank, index, offset);
+}
+
+juce::String UnitStateEditorUnit::getUnitPresetName(int slot) const
+{
+    return state.getUnitPresetName(slot);
+}
+
+bool UnitStateEditorUnit::getUnitPresetArcadeFlag(int slot) const
+{
+    return state.getUnitPresetArcadeFlag(slot);
+}
+
+void UnitStateEditorUnit::setUnitPresetArcadeFlag(int slot, bool arcade)
+{
+    state.setUnitPresetArcadeFlag(slot, arcade);
+}
+
+bool UnitStateEditorUnit::isUnitPresetSelected() const
+{
+    return state.unitPresetMode.load();
+}
+
+void UnitStateEditorUnit::setUnitPresetSelected(bool selected)
+{
+    state.unitPresetMode.store(selected);
+}
+
+bool UnitStateEditorUnit::getArcadeMode() const
+{
+    return state.mbArcadeMode.load();
+}
+
+void UnitStateEditorUnit::setArcadeMode(bool arcade)
+{
+    state.mbArcadeMode.store(arcade);
+}
+
+bool UnitStateEditorUnit::takePresetListChanged()
+{
+    const bool names = state.presetNamesChanged.exchange(false);
+    const bool preset = state.unitPresetChanged.exchange(false);
+    return names || preset;
+}
+} // namespace zavori

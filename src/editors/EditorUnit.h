@@ -1,0 +1,118 @@
+#pragma once
+
+#include "usb/ReaderState.h"
+#include "usb/UnitState.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+namespace zavori
+{
+/** What the simulation editor pages read of the connected unit and ask of its USB link: the
+    parameter value table with its changed flags, the unit's identity and level meters, its
+    cabinet and user-impulse memory, the preset names and the preset-mode flags, the writer's
+    mailboxes and the two threads' transfer flags. The application installs one over the
+    controller; tests put one over an emulated unit. Message thread only (the implementation
+    reads atomics the USB threads write). */
+class EditorUnit
+{
+public:
+    virtual ~EditorUnit() = default;
+
+    // Identity and link state.
+    virtual int getDeviceType() const = 0;
+    /** "Pelka", "D.R.X.", "ZT-515", "Halvo"; empty for any other type. */
+    virtual juce::String getDeviceName() const = 0;
+    /** The link is being replaced (the unit went away or is being reopened). */
+    virtual bool isDeviceLost() const = 0;
+    /** The application is closing. */
+    virtual bool isQuitting() const = 0;
+    /** The writer is sending a file to the unit. */
+    virtual bool isFileTransferActive() const = 0;
+
+    // The parameter value table. Channel -1 is the unit's current channel; single-channel units
+    // ignore the channel. Values are the editor's (percent parameters already converted).
+    virtual int getParameter(int number, bool* changed, bool clear, int channel) = 0;
+    virtual void setParameter(int number, int value, int channel) = 0;
+    /** The raw entry of number on channel 0 or 1, its changed flag left alone. */
+    virtual ParameterValue getParameterEntry(int number, int channel) const = 0;
+    virtual int getStatusValue(int index) const = 0;
+
+    /** Queues a command message for the unit (byte 0 is the command code). */
+    virtual void sendMessage(std::initializer_list<std::uint8_t> bytes) = 0;
+
+    /** The reader's operation-finished flag (the unit reported the end of an operation). */
+    virtual bool isOperationDone() const = 0;
+    virtual void clearOperationDone() = 0;
+    virtual void setReaderProgress(float progress) = 0;
+
+    // The unit's memory as it reported it; an index, bank or offset outside it reads 0.
+    virtual int getUnitCabinetCount() const = 0;
+    virtual int getUnitCabinetByte(int index, int offset) const = 0;
+    virtual int getUserImpulseByte(int bank, int index, int offset) const = 0;
+
+    // Presets of the unit and the preset-mode flags the reader keeps.
+    virtual juce::String getUnitPresetName(int slot) const = 0;
+    virtual bool getUnitPresetArcadeFlag(int slot) const = 0;
+    virtual void setUnitPresetArcadeFlag(int slot, bool arcade) = 0;
+    /** The current preset is one of the unit's (not a file). */
+    virtual bool isUnitPresetSelected() const = 0;
+    virtual void setUnitPresetSelected(bool selected) = 0;
+    /** The current preset is an arcade preset (the application then shows the arcade page). */
+    virtual bool getArcadeMode() const = 0;
+    virtual void setArcadeMode(bool arcade) = 0;
+    /** True when the unit's preset names or its current preset changed since the last call;
+        both flags are lowered. */
+    virtual bool takePresetListChanged() = 0;
+};
+
+/** An EditorUnit over the link's unit state; the writer and reader are reached through the
+    state (the writer's mailboxes through its parameter sink, the reader's flags through the
+    reader given, which may be absent). */
+class UnitStateEditorUnit : public EditorUnit
+{
+public:
+    explicit UnitStateEditorUnit(UnitState& state);
+
+    /** Finds the current reader's state, whose operation-finished flag and progress the pages
+        follow (the reader is replaced whenever the link is reopened); null while there is none. */
+    void setReaderLookup(std::function<ReaderState*()> lookup) { readerLookup = std::move(lookup); }
+    void setQuittingCheck(std::function<bool()> check) { quitting = std::move(check); }
+
+    int getDeviceType() const override;
+    juce::String getDeviceName() const override;
+    bool isDeviceLost() const override;
+    bool isQuitting() const override;
+    bool isFileTransferActive() const override;
+    int getParameter(int number, bool* changed, bool clear, int channel) override;
+    void setParameter(int number, int value, int channel) override;
+    ParameterValue getParameterEntry(int number, int channel) const override;
+    int getStatusValue(int index) const override;
+    void sendMessage(std::initializer_list<std::uint8_t> bytes) override;
+    bool isOperationDone() const override;
+    void clearOperationDone() override;
+    void setReaderProgress(float progress) override;
+    int getUnitCabinetCount() const override;
+    int getUnitCabinetByte(int index, int offset) const override;
+    int getUserImpulseByte(int bank, int index, int offset) const override;
+    juce::String getUnitPresetName(int slot) const override;
+    bool getUnitPresetArcadeFlag(int slot) const override;
+    void setUnitPresetArcadeFlag(int slot, bool arcade) override;
+    bool isUnitPresetSelected() const override;
+    void setUnitPresetSelected(bool selected) override;
+    bool getArcadeMode() const override;
+    void setArcadeMode(bool arcade) override;
+    bool takePresetListChanged() override;
+
+private:
+    ReaderState* reader() const { return readerLookup ? readerLookup() : nullptr; }
+
+    UnitState& state;
+    std::function<ReaderState*()> readerLookup;
+    std::function<bool()> quitting;
+};
+} // namespace zavori

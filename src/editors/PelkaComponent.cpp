@@ -1,0 +1,838 @@
+#include "editors/PelkaComponent.h"
+
+#include "editors/SimulationPageStyle.h"
+
+#include "data/DeviceTables.h"
+#include "resources/SimulationLayout.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetEnvironment.h"
+#include "widgets/WidgetResources.h"
+
+namespace zavori
+{
+namespace L = layout::pelka;
+
+namespace
+{
+// Picture tables of the page, by power-amp model (parameter 1), room (parameter 26) and
+// microphone kind.
+constexpr const char* powerAmpPictures[8] = {
+    "poweramp_6l6_png", "poweramp_el34_png", "poweramp_el84_png", "poweramp_kt88_png",
+    "poweramp_2_6l6_png", "poweramp_2_el34_png", "poweramp_2_el84_png", "poweramp_2_kt88_png",
+};
+constexpr const char* roomPictures[9] = {
+    "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png", "loft_simu_png", "hall_a_simu_png",
+    "hall_b_simu_png", "crypt_simu_png", "cathedral_simu_png", "white_room_simu_png",
+};
+struct MicKindPictures
+{
+    const char* large;
+    const char* small;
+};
+constexpr MicKindPictures micKindPictures[4] = {
+    { "mic_cond1_png", "mic_cond2_png" },
+    { "mic_dyn1_png", "mic_dyn2_png" },
+    { "mic_ribb1_png", "mic_ribb2_png" },
+    { "mic_def2_png", "mic_def2_png" },
+};
+
+constexpr juce::uint32 coverGrey = 0xFF808080;
+constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
+
+juce::Image imageWithAlphaScaled(const juce::Image& source, float factor)
+{
+    if (! source.isValid())
+        return {};
+    auto copy = source.createCopy().convertedToFormat(juce::Image::ARGB);
+    copy.multiplyAllAlphas(factor);
+    return copy;
+}
+
+EditorServices& installedServices()
+{
+    if (auto* s = EditorServices::current())
+        return *s;
+    // Without the application's services the page shows an absent unit and changes nothing.
+    static UnitState noUnit;
+    static UnitStateEditorUnit unit(noUnit);
+    static LocalEditorSession session(globalFilterThread());
+    static AlertWindowMessages messages;
+    static EditorServices fallback { unit, session, messages };
+    return fallback;
+}
+} // namespace
+
+juce::Image PelkaComponent::powerAmpPicture(int id)
+{
+    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictures[id - 1]) : juce::Image();
+}
+
+juce::Image PelkaComponent::roomPicture(int id)
+{
+    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictures[id - 1]) : juce::Image();
+}
+
+//==================================================================================================
+PelkaComponent::HeaderComponent::HeaderComponent(const juce::String& name)
+    : juce::Component(name), image(loadResourceImage("bandeau_screen_png"))
+{
+}
+
+void PelkaComponent::HeaderComponent::paint(juce::Graphics& g)
+{
+    if (image.isValid())
+        g.drawImage(image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight());
+}
+
+PelkaComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, PelkaComponent& o)
+    : SubMenuComboBox(name), owner(o)
+{
+}
+
+//==================================================================================================
+PelkaComponent::PelkaComponent() : PelkaComponent(installedServices()) {}
+
+PelkaComponent::PelkaComponent(EditorServices& s)
+    : parameterControls(pelkaPageTable()),
+      services(s),
+      unit(s.unit),
+      session(s.session),
+      filter(s.session.getFilter()),
+      table(pelkaPageTable()),
+      fontLarge(makeResourceFont("corvane_sans_1", 23.0f)),
+      fontMedium(makeResourceFont("corvane_sans_0", 18.0f)),
+      presetMenu(pelkaPageTable(), s.unit, s.session)
+{
+    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    scale = WidgetEnvironment::current().getGuiScale();
+    lookAndFeel.scale = scale;
+    cabinetSource = 0;
+
+    buildControls();
+
+    cabinetSource = getParameterValue(7);
+    updateCurrentCabinet();
+    refreshCabinetInfo();
+    refreshCabinetMenu();
+    if (session.getCurrentCabinet(-1).name.isNotEmpty())
+        selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
+
+    setWantsKeyboardFocus(true);
+    addKeyListener(this);
+    if (auto* store = session.getStoreInformationThread())
+        store->addListener(this);
+    filter.addListener(this);
+
+    filterResultsReady = false;
+    storeInfoReady = false;
+    transferPhase = 0;
+    transferStarted = false;
+
+    if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
+        handleLoginResult();
+
+    if (filter.passState.load() == 0)
+        filter.startFiltering(0);
+
+    startTimer(50);
+}
+
+PelkaComponent::~PelkaComponent()
+{
+    stopTimer();
+    if (auto* store = session.getStoreInformationThread())
+        store->removeListener(this);
+    filter.removeListener(this);
+    removeKeyListener(this);
+    services.messages.dismissAll();
+
+    parameterControls.deleteControls();
+    deleteAllChildren();
+
+    if (cabinetMenu != nullptr)
+        cabinetMenu->deleteFileLists();
+}
+
+//==================================================================================================
+juce::String PelkaComponent::modelLabelPicture(int deviceType, float s)
+{
+    const juce::String model = deviceType == 4 ? "corvane_drx_label_" : "corvane_pelka_label_";
+    if (s == 1.0f)
+        return model + "xl_png";
+    if (s == 0.75f)
+        return model + "m_png";
+    if (s == 0.5f)
+        return model + "s_png";
+    return {};
+}
+
+juce::String PelkaComponent::eqVoicingPicture(bool bass, float s)
+{
+    const juce::String voicing = bass ? "bass_eq_" : "guitar_eq_";
+    if (s == 1.0f)
+        return voicing + "xl_png";
+    if (s == 0.75f)
+        return voicing + "m_png";
+    if (s == 0.5f)
+        return voicing + "s_png";
+    return {};
+}
+
+void PelkaComponent::paint(juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage(backgroundImage, 0, 0, juce::roundToInt((float) backgroundImage.getWidth() * scale),
+                    juce::roundToInt((float) backgroundImage.getHeight() * scale), 0, 0, backgroundImage.getWidth(),
+                    backgroundImage.getHeight());
+
+    // The model label and the voicing legend exist in the three window sizes; they sit at device
+    // pixels, not at scaled design pixels.
+    const auto label = modelLabelPicture(unit.getDeviceType(), scale);
+    if (label.isEmpty())
+        return;
+    const juce::Point<int> labelAt = scale == 1.0f ? juce::Point<int>(100, 14)
+                                   : scale == 0.75f ? juce::Point<int>(75, 11)
+                                                    : juce::Point<int>(50, 7);
+    const juce::Point<int> voicingAt = scale == 1.0f ? juce::Point<int>(1232, 150)
+                                     : scale == 0.75f ? juce::Point<int>(924, 112)
+                                                      : juce::Point<int>(616, 75);
+    g.drawImageAt(loadResourceImage(label.toRawUTF8()), labelAt.x, labelAt.y);
+    const bool bass = eqGuitarBassSwitch != nullptr && eqGuitarBassSwitch->getToggleState();
+    g.drawImageAt(loadResourceImage(eqVoicingPicture(bass, scale).toRawUTF8()), voicingAt.x, voicingAt.y);
+}
+
+void PelkaComponent::resized()
+{
+    scale = WidgetEnvironment::current().getGuiScale();
+    fontMedium.setHeight(18.0f * scale);
+    fontLarge.setHeight(40.0f * scale);
+    loadBackground();
+    layoutChildren();
+}
+
+void PelkaComponent::loadBackground()
+{
+    backgroundImage = loadResourceImage(table.backgroundPicture);
+    const int w = backgroundImage.isValid() ? backgroundImage.getWidth() : table.width;
+    const int h = backgroundImage.isValid() ? backgroundImage.getHeight() : table.height;
+    setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
+}
+
+void PelkaComponent::layoutChildren()
+{
+    auto box = [this](juce::Component* c, const layout::Box& b) { setScaledBounds(c, b.x, b.y, b.w, b.h); };
+    auto button = [this](juce::DrawableButton* c, const layout::Box& b) {
+        setScaledBoundsForDrawableButton(c, b.x, b.y, 1.0f);
+    };
+
+    // Preset column, input meters.
+    box(presetComboBox, L::presetBox);
+    button(saveButton, L::saveButton);
+    button(convertButton, L::convertButton);
+    setScaledBoundsForVUMeter(inputMeterLeft, L::inputMeters[0].x, L::inputMeters[0].y, 28, 204);
+    setScaledBoundsForVUMeter(inputMeterRight, L::inputMeters[1].x, L::inputMeters[1].y, 28, 204);
+
+    // Power amp.
+    button(powerAmpOnOffButton, L::powerAmpOnOff);
+    const auto firstAmp = powerAmpPicture(1);
+    setScaledBounds(powerAmpImage, 295, 144, juce::roundToInt(firstAmp.getWidth() * 0.72f),
+                    juce::roundToInt(firstAmp.getHeight() * 0.72f));
+    box(powerAmpModelBox, L::powerAmpModels);
+    button(arrowButtons[0], L::powerAmpArrows[0]);
+    button(arrowButtons[1], L::powerAmpArrows[1]);
+    box(powerAmpCover, L::powerAmp.bounds);
+    box(presenceCover, L::presenceCover);
+    button(pentodeSwitch, L::pentodeSwitch);
+    parameterControls.layoutKnobs(*this);
+
+    // Cabinet column with the browser's search and filters.
+    button(mikingOnOffButton, L::mikingOnOff);
+    // The hint "Search (Cmd + F)" fits the drawn field at 15 (the field's font is 18 high).
+    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h, 15);
+    if (searchField != nullptr && searchField->getText().isNotEmpty())
+        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
+    else
+        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
+    setScaledBoundsWithFont(searchLabel, L::searchLabel.x, L::searchLabel.y, L::searchLabel.w, L::searchLabel.h, 14);
+    if (waitIcon != nullptr)
+        setScaledBounds(waitIcon, 456, 210, juce::roundToInt(waitIcon->frameWidth * 0.3f),
+                        juce::roundToInt(waitIcon->frameHeight * 0.3f));
+    box(filterSeparatorImage, L::filterSeparator);
+    setScaledBoundsWithFont(filterTypeLabel, L::filterTypeLabel.x, L::filterTypeLabel.y, L::filterTypeLabel.w,
+                            L::filterTypeLabel.h, 14);
+    setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
+                            L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
+    for (int i = 0; i < 3; ++i)
+    {
+        box(typeFilterButtons[(size_t) i], L::typeToggles[i]);
+        box(locationFilterButtons[(size_t) i], L::locationToggles[i]);
+    }
+    box(cabMenuImage, L::cabinetPicture);
+    button(arrowButtons[2], L::cabinetArrows[0]);
+    button(arrowButtons[3], L::cabinetArrows[1]);
+    box(cabComboBox, L::cabinetBox);
+    box(micMenuImage, L::micPicture);
+    button(arrowButtons[4], L::micArrows[0]);
+    button(arrowButtons[5], L::micArrows[1]);
+    box(micComboBox, L::micBox);
+    box(cabinetColumnCover, L::cabinetAndMic.bounds);
+
+    // Cabinet view: header, positioner or details, microphone placement, room.
+    button(favouriteButton, L::favouriteButton);
+    button(infoButton, L::infoButton);
+    button(viewCartButton, L::viewCartButton);
+    button(loadButton, L::loadButton);
+    button(cartButton, L::loadButton);
+    if (headerComponent != nullptr)
+    {
+        const auto banner = loadResourceImage("bandeau_screen_png");
+        setScaledBounds(headerComponent, 652, 124, banner.isValid() ? banner.getWidth() : L::header.w,
+                        banner.isValid() ? (int) (banner.getHeight() * 0.7f) : L::header.h);
+    }
+    box(cabIconImage, L::cabinetIcon);
+    setScaledBoundsWithFont(cabNameLabel, L::cabinetName.x, L::cabinetName.y, L::cabinetName.w, L::cabinetName.h, 20);
+    setScaledBoundsWithFont(cabTypeAndSizeLabel, L::cabinetTypeAndSize.x, L::cabinetTypeAndSize.y,
+                            L::cabinetTypeAndSize.w, L::cabinetTypeAndSize.h, 16);
+    setScaledBoundsForMicPositioner(micPositioner, L::positioner.x, L::positioner.y, L::positioner.w, L::positioner.h);
+    box(roomImage, L::positioner);
+    setScaledBoundsWithFont(userNameLabel, L::positioner.x, L::positioner.y + 150, L::positioner.w, 60, 32);
+    if (cabDetailsBackground != nullptr)
+        setScaledBoundsForImageComponent(cabDetailsBackground, 652, 124);
+    box(infoBackButton, L::detailsBack);
+    setScaledBoundsWithFont(previewTitleLabel, L::detailsTitle.x, L::detailsTitle.y, L::detailsTitle.w,
+                            L::detailsTitle.h, 24);
+    setScaledBoundsWithFont(studioNameLabel, L::detailsStudio.x, L::detailsStudio.y, L::detailsStudio.w,
+                            L::detailsStudio.h, 16);
+    box(cabDetailsImage, L::detailsPicture);
+    setScaledBoundsForTextEditor(cabDescription, L::detailsDescription.x, L::detailsDescription.y,
+                                 L::detailsDescription.w, L::detailsDescription.h, 16);
+    if (infoButton != nullptr && infoButton->getToggleState())
+        setScaledBounds(waitLabel, 854, 450, 321, 50);
+    else
+        setScaledBounds(waitLabel, 654, 450, 521, 50);
+    if (waitLabel != nullptr)
+        waitLabel->setFont(fontLarge);
+    button(frontBackSwitch, L::frontBackSwitch);
+    box(micPlacementCover, L::micPlacementCover);
+    button(reverbOnOffButton, L::reverbOnOff);
+    box(reverbTypeBox, L::reverbTypeBox);
+    box(reverbCover, L::room.bounds);
+
+    // Equaliser and output.
+    button(eqOnOffButton, L::eqOnOff);
+    button(eqGuitarBassSwitch, L::guitarBassSwitch);
+    box(eqCover, L::equalizer.bounds);
+    setScaledBoundsForVUMeter(outputMeterLeft, L::outputMeters[0].x, L::outputMeters[0].y, 28, 204);
+    setScaledBoundsForVUMeter(outputMeterRight, L::outputMeters[1].x, L::outputMeters[1].y, 28, 204);
+    button(muteButton, L::muteButton);
+    button(storeButton, L::storeButton);
+    if (onlineIndicator != nullptr)
+        setScaledBoundsForImageComponent(onlineIndicator, 1318, 3);
+}
+
+//==================================================================================================
+CorvaneDrawableButton* PelkaComponent::addParameterButton(const juce::String& name, int number)
+{
+    auto* button = new CorvaneDrawableButton(name);
+    addAndMakeVisible(button);
+    parameterControls.bind(number, button);
+    return button;
+}
+
+CorvaneHideComponent* PelkaComponent::addCover()
+{
+    auto* cover = new CorvaneHideComponent(juce::Colour(coverGrey), 0.5f);
+    addChildComponent(cover);
+    return cover;
+}
+
+juce::Label* PelkaComponent::addLabel(const juce::String& name, const char* typeface, juce::Colour colour,
+                                      juce::Justification justification, bool visible)
+{
+    auto* label = new juce::Label(name, {});
+    label->setFont(makeResourceFont(typeface, 15.0f));
+    label->setColour(juce::Label::textColourId, colour);
+    label->setJustificationType(justification);
+    if (visible)
+        addAndMakeVisible(label);
+    else
+        addChildComponent(label);
+    return label;
+}
+
+juce::ToggleButton* PelkaComponent::addFilterToggle(const juce::String& name)
+{
+    auto* toggle = new juce::ToggleButton(name);
+    toggle->setColour(juce::TextButton::buttonColourId, juce::Colour(toggleGrey));
+    toggle->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
+    toggle->setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+    toggle->addListener(this);
+    toggle->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    addAndMakeVisible(toggle);
+    return toggle;
+}
+
+static void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
+{
+    box.setEditableText(false);
+    box.setJustificationType(juce::Justification::centredLeft);
+    box.setTextWhenNothingSelected({});
+    box.setTextWhenNoChoicesAvailable("(no choices)");
+    box.addListener(listener);
+    styleSimulationMenuBox(box);
+}
+
+void PelkaComponent::buildControls()
+{
+    setBufferedToImage(true);
+    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
+    lookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xB4F5F5F5));
+    const auto hand = juce::MouseCursor::PointingHandCursor;
+
+    // 1 to 4: preset box, convert, save, account indicator.
+    presetComboBox = new SubMenuComboBox("Preset Combo Box");
+    addAndMakeVisible(presetComboBox);
+    makeMenuBox(*presetComboBox, this);
+    presetComboBox->setMouseCursor(hand);
+    parameterControls.bind(38, presetComboBox);
+
+    convertButton = new CorvaneDrawableButton("Convert");
+    addAndMakeVisible(convertButton);
+    convertButton->setClickingTogglesState(false);
+    const auto arcadeUp = loadResourceImage("arcade_2_off_up_png");
+    convertButton->setThreeImages(arcadeUp, imageWithAlphaScaled(arcadeUp, 0.8f), loadResourceImage("arcade_2_off_down_png"));
+    convertButton->addListener(this);
+    convertButton->setMouseCursor(hand);
+    convertButton->setTooltip("Convert to arcade preset");
+
+    saveButton = new CorvaneDrawableButton("Save Button");
+    addAndMakeVisible(saveButton);
+    saveButton->setButtonText({});
+    saveButton->setToggleState(false, juce::dontSendNotification);
+    saveButton->addListener(this);
+    const auto saveUp = loadResourceImage("save_simu_up_png");
+    saveButton->setThreeImages(saveUp, imageWithAlphaScaled(saveUp, 0.8f), loadResourceImage("save_simu_down_png"));
+    saveButton->setMouseCursor(hand);
+    saveButton->setTooltip("Save current preset");
+
+    onlineIndicator = new juce::ImageComponent("Online Component");
+    addAndMakeVisible(onlineIndicator);
+    loggedInImage = loadResourceImage("online2_png");
+    loggedOutImage = loadResourceImage("online1_png");
+    updateLoginStatusImage();
+
+    // 5, 6: input meters.
+    auto makeMeter = [this] {
+        auto* meter = new CorvaneVUMeter(0, 10);
+        addAndMakeVisible(meter);
+        meter->setLedLayout(20, 0);
+        for (int i = 0; i < 10; ++i)
+            meter->setLedImage(i, loadResourceImage(i == 0 ? "led_red_on_png" : i <= 4 ? "led_orange_on_png" : "led_green_on_png"));
+        return meter;
+    };
+    inputMeterLeft = makeMeter();
+    inputMeterRight = makeMeter();
+
+    // 7 to 15: power amp.
+    auto knob = [this](int number) {
+        return parameterControls.addKnob(*this, *table.findKnob(number), getParameterValue(number), this);
+    };
+    powerAmpVolumeSlider = knob(2);
+    powerAmpPresenceSlider = knob(3);
+    powerAmpDepthSlider = knob(4);
+    pentodeSwitch = addParameterButton("Power Amp Pentode Switch", 5);
+
+    powerAmpModelBox = new CorvaneComboBox("Power Amp Models", false, nullptr, false);
+    addAndMakeVisible(powerAmpModelBox);
+    makeMenuBox(*powerAmpModelBox, this);
+    for (int i = 0; i < 8; ++i)
+        powerAmpModelBox->addItem(powerAmpModels[(size_t) i].name, i + 1);
+    powerAmpModelBox->setSelectedId(ParameterControls::itemIdFor(getParameterValue(1), 8), juce::dontSendNotification);
+    parameterControls.bind(1, powerAmpModelBox);
+
+    powerAmpImage = new juce::ImageComponent("pwAmpMenuComponent");
+    addAndMakeVisible(powerAmpImage);
+    powerAmpImage->setImage(powerAmpPicture(powerAmpModelBox->getSelectedId()));
+    powerAmpImage->addMouseListener(this, false);
+
+    powerAmpCover = addCover();
+    presenceCover = addCover();
+    powerAmpOnOffButton = addParameterButton("Power Amp OnOff", 0);
+
+    // 16 to 31: positioner, cabinet and microphone menus, arrows, room, distance and centre.
+    micPositioner = new MicPositioner(1);
+    addAndMakeVisible(micPositioner);
+    micPositioner->addListener(this);
+
+    cabMenuImage = new juce::ImageComponent("cabMenuComponent");
+    addAndMakeVisible(cabMenuImage);
+    cabMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
+    cabMenuImage->addMouseListener(this, false);
+
+    cabComboBox = new CabMenuComboBox("Cab Box", *this);
+    addAndMakeVisible(cabComboBox);
+    makeMenuBox(*cabComboBox, this);
+    cabComboBox->setMouseCursor(hand);
+    cabComboBox->addMouseListener(this, false);
+
+    micMenuImage = new juce::ImageComponent("micMenuComponent");
+    addAndMakeVisible(micMenuImage);
+    micMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
+    micMenuImage->addMouseListener(this, false);
+
+    micComboBox = new CorvaneComboBox("Mic Box", false, nullptr, false);
+    addAndMakeVisible(micComboBox);
+    makeMenuBox(*micComboBox, this);
+    micComboBox->setMouseCursor(hand);
+    parameterControls.bind(13, micComboBox);
+
+    for (size_t i = 0; i < arrowButtons.size(); ++i)
+    {
+        auto* arrow = new CorvaneDrawableButton("Arrows");
+        addAndMakeVisible(arrow);
+        arrow->setButtonText({});
+        arrow->addListener(this);
+        arrow->setMouseCursor(hand);
+        const auto picture = loadResourceImage(i % 2 == 0 ? "button_left_png" : "button_right_png");
+        arrow->setImagePair(picture, picture);
+        arrowButtons[i] = arrow;
+    }
+
+    roomImage = new juce::ImageComponent("Room Image");
+    addChildComponent(roomImage);
+    roomImage->setImage(loadResourceImage("room_fume4_png"));
+
+    userNameLabel = addLabel("UserName", "corvane_sans_1", juce::Colours::white, juce::Justification::centred, false);
+    userNameLabel->setMinimumHorizontalScale(0.85f);
+
+    distanceSlider = knob(14);
+    centerSlider = knob(15);
+    frontBackSwitch = addParameterButton("FrontBack Switch", 16);
+
+    // 32 to 46: cabinet header, browser buttons, search and filters.
+    headerComponent = new HeaderComponent("Header Component");
+    addAndMakeVisible(headerComponent);
+    cabNameLabel = addLabel("Cab Name Label", "corvane_sans_1", juce::Colours::white, juce::Justification::topLeft, true);
+    cabNameLabel->setMinimumHorizontalScale(1.0f);
+    cabTypeAndSizeLabel = addLabel("Cab Type and Size Label", "corvane_sans_1", juce::Colours::white,
+                                   juce::Justification::topLeft, true);
+    cabTypeAndSizeLabel->setMinimumHorizontalScale(1.0f);
+    cabIconImage = new juce::ImageComponent("Cab Icon Image");
+    addAndMakeVisible(cabIconImage);
+
+    loadButton = new CorvaneDrawableButton("Load");
+    addAndMakeVisible(loadButton);
+    loadButton->setClickingTogglesState(false);
+    loadButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
+                               loadResourceImage("load_down_png"));
+    loadButton->addListener(this);
+    loadButton->setMouseCursor(hand);
+    loadButton->setTooltip("Transfer to your Corvane device");
+
+    cartButton = new CorvaneDrawableButton("Add Remove cart Button");
+    addAndMakeVisible(cartButton);
+    cartButton->setToggleState(false, juce::dontSendNotification);
+    cartButton->setTooltip("Add to cart");
+    cartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
+                                loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
+                                loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
+    cartButton->addListener(this);
+    cartButton->setMouseCursor(hand);
+
+    viewCartButton = new CorvaneDrawableButton("View cart Button");
+    viewCartButton->setClickingTogglesState(false);
+    viewCartButton->setThreeImages(loadResourceImage("cart_view_up_png"), loadResourceImage("cart_view_survol_png"),
+                                   loadResourceImage("cart_view_down_png"));
+    viewCartButton->setTooltip("View cart");
+    viewCartButton->addListener(this);
+    viewCartButton->setMouseCursor(hand);
+    addChildComponent(viewCartButton);
+    viewCartButton->setVisible(session.getCartSize() > 0);
+
+    favouriteButton = new CorvaneDrawableButton("Add Remove Fav Button");
+    addAndMakeVisible(favouriteButton);
+    favouriteButton->setTooltip("Add to favorites");
+    favouriteButton->setToggleImages(loadResourceImage("fav_off_up_png"), loadResourceImage("fav_off_up_survol_png"),
+                                     loadResourceImage("fav_off_down_png"), loadResourceImage("fav_up_png"),
+                                     loadResourceImage("fav_up_survol_png"), loadResourceImage("fav_down_png"));
+    favouriteButton->setMouseCursor(hand);
+    favouriteButton->addListener(this);
+
+    filterSeparatorImage = new juce::ImageComponent("filter separation image");
+    addAndMakeVisible(filterSeparatorImage);
+    filterSeparatorImage->setImage(loadResourceImage("separator_simu_png"));
+    filterTypeLabel = addLabel("filter type Label", "corvane_sans_0", juce::Colours::black,
+                               juce::Justification::centredLeft, true);
+    filterTypeLabel->setText("Type", juce::dontSendNotification);
+    filterLocationLabel = addLabel("filter location Label", "corvane_sans_0", juce::Colours::black,
+                                   juce::Justification::centredLeft, true);
+    filterLocationLabel->setText("Location", juce::dontSendNotification);
+
+    searchField = new juce::TextEditor("Search Field");
+    addAndMakeVisible(searchField);
+    searchField->setMultiLine(false, true);
+    searchField->setReturnKeyStartsNewLine(false);
+    searchField->setReadOnly(false);
+    searchField->setScrollbarsShown(true);
+    searchField->setCaretVisible(true);
+    searchField->setPopupMenuEnabled(true);
+    searchField->setFont(fontMedium);
+    searchField->setText(filter.getSearchText(), false);
+    searchField->setTextToShowWhenEmpty("Search (Cmd + F)", juce::Colours::grey);
+    searchField->addListener(this);
+
+    searchLabel = addLabel("Search Label", "corvane_sans_0", juce::Colours::black, juce::Justification::centredLeft, true);
+
+    clearSearchButton = new CorvaneDrawableButton("clear Button");
+    addAndMakeVisible(clearSearchButton);
+    clearSearchButton->setToggleState(false, juce::dontSendNotification);
+    clearSearchButton->addListener(this);
+    setClearSearchPicture(searchField->getText().isNotEmpty());
+
+    waitIcon = new CorvaneAnimImage("Wait Icon", false);
+    addChildComponent(waitIcon);
+    waitIcon->setFilmStrip(loadResourceImage("loading_circlelist6_png"), 31);
+    waitIcon->setVisible(filter.isThreadRunning());
+    waitIcon->startTimer(100);
+
+    // 47 to 52: type and location filters.
+    const char* typeNames[3] = { "Guitar", "Bass", "User" };
+    for (int i = 0; i < 3; ++i)
+    {
+        typeFilterButtons[(size_t) i] = addFilterToggle(typeNames[i]);
+        typeFilterButtons[(size_t) i]->setToggleState(filter.getTypeFilter(i), juce::dontSendNotification);
+    }
+    locationFilterButtons[0] = addFilterToggle("Corvane");
+    locationFilterButtons[0]->setToggleState(filter.getLocationFilter(0), juce::dontSendNotification);
+    locationFilterButtons[1] = addFilterToggle("Computer");
+    locationFilterButtons[1]->setToggleState(filter.getLocationFilter(1), juce::dontSendNotification);
+    locationFilterButtons[1]->setClickingTogglesState(true);
+    locationFilterButtons[1]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
+    locationFilterButtons[2] = addFilterToggle("Online");
+    if (session.isAccountOnline())
+    {
+        locationFilterButtons[2]->setToggleState(filter.getLocationFilter(2), juce::dontSendNotification);
+        locationFilterButtons[2]->setClickingTogglesState(true);
+        locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
+    }
+    else
+    {
+        locationFilterButtons[2]->setToggleState(false, juce::dontSendNotification);
+        locationFilterButtons[2]->setClickingTogglesState(false);
+        locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colour(coverGrey));
+    }
+
+    // 53 to 59: covers, miking switch, room.
+    micPlacementCover = addCover();
+    cabinetColumnCover = addCover();
+    mikingOnOffButton = addParameterButton("Miking OnOff", 6);
+
+    reverbDryWetSlider = knob(27);
+    reverbTypeBox = new CorvaneComboBox("Reverb type ComboBox", false, nullptr, false);
+    addAndMakeVisible(reverbTypeBox);
+    makeMenuBox(*reverbTypeBox, this);
+    reverbTypeBox->setTextWhenNoChoicesAvailable({});
+    reverbTypeBox->setColour(juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
+    reverbTypeBox->setColour(juce::ComboBox::textColourId, juce::Colours::white);
+    reverbTypeBox->setColour(juce::ComboBox::outlineColourId, juce::Colours::white);
+    reverbTypeBox->setColour(juce::ComboBox::arrowColourId, juce::Colours::white);
+    reverbTypeBox->setMouseCursor(hand);
+    for (int i = 0; i < 8; ++i)
+        reverbTypeBox->addItem(reverbRoomNames[(size_t) i], i + 1);
+    reverbTypeBox->setSelectedId(ParameterControls::itemIdFor(getParameterValue(26), 8), juce::dontSendNotification);
+    if (const auto room = roomPicture(reverbTypeBox->getSelectedId()); room.isValid())
+        micPositioner->setRoomImage(room);
+    parameterControls.bind(26, reverbTypeBox);
+    reverbCover = addCover();
+    reverbOnOffButton = addParameterButton("Reverb OnOff", 25);
+
+    // 60 to 68: details panel and wait label.
+    blackGlow = std::make_unique<juce::GlowEffect>();
+    blackGlow->setGlowProperties(3.0f, juce::Colours::black);
+
+    infoButton = new CorvaneDrawableButton("info Button");
+    addAndMakeVisible(infoButton);
+    infoButton->setClickingTogglesState(false);
+    infoButton->setThreeImages(loadResourceImage("infos_up_png"), loadResourceImage("infos_survol_png"),
+                               loadResourceImage("infos_down_png"));
+    infoButton->addListener(this);
+    infoButton->setMouseCursor(hand);
+    infoButton->setTooltip("More cab info...");
+
+    cabDetailsBackground = new juce::ImageComponent("Cab details background image");
+    addChildComponent(cabDetailsBackground);
+    cabDetailsBackground->setImage(loadResourceImage("description_screen_v2_2_png"), juce::RectanglePlacement::centred);
+    cabDetailsBackground->addMouseListener(this, true);
+
+    cabDetailsImage = new juce::ImageComponent("Cab details cab image");
+    addChildComponent(cabDetailsImage);
+    cabDetailsImage->setImagePlacement(juce::RectanglePlacement::xMid | juce::RectanglePlacement::yBottom);
+
+    infoBackButton = new CorvaneDrawableButton("info back Button");
+    addChildComponent(infoBackButton);
+    infoBackButton->setClickingTogglesState(false);
+    infoBackButton->addListener(this);
+    infoBackButton->setMouseCursor(hand);
+    infoBackButton->setTooltip("Go back to the cabinet list");
+
+    cabDescription = new CorvaneTextLabel("Cab Description");
+    addChildComponent(cabDescription);
+    cabDescription->setFont(makeResourceFont("corvane_sans_1", 16.0f));
+    cabDescription->setColour(juce::TextEditor::textColourId, juce::Colour(0xFF909090));
+    cabDescription->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+
+    previewTitleLabel = addLabel("Preview Title", "corvane_sans_1", juce::Colours::white, juce::Justification::centred, false);
+    previewTitleLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    studioNameLabel = addLabel("Studio Name", "corvane_sans_0", juce::Colours::white, juce::Justification::centred, false);
+    studioNameLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+
+    waitLabel = new juce::Label("Wait label", {});
+    addChildComponent(waitLabel);
+    waitLabel->setFont(fontLarge);
+    waitLabel->setComponentEffect(blackGlow.get());
+    waitLabel->setJustificationType(juce::Justification::centred);
+    waitLabel->setColour(juce::Label::textColourId, juce::Colour(0xFFF5F5F5));
+
+    // 69 to 82: equaliser, output, mute, store.
+    for (int i = 0; i < 5; ++i)
+        eqGainSliders[(size_t) i] = knob(19 + i);
+    eqGuitarBassSwitch = addParameterButton("Guitar Bass EQ Switch", 18);
+    eqCover = addCover();
+    eqOnOffButton = addParameterButton("EQ OnOff", 17);
+
+    outputMeterLeft = makeMeter();
+    outputMeterRight = makeMeter();
+    outputVolumeSlider = knob(24);
+
+    muteButton = new CorvaneDrawableButton("Mute");
+    addAndMakeVisible(muteButton);
+    muteButton->addListener(this);
+    setButtonImagesForParameter(muteButton);
+    muteButton->setToggleState(getParameterValue(36) > 0, juce::dontSendNotification);
+    parameterControls.bind(36, muteButton);
+
+    storeButton = new CorvaneDrawableButton("Marketta Button");
+    addAndMakeVisible(storeButton);
+    storeButton->setToggleState(false, juce::dontSendNotification);
+    storeButton->addListener(this);
+    const auto storeOff = loadResourceImage("marketta_off_png");
+    const auto storePushed = loadResourceImage("marketta_off_pushed_png");
+    storeButton->setOnOffImages(storeOff, storeOff, storePushed, storePushed);
+    storeButton->setMouseCursor(hand);
+    storeButton->setTooltip("Open 'La Marketta' store");
+
+    setupOutputVolumeSlider = knob(35);
+
+    // Bind pass: the parameter buttons take their values and pictures.
+    for (int number : { 0, 5, 6, 16, 17, 18, 25 })
+    {
+        auto* button = dynamic_cast<CorvaneDrawableButton*>(parameterControls.get(number));
+        button->setValue(getParameterValue(number), juce::dontSendNotification);
+        button->setButtonText({});
+        setButtonImagesForParameter(button);
+        button->addListener(this);
+    }
+
+    // Dependent controls follow the values just read.
+    const bool reverbOn = reverbOnOffButton->getToggleState();
+    micPositioner->setRoomShown(reverbOn);
+    reverbCover->setVisible(! reverbOn);
+    reverbTypeBox->setVisible(reverbOn);
+    micPositioner->setDistance((int) (distanceSlider->getValue() + 0.5));
+    micPositioner->setCenter((int) (centerSlider->getValue() + 0.5));
+    micPositioner->setBackView(frontBackSwitch->getToggleState() ? 0 : 1);
+    eqCover->setVisible(! eqOnOffButton->getToggleState());
+    powerAmpCover->setVisible(! powerAmpOnOffButton->getToggleState());
+    const int simulationOn = getParameterValue(6);
+    micPlacementCover->setVisible(! session.getCurrentCabinet(-1).isCabinet || simulationOn == 0);
+    cabinetColumnCover->setVisible(simulationOn == 0);
+    if (powerAmpOnOffButton->getToggleState())
+        updatePresenceCovers(getParameterValue(1));
+    else
+        presenceCover->setVisible(false);
+
+    setLookAndFeel(&lookAndFeel);
+    loadBackground();
+    refreshPresetMenu();
+}
+
+void PelkaComponent::setButtonImagesForParameter(CorvaneDrawableButton* button)
+{
+    if (button == nullptr)
+        return;
+    const int number = ParameterControls::numberOf(*button);
+    auto pair = [button](const char* off, const char* on) {
+        button->setImagePair(loadResourceImage(off), loadResourceImage(on));
+    };
+    auto four = [button](const char* off, const char* on, const char* offDown, const char* onDown) {
+        button->setOnOffImages(loadResourceImage(off), loadResourceImage(on), loadResourceImage(offDown),
+                               loadResourceImage(onDown));
+    };
+
+    if (number == 5)
+        pair("switch_v_down3_png", "switch_v_up3_png");
+    else if (number == 7 || number == 18)
+        pair("switch_h_left3_png", "switch_h_right3_png");
+    else if (number == 16)
+        pair("switch_h_right3_png", "switch_h_left3_png");
+    else if (number >= 0)
+        four("on_off_png", "on_on_png", "on_off_pushed_png", "on_pushed_png");
+    else if (button == muteButton)
+        four("mute_off_png", "mute_on_png", "mute_off_pressed_png", "mute_on_pressed_png");
+}
+
+juce::Image PelkaComponent::microphonePicture(int kind) const
+{
+    return loadResourceImage(micKindPictures[juce::jlimit(0, 3, kind)].large);
+}
+
+void PelkaComponent::setClearSearchPicture(bool hasText)
+{
+    const auto picture = loadResourceImage(hasText ? "remove_line4_2_png" : "loupe_grey_png");
+    clearSearchButton->setImagePair(picture, picture);
+}
+
+void PelkaComponent::updatePresenceCovers(int model)
+{
+    presenceCover->setVisible(model < 4);
+    powerAmpPresenceSlider->setVisible(model > 3);
+}
+
+void PelkaComponent::updateLoginStatusImage()
+{
+    onlineIndicator->setImage(session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+}
+
+void PelkaComponent::handleLoginResult()
+{
+    // The store login window that also follows the result opens with the store entry.
+    onlineIndicator->setImage(session.isAccountOnline() && session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+}
+
+void PelkaComponent::internetInfosFinished()
+{
+    storeInfoReady = true;
+}
+
+void PelkaComponent::repaintDesignArea(int x, int y, int w, int h)
+{
+    repaint(scaled(x), scaled(y), scaled(w), scaled(h));
+}
+
+//==================================================================================================
+int PelkaComponent::getParameterValue(int number)
+{
+    return unit.getParameter(number, nullptr, false, 0);
+}
+
+int PelkaComponent::readParameter(int number, bool& changed, bool clear)
+{
+    return unit.getParameter(number, &changed, clear, 0);
+}
+
+void PelkaComponent::setParameterValue(int number, int value)
+{
+    unit.setParameter(number, value, 0);
+}
+} // namespace zavori

@@ -1,0 +1,679 @@
+#include "editors/PelkaComponent.h"
+
+#include "data/DeviceTables.h"
+#include "platform/LogWriter.h"
+#include "usb/UnitCabinetLists.h"
+#include "web/SafeFileName.h"
+#include "widgets/SafePngDecoder.h"
+#include "widgets/WidgetResources.h"
+
+// The cabinet browser of the page: the current cabinet kept in step with the cabinet
+// parameters, its header, pictures and microphones, the cabinet menu, and loading the chosen
+// cabinet or user impulse into the unit.
+namespace zavori
+{
+namespace
+{
+constexpr int unitCabinetSlots = UnitCabinetLists::singleChannelCabinetSlots;
+constexpr int userImpulseSlots = UnitCabinetLists::userImpulseSlots;
+constexpr int nameOffset = 3;
+constexpr int nameLength = 58;
+constexpr int speakerConfigOffset = 61;
+constexpr int instrumentOffset = 63;
+constexpr int micKindOffset = 76;   // unit cabinet entry; the file header is one byte shorter
+constexpr int micNameOffset = 84;
+constexpr int micNameLength = 12;
+constexpr const char* impulseNotFound = "Impulse not found!";
+
+/** The text of bytes read one by one, up to the first 0. */
+template <typename ByteAt>
+juce::String bytesToText(ByteAt byteAt, int offset, int maxLength)
+{
+    juce::String text;
+    for (int i = 0; i < maxLength; ++i)
+    {
+        const int b = byteAt(offset + i);
+        if (b == 0)
+            break;
+        text += juce::String::charToString((juce::juce_wchar) (b & 0xFF));
+    }
+    return text;
+}
+
+void addCabinetItem(CorvPopupMenu& menu, const CabinetDescription& entry, int id, bool ticked)
+{
+    juce::Image picture;
+    if (entry.location == 2)
+        picture = loadResourceImage("charriot_png");
+    else if (entry.location == 1)
+        picture = loadResourceImage("computer2_png");
+    menu.addItem(id, entry.name, true, ticked, picture);
+}
+
+/** The menu added under its own name, or its only sub-menu in its place. */
+void addCollapsed(CorvPopupMenu& parent, const juce::String& name, CorvPopupMenu& menu, bool ticked)
+{
+    if (menu.getNumItems() == 1)
+        if (auto* only = menu.getSubMenu(0))
+        {
+            parent.addSubMenu(name, *only, true, {}, ticked, 0);
+            return;
+        }
+    parent.addSubMenu(name, menu, true, {}, ticked, 0);
+}
+} // namespace
+
+int PelkaComponent::CabMenuComboBox::findItemIdForFile()
+{
+    const auto results = owner.filter.getResults();
+    for (int k = 0; k < results.size(); ++k)
+        if (results.getReference(k).userPath.getFullPathName().equalsIgnoreCase(currentFile.getFullPathName()))
+            return k + 1;
+    return -1;
+}
+
+void PelkaComponent::filterFinished(FilterThread*)
+{
+    filterResultsReady = true;
+}
+
+//==================================================================================================
+void PelkaComponent::updateCurrentCabinet()
+{
+    const auto entries = filter.getAllEntries();
+    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
+    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription* {
+        if (! listsReady)
+            return nullptr;
+        for (const auto& entry : entries)
+            if (matches(entry))
+                return &entry;
+        return nullptr;
+    };
+    auto selectByName = [this] {
+        const auto name = session.getCurrentCabinet(-1).name;
+        const auto results = filter.getResults();
+        for (int k = 0; k < results.size(); ++k)
+            if (results.getReference(k).name == name)
+            {
+                selectedCabinetIndex = k;
+                return;
+            }
+    };
+
+    if (cabinetSource == 0)
+    {
+        const int i = getParameterValue(8);
+        if (const auto* entry = findEntry([i](const auto& e) { return e.location == 0 && e.isCabinet && e.index == i; }))
+        {
+            session.setCurrentCabinet(*entry, -1);
+        }
+        else
+        {
+            CabinetDescription record;
+            record.isCabinet = true;
+            record.location = 0;
+            record.index = i;
+            // A slot the unit never listed names nothing: the record stays without a name.
+            if (juce::isPositiveAndBelow(i, unitCabinetSlots))
+            {
+                auto byteAt = [this, i](int offset) { return unit.getUnitCabinetByte(i, offset); };
+                record.name = bytesToText(byteAt, nameOffset, nameLength);
+                const int config = unit.getUnitCabinetByte(i, speakerConfigOffset);
+                if (juce::isPositiveAndBelow(config, 22))
+                {
+                    record.sizeName = speakerConfigNames[(size_t) config];
+                    record.sizeIndex = filter.getSpeakerConfigs().indexOf(record.sizeName);
+                }
+                record.type = unit.getUnitCabinetByte(i, instrumentOffset);
+            }
+            session.setCurrentCabinet(record, -1);
+        }
+        selectByName();
+    }
+    else if (cabinetSource >= 1 && cabinetSource <= 4)
+    {
+        const int bank = cabinetSource - 1;
+        const int i = getParameterValue(8 + cabinetSource);
+        if (const auto* entry = findEntry([i, bank](const auto& e) {
+                return e.location == 0 && ! e.isCabinet && e.userBank == bank && e.index == i;
+            }))
+        {
+            session.setCurrentCabinet(*entry, -1);
+        }
+        else
+        {
+            CabinetDescription record;
+            record.isCabinet = false;
+            record.location = 0;
+            record.type = 2;
+            record.userBank = bank;
+            if (juce::isPositiveAndBelow(i, userImpulseSlots))
+            {
+                auto byteAt = [this, bank, i](int offset) { return unit.getUserImpulseByte(bank, i, offset); };
+                record.name = bytesToText(byteAt, nameOffset, nameLength);
+            }
+            session.setCurrentCabinet(record, -1);
+        }
+        selectByName();
+    }
+    else if (cabinetSource == 5)
+    {
+        // A computer user impulse becomes the unit's once the unit lists one of its name.
+        auto name = session.getCurrentCabinet(-1).name;
+        if (name.containsChar('.'))
+            name = name.upToLastOccurrenceOf(".", false, false);
+        const auto* entry = findEntry([&name](const auto& e) { return e.location == 0 && ! e.isCabinet && e.name == name; });
+        if (entry == nullptr || ! juce::isPositiveAndBelow(entry->userBank, 4))
+            return;
+        const auto found = *entry;
+        session.setCurrentCabinet(found, -1);
+        setParameterValue(7, found.userBank + 1);
+        setParameterValue(9 + found.userBank, found.index);
+    }
+    else if (cabinetSource == 6)
+    {
+        const auto name = session.getCurrentCabinet(-1).name;
+        const auto* entry = findEntry([&name](const auto& e) { return e.location == 0 && e.isCabinet && e.name == name; });
+        if (entry == nullptr)
+            return;
+        const auto found = *entry;
+        session.setCurrentCabinet(found, -1);
+        cabinetSource = 0;
+        setParameterValue(7, 0);
+        setParameterValue(8, found.index);
+    }
+}
+
+void PelkaComponent::refreshCabinetInfo()
+{
+    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
+    const auto cabinet = session.getCurrentCabinet(-1);
+
+    favouriteButton->setToggleState(cabinet.favourite, juce::dontSendNotification);
+    favouriteButton->setTooltip(cabinet.favourite ? "Remove from favorites" : "Add to favorites");
+    cabNameLabel->setVisible(true);
+    cabNameLabel->setText(cabinet.name, juce::dontSendNotification);
+    frontBackSwitch->setEnabled(cabinet.isCabinet);
+    if (cabComboBox->getText().isEmpty())
+        cabComboBox->setText(cabinet.name, juce::dontSendNotification);
+
+    juce::String typeAndSize;
+    if (cabinet.type == 2)
+        typeAndSize = "User ";
+    else if (cabinet.type == 1)
+        typeAndSize = "Bass " + cabinet.sizeName;
+    else if (cabinet.type == 0)
+        typeAndSize = "Guitar " + cabinet.sizeName;
+    cabTypeAndSizeLabel->setText(typeAndSize, juce::dontSendNotification);
+
+    if (cabinet.location == 1)
+    {
+        loadButton->setVisible(true);
+        cartButton->setVisible(false);
+        cabIconImage->setImage(loadResourceImage("computer2_neg_png"));
+    }
+    else if (cabinet.location == 2)
+    {
+        if (! cabinet.isCabinet)
+            return;
+        loadButton->setVisible(false);
+        cartButton->setVisible(true);
+        cabIconImage->setImage(loadResourceImage("charriot_neg_png"));
+    }
+    else if (cabinet.location == 0)
+    {
+        loadButton->setVisible(false);
+        cartButton->setVisible(false);
+        cabIconImage->setImage({});
+    }
+    else
+    {
+        return;
+    }
+    viewCartButton->setVisible(session.getCartSize() > 0);
+
+    if (cabinet.isCabinet)
+    {
+        if (cabinet.location != 2 || session.getPreviewCabinetName() == cabinet.name)
+        {
+            refreshCabinetPictures();
+            loadCabinetMicrophones();
+        }
+        micPlacementCover->setVisible(getParameterValue(6) == 0);
+        roomImage->setVisible(false);
+        userNameLabel->setVisible(false);
+        setMicrophoneControlsVisible(true);
+        infoButton->setVisible(! infoButton->getToggleState());
+        cabDescription->setText(cabinet.description, false);
+        previewTitleLabel->setText(cabinet.name, juce::dontSendNotification);
+        cabDetailsImage->setImage(cabinet.picture);
+        studioNameLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),
+                                 juce::dontSendNotification);
+        if (cabinet.location == 2)
+        {
+            const bool inCart = session.isInCart(cabinet.storeId);
+            cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
+            cartButton->setToggleState(inCart, juce::dontSendNotification);
+        }
+    }
+    else
+    {
+        micPlacementCover->setVisible(true);
+        userNameLabel->setVisible(true);
+        roomImage->setVisible(true);
+        setMicrophoneControlsVisible(false);
+        cabMenuImage->setImage(loadResourceImage("tur_user4_png"));
+        userNameLabel->setText(cabinet.location == 0 && cabinet.name.isEmpty() ? juce::String(impulseNotFound) : cabinet.name,
+                               juce::dontSendNotification);
+        infoButton->setVisible(false);
+    }
+}
+
+void PelkaComponent::refreshCabinetMenu()
+{
+    if (cabComboBox == nullptr)
+        return;
+    const auto current = session.getCurrentCabinet(-1);
+    const auto categories = filter.getSpeakerConfigs();
+    if (categories.isEmpty())
+        return;
+
+    cabComboBox->clear(juce::dontSendNotification);
+    CorvPopupMenu root, typeMenus[3], unitLocation, computerLocation, bankMenus[4], favourites;
+
+    if ((int) folderSubMenus.size() != categories.size())
+    {
+        folderSubMenus.assign((size_t) categories.size(), CorvPopupMenu());
+        folderSubMenus2.assign((size_t) categories.size(), CorvPopupMenu());
+    }
+    for (auto& m : folderSubMenus)
+        m.clear();
+    for (auto& m : folderSubMenus2)
+        m.clear();
+
+    const auto results = filter.getResults();
+    int selectedId = 0;
+    for (int k = 0; k < results.size(); ++k)
+    {
+        if (filter.threadShouldExit())
+            return; // a pass is being stopped: the box keeps its previous menu
+        const auto& entry = results.getReference(k);
+        const int id = k + 1;
+        bool ticked = false;
+        if (entry.type == 0 || entry.type == 1)
+        {
+            ticked = ! current.favourite && entry.name == current.name && entry.type == current.type
+                     && entry.location == current.location;
+            cabComboBox->addItem(entry.name, id);
+            auto& menus = entry.type == 0 ? folderSubMenus : folderSubMenus2;
+            if (juce::isPositiveAndBelow(entry.sizeIndex, (int) menus.size()))
+                addCabinetItem(menus[(size_t) entry.sizeIndex], entry, id, ticked);
+        }
+        else if (entry.type == 2)
+        {
+            if (entry.location == 1)
+            {
+                cabComboBox->addItem(entry.userPath.getFileName(), id);
+            }
+            else if (entry.location == 0)
+            {
+                ticked = ! current.favourite && entry.name == current.name && entry.type == current.type
+                         && entry.location == current.location && entry.userBank == current.userBank;
+                cabComboBox->addItem(entry.name, id);
+                if (juce::isPositiveAndBelow(entry.userBank, 4))
+                    bankMenus[entry.userBank].addItem(id, entry.name, true, ticked);
+            }
+        }
+        if (ticked)
+            selectedId = id;
+    }
+
+    for (int type = 0; type < 2; ++type)
+    {
+        auto& menus = type == 0 ? folderSubMenus : folderSubMenus2;
+        for (int i = 0; i < categories.size(); ++i)
+        {
+            auto& menu = menus[(size_t) i];
+            menu.setOwnerComboBox(cabComboBox);
+            if (menu.getNumItems() > 0)
+                typeMenus[type].addSubMenu(categories[i], menu, true, {},
+                                           ! current.favourite && i == current.sizeIndex && type == current.type, 0);
+        }
+    }
+
+    for (int bank = 0; bank < 4; ++bank)
+    {
+        bankMenus[bank].setOwnerComboBox(cabComboBox);
+        if (bankMenus[bank].getNumItems() > 0)
+            unitLocation.addSubMenu(userBankNames[(size_t) bank], bankMenus[bank], true, {},
+                                    ! current.favourite && bank == current.userBank, 0);
+    }
+    unitLocation.setOwnerComboBox(cabComboBox);
+
+    const auto impulseFolder = session.getUserImpulseFolder();
+    if (cabinetMenu == nullptr)
+    {
+        cabinetMenu = std::make_unique<CorvPopupMenu>();
+        cabinetMenu->createFileLists();
+        cabinetMenu->setOwnerComboBox(cabComboBox);
+        cabinetMenu->popupParam = &userImpulsePopupParam;
+        cabinetMenu->collectMatchingFiles(impulseFolder, false, juce::File());
+    }
+    cabComboBox->setExtraItem(PresetMenu::selectDirectoryId, {});
+    juce::StringArray impulsePaths;
+    for (const auto& f : filter.getUserFileResults())
+        impulsePaths.add(f.getFullPathName());
+    cabinetMenu->fillFromPathList(impulseFolder, impulsePaths, current.userPath, true, PresetMenu::selectDirectoryText,
+                                  PresetMenu::selectDirectoryId);
+    computerLocation = *cabinetMenu;
+
+    if (locationFilterButtons[0]->getToggleState() && unitLocation.getNumItems() > 0)
+        addCollapsed(typeMenus[2], cabinetLocationNames[0], unitLocation,
+                     ! current.favourite && current.type == 2 && current.location == 0);
+    if (locationFilterButtons[1]->getToggleState() && computerLocation.getNumItems() > 0)
+        typeMenus[2].addSubMenu(cabinetLocationNames[1], computerLocation, true, {},
+                                ! current.favourite && current.type == 2 && current.location == 1, 0);
+
+    for (int i = 0; i < 3; ++i)
+        if (typeFilterButtons[(size_t) i]->getToggleState() && typeMenus[i].getNumItems() > 0)
+            addCollapsed(root, cabinetTypeNames[(size_t) i], typeMenus[i], ! current.favourite && i == current.type);
+
+    const int n = results.size();
+    const auto favouriteResults = filter.getFavouriteResults();
+    for (int k = 0; k < favouriteResults.size(); ++k)
+    {
+        const auto& entry = favouriteResults.getReference(k);
+        const int id = n + 1 + k;
+        const bool ticked = entry.name == current.name && entry.favourite;
+        cabComboBox->addItem(entry.name, id);
+        addCabinetItem(favourites, entry, id, ticked);
+        if (ticked)
+            selectedId = id;
+    }
+    if (favourites.getNumItems() > 0)
+        root.addSubMenu("Favorites", favourites, true, {}, current.favourite, 0);
+
+    root.setOwnerComboBox(cabComboBox);
+    if (root.getNumItems() == 1 && root.getSubMenu(0) != nullptr)
+        cabComboBox->setMenu(*root.getSubMenu(0));
+    else
+        cabComboBox->setMenu(root);
+
+    if (current.name.isEmpty())
+        cabComboBox->setText(impulseNotFound, juce::dontSendNotification);
+    else if (selectedId > 0 && cabComboBox->getItemText(cabComboBox->indexOfItemId(selectedId)) == current.name)
+        cabComboBox->selectItemId(selectedId, juce::dontSendNotification);
+    else
+        cabComboBox->setText(current.name, juce::dontSendNotification);
+}
+
+void PelkaComponent::setMicrophoneControlsVisible(bool visible)
+{
+    micPositioner->setVisible(visible);
+    micMenuImage->setVisible(visible);
+    arrowButtons[4]->setVisible(visible);
+    arrowButtons[5]->setVisible(visible);
+    micComboBox->setVisible(visible);
+}
+
+void PelkaComponent::textEditorTextChanged(juce::TextEditor& editor)
+{
+    if (&editor != searchField)
+        return;
+    filter.setSearchText(editor.getText());
+    filter.startFiltering(1);
+    const bool hasText = editor.getText().isNotEmpty();
+    if (hasText)
+        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
+    else
+        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
+    setClearSearchPicture(hasText);
+}
+
+//==================================================================================================
+void PelkaComponent::setCabinetDetailsVisible(bool visible)
+{
+    for (juce::Component* c : std::initializer_list<juce::Component*> { cabDetailsBackground, previewTitleLabel,
+                                                                        studioNameLabel, cabDescription, cabDetailsImage,
+                                                                        infoBackButton })
+        c->setVisible(visible);
+    resized();
+}
+
+void PelkaComponent::selectListCabinet(int position)
+{
+    const auto results = filter.getResults();
+    const auto favouriteResults = filter.getFavouriteResults();
+    const int total = results.size() + favouriteResults.size();
+    if (total == 0)
+        return;
+    if (position >= total)
+        position = 0;
+    else if (position < 0)
+        position = total - 1;
+    selectedCabinetIndex = position;
+
+    const auto entry = position < results.size() ? results[position] : favouriteResults[position - results.size()];
+    session.setCurrentCabinet(entry, -1);
+    loadSelectedCabinet(entry);
+}
+
+void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
+{
+    auto setWhenDiffers = [this](int number, int value) {
+        if (getParameterValue(number) != value)
+            setParameterValue(number, value);
+    };
+
+    if (cabinet.isCabinet)
+    {
+        if (cabinet.location == 2)
+        {
+            // The store's preview download belongs to the store services, which this page
+            // does not reach yet.
+            programLog.logPrintf("%s: no preview of store cabinet %s", juce::String(table.className), cabinet.name);
+            return;
+        }
+        if (cabinet.location == 1)
+        {
+            cabinetSource = 6;
+            setWhenDiffers(7, 6);
+            session.sendComputerCabinet(cabinet.name, -1);
+            waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
+            waitLabel->setVisible(true);
+        }
+        else if (cabinet.location == 0)
+        {
+            cabinetSource = 0;
+            setWhenDiffers(7, 0);
+            setWhenDiffers(8, cabinet.index);
+        }
+    }
+    else
+    {
+        infoButton->setToggleState(false, juce::sendNotification);
+        setCabinetDetailsVisible(false);
+        if (cabinet.location == 1)
+        {
+            cabinetSource = 5;
+            setWhenDiffers(7, 5);
+            juce::Thread::sleep(50);
+            session.sendUserImpulse(cabinet.userPath, 5, 0, cabinet.userPath.getFileNameWithoutExtension(), -1);
+        }
+        else if (cabinet.location == 0)
+        {
+            if (! juce::isPositiveAndBelow(cabinet.userBank, 4))
+                return;
+            cabinetSource = cabinet.userBank + 1;
+            setWhenDiffers(7, cabinet.userBank + 1);
+            juce::Thread::sleep(50);
+            setWhenDiffers(9 + cabinet.userBank, cabinet.index);
+        }
+    }
+    refreshCabinetInfo();
+    refreshCabinetMenu();
+}
+
+void PelkaComponent::refreshCabinetPictures()
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet)
+        return;
+
+    CabinetListEntry e;
+    if (cabinet.location == 2)
+    {
+        const auto preview = session.getPreviewCabinet();
+        if (preview.name.isEmpty() || preview.name != cabinet.name)
+            return;
+        e = preview;
+    }
+    else
+    {
+        CabinetListEntry record;
+        if ((session.getCabinetRecord(cabinet.listIndex, record) && record.name == cabinet.name)
+            || session.findCabinetRecord(cabinet.name, record))
+        {
+            e = record;
+            e.description.clear();
+            e.date = {};
+        }
+        else
+        {
+            e.name = cabinet.name;
+        }
+    }
+
+    if (! e.frontImage.isValid() || ! e.backImage.isValid() || ! e.topImage.isValid())
+    {
+        e.hauteur = 208;
+        e.hauteurCm = 76;
+        e.offsetY = 265;
+        e.crdMicX = 120;
+        e.crdMicY = 200;
+        e.crdMicXBack = 220;
+        e.crdMicYBack = 200;
+        auto picture = [&](const char* letter, const char* fallback) {
+            const auto folder = session.getCabinetsFolder();
+            const auto stem = e.name + letter;
+            if (folder != juce::File() && isSingleFileName(stem))
+                if (const auto file = folder.getChildFile(stem); file.existsAsFile())
+                    if (auto image = decodePngFileSafely(file); image.isValid())
+                        return image;
+            return loadResourceImage(fallback);
+        };
+        if (e.name.isEmpty())
+        {
+            e.frontImage = e.backImage = e.topImage = {};
+        }
+        else
+        {
+            e.frontImage = picture("F", "cabimgdefault_png");
+            e.backImage = picture("B", "cabimgdefault_b_png");
+            e.topImage = picture("T", "cabimgdefault_t_png");
+        }
+    }
+    micPositioner->setCabinet(e);
+    cabMenuImage->setImage(e.topImage);
+}
+
+bool PelkaComponent::loadCabinetMicrophones()
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet || cabinet.name.isEmpty())
+        return false;
+
+    MicrophoneTable table;
+    if (cabinet.location == 0)
+    {
+        if (! juce::isPositiveAndBelow(cabinet.index, unitCabinetSlots))
+            return false;
+        auto byteAt = [this, &cabinet](int offset) { return unit.getUnitCabinetByte(cabinet.index, offset); };
+        for (int i = 0; i < 8; ++i)
+        {
+            table[(size_t) i].name = bytesToText(byteAt, micNameOffset + micNameLength * i, micNameLength);
+            table[(size_t) i].kind = juce::jmin(3, byteAt(micKindOffset + i));
+        }
+    }
+    else if (cabinet.location == 1)
+    {
+        CabinetListEntry record;
+        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
+            return false;
+        const auto header = record.header;
+        auto byteAt = [&header](int offset) {
+            return header != nullptr && juce::isPositiveAndBelow(offset, (int) header->size()) ? (int) (*header)[(size_t) offset] : 0;
+        };
+        for (int i = 0; i < 8; ++i)
+        {
+            table[(size_t) i].name = bytesToText(byteAt, micNameOffset - 1 + micNameLength * i, micNameLength);
+            table[(size_t) i].kind = juce::jmin(3, byteAt(micKindOffset - 1 + i));
+        }
+    }
+    else
+    {
+        refreshMicrophoneMenu(false);
+        return true;
+    }
+    session.setMicrophoneTable(0, table);
+    refreshMicrophoneMenu(false);
+    return true;
+}
+
+void PelkaComponent::refreshMicrophoneMenu(bool rebuild)
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet)
+        return;
+    const int microphone = getParameterValue(13);
+
+    if (cabinet.location == 2)
+    {
+        const auto preview = session.getPreviewMicrophoneTable();
+        micComboBox->clear(juce::dontSendNotification);
+        for (int i = 0; i < 8; ++i)
+            if (preview[(size_t) i].name.isNotEmpty())
+                micComboBox->addItem(preview[(size_t) i].name, i + 1);
+        micComboBox->setSelectedId(microphone + 1, juce::dontSendNotification);
+        // A microphone the unit has not reported, or one outside the table, names no kind.
+        if (juce::isPositiveAndBelow(microphone, 8))
+        {
+            const int kind = juce::jlimit(0, 3, preview[(size_t) microphone].kind);
+            micPositioner->setMicrophone(kind);
+            micMenuImage->setImage(microphonePicture(kind));
+        }
+        repaint();
+        return;
+    }
+
+    const auto microphones = session.getMicrophoneTable(0);
+    const bool rename = micComboBox->getNumItems() >= 8 && ! rebuild;
+    if (rename)
+    {
+        const int selected = micComboBox->getSelectedId();
+        for (int i = 0; i < 8; ++i)
+            if (micComboBox->getItemText(i) != microphones[(size_t) i].name)
+                micComboBox->changeItemText(i + 1, microphones[(size_t) i].name);
+        micComboBox->setSelectedId(selected, juce::dontSendNotification);
+    }
+    else
+    {
+        micComboBox->clear(juce::dontSendNotification);
+        for (int i = 0; i < 8; ++i)
+            if (microphones[(size_t) i].name.isNotEmpty())
+                micComboBox->addItem(microphones[(size_t) i].name, i + 1);
+    }
+
+    if (microphone >= 0)
+    {
+        const int m = juce::jmin(microphone, 7);
+        if (! rename)
+            micComboBox->setSelectedId(m + 1, juce::dontSendNotification);
+        const int kind = juce::jlimit(0, 3, microphones[(size_t) m].kind);
+        micPositioner->setMicrophone(kind);
+        micMenuImage->setImage(microphonePicture(kind));
+    }
+    repaint();
+}
+} // namespace zavori

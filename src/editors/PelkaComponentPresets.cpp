@@ -1,0 +1,151 @@
+#include "editors/PelkaComponent.h"
+
+#include "platform/LogWriter.h"
+#include "widgets/ComboBoxSelection.h"
+
+// The preset menu and the page's combo-box handler.
+namespace zavori
+{
+void PelkaComponent::refreshPresetMenu()
+{
+    presetMenu.refresh(*presetComboBox);
+}
+
+void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
+{
+    if (box == powerAmpModelBox)
+    {
+        const int id = powerAmpModelBox->getSelectedId();
+        if (id == 0)
+            return;
+        setParameterValue(1, id - 1);
+        powerAmpImage->setImage(powerAmpPicture(id));
+        if (getParameterValue(0) > 0)
+            updatePresenceCovers(id - 1);
+        else
+            presenceCover->setVisible(false);
+    }
+    else if (box == micComboBox)
+    {
+        const int k = micComboBox->getSelectedId() - 1;
+        if (k < 0 || k == getParameterValue(13))
+            return;
+        setParameterValue(13, k);
+        setCabinetDetailsVisible(false);
+        const auto cabinet = session.getCurrentCabinet(-1);
+        const auto microphones = cabinet.location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+        const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
+        micPositioner->setMicrophone(kind);
+        micMenuImage->setImage(microphonePicture(kind));
+        // A computer cabinet is converted with its microphone: the unit needs it again.
+        if (cabinet.location == 1)
+            session.sendComputerCabinet(cabinet.name, -1);
+    }
+    else if (box == cabComboBox)
+    {
+        const int id = getRawSelectedId(*cabComboBox);
+        if (id == PresetMenu::selectDirectoryId)
+        {
+            cabComboBox->setText(session.getCurrentCabinet(-1).name, juce::dontSendNotification);
+            session.chooseFolder(0);
+            return;
+        }
+        selectListCabinet(id - 1);
+    }
+    else if (box == reverbTypeBox)
+    {
+        const int id = reverbTypeBox->getSelectedId();
+        if (id < 1 || id > 9)
+            return;
+        setParameterValue(26, id - 1);
+        micPositioner->setRoomImage(roomPicture(id));
+    }
+    else if (box == presetComboBox)
+    {
+        handlePresetChoice();
+    }
+}
+
+void PelkaComponent::handlePresetChoice()
+{
+    const int id = getRawSelectedId(*presetComboBox);
+    if (! presetComboBox->fileChosen)
+    {
+        presetMenu.chooseUnitPreset(*presetComboBox, id);
+        return;
+    }
+    if (id == PresetMenu::selectDirectoryId)
+    {
+        // The page timer rebuilds the menu once the folder has changed.
+        presetComboBox->setText(presetComboBox->getTooltip(), juce::dontSendNotification);
+        session.chooseFolder(1);
+        return;
+    }
+    const auto file = presetComboBox->currentFile;
+    if (file.existsAsFile())
+        loadPresetFileChoice(file);
+}
+
+void PelkaComponent::loadPresetFileChoice(const juce::File& file)
+{
+    if (! session.loadPresetFile(file))
+    {
+        programLog.logPrintf("PelkaComponent::comboBoxChanged() Error reading preset");
+        showMessage({ "Error", "Error", "This Corvane preset is invalid and cannot be loaded.",
+                      juce::Justification::centred });
+        return;
+    }
+
+    unit.setUnitPresetSelected(false);
+    session.setCurrentPresetFile(file);
+    session.setLastPresetFolder(file.getParentDirectory());
+    // The edit buffer, not a stored slot.
+    session.sendCurrentPresetToUnit(128);
+
+    const auto loaded = session.getLoadedPreset();
+    if (loaded.values[8] == 0)
+    {
+        const auto entries = filter.getAllEntries();
+        const int cabinets = juce::jmin(filter.getCabinetCount(), entries.size());
+        for (int i = 0; i < cabinets; ++i)
+        {
+            const auto& entry = entries.getReference(i);
+            if (! entry.isCabinet || entry.name != loaded.cabinetName)
+                continue;
+
+            session.setCurrentCabinet(entry, -1);
+            const auto results = filter.getResults();
+            for (int k = 0; k < results.size(); ++k)
+            {
+                if (results.getReference(k).name == entry.name)
+                {
+                    selectedCabinetIndex = k;
+                    break;
+                }
+            }
+            // A cabinet only on the computer is sent for the unit to play, not stored.
+            if (entry.location == 1)
+            {
+                showMessage({ "Warning", "Warning",
+                              "This preset contains the " + loaded.cabinetName
+                                  + " cabinet, which is currently not loaded in your Corvane " + unit.getDeviceName()
+                                  + ". This cabinet has been loaded in Preview mode. Click the transfer icon at the top of "
+                                    "the room to transfer it into your Corvane device.",
+                              juce::Justification::horizontallyJustified });
+                juce::Thread::sleep(10);
+                loadSelectedCabinet(session.getCurrentCabinet(-1));
+                refreshCabinetMenu();
+            }
+            break;
+        }
+    }
+
+    unit.setArcadeMode(loaded.arcade);
+    refreshPresetMenu();
+}
+
+void PelkaComponent::showMessage(const EditorMessage& message)
+{
+    services.messages.showMessage(message, this);
+}
+} // namespace zavori

@@ -1,0 +1,579 @@
+#include "editors/PelkaComponent.h"
+
+#include "platform/LogWriter.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/SavePresetComp.h"
+#include "widgets/WidgetEnvironment.h"
+
+// The page's heartbeat and its handlers: controls to the unit (sliders, positioner, switches,
+// arrows, mute) and the unit to the controls (the 50 ms poll of the value table).
+namespace zavori
+{
+namespace
+{
+// Parameters of the single-channel units the poll has rules for.
+constexpr int muteParameter = 36;
+constexpr int presetParameter = 38;
+constexpr int editBufferPreset = 128;
+} // namespace
+
+//==================================================================================================
+// Controls to the unit.
+
+void PelkaComponent::sliderValueChanged(juce::Slider* slider)
+{
+    const int number = ParameterControls::numberOf(*slider);
+    if (number < 0)
+        return;
+    const double value = slider->getValue();
+    const int tableValue = ParameterControls::tableValueOf(*slider);
+    auto* corvaneSlider = dynamic_cast<CorvaneSlider*>(slider);
+
+    if (number == 14 || number == 15)
+    {
+        if (number == 14)
+            micPositioner->setDistance((int) (value + 0.5));
+        else
+            micPositioner->setCenter((int) (value + 0.5));
+        setParameterValue(number, tableValue);
+        setCabinetDetailsVisible(false);
+    }
+    else
+    {
+        setParameterValue(number, tableValue);
+    }
+    if (corvaneSlider != nullptr)
+        corvaneSlider->setValueBoxHeld(true);
+}
+
+void PelkaComponent::micPositionChanged(MicPositioner* positioner)
+{
+    // The sliders' own notifications send both values and snap the pad to whole percents.
+    distanceSlider->setValue(positioner->distance * 100.0f, juce::sendNotificationAsync);
+    centerSlider->setValue(positioner->center * 100.0f, juce::sendNotificationAsync);
+}
+
+void PelkaComponent::buttonClicked(juce::Button* button)
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (button == typeFilterButtons[(size_t) i])
+        {
+            filter.setTypeFilter(i, button->getToggleState());
+            filter.startFiltering(1);
+            return;
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        if (button == locationFilterButtons[(size_t) i])
+        {
+            filter.setLocationFilter(i, button->getToggleState());
+            filter.startFiltering(1);
+            return;
+        }
+    }
+
+    if (button == locationFilterButtons[2])
+    {
+        const bool ok = session.checkInternetConnection();
+        // After a failed check the following clicks do not toggle, until a check succeeds.
+        button->setClickingTogglesState(session.isAccountOnline());
+        if (ok)
+        {
+            filter.setLocationFilter(2, button->getToggleState());
+            filter.startFiltering(1);
+        }
+    }
+    else if (button == favouriteButton)
+    {
+        favouriteButton->setTooltip(button->getToggleState() ? "Remove from favorites" : "Add to favorites");
+        auto cabinet = session.getCurrentCabinet(-1);
+        const bool removed = filter.toggleFavourite(cabinet);
+        cabinet.favourite = ! removed;
+        session.setCurrentCabinet(cabinet, -1);
+        filter.startFiltering(1);
+    }
+    else if (button == infoButton)
+    {
+        setCabinetDetailsVisible(true);
+    }
+    else if (button == infoBackButton)
+    {
+        setCabinetDetailsVisible(false);
+    }
+    else if (button == clearSearchButton)
+    {
+        setClearSearchPicture(false);
+        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
+        searchField->clear();
+        searchField->repaint();
+        filter.setSearchText({});
+        filter.startFiltering(1);
+    }
+    else if (button == saveButton)
+    {
+        // The panel hides itself when the user confirms or cancels; the page deletes it with
+        // its other children.
+        auto* panel = new SavePresetComp();
+        addAndMakeVisible(panel);
+        setScaledBounds(panel, 82, 82, 180, 222);
+    }
+    else if (button == convertButton || button == loadButton || button == storeButton || button == viewCartButton)
+    {
+        programLog.logPrintf("%s: %s is not available on this page yet", juce::String(table.className),
+                             button->getName());
+    }
+    else if (button == cartButton)
+    {
+        const bool add = button->getToggleState();
+        cartButton->setTooltip(add ? "Remove from cart" : "Add to cart");
+        const int storeId = session.getCurrentCabinet(-1).storeId;
+        if (add ? session.addToCart(storeId) : session.removeFromCart(storeId))
+            viewCartButton->setVisible(session.getCartSize() > 0);
+    }
+    else if (button == muteButton)
+    {
+        setParameterValue(muteParameter, getParameterValue(muteParameter) == 0 ? 1 : 0);
+    }
+    else if (button == arrowButtons[0] || button == arrowButtons[1])
+    {
+        stepMenu(*powerAmpModelBox, button == arrowButtons[1]);
+        return;
+    }
+    else if (button == arrowButtons[4] || button == arrowButtons[5])
+    {
+        stepMenu(*micComboBox, button == arrowButtons[5]);
+        return;
+    }
+    else if (button == arrowButtons[2] || button == arrowButtons[3])
+    {
+        selectListCabinet(selectedCabinetIndex + (button == arrowButtons[3] ? 1 : -1));
+        return;
+    }
+
+    // A named button that also edits a parameter (the mute button) gets the switch action after
+    // its own.
+    const int number = ParameterControls::numberOf(*button);
+    if (number >= 0)
+        handleParameterSwitch(*button, number);
+}
+
+void PelkaComponent::stepMenu(juce::ComboBox& box, bool next)
+{
+    if (! box.isEnabled() || ! box.isVisible())
+        return;
+    const int id = box.getSelectedId();
+    const int newId = next ? (id < 8 ? id + 1 : 1) : (id < 2 ? 8 : id - 1);
+    box.setSelectedId(newId, juce::sendNotificationAsync);
+}
+
+void PelkaComponent::handleParameterSwitch(juce::Button& button, int number)
+{
+    const bool on = button.getToggleState();
+    setParameterValue(number, on ? 1 : 0);
+
+    switch (number)
+    {
+        case 0:
+            powerAmpCover->setVisible(! on);
+            if (on)
+                updatePresenceCovers(getParameterValue(1));
+            else
+                presenceCover->setVisible(false);
+            break;
+        case 6:
+            setCabinetDetailsVisible(false);
+            cabinetColumnCover->setVisible(! on);
+            micPlacementCover->setVisible(! on || ! session.getCurrentCabinet(-1).isCabinet);
+            break;
+        case 16:
+        {
+            const auto cabinet = session.getCurrentCabinet(-1);
+            if (cabinet.location == 1)
+                session.sendComputerCabinet(cabinet.name, -1);
+            setCabinetDetailsVisible(false);
+            micPositioner->setBackView(on ? 0 : 1);
+            break;
+        }
+        case 17:
+            eqCover->setVisible(! on);
+            break;
+        case 18:
+            repaint();
+            break;
+        case 25:
+            micPositioner->setRoomShown(on);
+            reverbCover->setVisible(! on);
+            reverbTypeBox->setVisible(on);
+            break;
+        default:
+            break;
+    }
+}
+
+//==================================================================================================
+// The unit to the controls.
+
+void PelkaComponent::timerCallback()
+{
+    const int type = unit.getDeviceType();
+    if (unit.isDeviceLost() || (type != 3 && type != 4) || unit.isQuitting() || unit.isFileTransferActive())
+        return;
+
+    updateLoginStatusImage();
+
+    const float guiScale = WidgetEnvironment::current().getGuiScale();
+    if (guiScale != scale)
+    {
+        scale = guiScale;
+        CorvaneLookAndFeel::getInstance().scale = guiScale;
+        resized();
+    }
+
+    if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
+        refreshPresetMenu();
+    if (presetMenu.folderChanged())
+        refreshPresetMenu();
+    if (session.takePresetSaved())
+        refreshPresetMenu();
+
+    if (filterResultsReady.load() && ! filter.isThreadRunning())
+    {
+        if (filter.isListening(this))
+        {
+            const auto currentName = session.getCurrentCabinet(-1).name;
+            for (const auto& entry : filter.getAllEntries())
+            {
+                if (entry.name == currentName)
+                {
+                    session.setCurrentCabinet(entry, -1);
+                    refreshCabinetInfo();
+                    break;
+                }
+            }
+            refreshCabinetMenu();
+            selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
+        }
+        filterResultsReady = false;
+    }
+
+    if (storeInfoReady.exchange(false))
+        handleLoginResult();
+
+    // Also while the store's cabinets are on their way to the filter.
+    auto* store = session.getStoreInformationThread();
+    waitIcon->setVisible(filter.isThreadRunning()
+                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
+
+    pollParameters();
+    updateMeters();
+
+    // No preview download runs on this page; the file transfer was ruled out by the gate.
+    waitLabel->setVisible(false);
+
+    advanceTransfer();
+}
+
+void PelkaComponent::pollParameters()
+{
+    parameterControls.poll(unit, [this](int number) { return applyParameter(number); },
+                           [this](int number, CorvaneSlider& knob) { knobMoved(number, knob); });
+}
+
+void PelkaComponent::knobMoved(int number, CorvaneSlider& knob)
+{
+    if (number != 14 && number != 15)
+        return;
+    const int percent = (int) (knob.getValue() + 0.5);
+    if (number == 14)
+        micPositioner->setDistance(percent);
+    else
+        micPositioner->setCenter(percent);
+    setCabinetDetailsVisible(false);
+}
+
+bool PelkaComponent::applyParameter(int number)
+{
+    // Knobs follow the engine's rule.
+    if (dynamic_cast<CorvaneSlider*>(parameterControls.get(number)) != nullptr)
+        return false;
+    // The arcade parameters belong to the arcade page: their changed flags are left for it.
+    if ((number >= 28 && number <= 33) || number == 37)
+        return true;
+
+    bool changed = false;
+    const int value = readParameter(number, changed, true);
+    const bool on = value != 0;
+
+    if (number == muteParameter)
+    {
+        // Applied on every tick, whether or not the flag was set.
+        if (ParameterControls::applyToSwitch(*muteButton, value))
+            repaint();
+        return true;
+    }
+    if (! changed)
+        return true;
+
+    switch (number)
+    {
+        case 0:
+            if (! ParameterControls::applyToSwitch(*powerAmpOnOffButton, value))
+                break;
+            powerAmpCover->setVisible(! on);
+            if (on)
+                updatePresenceCovers(getParameterValue(1));
+            else
+                presenceCover->setVisible(false);
+            break;
+
+        case 1:
+            if (! ParameterControls::applyToMenu(*powerAmpModelBox, value, 8))
+                break;
+            powerAmpImage->setImage(powerAmpPicture(powerAmpModelBox->getSelectedId()));
+            if (powerAmpCover->isVisible())
+                presenceCover->setVisible(false);
+            else
+                updatePresenceCovers(value);
+            repaintDesignArea(384, 108, 184, 184);
+            break;
+
+        case 5:
+            ParameterControls::applyToSwitch(*pentodeSwitch, value);
+            break;
+
+        case 6:
+            if (mikingOnOffButton->getToggleState() == on)
+                break;
+            setCabinetDetailsVisible(false);
+            mikingOnOffButton->setToggleState(on, juce::dontSendNotification);
+            // The covers follow the unit as they follow the switch itself.
+            cabinetColumnCover->setVisible(! on);
+            micPlacementCover->setVisible(! on || ! session.getCurrentCabinet(-1).isCabinet);
+            repaint();
+            break;
+
+        case 7:
+            if (value == cabinetSource)
+                break;
+            cabinetSource = value;
+            if (value >= 0 && value <= 4)
+            {
+                updateCurrentCabinet();
+                refreshCabinetInfo();
+                refreshCabinetMenu();
+            }
+            break;
+
+        case 8:
+        {
+            const auto cabinet = session.getCurrentCabinet(-1);
+            if (cabinet.isCabinet && cabinet.location == 0 && cabinet.index != value)
+            {
+                updateCurrentCabinet();
+                refreshCabinetInfo();
+                refreshCabinetMenu();
+            }
+            break;
+        }
+
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        {
+            const auto cabinet = session.getCurrentCabinet(-1);
+            if (cabinet.index != value && ! cabinet.isCabinet && cabinet.location == 0
+                && cabinet.userBank == number - 9)
+            {
+                updateCurrentCabinet();
+                refreshCabinetInfo();
+                refreshCabinetMenu();
+            }
+            break;
+        }
+
+        case 13:
+        {
+            if (! ParameterControls::applyToMenu(*micComboBox, value, 8))
+                break;
+            const int k = micComboBox->getSelectedId() - 1;
+            const int kind = juce::jlimit(0, 3, session.getMicrophoneTable(0)[(size_t) k].kind);
+            micPositioner->setMicrophone(kind);
+            micMenuImage->setImage(microphonePicture(kind));
+            setCabinetDetailsVisible(false);
+            repaintDesignArea(420, 520, 106, 112);
+            break;
+        }
+
+        case 16:
+            if (frontBackSwitch->getToggleState() == on)
+                break;
+            setCabinetDetailsVisible(false);
+            frontBackSwitch->setToggleState(on, juce::dontSendNotification);
+            micPositioner->setBackView(value == 0 ? 1 : 0);
+            break;
+
+        case 17:
+            if (eqOnOffButton->getToggleState() == on)
+                break;
+            eqCover->setVisible(! on);
+            eqOnOffButton->setToggleState(on, juce::dontSendNotification);
+            repaint();
+            break;
+
+        case 18:
+            if (ParameterControls::applyToSwitch(*eqGuitarBassSwitch, value))
+                repaint();
+            break;
+
+        case 25:
+            if (reverbOnOffButton->getToggleState() == on)
+                break;
+            reverbCover->setVisible(! on);
+            reverbTypeBox->setVisible(on);
+            micPositioner->setRoomShown(on);
+            reverbOnOffButton->setToggleState(on, juce::dontSendNotification);
+            break;
+
+        case 26:
+            if (ParameterControls::applyToMenu(*reverbTypeBox, value, 8))
+                micPositioner->setRoomImage(roomPicture(reverbTypeBox->getSelectedId()));
+            break;
+
+        case 34:
+            if (unit.isUnitPresetSelected())
+            {
+                bool presetChanged = false;
+                const int preset = readParameter(presetParameter, presetChanged, true);
+                // Index 128 is the flag of the unit's modified copy; anything else names no slot.
+                if (juce::isPositiveAndNotGreaterThan(preset, editBufferPreset))
+                    unit.setUnitPresetArcadeFlag(preset, on);
+            }
+            if (unit.getArcadeMode() != on)
+                unit.setArcadeMode(on);
+            break;
+
+        case presetParameter:
+            if (value != editBufferPreset)
+                unit.setUnitPresetSelected(true);
+            if (unit.isUnitPresetSelected() && presetComboBox->getSelectedId() != value + 1)
+            {
+                refreshPresetMenu();
+                presetComboBox->selectItemId(value + 1, juce::dontSendNotification);
+            }
+            break;
+
+        default:
+            break;
+    }
+    return true;
+}
+
+void PelkaComponent::updateMeters()
+{
+    // The unit reports levels 0..255; -1 until it has sent any.
+    auto level = [this](int index) { return (float) juce::jlimit(0, 255, unit.getStatusValue(index)) / 255.0f; };
+    inputMeterLeft->setLevel(level(0));
+    inputMeterRight->setLevel(level(0));
+    outputMeterLeft->setLevel(level(1));
+    outputMeterRight->setLevel(level(1));
+    const bool inputClip = unit.getStatusValue(2) > 0;
+    const bool outputClip = unit.getStatusValue(3) > 0;
+    inputMeterLeft->setClipLed(inputClip);
+    inputMeterRight->setClipLed(inputClip);
+    outputMeterLeft->setClipLed(outputClip);
+    outputMeterRight->setClipLed(outputClip);
+}
+
+void PelkaComponent::advanceTransfer()
+{
+    if (! transferStarted || ! unit.isOperationDone())
+        return;
+    unit.clearOperationDone();
+
+    if (transferPhase == 5)
+    {
+        unit.sendMessage({ 8, (std::uint8_t) transferBank });
+        transferPhase = 0;
+        return;
+    }
+    if (transferPhase == 4)
+    {
+        unit.sendMessage({ 14 });
+        transferPhase = 5;
+        return;
+    }
+    if (transferPhase == 2 && transferKind == 3)
+    {
+        transferPhase = 4;
+        if (transferBank != 0)
+            session.sendUserImpulse(juce::File(transferFilePath), transferBank, transferSlot, transferCabinetName, -1);
+        else
+            session.sendAccountCabinet(juce::File(transferFilePath), 0, transferSlot, transferCabinetName);
+        return;
+    }
+
+    // The acknowledgement after command [8, bank]: the cabinet is in the unit.
+    unit.setReaderProgress(0.0f);
+    filter.startFiltering(0);
+    auto cabinet = session.getCurrentCabinet(-1);
+    cabinet.location = 0;
+    if (transferBank >= 1 && transferBank <= 4)
+    {
+        cabinet.userBank = transferBank - 1;
+        cabinet.name = transferCabinetName;
+        cabinet.userPath = juce::File();
+        setParameterValue(8 + transferBank, transferSlot);
+    }
+    else
+    {
+        cabinet.index = transferSlot;
+        setParameterValue(8, transferSlot);
+    }
+    setParameterValue(7, transferBank);
+    cabinetSource = transferBank;
+    session.setCurrentCabinet(cabinet, -1);
+    transferStarted = false;
+}
+
+//==================================================================================================
+// Mouse and keys.
+
+void PelkaComponent::mouseDown(const juce::MouseEvent& e)
+{
+    if (e.eventComponent == cabComboBox && filter.isThreadRunning())
+        refreshCabinetMenu();
+}
+
+void PelkaComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    juce::ComboBox* target = nullptr;
+    if (e.eventComponent == powerAmpImage)
+        target = powerAmpModelBox;
+    else if (e.eventComponent == cabMenuImage)
+        target = cabComboBox;
+    else if (e.eventComponent == micMenuImage)
+        target = micComboBox;
+    if (target == nullptr || ! target->isVisible() || ! target->isEnabled())
+        return;
+
+    if (target == cabComboBox)
+        arrowButtons[wheel.deltaY < 0.0f ? 3 : 2]->triggerClick();
+    else
+        static_cast<CorvaneComboBox*>(target)->stepSelection(wheel.deltaY);
+}
+
+bool PelkaComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    if (key == juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0))
+    {
+        searchField->moveCaretToStartOfLine(false);
+        searchField->moveCaretToEndOfLine(true);
+        searchField->grabKeyboardFocus();
+        return true;
+    }
+    return false;
+}
+} // namespace zavori

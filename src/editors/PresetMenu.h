@@ -1,0 +1,60 @@
+#pragma once
+
+#include "editors/EditorSession.h"
+#include "editors/EditorUnit.h"
+#include "editors/SimulationPageTable.h"
+#include "widgets/PresetPopupParam.h"
+#include "widgets/SubMenuComboBox.h"
+
+#include <memory>
+
+namespace zavori
+{
+/** "01".."09", then "10", "11", ...: a preset number as the menus show it. */
+juce::String formatPresetNumber(int n);
+
+/** The preset menu of a simulation page: one popup with the unit's preset slots (sub-menu
+    "Corvane", item ids 1..slots and, where the family has one, the unit's modified copy of a
+    preset) and the preset files of the computer's preset folder (sub-menu "Computer", whose first
+    item "Select directory..." has id 5000). The same unit items are the combo box's own items, so
+    the box can show the current unit preset by id. What differs between the page families comes
+    from the page table. Message thread only. */
+class PresetMenu
+{
+public:
+    static constexpr int selectDirectoryId = 5000;
+    static constexpr const char* selectDirectoryText = "Select directory...";
+
+    PresetMenu(const SimulationPageTable& table, EditorUnit& unit, EditorSession& session);
+    ~PresetMenu();
+
+    /** Rebuilds the popup, the box's items, its selection, text and tooltip from the unit's
+        preset names and flags, the preset folder and which preset is current. */
+    void refresh(SubMenuComboBox& box);
+
+    /** The folder the popup was last built from. */
+    const juce::File& getMenuFolder() const noexcept { return menuFolder; }
+    /** The box shows a popup built from another folder than the session's preset folder. */
+    bool folderChanged() const;
+
+    /** A unit item was chosen (a plain item, id 1..slots or the modified copy): the unit switches
+        to it, and the popup is rebuilt. Nothing for id 0. */
+    void chooseUnitPreset(SubMenuComboBox& box, int id);
+
+    /** The text of a unit item: prefix "A" (arcade) or "S", number, and the slot's name. */
+    juce::String unitItemText(int slot, bool modifiedCopy) const;
+
+    /** The folder menu of the "Computer" sub-menu (null until the first refresh). */
+    CorvPopupMenu* getFolderMenu() const noexcept { return folderMenu.get(); }
+
+private:
+    juce::StringArray wheelFileList(const juce::File& currentFile, int& index) const;
+
+    const SimulationPageTable& table;
+    EditorUnit& unit;
+    EditorSession& session;
+    PresetPopupParam popupParam;
+    std::unique_ptr<CorvPopupMenu> folderMenu;
+    juce::File menuFolder;
+};
+} // namespace zavori

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace zavori
+{
+/** How a knob shows one parameter: display range, step, the value an Alt-click restores and
+    the unit suffix. The value table holds value - minimum. */
+struct ParameterRange
+{
+    double minimum = 0.0;
+    double maximum = 0.0;
+    double step = 1.0;
+    double defaultValue = 0.0;
+    juce::String unit;
+};
+
+/** One knob of a page: its parameter, component name, design bounds (68 x 104, or 86 x 116 for
+    the large ones, the value box below) and the width of its value box. */
+struct KnobRow
+{
+    int parameter;
+    const char* componentName;
+    juce::Rectangle<int> bounds;
+    int valueBoxWidth;
+    /** What the value box shows instead of the value: a table of 128 display values (owned by
+        the page's source file), decimals from which value on, "OFF" at 0 or a pan position. */
+    const double* displayTable = nullptr;
+    int decimals = 0;
+    int decimalsLimit = 0;
+    int displayMode = 0;
+};
+
+/** What differs between the single-channel and the two-channel simulation pages, for the parts
+    they share: the knobs and their parameters, the parameter poll, the preset menu. One table
+    per page family (pelkaPageTable, and the two-channel page's own). */
+struct SimulationPageTable
+{
+    /** 1 or 2; a two-channel page reads the shown channel (-1). */
+    int channelCount = 1;
+    /** Entries of the page's parameter-control array. */
+    int parameterCount = 50;
+
+    // Parameter poll.
+    /** Parameters 0..pollLastParameter are polled, in that order. */
+    int pollLastParameter = 38;
+    /** A parameter whose value still reads -1 (nothing received from the unit) is left alone,
+        its knob's value-box hold included. */
+    bool pollSkipsUnreported = true;
+    /** The channel the poll and the controls read: 0, or -1 for the channel the page shows. */
+    int channel() const noexcept { return channelCount == 2 ? -1 : 0; }
+
+    // Preset menu.
+    /** Unit preset slots listed (item ids 1..presetSlotCount). */
+    int presetSlotCount = 128;
+    /** Item id of the unit's modified copy of a preset; 0 when the family has none. */
+    int modifiedPresetId = 0;
+    /** The parameter that holds the unit's current preset, and the two that say which preset
+        the modified copy comes from and whether there is one (-1: none). */
+    int presetParameter = 38;
+    int presetSourceParameter = -1;
+    int presetModifiedParameter = -1;
+    /** The unit's edit buffer, which names no stored preset. */
+    int editBufferPreset = 128;
+    /** Choosing a unit preset also takes its arcade flag as the arcade mode. */
+    bool unitChoiceSetsArcadeMode = false;
+    /** The page's class, for its log lines. */
+    const char* className = "";
+
+    /** The knob of each parameter the page shows with one. */
+    std::vector<KnobRow> knobs;
+    /** The display range of a parameter number. */
+    ParameterRange (*range)(int number) = nullptr;
+
+    // Background and page size at scale 1.0.
+    const char* backgroundPicture = "";
+    int width = 0;
+    int height = 0;
+
+    /** The knob row of a parameter; null when the page has no knob for it. */
+    const KnobRow* findKnob(int parameter) const;
+};
+
+/** The single-channel page (Pelka, D.R.X.). */
+const SimulationPageTable& pelkaPageTable();
+
+/** Display range of a single-channel parameter (its row of the parameter table). */
+ParameterRange pelkaParameterRange(int number);
+/** Display range of a two-channel parameter (rows 27 and 28 hold parameters 28 and 27). */
+ParameterRange ztParameterRange(int number);
+} // namespace zavori

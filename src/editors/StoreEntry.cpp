@@ -1,0 +1,123 @@
+#include "editors/StoreEntry.h"
+
+namespace zavori
+{
+StoreEntry::StoreEntry(Host& h, const CabinetFlowTable& t) : host(h), table(t)
+{
+}
+
+bool StoreEntry::isNewerThanProgram(const juce::String& storeVersion, int major, int minor, int patch)
+{
+    juce::StringArray parts;
+    parts.addTokens(storeVersion.trim(), ".", {});
+    const int program[3] = { major, minor, patch };
+    for (int i = 0; i < 3; ++i)
+    {
+        const int store = i < parts.size() ? parts[i].getIntValue() : 0;
+        if (store != program[i])
+            return store > program[i];
+    }
+    return false;
+}
+
+void StoreEntry::openStore()
+{
+    if (host.isMarkettaMode())
+        return;
+    if (host.isPreviewMode())
+    {
+        host.enterMarkettaMode();
+        return;
+    }
+
+    juce::WeakReference<StoreEntry> self(this);
+    const bool online = host.checkInternetConnection();
+    if (self == nullptr)
+        return;
+    if (! online)
+    {
+        host.turnStoreButtonOff();
+        return;
+    }
+
+    bool gone = false;
+    if (! signIn(gone) || gone)
+        return;
+    host.showSignedIn();
+
+    if (! host.isStoreInformationComplete())
+    {
+        // A run that ended without the whole information is run again: the wait window would
+        // otherwise wait for a run nobody started.
+        if (host.getStoreInformationRunState() != 1)
+            host.requestStoreInformation(table.storeActions);
+        const int result = host.runStoreWaitWindow();
+        if (self == nullptr)
+            return;
+        if (result == 0)
+        {
+            host.turnStoreButtonOff();
+            return;
+        }
+    }
+
+    if (isNewerThanProgram(host.getStoreVersion(), host.getProgramVersionPart(0), host.getProgramVersionPart(1),
+                           host.getProgramVersionPart(2)))
+    {
+        const int choice = host.showStoreUpdateNotice();
+        if (self == nullptr)
+            return;
+        if (choice == 1)
+            host.startConnectionCheck(1);
+        host.turnStoreButtonOff();
+        return;
+    }
+    host.enterMarkettaMode();
+}
+
+bool StoreEntry::signIn(bool& gone)
+{
+    if (host.isAccountLoggedIn())
+        return true;
+
+    juce::WeakReference<StoreEntry> self(this);
+    for (;;)
+    {
+        if (host.isAccountLoggedIn())
+        {
+            host.closeLoginWindow();
+            return true;
+        }
+        const int result = host.runLoginWindow();
+        if (self == nullptr)
+        {
+            gone = true;
+            return false;
+        }
+        if (result == 0)
+        {
+            host.turnStoreButtonOff();
+            host.closeLoginWindow();
+            return false;
+        }
+        if (result != 1)
+            continue;
+
+        host.resetLoginWindowCursor();
+        // The answer of a sign-in that is still on its way reaches the window later; it stays.
+        if (! host.isAccountLoggedIn())
+            return false;
+        const bool online = host.checkInternetConnection();
+        if (self == nullptr)
+        {
+            gone = true;
+            return false;
+        }
+        if (! online)
+        {
+            host.turnStoreButtonOff();
+            return false;
+        }
+    }
+}
+} // namespace zavori

@@ -1,0 +1,57 @@
+#include "ShellTestSupport.h"
+
+#include "app/PageTable.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::RunningShell;
+
+TEST(MainComponent, StartsOnTheIdlePageWithoutAUnit)
+{
+    RunningShell shell;
+    auto& main = shell.main();
+
+    EXPECT_EQ(main.getCurrentPageNumber(), idlePageNumber);
+    ASSERT_NE(main.getIdlePage(), nullptr);
+    EXPECT_EQ(main.getWidth(), main.getPage()->getWidth());
+    EXPECT_EQ(main.getHeight(), main.getPage()->getHeight());
+    ASSERT_NE(main.getWaitOverlay(), nullptr);
+    EXPECT_EQ(main.getWaitOverlay()->getName(), "Transparent Top Component");
+    EXPECT_FALSE(main.getWaitOverlay()->isVisible());
+
+    ASSERT_TRUE(shell.waitForIdleText("Waiting for connection..."));
+    EXPECT_EQ(shell.window().getName(), "Corvane Zavori ");
+    EXPECT_EQ(shell.window().getMenuBarComponent()->isVisible(), true);
+    EXPECT_EQ(main.getMenuBarNames(), juce::StringArray({ "File", "Device", "Managers", "User", "View", "Folders", "Help" }));
+}
+
+TEST(MainComponent, EmulatedUnitsReachTheirFamilysEditor)
+{
+    struct Case { UnitModel model; const char* page; const char* title; };
+    const Case cases[] = {
+        { UnitModel::pelka, "PelkaComponent", "Corvane Pelka - " },
+        { UnitModel::halvo, "ZTComponent", "Corvane Halvo - " },
+    };
+    for (const auto& c : cases)
+    {
+        RunningShell shell;
+        auto unit = shell.addUnit(c.model);
+        ASSERT_TRUE(shell.waitForPage(c.page)) << c.page << " / shown: " << shell.pageClass() << " " << shell.idleText();
+        EXPECT_EQ(shell.main().getCurrentPageNumber(), editorPageNumber);
+        EXPECT_EQ(shell.window().getName(), c.title + unit->getSerial());
+        EXPECT_EQ(shell.main().getWidth(), shell.main().getPage()->getWidth());
+    }
+}
+
+TEST(MainComponent, AZT515IsNotEditedByThisVersion)
+{
+    RunningShell shell;
+    shell.addUnit(UnitModel::zt515);
+    EXPECT_TRUE(shell.waitForIdleText("This version of Corvane Zavori is not compatible\n with your Corvane ZT-515"
+                                      "\nPlease use Corvane Zavori Version 3.1.15."))
+        << shell.idleText();
+    EXPECT_EQ(shell.main().getPage(), shell.main().getIdlePage());
+}
+} // namespace zavori

@@ -1,0 +1,156 @@
+#include "ShellTestSupport.h"
+
+#include "app/PageTable.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::RunningShell;
+using test::runMessageLoopUntil;
+
+namespace
+{
+bool received(const EmulatedUnit& unit, std::initializer_list<int> bytes)
+{
+    for (const auto& report : unit.getReceivedReports())
+    {
+        int i = 0;
+        bool same = true;
+        for (int b : bytes)
+            same = same && report.bytes[static_cast<size_t>(i++)] == b;
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+const juce::KeyPress pageUp(juce::KeyPress::pageUpKey);
+const juce::KeyPress pageDown(juce::KeyPress::pageDownKey);
+} // namespace
+
+TEST(HotKeys, PageUpAndDownWalkTheDeviceListRoundTheEnds)
+{
+    RunningShell shell;
+    auto first = shell.addUnit(UnitModel::pelka);
+    auto second = shell.addUnit(UnitModel::drx);
+    auto third = shell.addUnit(UnitModel::halvo);
+    auto& unitState = shell.controller().getUnitState();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unitState.getUnitSerial() == first->getSerial(); }, 10000));
+
+    EXPECT_TRUE(shell.main().keyPressed(pageUp, &shell.main()));
+    EXPECT_EQ(unitState.getUnitSerial(), third->getSerial());
+    EXPECT_EQ(unitState.deviceType.load(), 6);
+
+    EXPECT_TRUE(shell.main().keyPressed(pageDown, &shell.main()));
+    EXPECT_EQ(unitState.getUnitSerial(), first->getSerial());
+
+    // The link is reopened for the unit selected with the keys.
+    EXPECT_TRUE(shell.main().keyPressed(pageDown, &shell.main()));
+    EXPECT_EQ(unitState.getUnitSerial(), second->getSerial());
+    EXPECT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
+    EXPECT_TRUE(shell.window().getName().startsWith("Corvane D.R.X. - ")) << shell.window().getName();
+
+    // Keys with a modifier and other keys are not the shell's.
+    EXPECT_FALSE(shell.main().keyPressed(juce::KeyPress(juce::KeyPress::pageUpKey, juce::ModifierKeys::shiftModifier, 0),
+                                         &shell.main()));
+    EXPECT_FALSE(shell.main().keyPressed(juce::KeyPress('a'), &shell.main()));
+    EXPECT_EQ(unitState.getUnitSerial(), second->getSerial());
+}
+
+TEST(HotKeys, OneUnitConsumesTheKeysAndStays)
+{
+    RunningShell shell;
+    auto only = shell.addUnit(UnitModel::pelka);
+    auto& unitState = shell.controller().getUnitState();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unitState.getUnitSerial() == only->getSerial(); }, 10000));
+
+    EXPECT_TRUE(shell.main().keyPressed(pageUp, &shell.main()));
+    EXPECT_TRUE(shell.main().keyPressed(pageDown, &shell.main()));
+    EXPECT_EQ(unitState.getUnitSerial(), only->getSerial());
+}
+
+TEST(Menus, DeviceMenuListsTheUnitsAndTicksTheSelectedOne)
+{
+    RunningShell shell;
+    auto pelka = shell.addUnit(UnitModel::pelka);
+    auto halvo = shell.addUnit(UnitModel::halvo);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.controller().getUnitState().getUnitSerial() == pelka->getSerial(); }, 10000));
+
+    const auto menu = shell.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
+    juce::StringArray texts;
+    juce::Array<bool> ticks;
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        texts.add(it.getItem().text);
+        ticks.add(it.getItem().isTicked);
+    }
+    EXPECT_EQ(texts, juce::StringArray(pelka->getSerial() + " - Pelka", halvo->getSerial() + " - Halvo"));
+    EXPECT_EQ(ticks, juce::Array<bool>({ true, false }));
+
+    // Choosing the Halvo goes through the idle page to its editor.
+    shell.main().menuItemSelected(2, MainComponent::deviceMenu);
+    EXPECT_EQ(shell.main().getCurrentPageNumber(), idlePageNumber);
+    EXPECT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass();
+
+    // Not in cabinet-installation mode, and not past the end of a list that shrank.
+    shell.controller().getShellFlags().cabinetInstallMode = 1;
+    shell.main().menuItemSelected(1, MainComponent::deviceMenu);
+    shell.controller().getShellFlags().cabinetInstallMode = 0;
+    shell.main().menuItemSelected(3, MainComponent::deviceMenu);
+    EXPECT_EQ(shell.controller().getUnitState().getUnitSerial(), halvo->getSerial());
+}
+
+TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoader)
+{
+    RunningShell shell;
+    auto pelka = shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
+
+    shell.main().menuItemSelected(MainComponent::updateFirmwareItem, MainComponent::updateMenu);
+    EXPECT_TRUE(shell.controller().getShellFlags().firmwareUpdateInProgress.load());
+    EXPECT_TRUE(runMessageLoopUntil([&] { return received(*pelka, { 4, 3 }); }, 5000));
+
+    // The unit now reports its loader mode: the firmware-update page follows.
+    EXPECT_TRUE(shell.waitForPage("CorvaneUpdateComponent")) << shell.pageClass();
+}
+
+TEST(Menus, ManagersMenuRequestsItsPage)
+{
+    RunningShell shell;
+    shell.addUnit(UnitModel::halvo);
+    ASSERT_TRUE(shell.waitForPage("ZTComponent"));
+
+    shell.main().menuItemSelected(MainComponent::presetManagerItem, MainComponent::managersMenu);
+    EXPECT_EQ(shell.pageClass(), "ZTPresetManager");
+    EXPECT_TRUE(MainComponent::pageRequestPresetManager);
+    // The state timer keeps the requested page.
+    ASSERT_FALSE(runMessageLoopUntil([&] { return shell.pageClass() != "ZTPresetManager"; }, 500));
+
+    shell.main().menuItemSelected(MainComponent::editWindowItem, MainComponent::managersMenu);
+    EXPECT_EQ(shell.pageClass(), "ZTComponent");
+    EXPECT_FALSE(MainComponent::pageRequestPresetManager);
+}
+
+TEST(Menus, ViewSizesAreForEditingPagesAndResizeTheWindow)
+{
+    RunningShell shell;
+    auto viewItems = [&] {
+        juce::Array<bool> enabled;
+        const auto menu = shell.main().getMenuForIndex(MainComponent::viewMenu, "View");
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            enabled.add(it.getItem().isEnabled);
+        return enabled;
+    };
+    EXPECT_EQ(viewItems(), juce::Array<bool>({ false, false, false }));
+
+    shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+    EXPECT_EQ(viewItems(), juce::Array<bool>({ true, true, true }));
+
+    shell.main().menuItemSelected(MainComponent::largeViewItem, MainComponent::viewMenu);
+    EXPECT_EQ(shell.main().getScale(), 1.0f);
+    EXPECT_EQ(shell.main().getWidth(), PlaceholderPage::designWidth);
+    EXPECT_EQ(shell.main().getHeight(), PlaceholderPage::designHeight);
+}
+} // namespace zavori

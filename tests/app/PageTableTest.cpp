@@ -1,0 +1,73 @@
+#include "app/PageTable.h"
+#include "app/PlaceholderPage.h"
+#include "widgets/IdleComponent.h"
+#include "widgets/WidgetEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+TEST(PageTable, FamiliesByDeviceType)
+{
+    EXPECT_EQ(pageFamilyOf(3), PageFamily::singleChannel);
+    EXPECT_EQ(pageFamilyOf(4), PageFamily::singleChannel);
+    EXPECT_EQ(pageFamilyOf(1), PageFamily::twoChannel);
+    EXPECT_EQ(pageFamilyOf(6), PageFamily::twoChannel);
+    for (int type : { 0, 2, 5, 7, -1 })
+        EXPECT_EQ(pageFamilyOf(type), PageFamily::none) << type;
+}
+
+TEST(PageTable, EveryPageOfEachFamily)
+{
+    struct Row { int number; const char* single; const char* two; };
+    const Row rows[] = {
+        { 0, "IdleComponent", "IdleComponent" },
+        { 1, "PelkaComponent", "ZTComponent" },
+        { 2, "PelkaImpulseManager", "ZTImpulseManager" },
+        { 3, "PelkaPresetManager", "ZTPresetManager" },
+        { 4, "SetupComponent", "SetupComponent" },
+        { 5, "CorvaneUpdateComponent", "CorvaneUpdateComponent" },
+        { 6, "PelkaArcadeComponent", "ZTArcadeComponent" },
+        { 7, "PelkaMarkettaComponent", "ZTMarkettaComponent" },
+    };
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ(pageClassName(row.number, PageFamily::singleChannel), row.single) << row.number;
+        EXPECT_EQ(pageClassName(row.number, PageFamily::twoChannel), row.two) << row.number;
+        EXPECT_NE(createPage(row.number, PageFamily::singleChannel), nullptr) << row.number;
+        EXPECT_NE(createPage(row.number, PageFamily::twoChannel), nullptr) << row.number;
+    }
+}
+
+TEST(PageTable, UnknownUnitsAndNumbersGetOnlyTheIdlePage)
+{
+    auto idle = createPage(0, PageFamily::none);
+    ASSERT_NE(idle, nullptr);
+    EXPECT_NE(dynamic_cast<IdleComponent*>(idle.get()), nullptr);
+
+    for (int number = 1; number <= 7; ++number)
+        EXPECT_EQ(createPage(number, PageFamily::none), nullptr) << number;
+    for (int number : { -1, 8, 100 })
+        EXPECT_EQ(createPage(number, PageFamily::singleChannel), nullptr) << number;
+}
+
+TEST(PageTable, PlaceholderFollowsTheWindowScale)
+{
+    FixedWidgetEnvironment env;
+    env.guiScale = 0.75f;
+    ScopedWidgetEnvironment installed(env);
+
+    auto page = createPage(1, PageFamily::twoChannel);
+    auto* placeholder = dynamic_cast<PlaceholderPage*>(page.get());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->getClassName(), "ZTComponent");
+    EXPECT_EQ(page->getWidth(), 900);
+    EXPECT_EQ(page->getHeight(), 600);
+
+    // The View menu changes the scale and calls resized: the page takes its new size.
+    env.guiScale = 0.5f;
+    page->resized();
+    EXPECT_EQ(page->getWidth(), 600);
+    EXPECT_EQ(page->getHeight(), 400);
+}
+} // namespace zavori

@@ -1,0 +1,56 @@
+#include "ShellTestSupport.h"
+
+#include "app/ShellController.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::RunningShell;
+
+TEST(ProgramLifetime, CommandLineStartsInCabinetInstallationMode)
+{
+    RunningShell shell("1#0A1B2C3D#3");
+    auto& unit = shell.controller().getUnitState();
+    EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), 1);
+    EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), 1);
+    EXPECT_EQ(unit.getUnitSerial(), "0A1B2C3D");
+    EXPECT_EQ(unit.deviceType.load(), 3);
+}
+
+TEST(ProgramLifetime, MalformedCommandLineChangesNothing)
+{
+    RunningShell shell("1#not-a-serial#3");
+    EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), 0);
+    EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), 0);
+    EXPECT_TRUE(shell.controller().getUnitState().getUnitSerial().isEmpty());
+}
+
+// Exit and the close button leave the same way: the quit flag first, then, when the framework
+// calls shutdown, the window with its main component, then the controller.
+TEST(ProgramLifetime, ExitAndCloseShutDownCleanlyWithAUnitOpen)
+{
+    for (const bool viaExit : { true, false })
+    {
+        auto shell = std::make_unique<RunningShell>();
+        shell->addUnit(UnitModel::halvo);
+        ASSERT_TRUE(shell->waitForPage("ZTComponent"));
+
+        if (viaExit)
+            shell->main().menuItemSelected(MainComponent::exitItem, MainComponent::fileMenu);
+        else
+            shell->window().closeButtonPressed();
+        EXPECT_EQ(shell->quitRequests, 1);
+        EXPECT_TRUE(ShellController::isQuitting());
+
+        // Asked again (the desktop's quit after the close button) it is still one request.
+        shell->window().requestQuit();
+        EXPECT_EQ(shell->quitRequests, 1);
+
+        shell->getLifetime().shutdown();
+        EXPECT_EQ(MainTraitement::getInstance(), nullptr);
+        EXPECT_EQ(shell->getLifetime().getWindow(), nullptr);
+        shell.reset();
+    }
+}
+} // namespace zavori

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/MainComponent.h"
+#include "app/PlaceholderPage.h"
+#include "app/ProgramLifetime.h"
+#include "app/VadareWindow.h"
+#include "controller/MainTraitement.h"
+#include "emulator/EmulatorBackend.h"
+#include "support/MessageLoop.h"
+#include "support/TestSupport.h"
+#include "widgets/IdleComponent.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace zavori::test
+{
+/** The program as it starts, in the test's process: controller, main window, main component,
+    with emulated units that the test adds (none from the environment). Quitting is recorded
+    instead of ending the test's message loop; the fixture shuts the program down as the
+    framework would. */
+class RunningShell
+{
+public:
+    explicit RunningShell(const juce::String& commandLine = {})
+    {
+        ::setenv("ZAVORI_EMULATED_UNITS", "", 1);
+        lifetime.initialise(commandLine);
+        controller().getTransport().addBackend(units);
+    }
+
+    ~RunningShell() { lifetime.shutdown(); }
+
+    std::shared_ptr<EmulatedUnit> addUnit(UnitModel model, const juce::String& serial = {})
+    {
+        return units->addUnit(model, serial);
+    }
+
+    MainTraitement& controller() const { return *MainTraitement::getInstance(); }
+    VadareWindow& window() const { return *lifetime.getWindow(); }
+    MainComponent& main() const { return window().getMainComponent(); }
+    ProgramLifetime& getLifetime() { return lifetime; }
+
+    juce::String pageClass() const
+    {
+        if (auto* placeholder = dynamic_cast<PlaceholderPage*>(main().getPage()))
+            return placeholder->getClassName();
+        return main().getIdlePage() != nullptr ? "IdleComponent" : juce::String();
+    }
+
+    juce::String idleText() const
+    {
+        auto* idle = main().getIdlePage();
+        return idle != nullptr ? idle->getText() : juce::String();
+    }
+
+    /** Runs the message loop until the page of that class shows. */
+    bool waitForPage(const juce::String& className, int timeoutMs = 20000)
+    {
+        return runMessageLoopUntil([&] { return pageClass() == className; }, timeoutMs);
+    }
+
+    bool waitForIdleText(const juce::String& text, int timeoutMs = 20000)
+    {
+        return runMessageLoopUntil([&] { return idleText() == text; }, timeoutMs);
+    }
+
+    int quitRequests = 0;
+
+private:
+    ScopedXdgHome home;
+    std::shared_ptr<EmulatorBackend> units = std::make_shared<EmulatorBackend>();
+    ProgramLifetime lifetime { [this] { ++quitRequests; } };
+};
+} // namespace zavori::test

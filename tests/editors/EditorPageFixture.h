@@ -1,0 +1,130 @@
+#pragma once
+
+#include "controller/UnitPresence.h"
+#include "editors/EditorServices.h"
+#include "emulator/EmulatorBackend.h"
+#include "web/FilterThread.h"
+#include "support/TestSupport.h"
+#include "widgets/WidgetEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace zavori::test
+{
+/** Runs the message loop (the page's timer, the slider notifications) until the condition
+    holds; false when it still does not after timeoutMs. */
+inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
+    }
+    return true;
+}
+
+/** Messages the page showed, recorded instead of opened. */
+struct RecordedMessages : EditorMessages
+{
+    void showMessage(const EditorMessage& message, juce::Component*) override { shown.push_back(message); }
+    void dismissAll() override { ++dismissals; }
+
+    std::vector<EditorMessage> shown;
+    int dismissals = 0;
+};
+
+/** An emulated unit connected through the real USB link (writer and reader threads, unpaced
+    emulator) and the editor services a page is built over: the unit side over the link's unit
+    state, a local session with its own cabinet filter, recorded messages. */
+struct EditorPageFixture
+{
+    explicit EditorPageFixture(UnitModel model = UnitModel::pelka)
+    {
+        transport.addBackend(backend);
+        emulated = backend->addUnit(model, "0A1B2C3D", EmulatorSettings::unpaced());
+        state.setParameterSink(&presence.getWriterSink());
+    }
+
+    ~EditorPageFixture()
+    {
+        presence.shutdown();
+        state.setParameterSink(nullptr);
+    }
+
+    /** Selects and opens the unit; true once its names, lists and values are in. */
+    bool connect()
+    {
+        now += 5000;
+        presence.timerCallback(UnitPresence::arrivalTimer);
+        presence.timerCallback(UnitPresence::connectionTimer);
+        auto open = [this] {
+            auto* w = presence.getUSBThread(false);
+            auto* r = presence.getUSBThreadR(false);
+            return w != nullptr && r != nullptr && w->isConnected() && r->isConnected();
+        };
+        if (! waitFor(open))
+            return false;
+        presence.timerCallback(UnitPresence::connectionTimer);
+        editorUnit.setReaderLookup([this]() -> ReaderState* {
+            auto* r = presence.getUSBThreadR(false);
+            return r != nullptr ? &r->getState() : nullptr;
+        });
+        return waitFor([this] {
+            return state.presetNamesComplete.load() && state.cabinetLists.isListCommitted(0)
+                   && state.getParameterEntryAt(34).value != -1 && state.getParameterEntryAt(38).value != -1;
+        });
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (! condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    /** The last [1, number, value] report the unit took for that number; -1 when none. */
+    int lastReportedValue(int number) const
+    {
+        int value = -1;
+        for (const auto& r : emulated->getReceivedReports())
+            if (r.bytes[0] == 1 && r.bytes[1] == number)
+                value = r.bytes[2];
+        return value;
+    }
+
+    /** Pumps the message loop until the unit has taken [1, number, value]. */
+    bool unitReceives(int number, int value, int timeoutMs = 3000) const
+    {
+        return pumpUntil([&] { return lastReportedValue(number) == value; }, timeoutMs);
+    }
+
+    std::atomic<juce::int64> now { 1000000 };
+    HidTransport transport;
+    std::shared_ptr<EmulatorBackend> backend = std::make_shared<EmulatorBackend>();
+    std::shared_ptr<EmulatedUnit> emulated;
+    DeviceList devices;
+    UnitState state;
+    UnitPresence presence { state, transport, devices, [this] { return now.load(); } };
+
+    UnitStateEditorUnit editorUnit { state };
+    FilterThread filter { -1 };
+    LocalEditorSession session { filter };
+    RecordedMessages messages;
+    EditorServices services { editorUnit, session, messages };
+    FixedWidgetEnvironment environment;
+    ScopedWidgetEnvironment scopedEnvironment { environment };
+    TemporaryFolder folder;
+};
+} // namespace zavori::test
