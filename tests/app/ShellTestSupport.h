@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainComponent.h"
+#include "app/PageTable.h"
 #include "app/PlaceholderPage.h"
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
@@ -43,9 +44,8 @@ public:
 
     juce::String pageClass() const
     {
-        if (auto* placeholder = dynamic_cast<PlaceholderPage*>(main().getPage()))
-            return placeholder->getClassName();
-        return main().getIdlePage() != nullptr ? "IdleComponent" : juce::String();
+        auto* page = main().getPage();
+        return page != nullptr ? page->getProperties()[pageClassProperty].toString() : juce::String();
     }
 
     juce::String idleText() const
