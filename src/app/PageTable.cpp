@@ -95,6 +95,16 @@ juce::String pageClassName(int number, PageFamily family)
 std::unique_ptr<juce::Component> createPage(int number, PageFamily family)
 {
     const auto* row = findRow(number, family);
-    return row != nullptr ? row->make(*row) : nullptr;
+    if (row == nullptr)
+        return nullptr;
+    auto made = row->make(*row);
+    made->getProperties().set(pageClassProperty, row->className);
+    return made;
+}
+
+std::unique_ptr<juce::Component> createSerialNumberPage()
+{
+    static const PageRow serialPage { -1, bothFamilies, "UpdateSerialComponent", "Serial number", placeholder };
+    return serialPage.make(serialPage);
 }
 } // namespace zavori

@@ -1,7 +1,6 @@
 #include "ShellTestSupport.h"
 
 #include "app/PageTable.h"
-#include "editors/SimulationPageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -145,14 +144,13 @@ TEST(Menus, ViewSizesAreForEditingPagesAndResizeTheWindow)
     };
     EXPECT_EQ(viewItems(), juce::Array<bool>({ false, false, false }));
 
-    shell.addUnit(UnitModel::pelka);
-    ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+    shell.addUnit(UnitModel::halvo);
+    ASSERT_TRUE(shell.waitForPage("ZTComponent"));
     EXPECT_EQ(viewItems(), juce::Array<bool>({ true, true, true }));
 
     shell.main().menuItemSelected(MainComponent::largeViewItem, MainComponent::viewMenu);
     EXPECT_EQ(shell.main().getScale(), 1.0f);
-    // The window takes the size of the single-channel editor at that scale.
-    EXPECT_EQ(shell.main().getWidth(), pelkaPageTable().width);
-    EXPECT_EQ(shell.main().getHeight(), pelkaPageTable().height);
+    EXPECT_EQ(shell.main().getWidth(), PlaceholderPage::designWidth);
+    EXPECT_EQ(shell.main().getHeight(), PlaceholderPage::designHeight);
 }
 } // namespace zavori
