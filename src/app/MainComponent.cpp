@@ -1,6 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/PageTable.h"
+#include "app/QuorleDialogWindow.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/IdleComponent.h"
 
@@ -28,9 +29,11 @@ std::mutex liveLock;
 juce::Array<MainComponent*> liveMainComponents;
 } // namespace
 
-static bool isLive(MainComponent* component)
+void MainComponent::runIfAlive(MainComponent* component, const std::function<void(MainComponent&)>& fn)
 {
-    return liveMainComponents.contains(component);
+    const std::lock_guard<std::mutex> guard(liveLock);
+    if (liveMainComponents.contains(component))
+        fn(*component);
 }
 
 //==================================================================================================
@@ -173,8 +176,6 @@ void MainComponent::componentMovedOrResized(juce::Component& component, bool, bo
 //==================================================================================================
 void MainComponent::downloadUpdateFinished()
 {
-    const std::lock_guard<std::mutex> guard(liveLock);
-    if (isLive(this))
-        updateResultsPending = true;
+    runIfAlive(this, [](MainComponent& main) { main.updateResultsPending = true; });
 }
 } // namespace zavori

@@ -13,6 +13,7 @@
 namespace zavori
 {
 class IdleComponent;
+class QuorleDialogWindow;
 
 /** The content of the main window. It holds one page at a time (the idle page or a page of the
     selected unit's family, PageTable), keeps the window the size of the page, carries the menu
@@ -115,7 +116,21 @@ public:
         noUpdateDialog = 0, missingCabinetDialog = 9, programUpdateDialog = 12, programReadyDialog = 13,
         firmwareUpdateDialog = 14, firmwareFileDialog = 15, checkingDialog = 16, noConnectionDialog = 6,
         serverErrorDialog = 7, factoryResetExplanation = 17, factoryResetConfirmation = 18,
-        factoryResetRunning = 19, factoryResetDone = 20, aboutDialog = 21, hotkeysDialog = 22
+        factoryResetRunning = 19, factoryResetDone = 20, aboutDialog = 21, hotkeysDialog = 22,
+        signInDialog = 23
+    };
+
+    /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number. The
+        framework deletes it after the call. */
+    class EditorModalComponentManager : public juce::ModalComponentManager::Callback
+    {
+    public:
+        EditorModalComponentManager(MainComponent* owner, int dialogNumber);
+        void modalStateFinished(int result) override;
+
+    private:
+        juce::Component::SafePointer<MainComponent> owner;
+        int dialogNumber;
     };
 
     /** A blocking account check under the wait overlay; shows its own message when the server
@@ -132,7 +147,7 @@ public:
     int showStoreUpdateNotice();
     /** Has the simulation editor show the account state again. */
     void refreshEditorLoginStatus();
-    juce::Component* getDialog() const noexcept { return dialog.get(); }
+    QuorleDialogWindow* getDialog() const noexcept { return dialog.get(); }
     int getCurrentDialogId() const noexcept { return currentDialogId; }
 
     //==============================================================================================
@@ -146,6 +161,11 @@ public:
     void resized() override;
 
 private:
+    /** Worker threads call their listeners without a lock, so a callback may come while the main
+        component is being deleted: fn runs only while it still exists (under a lock that the
+        destructor takes before anything is freed). */
+    static void runIfAlive(MainComponent* component, const std::function<void(MainComponent&)>& fn);
+
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
 
     // State timer steps (MainComponentStateTimer.cpp).
@@ -163,6 +183,12 @@ private:
     void choosePage(int lastRule);
 
     // Dialogs and prompts (MainComponentDialogs.cpp).
+    /** Holds the window as the open dialog, centres it and enters its modal state; the result
+        reaches dialogFinished with dialogNumber. */
+    void showAsync(std::unique_ptr<QuorleDialogWindow> window, int dialogNumber);
+    /** Centres the window and runs its modal loop; the open dialog while it runs unless one is
+        open already. */
+    int runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool stopStateTimerMeanwhile);
     bool isDialogModal() const;
     void recentreDialog();
     void openUpdateWindow(int mode, bool withStartupToggle, int dialogId);
@@ -191,7 +217,8 @@ private:
     int newestFirmwareMajor = 0, newestFirmwareMinor = 0;
     IdleComponent* idlePage = nullptr;
     std::unique_ptr<juce::Component> serialPage;
-    std::unique_ptr<juce::Component> dialog;
+    std::unique_ptr<QuorleDialogWindow> dialog;
+    double factoryResetProgress = 0.0; // the running factory reset's bar shows this
     bool serialPageRequested = false;
     std::unique_ptr<juce::Component> page;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;

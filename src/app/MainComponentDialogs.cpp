@@ -2,11 +2,81 @@
 
 #include "app/MainComponent.h"
 
+#include "app/BackupAndMigrateStep1Window.h"
+#include "app/CheckInternetWindow.h"
+#include "app/DownloadMissingCabWindow.h"
+#include "app/FactoryResetConfirmationWindow.h"
+#include "app/LoginStatusDisplay.h"
+#include "app/MarkettaLoginWindow.h"
 #include "app/PageTable.h"
 #include "app/PlaceholderPage.h"
+#include "app/QuorleLinks.h"
+#include "app/QuorleMessageWindow.h"
+#include "app/QuorleYesNoMessageWindow.h"
+#include "app/QuorleYesNoMessageWindowLongButtons.h"
+#include "app/UpdateWindow.h"
 
 namespace zavori
 {
+namespace
+{
+// The request's own time-outs end it sooner; this only bounds a request that hangs.
+constexpr int accountCheckLimitMs = 30000;
+
+/** One account check away from the message thread; it works on copies only. */
+class AccountCheckTask final : public juce::Thread
+{
+public:
+    explicit AccountCheckTask(std::function<int()> check) : juce::Thread("Account check"), check(std::move(check)) {}
+    ~AccountCheckTask() override { stopThread(2000); }
+
+    void run() override { result = check(); }
+
+    std::atomic<int> result { 0 };
+
+private:
+    std::function<int()> check;
+};
+
+juce::String hotkeysText(int deviceType)
+{
+    const auto command = juce::ModifierKeys::commandModifier == juce::ModifierKeys::ctrlModifier ? "Ctrl" : "Cmd";
+    juce::StringArray lines { "Page Up: Select previous device", "Page Down: Select next device" };
+    if (deviceType == 3 || deviceType == 4)
+    {
+        lines.add(juce::String(command) + " + F: Open the Quorle cabinet search mode");
+        lines.add("Alt + click on a parameter: Set default value");
+    }
+    else
+    {
+        lines.add("Direction arrows: Change channel focus");
+        lines.add("Shift + C: Copy the selected channel");
+        lines.add("Shift + V: Paste to the selected channel");
+        lines.add("Alt + click on a parameter: Set default value");
+    }
+    return lines.joinIntoString("\n") + juce::String::repeatedString("\t", 14);
+}
+
+juce::String serverErrorText()
+{
+    return "The Quorle website is not available now.\nPlease try later or contact support at "
+           + QuorleLinks::current().supportSite;
+}
+} // namespace
+
+//==================================================================================================
+MainComponent::EditorModalComponentManager::EditorModalComponentManager(MainComponent* ownerComponent, int number)
+    : owner(ownerComponent), dialogNumber(number)
+{
+}
+
+void MainComponent::EditorModalComponentManager::modalStateFinished(int result)
+{
+    if (owner != nullptr)
+        owner->dialogFinished(dialogNumber, result);
+}
+
+//==================================================================================================
 bool MainComponent::isDialogModal() const
 {
     return dialog != nullptr && dialog->isCurrentlyModal();
@@ -14,29 +84,389 @@ bool MainComponent::isDialogModal() const
 
 void MainComponent::recentreDialog()
 {
+    if (dialog != nullptr && dialog->isOnDesktop())
+        dialog->showCentredOver(this);
 }
 
-// STAND-INS until the dialog windows land.
-void MainComponent::openUpdateWindow(int, bool, int) {}
-void MainComponent::openMissingCabinetWindow() {}
-void MainComponent::openCheckingWindow() {}
-void MainComponent::openSignInWindow() {}
-int MainComponent::confirmLogOut() { return 0; }
-int MainComponent::showCabinetInstallationPrompt() { return 1; }
-int MainComponent::showBackupAndMigrateWindow() { return 0; }
-void MainComponent::followFactoryReset() {}
-bool MainComponent::checkInternetConnection() { return false; }
-void MainComponent::startConnectionCheck(int) {}
-void MainComponent::showDialog(int number) { if (dialog == nullptr) currentDialogId = number; }
-void MainComponent::dialogFinished(int, int) {}
-int MainComponent::showStoreUpdateNotice() { return 0; }
-void MainComponent::refreshEditorLoginStatus() {}
-void MainComponent::connectionChecked(int) {}
+void MainComponent::showAsync(std::unique_ptr<QuorleDialogWindow> window, int dialogNumber)
+{
+    dialog = std::move(window);
+    dialog->showCentredOver(this);
+    dialog->enterModalState(true, new EditorModalComponentManager(this, dialogNumber), false);
+}
+
+int MainComponent::runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool stopStateTimerMeanwhile)
+{
+    // The one dialog member holds it unless an open dialog is there already.
+    std::unique_ptr<QuorleDialogWindow> local;
+    auto* shown = window.get();
+    if (dialog == nullptr)
+        dialog = std::move(window);
+    else
+        local = std::move(window);
+
+    shown->showCentredOver(this);
+    if (stopStateTimerMeanwhile)
+        stopTimer();
+    const int result = shown->runModalLoop();
+    if (stopStateTimerMeanwhile && ! ShellController::isQuitting())
+        startTimer(100);
+
+    if (dialog.get() == shown)
+        dialog.reset();
+    return result;
+}
+
+void MainComponent::openUpdateWindow(int mode, bool withStartupToggle, int dialogId)
+{
+    showAsync(std::make_unique<UpdateWindow>(mode, withStartupToggle), dialogId);
+}
+
+void MainComponent::openMissingCabinetWindow()
+{
+    showAsync(std::make_unique<DownloadMissingCabWindow>(), missingCabinetDialog);
+    dialog->focusDefaultComponent();
+}
+
+void MainComponent::openCheckingWindow()
+{
+    showAsync(std::make_unique<CheckInternetWindow>(0), checkingDialog);
+}
+
+void MainComponent::openSignInWindow()
+{
+    if (dialog != nullptr)
+        return;
+    showAsync(std::make_unique<MarkettaLoginWindow>(), signInDialog);
+}
+
+int MainComponent::confirmLogOut()
+{
+    return runBlocking(std::make_unique<QuorleYesNoMessageWindow>("Log Out", "Log Out", "Are you sure you want to log out?",
+                                                                  "No", "Yes"),
+                       false);
+}
+
+int MainComponent::showCabinetInstallationPrompt()
+{
+    juce::String model;
+    int cabinets = 0, minutes = 0;
+    switch (shell.deviceType())
+    {
+        case 1: model = "ZT-515"; cabinets = 50; minutes = 30; break;
+        case 3: model = "Pelka"; cabinets = 32; minutes = 10; break;
+        case 4: model = "Drx"; cabinets = 32; minutes = 10; break;
+        case 6: model = "Halvo"; cabinets = 50; minutes = 30; break;
+        default: return -1;
+    }
+
+    QuorleYesNoMessageWindowLongButtons prompt(
+        "Cabinet installation window", "Quorle virtual cabinet installation",
+        "Your Corvane " + model + " does not have any Quorle virtual cabinet installed.\nDo you want to automatically load the "
+            + juce::String(cabinets) + " default Quorle virtual cabinets ?\nIt will take about " + juce::String(minutes)
+            + " minutes.\n\nYou can also install virtual cabinets manually. Choose this option if you want to install "
+              "virtual cabinets other than the default ones, or if you want to to it later.",
+        "Load default cabinets", "Load cabinets manually");
+    prompt.showCentredOver(this);
+    stopTimer();
+    const int result = prompt.runModalLoop();
+    if (! ShellController::isQuitting())
+        startTimer(50);
+    return result;
+}
+
+int MainComponent::showBackupAndMigrateWindow()
+{
+    return runBlocking(std::make_unique<BackupAndMigrateStep1Window>(), false);
+}
 
 void MainComponent::createSerialPage()
 {
-    serialPage = std::make_unique<PlaceholderPage>("UpdateSerialComponent", "Serial number");
+    serialPage = createSerialNumberPage();
     addAndMakeVisible(*serialPage);
     setSize(serialPage->getWidth(), serialPage->getHeight());
+}
+
+void MainComponent::followFactoryReset()
+{
+    auto* window = dynamic_cast<QuorleMessageWindow*>(dialog.get());
+    if (window == nullptr)
+        return;
+    factoryResetProgress = shell.getSyncProgress();
+    const char* text = nullptr;
+    switch (shell.getSyncPhase())
+    {
+        case 1: text = "Quorle Cabinet Processing..."; break;
+        case 3: text = "User Cabinet Erasing..."; break;
+        case 5: text = "Preset Processing..."; break;
+        case 7: text = "Setup Checking..."; break;
+        case 8:
+            if (window->isCurrentlyModal())
+                window->exitModalState(1);
+            return;
+        default: return;
+    }
+    window->mMessageLabel->setText(text, juce::dontSendNotification);
+}
+
+//==================================================================================================
+bool MainComponent::checkInternetConnection()
+{
+    // The request runs on its own thread while the overlay, modal over the whole window, keeps
+    // every click and key away; the state timer waits so that no page changes under a caller.
+    auto task = std::make_unique<AccountCheckTask>(shell.makeAccountCheck());
+    showWaitOverlay();
+    juce::Component::SafePointer<juce::Component> overlay(waitOverlay.get());
+    if (overlay != nullptr)
+        overlay->enterModalState(false);
+    const bool timerWasRunning = isTimerRunning();
+    stopTimer();
+
+    task->startThread();
+    const auto start = juce::Time::getMillisecondCounter();
+    while (task->isThreadRunning() && juce::Time::getMillisecondCounter() - start < (juce::uint32) accountCheckLimitMs)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    const bool finished = ! task->isThreadRunning();
+    const int result = finished ? task->result.load() : 0;
+    task.reset();
+
+    if (overlay != nullptr)
+        overlay->exitModalState(0);
+    hideWaitOverlay();
+    if (timerWasRunning && ! ShellController::isQuitting())
+        startTimer(100);
+
+    if (result == 1)
+    {
+        auto window = std::make_unique<QuorleMessageWindow>("Internet Connection Error", "Internet Connection Error",
+                                                            serverErrorText(), juce::Justification::centred);
+        window->setOneButton("Close");
+        runBlocking(std::move(window), false);
+        return false;
+    }
+    if (result == 0)
+    {
+        runBlocking(std::make_unique<CheckInternetWindow>(1), false);
+        return false;
+    }
+    return true;
+}
+
+void MainComponent::startConnectionCheck(int requestId)
+{
+    auto& connectThread = globalConnectThread();
+    connectThread.setLogin(shell.getAccountLogin(), shell.getAccountPassword());
+    connectThread.startCheck(requestId);
+
+    if (isDialogModal())
+        return;
+
+    checkWindowShown = true;
+    dialog = std::make_unique<CheckInternetWindow>(0);
+    addAndMakeVisible(*dialog);
+    dialog->setCentreRelative(0.5f, 0.5f);
+    dialog->enterModalState(true, new EditorModalComponentManager(this, noConnectionDialog), false);
+}
+
+void MainComponent::showDialog(int number)
+{
+    if (dialog != nullptr)
+        return;
+    currentDialogId = number;
+
+    const auto messageWindow = [](const juce::String& name, const juce::String& title) {
+        return std::make_unique<QuorleMessageWindow>(name, title, juce::String(), juce::Justification::centred);
+    };
+
+    std::unique_ptr<QuorleDialogWindow> window;
+    switch (number)
+    {
+        case noConnectionDialog:
+            window = std::make_unique<CheckInternetWindow>(1);
+            break;
+
+        case serverErrorDialog:
+        {
+            auto box = std::make_unique<QuorleMessageWindow>("Internet Connection Error", "Internet Connection Error",
+                                                             serverErrorText(), juce::Justification::centred);
+            box->setOneButton("Close");
+            window = std::move(box);
+            break;
+        }
+
+        case factoryResetExplanation:
+        {
+            auto box = messageWindow("Factory Reset", "Factory Reset");
+            box->mMessageLabel->setText("By performing a factory reset, all presets, Quorle cabinets and setup parameters from your "
+                                            + shell.deviceTitle()
+                                            + " will be reset to their default values. All user impulses will also be erased "
+                                              "from your device.\n\nClick on \"Next\" to continue or \"Cancel\" to exit.",
+                                        juce::dontSendNotification);
+            box->mMessageLabel->setJustificationType(juce::Justification::horizontallyJustified);
+            box->mMessageLabel->setBounds(80, 90, box->getWidth() - 160, 180);
+            box->hideHelpBar();
+            box->setTwoButtons("Cancel", "Next >");
+            window = std::move(box);
+            break;
+        }
+
+        case factoryResetConfirmation:
+            window = std::make_unique<FactoryResetConfirmationWindow>(shell.deviceTitle());
+            break;
+
+        case factoryResetRunning:
+        {
+            auto box = messageWindow("Factory Reset", "Running Factory Reset. Please wait");
+            box->mMessageLabel->setText("Processing...", juce::dontSendNotification);
+            factoryResetProgress = shell.getSyncProgress();
+            box->addProgressBar(factoryResetProgress);
+            box->setOneButton("Close");
+            box->mSingleButton->setEnabled(false);
+            box->hideHelpBar();
+            box->setWaitCursor(true);
+            window = std::move(box);
+            break;
+        }
+
+        case factoryResetDone:
+        {
+            auto box = messageWindow("Factory Reset", "Factory Reset Succeeded!");
+            box->mMessageLabel->setText("Your Corvane device has been successfully reset.", juce::dontSendNotification);
+            box->setOneButton("Close");
+            box->hideHelpBar();
+            box->setWaitCursor(false);
+            window = std::move(box);
+            break;
+        }
+
+        case aboutDialog:
+        {
+            auto box = messageWindow("About", "About");
+            box->setOneButton("OK");
+            box->mMessageLabel->setJustificationType(juce::Justification::centredLeft);
+            box->mMessageLabel->setBounds(160, 60, box->getWidth() - 320, 180);
+            box->hideHelpBar();
+            box->mMessageLabel->setText("Corvane Zavori v" + shell.getProgramVersion() + "\n\n(c) 2009-"
+                                            + juce::String(juce::Time::getCurrentTime().getYear())
+                                            + " Quorle Audio Engineering. All rights reserved.",
+                                        juce::dontSendNotification);
+            window = std::move(box);
+            break;
+        }
+
+        case hotkeysDialog:
+        {
+            auto box = messageWindow("HotKeys", "Hotkeys");
+            box->setOneButton("OK");
+            box->mMessageLabel->setJustificationType(juce::Justification::centredLeft);
+            box->mMessageLabel->setBounds(140, 60, box->getWidth() - 280, 180);
+            box->hideHelpBar();
+            box->mMessageLabel->setText(hotkeysText(shell.deviceType()), juce::dontSendNotification);
+            window = std::move(box);
+            break;
+        }
+
+        default:
+            return;
+    }
+    showAsync(std::move(window), number);
+}
+
+void MainComponent::dialogFinished(int number, int result)
+{
+    if (result == -1)
+        return;
+    dialog.reset();
+
+    switch (number)
+    {
+        case factoryResetExplanation:
+            if (result == 1)
+                showDialog(factoryResetConfirmation);
+            break;
+        case factoryResetConfirmation:
+            if (result == 0)
+                showDialog(factoryResetExplanation);
+            else if (result == 1)
+            {
+                shell.startSynchronisation(true);
+                showDialog(factoryResetRunning);
+            }
+            break;
+        case factoryResetRunning:
+            if (result == 1)
+                showDialog(factoryResetDone);
+            break;
+        case signInDialog:
+            setWindowTitle(buildWindowTitle());
+            refreshEditorLoginStatus();
+            break;
+        default:
+            break;
+    }
+}
+
+int MainComponent::showStoreUpdateNotice()
+{
+    return runBlocking(std::make_unique<QuorleYesNoMessageWindow>(
+                           "La Marketta is evolving!", "La Marketta is evolving!",
+                           "To give you access to a better user experience and new funtionnalities, we improved La Marketta. "
+                           "This version requires to update Corvane Zavori, please proceed by clicking on the \"Update\" button.",
+                           "Cancel", "Update"),
+                       true);
+}
+
+void MainComponent::refreshEditorLoginStatus()
+{
+    if (auto* editor = dynamic_cast<LoginStatusDisplay*>(page.get()))
+        editor->updateLoginStatusImage();
+}
+
+void MainComponent::connectionChecked(int requestId)
+{
+    // Called on the account-check thread: everything below runs under the message-manager lock,
+    // and only while this main component still exists.
+    const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());
+    if (! lock.lockWasGained())
+        return;
+    bool alive = false;
+    runIfAlive(this, [&alive](MainComponent&) { alive = true; });
+    // Under the message-manager lock the destructor (message thread) cannot start meanwhile.
+    if (! alive)
+        return;
+
+    if (checkWindowShown && isDialogModal())
+        dialog->exitModalState(0);
+
+    const int result = globalConnectThread().result.load();
+    refreshEditorLoginStatus();
+    checkWindowShown = false;
+
+    if (result == ConnectThread::serviceError)
+        pendingDialogRequest = 1;
+    else if (result == ConnectThread::noConnection)
+        pendingDialogRequest = 0;
+    else if (auto* updateThread = shell.getUpdateThread())
+    {
+        auto& flags = shell.flags();
+        if (requestId == 1)
+        {
+            manualCheckCounter = 1;
+            updateThread->requestProgramUpdateCheck();
+            updateThread->startThread();
+            flags.programCheckRequested = true;
+        }
+        else if (requestId == 0)
+        {
+            manualCheckCounter = 1;
+            updateThread->requestProgramUpdateCheck();
+            updateThread->requestFirmwareUpdateCheck();
+            updateThread->requestCabinetListCheck();
+            updateThread->startThread();
+            flags.programCheckRequested = true;
+            flags.firmwareCheckRequested = true;
+            flags.missingCabinetPromptShown = false;
+        }
+    }
 }
 } // namespace zavori

@@ -4,7 +4,7 @@
 #include "app/MainComponent.h"
 
 #include "app/PageTable.h"
-#include "app/MakerPages.h"
+#include "app/QuorleLinks.h"
 #include "app/UserManual.h"
 #include "platform/DesktopService.h"
 #include "widgets/CorvaneLookAndFeel.h"
@@ -197,7 +197,7 @@ void MainComponent::menuItemSelected(int id, int index)
             }
             else if (id == myAccountItem)
             {
-                getDesktopService().openUrl(shell.getStoreSiteUrl() + "index.php?controller=my-account");
+                getDesktopService().openUrl(QuorleLinks::current().storeSite + "index.php?controller=my-account");
             }
             else if (id == factoryResetItem)
             {
@@ -227,7 +227,7 @@ void MainComponent::menuItemSelected(int id, int index)
             else if (id == websiteItem)
             {
                 if (checkInternetConnection())
-                    getDesktopService().openUrl(makerWebsiteUrl);
+                    getDesktopService().openUrl(QuorleLinks::current().homePage);
             }
             else if (id == checkUpdatesItem)
                 startConnectionCheck(0);

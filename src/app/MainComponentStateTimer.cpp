@@ -5,6 +5,7 @@
 
 #include "app/FirmwareFileSearch.h"
 #include "app/PageTable.h"
+#include "app/QuorleDialogWindow.h"
 #include "app/WindowTitle.h"
 #include "controller/DeviceNames.h"
 #include "data/DeviceTables.h"

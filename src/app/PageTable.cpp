@@ -1,6 +1,7 @@
 #include "app/PageTable.h"
 
 #include "app/PlaceholderPage.h"
+#include "editors/PelkaComponent.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori
@@ -42,7 +43,7 @@ std::unique_ptr<juce::Component> idle(const PageRow&)
 // One row per page class. A page written later replaces `placeholder` with page<ItsClass>.
 const PageRow pageTable[] = {
     { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
-    { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      placeholder },
+    { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },
     { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      placeholder },
     { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         placeholder },
     { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         placeholder },
@@ -94,6 +95,16 @@ juce::String pageClassName(int number, PageFamily family)
 std::unique_ptr<juce::Component> createPage(int number, PageFamily family)
 {
     const auto* row = findRow(number, family);
-    return row != nullptr ? row->make(*row) : nullptr;
+    if (row == nullptr)
+        return nullptr;
+    auto made = row->make(*row);
+    made->getProperties().set(pageClassProperty, row->className);
+    return made;
+}
+
+std::unique_ptr<juce::Component> createSerialNumberPage()
+{
+    static const PageRow serialPage { -1, bothFamilies, "UpdateSerialComponent", "Serial number", placeholder };
+    return serialPage.make(serialPage);
 }
 } // namespace zavori

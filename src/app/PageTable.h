@@ -30,6 +30,9 @@ enum class PageFamily
 
 PageFamily pageFamilyOf(int deviceType) noexcept;
 
+/** The component property that names the class a page was made as ("PelkaComponent"). */
+inline const juce::Identifier pageClassProperty { "PageClass" };
+
 /** The class that makes page `number` for `family`, e.g. "PelkaComponent"; empty when there is
     none. Page 0 (the idle page) is the same for every family, also for PageFamily::none. */
 juce::String pageClassName(int number, PageFamily family);
@@ -38,4 +41,8 @@ juce::String pageClassName(int number, PageFamily family);
     outside 0..7, or a family without pages). Pages whose class has not been written yet are
     a placeholder showing the class name. */
 std::unique_ptr<juce::Component> createPage(int number, PageFamily family);
+
+/** The page that writes a serial number into a blank unit; the main component shows it above
+    the current page. */
+std::unique_ptr<juce::Component> createSerialNumberPage();
 } // namespace zavori

@@ -3,8 +3,10 @@
 #include "app/CommandLine.h"
 #include "app/ControllerWidgetEnvironment.h"
 #include "app/ShellController.h"
+#include "app/ShellDialogHost.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
+#include "editors/ControllerEditorServices.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/JuceDialogService.h"
 
@@ -28,6 +30,10 @@ void ProgramLifetime::initialise(const juce::String& commandLine)
     setDialogService(dialogService.get());
     widgetEnvironment = std::make_unique<ControllerWidgetEnvironment>();
     WidgetEnvironment::install(widgetEnvironment.get());
+    dialogHost = std::make_unique<ShellDialogHost>(*controller);
+    setDialogHost(dialogHost.get());
+    editorServices = std::make_unique<ControllerEditorServices>(*controller);
+    editorServices->install();
 
     window = std::make_unique<VadareWindow>(quitApplication);
 
@@ -51,6 +57,14 @@ void ProgramLifetime::shutdown()
         window.reset();
     }
 
+    // The pages have gone with the window: their services, the dialogs' host and the widgets'
+    // environment go next, the controller last.
+    editorServices.reset();
+    if (dialogHost != nullptr)
+    {
+        setDialogHost(nullptr);
+        dialogHost.reset();
+    }
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     if (widgetEnvironment != nullptr)
     {

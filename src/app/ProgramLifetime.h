@@ -10,6 +10,8 @@ namespace zavori
 class VadareWindow;
 class JuceDialogService;
 class ControllerWidgetEnvironment;
+class ControllerEditorServices;
+class ShellDialogHost;
 
 /** The order in which the program comes to life and ends. The application object runs it; tests
     run it without one.
@@ -35,6 +37,8 @@ private:
     std::function<void()> quitApplication;
     std::unique_ptr<JuceDialogService> dialogService;
     std::unique_ptr<ControllerWidgetEnvironment> widgetEnvironment;
+    std::unique_ptr<ShellDialogHost> dialogHost;
+    std::unique_ptr<ControllerEditorServices> editorServices;
     std::unique_ptr<VadareWindow> window;
 };
 } // namespace zavori

@@ -1,5 +1,6 @@
 #include "app/ShellController.h"
 
+#include "app/DialogHost.h"
 #include "app/FirmwareFileSearch.h"
 #include "controller/ControllerGlobals.h"
 #include "platform/LogWriter.h"
@@ -123,11 +124,9 @@ int ShellController::getUnitCabinetState()
     return controller.getTsrListThread().getCabinets().isEmpty() ? 1 : 2;
 }
 
-bool ShellController::checkPresetsBackup(int, int)
+bool ShellController::checkPresetsBackup(int count, int first)
 {
-    // The controller does not own the preset backup yet: a migration cannot be confirmed.
-    programLog.logPrintf("Preset backup check not available");
-    return false;
+    return getDialogHost().checkPresetsBackup(count, first);
 }
 
 bool ShellController::isFactoryResetAvailable() const
@@ -213,11 +212,6 @@ std::function<int()> ShellController::makeAccountCheck() const
     return [service = controller.getStoreAccountService(), login = accountLogin.get(), password = accountPassword.get()] {
         return verifyStoreAccount(service, login, password);
     };
-}
-
-juce::String ShellController::getStoreSiteUrl() const
-{
-    return controller.getStoreAddress().getRoot();
 }
 
 juce::String ShellController::getProgramVersion() const

@@ -125,7 +125,6 @@ public:
         the service, the login and the password, nothing of the controller. Blocks its thread for
         the request, which ends early when that (juce) thread is asked to exit. */
     std::function<int()> makeAccountCheck() const;
-    juce::String getStoreSiteUrl() const;
     juce::String getProgramVersion() const;
 
     //==============================================================================================

@@ -1,5 +1,6 @@
 #include "editors/PelkaComponent.h"
 
+#include "app/MainComponent.h"
 #include "platform/LogWriter.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"

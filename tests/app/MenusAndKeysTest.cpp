@@ -144,8 +144,8 @@ TEST(Menus, ViewSizesAreForEditingPagesAndResizeTheWindow)
     };
     EXPECT_EQ(viewItems(), juce::Array<bool>({ false, false, false }));
 
-    shell.addUnit(UnitModel::pelka);
-    ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+    shell.addUnit(UnitModel::halvo);
+    ASSERT_TRUE(shell.waitForPage("ZTComponent"));
     EXPECT_EQ(viewItems(), juce::Array<bool>({ true, true, true }));
 
     shell.main().menuItemSelected(MainComponent::largeViewItem, MainComponent::viewMenu);

@@ -34,8 +34,12 @@ TEST(PageTable, EveryPageOfEachFamily)
     {
         EXPECT_EQ(pageClassName(row.number, PageFamily::singleChannel), row.single) << row.number;
         EXPECT_EQ(pageClassName(row.number, PageFamily::twoChannel), row.two) << row.number;
-        EXPECT_NE(createPage(row.number, PageFamily::singleChannel), nullptr) << row.number;
-        EXPECT_NE(createPage(row.number, PageFamily::twoChannel), nullptr) << row.number;
+        for (const auto family : { PageFamily::singleChannel, PageFamily::twoChannel })
+        {
+            auto page = createPage(row.number, family);
+            ASSERT_NE(page, nullptr) << row.number;
+            EXPECT_EQ(page->getProperties()[pageClassProperty].toString(), pageClassName(row.number, family));
+        }
     }
 }
 

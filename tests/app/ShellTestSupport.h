@@ -1,12 +1,17 @@
 #pragma once
 
 #include "app/MainComponent.h"
+#include "app/PageTable.h"
 #include "app/PlaceholderPage.h"
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
 #include "emulator/EmulatorBackend.h"
+#include "controller/ControllerGlobals.h"
+#include "controller/ProgramFolders.h"
+#include "platform/PlatformFolders.h"
 #include "support/MessageLoop.h"
+#include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "widgets/IdleComponent.h"
 
@@ -22,14 +27,26 @@ namespace zavori::test
 class RunningShell
 {
 public:
-    explicit RunningShell(const juce::String& commandLine = {})
+    /** storeRoot: where the store service answers; by default a port where nothing listens, so
+        no test reaches the network. */
+    explicit RunningShell(const juce::String& commandLine = {}, const juce::String& storeRoot = TestHttpServer::refusedRootUrl())
     {
         ::setenv("ZAVORI_EMULATED_UNITS", "", 1);
+        writeStoreAddressOverride(ProgramFolders::locate(getPlatformFolders().getMakerFolder()).programFolder, storeRoot);
         lifetime.initialise(commandLine);
         controller().getTransport().addBackend(units);
     }
 
-    ~RunningShell() { lifetime.shutdown(); }
+    ~RunningShell()
+    {
+        lifetime.shutdown();
+        // The account of one run is not the next one's.
+        isOnline = false;
+        isLoggedIn = false;
+        accountLogin.clear();
+        accountPassword.clear();
+        accountPasswordRsa.clear();
+    }
 
     std::shared_ptr<EmulatedUnit> addUnit(UnitModel model, const juce::String& serial = {})
     {
@@ -43,9 +60,8 @@ public:
 
     juce::String pageClass() const
     {
-        if (auto* placeholder = dynamic_cast<PlaceholderPage*>(main().getPage()))
-            return placeholder->getClassName();
-        return main().getIdlePage() != nullptr ? "IdleComponent" : juce::String();
+        auto* page = main().getPage();
+        return page != nullptr ? page->getProperties()[pageClassProperty].toString() : juce::String();
     }
 
     juce::String idleText() const
@@ -68,7 +84,7 @@ public:
     int quitRequests = 0;
 
 private:
-    ScopedXdgHome home;
+    ScopedXdgHome home; // before everything that finds its folders through it
     std::shared_ptr<EmulatorBackend> units = std::make_shared<EmulatorBackend>();
     ProgramLifetime lifetime { [this] { ++quitRequests; } };
 };

@@ -1,0 +1,183 @@
+#include "ShellTestSupport.h"
+
+#include "app/CheckInternetWindow.h"
+#include "app/FactoryResetConfirmationWindow.h"
+#include "app/QuorleLinks.h"
+#include "app/QuorleMessageWindow.h"
+#include "app/UpdateWindow.h"
+#include "support/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::RunningShell;
+using test::runMessageLoopUntil;
+using test::TestHttpServer;
+
+namespace
+{
+/** Ends the next modal dialog of type Window with `result` once it shows, and tells what it was. */
+template <typename Window>
+struct ModalAnswer : private juce::Timer
+{
+    explicit ModalAnswer(int resultToGive) : result(resultToGive) { startTimer(20); }
+    void timerCallback() override
+    {
+        if (auto* window = dynamic_cast<Window*>(juce::Component::getCurrentlyModalComponent()))
+        {
+            seen = true;
+            onSeen(*window);
+            window->exitModalState(result);
+            stopTimer();
+        }
+    }
+    int result;
+    bool seen = false;
+    std::function<void(Window&)> onSeen = [](Window&) {};
+};
+
+const juce::String apiPath = "/modules/qlLicenses/api.php";
+} // namespace
+
+TEST(ShellPrompts, WebsiteOpensOnlyWhenTheServerAnswers)
+{
+    TestHttpServer server;
+    test::FakeDesktopService desktop;
+    test::ScopedDesktopService scopedDesktop(desktop);
+
+    {
+        // Nothing listens: "No Internet connection found", no browser.
+        RunningShell shell;
+        ModalAnswer<CheckInternetWindow> answer(0);
+        answer.onSeen = [](CheckInternetWindow& w) { EXPECT_EQ(w.getTitleLabel().getText(), "No Internet connection found"); };
+        shell.main().menuItemSelected(MainComponent::websiteItem, MainComponent::helpMenu);
+        EXPECT_TRUE(answer.seen);
+        EXPECT_TRUE(desktop.openedUrls.isEmpty());
+        EXPECT_EQ(shell.main().getDialog(), nullptr);
+    }
+    {
+        // The server answers (a wrong login is an answer); while it thinks, the wait overlay
+        // covers the window and the window keeps being served.
+        server.serve(apiPath, TestHttpServer::Reply::text("false", "text/plain").delayedBy(400));
+        RunningShell shell({}, server.rootUrl());
+        bool overlayShown = false;
+        juce::Timer::callAfterDelay(200, [&] { overlayShown = shell.main().getWaitOverlay()->isVisible(); });
+        shell.main().menuItemSelected(MainComponent::websiteItem, MainComponent::helpMenu);
+        EXPECT_TRUE(overlayShown);
+        EXPECT_FALSE(shell.main().getWaitOverlay()->isVisible());
+        EXPECT_EQ(desktop.openedUrls, juce::StringArray(QuorleLinks::current().homePage));
+    }
+    {
+        // An answer the service does not give: the server error message.
+        server.serve(apiPath, TestHttpServer::Reply::text("<html>busy</html>", "text/plain"));
+        desktop.openedUrls.clear();
+        RunningShell shell({}, server.rootUrl());
+        ModalAnswer<QuorleMessageWindow> answer(0);
+        answer.onSeen = [](QuorleMessageWindow& w) {
+            EXPECT_EQ(w.mTitleLabel->getText(), "Internet Connection Error");
+            EXPECT_TRUE(w.mMessageLabel->getText().startsWith("The Quorle website is not available now.\nPlease try later"));
+        };
+        shell.main().menuItemSelected(MainComponent::websiteItem, MainComponent::helpMenu);
+        EXPECT_TRUE(answer.seen);
+        EXPECT_TRUE(desktop.openedUrls.isEmpty());
+    }
+}
+
+TEST(ShellPrompts, CheckForUpdatesWithNothingNewSaysSoOnce)
+{
+    TestHttpServer server;
+    server.serve(apiPath, TestHttpServer::Reply::text("false", "text/plain"));
+    server.serve("/modules/qlLicenses/update.php",
+                 TestHttpServer::Reply::text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quorle></quorle>"));
+    RunningShell shell({}, server.rootUrl());
+    shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+
+    shell.main().menuItemSelected(MainComponent::checkUpdatesItem, MainComponent::helpMenu);
+    const auto noUpdateWindow = [&] {
+        auto* window = dynamic_cast<UpdateWindow*>(shell.main().getDialog());
+        return window != nullptr && window->getMode() == 5;
+    };
+    ASSERT_TRUE(runMessageLoopUntil(noUpdateWindow, 20000));
+    shell.main().getDialog()->exitModalState(0);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 2000));
+    EXPECT_FALSE(runMessageLoopUntil(noUpdateWindow, 1000));
+}
+
+TEST(ShellPrompts, FactoryResetWizardSteps)
+{
+    RunningShell shell;
+    auto& main = shell.main();
+    const auto finish = [&](int result) {
+        main.getDialog()->exitModalState(result);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    };
+
+    main.showDialog(MainComponent::factoryResetExplanation);
+    auto* explanation = dynamic_cast<QuorleMessageWindow*>(main.getDialog());
+    ASSERT_NE(explanation, nullptr);
+    EXPECT_EQ(explanation->mTitleLabel->getText(), "Factory Reset");
+    EXPECT_EQ(explanation->mRightButton->getButtonText(), "Next >");
+
+    // Another dialog is refused while one is open.
+    main.showDialog(MainComponent::aboutDialog);
+    EXPECT_EQ(main.getCurrentDialogId(), MainComponent::factoryResetExplanation);
+
+    finish(1);
+    ASSERT_NE(dynamic_cast<FactoryResetConfirmationWindow*>(main.getDialog()), nullptr);
+    finish(0); // "< Back"
+    ASSERT_NE(dynamic_cast<QuorleMessageWindow*>(main.getDialog()), nullptr);
+    EXPECT_EQ(main.getCurrentDialogId(), MainComponent::factoryResetExplanation);
+    finish(1);
+    finish(1); // reset chosen
+
+    auto* running = dynamic_cast<QuorleMessageWindow*>(main.getDialog());
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->mTitleLabel->getText(), "Running Factory Reset. Please wait");
+    EXPECT_FALSE(running->mSingleButton->isEnabled());
+    EXPECT_NE(running->mProgressBar, nullptr);
+
+    // A dismissal without a result leaves the window where it is.
+    main.dialogFinished(MainComponent::factoryResetRunning, -1);
+    EXPECT_EQ(main.getDialog(), running);
+
+    finish(1); // the state timer does this once the reset has finished
+    auto* done = dynamic_cast<QuorleMessageWindow*>(main.getDialog());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->mTitleLabel->getText(), "Factory Reset Succeeded!");
+    finish(0);
+    EXPECT_EQ(main.getDialog(), nullptr);
+}
+
+TEST(ShellPrompts, HotkeysFollowTheUnitFamilyAndThePlatformsCommandKey)
+{
+    struct Case { UnitModel model; const char* page; int lines; };
+    for (const auto& c : { Case { UnitModel::pelka, "PelkaComponent", 4 }, Case { UnitModel::halvo, "ZTComponent", 6 } })
+    {
+        RunningShell shell;
+        shell.addUnit(c.model);
+        ASSERT_TRUE(shell.waitForPage(c.page));
+        shell.main().showDialog(MainComponent::hotkeysDialog);
+        auto* window = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
+        ASSERT_NE(window, nullptr);
+        const auto lines = juce::StringArray::fromLines(window->mMessageLabel->getText().trimEnd());
+        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines[0], "Page Up: Select previous device");
+        if (c.lines == 4)
+            EXPECT_EQ(lines[2], "Ctrl + F: Open the Quorle cabinet search mode");
+        window->exitModalState(0);
+    }
+}
+
+TEST(ShellPrompts, AboutNamesTheVersion)
+{
+    RunningShell shell;
+    shell.main().showDialog(MainComponent::aboutDialog);
+    auto* window = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->mMessageLabel->getText().startsWith(
+        "Corvane Zavori v" + shell.controller().getProgramVersion().text + "\n\n"));
+    window->exitModalState(0);
+}
+} // namespace zavori
