@@ -250,6 +250,15 @@ void EditorFlows::enterMarkettaMode()
 
 bool EditorFlows::checkInternetConnection()
 {
+    return checkInternetConnection(page, session);
+}
+
+bool EditorFlows::checkInternetConnection(juce::Component& page, EditorSession& session)
+{
+    // The main component's check runs under its overlay and tells the user when the server
+    // cannot be reached; a page shown outside it asks the session directly.
+    if (auto* main = MainComponent::findFor(&page))
+        return main->checkInternetConnection();
     return session.checkInternetConnection();
 }
 

@@ -72,6 +72,9 @@ public:
     /** Ends every dialog still running and closes the page's windows. */
     void dismissAll();
 
+    /** The blocking account check of a page: true when the store server answered. */
+    static bool checkInternetConnection(juce::Component& page, EditorSession& session);
+
 private:
     // Shared by several flows.
     juce::String getDeviceName() override;

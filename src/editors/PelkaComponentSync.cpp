@@ -76,7 +76,10 @@ void PelkaComponent::buttonClicked(juce::Button* button)
 
     if (button == locationFilterButtons[2])
     {
-        const bool ok = session.checkInternetConnection();
+        juce::Component::SafePointer<PelkaComponent> self(this);
+        const bool ok = EditorFlows::checkInternetConnection(*this, session);
+        if (self == nullptr)
+            return; // the check's messages run a loop, during which the page may have gone
         // After a failed check the following clicks do not toggle, until a check succeeds.
         button->setClickingTogglesState(session.isAccountOnline());
         if (ok)
