@@ -3,6 +3,7 @@
 #include "controller/CabinetSender.h"
 #include "data/CurrentPresetBuffer.h"
 #include "platform/LogWriter.h"
+#include "web/InternetInfosThread.h"
 
 namespace zavori
 {
@@ -186,7 +187,16 @@ void LocalEditorSession::setMarkettaMode(bool on)
 
 bool LocalEditorSession::addToCart(int storeId)
 {
-    if (! storeCatalogueIds.contains(storeId))
+    bool known = storeCatalogueIds.contains(storeId);
+    // With the program's store information, the catalogue it fetched decides.
+    if (! known && storeInformation != nullptr)
+        for (const auto& cabinet : storeInformation->getStoreCabinets())
+            if (cabinet.id == storeId)
+            {
+                known = true;
+                break;
+            }
+    if (! known)
         return false;
     cartIds.add(storeId);
     return true;
