@@ -45,5 +45,4 @@ TEST_F(DialogTest, EveryDialogIs612By455AtEveryWindowScale)
             EXPECT_EQ(dialog->getBody().getBounds(), juce::Rectangle<int>(0, 95, 610, 310)) << name;
         }
     }
-    CorvaneLookAndFeel::getInstance().scale = 0.0f;
 }

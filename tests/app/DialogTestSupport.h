@@ -13,12 +13,21 @@
 
 namespace zavori::test
 {
-/** Dialog tests run on the program's look-and-feel, as the main component installs it. */
+/** Dialog tests run on the program's look-and-feel, as the main component installs it (with the
+    largest window size). */
 class DialogTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { juce::LookAndFeel::setDefaultLookAndFeel(&CorvaneLookAndFeel::getInstance()); }
-    void TearDown() override { juce::LookAndFeel::setDefaultLookAndFeel(nullptr); }
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(&CorvaneLookAndFeel::getInstance());
+        CorvaneLookAndFeel::getInstance().scale = 1.0f;
+    }
+    void TearDown() override
+    {
+        CorvaneLookAndFeel::getInstance().scale = 0.0f;
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    }
 };
 
 /** Enters the dialog's modal state with a callback, runs action inside it, and runs the message

@@ -85,7 +85,6 @@ TEST_F(DialogTest, FrameHasItsFixedPixelLayoutAtEveryWindowScale)
         EXPECT_EQ(dialog.getVersionLabel().getBounds(), juce::Rectangle<int>(42, 31, 50, 15));
         EXPECT_TRUE(dialog.getVersionLabel().getText().startsWith("v.4."));
     }
-    CorvaneLookAndFeel::getInstance().scale = 0.0f;
 }
 
 TEST_F(DialogTest, FrameButtonsOpenTheMakersPagesAndLeaveTheDialogModal)
