@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/EditorServices.h"
+#include "editors/QuorleEditorMessages.h"
 #include "editors/WriterPresetSender.h"
 
 namespace zavori
@@ -37,7 +38,7 @@ private:
 
 /** The editor services the application installs over its controller: the unit side over the
     controller's unit state and USB threads, the controller's session, the messages in the
-    program's alert window. The application makes one after the controller, installs it before
+    program's message window. The application makes one after the controller, installs it before
     it shows a page and destroys it (which uninstalls it) after the last page has gone. Message
     thread only. */
 class ControllerEditorServices
@@ -56,7 +57,7 @@ private:
     UnitStateEditorUnit unit;
     WriterPresetSender presetSender;
     ControllerEditorSession session;
-    AlertWindowMessages messages;
+    QuorleEditorMessages messages;
     EditorServices services { unit, session, messages };
 };
 } // namespace zavori

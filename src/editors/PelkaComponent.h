@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LoginStatusDisplay.h"
 #include "editors/EditorServices.h"
 #include "editors/ParameterControls.h"
 #include "editors/PresetMenu.h"
@@ -45,7 +46,8 @@ class PelkaComponent : public juce::Component,
                        public MicPositioner::Listener,
                        public InternetInfosThread::Listener,
                        public FilterThread::Listener,
-                       public juce::KeyListener
+                       public juce::KeyListener,
+                       public LoginStatusDisplay
 {
 public:
     /** Over the installed editor services. */
@@ -102,7 +104,7 @@ public:
     void refreshCabinetInfo();
     void refreshCabinetMenu();
     void setMicrophoneControlsVisible(bool visible);
-    void updateLoginStatusImage();
+    void updateLoginStatusImage() override;
     void handleLoginResult();
     void refreshCabinetPictures();
     void setCabinetDetailsVisible(bool visible);

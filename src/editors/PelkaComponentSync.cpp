@@ -1,5 +1,6 @@
 #include "editors/PelkaComponent.h"
 
+#include "app/MainComponent.h"
 #include "platform/LogWriter.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/SavePresetComp.h"
@@ -540,6 +541,7 @@ void PelkaComponent::advanceTransfer()
     cabinetSource = transferBank;
     session.setCurrentCabinet(cabinet, -1);
     transferStarted = false;
+    MainComponent::hideWaitOverlay();
 }
 
 //==================================================================================================
