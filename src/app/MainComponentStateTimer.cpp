@@ -428,8 +428,12 @@ void MainComponent::timerCallback()
             flags.migrationState = ShellFlags::migrationDone;
             if (belowMigration)
             {
+                // The comparison asks the unit for each preset on this thread (bounded per
+                // preset); the wait cursor shows at once, the overlay keeps clicks away.
                 showWaitOverlay();
+                juce::MouseCursor::showWaitCursor();
                 const bool matches = shell.checkPresetsBackup(64, 64);
+                juce::MouseCursor::hideWaitCursor();
                 hideWaitOverlay();
                 if (! matches)
                     flags.migrationState = ShellFlags::migrationFailed;

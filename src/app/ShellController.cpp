@@ -129,11 +129,10 @@ bool ShellController::checkPresetsBackup(int count, int first)
     return getDialogHost().checkPresetsBackup(count, first);
 }
 
-bool ShellController::isFactoryResetAvailable() const
-{
-    return false; // the controller does not own the factory reset sequence yet
-}
-
+// STAND-IN until the controller owns the factory reset sequence (FactoryReset with its host and
+// the factory content): no reset can run, so the menu keeps "Factory Reset" disabled and the
+// wizard's progress never moves.
+bool ShellController::isFactoryResetAvailable() const { return false; }
 void ShellController::startSynchronisation(bool) {}
 int ShellController::getSyncPhase() const { return 0; }
 double ShellController::getSyncProgress() const { return 0.0; }

@@ -2,7 +2,7 @@
 
 #include "editors/EditorServices.h"
 #include "editors/QuorleEditorMessages.h"
-#include "editors/WriterPresetSender.h"
+#include "controller/WriterPresetSender.h"
 
 namespace zavori
 {

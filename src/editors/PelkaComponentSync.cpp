@@ -408,10 +408,12 @@ bool PelkaComponent::applyParameter(int number)
         {
             if (! ParameterControls::applyToMenu(*micComboBox, value, 8))
                 break;
-            // The entry of the unit's microphone, also when the menu lacks its item (a cabinet
-            // whose microphones have no names): the box then selects nothing.
-            const int k = juce::jlimit(0, 7, value);
-            const int kind = juce::jlimit(0, 3, session.getMicrophoneTable(0)[(size_t) k].kind);
+            // The menu may hold fewer microphones than the unit's value names: nothing selected.
+            const int k = micComboBox->getSelectedId() - 1;
+            const auto microphones = session.getMicrophoneTable(0);
+            if (k < 0 || k >= (int) microphones.size())
+                break;
+            const int kind = juce::jlimit(0, 3, microphones[(size_t) k].kind);
             micPositioner->setMicrophone(kind);
             micMenuImage->setImage(microphonePicture(kind));
             setCabinetDetailsVisible(false);

@@ -19,16 +19,16 @@ bool isFlag(juce::juce_wchar c) { return c == '-' || c == '+' || c == ' ' || c =
 bool isLength(juce::juce_wchar c) { return c == 'h' || c == 'l' || c == 'L' || c == 'q' || c == 'j' || c == 'z' || c == 't'; }
 
 template <typename T>
-juce::String printfOne(const std::string& spec, T value)
+juce::String printfOne(const std::string& fieldSpec, T value)
 {
     char small[128];
-    const int needed = std::snprintf(small, sizeof(small), spec.c_str(), value);
+    const int needed = std::snprintf(small, sizeof(small), fieldSpec.c_str(), value);
     if (needed < 0)
         return {};
     if (needed < static_cast<int>(sizeof(small)))
         return juce::String::fromUTF8(small, needed);
     std::vector<char> big(static_cast<size_t>(needed) + 1);
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), fieldSpec.c_str(), value);
     return juce::String::fromUTF8(big.data(), needed);
 }
 
@@ -102,13 +102,13 @@ juce::String formatLogLine(const juce::String& format, const std::vector<LogArgu
         }
 
         auto start = p;
-        std::string spec;
-        while (!p.isEmpty() && isFlag(*p) && spec.size() < 8) spec += static_cast<char>(p.getAndAdvance());
-        while (!p.isEmpty() && juce::CharacterFunctions::isDigit(*p) && spec.size() < 16) spec += static_cast<char>(p.getAndAdvance());
+        std::string fieldSpec;
+        while (!p.isEmpty() && isFlag(*p) && fieldSpec.size() < 8) fieldSpec += static_cast<char>(p.getAndAdvance());
+        while (!p.isEmpty() && juce::CharacterFunctions::isDigit(*p) && fieldSpec.size() < 16) fieldSpec += static_cast<char>(p.getAndAdvance());
         if (!p.isEmpty() && *p == '.')
         {
-            spec += static_cast<char>(p.getAndAdvance());
-            while (!p.isEmpty() && juce::CharacterFunctions::isDigit(*p) && spec.size() < 24) spec += static_cast<char>(p.getAndAdvance());
+            fieldSpec += static_cast<char>(p.getAndAdvance());
+            while (!p.isEmpty() && juce::CharacterFunctions::isDigit(*p) && fieldSpec.size() < 24) fieldSpec += static_cast<char>(p.getAndAdvance());
         }
         while (!p.isEmpty() && isLength(*p)) p.getAndAdvance(); // the argument's own type decides
 
@@ -130,7 +130,7 @@ juce::String formatLogLine(const juce::String& format, const std::vector<LogArgu
             out += "%" + juce::String(start, p);
             continue;
         }
-        out += convert(spec, conversion, arguments[next++]);
+        out += convert(fieldSpec, conversion, arguments[next++]);
     }
     return out;
 }

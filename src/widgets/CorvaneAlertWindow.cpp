@@ -56,21 +56,21 @@ CorvaneAlertWindow::CorvaneAlertWindow(const juce::String& windowName, const juc
     styleDialogLabel(messageLabel);
     addAndMakeVisible(messageLabel);
 
-    for (const auto& spec : alertButtons)
+    for (const auto& layout : alertButtons)
     {
-        if (spec.mode != mode)
+        if (layout.mode != mode)
             continue;
-        auto button = std::make_unique<juce::ImageButton>(spec.text);
+        auto button = std::make_unique<juce::ImageButton>(layout.text);
         addAndMakeVisible(*button);
-        setDialogButtonPictures(*button, spec.up, spec.down, spec.width, 24, true);
-        button->setCommandToTrigger(nullptr, spec.result, false);
+        setDialogButtonPictures(*button, layout.up, layout.down, layout.width, 24, true);
+        button->setCommandToTrigger(nullptr, layout.result, false);
         button->addListener(this);
         // The window keeps the keyboard focus, so that Return and Escape always reach the
         // shortcuts rather than clicking whichever button holds the focus.
         button->setWantsKeyboardFocus(false);
-        if (spec.returnKey)
+        if (layout.returnKey)
             button->addShortcut(juce::KeyPress(juce::KeyPress::returnKey));
-        if (spec.escapeKey)
+        if (layout.escapeKey)
             button->addShortcut(juce::KeyPress(juce::KeyPress::escapeKey));
         buttons.push_back(std::move(button));
     }

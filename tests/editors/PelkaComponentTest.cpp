@@ -1,6 +1,6 @@
 #include "editors/EditorPageFixture.h"
 #include "editors/PelkaComponent.h"
-#include "editors/WriterPresetSender.h"
+#include "controller/WriterPresetSender.h"
 #include "widgets/ComboBoxSelection.h"
 
 #include <gtest/gtest.h>
