@@ -3,9 +3,9 @@
 #include "app/MainComponent.h"
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
+#include "platform/SafePngDecoder.h"
 #include "usb/UnitCabinetLists.h"
 #include "web/SafeFileName.h"
-#include "widgets/SafePngDecoder.h"
 #include "widgets/WidgetResources.h"
 
 // The cabinet browser of the page: the current cabinet kept in step with the cabinet

@@ -1,6 +1,7 @@
 #include "platform/XmlReading.h"
 
 #include <cstring>
+#include <vector>
 
 namespace zavori
 {
@@ -241,16 +242,35 @@ private:
         return element;
     }
 
+    /** The children of one element in document order, given to it once it is complete. The
+        framework's element appends a child by walking its list of children, which would make
+        reading a run of siblings quadratic; prepending is one step. */
+    class Children
+    {
+    public:
+        void add(juce::XmlElement* child) { list.emplace_back(child); }
+
+        void giveTo(juce::XmlElement& element)
+        {
+            for (auto child = list.rbegin(); child != list.rend(); ++child)
+                element.prependChildElement(child->release());
+            list.clear();
+        }
+
+    private:
+        std::vector<std::unique_ptr<juce::XmlElement>> list;
+    };
+
     /** One run of text between markup; comments inside it do not split it. */
     struct TextRun
     {
         juce::String text;
         bool meaningful = false; // holds more than white space
 
-        void flushInto(juce::XmlElement& element)
+        void flushInto(Children& children)
         {
             if (meaningful)
-                element.addChildElement(juce::XmlElement::createTextElement(text));
+                children.add(juce::XmlElement::createTextElement(text));
             text.clear();
             meaningful = false;
         }
@@ -281,6 +301,7 @@ private:
 
     bool parseContent(juce::XmlElement& element, int depth)
     {
+        Children children;
         TextRun run;
         for (;;)
         {
@@ -312,10 +333,13 @@ private:
                 continue;
             }
             if (rules.keepText)
-                run.flushInto(element);
+                run.flushInto(children);
 
             if (startsWith("</"))
+            {
+                children.giveTo(element);
                 return skipPast(">");
+            }
             if (startsWith("<![CDATA["))
             {
                 p += 9;
@@ -323,7 +347,7 @@ private:
                 if (length < 0)
                     return false;
                 if (rules.keepText)
-                    element.addChildElement(juce::XmlElement::createTextElement(juce::String(p, static_cast<size_t>(length))));
+                    children.add(juce::XmlElement::createTextElement(juce::String(p, static_cast<size_t>(length))));
                 p += length + 3;
                 continue;
             }
@@ -334,7 +358,7 @@ private:
             auto child = parseElement(depth + 1);
             if (child == nullptr)
                 return false;
-            element.addChildElement(child.release());
+            children.add(child.release());
         }
     }
 };

@@ -1,3 +1,4 @@
+#include "platform/SafePngDecoder.h"
 #include "support/JucePrinters.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
@@ -514,7 +515,7 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
                   CabinetDescriptionFile::ReadStatus::ok) << name;
         EXPECT_EQ(root->getStringAttribute("InfDate"), "2015-06-01");
     }
-    EXPECT_EQ(CabinetDescriptionFile::loadPicture(host.folder.getChildFile("Big Box 2C")).getWidth(), 5);
+    EXPECT_EQ(decodePngFileSafely(host.folder.getChildFile("Big Box 2C")).getWidth(), 5);
 
     // Up to date now: another pass fetches nothing. While the update thread downloads
     // cabinets, the pass ends before its first product.
