@@ -537,6 +537,29 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     EXPECT_EQ(idle.getRunState(), InternetInfosThread::idle);
 }
 
+TEST_F(InternetInfosThreadTest, ACutCabinetInfoFileLeavesTheDescriptionAsItWas)
+{
+    storeDescription("Older", description("InfDate=\"2015-05-31\""));
+    const auto before = test::readBytes(host.folder.getChildFile("Older.qlcab"));
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>"
+                                   + product("name=\"Older\" onSale=\"1\" infDate=\"2015-06-01\"") + "</products></s>"));
+    const auto info = test::zlibOf(description("InfDate=\"2015-06-01\"", "<Image_c Data=\""
+                                                   + test::hexOf(test::pngBytes(64, 64, juce::Colours::red)) + "\"/>"));
+    server.serve("/quorle_data/cabinets_info/Older.infocab", Reply::bytes(info).truncatedAfter((int) info.getSize() / 2));
+
+    InternetInfosThread thread(host);
+    host.listState = 2;
+    thread.addAction(3);
+    runToEnd(thread);
+
+    EXPECT_TRUE(log.contains("Err 625 Older cut short")) << log.lines().joinIntoString(" | ");
+    EXPECT_TRUE(test::readBytes(host.folder.getChildFile("Older.qlcab")) == before);
+    juce::StringArray names;
+    for (const auto& f : host.folder.findChildFiles(juce::File::findFilesAndDirectories, false))
+        names.add(f.getFileName());
+    EXPECT_EQ(names, juce::StringArray { "Older.qlcab" });
+}
+
 TEST(StoreListOrder, ComparatorsGiveTheStoresOrder)
 {
     struct NameCase { const char* first; const char* second; int sign; };
