@@ -7,6 +7,9 @@ build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-20}"
 CC=clang-14 CXX=clang++-14 "$root/scripts/build.sh" "$build" \
     -DZAVORI_BUILD_FUZZ=ON -DZAVORI_BUILD_TESTS=OFF -DZAVORI_BUILD_BENCH=OFF
+# The targets write scratch files, and the program syncs every file it writes to disk: on a
+# memory file system those syncs cost nothing.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 shopt -s nullglob
 count=0
 for target in "$build"/fuzz/fuzz_*; do
