@@ -97,6 +97,9 @@ juce::File PresetBackup::getPresetBackupFolder()
     const auto parent = serialFolder();
     if (parent == juce::File())
         return {};
+    // A backup stopped while it replaced the day's folder is finished first, so that an empty
+    // folder made here never takes the place of a complete one set aside.
+    FolderReplacement::recoverLeftovers(parent);
     const auto folder = parent.getChildFile(dateFolderName(clock()));
     if (! folder.isDirectory() && ! folder.createDirectory())
         programLog.logPrintf("Preset backup: cannot create %s", folder.getFullPathName());

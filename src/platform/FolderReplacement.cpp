@@ -71,6 +71,8 @@ void FolderReplacement::abandon()
 void FolderReplacement::recover(const juce::File& target)
 {
     const auto building = buildingFolderFor(target), previous = previousFolderFor(target);
+    if (! previous.isDirectory() && ! building.isDirectory())
+        return;
     if (previous.isDirectory())
     {
         // The old folder was set aside only once the new one was complete.
@@ -82,6 +84,7 @@ void FolderReplacement::recover(const juce::File& target)
         previous.deleteRecursively();
     }
     building.deleteRecursively();
+    programLog.logPrintf("Recovered %s from an interrupted replacement", target.getFullPathName());
 }
 
 void FolderReplacement::recoverLeftovers(const juce::File& parent)
