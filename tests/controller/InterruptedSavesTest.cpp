@@ -5,7 +5,7 @@
 #include "controller/ProgramFolders.h"
 #include "data/TopDocument.h"
 #include "platform/AtomicFileWrite.h"
-#include "support/ChildProcess.h"
+#include "support/LimitedChildProcess.h"
 #include "support/TestSupport.h"
 #include "web/FilterThread.h"
 #include "web/UserSettingsFile.h"

@@ -17,9 +17,11 @@ juce::MemoryBlock firstBytes(const juce::MemoryBlock& data, size_t count)
     return juce::MemoryBlock(data.getData(), juce::jmin(count, data.getSize()));
 }
 
-juce::MemoryBlock text(const char* s, size_t length)
+/** The bytes of a literal, embedded zeros included, without its terminating zero. */
+template <size_t N>
+juce::MemoryBlock text(const char (&s)[N])
 {
-    return juce::MemoryBlock(s, length);
+    return juce::MemoryBlock(s, N - 1);
 }
 } // namespace
 
@@ -93,18 +95,18 @@ std::vector<HostilePicture> hostilePictures()
     pictures.push_back({ "cut in its image data", firstBytes(sound, headerEnd + 8 + pixels.getSize() / 2), false });
     pictures.push_back({ "without its end chunk", pngFile({ header, pixels }), true, 5, 4 });
     pictures.push_back({ "a text chunk whose length says 2 GB",
-                         pngFile({ header, pngChunk("tEXt", text("Comment\0hello", 13), hugeLength) }), false });
+                         pngFile({ header, pngChunk("tEXt", text("Comment\0hello"), hugeLength) }), false });
     pictures.push_back({ "a compressed text chunk whose length says 2 GB",
-                         pngFile({ header, pngChunk("zTXt", text("Comment\0\0x", 10), hugeLength) }), false });
+                         pngFile({ header, pngChunk("zTXt", text("Comment\0\0x"), hugeLength) }), false });
     pictures.push_back({ "an unknown chunk whose length says 2 GB",
-                         pngFile({ header, pngChunk("prVt", text("private data", 12), hugeLength), pixels, pngEndChunk() }),
+                         pngFile({ header, pngChunk("prVt", text("private data"), hugeLength), pixels, pngEndChunk() }),
                          false });
     pictures.push_back({ "an unknown chunk with a wrong length",
-                         pngFile({ header, pngChunk("prVt", text("private data", 12), 4), pixels, pngEndChunk() }), false });
+                         pngFile({ header, pngChunk("prVt", text("private data"), 4), pixels, pngEndChunk() }), false });
     pictures.push_back({ "text, profile and unknown chunks it does not read",
-                         pngFile({ header, pngChunk("tEXt", text("Comment\0hello", 13)),
-                                   pngChunk("iCCP", text("profile\0\0\x78\x9c\x03\x00\x00\x00\x00\x01", 19)),
-                                   pngChunk("prVt", text("private data", 12)), pixels, pngEndChunk() }),
+                         pngFile({ header, pngChunk("tEXt", text("Comment\0hello")),
+                                   pngChunk("iCCP", text("profile\0\0\x78\x9c\x03\x00\x00\x00\x00\x01")),
+                                   pngChunk("prVt", text("private data")), pixels, pngEndChunk() }),
                          true, 5, 4 });
     pictures.push_back({ "a header claiming 100000 x 100000 pixels",
                          pngFile({ pngHeaderChunk(100000, 100000), pixels, pngEndChunk() }), false });

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/ChildProcess.h"
+#include "support/LimitedChildProcess.h"
 #include "support/PngFixtures.h"
 #include "support/TestSupport.h"
 

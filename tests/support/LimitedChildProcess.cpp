@@ -1,4 +1,4 @@
-#include "support/ChildProcess.h"
+#include "support/LimitedChildProcess.h"
 
 #include <cerrno>
 #include <csignal>
