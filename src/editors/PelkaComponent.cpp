@@ -42,27 +42,6 @@ constexpr MicKindPictures micKindPictures[4] = {
 constexpr juce::uint32 coverGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 
-juce::Image imageWithAlphaScaled(const juce::Image& source, float factor)
-{
-    if (! source.isValid())
-        return {};
-    auto copy = source.createCopy().convertedToFormat(juce::Image::ARGB);
-    copy.multiplyAllAlphas(factor);
-    return copy;
-}
-
-EditorServices& installedServices()
-{
-    if (auto* s = EditorServices::current())
-        return *s;
-    // Without the application's services the page shows an absent unit and changes nothing.
-    static UnitState noUnit;
-    static UnitStateEditorUnit unit(noUnit);
-    static LocalEditorSession session(globalFilterThread());
-    static AlertWindowMessages messages;
-    static EditorServices fallback { unit, session, messages };
-    return fallback;
-}
 } // namespace
 
 juce::Image PelkaComponent::powerAmpPicture(int id)
@@ -93,7 +72,7 @@ PelkaComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, Pelka
 }
 
 //==================================================================================================
-PelkaComponent::PelkaComponent() : PelkaComponent(installedServices()) {}
+PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::installedOrAbsent()) {}
 
 PelkaComponent::PelkaComponent(EditorServices& s)
     : parameterControls(pelkaPageTable()),

@@ -19,6 +19,9 @@ PictureList switchPictures();      // SwitchPictures.cpp: lamp and state buttons
 PictureList browserPictures();     // BrowserPictures.cpp: cabinet browser buttons and symbols, store buttons
 PictureList powerAmpPictures();    // PowerAmpPictures.cpp: the power-amp models' tubes
 PictureList simulationPagePictures(); // SimulationPagePictures.cpp: the simulation pages' backgrounds and overlays
+PictureList arcadeRackPictures();  // ArcadeRackPictures.cpp: the single-channel arcade page's rack and power amp
+PictureList arcadeCasePictures();  // ArcadeCasePictures.cpp: its fly case, drawer, preset block, room sign, arrows
+PictureList arcadeStagePictures(); // ArcadeStagePictures.cpp: its rooms and the microphone on its stand
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();
