@@ -470,11 +470,11 @@ void PelkaArcadeComponent::buildChildren()
     computerToggle = addFilterToggle("Computer", filter.getLocationFilter(1));
     computerToggle->setClickingTogglesState(true);
     onlineToggle = addFilterToggle("Online", false);
-    // Without the store server the online filter is off, does not toggle and shows no text.
+    // Without the store server the online filter is off, does not toggle and is greyed.
     const bool online = session.isAccountOnline();
     onlineToggle->setToggleState(online && filter.getLocationFilter(2), juce::dontSendNotification);
     onlineToggle->setClickingTogglesState(online);
-    onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colours::transparentWhite);
+    onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colours::grey);
 
     ArcadeFlyCase::Parts parts;
     parts.content = flyCaseContent;
@@ -574,9 +574,10 @@ void PelkaArcadeComponent::layoutChildren()
     picture(cabInfoPanel, 877, 327);
     button(flyCaseUpButton, 1028, 327);
     button(flyCaseDownButton, 1028, 907);
-    setScaledBoundsWithFont(infoTitleLabel, 60, 114, 234, 72, 42);
-    setScaledBoundsWithFont(infoStudioLabel, 60, 174, 234, 40, 28);
-    setScaledBoundsForTextEditor(infoDescription, 36, 280, 302, 320, 24);
+    // A long cabinet name takes two lines of the title's place.
+    setScaledBoundsWithFont(infoTitleLabel, 60, 114, 234, 72, 30);
+    setScaledBoundsWithFont(infoStudioLabel, 60, 184, 234, 30, 20);
+    setScaledBoundsForTextEditor(infoDescription, 36, 280, 290, 280, 18);
     button(infoBackButton, 20, 20);
     flyCase.layoutRows(*this);
     setScaledBoundsForVUMeter(inputMeter, 1093, 342, 120, 29);

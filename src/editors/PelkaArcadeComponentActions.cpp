@@ -125,7 +125,7 @@ void PelkaArcadeComponent::clickFilterToggle(juce::ToggleButton& toggle)
         // After a failed check the following clicks do not toggle, until a check succeeds.
         const bool online = session.isAccountOnline();
         onlineToggle->setClickingTogglesState(online);
-        onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colours::transparentWhite);
+        onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colours::grey);
         if (! reached)
             return;
         filter.setLocationFilter(2, onlineToggle->getToggleState());

@@ -469,27 +469,78 @@ juce::Image snapshotOf(juce::Component& page)
 } // namespace
 
 // The page as a player sees it, written to build/pages for review: pelka_arcade.png with the
-// rack, pelka_arcade_flycase.png with the cabinet list open, pelka_arcade_transfer.png with a
-// cabinet on its way into the unit.
+// rack (pelka_arcade_m.png and pelka_arcade_s.png at the smaller window sizes),
+// pelka_arcade_flycase.png with the cabinet list open, pelka_arcade_rooms.png with the room list,
+// pelka_arcade_info.png with a cabinet's information, pelka_arcade_transfer.png with a cabinet
+// on its way into the unit.
 TEST(PelkaArcadeComponent, SnapshotsOfThePage)
 {
-    ArcadePage p;
-    p.nameMicrophones(2, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" });
-    auto entry = p.emulated->getCabinetEntry(2);
-    entry[61] = 6; // 4x12
-    p.emulated->setCabinetEntry(2, entry);
-    for (auto [row, value] : std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 2 }, { 13, 1 }, { 26, 0 }, { 29, 22 }, { 30, 14 },
-                                                                 { 31, 30 }, { 32, 12 }, { 33, 82 }, { 35, 96 } })
-        p.emulated->setParameter(row, value, false);
-    ASSERT_TRUE(p.connect());
-    p.state.setStatusValue(0, 170);
-    p.state.setStatusValue(1, 200);
-    p.build();
-    p.listUnitCabinets();
-    pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
-    writeSnapshot(snapshotOf(*p.page), "pelka_arcade.png");
+    for (auto [scale, name] : { std::pair(1.0f, "pelka_arcade.png"), std::pair(0.75f, "pelka_arcade_m.png"),
+                                std::pair(0.5f, "pelka_arcade_s.png") })
+    {
+        ArcadePage p;
+        p.environment.guiScale = scale;
+        p.nameMicrophones(2, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" });
+        auto entry = p.emulated->getCabinetEntry(2);
+        entry[61] = 6; // 4x12
+        p.emulated->setCabinetEntry(2, entry);
+        for (auto [row, value] : std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 2 }, { 13, 1 }, { 26, 0 }, { 29, 22 },
+                                                                     { 30, 14 }, { 31, 30 }, { 32, 12 }, { 33, 82 }, { 35, 96 } })
+            p.emulated->setParameter(row, value, false);
+        p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Blue Vintage 2x12.qvx"), "Blue Vintage 2x12"));
+        ASSERT_TRUE(p.connect());
+        p.state.setStatusValue(0, 170);
+        p.state.setStatusValue(1, 200);
+        p.build();
+        p.listUnitCabinets();
+        pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
+        EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1240 * scale));
+        writeSnapshot(snapshotOf(*p.page), name);
+        if (scale != 1.0f)
+            continue;
 
-    p.page->showFlyCase(ArcadeFlyCase::cabinetList, false);
-    pumpUntil([] { return false; }, 400);
-    writeSnapshot(snapshotOf(*p.page), "pelka_arcade_flycase.png");
+        auto& page = *p.page;
+        page.showFlyCase(ArcadeFlyCase::cabinetList, false);
+        pumpUntil([] { return false; }, 250);
+        writeSnapshot(snapshotOf(page), "pelka_arcade_flycase.png");
+
+        ArcadePage::click(*page.flyCase.cabinetRow(2).info);
+        pumpUntil([] { return false; }, 250);
+        writeSnapshot(snapshotOf(page), "pelka_arcade_info.png");
+
+        ArcadePage::click(*page.changeRoomButton);
+        pumpUntil([] { return false; }, 250);
+        writeSnapshot(snapshotOf(page), "pelka_arcade_rooms.png");
+        page.showFlyCase(ArcadeFlyCase::closed, false);
+
+        // A computer cabinet goes into the unit, slowly enough to be seen on its way.
+        CabinetDescription computer;
+        computer.name = "Blue Vintage 2x12";
+        computer.isCabinet = true;
+        computer.type = 0;
+        computer.location = 1;
+        p.makeCurrent(computer);
+        page.updateCabinetPanel();
+        auto slow = EmulatorSettings::unpaced();
+        slow.paced = true;
+        slow.frameMicros = 600;
+        p.emulated->setSettings(slow);
+        ArcadePage::click(*page.loadButton);
+        auto* window = page.getFlows().getDialogs().getTransferWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getReaderProgress() > 0.4; }, 10000));
+        pumpUntil([] { return false; }, 150); // the bar shows the progress
+        auto picture = snapshotOf(page);
+        {
+            juce::Graphics g(picture);
+            g.setColour(juce::Colours::black.withAlpha(0.35f));
+            g.fillAll();
+            const auto dialog = window->createComponentSnapshot(window->getLocalBounds(), true, 1.0f);
+            g.setOpacity(1.0f);
+            g.drawImageAt(dialog, (picture.getWidth() - dialog.getWidth()) / 2, (picture.getHeight() - dialog.getHeight()) / 2);
+        }
+        writeSnapshot(picture, "pelka_arcade_transfer.png");
+        p.emulated->setSettings(EmulatorSettings::unpaced());
+        ASSERT_TRUE(pumpUntil([&] { return ! page.getFlows().getTransfer().isStarted(); }, 20000));
+    }
 }
