@@ -135,6 +135,12 @@ void UnitStateEditorUnit::sendPresetName(int preset, const juce::String& name)
         writer->sendName(preset, unitPresetText(name), 32);
 }
 
+bool UnitStateEditorUnit::isPresetNamePending() const
+{
+    auto* writer = writerLookup ? writerLookup() : nullptr;
+    return writer != nullptr && writer->isNamePending();
+}
+
 bool UnitStateEditorUnit::getUnitPresetArcadeFlag(int slot) const
 {
     return state.getUnitPresetArcadeFlag(slot);

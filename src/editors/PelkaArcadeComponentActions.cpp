@@ -13,6 +13,7 @@ namespace
 {
 constexpr int editBufferPreset = 128;
 constexpr int presetSlots = 128;
+constexpr juce::uint32 nameWaitMs = 200;
 } // namespace
 
 void PelkaArcadeComponent::buttonClicked(juce::Button* button)
@@ -274,6 +275,11 @@ void PelkaArcadeComponent::savePreset()
         const int target = answer.comboId - 1;
         unit.setUnitPresetName(target, name);
         unit.sendPresetName(editBufferPreset, name);
+        // The unit stores under the name it holds: the name goes out before the store command
+        // (the writer sends waiting commands before names), which waits for it a short while.
+        const auto until = juce::Time::getMillisecondCounter() + nameWaitMs;
+        while (unit.isPresetNamePending() && juce::Time::getMillisecondCounter() < until)
+            juce::Thread::sleep(1);
         juce::Thread::sleep(5);
         unit.sendMessage({ 115, (std::uint8_t) target });
         rebuildPresetComboBox();

@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"
+#include "editors/MicrophoneMenu.h"
 
 // The current cabinet as the page shows it: kept in step with the unit's cabinet parameters,
 // its store panel, its menu, its picture and its microphones.
@@ -167,35 +168,10 @@ void PelkaArcadeComponent::fillMicrophoneMenu(bool force)
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
-    const int m = getParameterValue(13);
-    const int n = juce::jmin(m + 1, 8);
     const bool preview = cabinet.location == 2;
     const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
-    auto familyOf = [&microphones](int id) { return juce::jlimit(0, 3, microphones[(size_t) juce::jlimit(0, 7, id - 1)].kind); };
-
-    if (! preview && micComboBox->getNumItems() >= 8 && ! force)
-    {
-        // Renamed in place: the menu keeps its items and its selection from one cabinet to the next.
-        const int selected = micComboBox->getSelectedId();
-        for (int i = 0; i < 8; ++i)
-            if (micComboBox->getItemText(i) != microphones[(size_t) i].name)
-                micComboBox->changeItemText(i + 1, microphones[(size_t) i].name);
-        micComboBox->setSelectedId(selected, juce::dontSendNotification);
-        if (m >= 0)
-            showMicrophone(familyOf(n));
-    }
-    else
-    {
-        micComboBox->clear(juce::dontSendNotification);
-        for (int i = 0; i < 8; ++i)
-            if (microphones[(size_t) i].name.isNotEmpty())
-                micComboBox->addItem(microphones[(size_t) i].name, i + 1);
-        if (m >= 0)
-        {
-            micComboBox->setSelectedId(preview ? m + 1 : n, juce::dontSendNotification);
-            showMicrophone(familyOf(n));
-        }
-    }
+    if (const auto kind = zavori::fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(13), preview, force))
+        showMicrophone(*kind);
     repaint();
 }
 

@@ -1,6 +1,5 @@
 #include "editors/PelkaArcadeComponent.h"
 
-#include "app/MarkettaLoginWindow.h"
 #include "data/DeviceTables.h"
 #include "editors/ParameterControls.h"
 #include "widgets/WidgetEnvironment.h"
@@ -258,23 +257,8 @@ void PelkaArcadeComponent::updateMarkettaButtonImages()
 void PelkaArcadeComponent::showSignInResult()
 {
     updateMarkettaButtonImages();
-    if (! session.isAccountOnline())
-        return;
-    auto* loginWindow = flows != nullptr ? flows->getLoginWindow() : nullptr;
-    if (loginWindow == nullptr)
-        return;
-    if (session.isAccountLoggedIn())
-    {
-        loginWindow->getErrorLabel().setText({}, juce::dontSendNotification);
-        loginWindow->setWaitCursor(false);
-        loginWindow->exitModalState(1);
-    }
-    else
-    {
-        loginWindow->getErrorLabel().setText("Wrong E-mail or password info", juce::dontSendNotification);
-        loginWindow->getErrorLabel().setVisible(true);
-        loginWindow->setWaitCursor(false);
-    }
+    if (flows != nullptr)
+        flows->showSignInResult();
 }
 
 //==================================================================================================

@@ -2,7 +2,6 @@
 
 #include "editors/SimulationPageStyle.h"
 
-#include "app/MarkettaLoginWindow.h"
 #include "widgets/SavePresetComp.h"
 
 #include "data/DeviceTables.h"
@@ -788,30 +787,9 @@ void PelkaComponent::updateLoginStatusImage()
 
 void PelkaComponent::handleLoginResult()
 {
-    auto* loginWindow = flows != nullptr ? flows->getLoginWindow() : nullptr;
-    if (! session.isAccountOnline())
-    {
-        onlineIndicator->setImage(loggedOutImage);
-        return;
-    }
-    if (! session.isAccountLoggedIn())
-    {
-        onlineIndicator->setImage(loggedOutImage);
-        if (loginWindow != nullptr)
-        {
-            loginWindow->getErrorLabel().setText("Wrong E-mail or password info", juce::dontSendNotification);
-            loginWindow->getErrorLabel().setVisible(true);
-            loginWindow->setWaitCursor(false);
-        }
-        return;
-    }
-    onlineIndicator->setImage(loggedInImage);
-    if (loginWindow != nullptr)
-    {
-        loginWindow->getErrorLabel().setText({}, juce::dontSendNotification);
-        loginWindow->setWaitCursor(false);
-        loginWindow->exitModalState(1);
-    }
+    onlineIndicator->setImage(session.isAccountOnline() && session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+    if (flows != nullptr)
+        flows->showSignInResult();
 }
 
 void PelkaComponent::internetInfosFinished()

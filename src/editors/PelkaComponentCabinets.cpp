@@ -4,6 +4,7 @@
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
 #include "editors/CabinetRecords.h"
+#include "editors/MicrophoneMenu.h"
 #include "widgets/WidgetResources.h"
 
 // The cabinet browser of the page: the current cabinet kept in step with the cabinet
@@ -375,53 +376,12 @@ void PelkaComponent::refreshMicrophoneMenu(bool rebuild)
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
-    const int microphone = getParameterValue(13);
-
-    if (cabinet.location == 2)
+    const bool preview = cabinet.location == 2;
+    const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    if (const auto kind = fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(13), preview, rebuild))
     {
-        const auto preview = session.getPreviewMicrophoneTable();
-        micComboBox->clear(juce::dontSendNotification);
-        for (int i = 0; i < 8; ++i)
-            if (preview[(size_t) i].name.isNotEmpty())
-                micComboBox->addItem(preview[(size_t) i].name, i + 1);
-        micComboBox->setSelectedId(microphone + 1, juce::dontSendNotification);
-        // A microphone the unit has not reported, or one outside the table, names no kind.
-        if (juce::isPositiveAndBelow(microphone, 8))
-        {
-            const int kind = juce::jlimit(0, 3, preview[(size_t) microphone].kind);
-            micPositioner->setMicrophone(kind);
-            micMenuImage->setImage(microphonePicture(kind));
-        }
-        repaint();
-        return;
-    }
-
-    const auto microphones = session.getMicrophoneTable(0);
-    const bool rename = micComboBox->getNumItems() >= 8 && ! rebuild;
-    if (rename)
-    {
-        const int selected = micComboBox->getSelectedId();
-        for (int i = 0; i < 8; ++i)
-            if (micComboBox->getItemText(i) != microphones[(size_t) i].name)
-                micComboBox->changeItemText(i + 1, microphones[(size_t) i].name);
-        micComboBox->setSelectedId(selected, juce::dontSendNotification);
-    }
-    else
-    {
-        micComboBox->clear(juce::dontSendNotification);
-        for (int i = 0; i < 8; ++i)
-            if (microphones[(size_t) i].name.isNotEmpty())
-                micComboBox->addItem(microphones[(size_t) i].name, i + 1);
-    }
-
-    if (microphone >= 0)
-    {
-        const int m = juce::jmin(microphone, 7);
-        if (! rename)
-            micComboBox->setSelectedId(m + 1, juce::dontSendNotification);
-        const int kind = juce::jlimit(0, 3, microphones[(size_t) m].kind);
-        micPositioner->setMicrophone(kind);
-        micMenuImage->setImage(microphonePicture(kind));
+        micPositioner->setMicrophone(*kind);
+        micMenuImage->setImage(microphonePicture(*kind));
     }
     repaint();
 }

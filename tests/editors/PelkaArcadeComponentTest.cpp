@@ -317,7 +317,9 @@ TEST(PelkaArcadeComponent, APresetFileGoesToTheEditBufferAndWarnsWhereItsCabinet
         EXPECT_EQ(p.messages.shown[0].windowName, "Warning");
         EXPECT_TRUE(p.messages.shown[0].text.startsWith(c.warningStart)) << p.messages.shown[0].text;
         if (c.source >= 0)
+        {
             EXPECT_TRUE(p.unitReceives(7, c.source));
+        }
     }
 }
 
