@@ -103,6 +103,14 @@ std::optional<MicrophoneTable> fileCabinetMicrophones(const CabinetListEntry& re
     return microphonesFrom(byteAt, micKindOffset - 1, micNameOffset - 1);
 }
 
+int positionByName(const juce::Array<CabinetDescription>& list, const juce::String& name)
+{
+    for (int k = 0; k < list.size(); ++k)
+        if (list.getReference(k).name == name)
+            return k;
+    return -1;
+}
+
 std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, const CabinetDescription& cabinet)
 {
     CabinetListEntry e;

@@ -34,6 +34,9 @@ std::optional<MicrophoneTable> unitCabinetMicrophones(const EditorUnit& unit, in
     the record has no header. */
 std::optional<MicrophoneTable> fileCabinetMicrophones(const CabinetListEntry& record);
 
+/** The first position of a record of that name in a cabinet list; -1 when there is none. */
+int positionByName(const juce::Array<CabinetDescription>& list, const juce::String& name);
+
 /** The record whose pictures show the cabinet: for a store cabinet the preview's (nothing while
     the preview holds another cabinet), otherwise the cabinet list's record at the cabinet's list
     index or its last record of that name. A record missing a picture gets the default geometry

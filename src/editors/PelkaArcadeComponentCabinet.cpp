@@ -51,18 +51,15 @@ void PelkaArcadeComponent::syncCurrentCabinet()
     const auto found = listsReady ? firstUnitCabinet([slot](const auto& e) { return e.index == slot; }) : std::nullopt;
     session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), " -- "), -1);
 
+    // The favourite buttons of the rows around the current cabinet, as the results have them.
     const auto results = filter.getResults();
-    const auto name = session.getCurrentCabinet(-1).name;
-    for (int i = 0; i < results.size(); ++i)
-    {
-        if (results.getReference(i).name != name)
-            continue;
-        selectedCabinetIndex = i;
-        auto favouriteAt = [&results](int k) { return juce::isPositiveAndBelow(k, results.size()) && results.getReference(k).favourite; };
-        for (int row = 1; row <= 3; ++row)
-            setFavouriteButton(*flyCase.cabinetRow(row).favourite, favouriteAt(i + row - 2));
-        break;
-    }
+    const int i = cabinetRecords::positionByName(results, session.getCurrentCabinet(-1).name);
+    if (i < 0)
+        return;
+    selectedCabinetIndex = i;
+    auto favouriteAt = [&results](int k) { return juce::isPositiveAndBelow(k, results.size()) && results.getReference(k).favourite; };
+    for (int row = 1; row <= 3; ++row)
+        setFavouriteButton(*flyCase.cabinetRow(row).favourite, favouriteAt(i + row - 2));
 }
 
 void PelkaArcadeComponent::updateCabinetPanel()

@@ -1,6 +1,7 @@
 #include "editors/PelkaArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "editors/CabinetRecords.h"
 #include "editors/ParameterControls.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
@@ -202,13 +203,8 @@ void PelkaArcadeComponent::loadPresetFileChoice(const juce::File& file)
         else
         {
             session.setCurrentCabinet(*found, -1);
-            const auto results = filter.getResults();
-            for (int k = 0; k < results.size(); ++k)
-                if (results.getReference(k).name == found->name)
-                {
-                    selectedCabinetIndex = k;
-                    break;
-                }
+            if (const int k = cabinetRecords::positionByName(filter.getResults(), found->name); k >= 0)
+                selectedCabinetIndex = k;
             if (found->location == 1 || found->location == 2)
             {
                 if (found->location == 1)

@@ -41,14 +41,8 @@ void PelkaComponent::updateCurrentCabinet()
         return nullptr;
     };
     auto selectByName = [this] {
-        const auto name = session.getCurrentCabinet(-1).name;
-        const auto results = filter.getResults();
-        for (int k = 0; k < results.size(); ++k)
-            if (results.getReference(k).name == name)
-            {
-                selectedCabinetIndex = k;
-                return;
-            }
+        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(-1).name); k >= 0)
+            selectedCabinetIndex = k;
     };
 
     if (cabinetSource == 0)
