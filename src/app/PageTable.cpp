@@ -2,6 +2,8 @@
 
 #include "app/PlaceholderPage.h"
 #include "editors/PelkaComponent.h"
+#include "managers/PelkaImpulseManager.h"
+#include "managers/ZTImpulseManager.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori
@@ -45,8 +47,8 @@ const PageRow pageTable[] = {
     { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
     { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },
     { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      placeholder },
-    { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         placeholder },
-    { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         placeholder },
+    { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         page<PelkaImpulseManager> },
+    { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         page<ZTImpulseManager> },
     { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         placeholder },
     { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         placeholder },
     { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  placeholder },
