@@ -110,8 +110,7 @@ void ImpulseManagerPage::queueReorder()
         }
     }
 
-    mBatchInsertMode = true;
-    mBatchDropRow = d;
+    mBatchReplacedFrom = mBatchReplacedCount = 0;
     mUnitList->internalMove = false;
     mUnitList->insertMode = false;
     mUnitList->dropped = false;
@@ -232,8 +231,8 @@ void ImpulseManagerPage::queueComputerDrop()
         mTransferQueue.add(request);
     }
 
-    mBatchInsertMode = insert;
-    mBatchDropRow = d;
+    mBatchReplacedFrom = insert ? 0 : d;
+    mBatchReplacedCount = insert ? 0 : n;
     mUnitList->insertMode = false;
     mUnitList->dropped = false;
     mUnitList->dropRange.clear();
@@ -296,7 +295,7 @@ void ImpulseManagerPage::confirmErase()
         request.slot = selected.getReference(i).slot - i;
         mTransferQueue.add(request);
     }
-    mBatchInsertMode = true;
+    mBatchReplacedFrom = mBatchReplacedCount = 0;
     mUnitList->insertMode = false;
     mUnitList->dropped = false;
     mUnitList->deselectAllRows();
@@ -305,7 +304,7 @@ void ImpulseManagerPage::confirmErase()
 
 bool ImpulseManagerPage::checkNameOnUnit(juce::String& name)
 {
-    const auto namesInUse = unitNamesInUse(mBatchInsertMode ? 0 : mBatchDropRow, mBatchInsertMode ? 0 : mBatchItems.size());
+    const auto namesInUse = unitNamesInUse(mBatchReplacedFrom, mBatchReplacedCount);
     if (! namesInUse.contains(name))
         return true;
 

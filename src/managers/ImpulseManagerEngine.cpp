@@ -602,7 +602,9 @@ void ImpulseManagerPage::buildInstallationBatch()
     }
     mCurrentRequest = 0;
     mBatchItems = installed;
-    mBatchInsertMode = true;
+    // Mode 3 erases every row before the first write: their names are no longer in use then.
+    mBatchReplacedFrom = 0;
+    mBatchReplacedCount = mode == 3 ? mUnitList->usedCount : 0;
     mInstallationMode = mode;
     mAutoQueued = true;
     mUnitList->insertMode = false;

@@ -133,8 +133,7 @@ void ImpulseManagerPage::queuePendingInstall(int freeSlot)
         request.name = file.getFileNameWithoutExtension();
     mTransferQueue.add(request);
     mBatchItems.clear();
-    mBatchInsertMode = true;
-    mBatchDropRow = freeSlot;
+    mBatchReplacedFrom = mBatchReplacedCount = 0;
     mPendingInstall = false;
     manager.clearPendingInstallFile();
     mAutoQueued = true;

@@ -150,10 +150,10 @@ public:
     bool mTreeStateSaved = false;
     std::unique_ptr<juce::XmlElement> mTreeState;
 
-    /** Of the running batch: what its drop was (the write-time name check needs it after the
-        list's own drop state has been reset), and whether it installs the default cabinets. */
-    bool mBatchInsertMode = true;
-    int mBatchDropRow = 0;
+    /** Of the running batch: the unit-list rows it replaces (the write-time name check leaves
+        their names out, long after the list's own drop state has been reset), and whether it
+        installs the default cabinets. */
+    int mBatchReplacedFrom = 0, mBatchReplacedCount = 0;
     int mInstallationMode = 0;
 
     // The children, in creation order.

@@ -17,12 +17,23 @@ struct PelkaWithCabinets : ManagerPageFixture
             emulated->setCabinet(slot, "Cab " + juce::String(slot));
     }
 
-    bool start()
+    /** Connects, waits for every bank's list, builds the page and lets it settle. */
+    bool start(bool clearLogs = true)
     {
         if (! connect())
             return false;
+        const int lists = twoChannel ? 2 : 5;
+        if (! waitFor([&] {
+                for (int list = 0; list < lists; ++list)
+                    if (! state.cabinetLists.isListCommitted(list))
+                        return false;
+                return true;
+            }))
+            return false;
         build();
-        emulated->clearLogs();
+        pumpUntil([] { return false; }, 250);
+        if (clearLogs)
+            emulated->clearLogs();
         return true;
     }
 };
@@ -52,8 +63,7 @@ TEST(ImpulseManager, TheUnitListShowsTheBankUpToItsFirstFreeSlot)
                   c.model == UnitModel::pelka ? "Corvane Pelka" : "Corvane Halvo");
 
         // A user bank whose first entry is free.
-        p.page->mUserBankButtons[0]->triggerClick();
-        pumpUntil([] { return false; }, 30);
+        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
         EXPECT_EQ(p.page->mView, 1);
         ASSERT_EQ(items.size(), 1);
         EXPECT_EQ(items[0].name, "Drop your local user files here.");
@@ -180,7 +190,7 @@ TEST(ImpulseManager, AUserFileWhoseNameIsOnTheUnitIsRenamedOrLeftOut)
         PelkaWithCabinets p(0);
         p.emulated->setUserImpulse(0, 0, "Take");
         ASSERT_TRUE(p.start());
-        p.page->mUserBankButtons[0]->triggerClick();
+        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
         ASSERT_EQ(p.page->mUnitList->items[0].name, "Take");
 
         for (const char* name : { "Take.wav", "Other.wav" })
@@ -396,7 +406,7 @@ TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInThe
         p.filter.setTypeFilter(0, true);
         p.filter.startFiltering(1);
         ASSERT_TRUE(EditorPageFixture::waitFor([&] { return p.filter.passState.load() == 2; }));
-        ASSERT_TRUE(p.start());
+        ASSERT_TRUE(p.start(false));
         ASSERT_TRUE(pumpUntil([&] { return p.page->mInstallationMode != 0; })) << mode;
         ASSERT_TRUE(p.batchEnds()) << mode;
 

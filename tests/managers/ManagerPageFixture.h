@@ -144,10 +144,20 @@ struct ManagerPageFixture : FlowPageFixture
         list.dropped = true;
     }
 
-    /** Pumps until the batch is over and the unit's list has been taken in again. */
+    /** Pumps until the batch is over: the unit was asked for its list and the page took it in. */
     bool batchEnds(int timeoutMs = 20000)
     {
-        return pumpUntil([&] { return page->mTransferQueue.isEmpty() && page->mCurrentRequest == 0; }, timeoutMs);
+        return pumpUntil([&] {
+            return ! commands({ 8 }).empty() && ! page->mUnitList->dropped && page->mTransferQueue.isEmpty()
+                   && page->mCurrentRequest == 0;
+        }, timeoutMs);
+    }
+
+    /** Clicks a button as the user does (the click arrives through the message loop). */
+    static void click(juce::Button& button)
+    {
+        button.triggerClick();
+        pumpUntil([] { return false; }, 30);
     }
 
     /** The names in the emulated unit's cabinet bank, up to the first free slot. */
