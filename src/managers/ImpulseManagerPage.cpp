@@ -17,6 +17,8 @@ constexpr juce::uint32 outlineGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 transparentWhite = 0x00FFFFFF;
 const juce::String searchHint = "Search (Ctrl + F)";
+// The search field sits right of the filter toggles, whose texts our typeface makes wider.
+constexpr int searchFieldCabinetX = 392, searchFieldUserX = 282, searchFieldWidth = 190;
 
 const juce::String cabinetBankPictureOn = "btn_cabmic_on_png";
 const juce::String cabinetBankPictureOnDown = "btn_cabmic_on_down_png";
@@ -99,6 +101,7 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     scale = WidgetEnvironment::current().getGuiScale();
 
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
+    lookAndFeel.scale = scale;
     lookAndFeel.setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour(0xFFADD8E6));
     lookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colours::white.withAlpha((juce::uint8) 230));
     lookAndFeel.setColour(juce::BubbleComponent::backgroundColourId, juce::Colour(0xFF0E345A));
@@ -331,7 +334,10 @@ void ImpulseManagerPage::resized()
     setScaledBounds(mTypeBassButton.get(), 176, 236, 168, 22);
     setScaledBounds(mLocationUnitButton.get(), 276, 212, 168, 22);
     setScaledBounds(mLocationComputerButton.get(), 276, 236, 168, 22);
-    setScaledBoundsForTextEditor(mSearchField.get(), userView ? 282 : 376, 224, 168, 22, 18);
+    setScaledBoundsForTextEditor(mSearchField.get(), userView ? searchFieldUserX : searchFieldCabinetX, 224,
+                                 searchFieldWidth, 22, 18);
+    // The text stops short of the magnifier (or the clear button) at the field's right end.
+    mSearchField->setBorder(juce::BorderSize<int>(1, 1, 1, scaled(24)));
     setClearSearchPicture(mSearchField->getText().isNotEmpty());
     setScaledBounds(mComputerList.get(), 146, 270, 442, 366);
     setScaledBounds(mFileBrowser.get(), 146, 266, 448, 368);
@@ -373,26 +379,33 @@ void ImpulseManagerPage::paint(juce::Graphics& g)
     g.setColour(juce::Colours::black);
     g.drawRect(listArea, 1.0f);
 
+    // The title keeps to its nameplate, left of the bank label.
+    const juce::String title = "MEMORY MANAGER";
+    auto font = makeResourceFont("corvane_sans_3", 36.0f * s);
+    const float room = 350.0f * s;
+    const float width = font.getStringWidthFloat(title);
+    if (width > room)
+        font.setHorizontalScale(room / width);
     g.setColour(juce::Colours::white);
-    g.setFont(makeResourceFont("corvane_sans_3", 36.0f * s));
-    g.drawSingleLineText("MEMORY MANAGER", (int) (120.0f * s), (int) (120.0f * s), juce::Justification::left);
+    g.setFont(font);
+    g.drawSingleLineText(title, (int) (120.0f * s), (int) (120.0f * s), juce::Justification::left);
 }
 
 //==================================================================================================
 void ImpulseManagerPage::setClearSearchPicture(bool hasText)
 {
-    const bool userView = mView != 0;
+    const int fieldRight = (mView != 0 ? searchFieldUserX : searchFieldCabinetX) + searchFieldWidth;
     if (hasText)
     {
         const auto picture = loadResourceImageOrStandIn("remove_line4_2_png", 19, 19, "x");
         mClearSearchButton->setImagePair(picture, picture);
-        setScaledBounds(mClearSearchButton.get(), userView ? 429 : 523, 228, 15, 15);
+        setScaledBounds(mClearSearchButton.get(), fieldRight - 21, 228, 15, 15);
     }
     else
     {
         const auto picture = loadResourceImageOrStandIn("loupe_grey_png", 30, 24);
         mClearSearchButton->setImagePair(picture, picture);
-        setScaledBounds(mClearSearchButton.get(), userView ? 427 : 521, 226, 19, 19);
+        setScaledBounds(mClearSearchButton.get(), fieldRight - 23, 226, 19, 19);
     }
 }
 

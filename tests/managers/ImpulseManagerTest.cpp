@@ -420,3 +420,63 @@ TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInThe
         EXPECT_EQ(p.emulated->getReceivedFiles().size(), mode == 1 ? 2u : 3u) << "installed once";
     }
 }
+
+namespace
+{
+void writeSnapshot(juce::Component& page, const juce::String& name)
+{
+    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
+    folder.createDirectory();
+    const auto file = folder.getChildFile(name);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
+    juce::PNGImageFormat().writeImageToStream(snapshot, out);
+}
+} // namespace
+
+// The page as a player sees it, written to build/pages for review: the cabinet view of both
+// twins with computer cabinets and a drag hovering, and a user bank with the folder tree.
+TEST(ImpulseManager, SnapshotsOfBothTwins)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        const bool pelka = model == UnitModel::pelka;
+        PelkaWithCabinets p(0, model);
+        const char* cabinets[] = { "British 4x12 Greenback", "Open Back 2x12 Blue", "US 4x10 Tweed", "Bass 8x10 Fridge",
+                                   "Oversized 4x12 V30", "Jazz 1x15" };
+        for (int slot = 0; slot < 6; ++slot)
+            p.emulated->setCabinet(slot, cabinets[slot], slot * 3 % 22, slot == 3 ? 1 : 0);
+        p.emulated->setUserImpulse(0, 0, "My Room Mic");
+        p.emulated->setUserImpulse(0, 1, "Dark Ribbon");
+        for (const char* name : { "Boutique 2x12 Alnico", "Celestial 1x12", "Vintage 4x12 Pre-Rola", "Studio 2x10" })
+            p.addComputerCabinet(name);
+        p.computerCabinets.getReference(1).type = 1;
+        p.computerCabinets.getReference(2).location = 0;
+        for (auto& d : p.computerCabinets)
+            d.sizeName = "2x12";
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        p.page->mComputerList->selectRow(0);
+        p.page->mActionLabel->setText("INSERT", juce::dontSendNotification);
+        p.page->mUnitList->dropRow = 2;
+        p.page->mUnitList->insertMode = true;
+        p.page->mUnitList->repaint();
+        writeSnapshot(*p.page, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
+        p.page->mUnitList->dropRow = -1;
+        p.page->mUnitList->insertMode = false;
+
+        auto folder = p.session.userImpulseFolder;
+        for (const char* name : { "Rooms/Hall.wav", "Rooms/Chapel.aif", "Takes/Clean take.wav", "Room Mic.tur" })
+        {
+            folder.getChildFile(name).getParentDirectory().createDirectory();
+            writeImpulseWav(folder.getChildFile(name));
+        }
+        p.page->refreshUserFileTree();
+        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        ASSERT_TRUE(pumpUntil([&] { return p.page->getFileTree() != nullptr && p.page->getFileTree()->getNumRowsInTree() >= 3; }));
+        pumpUntil([] { return false; }, 200);
+        writeSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
+    }
+}

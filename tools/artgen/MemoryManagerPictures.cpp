@@ -29,19 +29,13 @@ void memoryManagerBackground(juce::Graphics& g, const Frame& f)
     g.fillRect(nameplate.withTrimmedLeft(8.0f).withTrimmedRight(8.0f).withY(nameplate.getBottom() - 7.0f).withHeight(2.0f));
 
     // The bank row: "BANK :" and the bank buttons, then the quit button.
-    panel::lightInset(g, box(486, 84, 660, 48), 72);
-    panel::recess(g, box(592, 92, 968 - 592 + 304, 34), 5.0f);
-    panel::recess(g, box(1396, 92, 68, 34), 5.0f);
+    panel::lightInset(g, box(484, 86, 116, 44), 72);
 
     // The two sides: the page writes their titles and counts in black above the lists.
-    panel::lightInset(g, box(120, 140, 494, 510), 73);
-    panel::lightInset(g, box(942, 140, 494, 510), 74);
+    panel::lightInset(g, box(120, 134, 494, 516), 73);
+    panel::lightInset(g, box(942, 134, 494, 516), 74);
     panel::recess(g, box(146, 266, 448, 370), 2.0f);
     panel::recess(g, box(969, 270, 440, 366), 2.0f);
-    engraved(g, "COMPUTER", { 120.0f, 142.0f, 494.0f, 14.0f }, Face::sansBold, 10.0f, palette::labelOnLight.withAlpha(0.55f),
-             juce::Justification::centred, 0.3f);
-    engraved(g, "CORVANE", { 942.0f, 142.0f, 494.0f, 14.0f }, Face::sansBold, 10.0f, palette::labelOnLight.withAlpha(0.55f),
-             juce::Justification::centred, 0.3f);
 
     // The console between them: the "Action" display, then drag and drop over the trash.
     const juce::Rectangle<float> console(648.0f, 200.0f, 262.0f, 330.0f);
@@ -64,8 +58,8 @@ void memoryManagerBackground(juce::Graphics& g, const Frame& f)
 
     // The transfer's progress, in black on light.
     panel::lightInset(g, box(622, 540, 310, 134), 76);
-    for (int x : { 20, 1520 })
-        vents(g, { (float) x + 30.0f, 300.0f, 10.0f, 100.0f }, 1);
+    engraved(g, "TRANSFER", { 622.0f, 544.0f, 310.0f, 12.0f }, Face::sansBold, 9.0f, palette::labelOnLight.withAlpha(0.45f),
+             juce::Justification::centred, 0.3f);
 }
 
 /** The "Action" display: a dark glass the page writes white capitals on. */
