@@ -253,16 +253,29 @@ void ImpulseManagerPage::itemDropped(const SourceDetails& details)
 {
     if (! mTrashImage->getBounds().contains(details.localPosition))
         return;
-    if (details.sourceComponent.get() == mUnitList.get())
+    mActionLabel->setText({}, juce::dontSendNotification);
+    // The question comes once the drag is over, so its picture is gone from the screen.
+    const bool fromUnit = details.sourceComponent.get() == mUnitList.get();
+    juce::MessageManager::callAsync([self = juce::WeakReference<ImpulseManagerPage>(this), fromUnit] {
+        if (self != nullptr)
+            self->trashDropped(fromUnit);
+    });
+}
+
+void ImpulseManagerPage::trashDropped(bool fromUnitList)
+{
+    if (fromUnitList)
     {
         confirmErase();
         return;
     }
+    juce::WeakReference<ImpulseManagerPage> self(this);
     if (isCabinetView())
         dialogs->tell("Erase Cabinets", "This operation is not possible on local Quorle cabinets.");
     else
         dialogs->tell("Erase user files", "This operation is not possible on local user files.");
-    mTransferQueue.clear();
+    if (self != nullptr)
+        mTransferQueue.clear();
 }
 
 void ImpulseManagerPage::confirmErase()

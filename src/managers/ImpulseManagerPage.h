@@ -120,6 +120,9 @@ public:
     void setControlsEnabled(bool enabled);
     bool checkNameOnUnit(juce::String& name);
     void confirmErase();
+    /** Entries dropped on the trash: from the unit list they are erased once confirmed; local
+        files cannot be. */
+    void trashDropped(bool fromUnitList);
 
     // The engine.
     void buildInstallationBatch();

@@ -66,6 +66,8 @@ void CorvaneManagerDialogs::showWelcome(const juce::String& title, const juce::S
     welcomeWindow = std::make_unique<QuorleMessageWindow>(title, title, message, juce::Justification::centredLeft);
     welcomeWindow->setOneButton("OK");
     welcomeWindow->addDontShowAgainToggle();
+    // The whole text in the message's place: a smaller type than the window's own.
+    welcomeWindow->mMessageLabel->setFont(welcomeWindow->mMessageLabel->getFont().withHeight(15.0f));
     welcomeWindow->hideSocialButtons();
     welcomeDone = std::move(closed);
     welcomeWindow->showCentredOver(&page);

@@ -480,3 +480,22 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         writeSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
     }
 }
+
+TEST(ImpulseManager, LocalFilesDroppedOnTheTrashAreRefusedUnitEntriesAreErased)
+{
+    PelkaWithCabinets p(4);
+    p.addComputerCabinet("Local");
+    ASSERT_TRUE(p.start());
+    p.showComputerCabinets();
+    p.page->mComputerList->selectRow(0);
+    p.page->trashDropped(false);
+    ASSERT_EQ(p.dialogs->titles("tell"), juce::StringArray { "Erase Cabinets" });
+    EXPECT_EQ(p.dialogs->shown[0].message, "This operation is not possible on local Quorle cabinets.");
+
+    p.page->mUnitList->selectRow(1);
+    p.dialogs->answers.push_back(true);
+    p.page->trashDropped(true);
+    ASSERT_TRUE(p.batchEnds());
+    EXPECT_EQ(p.commands({ 108 }), (Commands { { 108, 1, 0 } }));
+    EXPECT_EQ(p.unitCabinetNames(), (juce::StringArray { "Cab 0", "Cab 2", "Cab 3" }));
+}
