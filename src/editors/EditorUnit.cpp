@@ -88,6 +88,12 @@ void UnitStateEditorUnit::clearOperationDone()
         r->operationDone.store(false);
 }
 
+void UnitStateEditorUnit::raiseOperationDone()
+{
+    if (auto* r = reader())
+        r->operationDone.store(true);
+}
+
 void UnitStateEditorUnit::setReaderProgress(float progress)
 {
     if (auto* r = reader())

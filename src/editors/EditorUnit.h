@@ -55,6 +55,8 @@ public:
     /** The reader's operation-finished flag (the unit reported the end of an operation). */
     virtual bool isOperationDone() const = 0;
     virtual void clearOperationDone() = 0;
+    /** Raises the flag as the unit's report would: whoever waits for the unit next goes on. */
+    virtual void raiseOperationDone() = 0;
     virtual void setReaderProgress(float progress) = 0;
     /** The progress 0..1 of the file transfer under way, as the reader takes it from the unit's
         reports and as the writer counts what it sent. */
@@ -114,6 +116,7 @@ public:
     void moveEntry(int from, int to, int bank) override;
     bool isOperationDone() const override;
     void clearOperationDone() override;
+    void raiseOperationDone() override;
     void setReaderProgress(float progress) override;
     double getReaderProgress() const override;
     double getWriterProgress() const override;

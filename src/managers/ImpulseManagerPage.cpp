@@ -285,7 +285,7 @@ ImpulseManagerPage::~ImpulseManagerPage()
         if (manager.getPendingInstallFile() != juce::File())
             manager.clearPendingInstallFile();
         // Whoever waits for the unit next does not wait for a step this page abandoned.
-        unit.clearOperationDone();
+        unit.raiseOperationDone();
     }
 
     mUnitList->items.clear();
