@@ -26,8 +26,7 @@ struct UnitPageFixture : EditorPageFixture
             return false;
         const int setupRow = UnitState::isTwoChannelType(emulated->getFamily().deviceKind) ? 137 : 48;
         return waitFor([this, setupRow] {
-            return state.getParameterEntryAt(setupRow).value != -1 && state.reportSeen.load()
-                   && state.firmwareMajor.load() != 255;
+            return state.getParameterEntryAt(setupRow).value != -1 && state.firmwareMajor.load() != 255;
         });
     }
 
