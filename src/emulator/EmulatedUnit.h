@@ -64,9 +64,11 @@
     [0x7E, 0x7E, 0xFF]           counted (the host's reply).
     0x6E / 0x6F / 0x70           the file receiver (FileReceiver); a file it completes is stored
                                  (cabinet slot, user-impulse slot, firmware) and answered with
-                                 [4, 13]; firmware then restarts the unit in mode 2 with its
-                                 identity. Cabinets go to bank 0 (put in before the entry at
-                                 slot = zone, unless the bank is full from there) or play at once
+                                 [4, 13]; the last firmware file (single-channel type 4, the
+                                 two-channel second file) then restarts the unit in mode 2 with
+                                 its identity and the file's version. Cabinets go to bank 0 (put
+                                 in before the entry at slot = zone, unless the bank is full from
+                                 there) or play at once
                                  (banks 6 and 7); user impulses go to banks 1..4 (list numbers,
                                  as [4, 108] counts them) or play at once (bank 5).
     anything else                kept in the received log, no answer.

@@ -3,6 +3,8 @@
 
 #include "emulator/EmulatedUnit.h"
 
+#include "data/FirmwareFile.h"
+
 namespace zavori
 {
 static std::uint8_t low8(int v) noexcept
@@ -344,14 +346,24 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
     }
     finishOperation();
 
-    const bool firmware = file.type == 1 || file.type == 2 || file.type == 4;
-    if (firmware)
+    // A two-channel unit takes its firmware in two files and restarts after the second; a
+    // single-channel unit restarts after its one file, which names its version in its header.
+    if (file.type == 4)
     {
-        if (file.type == 2 && file.versionMajor >= 0)
+        const auto header = SingleChannelFirmwareHeader::read(file.data.data(), file.data.size());
+        if (header.deviceType == family.deviceKind)
         {
-            firmwareMajor = file.versionMajor;
-            firmwareMinor = file.versionMinor;
+            firmwareMajor = header.version.major;
+            firmwareMinor = header.version.minor;
         }
+    }
+    if (file.type == 2 && file.versionMajor >= 0)
+    {
+        firmwareMajor = file.versionMajor;
+        firmwareMinor = file.versionMinor;
+    }
+    if (file.type == 2 || file.type == 4)
+    {
         unitMode = 2;
         emitIdentity();
     }

@@ -368,10 +368,13 @@ void ImpulseManagerPage::paint(juce::Graphics& g)
 {
     const float s = scale;
     g.fillAll(juce::Colours::white);
-    const auto background = loadResourceImage("background_empty_wide_png");
-    if (background.isValid())
-        g.drawImage(background, 0, 0, (int) ((float) background.getWidth() * s), (int) ((float) background.getHeight() * s),
-                    0, 0, background.getWidth(), background.getHeight());
+    for (const char* name : { "background_empty_wide_png", "memory_manager_panels_png" })
+    {
+        const auto picture = loadResourceImage(name);
+        if (picture.isValid())
+            g.drawImage(picture, 0, 0, (int) ((float) picture.getWidth() * s), (int) ((float) picture.getHeight() * s),
+                        0, 0, picture.getWidth(), picture.getHeight());
+    }
 
     const juce::Rectangle<float> listArea(146.0f * s, 294.0f * s, 441.0f * s, 342.0f * s);
     g.setColour(juce::Colours::white);

@@ -20,6 +20,7 @@ PictureList browserPictures();     // BrowserPictures.cpp: cabinet browser butto
 PictureList powerAmpPictures();    // PowerAmpPictures.cpp: the power-amp models' tubes
 PictureList simulationPagePictures(); // SimulationPagePictures.cpp: the simulation pages' backgrounds and overlays
 PictureList memoryManagerPictures(); // MemoryManagerPictures.cpp: the memory manager's background, display, bank buttons
+PictureList unitPagePictures();    // UnitPagePictures.cpp: setup, firmware-update and manager page backgrounds, quit button
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();

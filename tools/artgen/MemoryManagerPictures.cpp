@@ -2,9 +2,9 @@
 #include "PanelFurniture.h"
 #include "Style.h"
 
-// The memory manager page: its wide background (the faceplate with the light insets the page
-// writes its black labels on), the "Action" display, the drag-and-drop and trash pictures, the
-// bank buttons in their states and the quit button.
+// The memory manager page: its panels over the shared wide background (the light insets the page
+// writes its black labels on), the "Action" display, the drag-and-drop and trash pictures and the
+// bank buttons in their states.
 namespace zavori::artgen
 {
 namespace
@@ -16,11 +16,10 @@ layout::Box box(int x, int y, int w, int h)
     return { x, y, w, h };
 }
 
-/** 1554 x 700: the page's design size. Every area is where the page places the children it
-    belongs to. */
-void memoryManagerBackground(juce::Graphics& g, const Frame& f)
+/** The page's panels, laid over the wide rack front at its design size (1553 x 700). Every
+    area is where the page places the children it belongs to. */
+void memoryManagerPanels(juce::Graphics& g, const Frame&)
 {
-    panel::faceplate(g, f.area(), 71);
 
     // The title's nameplate: the page writes "MEMORY MANAGER" in white on it.
     const juce::Rectangle<float> nameplate(104.0f, 80.0f, 372.0f, 54.0f);
@@ -162,16 +161,6 @@ PictureRecipe bankButton(const char* file, const char* label, Lit lit, bool pres
     });
 }
 
-PictureRecipe quitButton(const char* file, bool pressed)
-{
-    return picture(file, 60, 26, [=](juce::Graphics& g, const Frame& f) {
-        const auto area = f.area().reduced(0.5f);
-        buttonBody(g, area, 4.0f, pressed);
-        text(g, "QUIT", buttonFace(area, pressed), Face::sansBold, 12.5f,
-             pressed ? palette::signalRed : palette::labelOnDark, juce::Justification::centred, 0.08f);
-    });
-}
-
 void addBank(PictureList& list, const char* stem, const char* label)
 {
     const juce::String base(stem);
@@ -186,12 +175,10 @@ void addBank(PictureList& list, const char* stem, const char* label)
 PictureList memoryManagerPictures()
 {
     PictureList list {
-        opaquePicture("background_empty_wide.png", 1554, 700, memoryManagerBackground),
+        picture("memory_manager_panels.png", 1553, 700, memoryManagerPanels),
         picture("lcd.png", 198, 36, actionDisplay),
         picture("dragdrop4.png", 112, 112, dragAndDrop),
         picture("trash.png", 96, 96, trashCan),
-        quitButton("btn_quit.png", false),
-        quitButton("btn_quit_pressed.png", true),
     };
     addBank(list, "btn_cabmic", "CABINETS");
     addBank(list, "btn_user_zero", "USER 0");
