@@ -10,7 +10,6 @@ namespace zavori::cabinetRecords
 {
 namespace
 {
-constexpr int unitCabinetSlots = UnitCabinetLists::singleChannelCabinetSlots;
 constexpr int userImpulseSlots = UnitCabinetLists::userImpulseSlots;
 constexpr int nameOffset = 3;
 constexpr int nameLength = 58;
@@ -20,6 +19,13 @@ constexpr int micKindOffset = 76; // unit cabinet entry; the file header is one 
 constexpr int micNameOffset = 84;
 constexpr int micNameLength = 12;
 constexpr int knownSpeakerConfigs = 22;
+
+/** The cabinet slots of the unit's memory: 50 on the two-channel units, 32 on the others. */
+int cabinetSlotsOf(const EditorUnit& unit)
+{
+    const int type = unit.getDeviceType();
+    return type == 1 || type == 6 ? UnitCabinetLists::twoChannelCabinetSlots : UnitCabinetLists::singleChannelCabinetSlots;
+}
 
 /** The text of bytes read one by one, up to the first 0. */
 template <typename ByteAt>
@@ -57,7 +63,7 @@ CabinetDescription unitCabinet(const EditorUnit& unit, int slot, const juce::Str
     record.location = 0;
     record.index = slot;
     // A slot the unit never listed names nothing: the record stays without a name.
-    if (! juce::isPositiveAndBelow(slot, unitCabinetSlots))
+    if (! juce::isPositiveAndBelow(slot, cabinetSlotsOf(unit)))
         return record;
     auto byteAt = [&unit, slot](int offset) { return unit.getUnitCabinetByte(slot, offset); };
     record.name = bytesToText(byteAt, nameOffset, nameLength);
@@ -86,7 +92,7 @@ CabinetDescription unitUserImpulse(const EditorUnit& unit, int bank, int slot)
 
 std::optional<MicrophoneTable> unitCabinetMicrophones(const EditorUnit& unit, int slot)
 {
-    if (! juce::isPositiveAndBelow(slot, unitCabinetSlots))
+    if (! juce::isPositiveAndBelow(slot, cabinetSlotsOf(unit)))
         return std::nullopt;
     auto byteAt = [&unit, slot](int offset) { return unit.getUnitCabinetByte(slot, offset); };
     return microphonesFrom(byteAt, micKindOffset, micNameOffset);
