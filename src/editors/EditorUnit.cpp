@@ -4,6 +4,7 @@
 #include "usb/ParameterSink.h"
 #include "usb/ReaderState.h"
 #include "usb/USBThread.h"
+#include "usb/UnitText.h"
 
 namespace zavori
 {
@@ -17,6 +18,11 @@ int UnitStateEditorUnit::getDeviceType() const
 juce::String UnitStateEditorUnit::getDeviceName() const
 {
     return zavori::getDeviceName(state.deviceType.load());
+}
+
+juce::String UnitStateEditorUnit::getDeviceTitle() const
+{
+    return zavori::getDeviceTitle(state.deviceType.load(), state.getUnitDisplayName());
 }
 
 bool UnitStateEditorUnit::isDeviceLost() const
@@ -65,6 +71,12 @@ void UnitStateEditorUnit::sendMessage(std::initializer_list<std::uint8_t> bytes)
         sink->sendMessage(bytes.begin(), static_cast<int>(bytes.size()));
 }
 
+void UnitStateEditorUnit::moveEntry(int from, int to, int bank)
+{
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+        w->confirmCabinetErase(from, to, bank);
+}
+
 bool UnitStateEditorUnit::isOperationDone() const
 {
     auto* r = reader();
@@ -75,6 +87,12 @@ void UnitStateEditorUnit::clearOperationDone()
 {
     if (auto* r = reader())
         r->operationDone.store(false);
+}
+
+void UnitStateEditorUnit::raiseOperationDone()
+{
+    if (auto* r = reader())
+        r->operationDone.store(true);
 }
 
 void UnitStateEditorUnit::setReaderProgress(float progress)
@@ -93,6 +111,20 @@ double UnitStateEditorUnit::getWriterProgress() const
 {
     auto* w = writerLookup ? writerLookup() : nullptr;
     return w != nullptr ? w->getProgress() : 0.0;
+}
+
+void UnitStateEditorUnit::setWriterProgress(float progress)
+{
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+        w->setProgress(progress);
+}
+
+int UnitStateEditorUnit::getListArrivals(int bank) const
+{
+    auto* r = reader();
+    if (r == nullptr || ! juce::isPositiveAndBelow(bank, ReaderState::listCount))
+        return 0;
+    return r->listCommitCounts[static_cast<size_t>(bank)].load();
 }
 
 int UnitStateEditorUnit::getUnitCabinetCount() const
@@ -121,6 +153,23 @@ int UnitStateEditorUnit::getUserImpulseByte(int bank, int index, int offset) con
 juce::String UnitStateEditorUnit::getUnitPresetName(int slot) const
 {
     return state.getUnitPresetName(slot);
+}
+
+void UnitStateEditorUnit::setUnitPresetName(int slot, const juce::String& name)
+{
+    state.setUnitPresetName(slot, name);
+}
+
+void UnitStateEditorUnit::sendPresetName(int preset, const juce::String& name)
+{
+    if (auto* writer = writerLookup ? writerLookup() : nullptr)
+        writer->sendName(preset, unitPresetText(name), 32);
+}
+
+bool UnitStateEditorUnit::isPresetNamePending() const
+{
+    auto* writer = writerLookup ? writerLookup() : nullptr;
+    return writer != nullptr && writer->isNamePending();
 }
 
 bool UnitStateEditorUnit::getUnitPresetArcadeFlag(int slot) const

@@ -18,8 +18,9 @@ namespace zavori
 struct SafePngDecoder
 {
     /** The largest picture the program shows from outside is a cabinet's front or back view
-        in the microphone positioner (341 x 360 design pixels); a picture as large as a whole
-        page at full scale (2199 x 1260) still fits. 16 MB of pixels. */
+        (341 x 360 pixels for the built-in one), in the microphone positioner and, at about 1.1
+        times its size, on the arcade pages; a picture as large as a whole page at full scale
+        (2199 x 1260) still fits. 16 MB of pixels. */
     static constexpr juce::int64 maxPixels = 2048 * 2048;
     /** No side longer than this, whatever the pixel count. */
     static constexpr int maxSide = 8192;
