@@ -11,6 +11,8 @@ namespace zavori
 {
 namespace
 {
+thread_local int batchedSyncs = 0;
+
 juce::Result systemFailure(const char* what, const juce::File& file, int error)
 {
     return juce::Result::fail(juce::String(what) + " " + file.getFullPathName() + ": " + juce::String(std::strerror(error)));
@@ -72,7 +74,7 @@ juce::Result writeFileAtomically(const juce::File& target, const void* data, siz
     if (fd < 0)
         return systemFailure("Cannot create", temporary, errno);
 
-    bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, static_cast<const char*>(data), size) && (batchedSyncs > 0 || ::fsync(fd) == 0);
     int error = errno;
     if (::close(fd) != 0 && ok)
     {
@@ -92,6 +94,27 @@ juce::Result writeFileAtomically(const juce::File& target, const juce::String& t
 {
     const auto utf8 = text.toUTF8();
     return writeFileAtomically(target, utf8.getAddress(), utf8.sizeInBytes() - 1, access);
+}
+
+ScopedBatchedSync::ScopedBatchedSync()
+{
+    ++batchedSyncs;
+}
+
+ScopedBatchedSync::~ScopedBatchedSync()
+{
+    --batchedSyncs;
+}
+
+juce::Result ScopedBatchedSync::syncFileSystemOf(const juce::File& folder)
+{
+    const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return systemFailure("Cannot open", folder, errno);
+    const bool synced = ::syncfs(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced ? juce::Result::ok() : systemFailure("Cannot write", folder, error);
 }
 
 std::unique_ptr<juce::FileOutputStream> openTemporaryFileFor(const juce::File& target, size_t bufferSize)

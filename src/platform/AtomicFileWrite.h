@@ -33,6 +33,22 @@ juce::Result writeFileAtomically(const juce::File& target, const void* data, siz
 juce::Result writeFileAtomically(const juce::File& target, const juce::String& text,
                                  FileAccess access = FileAccess::usersUmask);
 
+/** While one lives, writeFileAtomically on this thread leaves the syncing to disk to its owner,
+    who syncs every file at once before they become visible (a folder of a hundred presets moved
+    into place): one sync in place of one a file, which on a busy disk is the difference between
+    a second and a minute. */
+class ScopedBatchedSync
+{
+public:
+    ScopedBatchedSync();
+    ~ScopedBatchedSync();
+    ScopedBatchedSync(const ScopedBatchedSync&) = delete;
+    ScopedBatchedSync& operator=(const ScopedBatchedSync&) = delete;
+
+    /** Syncs the file system that holds folder. */
+    static juce::Result syncFileSystemOf(const juce::File& folder);
+};
+
 /** For content that arrives in pieces (a download): a new, empty temporaryFileFor(target) with
     the user's umask, open for writing with the given buffer; whatever an earlier write left
     there is gone. Null when it cannot be created. Once the content is complete, close the

@@ -41,11 +41,19 @@ bool FolderReplacement::begin()
         programLog.logPrintf("Cannot create %s", building.getFullPathName());
         return false;
     }
+    batchedSync = std::make_unique<ScopedBatchedSync>();
     return true;
 }
 
 bool FolderReplacement::commit()
 {
+    batchedSync.reset();
+    if (const auto synced = ScopedBatchedSync::syncFileSystemOf(building); synced.failed())
+    {
+        programLog.logPrintf("%s", synced.getErrorMessage());
+        abandon();
+        return false;
+    }
     if (target.exists() && ! renameFolder(target, previous))
     {
         programLog.logPrintf("Cannot move %s aside", target.getFullPathName());
@@ -65,6 +73,7 @@ bool FolderReplacement::commit()
 
 void FolderReplacement::abandon()
 {
+    batchedSync.reset();
     building.deleteRecursively();
 }
 

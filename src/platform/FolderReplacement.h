@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/AtomicFileWrite.h"
+
 #include <juce_core/juce_core.h>
+
+#include <memory>
 
 namespace zavori
 {
@@ -12,8 +16,9 @@ namespace zavori
     4. the old one is deleted.
     Each step but the last is one rename. What a stopped replacement leaves is finished or rolled
     back by recoverLeftovers, which the program runs at start-up and before each replacement.
+    The files written into the building folder are synced to disk together, once, before step 2.
 
-    One replacement of a folder at a time. */
+    One replacement of a folder at a time, begun, filled and ended on one thread. */
 class FolderReplacement
 {
 public:
@@ -45,5 +50,6 @@ private:
     static void recover(const juce::File& target);
 
     juce::File target, building, previous;
+    std::unique_ptr<ScopedBatchedSync> batchedSync;
 };
 } // namespace zavori
