@@ -15,6 +15,7 @@
 #include "app/QuorleYesNoMessageWindow.h"
 #include "app/QuorleYesNoMessageWindowLongButtons.h"
 #include "app/UpdateWindow.h"
+#include "widgets/CommandKeyName.h"
 
 namespace zavori
 {
@@ -40,11 +41,10 @@ private:
 
 juce::String hotkeysText(int deviceType)
 {
-    const auto command = juce::ModifierKeys::commandModifier == juce::ModifierKeys::ctrlModifier ? "Ctrl" : "Cmd";
     juce::StringArray lines { "Page Up: Select previous device", "Page Down: Select next device" };
     if (deviceType == 3 || deviceType == 4)
     {
-        lines.add(juce::String(command) + " + F: Open the Quorle cabinet search mode");
+        lines.add(commandKeyName() + " + F: Open the Quorle cabinet search mode");
         lines.add("Alt + click on a parameter: Set default value");
     }
     else

@@ -7,6 +7,7 @@
 
 #include "data/DeviceTables.h"
 #include "resources/SimulationLayout.h"
+#include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -251,7 +252,7 @@ void PelkaComponent::layoutChildren()
 
     // Cabinet column with the browser's search and filters.
     button(mikingOnOffButton, L::mikingOnOff);
-    // The hint "Search (Cmd + F)" fits the drawn field at 15 (the field's font is 18 high).
+    // The hint "Search (Ctrl + F)" fits the drawn field at 15 (the field's font is 18 high).
     setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h, 15);
     if (searchField != nullptr && searchField->getText().isNotEmpty())
         setScaledBounds(clearSearchButton, 591, 179, 15, 15);
@@ -582,7 +583,7 @@ void PelkaComponent::buildControls()
     searchField->setPopupMenuEnabled(true);
     searchField->setFont(fontMedium);
     searchField->setText(filter.getSearchText(), false);
-    searchField->setTextToShowWhenEmpty("Search (Cmd + F)", juce::Colours::grey);
+    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
     searchField->addListener(this);
 
     searchLabel = addLabel("Search Label", "corvane_sans_0", juce::Colours::black, juce::Justification::centredLeft, true);
