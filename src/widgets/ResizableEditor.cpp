@@ -107,12 +107,14 @@ void ResizableEditor::setScaledBoundsForSlider(juce::Slider* slider, int x, int 
     {
         box->setTopLeftPosition(box->getX(), scaled(boxY));
         box->setBorderSize({ 0, scaled(2), 0, scaled(2) });
-        const auto font = box->getFont().withHeight((float) fontHeight * scale);
-        // The font gets smaller where the widest value of the range would not fit the box: a
-        // squeezed or cut value ("-/5dB", "-8...") reads as another value.
-        const float room = (float) box->getBorderSize().subtractedFrom(box->getLocalBounds()).getWidth();
+        // The font gets smaller where the widest value of the range, or the font's own height,
+        // would not fit the box: a squeezed or cut value ("-/5dB", "-8...") reads as another one.
+        const auto room = box->getBorderSize().subtractedFrom(box->getLocalBounds());
+        auto font = box->getFont().withHeight(juce::jmin((float) fontHeight * scale, (float) room.getHeight()));
         const float widest = widestValueText(*slider, font);
-        box->setFont(widest > room ? font.withHeight(font.getHeight() * room / widest) : font);
+        if (widest > (float) room.getWidth())
+            font = font.withHeight(font.getHeight() * (float) room.getWidth() / widest);
+        box->setFont(font);
         box->setMinimumHorizontalScale(1.0f);
     }
 }
