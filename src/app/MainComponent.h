@@ -181,6 +181,14 @@ private:
     /** The factory-reset window shows the phase and closes when the reset has finished. */
     void followFactoryReset();
     void choosePage(int lastRule);
+    /** A failed account check's message, once no dialog is open. */
+    void showRequestedConnectionMessage();
+    /** The window of an update check's outcome; true when one opened (the tick ends). */
+    bool showUpdateResults(int mode);
+    /** The checking window of a long account check, closed when the check has ended. */
+    void followAccountCheck();
+    /** What the tick still does while no unit is ready to edit. */
+    void followChecksWhileWaiting();
 
     // Dialogs and prompts (MainComponentDialogs.cpp).
     /** Holds the window as the open dialog, centres it and enters its modal state; the result

@@ -15,6 +15,7 @@
 #include "app/QuorleYesNoMessageWindow.h"
 #include "app/QuorleYesNoMessageWindowLongButtons.h"
 #include "app/UpdateWindow.h"
+#include "widgets/CommandKeyName.h"
 
 namespace zavori
 {
@@ -40,19 +41,20 @@ private:
 
 juce::String hotkeysText(int deviceType)
 {
-    const auto command = juce::ModifierKeys::commandModifier == juce::ModifierKeys::ctrlModifier ? "Ctrl" : "Cmd";
+    // Many desktops keep Alt-clicks for moving windows; the knobs take a Ctrl-click as well.
+    const auto setDefault = commandKeyName() + " or Alt + click on a parameter: Set default value";
     juce::StringArray lines { "Page Up: Select previous device", "Page Down: Select next device" };
     if (deviceType == 3 || deviceType == 4)
     {
-        lines.add(juce::String(command) + " + F: Open the Quorle cabinet search mode");
-        lines.add("Alt + click on a parameter: Set default value");
+        lines.add(commandKeyName() + " + F: Open the Quorle cabinet search mode");
+        lines.add(setDefault);
     }
     else
     {
         lines.add("Direction arrows: Change channel focus");
         lines.add("Shift + C: Copy the selected channel");
         lines.add("Shift + V: Paste to the selected channel");
-        lines.add("Alt + click on a parameter: Set default value");
+        lines.add(setDefault);
     }
     return lines.joinIntoString("\n") + juce::String::repeatedString("\t", 14);
 }
@@ -359,7 +361,8 @@ void MainComponent::showDialog(int number)
             auto box = messageWindow("HotKeys", "Hotkeys");
             box->setOneButton("OK");
             box->mMessageLabel->setJustificationType(juce::Justification::centredLeft);
-            box->mMessageLabel->setBounds(140, 60, box->getWidth() - 280, 180);
+            // Wide enough for each line on a line of its own.
+            box->mMessageLabel->setBounds(60, 60, box->getWidth() - 120, 180);
             box->hideHelpBar();
             box->mMessageLabel->setText(hotkeysText(shell.deviceType()), juce::dontSendNotification);
             window = std::move(box);

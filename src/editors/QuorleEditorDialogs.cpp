@@ -35,7 +35,7 @@ int QuorleEditorDialogs::runLoop(juce::Component& dialog)
     return result;
 }
 
-DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
+std::unique_ptr<QuorleMessageWindow> QuorleEditorDialogs::makeMessageWindow(const DialogRequest& request)
 {
     auto window = std::make_unique<QuorleMessageWindow>(request.name, request.title, request.message, request.justification);
     constexpr int width = QuorleDialogWindow::bodyWidth;
@@ -67,10 +67,20 @@ DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
     {
         window->addDontShowAgainToggle();
         if (request.dontShowAgainBounds)
+        {
             window->mDontShowAgainToggle->setBounds(*request.dontShowAgainBounds);
+            // Its text on one line, whatever width the request gave.
+            window->mDontShowAgainToggle->changeWidthToFitText();
+        }
     }
     window->hideHelpBar();
     window->hideSocialButtons();
+    return window;
+}
+
+DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
+{
+    auto window = makeMessageWindow(request);
     window->showCentredOver(&page);
 
     DialogAnswer answer;

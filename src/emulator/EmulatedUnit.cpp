@@ -2,6 +2,7 @@
 
 #include "emulator/EmulatorTrace.h"
 
+#include <iterator>
 #include <thread>
 
 namespace zavori
@@ -14,6 +15,37 @@ static std::uint8_t low8(int v) noexcept
 static bool inUse(std::uint8_t kind) noexcept
 {
     return kind != 0 && kind != 255;
+}
+
+// A unit's cabinet entry is its kind byte followed by the cabinet file's 216-byte header, which
+// names the microphones the cabinet was recorded with: codes at 66.., picture kinds (0 condenser,
+// 1 dynamic, 2 ribbon, 3 other) at 76.., names of up to 12 characters at 84 + 12 m.
+static std::array<std::uint8_t, 217> cabinetEntry(const juce::String& name, int speakerConfig, int instrument)
+{
+    struct Microphone
+    {
+        int kind;
+        const char* name;
+    };
+    static const Microphone microphones[] = { { 1, "DYNAMIC 57" }, { 0, "CONDENSER 87" }, { 2, "RIBBON 121" },
+                                              { 1, "DYNAMIC 421" }, { 0, "TUBE 47" }, { 3, "ROOM PAIR" } };
+
+    std::array<std::uint8_t, 217> e {};
+    e[0] = 1;
+    e[1] = 8; // the image's format code
+    for (int i = 0; i < 58 && i < name.length(); ++i)
+        e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
+    e[61] = low8(speakerConfig);
+    e[63] = low8(instrument);
+    for (size_t m = 0; m < std::size(microphones); ++m)
+    {
+        e[66 + m] = low8(static_cast<int>(m) + 1);
+        e[76 + m] = low8(microphones[m].kind);
+        const juce::String micName(microphones[m].name);
+        for (int c = 0; c < 12 && c < micName.length(); ++c)
+            e[84 + 12 * m + static_cast<size_t>(c)] = low8(static_cast<int>(micName[c]));
+    }
+    return e;
 }
 
 bool EmulatedPreset::arcade() const
@@ -113,16 +145,8 @@ void EmulatedUnit::resetMemory()
 
     cabinets.assign(static_cast<size_t>(family.cabinetSlots), {});
     impulseBanks.assign(static_cast<size_t>(family.impulseBanks), std::vector<std::array<std::uint8_t, 96>>(128));
-    auto cabinetEntry = [](const juce::String& name) {
-        std::array<std::uint8_t, 217> e {};
-        e[0] = 1;
-        e[1] = 8; // the image's format code
-        for (int i = 0; i < 58 && i < name.length(); ++i)
-            e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
-        return e;
-    };
     for (int i = 0; i < 4; ++i)
-        cabinets[static_cast<size_t>(i)] = cabinetEntry("EMULATED CAB " + juce::String(i + 1));
+        cabinets[static_cast<size_t>(i)] = cabinetEntry("EMULATED CAB " + juce::String(i + 1), 0, 0);
     for (int i = 0; i < 2; ++i)
     {
         auto& e = impulseBanks[0][static_cast<size_t>(i)];
@@ -194,14 +218,7 @@ void EmulatedUnit::setCabinetEntry(int slot, const std::array<std::uint8_t, 217>
 
 void EmulatedUnit::setCabinet(int slot, const juce::String& name, int speakerConfig, int instrument)
 {
-    std::array<std::uint8_t, 217> e {};
-    e[0] = 1;
-    e[1] = 8;
-    for (int i = 0; i < 58 && i < name.length(); ++i)
-        e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
-    e[61] = low8(speakerConfig);
-    e[63] = low8(instrument);
-    setCabinetEntry(slot, e);
+    setCabinetEntry(slot, cabinetEntry(name, speakerConfig, instrument));
 }
 
 std::array<std::uint8_t, 96> EmulatedUnit::getUserImpulseEntry(int bank, int slot) const

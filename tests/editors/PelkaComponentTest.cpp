@@ -425,8 +425,8 @@ TEST(PelkaComponent, UnitCabinetBytesOutsideTheirTablesNameNothing)
     auto entry = p.emulated->getCabinetEntry(1);
     entry[61] = 40;  // no such speaker configuration
     entry[76] = 9;   // no such microphone kind
-    for (int c = 0; c < 5; ++c)
-        entry[(size_t) (84 + c)] = (std::uint8_t) "MIC A"[c];
+    for (int c = 0; c < 12; ++c)
+        entry[(size_t) (84 + c)] = c < 5 ? (std::uint8_t) "MIC A"[c] : 0;
     p.emulated->setCabinetEntry(1, entry);
     for (auto [row, value] : std::vector<std::pair<int, int>> { { 6, 1 }, { 7, 0 }, { 8, 1 }, { 13, 0 } })
         p.emulated->setParameter(row, value, false);

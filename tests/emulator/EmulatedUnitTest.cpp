@@ -192,7 +192,12 @@ TEST(EmulatedUnit, StoresPresetsItIsSent)
     EXPECT_TRUE(pelka.ask(name).empty());
     auto block = reportOf({ 2, 128, 0 });
     block[3 + 2] = 25;
-    EXPECT_EQ(pelka.ask(block), std::vector<UsbReport> { reportOf({ 4, 13 }) });
+    // The edit buffer plays at once: the unit tells its values and that it plays preset 128.
+    const auto answer = pelka.ask(block);
+    ASSERT_EQ(answer.size(), 1u + 35u + 1u);
+    EXPECT_EQ(answer.front(), reportOf({ 4, 13 }));
+    EXPECT_EQ(answer[1 + 2], reportOf({ 1, 2, 25 }));
+    EXPECT_EQ(answer.back(), reportOf({ 1, 38, 128 }));
     EXPECT_EQ(pelka.ask(reportOf({ 4, 115, 9 })), std::vector<UsbReport> { reportOf({ 4, 13 }) });
     EXPECT_EQ(pelka.unit->getPreset(9).name, "SOLO!");
     EXPECT_EQ(pelka.unit->getPreset(9).values[2], 25);

@@ -109,3 +109,32 @@ TEST(CorvaneLookAndFeel, ToggleWidthFitsTheTextAtTheSizeItIsDrawn)
         toggle.setLookAndFeel(nullptr);
     }
 }
+
+// Menus, the menu bar and tooltips are drawn on the program's dark face, in its typeface, not as
+// the base class's light system-like widgets.
+TEST(CorvaneLookAndFeel, MenusAndMenuBarTakeTheProgramsFace)
+{
+    CorvaneLookAndFeel lf;
+    const auto brightness = [](juce::Colour c) { return c.getPerceivedBrightness(); };
+    EXPECT_LT(brightness(lf.findColour(juce::PopupMenu::backgroundColourId)), 0.25f);
+    EXPECT_GT(brightness(lf.findColour(juce::PopupMenu::textColourId)), 0.9f);
+    EXPECT_EQ(lf.findColour(juce::PopupMenu::highlightedBackgroundColourId), juce::Colour(0xff411385));
+    EXPECT_EQ(lf.getPopupMenuFont().getTypefaceName(), makeResourceFont("corvane_sans_0", 17.0f).getTypefaceName());
+
+    struct Model : juce::MenuBarModel
+    {
+        juce::StringArray getMenuBarNames() override { return { "File" }; }
+        juce::PopupMenu getMenuForIndex(int, const juce::String&) override { return {}; }
+        void menuItemSelected(int, int) override {}
+    } model;
+    juce::MenuBarComponent bar(&model);
+    bar.setLookAndFeel(&lf);
+    bar.setSize(200, 24);
+    const auto image = bar.createComponentSnapshot(bar.getLocalBounds());
+    EXPECT_LT(brightness(image.getPixelAt(150, 12)), 0.25f); // the bar
+    bool lightText = false;
+    for (int x = 0; x < 60; ++x)
+        lightText = lightText || brightness(image.getPixelAt(x, 12)) > 0.7f;
+    EXPECT_TRUE(lightText);
+    bar.setLookAndFeel(nullptr);
+}
