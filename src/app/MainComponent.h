@@ -14,6 +14,7 @@ namespace zavori
 {
 class IdleComponent;
 class QuorleDialogWindow;
+class QuorleMessageWindow;
 
 /** The content of the main window. It holds one page at a time (the idle page or a page of the
     selected unit's family, PageTable), keeps the window the size of the page, carries the menu
@@ -180,6 +181,8 @@ private:
     bool findNewestFirmwareFileForUnit();
     /** The factory-reset window shows the phase and closes when the reset has finished. */
     void followFactoryReset();
+    /** The reset stopped: the window says why and its "Close" button ends the wizard. */
+    void showFactoryResetFailure(QuorleMessageWindow& window);
     void choosePage(int lastRule);
 
     // Dialogs and prompts (MainComponentDialogs.cpp).

@@ -137,7 +137,7 @@ void MainComponent::openSignInWindow()
 {
     if (dialog != nullptr)
         return;
-    showAsync(std::make_unique<MarkettaLoginWindow>(), signInDialog);
+    showAsync(std::make_unique<MarkettaLoginWindow>(MarkettaLoginWindow::Purpose::account), signInDialog);
 }
 
 int MainComponent::confirmLogOut()
@@ -204,9 +204,26 @@ void MainComponent::followFactoryReset()
             if (window->isCurrentlyModal())
                 window->exitModalState(1);
             return;
+        case 9:
+            showFactoryResetFailure(*window);
+            return;
         default: return;
     }
     window->mMessageLabel->setText(text, juce::dontSendNotification);
+}
+
+void MainComponent::showFactoryResetFailure(QuorleMessageWindow& window)
+{
+    if (window.mSingleButton == nullptr || window.mSingleButton->isEnabled())
+        return;
+    // Close then ends the wizard (result 0): there is no success to show.
+    window.setTitleText("Factory Reset Failed");
+    window.setMessageText("The factory reset stopped: " + shell.getSyncError()
+                          + ".\nYour Corvane may be partly reset. Run the factory reset again once this is mended.");
+    if (window.mProgressBar != nullptr)
+        window.mProgressBar->setVisible(false);
+    window.mSingleButton->setEnabled(true);
+    window.setWaitCursor(false);
 }
 
 //==================================================================================================

@@ -1,6 +1,7 @@
 #include "emulator/EmulatedUnit.h"
 
 #include "emulator/EmulatorTrace.h"
+#include "data/DeviceTables.h"
 
 #include <thread>
 
@@ -80,8 +81,40 @@ void EmulatedUnit::applySettings(const EmulatorSettings& s)
 
 // --- Memory ----------------------------------------------------------------------------------
 
+namespace
+{
+/** A cabinet entry in use: its name, the speaker configuration its name starts with (22: none)
+    and the instrument (1 bass, 0 guitar) its name tells. */
+std::array<std::uint8_t, 217> cabinetEntry(const juce::String& name)
+{
+    std::array<std::uint8_t, 217> e {};
+    e[0] = 1;
+    e[1] = 8; // the image's format code
+    for (int i = 0; i < 58 && i < name.length(); ++i)
+        e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
+    const auto size = name.upToFirstOccurrenceOf(" ", false, false);
+    int config = 22;
+    for (int c = 0; c < 22; ++c)
+        if (size == speakerConfigNames[static_cast<size_t>(c)])
+            config = c;
+    e[61] = low8(config);
+    e[63] = name.containsIgnoreCase("Bass") || name.containsIgnoreCase("Jazz") ? 1 : 0;
+    return e;
+}
+
+std::vector<const char*> factoryCabinetsOf(const UnitFamily& family)
+{
+    if (family.twoChannel)
+        return { ztCabinetNames.begin(), ztCabinetNames.end() };
+    return { pelkaCabinetNames.begin(), pelkaCabinetNames.end() };
+}
+} // namespace
+
 void EmulatedUnit::resetMemory()
 {
+    // As a unit leaves the factory: its family's factory cabinets in factory order. Two user
+    // impulses and presets that are not the factory ones stand for what a player adds.
+    const auto factoryCabinets = factoryCabinetsOf(family);
     parameters.fill(0);
     presets.assign(static_cast<size_t>(family.presetCount), {});
     for (int p = 0; p < family.presetCount; ++p)
@@ -89,23 +122,15 @@ void EmulatedUnit::resetMemory()
         auto& preset = presets[static_cast<size_t>(p)];
         preset.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
         preset.name = "PRESET " + juce::String(p + 1).paddedLeft('0', family.twoChannel ? 2 : 3);
-        preset.cabinetNames = { "EMULATED CAB 1", "EMULATED CAB 1" };
+        preset.cabinetNames = { factoryCabinets.front(), factoryCabinets.front() };
     }
     editBuffer = {};
     editBuffer.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
 
     cabinets.assign(static_cast<size_t>(family.cabinetSlots), {});
     impulseBanks.assign(static_cast<size_t>(family.impulseBanks), std::vector<std::array<std::uint8_t, 96>>(128));
-    auto cabinetEntry = [](const juce::String& name) {
-        std::array<std::uint8_t, 217> e {};
-        e[0] = 1;
-        e[1] = 8; // the image's format code
-        for (int i = 0; i < 58 && i < name.length(); ++i)
-            e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
-        return e;
-    };
-    for (int i = 0; i < 4; ++i)
-        cabinets[static_cast<size_t>(i)] = cabinetEntry("EMULATED CAB " + juce::String(i + 1));
+    for (size_t i = 0; i < factoryCabinets.size() && i < cabinets.size(); ++i)
+        cabinets[i] = cabinetEntry(factoryCabinets[i]);
     for (int i = 0; i < 2; ++i)
     {
         auto& e = impulseBanks[0][static_cast<size_t>(i)];
@@ -177,11 +202,7 @@ void EmulatedUnit::setCabinetEntry(int slot, const std::array<std::uint8_t, 217>
 
 void EmulatedUnit::setCabinet(int slot, const juce::String& name, int speakerConfig, int instrument)
 {
-    std::array<std::uint8_t, 217> e {};
-    e[0] = 1;
-    e[1] = 8;
-    for (int i = 0; i < 58 && i < name.length(); ++i)
-        e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
+    auto e = cabinetEntry(name);
     e[61] = low8(speakerConfig);
     e[63] = low8(instrument);
     setCabinetEntry(slot, e);

@@ -15,6 +15,9 @@
 #include <vector>
 
 /*  A model of one Corvane unit on USB, for tests, benchmarks and a first run without hardware.
+    A new unit holds its family's factory cabinets in factory order, two user impulses in bank 0
+    ("EMULATED IR 1", "EMULATED IR 2") and presets named "PRESET 001" (two-channel "PRESET 01")
+    and so on, all values 0.
 
     What the unit answers, and when (the host side waits for exactly these):
 
@@ -52,7 +55,8 @@
                                  Each [4, 13].
     [4, 105, n]                  erases preset n, [4, 13].
     [4, 107, n]                  the cabinet name(s) of preset n, then its dump [2, ...].
-    [4, 108, n, m]               erases entry n of list m, [4, 13].
+    [4, 108, n, m]               erases entry n of list m (the cabinets after it in list 0 move
+                                 up one slot), [4, 13].
     [4, 114, s7..s0]             the new serial, [4, 13].
     [4, 115, n]                  single-channel: stores the current settings as preset n under
                                  the edit buffer's name. Two-channel: the same when a name for the
@@ -63,7 +67,8 @@
     0x6E / 0x6F / 0x70           the file receiver (FileReceiver); a file it completes is stored
                                  (cabinet slot, user-impulse slot, firmware) and answered with
                                  [4, 13]; firmware then restarts the unit in mode 2 with its
-                                 identity. Cabinets go to bank 0 (slot = zone) or play at once
+                                 identity. Cabinets go to bank 0 (slot = zone; at a slot in use
+                                 they go in before it, so the memory stays packed) or play at once
                                  (banks 6 and 7); user impulses go to banks 1..4 (list numbers,
                                  as [4, 108] counts them) or play at once (bank 5).
     anything else                kept in the received log, no answer.

@@ -201,7 +201,11 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
         {
             const int list = r[3];
             if (list == 0 && n < family.cabinetSlots)
-                cabinets[static_cast<size_t>(n)] = {};
+            {
+                // The cabinet memory stays packed from slot 0: the cabinets after it move up.
+                cabinets.erase(cabinets.begin() + n);
+                cabinets.push_back({});
+            }
             else if (list >= 1 && list <= family.impulseBanks && n < 128)
                 impulseBanks[static_cast<size_t>(list - 1)][static_cast<size_t>(n)] = {};
             finishOperation();
@@ -273,7 +277,16 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
     {
         if (file.bank == 0)
         {
+            // A cabinet stored at a slot in use goes in before it: the cabinets from there move
+            // down one slot (the last one of a full memory is lost).
+            const auto at = cabinets.begin() + file.zone;
+            if (inUse((*at)[0]))
+            {
+                cabinets.insert(at, std::array<std::uint8_t, 217> {});
+                cabinets.pop_back();
+            }
             auto& entry = cabinets[static_cast<size_t>(file.zone)];
+            entry = {};
             entry[0] = 1;
             std::copy(file.data.begin(), file.data.begin() + 216, entry.begin() + 1);
         }

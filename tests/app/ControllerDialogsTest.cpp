@@ -111,8 +111,11 @@ TEST_F(ControllerDialogsTest, SignInAgainstTheStoreService)
     {
         const char* answer; // nullptr: nothing listens
         bool signedIn;
+        const char* error;
     };
-    for (const auto& c : { Case { "true", true }, Case { "false", false }, Case { nullptr, false } })
+    for (const auto& c : { Case { "true", true, "" }, Case { "false", false, MarkettaLoginWindow::wrongLoginText },
+                           Case { "<html>busy</html>", false, MarkettaLoginWindow::serverErrorText },
+                           Case { nullptr, false, MarkettaLoginWindow::noServerText } })
     {
         SCOPED_TRACE(c.answer != nullptr ? c.answer : "no server");
         if (c.answer != nullptr)
@@ -128,7 +131,7 @@ TEST_F(ControllerDialogsTest, SignInAgainstTheStoreService)
 
         EXPECT_EQ(result, c.signedIn ? std::optional<int>(1) : std::nullopt);
         EXPECT_EQ(isLoggedIn.load(), c.signedIn);
-        EXPECT_EQ(window.getErrorLabel().getText(), c.signedIn ? "" : MarkettaLoginWindow::wrongLoginText);
+        EXPECT_EQ(window.getErrorLabel().getText(), c.error);
         EXPECT_EQ(accountPassword.get(), c.signedIn ? " pw " : "");
         EXPECT_EQ(controller.accountForm.password, c.signedIn ? " pw " : "");
         EXPECT_EQ(accountPasswordRsa.isEmpty(), ! c.signedIn);

@@ -302,7 +302,7 @@ TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
         if (! c.completeForm)
             controller->accountForm.birthYear = {};
 
-        controller->guestMode = true;
+        controller->setGuestMode(true);
         zavori::globalFilterThread().setCabinetFileList({});
         ASSERT_TRUE(zavori::globalFilterThread().computerCabinetsReceived.load());
 
@@ -314,7 +314,7 @@ TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
         EXPECT_TRUE(zavori::accountLogin.isEmpty());
         EXPECT_TRUE(zavori::accountPassword.isEmpty());
         EXPECT_TRUE(zavori::accountPasswordRsa.isEmpty());
-        EXPECT_FALSE(controller->guestMode.load());
+        EXPECT_FALSE(controller->isGuestMode());
         EXPECT_FALSE(zavori::globalFilterThread().computerCabinetsReceived.load());
         EXPECT_EQ(controller->getTsrListThread().getStatus(), zavori::TsrListThread::nothingListedYet);
 
@@ -475,7 +475,7 @@ TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
             for (const auto& cabinet : filter.unitCabinets)
                 names.add(cabinet.name);
         }
-        EXPECT_TRUE(names.contains("EMULATED CAB 4")) << names.joinIntoString(", ");
+        EXPECT_TRUE(names.contains("4x12 Metal")) << names.joinIntoString(", ");
 
         // The cabinet sends reach the unit through the controller's writer.
         std::vector<double> impulse(512, 0.0);
