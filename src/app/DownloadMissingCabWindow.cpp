@@ -115,7 +115,7 @@ void DownloadMissingCabWindow::buttonClicked(juce::Button* button)
         laterButton->setEnabled(false);
         downloadStarted = true;
         updateThread.requestCabinetDownload();
-        updateThread.startThread();
+        updateThread.startRun();
         startTimer(timerIntervalMs);
     }
     else

@@ -121,17 +121,21 @@ public:
         signInDialog = 23
     };
 
-    /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number. The
-        framework deletes it after the call. */
+    /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number, while
+        that window is still the open dialog: a window that another one replaced before its end
+        was handled (the state timer may open a window once the last one has left its modal
+        state) is gone, and its end must not close its successor. The framework deletes the
+        callback after the call. */
     class EditorModalComponentManager : public juce::ModalComponentManager::Callback
     {
     public:
-        EditorModalComponentManager(MainComponent* owner, int dialogNumber);
+        EditorModalComponentManager(MainComponent* owner, int dialogNumber, juce::Component* window);
         void modalStateFinished(int result) override;
 
     private:
         juce::Component::SafePointer<MainComponent> owner;
         int dialogNumber;
+        juce::Component::SafePointer<juce::Component> window;
     };
 
     /** A blocking account check under the wait overlay; shows its own message when the server

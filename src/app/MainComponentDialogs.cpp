@@ -65,14 +65,15 @@ juce::String serverErrorText()
 } // namespace
 
 //==================================================================================================
-MainComponent::EditorModalComponentManager::EditorModalComponentManager(MainComponent* ownerComponent, int number)
-    : owner(ownerComponent), dialogNumber(number)
+MainComponent::EditorModalComponentManager::EditorModalComponentManager(MainComponent* ownerComponent, int number,
+                                                                        juce::Component* dialogWindow)
+    : owner(ownerComponent), dialogNumber(number), window(dialogWindow)
 {
 }
 
 void MainComponent::EditorModalComponentManager::modalStateFinished(int result)
 {
-    if (owner != nullptr)
+    if (owner != nullptr && window != nullptr && owner->getDialog() == window.getComponent())
         owner->dialogFinished(dialogNumber, result);
 }
 
@@ -92,7 +93,7 @@ void MainComponent::showAsync(std::unique_ptr<QuorleDialogWindow> window, int di
 {
     dialog = std::move(window);
     dialog->showCentredOver(this);
-    dialog->enterModalState(true, new EditorModalComponentManager(this, dialogNumber), false);
+    dialog->enterModalState(true, new EditorModalComponentManager(this, dialogNumber, dialog.get()), false);
 }
 
 int MainComponent::runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool stopStateTimerMeanwhile)
@@ -282,7 +283,7 @@ void MainComponent::startConnectionCheck(int requestId)
     dialog = std::make_unique<CheckInternetWindow>(0);
     addAndMakeVisible(*dialog);
     dialog->setCentreRelative(0.5f, 0.5f);
-    dialog->enterModalState(true, new EditorModalComponentManager(this, noConnectionDialog), false);
+    dialog->enterModalState(true, new EditorModalComponentManager(this, noConnectionDialog, dialog.get()), false);
 }
 
 void MainComponent::showDialog(int number)
@@ -470,7 +471,7 @@ void MainComponent::connectionChecked(int requestId)
         {
             manualCheckCounter = 1;
             updateThread->requestProgramUpdateCheck();
-            updateThread->startThread();
+            updateThread->startRun();
             flags.programCheckRequested = true;
         }
         else if (requestId == 0)
@@ -479,7 +480,7 @@ void MainComponent::connectionChecked(int requestId)
             updateThread->requestProgramUpdateCheck();
             updateThread->requestFirmwareUpdateCheck();
             updateThread->requestCabinetListCheck();
-            updateThread->startThread();
+            updateThread->startRun();
             flags.programCheckRequested = true;
             flags.firmwareCheckRequested = true;
             flags.missingCabinetPromptShown = false;

@@ -232,7 +232,7 @@ void MainComponent::timerCallback()
                 requested = true;
             }
             if (requested)
-                updateThread->startThread();
+                updateThread->startRun();
         }
 
         if (updateThread != nullptr && updateResultsPending.load() && ! flags.firmwareUpdateInProgress.load()

@@ -50,11 +50,11 @@ void showPresetWarning(const PresetWarning& warning)
     getDialogService().showMessageBoxAsync(box, {});
 }
 
-/** The update thread's boxes (a failed firmware download). */
+/** The update thread's boxes: a failed firmware download, a program update saved. */
 void showUpdateAlert(const juce::String& title, const juce::String& message)
 {
     MessageBoxRequest box;
-    box.icon = MessageBoxIcon::warning;
+    box.icon = title == DownloadUpdateThread::programSavedTitle ? MessageBoxIcon::information : MessageBoxIcon::warning;
     box.title = title;
     box.message = message;
     getDialogService().showMessageBoxAsync(box, {});

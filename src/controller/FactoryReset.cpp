@@ -391,7 +391,8 @@ void FactoryReset::sendFactoryCabinet(const CabinetSendItem& item)
     juce::MemoryBlock image, converted;
     if (! host.loadFactoryCabinet(item.name, image))
     {
-        fail("the factory cabinet " + item.name + " is missing");
+        // The factory cabinets come from the account's cabinets on the computer.
+        fail("the factory cabinet \"" + item.name + "\" is not among your account's cabinets on this computer");
         return;
     }
     bool built = false;

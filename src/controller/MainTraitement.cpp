@@ -625,7 +625,7 @@ void MainTraitement::startServerCabinetCheck()
     if (isQuitting.load())
         return;
     downloadUpdateThread->requestCabinetListCheck();
-    downloadUpdateThread->startThread();
+    downloadUpdateThread->startRun();
 }
 
 void MainTraitement::tsrListFinished()

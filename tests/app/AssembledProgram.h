@@ -71,7 +71,8 @@ public:
         juce::String storeRoot = TestHttpServer::refusedRootUrl();
         juce::String commandLine;
         /** The units' pipe moves one report per millisecond, as a real unit's does. Off: at
-            once, for tests that move whole cabinets (their status reports keep coming). */
+            once, for tests that move whole cabinets (their status reports keep coming). Either
+            way their input queues are deep (unitSettings). */
         bool pacedUnits = true;
         /** Runs in the fresh home before the program starts. */
         std::function<void(const ProgramFolders&)> beforeStart;
@@ -120,14 +121,23 @@ public:
         fileChooser.program = &getDialogService();
         setDialogService(&fileChooser);
 
-        if (! options.pacedUnits)
-            if (auto units = controller().getEmulatedUnits())
-                for (auto& unit : units->getUnits())
-                {
-                    auto settings = unit->getSettings();
-                    settings.paced = false;
-                    unit->setSettings(settings);
-                }
+        if (auto units = controller().getEmulatedUnits())
+            for (auto& unit : units->getUnits())
+            {
+                auto settings = unitSettings();
+                settings.paced = options.pacedUnits;
+                unit->setSettings(settings);
+            }
+    }
+
+    /** A unit paced as a real one, whose input queue no stall of a busy test machine fills:
+        hidraw's holds 64 reports, and a reader kept from the processor for longer than 64 ms
+        would lose some (a list that never completes). Tests are not about that. */
+    static EmulatorSettings unitSettings()
+    {
+        EmulatorSettings settings;
+        settings.inputQueueCapacity = 1 << 16;
+        return settings;
     }
 
     ~AssembledProgram()

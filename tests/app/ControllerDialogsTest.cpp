@@ -1,6 +1,7 @@
 // The dialogs over the real controller: sign-in against the local server, the update window with
 // an emulated Halvo, and the backup-and-migrate window with an emulated Pelka.
 
+#include "AssembledProgram.h"
 #include "app/BackupAndMigrateStep1Window.h"
 #include "app/ControllerDialogHost.h"
 #include "app/MarkettaLoginWindow.h"
@@ -74,7 +75,7 @@ protected:
         auto* controller = MainTraitement::createInstance();
         if (model.has_value())
         {
-            emulated = emulators->addUnit(*model, "0A1B2C3D", EmulatorSettings());
+            emulated = emulators->addUnit(*model, "0A1B2C3D", test::AssembledProgram::unitSettings());
             controller->getTransport().addBackend(emulators);
         }
         host = std::make_unique<ShellSideHost>(*controller);

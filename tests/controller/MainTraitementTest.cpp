@@ -458,6 +458,14 @@ TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
         ::setenv("ZAVORI_EMULATED_UNITS", c.model, 1);
         auto* controller = MainTraitement::createInstance();
         ::unsetenv("ZAVORI_EMULATED_UNITS");
+        // A deep input queue: a reader kept from the processor on a busy machine loses nothing
+        // of the unit's lists (hidraw's queue holds 64 reports).
+        for (auto& emulated : controller->getEmulatedUnits()->getUnits())
+        {
+            auto settings = emulated->getSettings();
+            settings.inputQueueCapacity = 1 << 16;
+            emulated->setSettings(settings);
+        }
         controller->start();
 
         auto& unit = controller->getUnitState();
