@@ -306,21 +306,17 @@ bool MainTraitement::loadRememberedAccount()
     if (status != UserSettingsFile::eUserAlreadySelected && status != UserSettingsFile::eDefaultUserSelected)
         return false;
 
-    const auto password = unscramblePassword(record.password, userSettings->getPasswordKey());
+    takeAccount(record, unscramblePassword(record.password, userSettings->getPasswordKey()));
+    return true;
+}
 
-    accountForm.firstName = record.firstName;
-    accountForm.lastName = record.lastName;
-    accountForm.login = record.login;
-    accountForm.password = password;
-    accountForm.birthDay = record.birthDay;
-    accountForm.birthMonth = record.birthMonth;
-    accountForm.birthYear = record.birthYear;
-    accountForm.country = record.country;
-
+void MainTraitement::takeAccount(const UserRecord& record, const juce::String& password)
+{
+    accountForm = { record.firstName, record.lastName, record.login, password,
+                    record.birthDay, record.birthMonth, record.birthYear, record.country };
     accountLogin.set(record.login);
     accountPassword.set(password);
     accountPasswordRsa.set(encryptPassword(password));
-    return true;
 }
 
 //==================================================================================================
@@ -340,22 +336,14 @@ int MainTraitement::signIn(const juce::String& login, const juce::String& passwo
     if (result != storeSignedIn)
         return result;
 
+    // The account's form comes from the file when it knows the account; a file that cannot be
+    // written leaves the account signed in for this run only.
     auto* userSettings = UserSettingsFile::getInstance();
-    userSettings->rememberSignedInAccount(login, password);
     UserRecord record;
-    userSettings->loadCurrentUser(record);
-
-    accountForm.firstName = record.firstName;
-    accountForm.lastName = record.lastName;
-    accountForm.birthDay = record.birthDay;
-    accountForm.birthMonth = record.birthMonth;
-    accountForm.birthYear = record.birthYear;
-    accountForm.country = record.country;
-    accountForm.login = login;
-    accountForm.password = password;
-    accountLogin.set(login);
-    accountPassword.set(password);
-    accountPasswordRsa.set(encryptPassword(password));
+    if (userSettings->rememberSignedInAccount(login, password) == UserSettingsFile::eUserSelected)
+        userSettings->loadCurrentUser(record);
+    record.login = login;
+    takeAccount(record, password);
     setGuestMode(false);
 
     startAccountWork();

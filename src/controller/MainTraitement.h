@@ -275,6 +275,9 @@ private:
     ~MainTraitement() override;
 
     void startServerCabinetCheck();
+    /** The account becomes the signed-in one: its form, its login and its password (plain and
+        encrypted). */
+    void takeAccount(const UserRecord& record, const juce::String& password);
     /** The account's background work: its cabinet listing and the store information. */
     void startAccountWork();
     /** The cabinet filters' view of the selected unit (single- or two-channel). */
