@@ -2,6 +2,7 @@
 // and driven through its pages, menus and windows.
 
 #include "AssembledProgram.h"
+#include "DialogTestSupport.h"
 
 #include "app/FactoryResetConfirmationWindow.h"
 #include "app/QuorleMessageWindow.h"
@@ -271,6 +272,7 @@ TEST(AssembledProgram, FactoryResetSaysWhichFactoryCabinetItCannotFind)
     EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Failed");
     EXPECT_TRUE(last->mMessageLabel->getText().contains(juce::String("\"") + pelkaCabinetNames[31] + "\""))
         << last->mMessageLabel->getText();
+    test::saveDialogPicture(*last, "factory-reset-failed");
 
     // "Close" ends the wizard: there is no success to show.
     program.click(*last->mSingleButton);
