@@ -8,6 +8,7 @@
 #include "controller/MainTraitement.h"
 #include "data/PresetWarnings.h"
 #include "editors/ControllerEditorServices.h"
+#include "managers/ControllerManagerServices.h"
 #include "resources/NamedResources.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/JuceDialogService.h"
@@ -89,6 +90,8 @@ void ProgramLifetime::initialise(const juce::String& commandLine)
     setDialogHost(dialogHost.get());
     editorServices = std::make_unique<ControllerEditorServices>(*controller);
     editorServices->install();
+    managerServices = std::make_unique<ControllerManagerServices>(*controller, *editorServices);
+    managerServices->install();
 
     window = std::make_unique<VadareWindow>(quitApplication);
 
@@ -116,6 +119,7 @@ void ProgramLifetime::shutdown()
     // The pages have gone with the window: their services, the dialogs' host and the widgets'
     // environment go next, the controller last. The boxes the threads may still ask for go with
     // the dialog service.
+    managerServices.reset();
     editorServices.reset();
     setPresetWarningHandler({});
     if (auto* controller = MainTraitement::getInstance())
