@@ -171,6 +171,9 @@ public:
     /** The preset backup and check and the saves of the current settings to a unit slot or a
         file (the preset operations run through its own asynchronous update). */
     PresetBackup& getPresetBackup() noexcept { return presetBackup->getPresetBackup(); }
+    /** The .top files of the selected unit's kind, written from the editor's settings or a
+        dump. */
+    const UnitPresetFiles& getPresetFiles() const noexcept { return presetBackup->getFiles(); }
 
     /** Where the factory presets come from: the embedded resources are built above the
         controller, so the application hands them in at start. Until then there are none. */

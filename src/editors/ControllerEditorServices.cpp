@@ -132,6 +132,7 @@ ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
     unit.setWriterLookup([&c] { return c.getUSBThread(false); });
     unit.setQuittingCheck([] { return isQuitting.load(); });
     session.presetSender = &presetSender;
+    session.presetFileWriter = [&c](const juce::File& file) { return c.getPresetFiles().writeEditorPresetFile(file); };
 }
 
 ControllerEditorServices::~ControllerEditorServices()

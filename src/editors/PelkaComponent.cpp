@@ -2,7 +2,6 @@
 
 #include "editors/SimulationPageStyle.h"
 
-#include "app/MarkettaLoginWindow.h"
 #include "widgets/SavePresetComp.h"
 
 #include "data/DeviceTables.h"
@@ -42,27 +41,6 @@ constexpr MicKindPictures micKindPictures[4] = {
 constexpr juce::uint32 coverGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 
-juce::Image imageWithAlphaScaled(const juce::Image& source, float factor)
-{
-    if (! source.isValid())
-        return {};
-    auto copy = source.createCopy().convertedToFormat(juce::Image::ARGB);
-    copy.multiplyAllAlphas(factor);
-    return copy;
-}
-
-EditorServices& installedServices()
-{
-    if (auto* s = EditorServices::current())
-        return *s;
-    // Without the application's services the page shows an absent unit and changes nothing.
-    static UnitState noUnit;
-    static UnitStateEditorUnit unit(noUnit);
-    static LocalEditorSession session(globalFilterThread());
-    static AlertWindowMessages messages;
-    static EditorServices fallback { unit, session, messages };
-    return fallback;
-}
 } // namespace
 
 juce::Image PelkaComponent::powerAmpPicture(int id)
@@ -93,7 +71,7 @@ PelkaComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, Pelka
 }
 
 //==================================================================================================
-PelkaComponent::PelkaComponent() : PelkaComponent(installedServices()) {}
+PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::installedOrAbsent()) {}
 
 PelkaComponent::PelkaComponent(EditorServices& s)
     : parameterControls(pelkaPageTable()),
@@ -809,30 +787,9 @@ void PelkaComponent::updateLoginStatusImage()
 
 void PelkaComponent::handleLoginResult()
 {
-    auto* loginWindow = flows != nullptr ? flows->getLoginWindow() : nullptr;
-    if (! session.isAccountOnline())
-    {
-        onlineIndicator->setImage(loggedOutImage);
-        return;
-    }
-    if (! session.isAccountLoggedIn())
-    {
-        onlineIndicator->setImage(loggedOutImage);
-        if (loginWindow != nullptr)
-        {
-            loginWindow->getErrorLabel().setText("Wrong E-mail or password info", juce::dontSendNotification);
-            loginWindow->getErrorLabel().setVisible(true);
-            loginWindow->setWaitCursor(false);
-        }
-        return;
-    }
-    onlineIndicator->setImage(loggedInImage);
-    if (loginWindow != nullptr)
-    {
-        loginWindow->getErrorLabel().setText({}, juce::dontSendNotification);
-        loginWindow->setWaitCursor(false);
-        loginWindow->exitModalState(1);
-    }
+    onlineIndicator->setImage(session.isAccountOnline() && session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+    if (flows != nullptr)
+        flows->showSignInResult();
 }
 
 void PelkaComponent::internetInfosFinished()
