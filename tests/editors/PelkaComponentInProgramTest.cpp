@@ -2,6 +2,7 @@
 // it: choosing a preset file, the microphones of the unit's cabinets, a preset file added while
 // the program runs.
 
+#include "data/DeviceTables.h"
 #include "../app/ShellTestSupport.h"
 
 #include "app/QuorleMessageWindow.h"
@@ -108,7 +109,7 @@ TEST(PelkaInProgram, EveryCabinetOfTheUnitOffersItsMicrophones)
     for (int cabinet = 0; cabinet < 4; ++cabinet)
     {
         p.unit->setParameter(8, cabinet);
-        const auto name = "EMULATED CAB " + juce::String(cabinet + 1);
+        const juce::String name(pelkaCabinetNames[static_cast<size_t>(cabinet)]); // the unit's factory cabinets
         ASSERT_TRUE(runMessageLoopUntil([&] { return page.cabNameLabel->getText() == name; }, 5000));
         EXPECT_EQ(page.micComboBox->getNumItems(), 6) << cabinet;
         EXPECT_EQ(page.micComboBox->getItemText(0), "DYNAMIC 57") << cabinet;
