@@ -131,16 +131,17 @@ TEST(MarkettaPage, TheTwoChannelPageAsksTheUnitForItsStateWhenItOpens)
     p.emulated->clearLogs();
     p.build();
 
-    const std::vector<int> wanted { 10, 11, 26, 22, 23, 24 };
-    std::vector<int> oneByte;
+    // The writer sends a one-byte request as [4, code], each code from its own slot in code order.
+    const std::vector<int> wanted { 10, 11, 22, 23, 24, 26 };
+    std::vector<int> requests;
     ASSERT_TRUE(pumpUntil([&] {
-        oneByte.clear();
+        requests.clear();
         for (const auto& r : p.emulated->getReceivedReports())
-            if (std::find(wanted.begin(), wanted.end(), r.bytes[0]) != wanted.end())
-                oneByte.push_back(r.bytes[0]);
-        return oneByte.size() >= wanted.size();
+            if (r.bytes[0] == 4)
+                requests.push_back(r.bytes[1]);
+        return requests.size() >= wanted.size();
     }));
-    EXPECT_EQ(oneByte, wanted);
+    EXPECT_EQ(requests, wanted);
 }
 
 TEST(MarkettaPage, TheStripFollowsTheUnitAndShowsOnlyStatesItHasPicturesFor)
@@ -168,12 +169,15 @@ TEST(MarkettaPage, TheStripFollowsTheUnitAndShowsOnlyStatesItHasPicturesFor)
         ASSERT_NE(onOff, nullptr);
         ASSERT_NE(miking, nullptr);
 
-        // Link: the power amp runs with the other channel's model; nothing covers it.
-        EXPECT_TRUE(p.unitSets(1, 2, [&] { return onOff->getValue() == 2.0; }));
+        EXPECT_TRUE(p.unitSets(1, 1, [&] { return onOff->getValue() == 1.0; }));
         EXPECT_FALSE(p.page->powerAmpCover->isVisible());
+        EXPECT_TRUE(p.page->powerAmpModels->isVisible());
+        EXPECT_TRUE(p.unitSets(1, 0, [&] { return p.page->powerAmpCover->isVisible(); }));
         EXPECT_FALSE(p.page->powerAmpModels->isVisible());
-        // Values the buttons have no pictures for show the nearest state, never an empty face.
-        EXPECT_TRUE(p.unitSets(1, 200, [&] { return onOff->getValue() == 0.0 || p.page->powerAmpCover->isVisible(); }));
+        EXPECT_FALSE(p.page->presenceCover->isVisible());
+        // Every state the unit reports shows a picture (the microphone switch's link is 3).
+        EXPECT_TRUE(p.unitSets(7, 3, [&] { return miking->getValue() == 3.0; }));
+        EXPECT_TRUE(miking->getCurrentImage().isValid());
         EXPECT_TRUE(p.unitSets(7, 9, [&] { return miking->getValue() == 6.0; }));
         EXPECT_TRUE(onOff->getCurrentImage().isValid());
         EXPECT_TRUE(miking->getCurrentImage().isValid());

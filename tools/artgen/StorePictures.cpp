@@ -108,6 +108,13 @@ void storeBackground(juce::Graphics& g, const Frame& f, const StoreBackdrop& d)
         panel::knobSeat(g, { layout::largeKnob(130, 580), "INPUT" });
     else
         vents(g, { 114.0f, 600.0f, 116.0f, 100.0f }, 8);
+    if (d.twoChannel)
+    {
+        panel::section(g, { { 92, 110, 160, 190 }, "TRY-OUT" }, 610);
+        const char* lines[] = { "Download a cabinet,", "play it on your unit,", "then add it to", "your cart." };
+        for (int i = 0; i < 4; ++i)
+            engraved(g, lines[i], { 100.0f, 150.0f + 22.0f * float(i), 144.0f, 18.0f }, Face::sansRegular, 11.5f, palette::labelMuted);
+    }
 
     panel::section(g, { { 262, 84, 162, 620 }, "POWER AMP" }, 604);
     panel::recess(g, { 291, 244, 110, 22 });
@@ -117,9 +124,9 @@ void storeBackground(juce::Graphics& g, const Frame& f, const StoreBackdrop& d)
     panel::knobSeat(g, { layout::knob(310, 490), "DEPTH" });
     leverCaption(g, { 333, 605, 31, 57 }, "PENTODE", "TRIODE");
 
-    panel::section(g, { { 438, 84, 190, 66 }, "MIKING" }, 605);
-    panel::lightInset(g, { 440, 160, 186, 150 }, 606);
-    panel::section(g, { { 438, 320, 190, 384 }, "CABINET & MIC" }, 607);
+    panel::section(g, { { 436, 84, 206, 66 }, "MIKING" }, 605);
+    panel::lightInset(g, { 438, 160, 202, 150 }, 606);
+    panel::section(g, { { 436, 320, 206, 384 }, "CABINET & MIC" }, 607);
     panel::recess(g, { 462, 340, 142, 124 }, 6.0f);
     panel::recess(g, { 450, 466, 160, 22 });
     panel::recess(g, d.micPicture, 6.0f);
@@ -151,7 +158,7 @@ void storeBackground(juce::Graphics& g, const Frame& f, const StoreBackdrop& d)
     listWell(g, { 1121, 748, 410, 185 }, 5);
     const juce::Rectangle<float> totals(1540.0f, 742.0f, 200.0f, 196.0f);
     shopWindow(g, totals);
-    engraved(g, "DISCOUNT", { 1552.0f, 750.0f, 180.0f, 16.0f }, Face::sansBold, 10.5f, palette::labelMuted,
+    engraved(g, "DISCOUNT", { 1552.0f, 750.0f, 140.0f, 16.0f }, Face::sansBold, 10.5f, palette::labelMuted,
              juce::Justification::centredRight);
     g.setColour(shopLine);
     g.fillRect(juce::Rectangle<float>(1552.0f, 836.0f, 180.0f, 1.0f));
