@@ -125,7 +125,7 @@ void storeBackground(juce::Graphics& g, const Frame& f, const StoreBackdrop& d)
     leverCaption(g, { 333, 605, 31, 57 }, "PENTODE", "TRIODE");
 
     panel::section(g, { { 436, 84, 206, 66 }, "MIKING" }, 605);
-    panel::lightInset(g, { 438, 160, 202, 150 }, 606);
+    panel::lightInset(g, { 438, 160, 210, 150 }, 606);
     panel::section(g, { { 436, 320, 206, 384 }, "CABINET & MIC" }, 607);
     panel::recess(g, { 462, 340, 142, 124 }, 6.0f);
     panel::recess(g, { 450, 466, 160, 22 });
