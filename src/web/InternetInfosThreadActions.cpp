@@ -302,12 +302,13 @@ void InternetInfosThread::updateCabinetInfoFiles()
         }
 
         // A file without pictures has nothing written out and keeps its download name; it is
-        // a plain description all the same.
-        if (container != description && ! container.moveFileTo(description))
-        {
-            programLog.logPrintf("Err 629");
-            continue;
-        }
+        // a plain description all the same. It replaces the old description in one step.
+        if (container != description)
+            if (const auto placed = moveFileIntoPlace(container, description); placed.failed())
+            {
+                programLog.logPrintf("Err 629 %s", placed.getErrorMessage());
+                continue;
+            }
 
         replaceStoreCabinet(element);
     }
