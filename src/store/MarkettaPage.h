@@ -183,6 +183,14 @@ private:
     int valueOf(int number);
     bool isMyDevice() const;
     static juce::Button* makeStateButton(const juce::String& name, int states);
+    /** The value a strip button shows: its state, or 0 and 1 for a two-state switch. */
+    static int shownValue(juce::Button* button);
+    static void showValue(juce::Button* button, int value);
+
+    // The strip's picture buttons with states: the power amp has off, on and link; the
+    // microphone switch off, link (3) and five "on" states.
+    static constexpr int powerAmpStates = 3;
+    static constexpr int mikingStates = 7;
 
     EditorServices& services;
     EditorUnit& unit;

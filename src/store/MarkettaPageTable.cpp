@@ -8,6 +8,18 @@ constexpr const char* welcomeOpening =
     "This demonstration space allows you to test and buy new cabinets. You can browse the whole Quorle cabinet "
     "collection, \t\t\tdownload and listen to the ones you want to test, add them to your cart, and finally buy them.\n\n";
 
+/** What the Quavel, overload and dry/wet knobs show for the unit's 0..127: a percentage. */
+const double* percentOf127()
+{
+    static const auto table = [] {
+        std::array<double, 128> t {};
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = (double) juce::roundToInt((double) i * 100.0 / 127.0);
+        return t;
+    }();
+    return table.data();
+}
+
 SimulationPageTable storeKnobs(const char* className, int channels, ParameterRange (*range)(int), std::vector<KnobRow> knobs)
 {
     SimulationPageTable t;
@@ -95,9 +107,9 @@ MarkettaPageTable makeZt()
                            { 5, "Power Amp Depth", { 310, 490, 68, 104 }, 28 },
                            { 11, "Distance Slider", { 1106, 600, 68, 104 }, 28 },
                            { 12, "Center Slider", { 1206, 600, 68, 104 }, 28 },
-                           { 14, "Quavel Slider", { 1406, 600, 68, 104 }, 28 },
-                           { 15, "Overload Slider", { 1504, 600, 68, 104 }, 28 },
-                           { 16, "DryWet Slider", { 1602, 600, 68, 104 }, 28 },
+                           { 14, "Quavel Slider", { 1406, 600, 68, 104 }, 28, percentOf127() },
+                           { 15, "Overload Slider", { 1504, 600, 68, 104 }, 28, percentOf127() },
+                           { 16, "DryWet Slider", { 1602, 600, 68, 104 }, 28, percentOf127() },
                            { 36, "output volume", { 1738, 580, 86, 116 }, 36 } });
     t.meters = { { { 133, 362, 28, 204 }, { 184, 362, 28, 204 }, { 1742, 363, 28, 204 }, { 1793, 363, 28, 204 } } };
     t.levelStatus = { 0, 2, 4, 6 };

@@ -159,6 +159,10 @@ TEST(MarkettaPage, TheStripFollowsTheUnitAndShowsOnlyStatesItHasPicturesFor)
         EXPECT_TRUE(p.unitSets(0, 0, [&] { return p.page->powerAmpCover->isVisible(); }));
         EXPECT_FALSE(p.page->powerAmpModels->isVisible());
         EXPECT_FALSE(p.page->presenceCover->isVisible());
+        // The unit's current preset names the preset box.
+        const auto name = p.editorUnit.getUnitPresetName(5);
+        ASSERT_TRUE(name.isNotEmpty());
+        EXPECT_TRUE(p.unitSets(38, 5, [&] { return p.page->presetComboBox->getText() == name; }));
     }
     {
         StorePage p(UnitModel::halvo);
