@@ -1,6 +1,7 @@
 #include "store/MarkettaPage.h"
 
 #include "data/DeviceTables.h"
+#include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -267,7 +268,7 @@ void MarkettaPage::buildFilterBar()
     searchField->setReturnKeyStartsNewLine(false);
     searchField->setFont(pageRegularFont);
     searchField->setText(filter.getSearchText(), false);
-    searchField->setTextToShowWhenEmpty("Search (Ctrl + F)", juce::Colour(0xff808080));
+    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colour(0xff808080));
     searchField->addListener(this);
 
     searchLabel = makeLabel(*this, "Search Label", regularFont, 0xff000000, juce::Justification::centredLeft, true);
@@ -488,7 +489,8 @@ void MarkettaPage::resized()
         setScaledBoundsForDrawableButton(muteButton, 1822, 362, 1.0f);
     setScaledBoundsForDrawableButton(markettaButton, 1700, 92, 1.0f);
 
-    setScaledBoundsForTextEditor(searchField, 450, 175, 160, 22, 18);
+    // The hint "Search (Ctrl + F)" fits the drawn field at 15, as on the editor page.
+    setScaledBoundsForTextEditor(searchField, 450, 175, 160, 22, 15);
     setScaledBoundsWithFont(searchLabel, 480, 210, 168, 22, 18);
     setScaledBoundsForImageComponent(filterSeparator, 444, 234);
     setScaledBoundsWithFont(typeLabel, 468, 235, 168, 22, 18);

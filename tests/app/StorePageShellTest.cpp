@@ -1,6 +1,7 @@
 #include "AssembledProgram.h"
 
 #include "app/QuorleMessageWindow.h"
+#include "editors/EditorPageFixture.h"
 #include "editors/PelkaComponent.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
@@ -62,6 +63,7 @@ TEST(StorePageShell, TheEditorsStoreButtonOpensTheStorePageAndItsOwnClosesIt)
 
     if (auto* welcome = page->getWelcomeWindow())
         program.click(*welcome->mSingleButton);
+    test::writePageSnapshot(*page, "PelkaMarkettaComponent-in-program.png");
     program.click(*page->markettaButton);
     EXPECT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
     EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
@@ -84,5 +86,8 @@ TEST(StorePageShell, AHalvoInStoreModeShowsTheTwoChannelStorePage)
     ASSERT_NE(page->deviceNameImage, nullptr);
     EXPECT_TRUE(page->deviceNameImage->getImage().isValid());
     EXPECT_TRUE(program.waitFor([] { return ZTMarkettaComponent::pageLists().pageCatList.size() == 1; }));
+    if (auto* welcome = page->getWelcomeWindow())
+        program.click(*welcome->mSingleButton);
+    test::writePageSnapshot(*page, "ZTMarkettaComponent-in-program.png");
 }
 } // namespace zavori
