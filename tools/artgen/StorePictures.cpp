@@ -125,7 +125,7 @@ void storeBackground(juce::Graphics& g, const Frame& f, const StoreBackdrop& d)
     leverCaption(g, { 333, 605, 31, 57 }, "PENTODE", "TRIODE");
 
     panel::section(g, { { 436, 84, 206, 66 }, "MIKING" }, 605);
-    panel::lightInset(g, { 438, 160, 210, 150 }, 606);
+    panel::lightInset(g, { 438, 160, 216, 150 }, 606);
     panel::section(g, { { 436, 320, 206, 384 }, "CABINET & MIC" }, 607);
     panel::recess(g, { 462, 340, 142, 124 }, 6.0f);
     panel::recess(g, { 450, 466, 160, 22 });
@@ -133,7 +133,7 @@ void storeBackground(juce::Graphics& g, const Frame& f, const StoreBackdrop& d)
     panel::recess(g, { 450, 648, 160, 22 });
 
     // The shop window: the cabinet above, the catalogue below.
-    shopWindow(g, { 650.0f, 92.0f, 432.0f, 848.0f });
+    shopWindow(g, { 657.0f, 92.0f, 425.0f, 848.0f });
     g.setColour(shopLine);
     g.fillRect(juce::Rectangle<float>(664.0f, 404.0f, 404.0f, 1.0f));
     listWell(g, { 659, 421, 413, 512 }, 8);
