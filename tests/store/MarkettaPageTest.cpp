@@ -131,7 +131,8 @@ TEST(MarkettaPage, TheTwoChannelPageAsksTheUnitForItsStateWhenItOpens)
     p.emulated->clearLogs();
     p.build();
 
-    // The writer sends a one-byte request as [4, code], each code from its own slot in code order.
+    // The writer sends a one-byte request as [4, code]; each code has its own slot, so those
+    // queued together may leave in code order rather than in the order queued.
     const std::vector<int> wanted { 10, 11, 22, 23, 24, 26 };
     std::vector<int> requests;
     ASSERT_TRUE(pumpUntil([&] {
@@ -141,6 +142,7 @@ TEST(MarkettaPage, TheTwoChannelPageAsksTheUnitForItsStateWhenItOpens)
                 requests.push_back(r.bytes[1]);
         return requests.size() >= wanted.size();
     }));
+    std::sort(requests.begin(), requests.end());
     EXPECT_EQ(requests, wanted);
 }
 
