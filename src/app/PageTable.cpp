@@ -2,6 +2,7 @@
 
 #include "app/PlaceholderPage.h"
 #include "editors/PelkaComponent.h"
+#include "editors/ZTComponent.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori
@@ -44,7 +45,7 @@ std::unique_ptr<juce::Component> idle(const PageRow&)
 const PageRow pageTable[] = {
     { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
     { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },
-    { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      placeholder },
+    { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      page<ZTComponent> },
     { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         placeholder },
     { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         placeholder },
     { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         placeholder },

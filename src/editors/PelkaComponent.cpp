@@ -51,18 +51,6 @@ juce::Image imageWithAlphaScaled(const juce::Image& source, float factor)
     return copy;
 }
 
-EditorServices& installedServices()
-{
-    if (auto* s = EditorServices::current())
-        return *s;
-    // Without the application's services the page shows an absent unit and changes nothing.
-    static UnitState noUnit;
-    static UnitStateEditorUnit unit(noUnit);
-    static LocalEditorSession session(globalFilterThread());
-    static AlertWindowMessages messages;
-    static EditorServices fallback { unit, session, messages };
-    return fallback;
-}
 } // namespace
 
 juce::Image PelkaComponent::powerAmpPicture(int id)
@@ -93,7 +81,7 @@ PelkaComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, Pelka
 }
 
 //==================================================================================================
-PelkaComponent::PelkaComponent() : PelkaComponent(installedServices()) {}
+PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::currentOrAbsent()) {}
 
 PelkaComponent::PelkaComponent(EditorServices& s)
     : parameterControls(pelkaPageTable()),
