@@ -13,6 +13,13 @@ constexpr int micNameOffset = 84;
 constexpr int micNameLength = 12;
 } // namespace
 
+ByteAt headerBytes(std::shared_ptr<CabinetHeader> header)
+{
+    return [header](int offset) {
+        return header != nullptr && juce::isPositiveAndBelow(offset, (int) header->size()) ? (int) (*header)[(size_t) offset] : 0;
+    };
+}
+
 juce::String text(const ByteAt& byteAt, int offset, int maxLength)
 {
     juce::String result;

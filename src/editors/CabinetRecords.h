@@ -13,6 +13,9 @@ namespace cabinetRecords
 /** One byte of an entry (0 for an offset outside it). */
 using ByteAt = std::function<int(int offset)>;
 
+/** The bytes of a cabinet file's header (0 past its end, or without one). */
+ByteAt headerBytes(std::shared_ptr<CabinetHeader> header);
+
 /** Bytes read one by one from offset as characters, up to the first 0 or maxLength of them. */
 juce::String text(const ByteAt& byteAt, int offset, int maxLength);
 

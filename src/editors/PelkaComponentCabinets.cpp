@@ -2,10 +2,9 @@
 
 #include "app/MainComponent.h"
 #include "data/DeviceTables.h"
+#include "editors/CabinetRecords.h"
 #include "platform/LogWriter.h"
 #include "usb/UnitCabinetLists.h"
-#include "web/SafeFileName.h"
-#include "widgets/SafePngDecoder.h"
 #include "widgets/WidgetResources.h"
 
 // The cabinet browser of the page: the current cabinet kept in step with the cabinet
@@ -21,26 +20,7 @@ constexpr int nameOffset = 3;
 constexpr int nameLength = 58;
 constexpr int speakerConfigOffset = 61;
 constexpr int instrumentOffset = 63;
-constexpr int micKindOffset = 76;   // unit cabinet entry; the file header is one byte shorter
-constexpr int micNameOffset = 84;
-constexpr int micNameLength = 12;
 constexpr const char* impulseNotFound = "Impulse not found!";
-
-/** The text of bytes read one by one, up to the first 0. */
-template <typename ByteAt>
-juce::String bytesToText(ByteAt byteAt, int offset, int maxLength)
-{
-    juce::String text;
-    for (int i = 0; i < maxLength; ++i)
-    {
-        const int b = byteAt(offset + i);
-        if (b == 0)
-            break;
-        text += juce::String::charToString((juce::juce_wchar) (b & 0xFF));
-    }
-    return text;
-}
-
 } // namespace
 
 int PelkaComponent::CabMenuComboBox::findItemIdForFile()
@@ -94,7 +74,7 @@ void PelkaComponent::updateCurrentCabinet()
             if (juce::isPositiveAndBelow(i, unitCabinetSlots))
             {
                 auto byteAt = [this, i](int offset) { return unit.getUnitCabinetByte(i, offset); };
-                record.name = bytesToText(byteAt, nameOffset, nameLength);
+                record.name = cabinetRecords::text(byteAt, nameOffset, nameLength);
                 const int config = unit.getUnitCabinetByte(i, speakerConfigOffset);
                 if (juce::isPositiveAndBelow(config, 22))
                 {
@@ -127,7 +107,7 @@ void PelkaComponent::updateCurrentCabinet()
             if (juce::isPositiveAndBelow(i, userImpulseSlots))
             {
                 auto byteAt = [this, bank, i](int offset) { return unit.getUserImpulseByte(bank, i, offset); };
-                record.name = bytesToText(byteAt, nameOffset, nameLength);
+                record.name = cabinetRecords::text(byteAt, nameOffset, nameLength);
             }
             session.setCurrentCabinet(record, -1);
         }
@@ -386,62 +366,12 @@ void PelkaComponent::refreshCabinetPictures()
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
-
-    CabinetListEntry e;
-    if (cabinet.location == 2)
-    {
-        const auto preview = session.getPreviewCabinet();
-        if (preview.name.isEmpty() || preview.name != cabinet.name)
-            return;
-        e = preview;
-    }
-    else
-    {
-        CabinetListEntry record;
-        if ((session.getCabinetRecord(cabinet.listIndex, record) && record.name == cabinet.name)
-            || session.findCabinetRecord(cabinet.name, record))
-        {
-            e = record;
-            e.description.clear();
-            e.date = {};
-        }
-        else
-        {
-            e.name = cabinet.name;
-        }
-    }
-
-    if (! e.frontImage.isValid() || ! e.backImage.isValid() || ! e.topImage.isValid())
-    {
-        e.hauteur = 208;
-        e.hauteurCm = 76;
-        e.offsetY = 265;
-        e.crdMicX = 120;
-        e.crdMicY = 200;
-        e.crdMicXBack = 220;
-        e.crdMicYBack = 200;
-        auto picture = [&](const char* letter, const char* fallback) {
-            const auto folder = session.getCabinetsFolder();
-            const auto stem = e.name + letter;
-            if (folder != juce::File() && isSingleFileName(stem))
-                if (const auto file = folder.getChildFile(stem); file.existsAsFile())
-                    if (auto image = decodePngFileSafely(file); image.isValid())
-                        return image;
-            return loadResourceImage(fallback);
-        };
-        if (e.name.isEmpty())
-        {
-            e.frontImage = e.backImage = e.topImage = {};
-        }
-        else
-        {
-            e.frontImage = picture("F", "cabimgdefault_png");
-            e.backImage = picture("B", "cabimgdefault_b_png");
-            e.topImage = picture("T", "cabimgdefault_t_png");
-        }
-    }
-    micPositioner->setCabinet(e);
-    cabMenuImage->setImage(e.topImage);
+    const auto record = cabinetRecords::pictureRecord(session, cabinet);
+    // Another store cabinet's preview is held: the pad keeps what it shows.
+    if (cabinet.location == 2 && record.name.isEmpty())
+        return;
+    micPositioner->setCabinet(record);
+    cabMenuImage->setImage(record.topImage);
 }
 
 bool PelkaComponent::loadCabinetMicrophones()
@@ -455,27 +385,14 @@ bool PelkaComponent::loadCabinetMicrophones()
     {
         if (! juce::isPositiveAndBelow(cabinet.index, unitCabinetSlots))
             return false;
-        auto byteAt = [this, &cabinet](int offset) { return unit.getUnitCabinetByte(cabinet.index, offset); };
-        for (int i = 0; i < 8; ++i)
-        {
-            table[(size_t) i].name = bytesToText(byteAt, micNameOffset + micNameLength * i, micNameLength);
-            table[(size_t) i].kind = juce::jmin(3, byteAt(micKindOffset + i));
-        }
+        table = cabinetRecords::microphones([this, &cabinet](int offset) { return unit.getUnitCabinetByte(cabinet.index, offset); });
     }
     else if (cabinet.location == 1)
     {
         CabinetListEntry record;
         if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
             return false;
-        const auto header = record.header;
-        auto byteAt = [&header](int offset) {
-            return header != nullptr && juce::isPositiveAndBelow(offset, (int) header->size()) ? (int) (*header)[(size_t) offset] : 0;
-        };
-        for (int i = 0; i < 8; ++i)
-        {
-            table[(size_t) i].name = bytesToText(byteAt, micNameOffset - 1 + micNameLength * i, micNameLength);
-            table[(size_t) i].kind = juce::jmin(3, byteAt(micKindOffset - 1 + i));
-        }
+        table = cabinetRecords::microphones(cabinetRecords::headerBytes(record.header), -1);
     }
     else
     {

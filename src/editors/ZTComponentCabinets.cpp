@@ -367,14 +367,7 @@ void ZTComponent::loadCabinetMicrophones(int channel)
         CabinetListEntry record;
         if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
             return;
-        const auto header = record.header;
-        session.setMicrophoneTable(c, cabinetRecords::microphones(
-                                          [&header](int offset) {
-                                              return header != nullptr && juce::isPositiveAndBelow(offset, (int) header->size())
-                                                         ? (int) (*header)[(size_t) offset]
-                                                         : 0;
-                                          },
-                                          -1));
+        session.setMicrophoneTable(c, cabinetRecords::microphones(cabinetRecords::headerBytes(record.header), -1));
     }
     if (c == currentChannel())
         refreshMicrophoneMenu();

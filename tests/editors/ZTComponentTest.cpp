@@ -28,14 +28,15 @@ struct ZTPage : EditorPageFixture
             emulated->setParameter(row, value, false);
     }
 
-    /** Builds the page and waits for the unit's answers to the page's questions (its channel,
-        compare and solo states, then its levels), so that they cannot overtake what a test does
-        next. */
+    /** Builds the page, waits for the unit's answers to the page's questions (its channel,
+        compare and solo states, then its levels) and lets the page take them, so that nothing
+        of the start overtakes what a test does next. */
     void build()
     {
         state.setStatusValue(0, -1);
         page = std::make_unique<ZTComponent>(services);
         ASSERT_TRUE(pumpUntil([this] { return state.getStatusValue(0) != -1; }));
+        tick();
     }
 
     /** Shows channel B as a click on its strip does, and waits until the unit has taken the
@@ -531,10 +532,11 @@ TEST(ZTComponent, ValuesFromTheUnitIndexNothingUnchecked)
     ZTPage p;
     p.unitHolds({ { 0, 1 }, { 7, 2 } });
     ASSERT_TRUE(p.connect());
+    p.build();
+    ASSERT_EQ(p.page->userNameLabel->getText(), "EMULATED IR 1");
     // Values past the unit's tables, as a damaged report would leave them.
     p.state.parameterValues[9].store(200);
-    p.build();
-    EXPECT_EQ(p.page->userNameLabel->getText(), "Impulse not found!");
+    EXPECT_TRUE(pumpUntil([&] { return p.page->userNameLabel->getText() == "Impulse not found!"; }));
     EXPECT_TRUE(p.session.getCurrentCabinet(0).name.isEmpty());
 
     // An arcade preset at a preset number the unit does not have marks no slot.
@@ -610,6 +612,8 @@ struct PresetFilePage : ZTPage
         source.values[0][7] = sourceA;
         source.values[1][7] = sourceB;
         source.values[0][3] = 21;
+        // An arcade preset, as its header says too.
+        source.values[0][66] = 1;
         source.cabinetNames = { cabinetA, cabinetB };
         const auto file = folder.file(name + ".top");
         const PresetUnitInfo halvo { 6, 4, 2, 4, 0, 3 };
@@ -799,4 +803,21 @@ TEST(ZTComponent, DisplayTablesRiseThroughTheirKnownValues)
             else
                 EXPECT_GT(c.table[v], c.table[v - 1]) << c.name << " at " << v;
     }
+}
+
+TEST(ZTComponent, SwitchingTheChannelLoadsItsSections)
+{
+    ZTPage p;
+    p.unitHolds({ { 0, 1 }, { 17, 1 }, { 67 + 17, 1 }, { 20, 1 }, { 67 + 20, 0 }, { 26, 0 }, { 67 + 26, 1 }, { 3, 5 }, { 67 + 3, 25 } });
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    ASSERT_FALSE(page.eqCover->isVisible());
+    ASSERT_TRUE(page.exciterCover->isVisible());
+
+    ASSERT_TRUE(p.showChannelB());
+    EXPECT_TRUE(pumpUntil([&] {
+        return page.eqCover->isVisible() && ! page.exciterCover->isVisible() && page.powerAmpVolumeSlider->getValue() == 25.0
+               && page.eqOnOffButton->getValue() == 0.0 && page.exciterOnOffButton->getValue() == 1.0;
+    }));
 }
