@@ -275,6 +275,7 @@ void ZTComponent::layoutChildren()
                             L::cabinetTypeAndSize.w, L::cabinetTypeAndSize.h, 16);
     setScaledBoundsForMicPositioner(micPositioner, L::positioner.x, L::positioner.y, L::positioner.w, L::positioner.h);
     box(roomImage, L::positioner);
+    setScaledBounds(channelStatePlate, L::positioner.x + (L::positioner.w - 320) / 2, L::positioner.y + 110, 320, 96);
     setScaledBoundsWithFont(userNameLabel, L::positioner.x, L::positioner.y + 150, L::positioner.w, 60, 32);
     box(previewCabinetIcon, L::previewCabinetIcon);
     box(previewHelpButton, L::previewHelpButton);

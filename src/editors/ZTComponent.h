@@ -179,6 +179,9 @@ public:
     CorvaneImagesButton* powerAmpOnOffButton = nullptr;
 
     MicPositioner* micPositioner = nullptr;
+    /** Over the pad while the shown channel plays no cabinet: its simulation is off, or B is
+        linked to A. */
+    juce::ImageComponent* channelStatePlate = nullptr;
     juce::ImageComponent* previewCabinetIcon = nullptr;
     CorvaneDrawableButton* previewHelpButton = nullptr;
 

@@ -306,6 +306,10 @@ void ZTComponent::showCabinetSourceControls(int source)
         shownStrip.microphoneLabel->setVisible(false);
         userNameLabel->setVisible(false);
     }
+    const bool noCabinet = ! isCabinetSource(source) && ! isImpulseSource(source);
+    channelStatePlate->setImage(loadResourceImage(showingChannelB && source == linked ? "channel_link_plate_png"
+                                                                                       : "channel_off_plate_png"));
+    channelStatePlate->setVisible(noCabinet);
 }
 
 void ZTComponent::refreshCabinetMenu()

@@ -260,6 +260,11 @@ void ZTComponent::buildPresetAndPowerAmp()
     addAndMakeVisible(micPositioner);
     micPositioner->addListener(this);
 
+    channelStatePlate = new juce::ImageComponent("Channel State Plate");
+    addChildComponent(channelStatePlate);
+    channelStatePlate->setImagePlacement(juce::RectanglePlacement::centred);
+    channelStatePlate->setInterceptsMouseClicks(false, false);
+
     markettaIconOff = rescaled(loadResourceImage("marketta_off_up_png"), 0.65f);
     markettaIconOn = rescaled(loadResourceImage("marketta_on_up_png"), 0.65f);
     previewCabinetIcon = new juce::ImageComponent("Halvo Marketta Cab");

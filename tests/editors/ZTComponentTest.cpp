@@ -134,12 +134,13 @@ void writeSnapshot(juce::Component& page, const juce::String& name)
 } // namespace
 
 // The page as a player sees it, written to build/pages for review: zt.png at the largest window
-// size with channel A edited, zt_b.png with channel B, zt_m.png and zt_s.png at the two smaller
-// sizes, zt_expanded_eq.png with the parametric EQ opened.
+// size with channel A edited, zt_b.png with channel B, zt_m.png, zt_b_m.png, zt_s.png and
+// zt_b_s.png the same at the two smaller sizes, zt_expanded_eq.png with B's parametric EQ opened.
 TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
 {
-    for (auto [scale, name] : { std::pair(1.0f, "zt.png"), std::pair(0.75f, "zt_m.png"), std::pair(0.5f, "zt_s.png") })
+    for (auto [scale, suffix] : { std::pair(1.0f, ""), std::pair(0.75f, "_m"), std::pair(0.5f, "_s") })
     {
+        const juce::String name = juce::String("zt") + suffix + ".png";
         ZTPage p;
         p.environment.guiScale = scale;
         p.unitHolds({ { 0, 1 }, { 1, 1 }, { 2, 3 }, { 3, 12 }, { 7, 1 }, { 8, 2 }, { 10, 1 }, { 11, 40 }, { 12, 30 },
@@ -161,14 +162,14 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
         EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1956 * scale));
         writeSnapshot(*p.page, name);
 
+        ASSERT_TRUE(p.showChannelB());
+        pumpUntil([] { return false; }, 400);
+        EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
+        writeSnapshot(*p.page, juce::String("zt_b") + suffix + ".png");
         if (scale == 1.0f)
         {
-            ASSERT_TRUE(p.showChannelB());
-            pumpUntil([] { return false; }, 400);
-            EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
-            writeSnapshot(*p.page, "zt_b.png");
             p.page->eqExpandButton->triggerClick();
-            pumpUntil([] { return false; }, 100);
+            EXPECT_TRUE(pumpUntil([&] { return p.page->eqExpandedImage->isVisible(); }));
             writeSnapshot(*p.page, "zt_expanded_eq.png");
         }
     }
@@ -495,7 +496,8 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
           } },
         { "B linked to A", { { 0, 1 }, { 67 + 7, 3 } },
           [](ZTComponent& c) {
-              return ! c.arrowButtons[2]->isVisible() && c.cabinetColumnCover->isVisible() && c.mikingOnOffButton->getValue() == 3.0;
+              return ! c.arrowButtons[2]->isVisible() && c.cabinetColumnCover->isVisible() && c.mikingOnOffButton->getValue() == 3.0
+                     && c.channelStatePlate->isVisible() && ! c.cabNameLabel->isVisible();
           }, 1 },
         { "single-ended KT88 on", { { 0, 1 }, { 1, 1 }, { 2, 3 } },
           [](ZTComponent& c) { return ! c.powerAmpCover->isVisible() && c.presenceCover->isVisible(); } },

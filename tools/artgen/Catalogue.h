@@ -19,6 +19,7 @@ PictureList switchPictures();      // SwitchPictures.cpp: lamp and state buttons
 PictureList browserPictures();     // BrowserPictures.cpp: cabinet browser buttons and symbols, store buttons
 PictureList powerAmpPictures();    // PowerAmpPictures.cpp: the power-amp models' tubes
 PictureList simulationPagePictures(); // SimulationPagePictures.cpp: the simulation pages' backgrounds and overlays
+PictureList channelStatePictures();  // ChannelStatePictures.cpp: the two-channel page's plates of a channel without a cabinet
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();
