@@ -357,7 +357,6 @@ void ZTComponent::buildCabinetSection()
     addAndMakeVisible(cabComboBox);
     makeMenuBox(*cabComboBox, this);
     cabComboBox->setMouseCursor(hand);
-    cabComboBox->addMouseListener(this, false);
 
     micMenuImage = new juce::ImageComponent("micMenuComponent");
     addAndMakeVisible(micMenuImage);

@@ -224,7 +224,9 @@ void ZTComponent::pollTick()
         resized();
     }
 
-    if (presetComboBox->getText().isEmpty())
+    // An empty text waits for the unit's preset; a file that could not be read names nothing
+    // that a rebuild (a scan of the preset folder) would find on the next tick.
+    if (presetComboBox->getText().isEmpty() && unit.isUnitPresetSelected())
         refreshPresetMenu();
     if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
         refreshPresetMenu();
@@ -265,7 +267,8 @@ void ZTComponent::pollTick()
     applyValue(*mixerA.soloButton, solo == 1 ? 1 : 0);
     applyValue(*mixerB.soloButton, solo == 2 ? 1 : 0);
 
-    if ((currentChannel() != 0) != showingChannelB)
+    // The unit's own switch waits for a cabinet transfer to end, as the page's does.
+    if ((currentChannel() != 0) != showingChannelB && ! flows->getTransfer().isStarted())
         showChannel(currentChannel());
 
     pollParameters();
