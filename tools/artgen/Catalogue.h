@@ -20,6 +20,8 @@ PictureList browserPictures();     // BrowserPictures.cpp: cabinet browser butto
 PictureList powerAmpPictures();    // PowerAmpPictures.cpp: the power-amp models' tubes
 PictureList simulationPagePictures(); // SimulationPagePictures.cpp: the simulation pages' backgrounds and overlays
 PictureList channelStatePictures();  // ChannelStatePictures.cpp: the two-channel page's plates of a channel without a cabinet
+PictureList memoryManagerPictures(); // MemoryManagerPictures.cpp: the memory manager's background, display, bank buttons
+PictureList unitPagePictures();    // UnitPagePictures.cpp: setup, firmware-update and manager page backgrounds, quit button
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();
