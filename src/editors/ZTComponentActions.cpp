@@ -2,6 +2,8 @@
 
 #include "platform/LogWriter.h"
 
+#include <algorithm>
+
 // What the page's buttons do: section switches of the shown channel and their mirrors in the
 // mixer, the switches of both channels, the EQ, arrows, solo, mute, compare, the browser's
 // filters, favourites and cart, and the dialog flows.
