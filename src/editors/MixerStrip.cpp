@@ -17,7 +17,14 @@ namespace L = layout::zt;
 // Parameters of a channel the strip shows.
 constexpr int ampParameter = 1, mikingParameter = 7, eqModeParameter = 20, exciterParameter = 26,
               compParameter = 29, outputParameter = 36, panParameter = 37, reverbParameter = 39;
-constexpr int labelFontHeight = 18;
+// The display is made for twelve characters a line (a longer name scrolls): wide letters.
+constexpr int labelFontHeight = 20;
+constexpr float labelLetterWidth = 1.35f;
+
+juce::Font displayFont(float height)
+{
+    return makeResourceFont("displaytf", height).withHorizontalScale(labelLetterWidth);
+}
 
 juce::Rectangle<int> rectOf(const layout::Box& b, int dx)
 {
@@ -49,7 +56,7 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
         auto* l = new juce::Label(name, {});
         l->setLookAndFeel(&CorvaneLookAndFeel::getInstance());
         l->addMouseListener(&page, false);
-        l->setFont(makeResourceFont("displaytf", (float) labelFontHeight));
+        l->setFont(displayFont((float) labelFontHeight));
         l->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
         l->setColour(juce::Label::outlineColourId, juce::Colours::transparentBlack);
         l->setColour(juce::Label::textColourId, juce::Colours::white);
@@ -117,7 +124,7 @@ void MixerStrip::layout(const ResizableEditor& editor) const
     auto place = [&](juce::Component* c, const layout::Box& box) { editor.setScaledBoundsRect(c, rectOf(box, dx)); };
     for (auto* l : { cabinetLabel, microphoneLabel })
         if (l != nullptr)
-            l->setFont(l->getFont().withHeight((float) labelFontHeight * editor.scale));
+            l->setFont(displayFont((float) labelFontHeight * editor.scale));
     place(cabinetLabel, L::cabinetLabel);
     place(microphoneLabel, L::micLabel);
 

@@ -240,10 +240,13 @@ void ZTComponent::layoutChildren()
                             L::filterTypeLabel.h, 14);
     setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
                             L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
+    // The toggles' text is three quarters of their height: 20 of their rows' 22 keep "Computer"
+    // inside the panel.
+    auto toggleRow = [](const layout::Box& row) { return layout::Box { row.x, row.y + 1, row.w, 20 }; };
     for (size_t i = 0; i < 3; ++i)
     {
-        box(typeFilterButtons[i], L::typeToggles[i]);
-        box(locationFilterButtons[i], L::locationToggles[i]);
+        box(typeFilterButtons[i], toggleRow(L::typeToggles[i]));
+        box(locationFilterButtons[i], toggleRow(L::locationToggles[i]));
         for (auto* toggle : { typeFilterButtons[i], locationFilterButtons[i] })
             if (toggle != nullptr)
                 toggle->changeWidthToFitText();

@@ -148,10 +148,9 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
                       { 26, 1 }, { 29, 1 }, { 39, 1 }, { 40, 4 }, { 36, 90 }, { 37, 40 },
                       // Channel B follows A's cabinet and reverb, with its own amp.
                       { 67 + 1, 1 }, { 67 + 7, 3 }, { 67 + 20, 4 }, { 67 + 39, 2 }, { 67 + 36, 80 }, { 67 + 37, 90 } });
+        // A name of twelve characters: the mixer's display shows it still.
+        p.emulated->setCabinet(2, "VINTAGE 4X12", 6); // 4x12
         p.cabinetMicrophones(2, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" });
-        auto entry = p.emulated->getCabinetEntry(2);
-        entry[61] = 6; // 4x12
-        p.emulated->setCabinetEntry(2, entry);
         ASSERT_TRUE(p.connect());
         for (auto [index, value] : std::vector<std::pair<int, int>> { { 0, 160 }, { 2, 150 }, { 4, 190 }, { 6, 180 }, { 12, 6 } })
             p.state.setStatusValue(index, value);
