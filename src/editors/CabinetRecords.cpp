@@ -15,8 +15,11 @@ constexpr int micNameLength = 12;
 
 ByteAt headerBytes(std::shared_ptr<CabinetHeader> header)
 {
-    return [header](int offset) {
-        return header != nullptr && juce::isPositiveAndBelow(offset, (int) header->size()) ? (int) (*header)[(size_t) offset] : 0;
+    return [header](int offset)
+    {
+        return header != nullptr && juce::isPositiveAndBelow(offset, (int) header->size())
+            ? (int) (*header)[(size_t) offset]
+            : 0;
     };
 }
 
@@ -28,7 +31,7 @@ juce::String text(const ByteAt& byteAt, int offset, int maxLength)
         const int b = byteAt(offset + i);
         if (b == 0)
             break;
-        result += juce::String::charToString((juce::juce_wchar) (b & 0xFF));
+        result += juce::String::charToString((juce::juce_wchar)(b & 0xFF));
     }
     return result;
 }
@@ -86,7 +89,8 @@ CabinetListEntry pictureRecord(const EditorSession& session, const CabinetDescri
         e.frontImage = e.backImage = e.topImage = {};
         return e;
     }
-    auto picture = [&](const char* letter, const char* fallback) {
+    auto picture = [&](const char* letter, const char* fallback)
+    {
         const auto folder = session.getCabinetsFolder();
         const auto stem = e.name + letter;
         if (folder != juce::File() && isSingleFileName(stem))

@@ -15,8 +15,8 @@ namespace
 namespace L = layout::zt;
 
 // Parameters of a channel the strip shows.
-constexpr int ampParameter = 1, mikingParameter = 7, eqModeParameter = 20, exciterParameter = 26,
-              compParameter = 29, outputParameter = 36, panParameter = 37, reverbParameter = 39;
+constexpr int ampParameter = 1, mikingParameter = 7, eqModeParameter = 20, exciterParameter = 26, compParameter = 29,
+              outputParameter = 36, panParameter = 37, reverbParameter = 39;
 // The display is made for twelve characters a line (a longer name scrolls): wide letters.
 constexpr int labelFontHeight = 20;
 constexpr float labelLetterWidth = 1.35f;
@@ -52,7 +52,8 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
     auto value = [&unit, this](int number) { return unit.getParameter(number, nullptr, false, channel); };
     namespace S = sectionSwitches;
 
-    auto label = [&page](const juce::String& name) {
+    auto label = [&page](const juce::String& name)
+    {
         auto* l = new juce::Label(name, {});
         l->setLookAndFeel(&CorvaneLookAndFeel::getInstance());
         l->addMouseListener(&page, false);
@@ -69,7 +70,8 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
     microphoneLabel = label("Mic " + letter + " label");
 
     // Volume and pan carry no "NumParam": the page sends them itself, to one or both channels.
-    auto knob = [&](const juce::String& name, int number, int shownValue) {
+    auto knob = [&](const juce::String& name, int number, int shownValue)
+    {
         auto* slider = new CorvaneSlider(name, number);
         page.addAndMakeVisible(slider);
         ParameterControls::configureKnob(*slider, ztParameterRange(number), shownValue, 28);
@@ -81,7 +83,8 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
     panSlider = knob(b ? "pan R" : "pan L", panParameter, value(panParameter));
     panSlider->setDisplayMode(CorvaneSlider::pan);
 
-    auto onOff = [&](const juce::String& name, const char* off, const char* on, const char* offDown, const char* onDown) {
+    auto onOff = [&](const juce::String& name, const char* off, const char* on, const char* offDown, const char* onDown)
+    {
         auto* button = new CorvaneDrawableButton(name);
         page.addAndMakeVisible(button);
         button->setOnOffImages(loadResourceImage(off), loadResourceImage(on), loadResourceImage(offDown),
@@ -89,26 +92,33 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
         button->addListener(&buttons);
         return button;
     };
-    muteButton = onOff("Mute " + letter, "mutenew_off_png", "mutenew_on_png", "mutenew_off_pushed_png", "mutenew_pushed_png");
+    muteButton
+        = onOff("Mute " + letter, "mutenew_off_png", "mutenew_on_png", "mutenew_off_pushed_png", "mutenew_pushed_png");
     soloButton = onOff("Solo " + letter, "solo_off_png", "solo_on_png", "solo_off_pushed_png", "solo_pushed_png");
 
     const auto& onOffSequence = b ? S::onOffLink() : S::onOff();
-    auto section = [&](const juce::String& name, int states, std::initializer_list<S::StatePicture> pictures, int shownValue,
-                       const juce::Array<int>& sequence) {
+    auto section = [&](const juce::String& name, int states, std::initializer_list<S::StatePicture> pictures,
+                       int shownValue, const juce::Array<int>& sequence)
+    {
         auto* button = S::makeButton(name, states, pictures, shownValue, sequence);
         page.addAndMakeVisible(button);
         button->addListener(&buttons);
         return button;
     };
-    compButton = section("Comp " + letter, 3, { { 1, "cmp_on" }, { 2, "cmp_lnk" }, { 0, "cmp_off" } }, value(compParameter),
-                         onOffSequence);
+    compButton = section("Comp " + letter, 3, { { 1, "cmp_on" }, { 2, "cmp_lnk" }, { 0, "cmp_off" } },
+                         value(compParameter), onOffSequence);
     reverbButton = section("Reverb " + letter, 3, { { 1, "rev_on" }, { 2, "rev_lnk" }, { 0, "rev_off" } },
                            value(reverbParameter), onOffSequence);
     ampButton = section("Amp " + letter, 3, { { 1, "poweramp_on" }, { 2, "poweramp_lnk" }, { 0, "poweramp_off" } },
                         value(ampParameter), onOffSequence);
     mikingButton = section("Miking " + letter, 7,
-                           { { 1, "miking_on" }, { 2, "miking_on" }, { 4, "miking_on" }, { 5, "miking_on" }, { 6, "miking_on" },
-                             { 3, "miking_lnk" }, { 0, "miking_off" } },
+                           { { 1, "miking_on" },
+                             { 2, "miking_on" },
+                             { 4, "miking_on" },
+                             { 5, "miking_on" },
+                             { 6, "miking_on" },
+                             { 3, "miking_lnk" },
+                             { 0, "miking_off" } },
                            value(mikingParameter), b ? S::mikingLink() : S::miking());
     exciterButton = section("Exc " + letter, 3, { { 1, "exc_on" }, { 2, "exc_lnk" }, { 0, "exc_off" } },
                             value(exciterParameter), onOffSequence);

@@ -16,12 +16,12 @@ namespace
 {
 // Picture tables of the page, by power-amp model (parameter 2) and room (parameter 40).
 constexpr const char* powerAmpPictures[8] = {
-    "poweramp_6l6_png", "poweramp_el34_png", "poweramp_el84_png", "poweramp_kt88_png",
+    "poweramp_6l6_png",   "poweramp_el34_png",   "poweramp_el84_png",   "poweramp_kt88_png",
     "poweramp_2_6l6_png", "poweramp_2_el34_png", "poweramp_2_el84_png", "poweramp_2_kt88_png",
 };
 constexpr const char* roomPictures[9] = {
-    "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png", "loft_simu_png", "hall_a_simu_png",
-    "hall_b_simu_png", "crypt_simu_png", "cathedral_simu_png", "white_room_simu_png",
+    "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png",  "loft_simu_png",       "hall_a_simu_png",
+    "hall_b_simu_png",   "crypt_simu_png",    "cathedral_simu_png", "white_room_simu_png",
 };
 
 // Parameters of a channel the section functions read.
@@ -39,11 +39,6 @@ juce::Image ZTComponent::roomPicture(int id)
     return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictures[id - 1]) : juce::Image();
 }
 
-juce::Image ZTComponent::getLedImage(int led)
-{
-    return loadResourceImage(led == 0 ? "led_red_on_png" : led <= 4 ? "led_orange_on_png" : "led_green_on_png");
-}
-
 //==================================================================================================
 ZTComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, FilterThread& f)
     : SubMenuComboBox(name), filter(f)
@@ -56,20 +51,20 @@ int ZTComponent::CabMenuComboBox::findItemIdForFile()
 }
 
 //==================================================================================================
-ZTComponent::ZTComponent() : ZTComponent(EditorServices::currentOrAbsent()) {}
+ZTComponent::ZTComponent() : ZTComponent(EditorServices::currentOrAbsent()) { }
 
 ZTComponent::ZTComponent(EditorServices& s)
-    : juce::Component("ZT Component"),
-      parameterControls(ztPageTable(), s.unit.getDeviceType()),
-      services(s),
-      unit(s.unit),
-      session(s.session),
-      filter(s.session.getFilter()),
-      table(ztPageTable()),
-      fontLarge(makeResourceFont("corvane_sans_1", 40.0f)),
-      fontMedium(makeResourceFont("corvane_sans_0", 18.0f)),
-      presetMenu(ztPageTable(), s.unit, s.session),
-      cabinetMenuBuilder(ztFlowTable())
+    : juce::Component("ZT Component")
+    , parameterControls(ztPageTable(), s.unit.getDeviceType())
+    , services(s)
+    , unit(s.unit)
+    , session(s.session)
+    , filter(s.session.getFilter())
+    , table(ztPageTable())
+    , fontLarge(makeResourceFont("corvane_sans_1", 40.0f))
+    , fontMedium(makeResourceFont("corvane_sans_0", 18.0f))
+    , presetMenu(ztPageTable(), s.unit, s.session)
+    , cabinetMenuBuilder(ztFlowTable())
 {
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
@@ -158,14 +153,17 @@ void ZTComponent::paint(juce::Graphics& g)
                     backgroundImage.getHeight());
 
     // The red light around the strip of the channel being edited, and the glass of both displays.
-    auto drawScaled = [this, &g](const juce::Image& picture, int x, int y) {
+    auto drawScaled = [this, &g](const juce::Image& picture, int x, int y)
+    {
         if (! picture.isValid())
             return;
         g.drawImage(picture, (int) ((float) x * scale), (int) ((float) y * scale),
-                    juce::roundToInt((float) picture.getWidth() * scale), juce::roundToInt((float) picture.getHeight() * scale),
-                    0, 0, picture.getWidth(), picture.getHeight());
+                    juce::roundToInt((float) picture.getWidth() * scale),
+                    juce::roundToInt((float) picture.getHeight() * scale), 0, 0, picture.getWidth(),
+                    picture.getHeight());
     };
-    drawScaled(loadResourceImage("halo_red_png"), showingChannelB ? L::halo.x + L::channelBOffset : L::halo.x, L::halo.y);
+    drawScaled(loadResourceImage("halo_red_png"), showingChannelB ? L::halo.x + L::channelBOffset : L::halo.x,
+               L::halo.y);
     const auto glass = loadResourceImage("reflet_lcd_png");
     drawScaled(glass, L::display.x, L::display.y);
     drawScaled(glass, L::display.x + L::channelBOffset, L::display.y);
@@ -198,7 +196,8 @@ void ZTComponent::repaintDesignArea(int x, int y, int w, int h)
 void ZTComponent::layoutChildren()
 {
     auto box = [this](juce::Component* c, const layout::Box& b) { setScaledBounds(c, b.x, b.y, b.w, b.h); };
-    auto button = [this](juce::DrawableButton* c, const layout::Box& b) { setScaledBoundsForDrawableButton(c, b.x, b.y, 1.0f); };
+    auto button = [this](juce::DrawableButton* c, const layout::Box& b)
+    { setScaledBoundsForDrawableButton(c, b.x, b.y, 1.0f); };
     auto states = [this](CorvaneImagesButton* c, const layout::Box& b) { setScaledBoundsForImagesButton(c, b.x, b.y); };
 
     // Top bar, preset column, input.
@@ -209,8 +208,10 @@ void ZTComponent::layoutChildren()
     button(saveButton, L::saveButton);
     button(compareButton, L::compareButton);
     button(convertButton, L::convertButton);
-    setScaledBoundsForVUMeter(inputMeterLeft, L::inputMeters[0].x, L::inputMeters[0].y, L::inputMeters[0].w, L::inputMeters[0].h);
-    setScaledBoundsForVUMeter(inputMeterRight, L::inputMeters[1].x, L::inputMeters[1].y, L::inputMeters[1].w, L::inputMeters[1].h);
+    setScaledBoundsForVUMeter(inputMeterLeft, L::inputMeters[0].x, L::inputMeters[0].y, L::inputMeters[0].w,
+                              L::inputMeters[0].h);
+    setScaledBoundsForVUMeter(inputMeterRight, L::inputMeters[1].x, L::inputMeters[1].y, L::inputMeters[1].w,
+                              L::inputMeters[1].h);
     parameterControls.layoutKnobs(*this);
 
     // Power amp.
@@ -226,7 +227,8 @@ void ZTComponent::layoutChildren()
     // Cabinet column with the browser's search and filters.
     states(mikingOnOffButton, L::mikingOnOff);
     // The hint "Search (Cmd + F)" fits the drawn field at 15 (the field's font is 18 high).
-    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h, 15);
+    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h,
+                                 15);
     if (searchField != nullptr && searchField->getText().isNotEmpty())
         setScaledBounds(clearSearchButton, 591, 179, 15, 15);
     else
@@ -285,7 +287,8 @@ void ZTComponent::layoutChildren()
     if (cabDetailsBackground != nullptr)
         setScaledBoundsForImageComponent(cabDetailsBackground, L::details.x, L::details.y);
     box(infoBackButton, L::detailsBack);
-    setScaledBoundsWithFont(previewTitleLabel, L::detailsTitle.x, L::detailsTitle.y, L::detailsTitle.w, L::detailsTitle.h, 24);
+    setScaledBoundsWithFont(previewTitleLabel, L::detailsTitle.x, L::detailsTitle.y, L::detailsTitle.w,
+                            L::detailsTitle.h, 24);
     setScaledBoundsWithFont(studioNameLabel, L::detailsStudio.x, L::detailsStudio.y, L::detailsStudio.w,
                             L::detailsStudio.h, 16);
     box(cabDetailsImage, L::detailsPicture);
@@ -343,7 +346,8 @@ void ZTComponent::layoutEqualiser()
     {
         const int y = L::eqRowY[k];
         setScaledBounds(eqBandCovers[k], L::eqKnobX - 6, y - 4, 80, 98);
-        setScaledBounds(eqBandExpandedCovers[k], L::eqFreqKnobX - 8, y - 4, L::eqExpanded.right() - 10 - (L::eqFreqKnobX - 8), 98);
+        setScaledBounds(eqBandExpandedCovers[k], L::eqFreqKnobX - 8, y - 4,
+                        L::eqExpanded.right() - 10 - (L::eqFreqKnobX - 8), 98);
         states(eqBandOnOffButtons[k], L::eqBandButtonX, y + 28);
     }
     states(eqTypeLowSwitch, L::eqBandTypeX, L::eqRowY[0] + 24);
@@ -354,7 +358,10 @@ void ZTComponent::layoutEqualiser()
 void ZTComponent::updateEqBackground()
 {
     const int mode = getChannelParameterValue(eqModeParameter, -1);
-    const char* picture = mode == 1 ? "eq_bck_guitare_png" : mode == 2 ? "eq_bck_basse_png" : mode == 4 ? "eq_bck_param_png" : nullptr;
+    const char* picture = mode == 1 ? "eq_bck_guitare_png"
+        : mode == 2                 ? "eq_bck_basse_png"
+        : mode == 4                 ? "eq_bck_param_png"
+                                    : nullptr;
     // Off and linked keep the face of the last type.
     if (picture != nullptr)
         eqBackgroundImage->setImage(loadResourceImage(picture));
@@ -363,8 +370,8 @@ void ZTComponent::updateEqBackground()
 void ZTComponent::updateEqExpandedLayout()
 {
     const bool expanded = eqExpandButton->getValue() != 0.0;
-    for (juce::Component* c : std::initializer_list<juce::Component*> { eqExpandedImage, eqTypeLowSwitch, eqTypeHighSwitch,
-                                                                        eqFreqLowSlider, eqFreqHighSlider })
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             eqExpandedImage, eqTypeLowSwitch, eqTypeHighSwitch, eqFreqLowSlider, eqFreqHighSlider })
         c->setVisible(expanded);
     for (size_t i = 0; i < 4; ++i)
     {

@@ -96,7 +96,7 @@ public:
     void micPositionChanged(MicPositioner*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
     void textEditorTextChanged(juce::TextEditor&) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
+    void textEditorReturnKeyPressed(juce::TextEditor&) override { }
     void internetInfosFinished() override;
     void filterFinished(FilterThread*) override;
     void timerCallback(int timerId) override;
@@ -147,8 +147,6 @@ public:
     void transferCurrentCabinet();
     void openStore();
 
-    /** The picture of LED number led of a level meter, from the top: red, four orange, green. */
-    static juce::Image getLedImage(int led);
     /** The power-amp picture of a model item id 1..8, the room picture of a room item id 1..9;
         a null picture for any other id. */
     static juce::Image powerAmpPicture(int id);
@@ -327,10 +325,6 @@ private:
     CorvaneSlider* addKnob(int number);
     CorvaneDrawableButton* addParameterButton(const juce::String& name, int number);
     CorvaneImagesButton* addSectionButton(CorvaneImagesButton* button);
-    CorvaneHideComponent* addCover();
-    juce::Label* addLabel(const juce::String& name, const char* typeface, juce::Colour colour,
-                          juce::Justification justification, bool visible);
-    juce::ToggleButton* addFilterToggle(const juce::String& name);
     void setSectionSequences(bool channelB);
     void updatePageSize();
     void layoutChildren();

@@ -1,5 +1,6 @@
 #include "editors/ZTComponent.h"
 
+#include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 
 #include <algorithm>
@@ -32,11 +33,7 @@ void ZTComponent::buttonClicked(juce::Button* button)
     if (button == favouriteButton)
     {
         favouriteButton->setTooltip(button->getToggleState() ? "Remove from favorites" : "Add to favorites");
-        auto cabinet = session.getCurrentCabinet(-1);
-        const bool removed = filter.toggleFavourite(cabinet);
-        cabinet.favourite = ! removed;
-        session.setCurrentCabinet(cabinet, -1);
-        filter.startFiltering(1);
+        simulationPage::toggleFavourite(filter, session, -1);
     }
     else if (button == infoButton || button == infoBackButton)
     {
@@ -109,7 +106,8 @@ void ZTComponent::buttonClicked(juce::Button* button)
     {
         updateEqExpandedLayout();
     }
-    else if (button == eqOnOffButton || button == eqGuitarBassSwitch || button == mixerA.eqButton || button == mixerB.eqButton)
+    else if (button == eqOnOffButton || button == eqGuitarBassSwitch || button == mixerA.eqButton
+             || button == mixerB.eqButton)
     {
         eqClicked(*button);
     }

@@ -4,6 +4,7 @@
 #include "app/MarkettaLoginWindow.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"
+#include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 #include "usb/UnitCabinetLists.h"
 #include "widgets/WidgetResources.h"
@@ -54,7 +55,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
     const int c = channel == -1 ? currentChannel() : channel;
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription* {
+    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription*
+    {
         if (! listsReady)
             return nullptr;
         for (const auto& entry : entries)
@@ -62,7 +64,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
                 return &entry;
         return nullptr;
     };
-    auto selectByName = [this, c] {
+    auto selectByName = [this, c]
+    {
         const auto name = session.getCurrentCabinet(c).name;
         const auto results = filter.getResults();
         for (int k = 0; k < results.size(); ++k)
@@ -78,7 +81,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
         case unitCabinet:
         {
             const int i = getChannelParameterValue(cabinetIndex, c);
-            if (const auto* entry = findEntry([i](const auto& e) { return e.location == 0 && e.isCabinet && e.index == i; }))
+            if (const auto* entry
+                = findEntry([i](const auto& e) { return e.location == 0 && e.isCabinet && e.index == i; }))
             {
                 session.setCurrentCabinet(*entry, c);
                 selectByName();
@@ -109,7 +113,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
         case unitImpulse:
         {
             const int i = getChannelParameterValue(impulseIndex, c);
-            if (const auto* entry = findEntry([i](const auto& e) { return e.location == 0 && ! e.isCabinet && e.index == i; }))
+            if (const auto* entry
+                = findEntry([i](const auto& e) { return e.location == 0 && ! e.isCabinet && e.index == i; }))
             {
                 session.setCurrentCabinet(*entry, c);
             }
@@ -134,7 +139,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
         {
             // Once the unit lists a cabinet of the sent file's name, the channel plays it from there.
             const auto name = session.getCurrentCabinet(c).name;
-            if (const auto* entry = findEntry([&name](const auto& e) { return e.location == 0 && e.isCabinet && e.name == name; }))
+            if (const auto* entry
+                = findEntry([&name](const auto& e) { return e.location == 0 && e.isCabinet && e.name == name; }))
             {
                 const auto found = *entry;
                 session.setCurrentCabinet(found, c);
@@ -173,7 +179,8 @@ void ZTComponent::refreshCabinetInfo()
     const int source = getChannelParameterValue(simuMode, -1);
     showCabinetSourceControls(source);
 
-    auto showPreviewIcon = [this] {
+    auto showPreviewIcon = [this]
+    {
         const bool online = onlineCabinetOnChannel[0] || onlineCabinetOnChannel[1];
         previewCabinetIcon->setVisible(online);
         previewHelpButton->setVisible(online);
@@ -261,11 +268,12 @@ void ZTComponent::refreshCabinetInfo()
 
 void ZTComponent::showCabinetSourceControls(int source)
 {
-    cabinetColumnCover->setVisible(source == sourceOff || source == linked || getChannelParameterValue(simuOnOff, -1) == 0);
+    cabinetColumnCover->setVisible(source == sourceOff || source == linked
+                                   || getChannelParameterValue(simuOnOff, -1) == 0);
     auto& shownStrip = strip(showingChannelB ? 1 : 0);
-    const std::initializer_list<juce::Component*> cabinetControls { cabNameLabel, cabTypeAndSizeLabel, favouriteButton,
-                                                                    cabMenuImage, cabComboBox, arrowButtons[2],
-                                                                    arrowButtons[3] };
+    const std::initializer_list<juce::Component*> cabinetControls {
+        cabNameLabel, cabTypeAndSizeLabel, favouriteButton, cabMenuImage, cabComboBox, arrowButtons[2], arrowButtons[3]
+    };
     const std::initializer_list<juce::Component*> microphoneControls { infoButton, micMenuImage, micComboBox,
                                                                        arrowButtons[4], arrowButtons[5] };
     if (isCabinetSource(source))
@@ -299,16 +307,18 @@ void ZTComponent::showCabinetSourceControls(int source)
         for (auto* c : microphoneControls)
             c->setVisible(false);
         micPositioner->setCabinetShown(false);
-        for (auto* c : std::initializer_list<juce::Component*> { loadButton, cartButton, viewCartButton, micPlacementCover })
+        for (auto* c :
+             std::initializer_list<juce::Component*> { loadButton, cartButton, viewCartButton, micPlacementCover })
             c->setVisible(false);
         setCabinetDetailsVisible(false);
-        shownStrip.cabinetLabel->setText(showingChannelB && source == linked ? "Link" : "Off", juce::dontSendNotification);
+        shownStrip.cabinetLabel->setText(showingChannelB && source == linked ? "Link" : "Off",
+                                         juce::dontSendNotification);
         shownStrip.microphoneLabel->setVisible(false);
         userNameLabel->setVisible(false);
     }
     const bool noCabinet = ! isCabinetSource(source) && ! isImpulseSource(source);
-    channelStatePlate->setImage(loadResourceImage(showingChannelB && source == linked ? "channel_link_plate_png"
-                                                                                       : "channel_off_plate_png"));
+    channelStatePlate->setImage(
+        loadResourceImage(showingChannelB && source == linked ? "channel_link_plate_png" : "channel_off_plate_png"));
     channelStatePlate->setVisible(noCabinet);
 }
 
@@ -316,20 +326,11 @@ void ZTComponent::refreshCabinetMenu()
 {
     if (cabComboBox == nullptr)
         return;
-    CabinetMenuInput input;
-    input.results = filter.getResults();
-    input.favouriteResults = filter.getFavouriteResults();
-    input.categories = filter.getSpeakerConfigs();
-    for (const auto& f : filter.getUserFileResults())
-        input.userImpulsePaths.add(f.getFullPathName());
-    input.userImpulseFolder = session.getUserImpulseFolder();
-    input.current = session.getCurrentCabinet(-1);
-    for (size_t i = 0; i < 3; ++i)
-        input.typeFilters[i] = typeFilterButtons[i]->getToggleState();
-    for (size_t i = 0; i < 2; ++i)
-        input.locationFilters[i] = locationFilterButtons[i]->getToggleState();
     // A pass being stopped leaves the box with its previous menu.
-    cabinetMenuBuilder.refresh(*cabComboBox, input, [this] { return filter.threadShouldExit(); });
+    cabinetMenuBuilder.refresh(*cabComboBox,
+                               simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
+                                                                typeFilterButtons, locationFilterButtons),
+                               [this] { return filter.threadShouldExit(); });
 }
 
 void ZTComponent::setMicrophoneControlsVisible(bool visible)
@@ -362,9 +363,10 @@ void ZTComponent::loadCabinetMicrophones(int channel)
     {
         if (! juce::isPositiveAndBelow(cabinet.index, cabinetSlots))
             return;
-        session.setMicrophoneTable(c, cabinetRecords::microphones([this, &cabinet](int offset) {
-                                       return unit.getUnitCabinetByte(cabinet.index, offset);
-                                   }));
+        session.setMicrophoneTable(
+            c,
+            cabinetRecords::microphones([this, &cabinet](int offset)
+                                        { return unit.getUnitCabinetByte(cabinet.index, offset); }));
     }
     else if (cabinet.location == 1)
     {
@@ -383,7 +385,8 @@ void ZTComponent::refreshMicrophoneMenu()
     if (! cabinet.isCabinet)
         return;
     const int p = getChannelParameterValue(microphone, -1);
-    auto showKind = [this](int kind) {
+    auto showKind = [this](int kind)
+    {
         kind = juce::jlimit(0, 3, kind);
         micPositioner->setMicrophone(kind);
         micMenuImage->setImage(microphonePicture(kind));
@@ -417,7 +420,8 @@ void ZTComponent::refreshMicrophoneMenu()
     {
         const int selected = micComboBox->getSelectedId();
         for (int m = 0; m < 8; ++m)
-            if (microphones[(size_t) m].name.isNotEmpty() && micComboBox->getItemText(m) != microphones[(size_t) m].name)
+            if (microphones[(size_t) m].name.isNotEmpty()
+                && micComboBox->getItemText(m) != microphones[(size_t) m].name)
                 micComboBox->changeItemText(m + 1, microphones[(size_t) m].name);
         micComboBox->setSelectedId(selected, juce::dontSendNotification);
     }
@@ -443,42 +447,36 @@ void ZTComponent::textEditorTextChanged(juce::TextEditor& editor)
 //==================================================================================================
 void ZTComponent::setCabinetDetailsVisible(bool visible)
 {
-    for (juce::Component* c : std::initializer_list<juce::Component*> { cabDetailsBackground, previewTitleLabel,
-                                                                        studioNameLabel, cabDescription, cabDetailsImage,
-                                                                        infoBackButton })
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*> { cabDetailsBackground, previewTitleLabel, studioNameLabel,
+                                                   cabDescription, cabDetailsImage, infoBackButton })
         c->setVisible(visible);
     resized();
 }
 
 void ZTComponent::selectListCabinet(int position)
 {
-    const auto results = filter.getResults();
-    const auto favouriteResults = filter.getFavouriteResults();
-    const int total = results.size() + favouriteResults.size();
-    if (total == 0)
+    const auto entry = simulationPage::listEntryAt(filter, position);
+    if (! entry)
         return;
-    if (position >= total)
-        position = 0;
-    else if (position < 0)
-        position = total - 1;
     selectedCabinetIndex = position;
-
-    const auto entry = position < results.size() ? results[position] : favouriteResults[position - results.size()];
-    session.setCurrentCabinet(entry, -1);
-    loadSelectedCabinet(entry, -1);
+    session.setCurrentCabinet(*entry, -1);
+    loadSelectedCabinet(*entry, -1);
 }
 
 void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;
     const bool shown = c == currentChannel();
-    auto setSource = [this, c, shown](int source) {
+    auto setSource = [this, c, shown](int source)
+    {
         if (shown)
             cabinetSource = source;
         if (getChannelParameterValue(simuMode, c) != source)
             setChannelParameter(simuMode, source, c);
     };
-    auto setWhenDiffers = [this, c](int number, int value) {
+    auto setWhenDiffers = [this, c](int number, int value)
+    {
         if (getChannelParameterValue(number, c) != value)
             setChannelParameter(number, value, c);
     };

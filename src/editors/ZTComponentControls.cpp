@@ -2,7 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "editors/SectionSwitches.h"
-#include "editors/SimulationPageStyle.h"
+#include "editors/SimulationPageParts.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
 
@@ -15,39 +15,18 @@ namespace
 {
 namespace S = sectionSwitches;
 
-constexpr juce::uint32 coverGrey = 0xFF808080;
-constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
-
 // Parameters of a channel the build reads.
-constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuMode = 7, frontBack = 13,
-              fxOnOff = 17, eqMode = 20, exciterOnOff = 26, compOnOff = 29, reverbOnOff = 39, reverbRoom = 40,
-              eqTypeLow = 50, eqTypeHigh = 55, eqBands = 56;
-
-juce::Image imageWithAlphaScaled(const juce::Image& source, float factor)
-{
-    if (! source.isValid())
-        return {};
-    auto copy = source.createCopy().convertedToFormat(juce::Image::ARGB);
-    copy.multiplyAllAlphas(factor);
-    return copy;
-}
+constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuMode = 7, frontBack = 13, fxOnOff = 17,
+              eqMode = 20, exciterOnOff = 26, compOnOff = 29, reverbOnOff = 39, reverbRoom = 40, eqTypeLow = 50,
+              eqTypeHigh = 55, eqBands = 56;
 
 juce::Image rescaled(const juce::Image& source, float factor)
 {
     if (! source.isValid())
         return {};
     return source.rescaled(juce::roundToInt((float) source.getWidth() * factor),
-                           juce::roundToInt((float) source.getHeight() * factor), juce::Graphics::highResamplingQuality);
-}
-
-void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
-{
-    box.setEditableText(false);
-    box.setJustificationType(juce::Justification::centredLeft);
-    box.setTextWhenNothingSelected({});
-    box.setTextWhenNoChoicesAvailable("(no choices)");
-    box.addListener(listener);
-    styleSimulationMenuBox(box);
+                           juce::roundToInt((float) source.getHeight() * factor),
+                           juce::Graphics::highResamplingQuality);
 }
 } // namespace
 
@@ -76,59 +55,34 @@ CorvaneImagesButton* ZTComponent::addSectionButton(CorvaneImagesButton* button)
     return button;
 }
 
-CorvaneHideComponent* ZTComponent::addCover()
-{
-    auto* cover = new CorvaneHideComponent(juce::Colour(coverGrey), 0.5f);
-    addChildComponent(cover);
-    return cover;
-}
-
-juce::Label* ZTComponent::addLabel(const juce::String& name, const char* typeface, juce::Colour colour,
-                                   juce::Justification justification, bool visible)
-{
-    auto* label = new juce::Label(name, {});
-    label->setFont(makeResourceFont(typeface, 15.0f));
-    label->setColour(juce::Label::textColourId, colour);
-    label->setJustificationType(justification);
-    if (visible)
-        addAndMakeVisible(label);
-    else
-        addChildComponent(label);
-    return label;
-}
-
-juce::ToggleButton* ZTComponent::addFilterToggle(const juce::String& name)
-{
-    auto* toggle = new juce::ToggleButton(name);
-    toggle->setColour(juce::TextButton::buttonColourId, juce::Colour(toggleGrey));
-    toggle->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
-    toggle->setColour(juce::TextButton::textColourOffId, juce::Colours::white);
-    toggle->addListener(this);
-    toggle->setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    addAndMakeVisible(toggle);
-    return toggle;
-}
-
 void ZTComponent::setButtonImages(CorvaneDrawableButton* button)
 {
     if (button == nullptr)
         return;
-    auto pair = [button](const char* off, const char* on) {
-        button->setImagePair(loadResourceImage(off), loadResourceImage(on));
-    };
-    auto four = [button](const char* off, const char* on, const char* offDown, const char* onDown) {
+    auto pair = [button](const char* off, const char* on)
+    { button->setImagePair(loadResourceImage(off), loadResourceImage(on)); };
+    auto four = [button](const char* off, const char* on, const char* offDown, const char* onDown)
+    {
         button->setOnOffImages(loadResourceImage(off), loadResourceImage(on), loadResourceImage(offDown),
                                loadResourceImage(onDown));
     };
 
     switch (ParameterControls::numberOf(*button))
     {
-        case simuOnOff: four("spkrmic_off_png", "spkrmic_on_png", "spkrmic_off_pushed_png", "spkrmic_on_pushed_png"); return;
+        case simuOnOff:
+            four("spkrmic_off_png", "spkrmic_on_png", "spkrmic_off_pushed_png", "spkrmic_on_pushed_png");
+            return;
         case ampCharacter:
-        case frontBack: pair("switch_v_down3_png", "switch_v_up3_png"); return;
-        case fxOnOff: four("postfx_off_png", "postfx_on_png", "postfx_off_pushed_png", "postfx_on_pushed_png"); return;
-        case -1: break;
-        default: return;
+        case frontBack:
+            pair("switch_v_down3_png", "switch_v_up3_png");
+            return;
+        case fxOnOff:
+            four("postfx_off_png", "postfx_on_png", "postfx_off_pushed_png", "postfx_on_pushed_png");
+            return;
+        case -1:
+            break;
+        default:
+            return;
     }
     if (button == compareButton)
         four("compare_off_png", "compare_on_png", "compare_off_pushed_png", "compare_pushed_png");
@@ -180,7 +134,7 @@ void ZTComponent::buildPresetAndPowerAmp()
 
     presetComboBox = new SubMenuComboBox("Preset Combo Box");
     addAndMakeVisible(presetComboBox);
-    makeMenuBox(*presetComboBox, this);
+    simulationPage::setUpMenuBox(*presetComboBox, this);
     presetComboBox->setMouseCursor(hand);
     presetComboBox->getProperties().set("MenuPreset", 1);
 
@@ -207,7 +161,8 @@ void ZTComponent::buildPresetAndPowerAmp()
     addAndMakeVisible(convertButton);
     convertButton->setClickingTogglesState(false);
     const auto arcadeUp = loadResourceImage("arcade_2_off_up_png");
-    convertButton->setThreeImages(arcadeUp, imageWithAlphaScaled(arcadeUp, 0.8f), loadResourceImage("arcade_2_off_down_png"));
+    convertButton->setThreeImages(arcadeUp, simulationPage::withAlphaScaled(arcadeUp, 0.8f),
+                                  loadResourceImage("arcade_2_off_down_png"));
     convertButton->addListener(this);
     convertButton->setMouseCursor(hand);
     convertButton->setTooltip("Convert to arcade preset");
@@ -218,16 +173,8 @@ void ZTComponent::buildPresetAndPowerAmp()
     loggedInImage = loadResourceImage("online2_png");
     updateLoginStatusImage();
 
-    auto makeMeter = [this] {
-        auto* meter = new CorvaneVUMeter(0, 10);
-        addAndMakeVisible(meter);
-        meter->setLedLayout(20, 0);
-        for (int i = 0; i < 10; ++i)
-            meter->setLedImage(i, getLedImage(i));
-        return meter;
-    };
-    inputMeterLeft = makeMeter();
-    inputMeterRight = makeMeter();
+    inputMeterLeft = simulationPage::addLevelMeter(*this);
+    inputMeterRight = simulationPage::addLevelMeter(*this);
 
     powerAmpVolumeSlider = addKnob(3);
     powerAmpPresenceSlider = addKnob(4);
@@ -236,7 +183,7 @@ void ZTComponent::buildPresetAndPowerAmp()
 
     powerAmpModelBox = new CorvaneComboBox("Power Amp Models", false, nullptr, false);
     addAndMakeVisible(powerAmpModelBox);
-    makeMenuBox(*powerAmpModelBox, this);
+    simulationPage::setUpMenuBox(*powerAmpModelBox, this);
     powerAmpModelBox->setMouseCursor(hand);
     for (int i = 0; i < 8; ++i)
         powerAmpModelBox->addItem(powerAmpModels[(size_t) i].name, i + 1);
@@ -250,8 +197,8 @@ void ZTComponent::buildPresetAndPowerAmp()
     powerAmpImage->setImage(powerAmpPicture(model + 1));
     powerAmpImage->addMouseListener(this, false);
 
-    powerAmpCover = addCover();
-    presenceCover = addCover();
+    powerAmpCover = simulationPage::addCover(*this);
+    presenceCover = simulationPage::addCover(*this);
     powerAmpOnOffButton = addSectionButton(
         S::makeButton("Power Amp OnOff", 3, { { 0, "onofflnk_off" }, { 1, "onofflnk_on" }, { 2, "onofflnk_lnk" } },
                       getChannelParameterValue(ampOnOff, -1), showingChannelB ? S::onOffLink() : S::onOff()));
@@ -286,10 +233,11 @@ void ZTComponent::buildBrowser()
     filterSeparatorImage = new juce::ImageComponent("filter separation image");
     addAndMakeVisible(filterSeparatorImage);
     filterSeparatorImage->setImage(loadResourceImage("separator_simu_png"));
-    filterTypeLabel = addLabel("filter type Label", "corvane_sans_0", juce::Colours::black, juce::Justification::centredLeft, true);
+    filterTypeLabel = simulationPage::addLabel(*this, "filter type Label", "corvane_sans_0", juce::Colours::black,
+                                               juce::Justification::centredLeft, true);
     filterTypeLabel->setText("Type", juce::dontSendNotification);
-    filterLocationLabel = addLabel("filter location Label", "corvane_sans_0", juce::Colours::black,
-                                   juce::Justification::centredLeft, true);
+    filterLocationLabel = simulationPage::addLabel(*this, "filter location Label", "corvane_sans_0",
+                                                   juce::Colours::black, juce::Justification::centredLeft, true);
     filterLocationLabel->setText("Location", juce::dontSendNotification);
 
     searchField = new juce::TextEditor("Search Field");
@@ -306,7 +254,8 @@ void ZTComponent::buildBrowser()
     searchField->addListener(this);
     searchField->setTextToShowWhenEmpty("Search (Cmd + F)", juce::Colours::grey);
 
-    searchLabel = addLabel("Search Label", "corvane_sans_0", juce::Colours::black, juce::Justification::centredLeft, true);
+    searchLabel = simulationPage::addLabel(*this, "Search Label", "corvane_sans_0", juce::Colours::black,
+                                           juce::Justification::centredLeft, true);
 
     clearSearchButton = new CorvaneDrawableButton("clear Button");
     addAndMakeVisible(clearSearchButton);
@@ -323,16 +272,16 @@ void ZTComponent::buildBrowser()
     const char* typeNames[3] = { "Guitar", "Bass", "User" };
     for (int i = 0; i < 3; ++i)
     {
-        typeFilterButtons[(size_t) i] = addFilterToggle(typeNames[i]);
+        typeFilterButtons[(size_t) i] = simulationPage::addFilterToggle(*this, typeNames[i], this);
         typeFilterButtons[(size_t) i]->setToggleState(filter.getTypeFilter(i), juce::dontSendNotification);
     }
-    locationFilterButtons[0] = addFilterToggle("Corvane");
+    locationFilterButtons[0] = simulationPage::addFilterToggle(*this, "Corvane", this);
     locationFilterButtons[0]->setToggleState(filter.getLocationFilter(0), juce::dontSendNotification);
-    locationFilterButtons[1] = addFilterToggle("Computer");
+    locationFilterButtons[1] = simulationPage::addFilterToggle(*this, "Computer", this);
     locationFilterButtons[1]->setToggleState(filter.getLocationFilter(1), juce::dontSendNotification);
     locationFilterButtons[1]->setClickingTogglesState(true);
     locationFilterButtons[1]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
-    locationFilterButtons[2] = addFilterToggle("Online");
+    locationFilterButtons[2] = simulationPage::addFilterToggle(*this, "Online", this);
     locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
     updateOnlineLocationButton();
 }
@@ -345,7 +294,8 @@ void ZTComponent::buildCabinetSection()
     addChildComponent(roomImage);
     roomImage->setImage(loadResourceImage("room_fume4_png"));
 
-    userNameLabel = addLabel("UserName", "corvane_sans_1", juce::Colours::white, juce::Justification::centred, false);
+    userNameLabel = simulationPage::addLabel(*this, "UserName", "corvane_sans_1", juce::Colours::white,
+                                             juce::Justification::centred, false);
     userNameLabel->setMinimumHorizontalScale(0.85f);
 
     cabMenuImage = new juce::ImageComponent("cabMenuComponent");
@@ -355,7 +305,7 @@ void ZTComponent::buildCabinetSection()
 
     cabComboBox = new CabMenuComboBox("Cab Box", filter);
     addAndMakeVisible(cabComboBox);
-    makeMenuBox(*cabComboBox, this);
+    simulationPage::setUpMenuBox(*cabComboBox, this);
     cabComboBox->setMouseCursor(hand);
 
     micMenuImage = new juce::ImageComponent("micMenuComponent");
@@ -365,7 +315,7 @@ void ZTComponent::buildCabinetSection()
 
     micComboBox = new CorvaneComboBox("Mic Box", false, nullptr, false);
     addAndMakeVisible(micComboBox);
-    makeMenuBox(*micComboBox, this);
+    simulationPage::setUpMenuBox(*micComboBox, this);
     micComboBox->setMouseCursor(hand);
 
     for (size_t i = 0; i < arrowButtons.size(); ++i)
@@ -391,10 +341,11 @@ void ZTComponent::buildCabinetSection()
 
     headerComponent = new HeaderComponent("Header Component");
     addAndMakeVisible(headerComponent);
-    cabNameLabel = addLabel("Cab Name Label", "corvane_sans_1", juce::Colours::white, juce::Justification::topLeft, true);
+    cabNameLabel = simulationPage::addLabel(*this, "Cab Name Label", "corvane_sans_1", juce::Colours::white,
+                                            juce::Justification::topLeft, true);
     cabNameLabel->setMinimumHorizontalScale(1.0f);
-    cabTypeAndSizeLabel = addLabel("Cab Type and Size Label", "corvane_sans_1", juce::Colours::white,
-                                   juce::Justification::topLeft, true);
+    cabTypeAndSizeLabel = simulationPage::addLabel(*this, "Cab Type and Size Label", "corvane_sans_1",
+                                                   juce::Colours::white, juce::Justification::topLeft, true);
     cabTypeAndSizeLabel->setMinimumHorizontalScale(1.0f);
 
     loadButton = new CorvaneDrawableButton("Load");
@@ -466,9 +417,11 @@ void ZTComponent::buildCabinetSection()
     cabDescription->setColour(juce::TextEditor::textColourId, juce::Colour(0xFF909090));
     cabDescription->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
 
-    previewTitleLabel = addLabel("Preview Title", "corvane_sans_1", juce::Colours::white, juce::Justification::centred, false);
+    previewTitleLabel = simulationPage::addLabel(*this, "Preview Title", "corvane_sans_1", juce::Colours::white,
+                                                 juce::Justification::centred, false);
     previewTitleLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    studioNameLabel = addLabel("Studio Name", "corvane_sans_0", juce::Colours::white, juce::Justification::centred, false);
+    studioNameLabel = simulationPage::addLabel(*this, "Studio Name", "corvane_sans_0", juce::Colours::white,
+                                               juce::Justification::centred, false);
     studioNameLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
 
     waitGlowEffect = std::make_unique<juce::GlowEffect>();
@@ -480,14 +433,19 @@ void ZTComponent::buildCabinetSection()
     waitLabel->setJustificationType(juce::Justification::centred);
     waitLabel->setColour(juce::Label::textColourId, juce::Colours::whitesmoke);
 
-    micPlacementCover = addCover();
-    overloadCover = addCover();
-    cabinetColumnCover = addCover();
-    mikingOnOffButton = addSectionButton(S::makeButton(
-        "Miking OnOff", 7,
-        { { 0, "onofflnk_off" }, { 1, "onofflnk_on" }, { 2, "onofflnk_on" }, { 4, "onofflnk_on" }, { 5, "onofflnk_on" },
-          { 6, "onofflnk_on" }, { 3, "onofflnk_lnk" } },
-        getChannelParameterValue(simuMode, -1), showingChannelB ? S::mikingLink() : S::miking()));
+    micPlacementCover = simulationPage::addCover(*this);
+    overloadCover = simulationPage::addCover(*this);
+    cabinetColumnCover = simulationPage::addCover(*this);
+    mikingOnOffButton = addSectionButton(S::makeButton("Miking OnOff", 7,
+                                                       { { 0, "onofflnk_off" },
+                                                         { 1, "onofflnk_on" },
+                                                         { 2, "onofflnk_on" },
+                                                         { 4, "onofflnk_on" },
+                                                         { 5, "onofflnk_on" },
+                                                         { 6, "onofflnk_on" },
+                                                         { 3, "onofflnk_lnk" } },
+                                                       getChannelParameterValue(simuMode, -1),
+                                                       showingChannelB ? S::mikingLink() : S::miking()));
 }
 
 void ZTComponent::buildEqualiser()
@@ -500,7 +458,8 @@ void ZTComponent::buildEqualiser()
     addAndMakeVisible(eqExpandedImage);
     eqExpandedImage->setImage(loadResourceImage("eq_bck_expanded_png"));
 
-    const std::initializer_list<S::StatePicture> lever = { { 0, "SWITCH_left" }, { 1, "SWITCH_center" }, { 2, "SWITCH_right" } };
+    const std::initializer_list<S::StatePicture> lever
+        = { { 0, "SWITCH_left" }, { 1, "SWITCH_center" }, { 2, "SWITCH_right" } };
     eqGainLowSlider = addKnob(18);
     eqFreqLowSlider = addKnob(19);
     eqFreqLowSlider2 = new CorvaneSlider("EQ Freq Low", 19);
@@ -524,27 +483,29 @@ void ZTComponent::buildEqualiser()
     eqGainHighSlider = addKnob(25);
     eqFreqHighSlider = addKnob(49);
     eqTypeHighSwitch = addSectionButton(S::makeButton("Type EQ Switch HIGH", 3, lever, 0, S::eqBandType(), false));
-    eqGuitarBassSwitch = addSectionButton(S::makeButton(
-        "Guitar Bass EQ Switch", 5, { { 1, "SWITCH_left" }, { 2, "SWITCH_center" }, { 4, "SWITCH_right" } }, 1, S::eqType(), false));
+    eqGuitarBassSwitch = addSectionButton(
+        S::makeButton("Guitar Bass EQ Switch", 5,
+                      { { 1, "SWITCH_left" }, { 2, "SWITCH_center" }, { 4, "SWITCH_right" } }, 1, S::eqType(), false));
 
     for (size_t k = 0; k < 6; ++k)
     {
-        eqBandCovers[k] = addCover();
-        eqBandExpandedCovers[k] = addCover();
+        eqBandCovers[k] = simulationPage::addCover(*this);
+        eqBandExpandedCovers[k] = simulationPage::addCover(*this);
     }
     const int bands = getChannelParameterValue(eqBands, -1);
     static constexpr const char* bandNames[6] = { "EQ Band Low OnOff", "EQ Band 1 OnOff", "EQ Band 2 OnOff",
-                                                  "EQ Band 3 OnOff", "EQ Band 4 OnOff", "EQ Band High OnOff" };
+                                                  "EQ Band 3 OnOff",   "EQ Band 4 OnOff", "EQ Band High OnOff" };
     for (size_t k = 0; k < 6; ++k)
     {
         eqBandEnabled[k] = bands >= 0 && (bands >> k & 1) != 0;
-        eqBandOnOffButtons[k] = addSectionButton(S::makeButton(bandNames[k], 2, { { 1, "onofflnk_on" }, { 0, "onofflnk_off" } },
-                                                               eqBandEnabled[k] ? 1 : 0, {}));
+        eqBandOnOffButtons[k] = addSectionButton(S::makeButton(
+            bandNames[k], 2, { { 1, "onofflnk_on" }, { 0, "onofflnk_off" } }, eqBandEnabled[k] ? 1 : 0, {}));
     }
-    eqCover = addCover();
-    eqExpandedCover = addCover();
-    eqOnOffButton = addSectionButton(S::makeButton("EQ OnOff", 4, { { 0, "eq2_off" }, { 1, "eq2_on" }, { 3, "eq2_lnk" } }, 0,
-                                                   showingChannelB ? S::eqLink() : S::eq()));
+    eqCover = simulationPage::addCover(*this);
+    eqExpandedCover = simulationPage::addCover(*this);
+    eqOnOffButton
+        = addSectionButton(S::makeButton("EQ OnOff", 4, { { 0, "eq2_off" }, { 1, "eq2_on" }, { 3, "eq2_lnk" } }, 0,
+                                         showingChannelB ? S::eqLink() : S::eq()));
     eqExpandButton = addSectionButton(S::makeButton("EQ Expand", 2, { { 0, "edit_go" }, { 1, "edit_back" } }, 0, {}));
 
     // The EQ's values, together.
@@ -573,10 +534,10 @@ void ZTComponent::buildEffectsAndOutput()
 
     exciterGainSlider = addKnob(28);
     exciterFreqSlider = addKnob(27);
-    exciterCover = addCover();
-    exciterOnOffButton = addSectionButton(S::makeButton(
-        "Exciter OnOff", 3, { { 1, "exciter_on" }, { 2, "exciter_lnk" }, { 0, "exciter_off" } },
-        getChannelParameterValue(exciterOnOff, -1), onOffSequence));
+    exciterCover = simulationPage::addCover(*this);
+    exciterOnOffButton = addSectionButton(
+        S::makeButton("Exciter OnOff", 3, { { 1, "exciter_on" }, { 2, "exciter_lnk" }, { 0, "exciter_off" } },
+                      getChannelParameterValue(exciterOnOff, -1), onOffSequence));
 
     compThresholdSlider = addKnob(30);
     compRatioSlider = addKnob(31);
@@ -588,13 +549,14 @@ void ZTComponent::buildEffectsAndOutput()
     compMeter->setLedLayout(20, 0);
     for (int i = 0; i < 10; ++i)
         compMeter->setLedImage(i, loadResourceImage("led_comp_on_png"));
-    compCover = addCover();
-    compOnOffButton = addSectionButton(S::makeButton("Comp OnOff", 3, { { 1, "comp_on" }, { 2, "comp_lnk" }, { 0, "comp_off" } },
-                                                     getChannelParameterValue(compOnOff, -1), onOffSequence));
+    compCover = simulationPage::addCover(*this);
+    compOnOffButton
+        = addSectionButton(S::makeButton("Comp OnOff", 3, { { 1, "comp_on" }, { 2, "comp_lnk" }, { 0, "comp_off" } },
+                                         getChannelParameterValue(compOnOff, -1), onOffSequence));
 
     reverbTypeBox = new CorvaneComboBox("Reverb type ComboBox", false, nullptr, false);
     addChildComponent(reverbTypeBox);
-    makeMenuBox(*reverbTypeBox, this);
+    simulationPage::setUpMenuBox(*reverbTypeBox, this);
     reverbTypeBox->setMouseCursor(hand);
     parameterControls.bind(reverbRoom, reverbTypeBox);
     for (int i = 0; i < 9; ++i)
@@ -603,18 +565,19 @@ void ZTComponent::buildEffectsAndOutput()
     if (juce::isPositiveAndBelow(room, 9))
         reverbTypeBox->setSelectedId(room + 1, juce::dontSendNotification);
     micPositioner->setRoomImage(roomPicture(room + 1));
-    micPositioner->setRoomShown(getChannelParameterValue(reverbOnOff, -1) == 1 && getChannelParameterValue(fxOnOff, 0) > 0);
+    micPositioner->setRoomShown(getChannelParameterValue(reverbOnOff, -1) == 1
+                                && getChannelParameterValue(fxOnOff, 0) > 0);
     reverbTypeBox->setVisible(true);
 
     reverbDryWetSlider = addKnob(41);
     reverbDelaySlider = addKnob(42);
     reverbFeedbackSlider = addKnob(43);
     reverbLowPassSlider = addKnob(44);
-    reverbCover = addCover();
-    reverbDelayCover = addCover();
-    reverbOnOffButton = addSectionButton(S::makeButton(
-        "Reverb OnOff", 3, { { 1, "reverb_on" }, { 2, "reverb_lnk" }, { 0, "reverb_off" } },
-        getChannelParameterValue(reverbOnOff, -1), onOffSequence));
+    reverbCover = simulationPage::addCover(*this);
+    reverbDelayCover = simulationPage::addCover(*this);
+    reverbOnOffButton = addSectionButton(S::makeButton("Reverb OnOff", 3,
+                                                       { { 1, "reverb_on" }, { 2, "reverb_lnk" }, { 0, "reverb_off" } },
+                                                       getChannelParameterValue(reverbOnOff, -1), onOffSequence));
 
     outputVolumeSlider = addKnob(36);
 
@@ -629,16 +592,8 @@ void ZTComponent::buildEffectsAndOutput()
     spkrMicOnOffButton = addParameterButton("Spkr Mic OnOff", simuOnOff);
     postFxOnOffButton = addParameterButton("Post FX OnOff", fxOnOff);
 
-    auto makeMeter = [this] {
-        auto* meter = new CorvaneVUMeter(0, 10);
-        addAndMakeVisible(meter);
-        meter->setLedLayout(20, 0);
-        for (int i = 0; i < 10; ++i)
-            meter->setLedImage(i, getLedImage(i));
-        return meter;
-    };
-    outputMeterLeft = makeMeter();
-    outputMeterRight = makeMeter();
+    outputMeterLeft = simulationPage::addLevelMeter(*this);
+    outputMeterRight = simulationPage::addLevelMeter(*this);
 }
 
 void ZTComponent::finishBuild()
@@ -665,15 +620,15 @@ void ZTComponent::finishBuild()
     cabinetColumnCover->setVisible(! micShown);
     if (source == 1 || source == 4)
     {
-        for (juce::Component* c : std::initializer_list<juce::Component*> { micPositioner, micMenuImage, arrowButtons[4],
-                                                                            arrowButtons[5], micComboBox })
+        for (juce::Component* c : std::initializer_list<juce::Component*> {
+                 micPositioner, micMenuImage, arrowButtons[4], arrowButtons[5], micComboBox })
             c->setVisible(micShown);
         userNameLabel->setVisible(false);
     }
     else if (source == 2 || source == 5)
     {
-        for (juce::Component* c : std::initializer_list<juce::Component*> { micPositioner, micMenuImage, arrowButtons[4],
-                                                                            arrowButtons[5], micComboBox })
+        for (juce::Component* c : std::initializer_list<juce::Component*> {
+                 micPositioner, micMenuImage, arrowButtons[4], arrowButtons[5], micComboBox })
             c->setVisible(false);
         userNameLabel->setVisible(micShown);
         userNameLabel->setText(cabComboBox->getText(), juce::dontSendNotification);

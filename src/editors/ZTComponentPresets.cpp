@@ -175,7 +175,8 @@ bool ZTComponent::checkPresetChannel(int instance, const DualPreset& preset)
             break;
         }
 
-    auto load = [this, instance] {
+    auto load = [this, instance]
+    {
         loadSelectedCabinet(session.getCurrentCabinet(instance), instance);
         if (instance == currentChannel())
             refreshCabinetMenu();
@@ -187,9 +188,9 @@ bool ZTComponent::checkPresetChannel(int instance, const DualPreset& preset)
         warning.name = "Preset Warning";
         warning.title = "Warning";
         warning.message = "This preset contains the " + name + (impulse ? " user IR" : " cabinet") + " on channel "
-                          + channelName + ", which is currently not loaded in your Corvane " + unit.getDeviceName()
-                          + ". This cabinet has been loaded in Preview mode. Click the transfer icon at the top of the "
-                            "room to transfer it into your Corvane device.\n";
+            + channelName + ", which is currently not loaded in your Corvane " + unit.getDeviceName()
+            + ". This cabinet has been loaded in Preview mode. Click the transfer icon at the top of the "
+              "room to transfer it into your Corvane device.\n";
         warning.justification = juce::Justification::horizontallyJustified;
         warning.buttons = { "OK" };
         load();

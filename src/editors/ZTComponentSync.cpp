@@ -66,9 +66,8 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
         if (slider == s.panSlider)
         {
             // The unit takes the pan as 0..100; the linked channel gets it mirrored.
-            auto percentOf = [slider](double v) {
-                return (int) (float) ((v - slider->getMinimum()) / (slider->getMaximum() - slider->getMinimum()) * 100.0);
-            };
+            const double minimum = slider->getMinimum(), span = slider->getMaximum() - minimum;
+            auto percentOf = [minimum, span](double v) { return (int) (float) ((v - minimum) / span * 100.0); };
             setChannelParameter(pan, percentOf(value), ch);
             if (link)
                 setChannelParameter(pan, percentOf((double) -(float) value), other);
@@ -416,7 +415,9 @@ bool ZTComponent::applyMixedParameter(int number)
         case compOnOff:
         case reverbOnOff:
         {
-            auto* button = number == exciterOnOff ? exciterOnOffButton : number == compOnOff ? compOnOffButton : reverbOnOffButton;
+            auto* button = number == exciterOnOff ? exciterOnOffButton
+                : number == compOnOff             ? compOnOffButton
+                                                  : reverbOnOffButton;
             if (! changed || ! applyValue(*button, v))
                 break;
             const bool lit = v == 1 && getChannelParameterValue(fxOnOff, 0) > 0;
@@ -438,13 +439,26 @@ bool ZTComponent::applyMixedParameter(int number)
         const int value = ch == 0 ? a : b;
         switch (number)
         {
-            case ampOnOff: applyValue(*s.ampButton, value); break;
-            case simuMode: applyValue(*s.mikingButton, value); break;
-            case eqMode: applyValue(*s.eqButton, eqButtonValue(value)); break;
-            case exciterOnOff: applyValue(*s.exciterButton, value); break;
-            case compOnOff: applyValue(*s.compButton, value); break;
-            case reverbOnOff: applyValue(*s.reverbButton, value); break;
-            default: break;
+            case ampOnOff:
+                applyValue(*s.ampButton, value);
+                break;
+            case simuMode:
+                applyValue(*s.mikingButton, value);
+                break;
+            case eqMode:
+                applyValue(*s.eqButton, eqButtonValue(value));
+                break;
+            case exciterOnOff:
+                applyValue(*s.exciterButton, value);
+                break;
+            case compOnOff:
+                applyValue(*s.compButton, value);
+                break;
+            case reverbOnOff:
+                applyValue(*s.reverbButton, value);
+                break;
+            default:
+                break;
         }
     }
     return true;
@@ -695,7 +709,8 @@ void ZTComponent::mouseDown(const juce::MouseEvent& e)
 {
     const auto p = e.getEventRelativeTo(this).position;
     auto inside = [this, p](int left, int right) {
-        return p.x > (float) left * scale && p.x < (float) right * scale && p.y > 798.0f * scale && p.y < 878.0f * scale;
+        return p.x > (float) left * scale && p.x < (float) right * scale && p.y > 798.0f * scale
+            && p.y < 878.0f * scale;
     };
     if (inside(127, 855))
         showChannel(0);

@@ -41,7 +41,8 @@ namespace ztDisplay
 {
 const DisplayTable& percent()
 {
-    static const DisplayTable table = [] {
+    static const DisplayTable table = []
+    {
         DisplayTable t {};
         for (int v = 0; v < 128; ++v)
             t[(size_t) v] = std::round(v * 100.0 / 127.0);
@@ -52,11 +53,25 @@ const DisplayTable& percent()
 
 const DisplayTable& eqFrequency()
 {
-    static const DisplayTable table = [] {
+    static const DisplayTable table = []
+    {
         DisplayTable t {};
-        fillGeometric(t, { { 0, 20.0 }, { 1, 26.0 }, { 2, 34.0 }, { 10, 103.0 }, { 20, 230.0 }, { 30, 410.0 },
-                           { 40, 670.0 }, { 49, 1000.0 }, { 66, 2000.0 }, { 80, 3420.0 }, { 90, 5000.0 },
-                           { 100, 7300.0 }, { 110, 10600.0 }, { 120, 15300.0 }, { 127, 20000.0 } });
+        fillGeometric(t,
+                      { { 0, 20.0 },
+                        { 1, 26.0 },
+                        { 2, 34.0 },
+                        { 10, 103.0 },
+                        { 20, 230.0 },
+                        { 30, 410.0 },
+                        { 40, 670.0 },
+                        { 49, 1000.0 },
+                        { 66, 2000.0 },
+                        { 80, 3420.0 },
+                        { 90, 5000.0 },
+                        { 100, 7300.0 },
+                        { 110, 10600.0 },
+                        { 120, 15300.0 },
+                        { 127, 20000.0 } });
         for (auto& entry : t)
             entry = significantFigures(entry, 3);
         return t;
@@ -66,7 +81,8 @@ const DisplayTable& eqFrequency()
 
 const DisplayTable& eqWidth()
 {
-    static const DisplayTable table = [] {
+    static const DisplayTable table = []
+    {
         DisplayTable t {};
         // Cut, not rounded, to two decimals: 1.01 at 32 and 2.02 at 64.
         for (int v = 0; v < 128; ++v)
@@ -78,7 +94,8 @@ const DisplayTable& eqWidth()
 
 const DisplayTable& ratio()
 {
-    static const DisplayTable table = [] {
+    static const DisplayTable table = []
+    {
         DisplayTable t {};
         for (int v = 0; v <= 104; ++v)
             t[(size_t) v] = 1.0 + v / 10.0;
@@ -92,7 +109,8 @@ const DisplayTable& ratio()
 
 const DisplayTable& attack()
 {
-    static const DisplayTable table = [] {
+    static const DisplayTable table = []
+    {
         DisplayTable t {};
         for (int v = 0; v <= 32; ++v)
             t[(size_t) v] = (v + 1) / 10.0;
@@ -111,7 +129,8 @@ const DisplayTable& attack()
 
 const DisplayTable& release()
 {
-    static const DisplayTable table = [] {
+    static const DisplayTable table = []
+    {
         DisplayTable t {};
         for (int v = 0; v <= 64; ++v)
             t[(size_t) v] = 10.0 + v;

@@ -6,8 +6,8 @@
 
 namespace zavori
 {
-using test::RunningShell;
 using test::runMessageLoopUntil;
+using test::RunningShell;
 
 namespace
 {
@@ -52,7 +52,8 @@ TEST(TwoChannelEditor, TheProgramEditsBothChannelsOfAHalvo)
     const auto at = juce::Point<float>(1500.0f, 850.0f) * page->scale;
     const auto now = juce::Time::getCurrentTime();
     page->mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, {},
-                                     juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                     juce::MouseInputSource::defaultPressure,
+                                     juce::MouseInputSource::defaultOrientation,
                                      juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                                      juce::MouseInputSource::defaultTiltY, page, page, now, at, now, 1, false));
     ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getCurrentChannel() == 1; }, 5000));

@@ -46,7 +46,8 @@ struct ZTPage : EditorPageFixture
     {
         state.parameterValues[152].store(77);
         page->showChannel(1);
-        return pumpUntil([this] { return emulated->getCurrentChannel() == 1 && state.getParameterEntryAt(152).value != 77; });
+        return pumpUntil([this]
+                         { return emulated->getCurrentChannel() == 1 && state.getParameterEntryAt(152).value != 77; });
     }
 
     /** The command reports [4, code, ...] the unit took, in order. */
@@ -93,7 +94,7 @@ struct ZTPage : EditorPageFixture
         auto entry = emulated->getCabinetEntry(slot);
         for (int m = 0; m < names.size(); ++m)
         {
-            entry[(size_t) (76 + m)] = (std::uint8_t) (m % 4);
+            entry[(size_t) (76 + m)] = (std::uint8_t)(m % 4);
             for (int c = 0; c < names[m].length(); ++c)
                 entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) names[m][c];
         }
@@ -143,16 +144,42 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
         const juce::String name = juce::String("zt") + suffix + ".png";
         ZTPage p;
         p.environment.guiScale = scale;
-        p.unitHolds({ { 0, 1 }, { 1, 1 }, { 2, 3 }, { 3, 12 }, { 7, 1 }, { 8, 2 }, { 10, 1 }, { 11, 40 }, { 12, 30 },
-                      { 14, 20 }, { 15, 40 }, { 16, 110 }, { 17, 1 }, { 20, 1 }, { 21, 24 }, { 22, 17 }, { 23, 22 },
-                      { 26, 1 }, { 29, 1 }, { 39, 1 }, { 40, 4 }, { 36, 90 }, { 37, 40 },
+        p.unitHolds({ { 0, 1 },
+                      { 1, 1 },
+                      { 2, 3 },
+                      { 3, 12 },
+                      { 7, 1 },
+                      { 8, 2 },
+                      { 10, 1 },
+                      { 11, 40 },
+                      { 12, 30 },
+                      { 14, 20 },
+                      { 15, 40 },
+                      { 16, 110 },
+                      { 17, 1 },
+                      { 20, 1 },
+                      { 21, 24 },
+                      { 22, 17 },
+                      { 23, 22 },
+                      { 26, 1 },
+                      { 29, 1 },
+                      { 39, 1 },
+                      { 40, 4 },
+                      { 36, 90 },
+                      { 37, 40 },
                       // Channel B follows A's cabinet and reverb, with its own amp.
-                      { 67 + 1, 1 }, { 67 + 7, 3 }, { 67 + 20, 4 }, { 67 + 39, 2 }, { 67 + 36, 80 }, { 67 + 37, 90 } });
+                      { 67 + 1, 1 },
+                      { 67 + 7, 3 },
+                      { 67 + 20, 4 },
+                      { 67 + 39, 2 },
+                      { 67 + 36, 80 },
+                      { 67 + 37, 90 } });
         // A name of twelve characters: the mixer's display shows it still.
         p.emulated->setCabinet(2, "VINTAGE 4X12", 6); // 4x12
         p.cabinetMicrophones(2, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" });
         ASSERT_TRUE(p.connect());
-        for (auto [index, value] : std::vector<std::pair<int, int>> { { 0, 160 }, { 2, 150 }, { 4, 190 }, { 6, 180 }, { 12, 6 } })
+        for (auto [index, value] :
+             std::vector<std::pair<int, int>> { { 0, 160 }, { 2, 150 }, { 4, 190 }, { 6, 180 }, { 12, 6 } })
             p.state.setStatusValue(index, value);
         p.build();
         // The room fades in, the meters take the levels, the value boxes of the first poll go.
@@ -226,8 +253,18 @@ TEST(ZTComponent, EachUnitTypeHasItsInputVolumeRange)
 TEST(ZTComponent, ControlsOfTheShownChannelSendTheirReports)
 {
     ZTPage p;
-    p.unitHolds({ { 0, 1 }, { 67, 1 }, { 7, 0 }, { 13, 0 }, { 17, 1 }, { 67 + 17, 1 }, { 20, 1 }, { 26, 0 }, { 67 + 26, 0 },
-                  { 67 + 38, 0 }, { 50, 0 }, { 55, 0 } });
+    p.unitHolds({ { 0, 1 },
+                  { 67, 1 },
+                  { 7, 0 },
+                  { 13, 0 },
+                  { 17, 1 },
+                  { 67 + 17, 1 },
+                  { 20, 1 },
+                  { 26, 0 },
+                  { 67 + 26, 0 },
+                  { 67 + 38, 0 },
+                  { 50, 0 },
+                  { 55, 0 } });
     ASSERT_TRUE(p.connect());
     p.build();
     auto& page = *p.page;
@@ -241,15 +278,22 @@ TEST(ZTComponent, ControlsOfTheShownChannelSendTheirReports)
     };
     const Case cases[] = {
         // Knobs send value - minimum; percent parameters go out on the unit's 0..127 scale.
-        { "volume knob to 20 dB", [&] { page.powerAmpVolumeSlider->setValue(20.0, juce::sendNotificationSync); }, 3, 20 },
-        { "presence knob to 100 %", [&] { page.powerAmpPresenceSlider->setValue(100.0, juce::sendNotificationSync); }, 4, 127 },
-        { "threshold to -10 dB", [&] { page.compThresholdSlider->setValue(-10.0, juce::sendNotificationSync); }, 30, 53 },
-        { "power amp model PP EL34", [&] { page.powerAmpModelBox->setSelectedId(6, juce::sendNotificationSync); }, 2, 5 },
+        { "volume knob to 20 dB", [&] { page.powerAmpVolumeSlider->setValue(20.0, juce::sendNotificationSync); }, 3,
+          20 },
+        { "presence knob to 100 %", [&] { page.powerAmpPresenceSlider->setValue(100.0, juce::sendNotificationSync); },
+          4, 127 },
+        { "threshold to -10 dB", [&] { page.compThresholdSlider->setValue(-10.0, juce::sendNotificationSync); }, 30,
+          53 },
+        { "power amp model PP EL34", [&] { page.powerAmpModelBox->setSelectedId(6, juce::sendNotificationSync); }, 2,
+          5 },
         { "next model arrow", [&] { page.arrowButtons[1]->triggerClick(); }, 2, 6 },
-        { "previous arrow at the first model wraps", [&] {
+        { "previous arrow at the first model wraps",
+          [&]
+          {
               page.powerAmpModelBox->setSelectedId(1, juce::dontSendNotification);
               page.arrowButtons[0]->triggerClick();
-          }, 2, 7 },
+          },
+          2, 7 },
         { "room Custom", [&] { page.reverbTypeBox->setSelectedId(9, juce::sendNotificationSync); }, 40, 8 },
         { "exciter on", [&] { page.exciterOnOffButton->triggerClick(); }, 26, 1 },
         { "front/back", [&] { page.frontBackSwitch->triggerClick(); }, 13, 1 },
@@ -340,7 +384,8 @@ TEST(ZTComponent, ShiftCAndShiftVCopyTheShownChannelIntoTheOther)
     EXPECT_TRUE(p.page->keyPressed(juce::KeyPress('C', juce::ModifierKeys::shiftModifier, 'C'), p.page.get()));
     EXPECT_TRUE(p.page->keyPressed(juce::KeyPress('V', juce::ModifierKeys::shiftModifier, 'V'), p.page.get()));
 
-    auto pastedInB = [&] {
+    auto pastedInB = [&]
+    {
         std::set<int> rows;
         for (const auto& r : p.emulated->getReceivedReports())
             if (r.bytes[0] == 1 && r.bytes[1] >= 67 && r.bytes[1] < 134 && r.bytes[2] == 1)
@@ -373,17 +418,28 @@ TEST(ZTComponent, TheUnitsChangesReachTheWidgetsOfTheirChannel)
         { "B's volume", 67 + 3, 20, [&] { return page.powerAmpVolumeSlider->getValue() == 20.0; } },
         { "B's model", 67 + 2, 6, [&] { return page.powerAmpModelBox->getSelectedId() == 7; } },
         { "B's output in the section and its strip", 67 + 36, 80,
-          [&] { return page.outputVolumeSlider->getValue() == -15.0 && page.mixerB.outputVolumeSlider->getValue() == -15.0; } },
+          [&] {
+              return page.outputVolumeSlider->getValue() == -15.0
+                  && page.mixerB.outputVolumeSlider->getValue() == -15.0;
+          } },
         { "A's output in its strip only", 36, 60,
-          [&] { return page.mixerA.outputVolumeSlider->getValue() == -35.0 && page.outputVolumeSlider->getValue() == -15.0; } },
+          [&] {
+              return page.mixerA.outputVolumeSlider->getValue() == -35.0
+                  && page.outputVolumeSlider->getValue() == -15.0;
+          } },
         { "B's exciter, linked", 67 + 26, 2,
           [&] { return page.exciterOnOffButton->getValue() == 2.0 && page.mixerB.exciterButton->getValue() == 2.0; } },
         { "A's exciter in A's strip", 26, 1,
           [&] { return page.mixerA.exciterButton->getValue() == 1.0 && page.exciterOnOffButton->getValue() == 2.0; } },
         { "B's room Custom", 67 + 40, 8, [&] { return page.reverbTypeBox->getSelectedId() == 9; } },
         { "B's bands", 67 + 56, 5,
-          [&] { return page.eqBandOnOffButtons[0]->getValue() == 1.0 && page.eqBandOnOffButtons[2]->getValue() == 1.0 && ! page.eqBandEnabled[1]; } },
-        { "B's mute", 67 + 38, 1, [&] { return page.mixerB.muteButton->getToggleState() && ! page.mixerA.muteButton->getToggleState(); } },
+          [&]
+          {
+              return page.eqBandOnOffButtons[0]->getValue() == 1.0 && page.eqBandOnOffButtons[2]->getValue() == 1.0
+                  && ! page.eqBandEnabled[1];
+          } },
+        { "B's mute", 67 + 38, 1,
+          [&] { return page.mixerB.muteButton->getToggleState() && ! page.mixerA.muteButton->getToggleState(); } },
     };
     for (const auto& c : cases)
     {
@@ -404,11 +460,13 @@ TEST(ZTComponent, StripsAndArrowKeysSwitchTheChannel)
     ASSERT_TRUE(p.connect());
     p.build();
     auto& page = *p.page;
-    auto clickAt = [&](float x, float y) {
+    auto clickAt = [&](float x, float y)
+    {
         const juce::Point<float> at(x, y);
         const auto now = juce::Time::getCurrentTime();
         page.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, {},
-                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                        juce::MouseInputSource::defaultPressure,
+                                        juce::MouseInputSource::defaultOrientation,
                                         juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                                         juce::MouseInputSource::defaultTiltY, &page, &page, now, at, now, 1, false));
     };
@@ -462,54 +520,79 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
     const Case cases[] = {
         { "parametric EQ expanded, band 2 off",
           { { 17, 1 }, { 20, 4 }, { 56, 0b111011 } },
-          [](ZTComponent& c) {
+          [](ZTComponent& c)
+          {
               c.eqExpandButton->setValue(1, juce::dontSendNotification);
               c.updateEqExpandedLayout();
               return c.eqBandExpandedCovers[2]->isVisible() && ! c.eqBandCovers[2]->isVisible()
-                     && ! c.eqBandExpandedCovers[1]->isVisible() && ! c.exciterOnOffButton->isVisible()
-                     && c.eqWidthSliders[0]->isVisible() && c.eqGainLowSlider->isVisible() && ! c.eqFreqLowSlider2->isVisible();
+                  && ! c.eqBandExpandedCovers[1]->isVisible() && ! c.exciterOnOffButton->isVisible()
+                  && c.eqWidthSliders[0]->isVisible() && c.eqGainLowSlider->isVisible()
+                  && ! c.eqFreqLowSlider2->isVisible();
           } },
         { "parametric EQ with the effects off",
           { { 17, 0 }, { 20, 4 } },
-          [](ZTComponent& c) {
-              return c.eqOnOffButton->getValue() == 1.0 && c.eqGuitarBassSwitch->getValue() == 4.0 && c.eqExpandButton->isEnabled()
-                     && ! c.eqActive && c.eqCover->isVisible();
+          [](ZTComponent& c)
+          {
+              return c.eqOnOffButton->getValue() == 1.0 && c.eqGuitarBassSwitch->getValue() == 4.0
+                  && c.eqExpandButton->isEnabled() && ! c.eqActive && c.eqCover->isVisible();
           } },
         { "guitar EQ shows the low cut in place of the low gain",
           { { 17, 1 }, { 20, 1 } },
-          [](ZTComponent& c) {
-              return ! c.eqGainLowSlider->isVisible() && c.eqFreqLowSlider2->isVisible() && ! c.eqExpandButton->isEnabled()
-                     && ! c.eqCover->isVisible() && ! c.eqBandCovers[0]->isVisible();
+          [](ZTComponent& c)
+          {
+              return ! c.eqGainLowSlider->isVisible() && c.eqFreqLowSlider2->isVisible()
+                  && ! c.eqExpandButton->isEnabled() && ! c.eqCover->isVisible() && ! c.eqBandCovers[0]->isVisible();
           } },
-        { "B's EQ linked", { { 17, 1 }, { 67 + 20, 3 } },
-          [](ZTComponent& c) { return c.eqOnOffButton->getValue() == 3.0 && ! c.eqActive && c.eqCover->isVisible(); }, 1 },
-        { "reverb on in the custom room", { { 17, 1 }, { 39, 1 }, { 40, 8 } },
-          [](ZTComponent& c) { return ! c.reverbCover->isVisible() && ! c.reverbDelayCover->isVisible() && c.reverbTypeBox->getSelectedId() == 9; } },
-        { "reverb on in another room", { { 17, 1 }, { 39, 1 }, { 40, 2 } },
+        { "B's EQ linked",
+          { { 17, 1 }, { 67 + 20, 3 } },
+          [](ZTComponent& c) { return c.eqOnOffButton->getValue() == 3.0 && ! c.eqActive && c.eqCover->isVisible(); },
+          1 },
+        { "reverb on in the custom room",
+          { { 17, 1 }, { 39, 1 }, { 40, 8 } },
+          [](ZTComponent& c)
+          {
+              return ! c.reverbCover->isVisible() && ! c.reverbDelayCover->isVisible()
+                  && c.reverbTypeBox->getSelectedId() == 9;
+          } },
+        { "reverb on in another room",
+          { { 17, 1 }, { 39, 1 }, { 40, 2 } },
           [](ZTComponent& c) { return ! c.reverbCover->isVisible() && c.reverbDelayCover->isVisible(); } },
-        { "a user impulse of the unit", { { 0, 1 }, { 7, 2 }, { 9, 1 } },
-          [](ZTComponent& c) {
+        { "a user impulse of the unit",
+          { { 0, 1 }, { 7, 2 }, { 9, 1 } },
+          [](ZTComponent& c)
+          {
               return ! c.micComboBox->isVisible() && ! c.micPositioner->isVisible() && c.userNameLabel->isVisible()
-                     && c.userNameLabel->getText() == "EMULATED IR 2" && ! c.cabinetColumnCover->isVisible()
-                     && c.micPlacementCover->isVisible();
+                  && c.userNameLabel->getText() == "EMULATED IR 2" && ! c.cabinetColumnCover->isVisible()
+                  && c.micPlacementCover->isVisible();
           } },
-        { "B linked to A", { { 0, 1 }, { 67 + 7, 3 } },
-          [](ZTComponent& c) {
-              return ! c.arrowButtons[2]->isVisible() && c.cabinetColumnCover->isVisible() && c.mikingOnOffButton->getValue() == 3.0
-                     && c.channelStatePlate->isVisible() && ! c.cabNameLabel->isVisible();
-          }, 1 },
-        { "single-ended KT88 on", { { 0, 1 }, { 1, 1 }, { 2, 3 } },
+        { "B linked to A",
+          { { 0, 1 }, { 67 + 7, 3 } },
+          [](ZTComponent& c)
+          {
+              return ! c.arrowButtons[2]->isVisible() && c.cabinetColumnCover->isVisible()
+                  && c.mikingOnOffButton->getValue() == 3.0 && c.channelStatePlate->isVisible()
+                  && ! c.cabNameLabel->isVisible();
+          },
+          1 },
+        { "single-ended KT88 on",
+          { { 0, 1 }, { 1, 1 }, { 2, 3 } },
           [](ZTComponent& c) { return ! c.powerAmpCover->isVisible() && c.presenceCover->isVisible(); } },
-        { "first push-pull model on", { { 0, 1 }, { 1, 1 }, { 2, 4 } },
+        { "first push-pull model on",
+          { { 0, 1 }, { 1, 1 }, { 2, 4 } },
           [](ZTComponent& c) { return ! c.powerAmpCover->isVisible() && ! c.presenceCover->isVisible(); } },
-        { "power amp off", { { 0, 1 }, { 1, 0 }, { 2, 3 } },
+        { "power amp off",
+          { { 0, 1 }, { 1, 0 }, { 2, 3 } },
           [](ZTComponent& c) { return c.powerAmpCover->isVisible() && ! c.presenceCover->isVisible(); } },
-        { "the strips show their own channels", { { 36, 50 }, { 67 + 36, 70 }, { 37, 0 }, { 67 + 37, 127 } },
-          [](ZTComponent& c) {
-              return c.mixerA.outputVolumeSlider->getValue() == -45.0 && c.mixerB.outputVolumeSlider->getValue() == -25.0
-                     && c.mixerA.panSlider->getValue() == -100.0 && c.mixerB.panSlider->getValue() == 100.0
-                     && c.outputVolumeSlider->getValue() == -25.0 && c.showingChannelB;
-          }, 1 },
+        { "the strips show their own channels",
+          { { 36, 50 }, { 67 + 36, 70 }, { 37, 0 }, { 67 + 37, 127 } },
+          [](ZTComponent& c)
+          {
+              return c.mixerA.outputVolumeSlider->getValue() == -45.0
+                  && c.mixerB.outputVolumeSlider->getValue() == -25.0 && c.mixerA.panSlider->getValue() == -100.0
+                  && c.mixerB.panSlider->getValue() == 100.0 && c.outputVolumeSlider->getValue() == -25.0
+                  && c.showingChannelB;
+          },
+          1 },
     };
 
     for (const auto& c : cases)
@@ -547,7 +630,6 @@ TEST(ZTComponent, ValuesFromTheUnitIndexNothingUnchecked)
     ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getArcadeMode(); }));
     for (int slot = 0; slot < UnitState::presetSlotCount; ++slot)
         EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(slot)) << slot;
-
 }
 
 TEST(ZTComponent, AMicrophonePastTheCabinetsEightShowsTheLast)
@@ -678,9 +760,10 @@ TEST(ZTComponent, APresetFileGoesToTheEditBufferAndItsChannelsCabinetsAreChecked
     ASSERT_EQ(p.messages.shown.size(), 1u);
     EXPECT_EQ(p.messages.shown[0].windowName, "Preset Warning");
     EXPECT_EQ(p.messages.shown[0].title, "Warning");
-    EXPECT_EQ(p.messages.shown[0].text,
-              "This preset contains the Lost Room user IR on channel B, which is not on your Corvane device nor on your "
-              "computer user IR folder. A default Quorle cabinet has been loaded instead.\n");
+    EXPECT_EQ(
+        p.messages.shown[0].text,
+        "This preset contains the Lost Room user IR on channel B, which is not on your Corvane device nor on your "
+        "computer user IR folder. A default Quorle cabinet has been loaded instead.\n");
     EXPECT_EQ(p.messages.shown[0].justification, juce::Justification::horizontallyJustified);
 }
 
@@ -697,13 +780,17 @@ TEST(ZTComponent, AComputerCabinetOfAPresetIsPreviewedAfterTheUserIsTold)
     p.listEntries({ cabinetAt("2x12 Blue", 1) }, { impulse });
     const auto file = p.writePreset("Blue Room", 1, "2x12 Blue", 2, "Elsewhere");
 
-    NextDialog preview([](QuorleMessageWindow& window) {
-        EXPECT_EQ(window.mMessageLabel->getText(),
-                  "This preset contains the 2x12 Blue cabinet on channel A, which is currently not loaded in your Corvane "
-                  "Halvo. This cabinet has been loaded in Preview mode. Click the transfer icon at the top of the room to "
-                  "transfer it into your Corvane device.\n");
-        window.mSingleButton->triggerClick();
-    });
+    NextDialog preview(
+        [](QuorleMessageWindow& window)
+        {
+            EXPECT_EQ(window.mMessageLabel->getText(),
+                      "This preset contains the 2x12 Blue cabinet on channel A, which is currently not loaded in your "
+                      "Corvane "
+                      "Halvo. This cabinet has been loaded in Preview mode. Click the transfer icon at the top of the "
+                      "room to "
+                      "transfer it into your Corvane device.\n");
+            window.mSingleButton->triggerClick();
+        });
     p.choose(file);
     EXPECT_EQ(preview.seen, "Preset Warning");
 
@@ -737,7 +824,7 @@ TEST(ZTComponent, TheChannelStaysWhileACabinetGoesIntoTheUnit)
 {
     struct Page : FlowPageFixture
     {
-        Page() : FlowPageFixture(UnitModel::halvo) {}
+        Page() : FlowPageFixture(UnitModel::halvo) { }
         std::unique_ptr<ZTComponent> page;
     } p;
     p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
@@ -785,13 +872,33 @@ TEST(ZTComponent, DisplayTablesRiseThroughTheirKnownValues)
     };
     const Case cases[] = {
         { "percent", ztDisplay::percent(), { { 0, 0 }, { 64, 50 }, { 127, 100 } } },
-        { "EQ frequency", ztDisplay::eqFrequency(),
-          { { 0, 20 }, { 1, 26 }, { 2, 34 }, { 10, 103 }, { 20, 230 }, { 30, 410 }, { 40, 670 }, { 49, 1000 },
-            { 66, 2000 }, { 80, 3420 }, { 90, 5000 }, { 100, 7300 }, { 110, 10600 }, { 120, 15300 }, { 127, 20000 } } },
+        { "EQ frequency",
+          ztDisplay::eqFrequency(),
+          { { 0, 20 },
+            { 1, 26 },
+            { 2, 34 },
+            { 10, 103 },
+            { 20, 230 },
+            { 30, 410 },
+            { 40, 670 },
+            { 49, 1000 },
+            { 66, 2000 },
+            { 80, 3420 },
+            { 90, 5000 },
+            { 100, 7300 },
+            { 110, 10600 },
+            { 120, 15300 },
+            { 127, 20000 } } },
         { "EQ width", ztDisplay::eqWidth(), { { 0, 0.01 }, { 1, 0.04 }, { 32, 1.01 }, { 64, 2.02 }, { 127, 4.0 } } },
-        { "ratio", ztDisplay::ratio(), { { 0, 1.0 }, { 104, 11.4 }, { 105, 11.7 }, { 110, 13.3 }, { 120, 17.0 }, { 127, 20.0 } } },
-        { "attack", ztDisplay::attack(), { { 0, 0.1 }, { 32, 3.3 }, { 33, 3.6 }, { 34, 3.9 }, { 35, 4.3 }, { 47, 10 }, { 48, 11 }, { 127, 200 } } },
-        { "release", ztDisplay::release(), { { 0, 10 }, { 64, 74 }, { 65, 76 }, { 80, 132 }, { 100, 249 }, { 127, 500 } } },
+        { "ratio",
+          ztDisplay::ratio(),
+          { { 0, 1.0 }, { 104, 11.4 }, { 105, 11.7 }, { 110, 13.3 }, { 120, 17.0 }, { 127, 20.0 } } },
+        { "attack",
+          ztDisplay::attack(),
+          { { 0, 0.1 }, { 32, 3.3 }, { 33, 3.6 }, { 34, 3.9 }, { 35, 4.3 }, { 47, 10 }, { 48, 11 }, { 127, 200 } } },
+        { "release",
+          ztDisplay::release(),
+          { { 0, 10 }, { 64, 74 }, { 65, 76 }, { 80, 132 }, { 100, 249 }, { 127, 500 } } },
     };
     for (const auto& c : cases)
     {
@@ -809,7 +916,15 @@ TEST(ZTComponent, DisplayTablesRiseThroughTheirKnownValues)
 TEST(ZTComponent, SwitchingTheChannelLoadsItsSections)
 {
     ZTPage p;
-    p.unitHolds({ { 0, 1 }, { 17, 1 }, { 67 + 17, 1 }, { 20, 1 }, { 67 + 20, 0 }, { 26, 0 }, { 67 + 26, 1 }, { 3, 5 }, { 67 + 3, 25 } });
+    p.unitHolds({ { 0, 1 },
+                  { 17, 1 },
+                  { 67 + 17, 1 },
+                  { 20, 1 },
+                  { 67 + 20, 0 },
+                  { 26, 0 },
+                  { 67 + 26, 1 },
+                  { 3, 5 },
+                  { 67 + 3, 25 } });
     ASSERT_TRUE(p.connect());
     p.build();
     auto& page = *p.page;
@@ -817,8 +932,11 @@ TEST(ZTComponent, SwitchingTheChannelLoadsItsSections)
     ASSERT_TRUE(page.exciterCover->isVisible());
 
     ASSERT_TRUE(p.showChannelB());
-    EXPECT_TRUE(pumpUntil([&] {
-        return page.eqCover->isVisible() && ! page.exciterCover->isVisible() && page.powerAmpVolumeSlider->getValue() == 25.0
-               && page.eqOnOffButton->getValue() == 0.0 && page.exciterOnOffButton->getValue() == 1.0;
-    }));
+    EXPECT_TRUE(pumpUntil(
+        [&]
+        {
+            return page.eqCover->isVisible() && ! page.exciterCover->isVisible()
+                && page.powerAmpVolumeSlider->getValue() == 25.0 && page.eqOnOffButton->getValue() == 0.0
+                && page.exciterOnOffButton->getValue() == 1.0;
+        }));
 }

@@ -12,7 +12,11 @@ using namespace style;
 constexpr int plateWidth = 320;
 constexpr int plateHeight = 96;
 
-enum class State { off, linked };
+enum class State
+{
+    off,
+    linked
+};
 
 void channelPlate(juce::Graphics& g, const Frame& f, State state)
 {
@@ -49,8 +53,10 @@ void channelPlate(juce::Graphics& g, const Frame& f, State state)
 PictureList channelStatePictures()
 {
     return {
-        picture("channel_off_plate.png", plateWidth, plateHeight, [](juce::Graphics& g, const Frame& f) { channelPlate(g, f, State::off); }),
-        picture("channel_link_plate.png", plateWidth, plateHeight, [](juce::Graphics& g, const Frame& f) { channelPlate(g, f, State::linked); }),
+        picture("channel_off_plate.png", plateWidth, plateHeight,
+                [](juce::Graphics& g, const Frame& f) { channelPlate(g, f, State::off); }),
+        picture("channel_link_plate.png", plateWidth, plateHeight,
+                [](juce::Graphics& g, const Frame& f) { channelPlate(g, f, State::linked); }),
     };
 }
 } // namespace zavori::artgen
