@@ -1,32 +1,48 @@
 #pragma once
 
 #include "editors/EditorSession.h"
+#include "editors/EditorUnit.h"
+#include "web/CabinetDescription.h"
+#include "web/CabinetListEntry.h"
 
-#include <functional>
+#include <optional>
 
 namespace zavori
 {
-/** What the simulation pages read of a cabinet in the unit's memory or in a cabinet file, and the
-    record their positioner shows. Message thread only. */
+/** What the editor pages read of a cabinet besides its list entry: its record built from the
+    unit's own table (before the filter lists it), its microphones from the unit's table or from
+    its file's header, and its pictures with their geometry. Every byte comes from outside the
+    program: a slot, a code or an offset outside its table names nothing. Message thread only. */
 namespace cabinetRecords
 {
-/** One byte of an entry (0 for an offset outside it). */
-using ByteAt = std::function<int(int offset)>;
+/** The cabinet of unit slot from the unit's table: name, instrument, speaker configuration and
+    that configuration's index among configs (-1 when absent). A code outside the configuration
+    table gives unknownConfigName. A slot outside the unit's memory gives a record without a
+    name. Location 0, isCabinet set. */
+CabinetDescription unitCabinet(const EditorUnit& unit, int slot, const juce::StringArray& configs,
+                               const juce::String& unknownConfigName);
 
-/** The bytes of a cabinet file's header (0 past its end, or without one). */
-ByteAt headerBytes(std::shared_ptr<CabinetHeader> header);
+/** The user impulse of slot in unit bank 0..3 from the unit's table: its name (none for a slot
+    outside the bank), type 2, location 0. */
+CabinetDescription unitUserImpulse(const EditorUnit& unit, int bank, int slot);
 
-/** Bytes read one by one from offset as characters, up to the first 0 or maxLength of them. */
-juce::String text(const ByteAt& byteAt, int offset, int maxLength);
+/** The eight microphones of unit cabinet slot (names of 12 characters, kinds above 3 taken as
+    3); nothing for a slot outside the unit's memory. */
+std::optional<MicrophoneTable> unitCabinetMicrophones(const EditorUnit& unit, int slot);
 
-/** The eight microphones of a unit cabinet entry (kinds from byte 76, names of 12 characters
-    from byte 84 + 12 m), or of a cabinet file's header, which lacks the entry's first byte
-    (firstByte -1). A kind above 3 counts as 3. */
-MicrophoneTable microphones(const ByteAt& byteAt, int firstByte = 0);
+/** The same from a cabinet file's header (one byte earlier than the unit's entry); nothing when
+    the record has no header. */
+std::optional<MicrophoneTable> fileCabinetMicrophones(const CabinetListEntry& record);
 
-/** The pictures and geometry the positioner shows for a cabinet: a store cabinet's from its
-    preview (an empty record while another preview is held), another's from the cabinet list,
-    each missing picture from the cabinets folder or the default cabinet. */
-CabinetListEntry pictureRecord(const EditorSession& session, const CabinetDescription& cabinet);
+/** The first position of a record of that name in a cabinet list; -1 when there is none. */
+int positionByName(const juce::Array<CabinetDescription>& list, const juce::String& name);
+
+/** The record whose pictures show the cabinet: for a store cabinet the preview's (nothing while
+    the preview holds another cabinet), otherwise the cabinet list's record at the cabinet's list
+    index or its last record of that name. A record missing a picture gets the default geometry
+    and its pictures from the files name + "F", "B" and "T" of the cabinets folder (through the
+    guarded decoder), the embedded default pictures where those are missing; a record without a
+    name gets no pictures. */
+std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, const CabinetDescription& cabinet);
 } // namespace cabinetRecords
 } // namespace zavori

@@ -115,7 +115,7 @@ void ControllerEditorSession::setShowConvertPreset(bool show)
 
 //==================================================================================================
 ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
-    : unit(c.getUnitState()), presetSender([&c] { return c.getUSBThread(false); }), session(c)
+    : unit(c.getUnitState()), presetSender([&c] { return c.getUSBThread(false); }), presetFiles(c), session(c)
 {
     unit.setReaderLookup([&c]() -> ReaderState* {
         auto* reader = c.getUSBThreadR(false);
@@ -124,6 +124,7 @@ ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
     unit.setWriterLookup([&c] { return c.getUSBThread(false); });
     unit.setQuittingCheck([] { return isQuitting.load(); });
     session.presetSender = &presetSender;
+    session.presetFileWriter = [this](const juce::File& file) { return presetFiles.getFiles().writeEditorPresetFile(file); };
 }
 
 ControllerEditorServices::~ControllerEditorServices()

@@ -2,6 +2,7 @@
 
 #include "editors/EditorServices.h"
 #include "editors/QuorleEditorMessages.h"
+#include "controller/ControllerPresetBackup.h"
 #include "controller/WriterPresetSender.h"
 
 namespace zavori
@@ -58,6 +59,7 @@ public:
 private:
     UnitStateEditorUnit unit;
     WriterPresetSender presetSender;
+    ControllerPresetBackup presetFiles;
     ControllerEditorSession session;
     QuorleEditorMessages messages;
     EditorServices services { unit, session, messages };

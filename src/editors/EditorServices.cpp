@@ -19,10 +19,10 @@ void EditorServices::install(EditorServices* services) noexcept
     installedServices = services;
 }
 
-EditorServices& EditorServices::currentOrAbsent()
+EditorServices& EditorServices::installedOrAbsent()
 {
-    if (installedServices != nullptr)
-        return *installedServices;
+    if (auto* s = current())
+        return *s;
     static UnitState noUnit;
     static UnitStateEditorUnit unit(noUnit);
     static LocalEditorSession session(globalFilterThread());

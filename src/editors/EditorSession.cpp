@@ -68,6 +68,15 @@ void LocalEditorSession::sendLoadedDualPreset(int slot)
         zavori::sendLoadedDualPreset(slot, *presetSender);
 }
 
+bool LocalEditorSession::writePresetFile(const juce::File& file)
+{
+    sendLog.add("preset file " + file.getFileName());
+    if (presetFileWriter)
+        return presetFileWriter(file);
+    programLog.logPrintf("writePresetFile %s: no preset writer", file.getFullPathName());
+    return false;
+}
+
 CabinetDescription LocalEditorSession::getCurrentCabinet(int channel) const
 {
     return currentCabinets[recordOf(channel)];

@@ -8,6 +8,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <functional>
 
 namespace zavori
 {
@@ -64,6 +65,9 @@ public:
     virtual LoadedPreset getLoadedPreset() const = 0;
     /** Sends the buffer to a preset slot of the unit (128: the edit buffer). */
     virtual void sendCurrentPresetToUnit(int slot) = 0;
+    /** Writes the editor's current settings and cabinet as a one-instance .top file; false (and
+        a log line) when it could not. */
+    virtual bool writePresetFile(const juce::File& file) = 0;
 
     // The two-instance preset store (two-channel units).
     /** Loads a .top file into the store for a unit of that device type; on success the file
@@ -162,6 +166,8 @@ public:
     bool presetSaved = false;
     /** What chooseFolder does (the dialog); unset: cancelled. */
     std::function<bool(int which)> folderChooser;
+    /** Writes writePresetFile's files; unset: nothing is written. */
+    std::function<bool(const juce::File&)> presetFileWriter;
     /** Where the current-preset buffer is sent; null: nowhere. Not owned. */
     PresetSender* presetSender = nullptr;
     /** Converts and sends cabinets and user impulses; null: nothing is sent. Not owned. */
@@ -199,6 +205,7 @@ public:
     bool loadDualPresetFile(const juce::File& file, int deviceType) override;
     DualPreset getLoadedDualPreset() const override;
     void sendLoadedDualPreset(int slot) override;
+    bool writePresetFile(const juce::File& file) override;
     CabinetDescription getCurrentCabinet(int channel) const override;
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;
     MicrophoneTable getMicrophoneTable(int set) const override;

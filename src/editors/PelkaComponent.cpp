@@ -2,7 +2,6 @@
 
 #include "editors/SimulationPageParts.h"
 
-#include "app/MarkettaLoginWindow.h"
 #include "widgets/SavePresetComp.h"
 
 #include "data/DeviceTables.h"
@@ -41,7 +40,6 @@ constexpr MicKindPictures micKindPictures[4] = {
 
 constexpr juce::uint32 coverGrey = 0xFF808080;
 
-
 } // namespace
 
 juce::Image PelkaComponent::powerAmpPicture(int id)
@@ -72,7 +70,7 @@ PelkaComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, Pelka
 }
 
 //==================================================================================================
-PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::currentOrAbsent()) {}
+PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::installedOrAbsent()) {}
 
 PelkaComponent::PelkaComponent(EditorServices& s)
     : parameterControls(pelkaPageTable()),
@@ -753,30 +751,9 @@ void PelkaComponent::updateLoginStatusImage()
 
 void PelkaComponent::handleLoginResult()
 {
-    auto* loginWindow = flows != nullptr ? flows->getLoginWindow() : nullptr;
-    if (! session.isAccountOnline())
-    {
-        onlineIndicator->setImage(loggedOutImage);
-        return;
-    }
-    if (! session.isAccountLoggedIn())
-    {
-        onlineIndicator->setImage(loggedOutImage);
-        if (loginWindow != nullptr)
-        {
-            loginWindow->getErrorLabel().setText("Wrong E-mail or password info", juce::dontSendNotification);
-            loginWindow->getErrorLabel().setVisible(true);
-            loginWindow->setWaitCursor(false);
-        }
-        return;
-    }
-    onlineIndicator->setImage(loggedInImage);
-    if (loginWindow != nullptr)
-    {
-        loginWindow->getErrorLabel().setText({}, juce::dontSendNotification);
-        loginWindow->setWaitCursor(false);
-        loginWindow->exitModalState(1);
-    }
+    onlineIndicator->setImage(session.isAccountOnline() && session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+    if (flows != nullptr)
+        flows->showSignInResult();
 }
 
 void PelkaComponent::internetInfosFinished()

@@ -2,10 +2,10 @@
 
 #include "app/MainComponent.h"
 #include "data/DeviceTables.h"
-#include "editors/CabinetRecords.h"
-#include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
-#include "usb/UnitCabinetLists.h"
+#include "editors/CabinetRecords.h"
+#include "editors/MicrophoneMenu.h"
+#include "editors/SimulationPageParts.h"
 #include "widgets/WidgetResources.h"
 
 // The cabinet browser of the page: the current cabinet kept in step with the cabinet
@@ -15,12 +15,6 @@ namespace zavori
 {
 namespace
 {
-constexpr int unitCabinetSlots = UnitCabinetLists::singleChannelCabinetSlots;
-constexpr int userImpulseSlots = UnitCabinetLists::userImpulseSlots;
-constexpr int nameOffset = 3;
-constexpr int nameLength = 58;
-constexpr int speakerConfigOffset = 61;
-constexpr int instrumentOffset = 63;
 constexpr const char* impulseNotFound = "Impulse not found!";
 } // namespace
 
@@ -48,14 +42,8 @@ void PelkaComponent::updateCurrentCabinet()
         return nullptr;
     };
     auto selectByName = [this] {
-        const auto name = session.getCurrentCabinet(-1).name;
-        const auto results = filter.getResults();
-        for (int k = 0; k < results.size(); ++k)
-            if (results.getReference(k).name == name)
-            {
-                selectedCabinetIndex = k;
-                return;
-            }
+        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(-1).name); k >= 0)
+            selectedCabinetIndex = k;
     };
 
     if (cabinetSource == 0)
@@ -67,24 +55,7 @@ void PelkaComponent::updateCurrentCabinet()
         }
         else
         {
-            CabinetDescription record;
-            record.isCabinet = true;
-            record.location = 0;
-            record.index = i;
-            // A slot the unit never listed names nothing: the record stays without a name.
-            if (juce::isPositiveAndBelow(i, unitCabinetSlots))
-            {
-                auto byteAt = [this, i](int offset) { return unit.getUnitCabinetByte(i, offset); };
-                record.name = cabinetRecords::text(byteAt, nameOffset, nameLength);
-                const int config = unit.getUnitCabinetByte(i, speakerConfigOffset);
-                if (juce::isPositiveAndBelow(config, 22))
-                {
-                    record.sizeName = speakerConfigNames[(size_t) config];
-                    record.sizeIndex = filter.getSpeakerConfigs().indexOf(record.sizeName);
-                }
-                record.type = unit.getUnitCabinetByte(i, instrumentOffset);
-            }
-            session.setCurrentCabinet(record, -1);
+            session.setCurrentCabinet(cabinetRecords::unitCabinet(unit, i, filter.getSpeakerConfigs(), {}), -1);
         }
         selectByName();
     }
@@ -100,17 +71,7 @@ void PelkaComponent::updateCurrentCabinet()
         }
         else
         {
-            CabinetDescription record;
-            record.isCabinet = false;
-            record.location = 0;
-            record.type = 2;
-            record.userBank = bank;
-            if (juce::isPositiveAndBelow(i, userImpulseSlots))
-            {
-                auto byteAt = [this, bank, i](int offset) { return unit.getUserImpulseByte(bank, i, offset); };
-                record.name = cabinetRecords::text(byteAt, nameOffset, nameLength);
-            }
-            session.setCurrentCabinet(record, -1);
+            session.setCurrentCabinet(cabinetRecords::unitUserImpulse(unit, bank, i), -1);
         }
         selectByName();
     }
@@ -350,12 +311,13 @@ void PelkaComponent::refreshCabinetPictures()
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
+
     const auto record = cabinetRecords::pictureRecord(session, cabinet);
-    // Another store cabinet's preview is held: the pad keeps what it shows.
-    if (cabinet.location == 2 && record.name.isEmpty())
+    if (! record)
         return;
-    micPositioner->setCabinet(record);
-    cabMenuImage->setImage(record.topImage);
+    const auto& e = *record;
+    micPositioner->setCabinet(e);
+    cabMenuImage->setImage(e.topImage);
 }
 
 bool PelkaComponent::loadCabinetMicrophones()
@@ -364,26 +326,25 @@ bool PelkaComponent::loadCabinetMicrophones()
     if (! cabinet.isCabinet || cabinet.name.isEmpty())
         return false;
 
-    MicrophoneTable table;
+    std::optional<MicrophoneTable> table;
     if (cabinet.location == 0)
     {
-        if (! juce::isPositiveAndBelow(cabinet.index, unitCabinetSlots))
-            return false;
-        table = cabinetRecords::microphones([this, &cabinet](int offset) { return unit.getUnitCabinetByte(cabinet.index, offset); });
+        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
     }
     else if (cabinet.location == 1)
     {
         CabinetListEntry record;
-        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
-            return false;
-        table = cabinetRecords::microphones(cabinetRecords::headerBytes(record.header), -1);
+        if (cabinet.listIndex != -1 && session.getCabinetRecord(cabinet.listIndex, record))
+            table = cabinetRecords::fileCabinetMicrophones(record);
     }
     else
     {
         refreshMicrophoneMenu(false);
         return true;
     }
-    session.setMicrophoneTable(0, table);
+    if (! table)
+        return false;
+    session.setMicrophoneTable(0, *table);
     refreshMicrophoneMenu(false);
     return true;
 }
@@ -393,53 +354,12 @@ void PelkaComponent::refreshMicrophoneMenu(bool rebuild)
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
-    const int microphone = getParameterValue(13);
-
-    if (cabinet.location == 2)
+    const bool preview = cabinet.location == 2;
+    const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    if (const auto kind = fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(13), preview, rebuild))
     {
-        const auto preview = session.getPreviewMicrophoneTable();
-        micComboBox->clear(juce::dontSendNotification);
-        for (int i = 0; i < 8; ++i)
-            if (preview[(size_t) i].name.isNotEmpty())
-                micComboBox->addItem(preview[(size_t) i].name, i + 1);
-        micComboBox->setSelectedId(microphone + 1, juce::dontSendNotification);
-        // A microphone the unit has not reported, or one outside the table, names no kind.
-        if (juce::isPositiveAndBelow(microphone, 8))
-        {
-            const int kind = juce::jlimit(0, 3, preview[(size_t) microphone].kind);
-            micPositioner->setMicrophone(kind);
-            micMenuImage->setImage(microphonePicture(kind));
-        }
-        repaint();
-        return;
-    }
-
-    const auto microphones = session.getMicrophoneTable(0);
-    const bool rename = micComboBox->getNumItems() >= 8 && ! rebuild;
-    if (rename)
-    {
-        const int selected = micComboBox->getSelectedId();
-        for (int i = 0; i < 8; ++i)
-            if (micComboBox->getItemText(i) != microphones[(size_t) i].name)
-                micComboBox->changeItemText(i + 1, microphones[(size_t) i].name);
-        micComboBox->setSelectedId(selected, juce::dontSendNotification);
-    }
-    else
-    {
-        micComboBox->clear(juce::dontSendNotification);
-        for (int i = 0; i < 8; ++i)
-            if (microphones[(size_t) i].name.isNotEmpty())
-                micComboBox->addItem(microphones[(size_t) i].name, i + 1);
-    }
-
-    if (microphone >= 0)
-    {
-        const int m = juce::jmin(microphone, 7);
-        if (! rename)
-            micComboBox->setSelectedId(m + 1, juce::dontSendNotification);
-        const int kind = juce::jlimit(0, 3, microphones[(size_t) m].kind);
-        micPositioner->setMicrophone(kind);
-        micMenuImage->setImage(microphonePicture(kind));
+        micPositioner->setMicrophone(*kind);
+        micMenuImage->setImage(microphonePicture(*kind));
     }
     repaint();
 }

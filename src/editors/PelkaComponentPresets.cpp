@@ -1,5 +1,6 @@
 #include "editors/PelkaComponent.h"
 
+#include "editors/CabinetRecords.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -114,15 +115,8 @@ void PelkaComponent::loadPresetFileChoice(const juce::File& file)
                 continue;
 
             session.setCurrentCabinet(entry, -1);
-            const auto results = filter.getResults();
-            for (int k = 0; k < results.size(); ++k)
-            {
-                if (results.getReference(k).name == entry.name)
-                {
-                    selectedCabinetIndex = k;
-                    break;
-                }
-            }
+            if (const int k = cabinetRecords::positionByName(filter.getResults(), entry.name); k >= 0)
+                selectedCabinetIndex = k;
             // A cabinet only on the computer is sent for the unit to play, not stored.
             if (entry.location == 1)
             {

@@ -50,9 +50,18 @@ DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
     if (request.comboName.isNotEmpty())
     {
         window->addComboBox(request.comboName, request.comboItems);
-        window->mComboBox->setSelectedItemIndex(0, juce::sendNotificationAsync);
+        window->mComboBox->setSelectedItemIndex(juce::jmax(0, request.comboChosen - 1), juce::sendNotificationAsync);
         if (request.comboBounds)
             window->mComboBox->setBounds(resolveBounds(*request.comboBounds, width));
+    }
+    if (request.textFieldName.isNotEmpty())
+    {
+        window->addLabel(request.labelName, request.labelText);
+        if (request.labelBounds)
+            window->mExtraLabel->setBounds(resolveBounds(*request.labelBounds, width));
+        window->addTextEditor(request.textFieldName, request.textFieldText);
+        if (request.textFieldBounds)
+            window->mTextEditor->setBounds(resolveBounds(*request.textFieldBounds, width));
     }
     if (request.dontShowAgainToggle)
     {
@@ -70,6 +79,8 @@ DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
         answer.comboId = window->mComboBox->getSelectedId();
     if (window->mDontShowAgainToggle != nullptr)
         answer.dontShowAgain = window->mDontShowAgainToggle->getToggleState();
+    if (window->mTextEditor != nullptr)
+        answer.text = window->mTextEditor->getText();
     return answer;
 }
 

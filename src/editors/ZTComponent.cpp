@@ -51,7 +51,7 @@ int ZTComponent::CabMenuComboBox::findItemIdForFile()
 }
 
 //==================================================================================================
-ZTComponent::ZTComponent() : ZTComponent(EditorServices::currentOrAbsent()) { }
+ZTComponent::ZTComponent() : ZTComponent(EditorServices::installedOrAbsent()) { }
 
 ZTComponent::ZTComponent(EditorServices& s)
     : juce::Component("ZT Component")

@@ -4,9 +4,9 @@
 #include "app/MarkettaLoginWindow.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"
+#include "editors/MicrophoneMenu.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
-#include "usb/UnitCabinetLists.h"
 #include "widgets/WidgetResources.h"
 
 // The cabinet browser of the shown channel: each channel's current cabinet kept in step with its
@@ -23,9 +23,6 @@ constexpr int simuOnOff = 0, simuMode = 7, cabinetIndex = 8, impulseIndex = 9, m
 constexpr int sourceOff = 0, unitCabinet = 1, unitImpulse = 2, linked = 3, computerCabinet = 4, computerImpulse = 5,
               storeCabinet = 6;
 
-constexpr int cabinetSlots = UnitCabinetLists::twoChannelCabinetSlots;
-constexpr int impulseSlots = UnitCabinetLists::userImpulseSlots;
-constexpr int nameOffset = 3, nameLength = 58, speakerConfigOffset = 61, instrumentOffset = 63;
 constexpr const char* impulseNotFound = "Impulse not found!";
 
 bool isCabinetSource(int source)
@@ -64,16 +61,9 @@ void ZTComponent::updateCurrentCabinet(int channel)
                 return &entry;
         return nullptr;
     };
-    auto selectByName = [this, c]
-    {
-        const auto name = session.getCurrentCabinet(c).name;
-        const auto results = filter.getResults();
-        for (int k = 0; k < results.size(); ++k)
-            if (results.getReference(k).name == name)
-            {
-                selectedCabinetIndex = k;
-                return;
-            }
+    auto selectByName = [this, c] {
+        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(c).name); k >= 0)
+            selectedCabinetIndex = k;
     };
 
     switch (getChannelParameterValue(simuMode, c))
@@ -90,23 +80,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
             }
             // Before the lists are merged: the unit's own entry of that slot. A slot the unit
             // never listed names nothing.
-            CabinetDescription record;
-            record.isCabinet = true;
-            record.location = 0;
-            record.index = i;
-            if (juce::isPositiveAndBelow(i, cabinetSlots))
-            {
-                auto byteAt = [this, i](int offset) { return unit.getUnitCabinetByte(i, offset); };
-                record.name = cabinetRecords::text(byteAt, nameOffset, nameLength);
-                const int config = unit.getUnitCabinetByte(i, speakerConfigOffset);
-                if (juce::isPositiveAndBelow(config, 22))
-                {
-                    record.sizeName = speakerConfigNames[(size_t) config];
-                    record.sizeIndex = filter.getSpeakerConfigs().indexOf(record.sizeName);
-                }
-                record.type = unit.getUnitCabinetByte(i, instrumentOffset);
-            }
-            session.setCurrentCabinet(record, c);
+            session.setCurrentCabinet(cabinetRecords::unitCabinet(unit, i, filter.getSpeakerConfigs(), {}), c);
             break;
         }
 
@@ -120,16 +94,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
             }
             else
             {
-                CabinetDescription record;
-                record.isCabinet = false;
-                record.location = 0;
-                record.type = 2;
-                if (juce::isPositiveAndBelow(i, impulseSlots))
-                {
-                    auto byteAt = [this, i](int offset) { return unit.getUserImpulseByte(0, i, offset); };
-                    record.name = cabinetRecords::text(byteAt, nameOffset, nameLength);
-                }
-                session.setCurrentCabinet(record, c);
+                // The unit has one bank of user impulses.
+                session.setCurrentCabinet(cabinetRecords::unitUserImpulse(unit, 0, i), c);
             }
             selectByName();
             break;
@@ -345,11 +311,12 @@ void ZTComponent::refreshCabinetPictures()
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
+    // Nothing while the preview holds another store cabinet: the pad keeps what it shows.
     const auto record = cabinetRecords::pictureRecord(session, cabinet);
-    if (cabinet.location == 2 && record.name.isEmpty())
+    if (! record)
         return;
-    micPositioner->setCabinet(record);
-    cabMenuImage->setImage(record.topImage);
+    micPositioner->setCabinet(*record);
+    cabMenuImage->setImage(record->topImage);
 }
 
 void ZTComponent::loadCabinetMicrophones(int channel)
@@ -359,22 +326,21 @@ void ZTComponent::loadCabinetMicrophones(int channel)
     if (! cabinet.isCabinet || cabinet.name.isEmpty())
         return;
 
+    std::optional<MicrophoneTable> microphones;
     if (cabinet.location == 0)
     {
-        if (! juce::isPositiveAndBelow(cabinet.index, cabinetSlots))
-            return;
-        session.setMicrophoneTable(
-            c,
-            cabinetRecords::microphones([this, &cabinet](int offset)
-                                        { return unit.getUnitCabinetByte(cabinet.index, offset); }));
+        microphones = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
     }
     else if (cabinet.location == 1)
     {
         CabinetListEntry record;
-        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
-            return;
-        session.setMicrophoneTable(c, cabinetRecords::microphones(cabinetRecords::headerBytes(record.header), -1));
+        if (cabinet.listIndex != -1 && session.getCabinetRecord(cabinet.listIndex, record))
+            microphones = cabinetRecords::fileCabinetMicrophones(record);
     }
+    // A store cabinet's microphones come with its preview.
+    if (! microphones)
+        return;
+    session.setMicrophoneTable(c, *microphones);
     if (c == currentChannel())
         refreshMicrophoneMenu();
 }
@@ -384,49 +350,15 @@ void ZTComponent::refreshMicrophoneMenu()
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
-    const int p = getChannelParameterValue(microphone, -1);
-    auto showKind = [this](int kind)
+    const bool preview = cabinet.location == 2;
+    const auto microphones = preview ? session.getPreviewMicrophoneTable()
+                                     : session.getMicrophoneTable(showingChannelB ? 1 : 0);
+    if (const auto kind
+        = fillMicrophoneMenu(*micComboBox, microphones, getChannelParameterValue(microphone, -1), preview, false))
     {
-        kind = juce::jlimit(0, 3, kind);
-        micPositioner->setMicrophone(kind);
-        micMenuImage->setImage(microphonePicture(kind));
-    };
-
-    if (cabinet.location == 2)
-    {
-        const auto preview = session.getPreviewMicrophoneTable();
-        micComboBox->clear(juce::dontSendNotification);
-        for (int m = 0; m < 8; ++m)
-            if (preview[(size_t) m].name.isNotEmpty())
-                micComboBox->addItem(preview[(size_t) m].name, m + 1);
-        micComboBox->setSelectedId(p + 1, juce::dontSendNotification);
-        if (juce::isPositiveAndBelow(p, 8))
-            showKind(preview[(size_t) p].kind);
-        repaint();
-        return;
+        micPositioner->setMicrophone(*kind);
+        micMenuImage->setImage(microphonePicture(*kind));
     }
-
-    const auto microphones = session.getMicrophoneTable(showingChannelB ? 1 : 0);
-    if (micComboBox->getNumItems() < 8)
-    {
-        micComboBox->clear(juce::dontSendNotification);
-        for (int m = 0; m < 8; ++m)
-            if (microphones[(size_t) m].name.isNotEmpty())
-                micComboBox->addItem(microphones[(size_t) m].name, m + 1);
-        if (p >= 0)
-            micComboBox->setSelectedId(juce::jmin(p, 7) + 1, juce::dontSendNotification);
-    }
-    else
-    {
-        const int selected = micComboBox->getSelectedId();
-        for (int m = 0; m < 8; ++m)
-            if (microphones[(size_t) m].name.isNotEmpty()
-                && micComboBox->getItemText(m) != microphones[(size_t) m].name)
-                micComboBox->changeItemText(m + 1, microphones[(size_t) m].name);
-        micComboBox->setSelectedId(selected, juce::dontSendNotification);
-    }
-    if (p >= 0)
-        showKind(microphones[(size_t) juce::jmin(p, 7)].kind);
     repaint();
 }
 

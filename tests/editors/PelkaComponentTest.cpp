@@ -333,7 +333,11 @@ struct PresetFilePage : PelkaPage
     void buildWithCabinetList()
     {
         build();
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        // The page's poll has taken the unit's first report of its preset: a later poll would
+        // otherwise take it for a choice of the unit's made after the file.
+        ASSERT_TRUE(pumpUntil([this] {
+            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
+        }));
         filter.setAllEntries({ cabinet }, 1);
     }
 
