@@ -52,8 +52,7 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
     auto value = [&unit, this](int number) { return unit.getParameter(number, nullptr, false, channel); };
     namespace S = sectionSwitches;
 
-    auto label = [&page](const juce::String& name)
-    {
+    auto label = [&page](const juce::String& name) {
         auto* l = new juce::Label(name, {});
         l->setLookAndFeel(&CorvaneLookAndFeel::getInstance());
         l->addMouseListener(&page, false);
@@ -70,8 +69,7 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
     microphoneLabel = label("Mic " + letter + " label");
 
     // Volume and pan carry no "NumParam": the page sends them itself, to one or both channels.
-    auto knob = [&](const juce::String& name, int number, int shownValue)
-    {
+    auto knob = [&](const juce::String& name, int number, int shownValue) {
         auto* slider = new CorvaneSlider(name, number);
         page.addAndMakeVisible(slider);
         ParameterControls::configureKnob(*slider, ztParameterRange(number), shownValue, 28);
@@ -83,23 +81,22 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
     panSlider = knob(b ? "pan R" : "pan L", panParameter, value(panParameter));
     panSlider->setDisplayMode(CorvaneSlider::pan);
 
-    auto onOff = [&](const juce::String& name, const char* off, const char* on, const char* offDown, const char* onDown)
-    {
-        auto* button = new CorvaneDrawableButton(name);
-        page.addAndMakeVisible(button);
-        button->setOnOffImages(loadResourceImage(off), loadResourceImage(on), loadResourceImage(offDown),
-                               loadResourceImage(onDown));
-        button->addListener(&buttons);
-        return button;
-    };
+    auto onOff
+        = [&](const juce::String& name, const char* off, const char* on, const char* offDown, const char* onDown) {
+              auto* button = new CorvaneDrawableButton(name);
+              page.addAndMakeVisible(button);
+              button->setOnOffImages(loadResourceImage(off), loadResourceImage(on), loadResourceImage(offDown),
+                                     loadResourceImage(onDown));
+              button->addListener(&buttons);
+              return button;
+          };
     muteButton
         = onOff("Mute " + letter, "mutenew_off_png", "mutenew_on_png", "mutenew_off_pushed_png", "mutenew_pushed_png");
     soloButton = onOff("Solo " + letter, "solo_off_png", "solo_on_png", "solo_off_pushed_png", "solo_pushed_png");
 
     const auto& onOffSequence = b ? S::onOffLink() : S::onOff();
     auto section = [&](const juce::String& name, int states, std::initializer_list<S::StatePicture> pictures,
-                       int shownValue, const juce::Array<int>& sequence)
-    {
+                       int shownValue, const juce::Array<int>& sequence) {
         auto* button = S::makeButton(name, states, pictures, shownValue, sequence);
         page.addAndMakeVisible(button);
         button->addListener(&buttons);

@@ -41,9 +41,9 @@ juce::Image ZTComponent::roomPicture(int id)
 
 //==================================================================================================
 ZTComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, FilterThread& f)
-    : SubMenuComboBox(name), filter(f)
-{
-}
+    : SubMenuComboBox(name)
+    , filter(f)
+{ }
 
 int ZTComponent::CabMenuComboBox::findItemIdForFile()
 {
@@ -51,7 +51,9 @@ int ZTComponent::CabMenuComboBox::findItemIdForFile()
 }
 
 //==================================================================================================
-ZTComponent::ZTComponent() : ZTComponent(EditorServices::installedOrAbsent()) { }
+ZTComponent::ZTComponent()
+    : ZTComponent(EditorServices::installedOrAbsent())
+{ }
 
 ZTComponent::ZTComponent(EditorServices& s)
     : juce::Component("ZT Component")
@@ -153,8 +155,7 @@ void ZTComponent::paint(juce::Graphics& g)
                     backgroundImage.getHeight());
 
     // The red light around the strip of the channel being edited, and the glass of both displays.
-    auto drawScaled = [this, &g](const juce::Image& picture, int x, int y)
-    {
+    auto drawScaled = [this, &g](const juce::Image& picture, int x, int y) {
         if (! picture.isValid())
             return;
         g.drawImage(picture, (int) ((float) x * scale), (int) ((float) y * scale),
@@ -196,8 +197,9 @@ void ZTComponent::repaintDesignArea(int x, int y, int w, int h)
 void ZTComponent::layoutChildren()
 {
     auto box = [this](juce::Component* c, const layout::Box& b) { setScaledBounds(c, b.x, b.y, b.w, b.h); };
-    auto button = [this](juce::DrawableButton* c, const layout::Box& b)
-    { setScaledBoundsForDrawableButton(c, b.x, b.y, 1.0f); };
+    auto button = [this](juce::DrawableButton* c, const layout::Box& b) {
+        setScaledBoundsForDrawableButton(c, b.x, b.y, 1.0f);
+    };
     auto states = [this](CorvaneImagesButton* c, const layout::Box& b) { setScaledBoundsForImagesButton(c, b.x, b.y); };
 
     // Top bar, preset column, input.

@@ -52,8 +52,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
     const int c = channel == -1 ? currentChannel() : channel;
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription*
-    {
+    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription* {
         if (! listsReady)
             return nullptr;
         for (const auto& entry : entries)
@@ -62,7 +61,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
         return nullptr;
     };
     auto selectByName = [this, c] {
-        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(c).name); k >= 0)
+        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(c).name);
+            k >= 0)
             selectedCabinetIndex = k;
     };
 
@@ -145,8 +145,7 @@ void ZTComponent::refreshCabinetInfo()
     const int source = getChannelParameterValue(simuMode, -1);
     showCabinetSourceControls(source);
 
-    auto showPreviewIcon = [this]
-    {
+    auto showPreviewIcon = [this] {
         const bool online = onlineCabinetOnChannel[0] || onlineCabinetOnChannel[1];
         previewCabinetIcon->setVisible(online);
         previewHelpButton->setVisible(online);
@@ -351,8 +350,8 @@ void ZTComponent::refreshMicrophoneMenu()
     if (! cabinet.isCabinet)
         return;
     const bool preview = cabinet.location == 2;
-    const auto microphones = preview ? session.getPreviewMicrophoneTable()
-                                     : session.getMicrophoneTable(showingChannelB ? 1 : 0);
+    const auto microphones
+        = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(showingChannelB ? 1 : 0);
     if (const auto kind
         = fillMicrophoneMenu(*micComboBox, microphones, getChannelParameterValue(microphone, -1), preview, false))
     {
@@ -400,15 +399,13 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
 {
     const int c = channel == -1 ? currentChannel() : channel;
     const bool shown = c == currentChannel();
-    auto setSource = [this, c, shown](int source)
-    {
+    auto setSource = [this, c, shown](int source) {
         if (shown)
             cabinetSource = source;
         if (getChannelParameterValue(simuMode, c) != source)
             setChannelParameter(simuMode, source, c);
     };
-    auto setWhenDiffers = [this, c](int number, int value)
-    {
+    auto setWhenDiffers = [this, c](int number, int value) {
         if (getChannelParameterValue(number, c) != value)
             setChannelParameter(number, value, c);
     };

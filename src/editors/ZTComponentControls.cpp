@@ -59,10 +59,10 @@ void ZTComponent::setButtonImages(CorvaneDrawableButton* button)
 {
     if (button == nullptr)
         return;
-    auto pair = [button](const char* off, const char* on)
-    { button->setImagePair(loadResourceImage(off), loadResourceImage(on)); };
-    auto four = [button](const char* off, const char* on, const char* offDown, const char* onDown)
-    {
+    auto pair = [button](const char* off, const char* on) {
+        button->setImagePair(loadResourceImage(off), loadResourceImage(on));
+    };
+    auto four = [button](const char* off, const char* on, const char* offDown, const char* onDown) {
         button->setOnOffImages(loadResourceImage(off), loadResourceImage(on), loadResourceImage(offDown),
                                loadResourceImage(onDown));
     };

@@ -175,8 +175,7 @@ bool ZTComponent::checkPresetChannel(int instance, const DualPreset& preset)
             break;
         }
 
-    auto load = [this, instance]
-    {
+    auto load = [this, instance] {
         loadSelectedCabinet(session.getCurrentCabinet(instance), instance);
         if (instance == currentChannel())
             refreshCabinetMenu();

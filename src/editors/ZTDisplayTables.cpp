@@ -41,8 +41,7 @@ namespace ztDisplay
 {
 const DisplayTable& percent()
 {
-    static const DisplayTable table = []
-    {
+    static const DisplayTable table = [] {
         DisplayTable t {};
         for (int v = 0; v < 128; ++v)
             t[(size_t) v] = std::round(v * 100.0 / 127.0);
@@ -53,8 +52,7 @@ const DisplayTable& percent()
 
 const DisplayTable& eqFrequency()
 {
-    static const DisplayTable table = []
-    {
+    static const DisplayTable table = [] {
         DisplayTable t {};
         fillGeometric(t,
                       { { 0, 20.0 },
@@ -81,8 +79,7 @@ const DisplayTable& eqFrequency()
 
 const DisplayTable& eqWidth()
 {
-    static const DisplayTable table = []
-    {
+    static const DisplayTable table = [] {
         DisplayTable t {};
         // Cut, not rounded, to two decimals: 1.01 at 32 and 2.02 at 64.
         for (int v = 0; v < 128; ++v)
@@ -94,8 +91,7 @@ const DisplayTable& eqWidth()
 
 const DisplayTable& ratio()
 {
-    static const DisplayTable table = []
-    {
+    static const DisplayTable table = [] {
         DisplayTable t {};
         for (int v = 0; v <= 104; ++v)
             t[(size_t) v] = 1.0 + v / 10.0;
@@ -109,8 +105,7 @@ const DisplayTable& ratio()
 
 const DisplayTable& attack()
 {
-    static const DisplayTable table = []
-    {
+    static const DisplayTable table = [] {
         DisplayTable t {};
         for (int v = 0; v <= 32; ++v)
             t[(size_t) v] = (v + 1) / 10.0;
@@ -129,8 +124,7 @@ const DisplayTable& attack()
 
 const DisplayTable& release()
 {
-    static const DisplayTable table = []
-    {
+    static const DisplayTable table = [] {
         DisplayTable t {};
         for (int v = 0; v <= 64; ++v)
             t[(size_t) v] = 10.0 + v;

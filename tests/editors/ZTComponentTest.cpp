@@ -16,7 +16,8 @@ namespace
 /** A connected emulated two-channel unit and the page built over it. */
 struct ZTPage : EditorPageFixture
 {
-    explicit ZTPage(UnitModel model = UnitModel::halvo) : EditorPageFixture(model)
+    explicit ZTPage(UnitModel model = UnitModel::halvo)
+        : EditorPageFixture(model)
     {
         session.currentChannel = [this] { return editorUnit.getCurrentChannel(); };
     }
@@ -46,8 +47,8 @@ struct ZTPage : EditorPageFixture
     {
         state.parameterValues[152].store(77);
         page->showChannel(1);
-        return pumpUntil([this]
-                         { return emulated->getCurrentChannel() == 1 && state.getParameterEntryAt(152).value != 77; });
+        return pumpUntil(
+            [this] { return emulated->getCurrentChannel() == 1 && state.getParameterEntryAt(152).value != 77; });
     }
 
     /** The command reports [4, code, ...] the unit took, in order. */
@@ -288,8 +289,7 @@ TEST(ZTComponent, ControlsOfTheShownChannelSendTheirReports)
           5 },
         { "next model arrow", [&] { page.arrowButtons[1]->triggerClick(); }, 2, 6 },
         { "previous arrow at the first model wraps",
-          [&]
-          {
+          [&] {
               page.powerAmpModelBox->setSelectedId(1, juce::dontSendNotification);
               page.arrowButtons[0]->triggerClick();
           },
@@ -384,8 +384,7 @@ TEST(ZTComponent, ShiftCAndShiftVCopyTheShownChannelIntoTheOther)
     EXPECT_TRUE(p.page->keyPressed(juce::KeyPress('C', juce::ModifierKeys::shiftModifier, 'C'), p.page.get()));
     EXPECT_TRUE(p.page->keyPressed(juce::KeyPress('V', juce::ModifierKeys::shiftModifier, 'V'), p.page.get()));
 
-    auto pastedInB = [&]
-    {
+    auto pastedInB = [&] {
         std::set<int> rows;
         for (const auto& r : p.emulated->getReceivedReports())
             if (r.bytes[0] == 1 && r.bytes[1] >= 67 && r.bytes[1] < 134 && r.bytes[2] == 1)
@@ -433,8 +432,7 @@ TEST(ZTComponent, TheUnitsChangesReachTheWidgetsOfTheirChannel)
           [&] { return page.mixerA.exciterButton->getValue() == 1.0 && page.exciterOnOffButton->getValue() == 2.0; } },
         { "B's room Custom", 67 + 40, 8, [&] { return page.reverbTypeBox->getSelectedId() == 9; } },
         { "B's bands", 67 + 56, 5,
-          [&]
-          {
+          [&] {
               return page.eqBandOnOffButtons[0]->getValue() == 1.0 && page.eqBandOnOffButtons[2]->getValue() == 1.0
                   && ! page.eqBandEnabled[1];
           } },
@@ -460,8 +458,7 @@ TEST(ZTComponent, StripsAndArrowKeysSwitchTheChannel)
     ASSERT_TRUE(p.connect());
     p.build();
     auto& page = *p.page;
-    auto clickAt = [&](float x, float y)
-    {
+    auto clickAt = [&](float x, float y) {
         const juce::Point<float> at(x, y);
         const auto now = juce::Time::getCurrentTime();
         page.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, {},
@@ -520,8 +517,7 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
     const Case cases[] = {
         { "parametric EQ expanded, band 2 off",
           { { 17, 1 }, { 20, 4 }, { 56, 0b111011 } },
-          [](ZTComponent& c)
-          {
+          [](ZTComponent& c) {
               c.eqExpandButton->setValue(1, juce::dontSendNotification);
               c.updateEqExpandedLayout();
               return c.eqBandExpandedCovers[2]->isVisible() && ! c.eqBandCovers[2]->isVisible()
@@ -531,15 +527,13 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
           } },
         { "parametric EQ with the effects off",
           { { 17, 0 }, { 20, 4 } },
-          [](ZTComponent& c)
-          {
+          [](ZTComponent& c) {
               return c.eqOnOffButton->getValue() == 1.0 && c.eqGuitarBassSwitch->getValue() == 4.0
                   && c.eqExpandButton->isEnabled() && ! c.eqActive && c.eqCover->isVisible();
           } },
         { "guitar EQ shows the low cut in place of the low gain",
           { { 17, 1 }, { 20, 1 } },
-          [](ZTComponent& c)
-          {
+          [](ZTComponent& c) {
               return ! c.eqGainLowSlider->isVisible() && c.eqFreqLowSlider2->isVisible()
                   && ! c.eqExpandButton->isEnabled() && ! c.eqCover->isVisible() && ! c.eqBandCovers[0]->isVisible();
           } },
@@ -549,8 +543,7 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
           1 },
         { "reverb on in the custom room",
           { { 17, 1 }, { 39, 1 }, { 40, 8 } },
-          [](ZTComponent& c)
-          {
+          [](ZTComponent& c) {
               return ! c.reverbCover->isVisible() && ! c.reverbDelayCover->isVisible()
                   && c.reverbTypeBox->getSelectedId() == 9;
           } },
@@ -559,16 +552,14 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
           [](ZTComponent& c) { return ! c.reverbCover->isVisible() && c.reverbDelayCover->isVisible(); } },
         { "a user impulse of the unit",
           { { 0, 1 }, { 7, 2 }, { 9, 1 } },
-          [](ZTComponent& c)
-          {
+          [](ZTComponent& c) {
               return ! c.micComboBox->isVisible() && ! c.micPositioner->isVisible() && c.userNameLabel->isVisible()
                   && c.userNameLabel->getText() == "EMULATED IR 2" && ! c.cabinetColumnCover->isVisible()
                   && c.micPlacementCover->isVisible();
           } },
         { "B linked to A",
           { { 0, 1 }, { 67 + 7, 3 } },
-          [](ZTComponent& c)
-          {
+          [](ZTComponent& c) {
               return ! c.arrowButtons[2]->isVisible() && c.cabinetColumnCover->isVisible()
                   && c.mikingOnOffButton->getValue() == 3.0 && c.channelStatePlate->isVisible()
                   && ! c.cabNameLabel->isVisible();
@@ -585,8 +576,7 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
           [](ZTComponent& c) { return c.powerAmpCover->isVisible() && ! c.presenceCover->isVisible(); } },
         { "the strips show their own channels",
           { { 36, 50 }, { 67 + 36, 70 }, { 37, 0 }, { 67 + 37, 127 } },
-          [](ZTComponent& c)
-          {
+          [](ZTComponent& c) {
               return c.mixerA.outputVolumeSlider->getValue() == -45.0
                   && c.mixerB.outputVolumeSlider->getValue() == -25.0 && c.mixerA.panSlider->getValue() == -100.0
                   && c.mixerB.panSlider->getValue() == 100.0 && c.outputVolumeSlider->getValue() == -25.0
@@ -780,17 +770,15 @@ TEST(ZTComponent, AComputerCabinetOfAPresetIsPreviewedAfterTheUserIsTold)
     p.listEntries({ cabinetAt("2x12 Blue", 1) }, { impulse });
     const auto file = p.writePreset("Blue Room", 1, "2x12 Blue", 2, "Elsewhere");
 
-    NextDialog preview(
-        [](QuorleMessageWindow& window)
-        {
-            EXPECT_EQ(window.mMessageLabel->getText(),
-                      "This preset contains the 2x12 Blue cabinet on channel A, which is currently not loaded in your "
-                      "Corvane "
-                      "Halvo. This cabinet has been loaded in Preview mode. Click the transfer icon at the top of the "
-                      "room to "
-                      "transfer it into your Corvane device.\n");
-            window.mSingleButton->triggerClick();
-        });
+    NextDialog preview([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mMessageLabel->getText(),
+                  "This preset contains the 2x12 Blue cabinet on channel A, which is currently not loaded in your "
+                  "Corvane "
+                  "Halvo. This cabinet has been loaded in Preview mode. Click the transfer icon at the top of the "
+                  "room to "
+                  "transfer it into your Corvane device.\n");
+        window.mSingleButton->triggerClick();
+    });
     p.choose(file);
     EXPECT_EQ(preview.seen, "Preset Warning");
 
@@ -824,7 +812,9 @@ TEST(ZTComponent, TheChannelStaysWhileACabinetGoesIntoTheUnit)
 {
     struct Page : FlowPageFixture
     {
-        Page() : FlowPageFixture(UnitModel::halvo) { }
+        Page()
+            : FlowPageFixture(UnitModel::halvo)
+        { }
         std::unique_ptr<ZTComponent> page;
     } p;
     p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
@@ -932,11 +922,9 @@ TEST(ZTComponent, SwitchingTheChannelLoadsItsSections)
     ASSERT_TRUE(page.exciterCover->isVisible());
 
     ASSERT_TRUE(p.showChannelB());
-    EXPECT_TRUE(pumpUntil(
-        [&]
-        {
-            return page.eqCover->isVisible() && ! page.exciterCover->isVisible()
-                && page.powerAmpVolumeSlider->getValue() == 25.0 && page.eqOnOffButton->getValue() == 0.0
-                && page.exciterOnOffButton->getValue() == 1.0;
-        }));
+    EXPECT_TRUE(pumpUntil([&] {
+        return page.eqCover->isVisible() && ! page.exciterCover->isVisible()
+            && page.powerAmpVolumeSlider->getValue() == 25.0 && page.eqOnOffButton->getValue() == 0.0
+            && page.exciterOnOffButton->getValue() == 1.0;
+    }));
 }
