@@ -15,10 +15,11 @@ DialogRequest conversionWarning(const juce::String& message)
     request.name = request.title = "Preset conversion";
     request.message = message;
     request.justification = juce::Justification::horizontallyJustified;
-    request.messageBounds = juce::Rectangle<int>(100, 70, 410, 150);
+    // Nine lines of the 18-high font, then the toggle just above the buttons.
+    request.messageBounds = juce::Rectangle<int>(50, 52, 510, 190);
     request.buttons = { "Cancel", "Continue" };
     request.dontShowAgainToggle = true;
-    request.dontShowAgainBounds = juce::Rectangle<int>(100, 220, 140, 24);
+    request.dontShowAgainBounds = juce::Rectangle<int>(50, 244, 140, 24);
     return request;
 }
 } // namespace

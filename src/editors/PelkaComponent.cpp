@@ -6,6 +6,7 @@
 
 #include "data/DeviceTables.h"
 #include "resources/SimulationLayout.h"
+#include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -228,7 +229,7 @@ void PelkaComponent::layoutChildren()
 
     // Cabinet column with the browser's search and filters.
     button(mikingOnOffButton, L::mikingOnOff);
-    // The hint "Search (Cmd + F)" fits the drawn field at 15 (the field's font is 18 high).
+    // The hint "Search (Ctrl + F)" fits the drawn field at 15 (the field's font is 18 high).
     setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h, 15);
     if (searchField != nullptr && searchField->getText().isNotEmpty())
         setScaledBounds(clearSearchButton, 591, 179, 15, 15);
@@ -243,10 +244,14 @@ void PelkaComponent::layoutChildren()
                             L::filterTypeLabel.h, 14);
     setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
                             L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
+    // The toggles' font follows their height: 16 of the 22-pixel rows, and the location column
+    // taking the type column's spare room, keep "Computer" next to its tick at every size.
     for (int i = 0; i < 3; ++i)
     {
-        box(typeFilterButtons[(size_t) i], L::typeToggles[i]);
-        box(locationFilterButtons[(size_t) i], L::locationToggles[i]);
+        const auto& type = L::typeToggles[i];
+        const auto& location = L::locationToggles[i];
+        setScaledBounds(typeFilterButtons[(size_t) i], type.x, type.y + 3, type.w - 6, type.h - 6);
+        setScaledBounds(locationFilterButtons[(size_t) i], location.x - 4, location.y + 3, location.w + 4, location.h - 6);
     }
     box(cabMenuImage, L::cabinetPicture);
     button(arrowButtons[2], L::cabinetArrows[0]);
@@ -524,7 +529,7 @@ void PelkaComponent::buildControls()
     searchField->setPopupMenuEnabled(true);
     searchField->setFont(fontMedium);
     searchField->setText(filter.getSearchText(), false);
-    searchField->setTextToShowWhenEmpty("Search (Cmd + F)", juce::Colours::grey);
+    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
     searchField->addListener(this);
 
     searchLabel = addLabel("Search Label", "corvane_sans_0", juce::Colours::black, juce::Justification::centredLeft, true);
