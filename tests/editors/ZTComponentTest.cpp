@@ -817,6 +817,8 @@ TEST(ZTComponent, TheChannelStaysWhileACabinetGoesIntoTheUnit)
         { }
         std::unique_ptr<ZTComponent> page;
     } p;
+    // Room for the cabinet: a unit fresh from the factory has every slot taken.
+    p.emulated->clearMemory();
     p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
     ASSERT_TRUE(p.connect());
     p.page = std::make_unique<ZTComponent>(p.services);
