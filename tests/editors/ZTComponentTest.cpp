@@ -96,8 +96,9 @@ struct ZTPage : EditorPageFixture
         for (int m = 0; m < names.size(); ++m)
         {
             entry[(size_t) (76 + m)] = (std::uint8_t)(m % 4);
-            for (int c = 0; c < names[m].length(); ++c)
-                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) names[m][c];
+            // Over the factory cabinet's own names: the rest of each 12-byte field is cleared.
+            for (int c = 0; c < 12; ++c)
+                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) (c < names[m].length() ? names[m][c] : 0);
         }
         emulated->setCabinetEntry(slot, entry);
     }
