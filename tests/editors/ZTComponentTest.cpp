@@ -173,6 +173,8 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
                       { 67 + 1, 1 },
                       { 67 + 7, 3 },
                       { 67 + 20, 4 },
+                      // B's parametric EQ: Low, 2 and 4 on, the others off and covered.
+                      { 67 + 56, 0b010101 },
                       { 67 + 39, 2 },
                       { 67 + 36, 80 },
                       { 67 + 37, 90 } });
@@ -193,6 +195,8 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
         ASSERT_TRUE(p.showChannelB());
         pumpUntil([] { return false; }, 400);
         EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
+        // B's reverb follows A's: covered, as its exciter and compressor are.
+        EXPECT_TRUE(p.page->reverbCover->isVisible() && p.page->exciterCover->isVisible()) << name;
         writeSnapshot(*p.page, juce::String("zt_b") + suffix + ".png");
         if (scale == 1.0f)
         {
