@@ -7,7 +7,7 @@ PictureList allPictures()
     PictureList all;
     for (auto family : { buttonPictures, iconPictures, framePictures, animationPictures, knobPictures,
                          meterPictures, microphonePictures, cabinetPictures, roomPictures, switchPictures,
-                         browserPictures, powerAmpPictures, simulationPagePictures,
+                         browserPictures, powerAmpPictures, simulationPagePictures, channelStatePictures,
                          memoryManagerPictures, unitPagePictures, arcadeRackPictures, arcadeCasePictures,
                          arcadeStagePictures, storePictures })
         for (auto& recipe : family())
