@@ -1,9 +1,8 @@
 #include "editors/ZTComponent.h"
 
-#include "editors/SimulationPictures.h"
-
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
+#include "editors/SimulationPictures.h"
 #include "resources/SimulationLayout.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"

@@ -1,10 +1,9 @@
 #include "editors/ZTComponent.h"
 
-#include "editors/SimulationPictures.h"
-
 #include "data/DeviceTables.h"
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
+#include "editors/SimulationPictures.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
