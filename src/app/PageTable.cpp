@@ -3,6 +3,7 @@
 #include "app/PlaceholderPage.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
+#include "editors/ZTArcadeComponent.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/PelkaImpulseManager.h"
 #include "managers/SetupComponent.h"
@@ -58,7 +59,7 @@ const PageRow pageTable[] = {
     { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
     { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
     { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },
-    { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          placeholder },
+    { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          page<ZTArcadeComponent> },
     { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  placeholder },
     { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  placeholder },
 };
