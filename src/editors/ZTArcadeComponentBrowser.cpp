@@ -144,9 +144,16 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     if (u < 0)
         return;
     ch.loadedCabinetIndex = u;
-    auto favouriteAt = [&results](int k) { return juce::isPositiveAndBelow(k, results.size()) && results.getReference(k).favourite; };
+    // The rows around the current one show the list's other end when it is at an end: their
+    // favourite toggles tell of the entries the rows show.
+    const auto combined = combinedCabinetList();
+    const auto rows = ArcadeFlyCase::planCabinetRows(u, combined.size());
     for (int row = 1; row <= 3; ++row)
-        setFavouriteButton(*ch.flyCase.cabinetRow(row).favourite, favouriteAt(u + row - 2));
+    {
+        const int q = rows.position[(size_t) row];
+        const bool shown = rows.shown[(size_t) row] && juce::isPositiveAndBelow(q, combined.size());
+        setFavouriteButton(*ch.flyCase.cabinetRow(row).favourite, shown && combined.getReference(q).favourite);
+    }
 }
 
 void ZTArcadeComponent::updateCabinetLocationControls(int c)

@@ -250,6 +250,37 @@ TEST(ZTArcadeComponent, FlyCasesWrapTheirFiveRowsAroundTheCurrentItem)
     EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::cabinetList);
 }
 
+// At the list's first entry the row above shows the list's other end, here a favourite: its
+// toggle tells of that entry, also when the page follows the unit's cabinet again.
+TEST(ZTArcadeComponent, TheRowAboveTheFirstCabinetTellsOfTheFavouriteItShows)
+{
+    ZTArcadePage p;
+    p.emulated->setParameter(7 + channelB, 1, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    p.listUnitCabinets();
+    auto& page = *p.page;
+    auto& b = page.channel(1);
+    auto first = p.filter.getResults()[0];
+    ASSERT_TRUE(p.unitSets(8 + channelB, first.index, [&] { return b.loadedCabinetIndex == 0; }));
+
+    auto last = p.filter.getResults().getLast();
+    ASSERT_NE(last.name, first.name);
+    p.filter.toggleFavourite(last);
+    p.filter.startFiltering(1);
+    ASSERT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning() && ! page.filterFinishedFlag; }));
+    const auto list = page.combinedCabinetList();
+    ASSERT_TRUE(list.getLast().favourite);
+    auto& rowOne = *b.flyCase.cabinetRow(1).favourite;
+    EXPECT_EQ(b.rowOnePosition, list.size() - 1);
+    EXPECT_TRUE(rowOne.getToggleState());
+
+    page.syncCurrentCabinetFromUnit(1);
+    EXPECT_TRUE(rowOne.getToggleState());
+    EXPECT_EQ(rowOne.getTooltip(), "Remove from favorites");
+    EXPECT_FALSE(b.flyCase.cabinetRow(3).favourite->getToggleState());
+}
+
 // The timer moves the controls of the channel whose value the unit reported, and nothing goes
 // back to the unit. Linking the channels leaves channel A's half alone on the page.
 TEST(ZTArcadeComponent, TheUnitsReportsMoveTheirOwnChannelAndTheLinkHalvesThePage)
@@ -343,7 +374,7 @@ TEST(ZTArcadeComponent, TheSizeAtEachScaleAndSnapshotsOfThePage)
         ZTArcadePage p;
         p.environment.guiScale = scale;
         p.nameMicrophones(2, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" });
-        p.nameMicrophones(3, { "RIBBON 160", "CONDENSER 414", "DYNAMIC 609" });
+        p.nameMicrophones(3, { "RIBBON 160", "CONDENSER 47", "DYNAMIC 609" });
         auto entry = p.emulated->getCabinetEntry(2);
         entry[61] = 6;
         p.emulated->setCabinetEntry(2, entry);

@@ -113,7 +113,7 @@ void contourBase(juce::Graphics& g)
 {
     const juce::Rectangle<float> area(0.0f, 0.0f, moduleWidth, 114.0f);
     moduleFace(g, area, 33);
-    moduleTitle(g, "CONTOUR", { 276.0f, 8.0f, 60.0f, 14.0f });
+    moduleTitle(g, "CONTOUR", { 262.0f, 8.0f, 74.0f, 14.0f });
     const juce::Rectangle<float> screen(30.0f, 22.0f, 132.0f, 70.0f);
     well(g, screen.expanded(3.0f), 4.0f, juce::Colour(0xff0b0d0c));
     g.setColour(juce::Colour(0xff141a16));
