@@ -116,7 +116,7 @@ void DownloadMissingCabWindow::buttonClicked(juce::Button* button)
         laterButton->setEnabled(false);
         downloadStarted = true;
         updateThread.requestCabinetDownload();
-        updateThread.startThread();
+        updateThread.startRun();
         startTimer(timerIntervalMs);
     }
     else

@@ -170,6 +170,8 @@ void MainComponent::menuItemSelected(int id, int index)
             break;
 
         case managersMenu:
+            // Another page leaves the store: the unit gets its own sound back.
+            shell.leaveStoreMode();
             if (id == editWindowItem)
                 requestPage(shell.arcadeMode() ? arcadePageNumber : editorPageNumber);
             else if (id == memoryManagerItem)

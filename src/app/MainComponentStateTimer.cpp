@@ -119,9 +119,10 @@ void MainComponent::timerCallback()
         return;
     auto& flags = shell.flags();
 
-    // 1. The window follows the page.
-    if (page != nullptr && (page->getWidth() != getWidth() || page->getHeight() != getHeight()))
-        setSize(page->getWidth(), page->getHeight());
+    // 1. The window follows the page, or the serial page while that shows over it.
+    auto* shown = serialPage != nullptr ? serialPage.get() : page.get();
+    if (shown != nullptr && (shown->getWidth() != getWidth() || shown->getHeight() != getHeight()))
+        setSize(shown->getWidth(), shown->getHeight());
 
     // 2. The serial page of a blank unit stays until the unit has its serial.
     if (serialPage != nullptr)
@@ -218,7 +219,7 @@ void MainComponent::timerCallback()
                 requested = true;
             }
             if (requested)
-                updateThread->startThread();
+                updateThread->startRun();
         }
 
         if (showUpdateResults(mode))

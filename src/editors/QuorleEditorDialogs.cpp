@@ -1,7 +1,7 @@
 #include "editors/QuorleEditorDialogs.h"
 
 #include "app/QuorleMessageWindow.h"
-#include "widgets/RenameDialogComponent.h"
+#include "app/RenameWindow.h"
 
 namespace zavori
 {
@@ -97,10 +97,11 @@ DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
 juce::String QuorleEditorDialogs::runRename(const juce::String& name, const juce::StringArray& namesInUse, int maxLength)
 {
     juce::String newName;
-    auto dialog = std::make_unique<RenameDialogComponent>(name, &newName, namesInUse, maxLength, false);
-    dialog->centreAroundComponent(&page, dialog->getWidth(), dialog->getHeight());
-    dialog->setVisible(true);
-    const int result = runLoop(*dialog);
+    auto window = std::make_unique<RenameWindow>(name, newName, namesInUse, maxLength);
+    window->hideHelpBar();
+    window->hideSocialButtons();
+    window->showCentredOver(&page);
+    const int result = runLoop(*window);
     return result == 1 ? newName : juce::String();
 }
 

@@ -1,6 +1,7 @@
 #include "emulator/EmulatedUnit.h"
 
 #include "emulator/EmulatorTrace.h"
+#include "data/DeviceTables.h"
 
 #include <iterator>
 #include <thread>
@@ -112,8 +113,34 @@ void EmulatedUnit::applySettings(const EmulatorSettings& s)
 
 // --- Memory ----------------------------------------------------------------------------------
 
+namespace
+{
+/** A factory cabinet's entry: the speaker configuration its name starts with (22: none) and the
+    instrument (1 bass, 0 guitar) its name tells. */
+std::array<std::uint8_t, 217> factoryCabinetEntry(const juce::String& name)
+{
+    const auto size = name.upToFirstOccurrenceOf(" ", false, false);
+    int config = 22;
+    for (int c = 0; c < 22; ++c)
+        if (size == speakerConfigNames[static_cast<size_t>(c)])
+            config = c;
+    const bool bass = name.containsIgnoreCase("Bass") || name.containsIgnoreCase("Jazz");
+    return cabinetEntry(name, config, bass ? 1 : 0);
+}
+
+std::vector<const char*> factoryCabinetsOf(const UnitFamily& family)
+{
+    if (family.twoChannel)
+        return { ztCabinetNames.begin(), ztCabinetNames.end() };
+    return { pelkaCabinetNames.begin(), pelkaCabinetNames.end() };
+}
+} // namespace
+
 void EmulatedUnit::resetMemory()
 {
+    // As a unit leaves the factory: its family's factory cabinets in factory order. Two user
+    // impulses and presets that are not the factory ones stand for what a player adds.
+    const auto factoryCabinets = factoryCabinetsOf(family);
     parameters.fill(0);
     // The setup a unit leaves the factory with: every list of the setup page shows a choice
     // (the Halvo has no input of value 0).
@@ -138,15 +165,15 @@ void EmulatedUnit::resetMemory()
         auto& preset = presets[static_cast<size_t>(p)];
         preset.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
         preset.name = "PRESET " + juce::String(p + 1).paddedLeft('0', family.twoChannel ? 2 : 3);
-        preset.cabinetNames = { "EMULATED CAB 1", "EMULATED CAB 1" };
+        preset.cabinetNames = { factoryCabinets.front(), factoryCabinets.front() };
     }
     editBuffer = {};
     editBuffer.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
 
     cabinets.assign(static_cast<size_t>(family.cabinetSlots), {});
     impulseBanks.assign(static_cast<size_t>(family.impulseBanks), std::vector<std::array<std::uint8_t, 96>>(128));
-    for (int i = 0; i < 4; ++i)
-        cabinets[static_cast<size_t>(i)] = cabinetEntry("EMULATED CAB " + juce::String(i + 1), 0, 0);
+    for (size_t i = 0; i < factoryCabinets.size() && i < cabinets.size(); ++i)
+        cabinets[i] = factoryCabinetEntry(factoryCabinets[i]);
     for (int i = 0; i < 2; ++i)
     {
         auto& e = impulseBanks[0][static_cast<size_t>(i)];

@@ -15,6 +15,9 @@
 #include <vector>
 
 /*  A model of one Corvane unit on USB, for tests, benchmarks and a first run without hardware.
+    A new unit holds its family's factory cabinets in factory order, two user impulses in bank 0
+    ("EMULATED IR 1", "EMULATED IR 2") and presets named "PRESET 001" (two-channel "PRESET 01")
+    and so on, all values 0.
 
     What the unit answers, and when (the host side waits for exactly these):
 

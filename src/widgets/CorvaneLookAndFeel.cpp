@@ -314,14 +314,28 @@ void CorvaneLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& 
         goUpButton->setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffd3d3d3));
     }
 
+    // The browsers of the pages show no file name. A save chooser is the framework's own browser
+    // where the desktop offers none (no zenity or kdialog installed): there the new file's name
+    // is typed into the name box under the list.
+    const bool namesANewFile = filenameBox != nullptr && browser.isSaveMode();
+    const int nameRowHeight = namesANewFile ? controlHeight + scaled(8) : 0;
+
     if (auto* listComponent = dynamic_cast<juce::Component*>(list))
     {
         const int listY = y + controlHeight + scaled(4);
-        listComponent->setBounds(margin, listY, w, browser.getHeight() - listY);
+        listComponent->setBounds(margin, listY, w, browser.getHeight() - listY - nameRowHeight);
     }
 
     if (filenameBox != nullptr)
-        filenameBox->setVisible(false);
+    {
+        filenameBox->setVisible(namesANewFile);
+        if (namesANewFile)
+        {
+            const int labelWidth = scaled(50);
+            filenameBox->setBounds(margin + labelWidth, browser.getHeight() - controlHeight - scaled(4), w - labelWidth,
+                                   controlHeight);
+        }
+    }
 }
 
 //==============================================================================
@@ -517,7 +531,9 @@ juce::Font CorvaneLookAndFeel::getComboBoxFont(juce::ComboBox& box)
     if (auto* parent = box.getParentComponent(); parent != nullptr && parent->getName() == "Setup Component")
         return juce::Font(26.0f * scale);
 
-    return makeResourceFont(regularFace, (float) box.getHeight());
+    // A box whose items are longer than its height allows asks for a smaller font.
+    const float ratio = box.getProperties().getWithDefault(comboFontToHeightProperty, 1.0f);
+    return makeResourceFont(regularFace, (float) box.getHeight() * ratio);
 }
 
 juce::Label* CorvaneLookAndFeel::createComboBoxTextBox(juce::ComboBox&)

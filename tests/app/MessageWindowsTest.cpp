@@ -192,7 +192,7 @@ TEST_F(DialogTest, ModalStateFocusesTheFirstFocusableChild)
         box->showCentredOver(nullptr);
         box->enterModalState(true, nullptr, false);
         juce::Component* expected = c.editor ? static_cast<juce::Component*>(box->mTextEditor.get()) : box->mLeftButton.get();
-        EXPECT_TRUE(runMessageLoopUntil([&] { return expected->hasKeyboardFocus(false); }, 5000)) << c.expected;
+        EXPECT_TRUE(waitForKeyboardFocus(*expected)) << c.expected;
         box->exitModalState(0);
         settle(20);
     }

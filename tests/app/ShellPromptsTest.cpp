@@ -102,7 +102,12 @@ TEST(ShellPrompts, CheckForUpdatesWithNothingNewSaysSoOnce)
     ASSERT_TRUE(runMessageLoopUntil(noUpdateWindow, 20000));
     shell.main().getDialog()->exitModalState(0);
     ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 2000));
-    EXPECT_FALSE(runMessageLoopUntil(noUpdateWindow, 1000));
+
+    // Once the checks are over, what they found is shown at the state timer's next tick.
+    auto& updates = shell.controller().getDownloadUpdateThread();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! updates.isThreadRunning(); }, 20000));
+    shell.main().timerCallback();
+    EXPECT_FALSE(noUpdateWindow());
 }
 
 // Without a unit the state timer only waits for one; a manual check reports all the same.
@@ -200,7 +205,9 @@ TEST(ShellPrompts, HotkeysFollowTheUnitFamilyAndThePlatformsCommandKey)
         EXPECT_EQ(lines.size(), c.lines);
         EXPECT_EQ(lines[0], "Page Up: Select previous device");
         if (c.lines == 4)
+        {
             EXPECT_EQ(lines[2], "Ctrl + F: Open the Quorle cabinet search mode");
+        }
         window->exitModalState(0);
     }
 }

@@ -17,6 +17,15 @@ namespace
 /** A connected emulated Pelka, the program's cabinet sender, and the arcade page over them. */
 struct ArcadePage : FlowPageFixture
 {
+    ArcadePage()
+    {
+        // Four cabinets in the unit, so that the cabinet list wraps within a few steps.
+        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
+            emulated->setCabinetEntry(slot, {});
+        for (int slot = 0; slot < 4; ++slot)
+            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
+    }
+
     void build() { page = std::make_unique<PelkaArcadeComponent>(services); }
 
     /** Sets a value "on the unit", which reports it, and pumps until the condition holds. */

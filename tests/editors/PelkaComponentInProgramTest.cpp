@@ -6,6 +6,7 @@
 
 #include "app/QuorleMessageWindow.h"
 #include "data/CurrentPresetBuffer.h"
+#include "data/DeviceTables.h"
 #include "editors/PelkaComponent.h"
 #include "resources/NamedResources.h"
 #include "web/FilterThread.h"
@@ -38,9 +39,12 @@ juce::String factoryPresetText(const juce::String& prefix)
 
 struct PelkaInProgram
 {
-    PelkaInProgram()
+    /** prepare changes the emulated unit before the program first reads it. */
+    explicit PelkaInProgram(const std::function<void(EmulatedUnit&)>& prepare = {})
     {
         unit = shell.addUnit(UnitModel::pelka);
+        if (prepare)
+            prepare(*unit);
         ready = shell.waitForPage("PelkaComponent")
                 && runMessageLoopUntil([] { return globalFilterThread().passState.load() == 2; }, 10000);
     }
@@ -65,7 +69,8 @@ struct PelkaInProgram
 
 TEST(PelkaInProgram, PresetFileShowsItsValuesAndSaysThatItsCabinetIsMissing)
 {
-    PelkaInProgram p;
+    // A unit whose "2x12 Blue" factory cabinet was replaced by another.
+    PelkaInProgram p([](EmulatedUnit& unit) { unit.setCabinet(11, "2x12 Gold"); });
     ASSERT_TRUE(p.ready);
     const auto file = p.presetFolder().getChildFile("Surf Spring.top");
     ASSERT_TRUE(file.replaceWithText(factoryPresetText("PELKA_70_")));
@@ -108,7 +113,7 @@ TEST(PelkaInProgram, EveryCabinetOfTheUnitOffersItsMicrophones)
     for (int cabinet = 0; cabinet < 4; ++cabinet)
     {
         p.unit->setParameter(8, cabinet);
-        const auto name = "EMULATED CAB " + juce::String(cabinet + 1);
+        const juce::String name(pelkaCabinetNames[static_cast<size_t>(cabinet)]); // the unit's factory cabinets
         ASSERT_TRUE(runMessageLoopUntil([&] { return page.cabNameLabel->getText() == name; }, 5000));
         EXPECT_EQ(page.micComboBox->getNumItems(), 6) << cabinet;
         EXPECT_EQ(page.micComboBox->getItemText(0), "DYNAMIC 57") << cabinet;

@@ -239,7 +239,7 @@ TEST(PelkaComponent, CoversFollowTheUnitsValuesAtConstruction)
         { "simulation on with a unit cabinet", { { 6, 1 }, { 7, 0 }, { 8, 1 } },
           [](PelkaComponent& c) {
               return ! c.cabinetColumnCover->isVisible() && ! c.micPlacementCover->isVisible()
-                     && c.cabNameLabel->getText() == "EMULATED CAB 2";
+                     && c.cabNameLabel->getText() == "1x12 Black";
           } },
         { "simulation on with a user impulse", { { 6, 1 }, { 7, 1 }, { 9, 1 } },
           [](PelkaComponent& c) {
@@ -434,7 +434,7 @@ TEST(PelkaComponent, UnitCabinetBytesOutsideTheirTablesNameNothing)
     p.build();
 
     const auto cabinet = p.session.getCurrentCabinet(-1);
-    EXPECT_EQ(cabinet.name, "EMULATED CAB 2");
+    EXPECT_EQ(cabinet.name, "1x12 Black");
     EXPECT_TRUE(cabinet.sizeName.isEmpty());
     EXPECT_EQ(cabinet.sizeIndex, -1);
     EXPECT_EQ(p.page->cabTypeAndSizeLabel->getText(), "Guitar ");

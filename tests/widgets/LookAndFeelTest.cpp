@@ -138,3 +138,31 @@ TEST(CorvaneLookAndFeel, MenusAndMenuBarTakeTheProgramsFace)
     EXPECT_TRUE(lightText);
     bar.setLookAndFeel(nullptr);
 }
+
+// Without a desktop chooser, saving a file goes through the framework's browser: it must let
+// the user type the new file's name; the browsers that only pick files show no name box.
+TEST(CorvaneLookAndFeel, OnlyASaveBrowserShowsItsFileNameBox)
+{
+    CorvaneLookAndFeel lf;
+    lf.scale = 1.0f;
+    for (const bool save : { true, false })
+    {
+        const int flags = (save ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
+                          | juce::FileBrowserComponent::canSelectFiles;
+        juce::FileBrowserComponent browser(flags, juce::File::getSpecialLocation(juce::File::tempDirectory), nullptr, nullptr);
+        browser.setLookAndFeel(&lf);
+        browser.setSize(500, 400);
+        juce::TextEditor* nameBox = nullptr;
+        for (auto* child : browser.getChildren())
+            if (auto* editor = dynamic_cast<juce::TextEditor*>(child))
+                nameBox = editor;
+        ASSERT_NE(nameBox, nullptr);
+        EXPECT_EQ(nameBox->isVisible(), save);
+        if (save)
+        {
+            EXPECT_EQ(nameBox->getBottom(), 396);
+            EXPECT_GT(nameBox->getWidth(), 300);
+        }
+        browser.setLookAndFeel(nullptr);
+    }
+}
