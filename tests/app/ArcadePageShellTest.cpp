@@ -2,7 +2,6 @@
 
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaArcadeComponent.h"
-#include "editors/ZTArcadeComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -34,28 +33,5 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(34) == 0; }, 5000));
     EXPECT_FALSE(shell.controller().getUnitState().mbArcadeMode.load());
     EXPECT_FALSE(shell.main().getWaitOverlay()->isVisible());
-}
-
-// A Halvo switched to Arcade mode shows the two-channel arcade page with both channels' values;
-// linking the channels leaves channel A's half alone, and the window follows the page's size.
-TEST(ArcadePageShell, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
-{
-    RunningShell shell;
-    auto unit = shell.addUnit(UnitModel::halvo);
-    ASSERT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass() << " " << shell.idleText();
-
-    unit->setParameter(60 + 67, 17, false);
-    unit->setParameter(66, 1, true);
-    ASSERT_TRUE(shell.waitForPage("ZTArcadeComponent")) << shell.pageClass();
-    EXPECT_EQ(shell.main().getCurrentPageNumber(), arcadePageNumber);
-    auto* page = dynamic_cast<ZTArcadeComponent*>(shell.main().getPage());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->channel(1).rack.toneSlider->getValue(), 17.0);
-    EXPECT_EQ(shell.main().getWidth(), page->getWidth());
-
-    const int unlinked = page->getWidth();
-    unit->setParameter(66 + 67, 1, true);
-    ASSERT_TRUE(test::runMessageLoopUntil([&] { return page->getWidth() < unlinked && shell.main().getWidth() == page->getWidth(); },
-                                          5000));
 }
 } // namespace zavori

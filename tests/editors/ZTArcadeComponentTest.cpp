@@ -19,7 +19,14 @@ constexpr int channelB = 67;
     over them. */
 struct ZTArcadePage : FlowPageFixture
 {
-    explicit ZTArcadePage(UnitModel model = UnitModel::halvo) : FlowPageFixture(model) {}
+    explicit ZTArcadePage(UnitModel model = UnitModel::halvo) : FlowPageFixture(model)
+    {
+        // Four cabinets in the unit, so that the cabinet list wraps within a few steps.
+        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
+            emulated->setCabinetEntry(slot, {});
+        for (int slot = 0; slot < 4; ++slot)
+            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
+    }
 
     /** Connects and waits until both channels' values are in. */
     bool connect()
