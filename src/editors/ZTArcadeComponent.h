@@ -206,6 +206,10 @@ public:
     /** The channel's information panel about a cabinet of the list. */
     void showInformation(int channel, const CabinetDescription& cabinet);
 
+    /** Sets parameter number (channel A's numbering) on channel 0, 1 or -1 (the current one)
+        and refills the list that shows it (cabinets 8, rooms 40, microphones 10). */
+    void setArcadeParameter(int number, int value, int channel);
+
     // Presets and the account.
     void rebuildPresetMenu();
     /** The store button after an account check; an open sign-in window closes once signed in. */
@@ -286,6 +290,8 @@ private:
     void updateStoreIndicator();
 
     int getParameterValue(int number, int channel) const;
+    /** The other channel's half of a Shift-linked knob: its parameter and its knob. */
+    void setLinkedParameter(int number, int value, int channel);
     void showRoom(Channel& ch, int id);
     juce::Image microphonePicture(int channel, int microphone) const;
     int microphoneKind(int channel, int microphone) const;

@@ -437,3 +437,58 @@ TEST(ZTArcadeComponent, TheSizeAtEachScaleAndSnapshotsOfThePage)
         }
     }
 }
+
+// A knob sets its own channel's parameter; with Shift the input boost and output volume move
+// both channels and the pans sit mirrored about the centre. The unit receives the values (the
+// pan as 0..127), and the other channel's knob follows a linked change.
+TEST(ZTArcadeComponent, KnobsSetTheirChannelAndShiftLinksBoostVolumeAndMirrorsPan)
+{
+    struct Case
+    {
+        const char* what;
+        int channel, number;
+        double position;
+        bool shift;
+        int own, other; // the table's values afterwards (the pan reads back doubled); -1: untouched
+    };
+    const Case cases[] = {
+        { "input boost A", 0, 35, 12, false, 12, -1 },
+        { "input boost A, Shift", 0, 35, 12, true, 12, 12 },
+        { "output volume B, Shift", 1, 65, 90, true, 90, 90 },
+        { "pan B", 1, 37, 150, false, 150, -1 },
+        { "pan B, Shift", 1, 37, 150, true, 150, 50 },
+        { "pan A at 0, Shift", 0, 37, 0, true, 0, 200 },
+        { "tone A, Shift", 0, 60, 30, true, 30, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZTArcadePage p;
+        for (int row : { 35, 65, 60 })
+        {
+            p.emulated->setParameter(row, 5, false);
+            p.emulated->setParameter(row + channelB, 6, false);
+        }
+        p.emulated->setParameter(37, 64, false);
+        p.emulated->setParameter(37 + channelB, 64, false);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        auto& page = *p.page;
+        const int other = 1 - c.channel;
+        const int before = p.editorUnit.getParameter(c.number, nullptr, false, other);
+
+        juce::ModifierKeys::currentModifiers = c.shift ? juce::ModifierKeys(juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
+        page.channel(c.channel).rack.knobFor(c.number)->setValue(c.position, juce::sendNotificationSync);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+
+        EXPECT_EQ(p.editorUnit.getParameter(c.number, nullptr, false, c.channel), c.own);
+        EXPECT_EQ(p.editorUnit.getParameter(c.number, nullptr, false, other), c.other == -1 ? before : c.other);
+        const int row = c.number + channelB * c.channel;
+        const int sent = c.number == 37 ? juce::roundToInt(c.own / 2 * 127 / 100.0) : c.own;
+        EXPECT_TRUE(pumpUntil([&] { return std::abs(p.emulated->getParameter(row) - sent) <= 1; })) << p.emulated->getParameter(row);
+        if (c.other != -1)
+            EXPECT_TRUE(pumpUntil([&] {
+                return page.channel(other).rack.knobFor(c.number)->getValue() == (double) c.other;
+            }));
+    }
+}
