@@ -290,6 +290,14 @@ private:
     void updateStoreIndicator();
 
     int getParameterValue(int number, int channel) const;
+    // The gestures.
+    void chooseRoom(Channel& ch, int id);
+    void chooseMicrophone(Channel& ch, int microphone);
+    /** Selects the previous (direction < 0) or next item of a room or microphone menu. */
+    void stepMenu(juce::ComboBox& box, int direction);
+    /** The steppers and switches of a channel; false when button is none of them. */
+    bool handleRackButton(Channel& ch, juce::Button* button);
+    void setLinked(bool linked);
     /** The other channel's half of a Shift-linked knob: its parameter and its knob. */
     void setLinkedParameter(int number, int value, int channel);
     void showRoom(Channel& ch, int id);

@@ -362,6 +362,14 @@ void ZTArcadeComponent::mouseUp(const juce::MouseEvent& e)
 
 void ZTArcadeComponent::buttonClicked(juce::Button* button)
 {
+    if (button == linkButton)
+    {
+        setLinked(button->getToggleState());
+        return;
+    }
+    for (auto& ch : channels)
+        if (handleRackButton(*ch, button))
+            return;
     // The fly cases' own buttons browse: they open, close and turn the information panel.
     for (auto& ch : channels)
     {

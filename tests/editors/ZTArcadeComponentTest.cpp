@@ -492,3 +492,56 @@ TEST(ZTArcadeComponent, KnobsSetTheirChannelAndShiftLinksBoostVolumeAndMirrorsPa
             }));
     }
 }
+
+// The steppers wrap the rooms and microphones around their ends and the channel's menu carries
+// the choice to the unit; the switches set their channel's parameter and show it; the link
+// switch halves the page.
+TEST(ZTArcadeComponent, SteppersWrapAndSwitchesSetTheirChannel)
+{
+    ZTArcadePage p;
+    p.nameMicrophones(1, { "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8" });
+    for (auto [row, value] : std::vector<std::pair<int, int>> {
+             { 7, 1 }, { 8, 1 }, { 10, 7 }, { 40, 7 }, { 40 + channelB, 0 }, { 38 + channelB, 0 }, { 63, 0 }, { 66 + channelB, 0 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    auto& a = page.channel(0);
+    auto& b = page.channel(1);
+
+    // Room A next from Cathedral (8) is Studio A (1); room B previous from Studio A is Cathedral.
+    page.buttonClicked(a.arrowButtons[1]);
+    EXPECT_TRUE(p.unitReceives(40, 0));
+    EXPECT_EQ(a.roomLabel->getText(), "Studio A");
+    EXPECT_TRUE(a.currentRoomPicture == loadResourceImage("studio_a_l_jpg"));
+    page.buttonClicked(b.arrowButtons[0]);
+    EXPECT_TRUE(p.unitReceives(40 + channelB, 7));
+    EXPECT_EQ(b.roomLabel->getText(), "Cathedral");
+    EXPECT_TRUE(b.currentRoomPicture == loadResourceImage("cathedral_r_jpg"));
+
+    // The open room list's down button steps too; the microphone list wraps from the eighth.
+    page.fillFlyCase(ArcadeFlyCase::roomList, 0);
+    page.setFlyCaseMode(ArcadeFlyCase::roomList, 0, false);
+    page.buttonClicked(a.flyCaseDownButton);
+    EXPECT_TRUE(p.unitReceives(40, 1));
+    EXPECT_TRUE(p.settled());
+    EXPECT_EQ(rowText(a.flyCase, ArcadeFlyCase::roomList, 2), "Studio B");
+    page.buttonClicked(a.arrowButtons[5]);
+    EXPECT_TRUE(p.unitReceives(10, 0));
+    EXPECT_EQ(a.micComboBox->getText(), "M1");
+
+    b.rack.muteButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(38 + channelB, 1));
+    EXPECT_TRUE(b.rack.outputMeterImage->getImage() == loadResourceImage("vu_off_png"));
+    a.rack.destroyButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(63, 1));
+    EXPECT_TRUE(a.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_d_png"));
+    EXPECT_EQ(p.lastReportedValue(38), -1);
+
+    page.linkButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(66 + channelB, 1));
+    EXPECT_EQ(page.getWidth(), juce::roundToInt(1099 * page.scale));
+    page.linkButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(66 + channelB, 0));
+    EXPECT_EQ(page.getWidth(), juce::roundToInt(2199 * page.scale));
+}
