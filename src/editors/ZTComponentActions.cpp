@@ -347,19 +347,23 @@ void ZTComponent::parameterButtonClicked(juce::Button& button, int number)
 //==================================================================================================
 void ZTComponent::savePreset()
 {
+    // Only a cabinet the unit holds can be saved with a preset. A channel whose miking is off or
+    // linked to A plays no cabinet of its own, so its last cabinet record does not count.
     const auto cabinet = session.getCurrentCabinet(-1);
-    if (cabinet.location == 1)
+    const int source = getChannelParameterValue(simuMode, -1);
+    const bool playsCabinet = source != 0 && source != 3;
+    if (playsCabinet && cabinet.location == 1)
     {
         flows->refuseSave();
         return;
     }
-    if (cabinet.location == 2)
+    if (playsCabinet && cabinet.location == 2)
     {
         // A store cabinet on preview cannot be saved either; the user is told why.
         flows->getDialogs().runMessage(storePreviewSaveRefusal(unit.getDeviceName()));
         return;
     }
-    if (cabinet.location != 0)
+    if (playsCabinet && cabinet.location != 0)
         return;
 
     // The unit's current preset, or the one its edited copy comes from; a number the unit

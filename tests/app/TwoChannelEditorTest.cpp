@@ -102,9 +102,6 @@ TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
     auto* page = dynamic_cast<ZTComponent*>(shell.main().getPage());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(runMessageLoopUntil([&] { return tookCommand(*unit, 26); }, 5000));
-    // The unit's cabinet lists are in, so the current cabinet is one of the unit's.
-    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.controller().getCurrentCabinet(-1).location == 0; }, 10000));
-
     page->powerAmpVolumeSlider->setValue(20.0, juce::sendNotificationSync);
     ASSERT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 3) == 20; }, 5000));
     AnswerNextWindow toUnit([](QuorleMessageWindow& window) {

@@ -133,9 +133,10 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
     EXPECT_FALSE(p.editorUnit.isUnitPresetSelected());
 }
 
-TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnit)
+TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
 {
     ZTFlowPage p;
+    p.emulated->setParameter(7, 1, false);
     ASSERT_TRUE(p.connect());
     p.build();
     for (int location : { 1, 2 })
@@ -149,6 +150,14 @@ TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnit)
         ZTFlowPage::click(*p.page->saveButton);
         EXPECT_EQ(refusal.seen, "Save Preset");
     }
+    // With its miking off the channel plays no cabinet: the preset can be saved.
+    p.editorUnit.setParameter(7, 0, 0);
+    NextDialog save([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Save Preset");
+        window.mLeftButton->triggerClick(); // "Cancel"
+    });
+    ZTFlowPage::click(*p.page->saveButton);
+    EXPECT_EQ(save.seen, "Save Preset");
     for (const auto& c : commandsTaken(*p.emulated))
         EXPECT_NE(c[0], 115);
 }
@@ -296,13 +305,12 @@ TEST(ZTFlows, TheStoreOpensOnlyForTheProgramVersionItRequires)
         ASSERT_TRUE(pumpUntil([&] { return p.session.isMarkettaMode() || ! p.page->storeButton->getToggleState(); }, 10000));
         EXPECT_TRUE(p.dialogHost.storeInformationThread.isLastRunComplete());
 
-        bool storeCommand = false;
-        pumpUntil([&] {
-            for (const auto& cmd : commandsTaken(*p.emulated))
-                storeCommand = storeCommand || cmd[0] == 28;
-            return storeCommand;
-        }, c.opens ? 3000 : 200);
-        EXPECT_EQ(storeCommand, c.opens);
+        // A two-channel unit takes no store command: it mutes channel B and plays the store
+        // settings on the current channel.
+        EXPECT_EQ(p.unitReceives(67 + 38, 1, c.opens ? 3000 : 200), c.opens);
+        EXPECT_EQ(p.unitReceives(7, 7, c.opens ? 3000 : 200), c.opens);
+        for (const auto& cmd : commandsTaken(*p.emulated))
+            EXPECT_NE(cmd[0], 28);
         EXPECT_EQ(p.session.isMarkettaMode(), c.opens);
         if (! c.opens)
             EXPECT_FALSE(p.page->storeButton->getToggleState());
