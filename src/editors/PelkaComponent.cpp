@@ -244,15 +244,8 @@ void PelkaComponent::layoutChildren()
                             L::filterTypeLabel.h, 14);
     setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
                             L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
-    // The toggles' font follows their height: 16 of the 22-pixel rows, and the location column
-    // taking the type column's spare room, keep "Computer" next to its tick at every size.
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto& type = L::typeToggles[i];
-        const auto& location = L::locationToggles[i];
-        setScaledBounds(typeFilterButtons[(size_t) i], type.x, type.y + 3, type.w - 6, type.h - 6);
-        setScaledBounds(locationFilterButtons[(size_t) i], location.x - 4, location.y + 3, location.w + 4, location.h - 6);
-    }
+    simulationPage::layoutFilterToggles(*this, typeFilterButtons, locationFilterButtons, L::typeToggles,
+                                        L::locationToggles);
     box(cabMenuImage, L::cabinetPicture);
     button(arrowButtons[2], L::cabinetArrows[0]);
     button(arrowButtons[3], L::cabinetArrows[1]);

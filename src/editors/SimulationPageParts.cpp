@@ -69,6 +69,19 @@ juce::Image levelLedPicture(int led)
     return loadResourceImage(led == 0 ? "led_red_on_png" : led <= 4 ? "led_orange_on_png" : "led_green_on_png");
 }
 
+void layoutFilterToggles(const ResizableEditor& page, const std::array<juce::ToggleButton*, 3>& typeToggles,
+                         const std::array<juce::ToggleButton*, 3>& locationToggles, const layout::Box (&typeRows)[3],
+                         const layout::Box (&locationRows)[3])
+{
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const auto& type = typeRows[i];
+        const auto& location = locationRows[i];
+        page.setScaledBounds(typeToggles[i], type.x, type.y + 3, type.w - 6, type.h - 6);
+        page.setScaledBounds(locationToggles[i], location.x - 4, location.y + 3, location.w + 4, location.h - 6);
+    }
+}
+
 CorvaneVUMeter* addLevelMeter(juce::Component& page)
 {
     auto* meter = new CorvaneVUMeter(0, 10);

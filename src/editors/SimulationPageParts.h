@@ -2,8 +2,10 @@
 
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorSession.h"
+#include "resources/SimulationLayout.h"
 #include "widgets/CorvaneHideComponent.h"
 #include "widgets/CorvaneVUMeter.h"
+#include "widgets/ResizableEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,6 +37,13 @@ juce::Label* addLabel(juce::Component& page, const juce::String& name, const cha
 
 /** A type or location toggle of the cabinet browser, the page listening. */
 juce::ToggleButton* addFilterToggle(juce::Component& page, const juce::String& name, juce::Button::Listener* listener);
+
+/** Places the type and location toggles on their rows of the drawn filter panel: their font
+    follows their height (16 of the 22-pixel rows), and the location column takes the type
+    column's spare room, which keeps "Computer" next to its tick at every size. */
+void layoutFilterToggles(const ResizableEditor& page, const std::array<juce::ToggleButton*, 3>& typeToggles,
+                         const std::array<juce::ToggleButton*, 3>& locationToggles, const layout::Box (&typeRows)[3],
+                         const layout::Box (&locationRows)[3]);
 
 /** A level meter of 10 LEDs, 20 apart, from the top: red, four orange, green. */
 CorvaneVUMeter* addLevelMeter(juce::Component& page);

@@ -1,6 +1,7 @@
 #include "editors/ZTComponent.h"
 
 #include "editors/SectionSwitches.h"
+#include "editors/SimulationPageParts.h"
 #include "resources/SimulationLayout.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -228,7 +229,7 @@ void ZTComponent::layoutChildren()
 
     // Cabinet column with the browser's search and filters.
     states(mikingOnOffButton, L::mikingOnOff);
-    // The hint "Search (Cmd + F)" fits the drawn field at 15 (the field's font is 18 high).
+    // The hint "Search (Ctrl + F)" fits the drawn field at 15 (the field's font is 18 high).
     setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h,
                                  15);
     if (searchField != nullptr && searchField->getText().isNotEmpty())
@@ -244,17 +245,8 @@ void ZTComponent::layoutChildren()
                             L::filterTypeLabel.h, 14);
     setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
                             L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
-    // The toggles' text is three quarters of their height: 20 of their rows' 22 keep "Computer"
-    // inside the panel.
-    auto toggleRow = [](const layout::Box& row) { return layout::Box { row.x, row.y + 1, row.w, 20 }; };
-    for (size_t i = 0; i < 3; ++i)
-    {
-        box(typeFilterButtons[i], toggleRow(L::typeToggles[i]));
-        box(locationFilterButtons[i], toggleRow(L::locationToggles[i]));
-        for (auto* toggle : { typeFilterButtons[i], locationFilterButtons[i] })
-            if (toggle != nullptr)
-                toggle->changeWidthToFitText();
-    }
+    simulationPage::layoutFilterToggles(*this, typeFilterButtons, locationFilterButtons, L::typeToggles,
+                                        L::locationToggles);
     box(cabMenuImage, L::cabinetPicture);
     button(arrowButtons[2], L::cabinetArrows[0]);
     button(arrowButtons[3], L::cabinetArrows[1]);

@@ -3,6 +3,7 @@
 #include "data/DeviceTables.h"
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
+#include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
 
@@ -252,7 +253,7 @@ void ZTComponent::buildBrowser()
     // Set before the page listens, so that no text change follows.
     searchField->setText(filter.getSearchText(), false);
     searchField->addListener(this);
-    searchField->setTextToShowWhenEmpty("Search (Cmd + F)", juce::Colours::grey);
+    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
 
     searchLabel = simulationPage::addLabel(*this, "Search Label", "corvane_sans_0", juce::Colours::black,
                                            juce::Justification::centredLeft, true);

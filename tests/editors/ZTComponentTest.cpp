@@ -96,8 +96,9 @@ struct ZTPage : EditorPageFixture
         for (int m = 0; m < names.size(); ++m)
         {
             entry[(size_t) (76 + m)] = (std::uint8_t)(m % 4);
-            for (int c = 0; c < names[m].length(); ++c)
-                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) names[m][c];
+            // Over the factory cabinet's own names: the rest of each 12-byte field is cleared.
+            for (int c = 0; c < 12; ++c)
+                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) (c < names[m].length() ? names[m][c] : 0);
         }
         emulated->setCabinetEntry(slot, entry);
     }
@@ -172,6 +173,8 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
                       { 67 + 1, 1 },
                       { 67 + 7, 3 },
                       { 67 + 20, 4 },
+                      // B's parametric EQ: Low, 2 and 4 on, the others off and covered.
+                      { 67 + 56, 0b010101 },
                       { 67 + 39, 2 },
                       { 67 + 36, 80 },
                       { 67 + 37, 90 } });
@@ -192,6 +195,8 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
         ASSERT_TRUE(p.showChannelB());
         pumpUntil([] { return false; }, 400);
         EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
+        // B's reverb follows A's: covered, as its exciter and compressor are.
+        EXPECT_TRUE(p.page->reverbCover->isVisible() && p.page->exciterCover->isVisible()) << name;
         writeSnapshot(*p.page, juce::String("zt_b") + suffix + ".png");
         if (scale == 1.0f)
         {
@@ -817,6 +822,8 @@ TEST(ZTComponent, TheChannelStaysWhileACabinetGoesIntoTheUnit)
         { }
         std::unique_ptr<ZTComponent> page;
     } p;
+    // Room for the cabinet: a unit fresh from the factory has every slot taken.
+    p.emulated->clearMemory();
     p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
     ASSERT_TRUE(p.connect());
     p.page = std::make_unique<ZTComponent>(p.services);
