@@ -9,9 +9,10 @@ namespace zavori
 {
 namespace
 {
-/** The writer sends waiting commands before names, so the store command waits this long at
-    most for the name to go out first. */
-constexpr juce::uint32 nameWaitMs = 200;
+/** The writer sends waiting commands before names, so the store command waits for the name to
+    go out first: at most this long, for a writer that no longer sends. A busy machine can keep
+    a name waiting for a good part of a second. */
+constexpr juce::uint32 nameWaitMs = 2000;
 } // namespace
 
 DialogRequest PresetSaveDialog::makeRequest(const EditorUnit& unit, int proposedSlot, const juce::String& name) const

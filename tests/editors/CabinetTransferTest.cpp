@@ -167,6 +167,11 @@ struct TransferFamily
     const CabinetFlowTable& (*table)();
 };
 
+void PrintTo(const TransferFamily* family, std::ostream* out)
+{
+    *out << family->name;
+}
+
 const TransferFamily pelkaFamily { UnitModel::pelka, "Pelka", 32, pelkaFlowTable };
 const TransferFamily halvoFamily { UnitModel::halvo, "Halvo", 50, ztFlowTable };
 
