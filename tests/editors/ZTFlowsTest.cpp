@@ -162,6 +162,23 @@ TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
         EXPECT_NE(c[0], 115);
 }
 
+TEST(ZTFlows, APageDeletedWhileTheSaveDialogRunsStoresNothingAndIsNotTouchedAgain)
+{
+    ZTFlowPage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+    p.makeCurrent(cabinetAt("Cab 0", 0, 0));
+
+    // The unit goes away while the dialog is open: the application deletes the page.
+    NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
+    ZTFlowPage::click(*p.page->saveButton);
+    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    pumpUntil([] { return false; }, 50);
+    for (const auto& c : commandsTaken(*p.emulated))
+        EXPECT_NE(c[0], 115);
+}
+
 TEST(ZTFlows, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
 {
     ZTFlowPage p(UnitModel::zt515);
