@@ -133,6 +133,8 @@ bool ZTComponent::showChannel(int channel)
     unit.sendMessage({ 11 });
     repaint();
     refreshCabinetInfo();
+    // The microphone menu lists the shown channel's cabinet's microphones.
+    loadCabinetMicrophones(channel);
     refreshCabinetMenu();
     return true;
 }
@@ -401,11 +403,13 @@ bool ZTComponent::applyMixedParameter(int number)
         case simuMode:
             if (changed && (int) mikingOnOffButton->getValue() != v)
                 applySimuMode(v);
-            // The mixer's display names the other channel's cabinet too.
-            if (changedA && currentChannel() != 0)
-                updateCurrentCabinet(0);
-            if (changedB && currentChannel() != 1)
-                updateCurrentCabinet(1);
+            // The mixer's display names the other channel's cabinet and microphone too.
+            for (int ch = 0; ch < 2; ++ch)
+                if ((ch == 0 ? changedA : changedB) && currentChannel() != ch)
+                {
+                    updateCurrentCabinet(ch);
+                    loadCabinetMicrophones(ch);
+                }
             break;
         case eqMode:
             if (changed)

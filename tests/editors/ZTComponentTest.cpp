@@ -89,16 +89,18 @@ struct ZTPage : EditorPageFixture
         }
     }
 
-    /** Gives the unit's cabinet in slot its microphones: names, kinds 0, 1, 2, 3, 0, ... */
+    /** Gives the unit's cabinet in slot its microphones, and only those: names, kinds 0, 1, 2, 3,
+        0, ... */
     void cabinetMicrophones(int slot, const juce::StringArray& names)
     {
         auto entry = emulated->getCabinetEntry(slot);
-        for (int m = 0; m < names.size(); ++m)
+        // Over the factory cabinet's own microphones: what the list leaves out is cleared.
+        for (int m = 0; m < 8; ++m)
         {
             entry[(size_t) (76 + m)] = (std::uint8_t)(m % 4);
-            // Over the factory cabinet's own names: the rest of each 12-byte field is cleared.
+            const auto name = names[m];
             for (int c = 0; c < 12; ++c)
-                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) (c < names[m].length() ? names[m][c] : 0);
+                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) (c < name.length() ? name[c] : 0);
         }
         emulated->setCabinetEntry(slot, entry);
     }
@@ -641,6 +643,26 @@ TEST(ZTComponent, AMicrophonePastTheCabinetsEightShowsTheLast)
     EXPECT_EQ(p.page->micPositioner->getMicrophone(), 3);
     // The mixer's display names channel A's microphone.
     EXPECT_TRUE(pumpUntil([&] { return p.page->mixerA.microphoneLabel->getText() == "M8"; }));
+}
+
+// Channel B turned to a cabinet on the unit while A is edited: its strip names B's cabinet and
+// microphone, and B's microphone menu is there once B is shown.
+TEST(ZTComponent, TheOtherChannelsCabinetReachesItsStrip)
+{
+    ZTPage p;
+    p.cabinetMicrophones(2, { "M1", "M2", "M3" });
+    p.unitHolds({ { 0, 1 }, { 7, 1 }, { 8, 0 }, { 67 + 7, 0 }, { 67 + 8, 2 }, { 67 + 10, 2 } });
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    ASSERT_TRUE(pumpUntil([&] { return page.mixerB.cabinetLabel->getText() == "Off"; }));
+
+    p.emulated->setParameter(67 + 7, 1, true);
+    EXPECT_TRUE(pumpUntil([&] { return page.mixerB.microphoneLabel->getText() == "M3"; }))
+        << page.mixerB.microphoneLabel->getText();
+    ASSERT_TRUE(p.showChannelB());
+    EXPECT_TRUE(pumpUntil([&] { return page.micComboBox->getNumItems() == 3 && page.micComboBox->getText() == "M3"; }))
+        << page.micComboBox->getNumItems() << " " << page.micComboBox->getText();
 }
 
 TEST(ZTComponent, PresetMenuListsTheUnitsHundredPresets)
