@@ -9,6 +9,8 @@
 #include "managers/SetupComponent.h"
 #include "managers/UpdateSerialComponent.h"
 #include "managers/ZTImpulseManager.h"
+#include "store/PelkaMarkettaComponent.h"
+#include "store/ZTMarkettaComponent.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori
@@ -60,8 +62,8 @@ const PageRow pageTable[] = {
     { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
     { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },
     { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          placeholder },
-    { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  placeholder },
-    { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  placeholder },
+    { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  page<PelkaMarkettaComponent> },
+    { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  page<ZTMarkettaComponent> },
 };
 
 const PageRow* findRow(int number, PageFamily family)

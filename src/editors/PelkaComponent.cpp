@@ -1,6 +1,8 @@
 #include "editors/PelkaComponent.h"
 
 #include "editors/SimulationPageParts.h"
+#include "editors/SimulationPageStyle.h"
+#include "editors/SimulationPictures.h"
 
 #include "widgets/SavePresetComp.h"
 
@@ -17,26 +19,10 @@ namespace L = layout::pelka;
 
 namespace
 {
-// Picture tables of the page, by power-amp model (parameter 1), room (parameter 26) and
-// microphone kind.
-constexpr const char* powerAmpPictures[8] = {
-    "poweramp_6l6_png", "poweramp_el34_png", "poweramp_el84_png", "poweramp_kt88_png",
-    "poweramp_2_6l6_png", "poweramp_2_el34_png", "poweramp_2_el84_png", "poweramp_2_kt88_png",
-};
+// Rooms of the page, by parameter 26.
 constexpr const char* roomPictures[9] = {
     "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png", "loft_simu_png", "hall_a_simu_png",
     "hall_b_simu_png", "crypt_simu_png", "cathedral_simu_png", "white_room_simu_png",
-};
-struct MicKindPictures
-{
-    const char* large;
-    const char* small;
-};
-constexpr MicKindPictures micKindPictures[4] = {
-    { "mic_cond1_png", "mic_cond2_png" },
-    { "mic_dyn1_png", "mic_dyn2_png" },
-    { "mic_ribb1_png", "mic_ribb2_png" },
-    { "mic_def2_png", "mic_def2_png" },
 };
 
 constexpr juce::uint32 coverGrey = 0xFF808080;
@@ -45,7 +31,7 @@ constexpr juce::uint32 coverGrey = 0xFF808080;
 
 juce::Image PelkaComponent::powerAmpPicture(int id)
 {
-    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictures[id - 1]) : juce::Image();
+    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictureNames[id - 1]) : juce::Image();
 }
 
 juce::Image PelkaComponent::roomPicture(int id)

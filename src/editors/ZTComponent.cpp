@@ -2,6 +2,7 @@
 
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
+#include "editors/SimulationPictures.h"
 #include "resources/SimulationLayout.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -15,11 +16,7 @@ namespace L = layout::zt;
 
 namespace
 {
-// Picture tables of the page, by power-amp model (parameter 2) and room (parameter 40).
-constexpr const char* powerAmpPictures[8] = {
-    "poweramp_6l6_png",   "poweramp_el34_png",   "poweramp_el84_png",   "poweramp_kt88_png",
-    "poweramp_2_6l6_png", "poweramp_2_el34_png", "poweramp_2_el84_png", "poweramp_2_kt88_png",
-};
+// Pictures of the rooms, by room (parameter 40).
 constexpr const char* roomPictures[9] = {
     "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png",  "loft_simu_png",       "hall_a_simu_png",
     "hall_b_simu_png",   "crypt_simu_png",    "cathedral_simu_png", "white_room_simu_png",
@@ -32,7 +29,7 @@ constexpr int customRoom = 8;
 
 juce::Image ZTComponent::powerAmpPicture(int id)
 {
-    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictures[id - 1]) : juce::Image();
+    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictureNames[id - 1]) : juce::Image();
 }
 
 juce::Image ZTComponent::roomPicture(int id)

@@ -3,6 +3,7 @@
 #include "data/DeviceTables.h"
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
+#include "editors/SimulationPictures.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
@@ -93,8 +94,7 @@ void ZTComponent::setButtonImages(CorvaneDrawableButton* button)
 
 juce::Image ZTComponent::microphonePicture(int kind) const
 {
-    static constexpr const char* pictures[4] = { "mic_cond1_png", "mic_dyn1_png", "mic_ribb1_png", "mic_def2_png" };
-    return loadResourceImage(pictures[juce::jlimit(0, 3, kind)]);
+    return loadResourceImage(micKindPictures[juce::jlimit(0, 3, kind)].large);
 }
 
 void ZTComponent::setClearSearchPicture(bool hasText)
