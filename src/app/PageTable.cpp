@@ -3,6 +3,7 @@
 #include "app/PlaceholderPage.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
+#include "editors/ZTArcadeComponent.h"
 #include "editors/ZTComponent.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/PelkaImpulseManager.h"
@@ -61,7 +62,7 @@ const PageRow pageTable[] = {
     { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
     { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
     { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },
-    { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          placeholder },
+    { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          page<ZTArcadeComponent> },
     { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  page<PelkaMarkettaComponent> },
     { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  page<ZTMarkettaComponent> },
 };

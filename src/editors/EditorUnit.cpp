@@ -207,6 +207,16 @@ void UnitStateEditorUnit::setArcadeMode(bool arcade)
     state.mbArcadeMode.store(arcade);
 }
 
+bool UnitStateEditorUnit::isArcadeLinked() const
+{
+    return state.mbArcadeLinked.load();
+}
+
+void UnitStateEditorUnit::setArcadeLinked(bool linked)
+{
+    state.mbArcadeLinked.store(linked);
+}
+
 bool UnitStateEditorUnit::takePresetListChanged()
 {
     const bool names = state.presetNamesChanged.exchange(false);

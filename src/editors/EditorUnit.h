@@ -92,6 +92,10 @@ public:
     /** The current preset is an arcade preset (the application then shows the arcade page). */
     virtual bool getArcadeMode() const = 0;
     virtual void setArcadeMode(bool arcade) = 0;
+    /** The two arcade channels of a two-channel unit are linked (channel B's arcade mode
+        parameter is not 0): the arcade page then shows channel A only. */
+    virtual bool isArcadeLinked() const = 0;
+    virtual void setArcadeLinked(bool linked) = 0;
     /** True when the unit's preset names or its current preset changed since the last call;
         both flags are lowered. */
     virtual bool takePresetListChanged() = 0;
@@ -155,6 +159,8 @@ public:
     void setUnitPresetSelected(bool selected) override;
     bool getArcadeMode() const override;
     void setArcadeMode(bool arcade) override;
+    bool isArcadeLinked() const override;
+    void setArcadeLinked(bool linked) override;
     bool takePresetListChanged() override;
     int getCurrentChannel() const override;
     void setCurrentChannel(int channel) override;

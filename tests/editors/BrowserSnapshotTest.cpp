@@ -268,7 +268,7 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
         p.filter.setTypeFilter(i, true);
         p.filter.setLocationFilter(i, true);
     }
-    feedUnitLists(p.filter, *p.emulated, true);
+    feedUnitLists(p.filter, *p.emulated);
     p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0) });
     p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
     p.page = std::make_unique<ZTComponent>(p.services);

@@ -196,29 +196,27 @@ inline juce::MemoryBlock previewContainer(const juce::String& name)
 }
 
 /** Gives the filter the unit's cabinets and user impulses as the emulated unit holds them, as
-    the controller does once the unit has listed them: 32 cabinet slots and four user banks of
-    a single-channel unit, 50 slots and one bank of a two-channel one. */
-inline void feedUnitLists(FilterThread& filter, const EmulatedUnit& unit, bool twoChannel = false)
+    the controller does once the unit has listed them. */
+inline void feedUnitLists(FilterThread& filter, const EmulatedUnit& unit)
 {
-    const int cabinetSlots = twoChannel ? 50 : 32;
-    const int bankCount = twoChannel ? 1 : 4;
-    std::vector<juce::uint8> cabinets((size_t) (cabinetSlots * FilterThread::unitCabinetEntrySize));
-    for (int slot = 0; slot < cabinetSlots; ++slot)
+    const int slots = unit.getFamily().cabinetSlots;
+    std::vector<juce::uint8> cabinets((size_t) slots * FilterThread::unitCabinetEntrySize);
+    for (int slot = 0; slot < slots; ++slot)
     {
         const auto entry = unit.getCabinetEntry(slot);
         std::copy(entry.begin(), entry.end(), cabinets.begin() + slot * FilterThread::unitCabinetEntrySize);
     }
-    filter.setSingleChannelDevice(! twoChannel);
-    filter.setUnitCabinets(cabinets.data(), cabinetSlots);
+    filter.setSingleChannelDevice(! unit.getFamily().twoChannel);
+    filter.setUnitCabinets(cabinets.data(), slots);
     std::vector<juce::uint8> banks(4 * FilterThread::userBankSlots * FilterThread::userImpulseEntrySize);
-    for (int bank = 0; bank < bankCount; ++bank)
+    for (int bank = 0; bank < 4; ++bank)
         for (int slot = 0; slot < FilterThread::userBankSlots; ++slot)
         {
             const auto entry = unit.getUserImpulseEntry(bank, slot);
             std::copy(entry.begin(), entry.end(),
                       banks.begin() + (bank * FilterThread::userBankSlots + slot) * FilterThread::userImpulseEntrySize);
         }
-    for (int bank = 0; bank < bankCount; ++bank)
+    for (int bank = 0; bank < 4; ++bank)
         filter.setUnitUserImpulses(banks.data(), bank);
 }
 

@@ -188,7 +188,7 @@ TEST(ZTFlows, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
     p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
     ASSERT_TRUE(p.connect());
     p.build();
-    feedUnitLists(p.filter, *p.emulated, true);
+    feedUnitLists(p.filter, *p.emulated);
     p.makeCurrent(cabinetAt("Foo Bar", 1));
 
     NextDialog replace([](QuorleMessageWindow& window) {
