@@ -385,7 +385,8 @@ void CabinetSender::downloadFinished()
     }
     else
     {
-        const auto current = host.getCurrentCabinet(-1);
+        // The tag is the channel the preview was asked for (-1: the current one).
+        const auto current = host.getCurrentCabinet(previewDownloadThread.getTag());
         wanted = current.isCabinet && current.location == 2 && current.name == itemName;
     }
     if (! wanted)

@@ -60,6 +60,11 @@ ParameterValue UnitStateEditorUnit::getParameterEntry(int number, int channel) c
     return state.getParameterEntry(number, channel);
 }
 
+void UnitStateEditorUnit::storeParameterValue(int row, int value)
+{
+    state.storeParameterValue(row, value);
+}
+
 int UnitStateEditorUnit::getStatusValue(int index) const
 {
     return state.getStatusValue(index);
@@ -160,10 +165,10 @@ void UnitStateEditorUnit::setUnitPresetName(int slot, const juce::String& name)
     state.setUnitPresetName(slot, name);
 }
 
-void UnitStateEditorUnit::sendPresetName(int preset, const juce::String& name)
+void UnitStateEditorUnit::sendPresetName(int preset, const juce::String& name, int length)
 {
     if (auto* writer = writerLookup ? writerLookup() : nullptr)
-        writer->sendName(preset, unitPresetText(name), 32);
+        writer->sendName(preset, unitPresetText(name), length);
 }
 
 bool UnitStateEditorUnit::isPresetNamePending() const

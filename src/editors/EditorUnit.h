@@ -44,6 +44,9 @@ public:
     virtual void setParameter(int number, int value, int channel) = 0;
     /** The raw entry of number on channel 0 or 1, its changed flag left alone. */
     virtual ParameterValue getParameterEntry(int number, int channel) const = 0;
+    /** Puts a value in the table at an absolute row, as if the unit had reported it (nothing is
+        sent). */
+    virtual void storeParameterValue(int row, int value) = 0;
     virtual int getStatusValue(int index) const = 0;
 
     /** Queues a command message for the unit (byte 0 is the command code). */
@@ -76,9 +79,9 @@ public:
     virtual juce::String getUnitPresetName(int slot) const = 0;
     /** The name the program shows for a slot until the unit lists its presets again. */
     virtual void setUnitPresetName(int slot, const juce::String& name) = 0;
-    /** Queues a preset name for the unit (preset 128: the name its next store command takes),
-        as the unit keeps it (unitPresetText). */
-    virtual void sendPresetName(int preset, const juce::String& name) = 0;
+    /** Queues a preset name for the unit (its edit buffer, 128 or 100: the name its next store
+        command takes), as the unit keeps it (unitPresetText), length characters of it. */
+    virtual void sendPresetName(int preset, const juce::String& name, int length) = 0;
     /** The name has not gone out yet (a command that must follow it waits). */
     virtual bool isPresetNamePending() const = 0;
     virtual bool getUnitPresetArcadeFlag(int slot) const = 0;
@@ -131,6 +134,7 @@ public:
     int getParameter(int number, bool* changed, bool clear, int channel) override;
     void setParameter(int number, int value, int channel) override;
     ParameterValue getParameterEntry(int number, int channel) const override;
+    void storeParameterValue(int row, int value) override;
     int getStatusValue(int index) const override;
     void sendMessage(std::initializer_list<std::uint8_t> bytes) override;
     void moveEntry(int from, int to, int bank) override;
@@ -147,7 +151,7 @@ public:
     int getUserImpulseByte(int bank, int index, int offset) const override;
     juce::String getUnitPresetName(int slot) const override;
     void setUnitPresetName(int slot, const juce::String& name) override;
-    void sendPresetName(int preset, const juce::String& name) override;
+    void sendPresetName(int preset, const juce::String& name, int length) override;
     bool isPresetNamePending() const override;
     bool getUnitPresetArcadeFlag(int slot) const override;
     void setUnitPresetArcadeFlag(int slot, bool arcade) override;
