@@ -30,6 +30,11 @@ bool UnitStateEditorUnit::isDeviceLost() const
     return state.linkLost.load();
 }
 
+int UnitStateEditorUnit::getLinkReplacements() const
+{
+    return state.linkReplacements.load();
+}
+
 bool UnitStateEditorUnit::isQuitting() const
 {
     return quitting && quitting();

@@ -33,6 +33,9 @@ public:
     virtual juce::String getDeviceTitle() const = 0;
     /** The link is being replaced (the unit went away or is being reopened). */
     virtual bool isDeviceLost() const = 0;
+    /** Grows each time the link was replaced: a change since the last look is a loss, however
+        short it was. */
+    virtual int getLinkReplacements() const = 0;
     /** The application is closing. */
     virtual bool isQuitting() const = 0;
     /** The writer is sending a file to the unit. */
@@ -129,6 +132,7 @@ public:
     juce::String getDeviceName() const override;
     juce::String getDeviceTitle() const override;
     bool isDeviceLost() const override;
+    int getLinkReplacements() const override;
     bool isQuitting() const override;
     bool isFileTransferActive() const override;
     int getParameter(int number, bool* changed, bool clear, int channel) override;

@@ -99,6 +99,7 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     mLabelFont = makeResourceFont("corvane_sans_0", 18.0f);
     mTreeState = std::make_unique<juce::XmlElement>("user_impulse_file_tree_state");
     scale = WidgetEnvironment::current().getGuiScale();
+    lastLinkReplacements = unit.getLinkReplacements();
 
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
     lookAndFeel.scale = scale;

@@ -246,6 +246,7 @@ private:
     juce::int64 stepWaitStart = 0;
     bool installationChecked = false;
     bool lastDeviceLost = false;
+    int lastLinkReplacements = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(ImpulseManagerPage)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ImpulseManagerPage)

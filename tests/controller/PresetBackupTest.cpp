@@ -244,6 +244,28 @@ TEST(PresetBackup, AFailedBackupKeepsTheDaysEarlierOne)
     EXPECT_TRUE(f.folder.file("Presets/Backup/0A1B2C3D").findChildFiles(juce::File::findFilesAndDirectories, false, ".*").isEmpty());
 }
 
+TEST(PresetBackup, ADumpLaterThanTheLimitIsAskedForAgain)
+{
+    test::ScopedLogCapture log;
+    Fixture f(UnitModel::pelka, 2, 28);
+    ASSERT_TRUE(f.connected);
+    // The dump of preset 5 comes back well after the limit, the answers to the requests made
+    // meanwhile right behind it.
+    ReportFault late;
+    late.action = ReportFault::Action::delay;
+    late.code = 2;
+    late.subCode = 5;
+    late.delayMs = 250;
+    f.link.unit->addFault(late);
+
+    ASSERT_TRUE(f.backup.backupPresets()) << log.lines().joinIntoString("\n");
+    int requests = 0;
+    for (const auto& r : f.link.unit->getReceivedReports())
+        requests += r.bytes[0] == 4 && r.bytes[1] == 107 && r.bytes[2] == 5 ? 1 : 0;
+    EXPECT_GE(requests, 2);
+    EXPECT_TRUE(f.backup.checkPresetsBackup(100, 0)) << "every file holds its own preset";
+}
+
 TEST(PresetBackup, SerialsThatAreNotSerialsNeverNameAFolder)
 {
     test::ScopedLogCapture log;

@@ -342,6 +342,29 @@ TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAga
     }
 }
 
+// A busy computer ticks the page late: the unit went away and its link was replaced before the
+// page looked again, so the page never saw the loss flag up. The batch ends all the same.
+TEST(ImpulseManager, ALossThatIsOverBeforeThePageLooksStillEndsTheBatch)
+{
+    PelkaWithCabinets p(3);
+    p.addComputerCabinet("New A");
+    ASSERT_TRUE(p.start());
+    p.showComputerCabinets();
+    p.page->mComputerList->selectRangeOfRows(0, 0);
+    p.emulated->vanishAtTransferBlock(20);
+    p.dropOnUnitList(3, true);
+    ASSERT_TRUE(pumpUntil([&] { return p.presence.getUSBThread(false)->isFileTransferPending(); }, 20000));
+    p.page->stopTimer(ImpulseManagerPage::tickTimer);
+    ASSERT_TRUE(EditorPageFixture::waitFor([&] { return p.state.linkLost.load(); }, 20000));
+    p.presence.timerCallback(UnitPresence::connectionTimer);
+    ASSERT_FALSE(p.state.linkLost.load());
+
+    p.page->timerCallback(ImpulseManagerPage::tickTimer);
+    ASSERT_EQ(p.dialogs->titles("tell").size(), 1);
+    EXPECT_EQ(p.dialogs->shown[0].message, "The connection with your Corvane device was lost.\nThe transfer has been stopped.");
+    EXPECT_TRUE(p.page->mTransferQueue.isEmpty());
+}
+
 TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFinite)
 {
     for (const auto model : { UnitModel::pelka, UnitModel::halvo })
