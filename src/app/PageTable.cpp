@@ -4,9 +4,11 @@
 #include "editors/PelkaComponent.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/PelkaImpulseManager.h"
+#include "managers/PelkaPresetManager.h"
 #include "managers/SetupComponent.h"
 #include "managers/UpdateSerialComponent.h"
 #include "managers/ZTImpulseManager.h"
+#include "managers/ZTPresetManager.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori
@@ -52,8 +54,8 @@ const PageRow pageTable[] = {
     { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      placeholder },
     { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         page<PelkaImpulseManager> },
     { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         page<ZTImpulseManager> },
-    { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         placeholder },
-    { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         placeholder },
+    { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         page<PelkaPresetManager> },
+    { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         page<ZTPresetManager> },
     { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
     { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
     { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          placeholder },

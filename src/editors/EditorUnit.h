@@ -85,6 +85,20 @@ public:
     /** True when the unit's preset names or its current preset changed since the last call;
         both flags are lowered. */
     virtual bool takePresetListChanged() = 0;
+
+    // The unit's preset memory, as the preset managers work on it.
+    /** Request [103, from, to]: the unit copies its preset `from` onto slot `to`. */
+    virtual void copyPreset(int from, int to) = 0;
+    /** Request [104, from, to]: the unit takes preset `from` out and puts it in at `to`. */
+    virtual void movePreset(int from, int to) = 0;
+    /** The whole list of preset names arrived since it was last asked for ([9]) or taken. */
+    virtual bool isPresetNameListReceived() const = 0;
+    virtual void clearPresetNameListReceived() = 0;
+    /** The values of a stored preset asked for with [107, slot] arrived. */
+    virtual bool isPresetDumpReceived() const = 0;
+    virtual void clearPresetDumpReceived() = 0;
+    /** A long operation runs: the link's idle watch leaves the unit alone meanwhile. */
+    virtual void markActivity() = 0;
 };
 
 /** An EditorUnit over the link's unit state; the writer and reader are reached through the
@@ -133,6 +147,13 @@ public:
     bool getArcadeMode() const override;
     void setArcadeMode(bool arcade) override;
     bool takePresetListChanged() override;
+    void copyPreset(int from, int to) override;
+    void movePreset(int from, int to) override;
+    bool isPresetNameListReceived() const override;
+    void clearPresetNameListReceived() override;
+    bool isPresetDumpReceived() const override;
+    void clearPresetDumpReceived() override;
+    void markActivity() override;
 
 private:
     ReaderState* reader() const { return readerLookup ? readerLookup() : nullptr; }

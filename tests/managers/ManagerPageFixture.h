@@ -38,6 +38,15 @@ struct ScriptedManagerDialogs : ManagerDialogs
         shown.push_back({ "rename", fileName, namesInUse.joinIntoString("|") });
         return renameAnswer;
     }
+    ReplaceAnswer askReplace(const juce::File& target) override
+    {
+        shown.push_back({ "replace", target.getFileName(), target.getFullPathName() });
+        if (replaceAnswers.empty())
+            return {};
+        auto answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
     void showWelcome(const juce::String& title, const juce::String& message, std::function<void(bool)> closed) override
     {
         shown.push_back({ "welcome", title, message });
@@ -56,6 +65,7 @@ struct ScriptedManagerDialogs : ManagerDialogs
     }
 
     std::deque<bool> answers;
+    std::deque<ReplaceAnswer> replaceAnswers;
     std::optional<juce::String> renameAnswer;
     std::vector<Shown> shown;
     std::function<void(bool)> welcomeClosed;

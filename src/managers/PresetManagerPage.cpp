@@ -1,0 +1,374 @@
+// The preset manager page as a component: its children, their layout and painting, the two lists
+// and how they are filled, the close button and the folder tree's state.
+
+#include "managers/PresetManagerPage.h"
+
+#include "app/MainComponent.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetEnvironment.h"
+#include "widgets/WidgetResources.h"
+
+namespace zavori
+{
+namespace
+{
+constexpr juce::uint32 outlineGrey = 0xFF808080;
+constexpr juce::uint32 rowHighlightBlue = 0xFFADD8E6;
+const char* const presetExtensions[] = { ".top", ".pvm", ".preset" };
+/** How long the folder tree may take to show the folders it had open again. */
+constexpr juce::int64 treeRestoreLimitMs = 3000;
+} // namespace
+
+//==================================================================================================
+PresetManagerPage::PresetFileFilter::PresetFileFilter() : juce::FileFilter("*.top;*.pvm;*.preset") {}
+
+bool PresetManagerPage::PresetFileFilter::isFileSuitable(const juce::File& file) const
+{
+    const auto extension = file.getFileExtension();
+    for (const char* e : presetExtensions)
+        if (extension.equalsIgnoreCase(e))
+            return true;
+    return false;
+}
+
+//==================================================================================================
+juce::Label* PresetManagerPage::addLabel(std::unique_ptr<juce::Label>& member, const juce::String& name,
+                                         const juce::String& text)
+{
+    member = std::make_unique<juce::Label>(name, text);
+    member->setFont(makeResourceFont("corvane_sans_0", 18.0f));
+    member->setEditable(false, false, false);
+    member->setJustificationType(juce::Justification::centred);
+    member->setColour(juce::Label::textColourId, juce::Colours::black);
+    member->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    member->setColour(juce::TextEditor::textColourId, juce::Colours::black);
+    member->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    addAndMakeVisible(*member);
+    return member.get();
+}
+
+PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServices& s)
+    : traits(t), unit(s.unit), session(s.session), manager(s.manager),
+      files(PresetFileIO::create(t.twoInstanceFiles, s.manager.getPresetUnitAccess(), s.manager.getPresetSender())),
+      dialogs(std::make_unique<CorvaneManagerDialogs>(*this))
+{
+    mTreeState = std::make_unique<juce::XmlElement>("preset_file_tree_state");
+    scale = WidgetEnvironment::current().getGuiScale();
+
+    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
+    lookAndFeel.scale = scale;
+    lookAndFeel.setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour(rowHighlightBlue));
+    setLookAndFeel(&lookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+
+    auto addImage = [this](std::unique_ptr<juce::ImageComponent>& member, const char* name, const char* picture,
+                           int w, int h) {
+        member = std::make_unique<juce::ImageComponent>(name);
+        member->setImage(loadResourceImageOrStandIn(picture, w, h), juce::RectanglePlacement::stretchToFit);
+        member->setInterceptsMouseClicks(false, false);
+        addAndMakeVisible(*member);
+    };
+    addImage(mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
+    addImage(mDragDropImage, "Drag Drop Image Comp", "dragdrop3_png", 112, 112);
+    addImage(mTrashImage, "Trash Image Comp", "trash_png", 96, 96);
+
+    addLabel(mComputerListLabel, "Local Quorle presets", "Local Quorle presets");
+    addLabel(mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
+    addLabel(mActionLabel, "Action", {});
+    mActionLabel->setFont(makeResourceFont("displaytf", 20.0f));
+    mActionLabel->setColour(juce::Label::textColourId, juce::Colours::white);
+    mActionLabel->setColour(juce::Label::outlineColourId, juce::Colours::transparentWhite);
+    mActionLabel->setMinimumHorizontalScale(0.85f);
+    mActionLabel->setInterceptsMouseClicks(false, false);
+    addLabel(mTotalProgressLabel, "Total progress label", "Total Progress")
+        ->setJustificationType(juce::Justification::centredLeft);
+
+    mCloseButton = std::make_unique<juce::ImageButton>("Close button");
+    const auto up = loadResourceImageOrStandIn("btn_quit_png", 60, 26, "QUIT");
+    mCloseButton->setImages(false, true, true, up, 1.0f, juce::Colours::transparentWhite, up, 1.0f,
+                            juce::Colours::transparentWhite, loadResourceImageOrStandIn("btn_quit_pressed_png", 60, 26, "QUIT"),
+                            1.0f, juce::Colours::transparentWhite);
+    if (traits.closeButtonHints)
+    {
+        mCloseButton->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+        mCloseButton->setTooltip("Quit the Preset Manager");
+    }
+    mCloseButton->addListener(this);
+    addAndMakeVisible(*mCloseButton);
+
+    mFileFilter = std::make_unique<PresetFileFilter>();
+    const int browserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                             | juce::FileBrowserComponent::canSelectDirectories
+                             | juce::FileBrowserComponent::canSelectMultipleItems
+                             | juce::FileBrowserComponent::useTreeView;
+    const auto root = session.getPresetFolder();
+    mFileBrowser = std::make_unique<juce::FileBrowserComponent>(browserFlags, root, mFileFilter.get(), nullptr);
+    mFileBrowser->setFilenameBoxLabel({});
+    for (auto* child : mFileBrowser->getChildren())
+        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
+            pathBox->setTooltip(root.getFullPathName());
+    // Nothing can be dragged from the tree until something is selected.
+    if (auto* tree = getFileTree())
+        tree->setDragAndDropDescription({});
+    mFileBrowser->deselectAllFiles();
+    mFileBrowser->addListener(this);
+    addAndMakeVisible(*mFileBrowser);
+
+    mUnitList = std::make_unique<CorvaneListBox>(true, true, false, true, traits.capacity);
+    mUnitList->setColour(juce::ListBox::outlineColourId, juce::Colour(outlineGrey));
+    mUnitList->setOutlineThickness(1);
+    mUnitList->setMultipleSelectionEnabled(true);
+    mUnitList->setRowHeight(16);
+    mUnitList->addKeyListener(this);
+    addAndMakeVisible(*mUnitList);
+
+    mProgressBar = std::make_unique<juce::ProgressBar>(mTotalProgress);
+    addAndMakeVisible(*mProgressBar);
+
+    addLabel(mDeviceLabel, "Corvane device label", "Corvane");
+    mDeviceLabel->setText(unit.getDeviceTitle(), juce::dontSendNotification);
+
+    mProgressBar->setVisible(false);
+    mTotalProgressLabel->setVisible(false);
+    // The page sees the mouse of all its children: a drag of unit rows that ends over the tree
+    // reaches it only so.
+    addMouseListener(this, true);
+    setSize((int) (designWidth * scale), (int) (designHeight * scale));
+
+    fillUnitList();
+    mCurrentRequest = 0;
+    startTimer(traits.tickPeriodMs);
+}
+
+PresetManagerPage::~PresetManagerPage()
+{
+    stopTimer();
+    dialogs->dismissAll();
+    removeMouseListener(this);
+    mUnitList->removeKeyListener(this);
+    mFileBrowser->removeListener(this);
+    // The browser goes before the filter it uses.
+    mFileBrowser.reset();
+    mFileFilter.reset();
+    setLookAndFeel(nullptr);
+}
+
+void PresetManagerPage::useDialogs(std::unique_ptr<ManagerDialogs> newDialogs)
+{
+    if (newDialogs == nullptr)
+        return;
+    dialogs->dismissAll();
+    dialogs = std::move(newDialogs);
+}
+
+juce::FileTreeComponent* PresetManagerPage::getFileTree() const
+{
+    return mFileBrowser != nullptr ? dynamic_cast<juce::FileTreeComponent*>(mFileBrowser->getDisplayComponent())
+                                   : nullptr;
+}
+
+//==================================================================================================
+void PresetManagerPage::resized()
+{
+    const int rowHeight = (int) (26.0f * scale);
+    if (auto* tree = getFileTree())
+        tree->setItemHeight(rowHeight);
+
+    setScaledBounds(mFileBrowser.get(), 146, 216, 448, 368);
+    setScaledBounds(mUnitList.get(), 960, 220, 440, 366);
+    mUnitList->setRowHeight(rowHeight);
+    mUnitList->getViewport()->setSingleStepSizes(0, traits.scrollsByRow ? rowHeight : (int) (8.0f * scale));
+    mUnitList->getViewport()->setScrollBarThickness((int) ((float) rowHeight * 0.75f));
+
+    setScaledBounds(mCloseButton.get(), 1400, 96, 60, 26);
+    setScaledBoundsWithFont(mComputerListLabel.get(), 146, 128, 450, 48, 30);
+    setScaledBoundsWithFont(mSelectionLabel.get(), 146, 168, 450, 48, 26);
+    setScaledBoundsWithFont(mDeviceLabel.get(), 960, 128, 450, 48, 30);
+    setScaledBoundsWithFont(mActionLabel.get(), 684, 230, 190, 24, 20);
+    // The caption stops short of the bar it names.
+    setScaledBoundsWithFont(mTotalProgressLabel.get(), 398, 632, 166, 48, 24);
+    setScaledBounds(mProgressBar.get(), 570, 642, 450, 30);
+    setScaledBounds(mLcdImage.get(), 680, 224, 198, 36);
+    setScaledBounds(mDragDropImage.get(), 723, 300, 112, 112);
+    setScaledBounds(mTrashImage.get(), 729, 460, 96, 96);
+
+    setSize(juce::roundToInt(designWidth * scale), juce::roundToInt(designHeight * scale));
+}
+
+void PresetManagerPage::paint(juce::Graphics& g)
+{
+    const float s = scale;
+    g.fillAll(juce::Colours::white);
+    for (const char* name : { "background_empty_wide_png", "preset_manager_panels_png" })
+    {
+        const auto picture = loadResourceImage(name);
+        if (picture.isValid())
+            g.drawImage(picture, 0, 0, (int) ((float) picture.getWidth() * s), (int) ((float) picture.getHeight() * s),
+                        0, 0, picture.getWidth(), picture.getHeight());
+    }
+
+    const juce::Rectangle<float> treeArea(146.0f * s, 244.0f * s, 441.0f * s, 342.0f * s);
+    g.setColour(juce::Colours::white);
+    g.fillRect(treeArea);
+    g.setColour(juce::Colours::black);
+    g.drawRect(treeArea, 1.0f);
+
+    g.setColour(juce::Colours::white);
+    g.setFont(makeResourceFont("corvane_sans_3", 36.0f * s));
+    g.drawSingleLineText("PRESET MANAGER", (int) (120.0f * s), (int) (120.0f * s), juce::Justification::left);
+}
+
+void PresetManagerPage::followScale()
+{
+    const float wanted = WidgetEnvironment::current().getGuiScale();
+    if (scale == wanted)
+        return;
+    scale = wanted;
+    CorvaneLookAndFeel::getInstance().scale = wanted;
+    resized();
+    repaint();
+}
+
+//==================================================================================================
+void PresetManagerPage::buttonClicked(juce::Button* button)
+{
+    if (button != mCloseButton.get())
+        return;
+    MainComponent::showWaitOverlay();
+    MainComponent::pageRequestPresetManager = false;
+}
+
+void PresetManagerPage::browserRootChanged(const juce::File& newRoot)
+{
+    manager.setPresetFolder(newRoot);
+    for (auto* child : mFileBrowser->getChildren())
+        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
+            pathBox->setTooltip(newRoot.getFullPathName());
+}
+
+juce::Array<FileEntry> PresetManagerPage::treeSelection() const
+{
+    juce::Array<FileEntry> entries;
+    auto addFile = [&](const juce::File& file) {
+        FileEntry entry;
+        entry.name = file.getFileName();
+        entry.kind = traits.rowKind;
+        entry.file = file;
+        entries.add(entry);
+    };
+
+    const auto root = session.getPresetFolder();
+    for (int i = 0; i < mFileBrowser->getNumSelectedFiles(); ++i)
+    {
+        const auto item = mFileBrowser->getSelectedFile(i);
+        // The whole preset folder is never taken in at once.
+        if (item == root)
+            break;
+        if (item.existsAsFile())
+        {
+            if (mFileFilter->isFileSuitable(item))
+                addFile(item);
+        }
+        else if (item.isDirectory())
+        {
+            auto inside = item.findChildFiles(juce::File::findFiles, false);
+            inside.sort();
+            for (const auto& file : inside)
+                if (mFileFilter->isFileSuitable(file))
+                    addFile(file);
+        }
+    }
+    return entries;
+}
+
+void PresetManagerPage::selectionChanged()
+{
+    mSelectedItems = treeSelection();
+    const int n = mSelectedItems.size();
+    // The unit list counts the dragged files by the blank-separated numbers.
+    juce::String description;
+    for (int i = 0; i < n; ++i)
+        description << i << ' ';
+    if (auto* tree = getFileTree())
+        tree->setDragAndDropDescription(description);
+    mSelectionLabel->setText("Selected files: " + juce::String(n), juce::dontSendNotification);
+}
+
+void PresetManagerPage::fillUnitList()
+{
+    auto& list = *mUnitList;
+    list.items.clear();
+    list.usedCount = 0;
+    for (int slot = 0; slot < traits.capacity; ++slot)
+    {
+        FileEntry entry;
+        entry.name = unit.getUnitPresetName(slot);
+        entry.kind = traits.rowKind;
+        entry.slot = slot;
+        entry.presetMode = traits.showsPresetMode ? (unit.getUnitPresetArcadeFlag(slot) ? 1 : 0) : -1;
+        list.items.add(entry);
+        ++list.usedCount;
+    }
+    list.dropRange.clear();
+    list.updateContent();
+    list.repaint();
+}
+
+//==================================================================================================
+void PresetManagerPage::saveTreeState()
+{
+    auto* tree = getFileTree();
+    if (mTreeStateSaved || tree == nullptr)
+        return;
+    mTreeScrollY = tree->getViewport()->getViewPositionY();
+    mFileBrowser->deselectAllFiles();
+    if (auto state = tree->getOpennessState(false))
+        mTreeState = std::move(state);
+    mTreeStateSaved = true;
+}
+
+void PresetManagerPage::treeContentChanged()
+{
+    if (traits.keepsTreeState)
+    {
+        saveTreeState();
+        mTreeRefreshRequested = true;
+    }
+    else
+    {
+        mFileBrowser->refresh();
+    }
+}
+
+void PresetManagerPage::followTreeState()
+{
+    auto* tree = getFileTree();
+    if (tree == nullptr)
+        return;
+    if (mTreeRestorePending)
+    {
+        // Sub-folders are read in the background after a refresh: the state is applied again
+        // until the tree shows every folder open that was open.
+        const auto current = tree->getOpennessState(false);
+        const bool restored = current != nullptr && current->isEquivalentTo(mTreeState.get(), false);
+        if (restored || manager.now() - treeRestoreStart > treeRestoreLimitMs)
+        {
+            mTreeRestorePending = false;
+            tree->getViewport()->setViewPosition(0, mTreeScrollY);
+            mTreeStateSaved = false;
+        }
+        else
+        {
+            tree->restoreOpennessState(*mTreeState, false);
+        }
+    }
+    if (mTreeRefreshRequested && mTreeStateSaved)
+    {
+        mFileBrowser->refresh();
+        mTreeRestorePending = true;
+        treeRestoreStart = manager.now();
+        tree->restoreOpennessState(*mTreeState, false);
+        mTreeRefreshRequested = false;
+    }
+}
+} // namespace zavori
