@@ -6,10 +6,9 @@
 #include "managers/ImpulseManagerPage.h"
 
 #include "app/MainComponent.h"
+#include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
 #include "web/SafeFileName.h"
-#include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/WidgetEnvironment.h"
 
 namespace zavori
 {
@@ -104,11 +103,8 @@ void ImpulseManagerPage::showWelcomeWindow()
 
 void ImpulseManagerPage::followScale()
 {
-    const float wanted = WidgetEnvironment::current().getGuiScale();
-    if (scale == wanted)
+    if (! ManagerPageParts::followGuiScale(*this))
         return;
-    scale = wanted;
-    CorvaneLookAndFeel::getInstance().scale = wanted;
     resized();
     repaint();
 }

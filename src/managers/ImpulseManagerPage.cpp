@@ -4,6 +4,7 @@
 #include "managers/ImpulseManagerPage.h"
 
 #include "app/MainComponent.h"
+#include "managers/ManagerPageParts.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -48,12 +49,7 @@ bool ImpulseManagerPage::UserIRFileFilter::isFileSuitable(const juce::File& file
 juce::Label* ImpulseManagerPage::addLabel(std::unique_ptr<juce::Label>& member, const juce::String& name,
                                           const juce::String& text)
 {
-    member = std::make_unique<juce::Label>(name, text);
-    member->setFont(makeResourceFont("corvane_sans_0", 18.0f));
-    member->setEditable(false, false, false);
-    member->setJustificationType(juce::Justification::centred);
-    member->setColour(juce::Label::textColourId, juce::Colours::black);
-    member->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    member = ManagerPageParts::makeLabel(name, text);
     addAndMakeVisible(*member);
     return member.get();
 }
@@ -116,21 +112,14 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
 
     auto addImage = [this](std::unique_ptr<juce::ImageComponent>& member, const char* name, const char* picture,
                            int w, int h) {
-        member = std::make_unique<juce::ImageComponent>(name);
-        member->setImage(loadResourceImageOrStandIn(picture, w, h), juce::RectanglePlacement::stretchToFit);
-        member->setInterceptsMouseClicks(false, false);
+        member = ManagerPageParts::makePicture(name, picture, w, h);
         addAndMakeVisible(*member);
     };
     addImage(mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
     addImage(mDragDropImage, "Drag Drop Image Comp", "dragdrop4_png", 112, 112);
     addImage(mTrashImage, "Trash Image Comp", "trash_png", 96, 96);
 
-    addLabel(mActionLabel, "Action", {});
-    mActionLabel->setFont(makeResourceFont("displaytf", 20.0f));
-    mActionLabel->setColour(juce::Label::textColourId, juce::Colours::white);
-    mActionLabel->setColour(juce::Label::outlineColourId, juce::Colours::transparentBlack);
-    mActionLabel->setMinimumHorizontalScale(0.85f);
-    mActionLabel->setInterceptsMouseClicks(false, false);
+    ManagerPageParts::styleActionDisplay(*addLabel(mActionLabel, "Action", {}));
 
     mCabinetBankButton = makeImageButton("cab mic button", cabinetBankPictureOn.toRawUTF8(),
                                          cabinetBankPictureOnDown.toRawUTF8(), "Manage your Quorle cabinets");
@@ -184,18 +173,9 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     setClearSearchPicture(mSearchField->getText().isNotEmpty());
 
     mFileFilter = std::make_unique<UserIRFileFilter>(*this);
-    const int browserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                             | juce::FileBrowserComponent::canSelectDirectories
-                             | juce::FileBrowserComponent::canSelectMultipleItems
-                             | juce::FileBrowserComponent::useTreeView;
-    const auto root = session.getUserImpulseFolder();
-    mFileBrowser = std::make_unique<juce::FileBrowserComponent>(browserFlags, root, mFileFilter.get(), nullptr);
-    mFileBrowser->setFilenameBoxLabel({});
+    mFileBrowser = ManagerPageParts::makeFolderBrowser(session.getUserImpulseFolder(), mFileFilter.get());
     if (auto* tree = getFileTree())
         tree->setDragAndDropDescription("DragAndDrop");
-    for (auto* child : mFileBrowser->getChildren())
-        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
-            pathBox->setTooltip(root.getFullPathName());
     mFileBrowser->deselectAllFiles();
     mFileBrowser->addListener(this);
     addAndMakeVisible(*mFileBrowser);
@@ -367,14 +347,7 @@ void ImpulseManagerPage::resized()
 void ImpulseManagerPage::paint(juce::Graphics& g)
 {
     const float s = scale;
-    g.fillAll(juce::Colours::white);
-    for (const char* name : { "background_empty_wide_png", "memory_manager_panels_png" })
-    {
-        const auto picture = loadResourceImage(name);
-        if (picture.isValid())
-            g.drawImage(picture, 0, 0, (int) ((float) picture.getWidth() * s), (int) ((float) picture.getHeight() * s),
-                        0, 0, picture.getWidth(), picture.getHeight());
-    }
+    ManagerPageParts::paintBackground(g, s, "memory_manager_panels_png");
 
     const juce::Rectangle<float> listArea(146.0f * s, 294.0f * s, 441.0f * s, 342.0f * s);
     g.setColour(juce::Colours::white);
@@ -557,11 +530,8 @@ void ImpulseManagerPage::textEditorTextChanged(juce::TextEditor& editor)
 void ImpulseManagerPage::browserRootChanged(const juce::File& newRoot)
 {
     manager.setUserImpulseFolder(newRoot);
-    if (! traits.rootTooltipFollows)
-        return;
-    for (auto* child : mFileBrowser->getChildren())
-        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
-            pathBox->setTooltip(newRoot.getFullPathName());
+    if (traits.rootTooltipFollows)
+        ManagerPageParts::setPathTooltip(*mFileBrowser, newRoot);
 }
 
 bool ImpulseManagerPage::keyPressed(const juce::KeyPress& key, juce::Component* originator)

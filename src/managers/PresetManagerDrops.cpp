@@ -8,6 +8,12 @@
 
 namespace zavori
 {
+namespace
+{
+/** The framework fades a dropped picture out in 120 ms. */
+constexpr int dragImageFadeMs = 250;
+} // namespace
+
 bool PresetManagerPage::withTickStopped(const std::function<void()>& dialog)
 {
     juce::WeakReference<PresetManagerPage> self(this);
@@ -265,8 +271,9 @@ void PresetManagerPage::itemDropped(const SourceDetails& details)
     // Only the tree's own drags stand for files on the computer.
     if (! fromUnit && (source == nullptr || ! mFileBrowser->isParentOf(source)))
         return;
-    // The question comes once the drag is over, so its picture is gone from the screen.
-    juce::MessageManager::callAsync([self = juce::WeakReference<PresetManagerPage>(this), fromUnit] {
+    // The question comes once the dragged picture has faded away: a modal box opened before
+    // leaves it standing on the screen.
+    juce::Timer::callAfterDelay(dragImageFadeMs, [self = juce::WeakReference<PresetManagerPage>(this), fromUnit] {
         if (self != nullptr)
             self->trashDropped(fromUnit);
     });
@@ -278,10 +285,15 @@ bool PresetManagerPage::isOverTree(juce::Point<int> pagePosition) const
     return tree != nullptr && tree->isShowing() && getLocalArea(tree, tree->getLocalBounds()).contains(pagePosition);
 }
 
-void PresetManagerPage::mouseDrag(const juce::MouseEvent& e)
+bool PresetManagerPage::startedInUnitList(const juce::MouseEvent& e) const
 {
     auto* origin = e.originalComponent;
-    if (origin == nullptr || ! (origin == mUnitList.get() || mUnitList->isParentOf(origin)) || ! isDragAndDropActive())
+    return origin != nullptr && (origin == mUnitList.get() || mUnitList->isParentOf(origin));
+}
+
+void PresetManagerPage::mouseDrag(const juce::MouseEvent& e)
+{
+    if (! startedInUnitList(e) || ! isDragAndDropActive())
         return;
     draggingUnitRows = true;
     const bool overTree = isOverTree(e.getEventRelativeTo(this).getPosition());
@@ -294,7 +306,7 @@ void PresetManagerPage::mouseDrag(const juce::MouseEvent& e)
 void PresetManagerPage::mouseUp(const juce::MouseEvent& e)
 {
     // The drag has already ended when the page hears of the mouse going up.
-    if (! std::exchange(draggingUnitRows, false))
+    if (! std::exchange(draggingUnitRows, false) || ! startedInUnitList(e) || ! e.mouseWasDraggedSinceMouseDown())
         return;
     const auto position = e.getEventRelativeTo(this).getPosition();
     if (! isOverTree(position))

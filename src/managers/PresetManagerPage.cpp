@@ -4,6 +4,7 @@
 #include "managers/PresetManagerPage.h"
 
 #include "app/MainComponent.h"
+#include "managers/ManagerPageParts.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -35,14 +36,7 @@ bool PresetManagerPage::PresetFileFilter::isFileSuitable(const juce::File& file)
 juce::Label* PresetManagerPage::addLabel(std::unique_ptr<juce::Label>& member, const juce::String& name,
                                          const juce::String& text)
 {
-    member = std::make_unique<juce::Label>(name, text);
-    member->setFont(makeResourceFont("corvane_sans_0", 18.0f));
-    member->setEditable(false, false, false);
-    member->setJustificationType(juce::Justification::centred);
-    member->setColour(juce::Label::textColourId, juce::Colours::black);
-    member->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    member->setColour(juce::TextEditor::textColourId, juce::Colours::black);
-    member->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    member = ManagerPageParts::makeLabel(name, text);
     addAndMakeVisible(*member);
     return member.get();
 }
@@ -63,9 +57,7 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
 
     auto addImage = [this](std::unique_ptr<juce::ImageComponent>& member, const char* name, const char* picture,
                            int w, int h) {
-        member = std::make_unique<juce::ImageComponent>(name);
-        member->setImage(loadResourceImageOrStandIn(picture, w, h), juce::RectanglePlacement::stretchToFit);
-        member->setInterceptsMouseClicks(false, false);
+        member = ManagerPageParts::makePicture(name, picture, w, h);
         addAndMakeVisible(*member);
     };
     addImage(mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
@@ -74,12 +66,7 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
 
     addLabel(mComputerListLabel, "Local Quorle presets", "Local Quorle presets");
     addLabel(mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
-    addLabel(mActionLabel, "Action", {});
-    mActionLabel->setFont(makeResourceFont("displaytf", 20.0f));
-    mActionLabel->setColour(juce::Label::textColourId, juce::Colours::white);
-    mActionLabel->setColour(juce::Label::outlineColourId, juce::Colours::transparentWhite);
-    mActionLabel->setMinimumHorizontalScale(0.85f);
-    mActionLabel->setInterceptsMouseClicks(false, false);
+    ManagerPageParts::styleActionDisplay(*addLabel(mActionLabel, "Action", {}));
     addLabel(mTotalProgressLabel, "Total progress label", "Total Progress")
         ->setJustificationType(juce::Justification::centredLeft);
 
@@ -97,16 +84,7 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
     addAndMakeVisible(*mCloseButton);
 
     mFileFilter = std::make_unique<PresetFileFilter>();
-    const int browserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                             | juce::FileBrowserComponent::canSelectDirectories
-                             | juce::FileBrowserComponent::canSelectMultipleItems
-                             | juce::FileBrowserComponent::useTreeView;
-    const auto root = session.getPresetFolder();
-    mFileBrowser = std::make_unique<juce::FileBrowserComponent>(browserFlags, root, mFileFilter.get(), nullptr);
-    mFileBrowser->setFilenameBoxLabel({});
-    for (auto* child : mFileBrowser->getChildren())
-        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
-            pathBox->setTooltip(root.getFullPathName());
+    mFileBrowser = ManagerPageParts::makeFolderBrowser(session.getPresetFolder(), mFileFilter.get());
     // Nothing can be dragged from the tree until something is selected.
     if (auto* tree = getFileTree())
         tree->setDragAndDropDescription({});
@@ -198,14 +176,7 @@ void PresetManagerPage::resized()
 void PresetManagerPage::paint(juce::Graphics& g)
 {
     const float s = scale;
-    g.fillAll(juce::Colours::white);
-    for (const char* name : { "background_empty_wide_png", "preset_manager_panels_png" })
-    {
-        const auto picture = loadResourceImage(name);
-        if (picture.isValid())
-            g.drawImage(picture, 0, 0, (int) ((float) picture.getWidth() * s), (int) ((float) picture.getHeight() * s),
-                        0, 0, picture.getWidth(), picture.getHeight());
-    }
+    ManagerPageParts::paintBackground(g, s, "preset_manager_panels_png");
 
     const juce::Rectangle<float> treeArea(146.0f * s, 244.0f * s, 441.0f * s, 342.0f * s);
     g.setColour(juce::Colours::white);
@@ -220,11 +191,8 @@ void PresetManagerPage::paint(juce::Graphics& g)
 
 void PresetManagerPage::followScale()
 {
-    const float wanted = WidgetEnvironment::current().getGuiScale();
-    if (scale == wanted)
+    if (! ManagerPageParts::followGuiScale(*this))
         return;
-    scale = wanted;
-    CorvaneLookAndFeel::getInstance().scale = wanted;
     resized();
     repaint();
 }
@@ -241,9 +209,7 @@ void PresetManagerPage::buttonClicked(juce::Button* button)
 void PresetManagerPage::browserRootChanged(const juce::File& newRoot)
 {
     manager.setPresetFolder(newRoot);
-    for (auto* child : mFileBrowser->getChildren())
-        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
-            pathBox->setTooltip(newRoot.getFullPathName());
+    ManagerPageParts::setPathTooltip(*mFileBrowser, newRoot);
 }
 
 juce::Array<FileEntry> PresetManagerPage::treeSelection() const

@@ -178,6 +178,7 @@ private:
     void resetUnitListDropState();
     void trashDropped(bool fromUnitList);
     bool isOverTree(juce::Point<int> pagePosition) const;
+    bool startedInUnitList(const juce::MouseEvent& e) const;
     /** Runs a dialog with the tick stopped, which then runs every 5 ms; false when the page went
         meanwhile. */
     bool withTickStopped(const std::function<void()>& dialog);

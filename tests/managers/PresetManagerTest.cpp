@@ -507,22 +507,11 @@ TEST(PresetManager, TheTreeFolderUnderTheMouseIsWhereUnitPresetsAreSaved)
     EXPECT_EQ(p.presets->saveDestinationAt(rowPosition(p.session.presetFolder.getChildFile("Loose.top"))), p.session.presetFolder);
     const auto belowTheRows = p.presets->getLocalPoint(tree, juce::Point<int>(20, tree->getHeight() - 4));
     EXPECT_EQ(p.presets->saveDestinationAt(belowTheRows), p.session.presetFolder);
-}
 
-namespace
-{
-void writeSnapshot(juce::Component& page, const juce::String& name)
-{
-    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
-    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream(snapshot, out);
+    // Another root for the tree is the program's preset folder from now on.
+    p.presets->mFileBrowser->setRoot(odd);
+    EXPECT_EQ(p.manager.presetFolder, odd);
 }
-} // namespace
 
 // The page as a player sees it, written to build/pages for review: both twins with a folder of
 // presets open in the tree, files selected and dragged over the unit list, a batch under way.
@@ -568,6 +557,6 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         p.presets->mProgressBar->setVisible(true);
         p.presets->mTotalProgressLabel->setVisible(true);
         pumpUntil([] { return false; }, 150);
-        writeSnapshot(*p.presets, p.twoChannel ? "zt_preset_manager.png" : "pelka_preset_manager.png");
+        writePageSnapshot(*p.presets, p.twoChannel ? "zt_preset_manager.png" : "pelka_preset_manager.png");
     }
 }

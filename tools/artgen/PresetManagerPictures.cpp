@@ -58,15 +58,6 @@ void presetManagerPanels(juce::Graphics& g, const Frame&)
          juce::Justification::centred, 0.3f);
 }
 
-void arrow(juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float width, juce::Colour colour)
-{
-    juce::Path p;
-    p.addArrow({ from, to }, width, width * 2.6f, width * 2.0f);
-    glow(g, p, colour.withAlpha(0.45f), 3);
-    g.setColour(colour);
-    g.fillPath(p);
-}
-
 /** A preset file going into the unit's numbered slots, and a slot coming back as a file. */
 void presetDragAndDrop(juce::Graphics& g, const Frame& f)
 {
@@ -106,8 +97,8 @@ void presetDragAndDrop(juce::Graphics& g, const Frame& f)
         g.fillRect(unit.getX() + s * 0.11f, y - 0.7f, unit.getWidth() - s * 0.15f, 1.6f);
     }
 
-    arrow(g, { s * 0.36f, s * 0.27f }, { s * 0.80f, s * 0.27f }, 4.0f, palette::amber);
-    arrow(g, { s * 0.50f, s * 0.70f }, { s * 0.10f, s * 0.70f }, 4.0f, palette::iceDim.brighter(0.6f));
+    glowingArrow(g, { s * 0.36f, s * 0.27f }, { s * 0.80f, s * 0.27f }, 4.0f, palette::amber);
+    glowingArrow(g, { s * 0.50f, s * 0.70f }, { s * 0.10f, s * 0.70f }, 4.0f, palette::iceDim.brighter(0.6f));
 }
 } // namespace
 
