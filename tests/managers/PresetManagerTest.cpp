@@ -560,3 +560,56 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         writePageSnapshot(*p.presets, p.twoChannel ? "zt_preset_manager.png" : "pelka_preset_manager.png");
     }
 }
+
+// A unit that stops answering, or goes away, ends the batch with a message: the page is given
+// back rather than waiting for ever.
+TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
+{
+    juce::int64 fakeNow = 1000000;
+    const std::pair<const char*, juce::String> cases[] = {
+        { "silent", "Your Corvane device did not answer.\nThe transfer has been stopped." },
+        { "gone", "The connection with your Corvane device was lost.\nThe transfer has been stopped." },
+    };
+    for (const auto& [what, message] : cases)
+    {
+        PresetPage p;
+        ASSERT_TRUE(p.start());
+        p.emulated->setSilent(true);
+        p.manager.clock = [&] { return fakeNow; };
+        p.presets->mUnitList->selectRangeOfRows(1, 2);
+        p.dialogs->answers.push_back(true);
+        p.presets->confirmResetOrErase(true);
+        ASSERT_TRUE(pumpUntil([&] { return ! p.presets->mUnitList->isEnabled(); })) << what;
+        if (juce::String(what) == "gone")
+            p.state.linkLost.store(true);
+        ASSERT_TRUE(pumpUntil([&] {
+            fakeNow += 1000;
+            return ! p.dialogs->titles("tell").isEmpty();
+        }, 20000)) << what;
+        EXPECT_EQ(p.dialogs->shown.back().message, message) << what;
+        EXPECT_TRUE(p.presets->mTransferQueue.isEmpty()) << what;
+        EXPECT_TRUE(pumpUntil([&] { return p.presets->mUnitList->isEnabled(); })) << what;
+    }
+}
+
+// A save into a folder opened in the tree leaves it open, with the new file in it.
+TEST(PresetManager, TheTreeKeepsItsOpenFoldersAcrossASave)
+{
+    PresetPage p;
+    const auto live = p.session.presetFolder.getChildFile("Live");
+    live.createDirectory();
+    writeSingleTop(live.getChildFile("Opener.top"), 1);
+    writeSingleTop(p.session.presetFolder.getChildFile("Loose.top"), 2);
+    ASSERT_TRUE(p.start());
+    auto* tree = p.presets->getFileTree();
+    p.selectInTree({ live });
+    tree->getSelectedItem(0)->setOpen(true);
+    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 3; }));
+
+    p.presets->mUnitList->selectRow(5);
+    p.presets->queueSaveBatch(live);
+    ASSERT_TRUE(p.batchEnds());
+    EXPECT_TRUE(live.getChildFile("Sound 5.top").existsAsFile());
+    EXPECT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeRestorePending; }));
+    EXPECT_TRUE(tree->getItemOnRow(0)->isOpen());
+}
