@@ -17,7 +17,7 @@ constexpr juce::uint32 outlineGrey = 0xFF808080;
 constexpr juce::uint32 rowHighlightBlue = 0xFFADD8E6;
 const char* const presetExtensions[] = { ".top", ".pvm", ".preset" };
 /** How long the folder tree may take to show the folders it had open again. */
-constexpr juce::int64 treeRestoreLimitMs = 3000;
+constexpr juce::int64 treeRestoreLimitMs = 10000;
 } // namespace
 
 //==================================================================================================

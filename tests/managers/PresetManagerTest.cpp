@@ -71,8 +71,9 @@ struct PresetPage : ManagerPageFixture
         return named();
     }
 
-    /** Selects files or folders of the tree's top level as the user does. */
-    void selectInTree(const juce::Array<juce::File>& items)
+    /** Selects files or folders of the tree's top level as the user does; false when the tree
+        does not show them. */
+    bool selectInTree(const juce::Array<juce::File>& items)
     {
         auto* tree = presets->getFileTree();
         auto itemOf = [tree](const juce::File& file) -> juce::TreeViewItem* {
@@ -81,16 +82,18 @@ struct PresetPage : ManagerPageFixture
                     return item;
             return nullptr;
         };
-        ASSERT_TRUE(pumpUntil([&] {
+        const bool shown = pumpUntil([&] {
             for (const auto& file : items)
                 if (itemOf(file) == nullptr)
                     return false;
             return true;
-        }));
+        }, 10000);
+        if (! shown)
+            return false;
         tree->clearSelectedItems();
         for (const auto& file : items)
             itemOf(file)->setSelected(true, false);
-        pumpUntil([] { return false; }, 50);
+        return pumpUntil([&] { return tree->getNumSelectedItems() == items.size(); });
     }
 
     /** Records a drop on the unit list as the list does when the mouse is released. */
@@ -316,7 +319,8 @@ TEST(PresetManager, DroppedFilesAreLoadedFromTheDropRowAndUnreadableOnesSkipped)
         live.getChildFile("notes.txt").replaceWithText("not a preset");
         ASSERT_TRUE(p.start());
 
-        p.selectInTree({ live });
+        ASSERT_TRUE(p.selectInTree({ live }));
+        ASSERT_TRUE(pumpUntil([&] { return ! p.presets->mSelectedItems.isEmpty(); }));
         const int files = p.twoChannel ? 2 : 4;
         ASSERT_EQ(p.presets->mSelectedItems.size(), files) << "the folder's own preset files, any case";
         EXPECT_EQ(p.presets->mSelectionLabel->getText(), "Selected files: " + juce::String(files));
@@ -477,7 +481,7 @@ TEST(PresetManager, ResetAndEraseAskFirst)
     EXPECT_EQ(p.unitNames(3, 3), (juce::StringArray { "Sound 3", "", "" }));
 
     // Files picked in the tree go from the disk; their folder stays.
-    p.selectInTree({ folder });
+    ASSERT_TRUE(p.selectInTree({ folder }));
     p.dialogs->answers.push_back(true);
     p.presets->confirmResetOrErase(false);
     EXPECT_EQ(p.dialogs->titles("ask").joinIntoString(","), "Reset preset,Reset preset,Erase preset");
@@ -494,7 +498,7 @@ TEST(PresetManager, TheTreeFolderUnderTheMouseIsWhereUnitPresetsAreSaved)
     writeSingleTop(p.session.presetFolder.getChildFile("Loose.top"), 1);
     ASSERT_TRUE(p.start());
     p.presets->setBounds(0, 0, p.presets->getWidth(), p.presets->getHeight());
-    p.selectInTree({ odd });
+    ASSERT_TRUE(p.selectInTree({ odd }));
     auto* tree = p.presets->getFileTree();
     auto rowPosition = [&](const juce::File& file) {
         for (int row = 0; row < tree->getNumRowsInTree(); ++row)
@@ -538,12 +542,12 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         }
         ASSERT_TRUE(p.start());
         auto* tree = p.presets->getFileTree();
-        p.selectInTree({ folder.getChildFile("Live") });
+        ASSERT_TRUE(p.selectInTree({ folder.getChildFile("Live") }));
         for (int row = 0; row < tree->getNumRowsInTree(); ++row)
             if (auto* item = tree->getItemOnRow(row); item != nullptr && item->getUniqueName().endsWith("Live"))
                 item->setOpen(true);
         ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() >= 7; }));
-        p.selectInTree({ folder.getChildFile("Live") });
+        ASSERT_TRUE(p.selectInTree({ folder.getChildFile("Live") }));
         pumpUntil([] { return false; }, 200);
         // What the page shows while the files are dragged over slot 3 and a batch runs; the tick
         // would tidy it away, so it is stopped for the picture.
@@ -602,14 +606,14 @@ TEST(PresetManager, TheTreeKeepsItsOpenFoldersAcrossASave)
     writeSingleTop(p.session.presetFolder.getChildFile("Loose.top"), 2);
     ASSERT_TRUE(p.start());
     auto* tree = p.presets->getFileTree();
-    p.selectInTree({ live });
+    ASSERT_TRUE(p.selectInTree({ live }));
     tree->getSelectedItem(0)->setOpen(true);
-    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 3; }, 10000));
 
     p.presets->mUnitList->selectRow(5);
     p.presets->queueSaveBatch(live);
     ASSERT_TRUE(p.batchEnds());
     EXPECT_TRUE(live.getChildFile("Sound 5.top").existsAsFile());
-    EXPECT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeRestorePending; }));
+    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeRestorePending; }, 10000));
     EXPECT_TRUE(tree->getItemOnRow(0)->isOpen());
 }

@@ -8,7 +8,8 @@ PictureList allPictures()
     for (auto family : { buttonPictures, iconPictures, framePictures, animationPictures, knobPictures,
                          meterPictures, microphonePictures, cabinetPictures, roomPictures, switchPictures,
                          browserPictures, powerAmpPictures, simulationPagePictures,
-                         memoryManagerPictures, unitPagePictures, presetManagerPictures })
+                         memoryManagerPictures, unitPagePictures, arcadeRackPictures, arcadeCasePictures,
+                         arcadeStagePictures, presetManagerPictures })
         for (auto& recipe : family())
             all.push_back(std::move(recipe));
     return all;
