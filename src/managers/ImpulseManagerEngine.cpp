@@ -76,19 +76,7 @@ void ImpulseManagerPage::tick()
 
 void ImpulseManagerPage::followTreeState()
 {
-    if (! mTreeStateSaved)
-        return;
-    auto* tree = getFileTree();
-    if (tree == nullptr || mTreeState == nullptr)
-    {
-        mTreeStateSaved = false;
-        return;
-    }
-    const auto current = tree->getOpennessState(false);
-    if (current != nullptr && current->isEquivalentTo(mTreeState.get(), false))
-        mTreeStateSaved = false;
-    else
-        tree->restoreOpennessState(*mTreeState, false);
+    mTreeKeeper.follow(getFileTree(), manager.now());
 }
 
 void ImpulseManagerPage::showWelcomeWindow()

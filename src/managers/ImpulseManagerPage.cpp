@@ -46,14 +46,6 @@ bool ImpulseManagerPage::UserIRFileFilter::isFileSuitable(const juce::File& file
 }
 
 //==================================================================================================
-juce::Label* ImpulseManagerPage::addLabel(std::unique_ptr<juce::Label>& member, const juce::String& name,
-                                          const juce::String& text)
-{
-    member = ManagerPageParts::makeLabel(name, text);
-    addAndMakeVisible(*member);
-    return member.get();
-}
-
 void ImpulseManagerPage::setButtonImages(juce::ImageButton& button, const char* normal, const char* down)
 {
     const auto up = loadResourceImageOrStandIn(normal, 112, 26);
@@ -93,33 +85,24 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
 {
     // 1. Page state.
     mLabelFont = makeResourceFont("corvane_sans_0", 18.0f);
-    mTreeState = std::make_unique<juce::XmlElement>("user_impulse_file_tree_state");
     scale = WidgetEnvironment::current().getGuiScale();
 
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
-    lookAndFeel.scale = scale;
-    lookAndFeel.setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour(0xFFADD8E6));
     lookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colours::white.withAlpha((juce::uint8) 230));
     lookAndFeel.setColour(juce::BubbleComponent::backgroundColourId, juce::Colour(0xFF0E345A));
-    setLookAndFeel(&lookAndFeel);
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    ManagerPageParts::useManagerLookAndFeel(*this, scale);
 
     // 2. Children.
-    addLabel(mComputerListLabel, "Local cabinets label", {});
-    addLabel(mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
-    addLabel(mStatusLabel, "Status label", {})->setVisible(false);
-    addLabel(mBankLabel, "Bank label", "BANK :")->setJustificationType(juce::Justification::centredLeft);
+    ManagerPageParts::addLabel(*this, mComputerListLabel, "Local cabinets label", {});
+    ManagerPageParts::addLabel(*this, mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
+    ManagerPageParts::addLabel(*this, mStatusLabel, "Status label", {})->setVisible(false);
+    ManagerPageParts::addLabel(*this, mBankLabel, "Bank label", "BANK :")->setJustificationType(juce::Justification::centredLeft);
 
-    auto addImage = [this](std::unique_ptr<juce::ImageComponent>& member, const char* name, const char* picture,
-                           int w, int h) {
-        member = ManagerPageParts::makePicture(name, picture, w, h);
-        addAndMakeVisible(*member);
-    };
-    addImage(mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
-    addImage(mDragDropImage, "Drag Drop Image Comp", "dragdrop4_png", 112, 112);
-    addImage(mTrashImage, "Trash Image Comp", "trash_png", 96, 96);
+    ManagerPageParts::addPicture(*this, mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
+    ManagerPageParts::addPicture(*this, mDragDropImage, "Drag Drop Image Comp", "dragdrop4_png", 112, 112);
+    ManagerPageParts::addPicture(*this, mTrashImage, "Trash Image Comp", "trash_png", 96, 96);
 
-    ManagerPageParts::styleActionDisplay(*addLabel(mActionLabel, "Action", {}));
+    ManagerPageParts::styleActionDisplay(*ManagerPageParts::addLabel(*this, mActionLabel, "Action", {}));
 
     mCabinetBankButton = makeImageButton("cab mic button", cabinetBankPictureOn.toRawUTF8(),
                                          cabinetBankPictureOnDown.toRawUTF8(), "Manage your Quorle cabinets");
@@ -130,12 +113,12 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     }
     mCloseButton = makeImageButton("Close button", "btn_quit_png", "btn_quit_pressed_png", "Quit the Memory Manager");
 
-    addLabel(mFileProgressLabel, "File Progress Label", {})->setVisible(false);
+    ManagerPageParts::addLabel(*this, mFileProgressLabel, "File Progress Label", {})->setVisible(false);
     if (traits.hasTotalProgressLabel)
-        addLabel(mTotalProgressLabel, "Total Progress Label", "Total Progress")->setVisible(false);
-    addLabel(mRemainingTimeLabel, "Remaining time Label", {});
-    addLabel(mDeviceLabel, "Corvane device Label", unit.getDeviceTitle());
-    addLabel(mEmptySlotLabel, "Empty slot Label", {});
+        ManagerPageParts::addLabel(*this, mTotalProgressLabel, "Total Progress Label", "Total Progress")->setVisible(false);
+    ManagerPageParts::addLabel(*this, mRemainingTimeLabel, "Remaining time Label", {});
+    ManagerPageParts::addLabel(*this, mDeviceLabel, "Corvane device Label", unit.getDeviceTitle());
+    ManagerPageParts::addLabel(*this, mEmptySlotLabel, "Empty slot Label", {});
 
     mComputerList = std::make_unique<CorvaneListBox>(false, false, false, false, -1);
     mComputerList->setColour(juce::ListBox::outlineColourId, juce::Colour(outlineGrey));

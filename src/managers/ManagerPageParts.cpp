@@ -1,5 +1,6 @@
 #include "managers/ManagerPageParts.h"
 
+#include "widgets/CorvaneListBox.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -19,12 +20,36 @@ std::unique_ptr<juce::Label> makeLabel(const juce::String& name, const juce::Str
     return label;
 }
 
+juce::Label* addLabel(juce::Component& page, std::unique_ptr<juce::Label>& member, const juce::String& name,
+                      const juce::String& text)
+{
+    member = makeLabel(name, text);
+    page.addAndMakeVisible(*member);
+    return member.get();
+}
+
 std::unique_ptr<juce::ImageComponent> makePicture(const juce::String& name, const char* resource, int w, int h)
 {
     auto picture = std::make_unique<juce::ImageComponent>(name);
     picture->setImage(loadResourceImageOrStandIn(resource, w, h), juce::RectanglePlacement::stretchToFit);
     picture->setInterceptsMouseClicks(false, false);
     return picture;
+}
+
+void addPicture(juce::Component& page, std::unique_ptr<juce::ImageComponent>& member, const juce::String& name,
+                const char* resource, int w, int h)
+{
+    member = makePicture(name, resource, w, h);
+    page.addAndMakeVisible(*member);
+}
+
+void useManagerLookAndFeel(juce::Component& page, float scale)
+{
+    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
+    lookAndFeel.scale = scale;
+    lookAndFeel.setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour(0xFFADD8E6));
+    page.setLookAndFeel(&lookAndFeel);
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
 }
 
 void styleActionDisplay(juce::Label& label)
@@ -52,6 +77,67 @@ void setPathTooltip(juce::FileBrowserComponent& browser, const juce::File& folde
     for (auto* child : browser.getChildren())
         if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
             pathBox->setTooltip(folder.getFullPathName());
+}
+
+juce::Array<juce::File> filesOfSelection(const juce::FileBrowserComponent& browser, const juce::File& root,
+                                         const std::function<bool(const juce::File&)>& accept, bool* endedAtRoot)
+{
+    juce::Array<juce::File> files;
+    if (endedAtRoot != nullptr)
+        *endedAtRoot = false;
+    for (int i = 0; i < browser.getNumSelectedFiles(); ++i)
+    {
+        const auto item = browser.getSelectedFile(i);
+        if (item == root)
+        {
+            if (endedAtRoot != nullptr)
+                *endedAtRoot = true;
+            break;
+        }
+        if (item.existsAsFile())
+        {
+            if (accept(item))
+                files.add(item);
+        }
+        else if (item.isDirectory())
+        {
+            auto inside = item.findChildFiles(juce::File::findFiles, false);
+            inside.sort();
+            for (const auto& file : inside)
+                if (accept(file))
+                    files.add(file);
+        }
+    }
+    return files;
+}
+
+juce::String dragDescription(int n)
+{
+    juce::String description;
+    for (int i = 0; i < n; ++i)
+        description << i << ' ';
+    return description;
+}
+
+void resetDropState(CorvaneListBox& list)
+{
+    list.insertMode = false;
+    list.dropped = false;
+    list.internalMove = false;
+    list.deselectAllRows();
+    list.dropRange.clear();
+    list.repaint();
+}
+
+bool runWithTickStopped(juce::Component& page, const std::function<void(bool)>& tick, const std::function<void()>& dialog)
+{
+    juce::Component::SafePointer<juce::Component> self(&page);
+    tick(false);
+    dialog();
+    if (self == nullptr)
+        return false;
+    tick(true);
+    return true;
 }
 
 void paintBackground(juce::Graphics& g, float s, const char* panels)

@@ -5,6 +5,7 @@
 #include "managers/PresetManagerPage.h"
 
 #include "app/MainComponent.h"
+#include "managers/ManagerPageParts.h"
 
 namespace zavori
 {
@@ -16,13 +17,12 @@ constexpr int dragImageFadeMs = 250;
 
 bool PresetManagerPage::withTickStopped(const std::function<void()>& dialog)
 {
-    juce::WeakReference<PresetManagerPage> self(this);
-    stopTimer();
-    dialog();
-    if (self == nullptr)
-        return false;
-    startTimer(questionTickMs);
-    return true;
+    return ManagerPageParts::runWithTickStopped(*this, [this](bool run) {
+        if (run)
+            startTimer(questionTickMs);
+        else
+            stopTimer();
+    }, dialog);
 }
 
 void PresetManagerPage::clearDropHighlight()
@@ -31,22 +31,13 @@ void PresetManagerPage::clearDropHighlight()
     mUnitList->repaint();
 }
 
-void PresetManagerPage::resetUnitListDropState()
-{
-    mUnitList->insertMode = false;
-    mUnitList->dropped = false;
-    mUnitList->internalMove = false;
-    mUnitList->deselectAllRows();
-    clearDropHighlight();
-}
-
 void PresetManagerPage::refuseForCapacity()
 {
     if (withTickStopped([&] {
             dialogs->tell("Warning", "This operation is not permitted!\nYou can store up to " + juce::String(traits.capacity)
                                          + " presets in your Corvane device.");
         }))
-        resetUnitListDropState();
+        ManagerPageParts::resetDropState(*mUnitList);
 }
 
 //==================================================================================================
@@ -65,7 +56,7 @@ void PresetManagerPage::handleUnitListDrop()
     }
     else if (list.dragFromSelf)
     {
-        resetUnitListDropState();
+        ManagerPageParts::resetDropState(*mUnitList);
     }
     else
     {
@@ -100,7 +91,7 @@ void PresetManagerPage::queueMoveOrCopy(int d, bool move)
     }
     if (atOrAbove && atOrBelow)
     {
-        resetUnitListDropState();
+        ManagerPageParts::resetDropState(*mUnitList);
         return;
     }
 
@@ -120,7 +111,7 @@ void PresetManagerPage::queueMoveOrCopy(int d, bool move)
             return;
         if (! yes)
         {
-            resetUnitListDropState();
+            ManagerPageParts::resetDropState(*mUnitList);
             return;
         }
     }
@@ -148,7 +139,7 @@ void PresetManagerPage::queueLoad(int d)
     const int c = traits.capacity;
     if (n == 0)
     {
-        resetUnitListDropState();
+        ManagerPageParts::resetDropState(*mUnitList);
         return;
     }
     if (n > c || n > c - d)
@@ -166,7 +157,7 @@ void PresetManagerPage::queueLoad(int d)
     clearDropHighlight();
     if (! yes)
     {
-        resetUnitListDropState();
+        ManagerPageParts::resetDropState(*mUnitList);
         return;
     }
     for (int i = 0; i < n; ++i)

@@ -5,7 +5,6 @@
 
 #include "app/MainComponent.h"
 #include "managers/ManagerPageParts.h"
-#include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -14,10 +13,7 @@ namespace zavori
 namespace
 {
 constexpr juce::uint32 outlineGrey = 0xFF808080;
-constexpr juce::uint32 rowHighlightBlue = 0xFFADD8E6;
 const char* const presetExtensions[] = { ".top", ".pvm", ".preset" };
-/** How long the folder tree may take to show the folders it had open again. */
-constexpr juce::int64 treeRestoreLimitMs = 10000;
 } // namespace
 
 //==================================================================================================
@@ -33,41 +29,24 @@ bool PresetManagerPage::PresetFileFilter::isFileSuitable(const juce::File& file)
 }
 
 //==================================================================================================
-juce::Label* PresetManagerPage::addLabel(std::unique_ptr<juce::Label>& member, const juce::String& name,
-                                         const juce::String& text)
-{
-    member = ManagerPageParts::makeLabel(name, text);
-    addAndMakeVisible(*member);
-    return member.get();
-}
-
 PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServices& s)
     : traits(t), unit(s.unit), session(s.session), manager(s.manager),
       files(PresetFileIO::create(t.twoInstanceFiles, s.manager.getPresetUnitAccess(), s.manager.getPresetSender())),
       dialogs(std::make_unique<CorvaneManagerDialogs>(*this))
 {
-    mTreeState = std::make_unique<juce::XmlElement>("preset_file_tree_state");
     scale = WidgetEnvironment::current().getGuiScale();
+    ManagerPageParts::useManagerLookAndFeel(*this, scale);
 
-    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
-    lookAndFeel.scale = scale;
-    lookAndFeel.setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour(rowHighlightBlue));
-    setLookAndFeel(&lookAndFeel);
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    using ManagerPageParts::addLabel;
+    using ManagerPageParts::addPicture;
+    addPicture(*this, mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
+    addPicture(*this, mDragDropImage, "Drag Drop Image Comp", "dragdrop3_png", 112, 112);
+    addPicture(*this, mTrashImage, "Trash Image Comp", "trash_png", 96, 96);
 
-    auto addImage = [this](std::unique_ptr<juce::ImageComponent>& member, const char* name, const char* picture,
-                           int w, int h) {
-        member = ManagerPageParts::makePicture(name, picture, w, h);
-        addAndMakeVisible(*member);
-    };
-    addImage(mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
-    addImage(mDragDropImage, "Drag Drop Image Comp", "dragdrop3_png", 112, 112);
-    addImage(mTrashImage, "Trash Image Comp", "trash_png", 96, 96);
-
-    addLabel(mComputerListLabel, "Local Quorle presets", "Local Quorle presets");
-    addLabel(mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
-    ManagerPageParts::styleActionDisplay(*addLabel(mActionLabel, "Action", {}));
-    addLabel(mTotalProgressLabel, "Total progress label", "Total Progress")
+    addLabel(*this, mComputerListLabel, "Local Quorle presets", "Local Quorle presets");
+    addLabel(*this, mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
+    ManagerPageParts::styleActionDisplay(*addLabel(*this, mActionLabel, "Action", {}));
+    addLabel(*this, mTotalProgressLabel, "Total progress label", "Total Progress")
         ->setJustificationType(juce::Justification::centredLeft);
 
     mCloseButton = std::make_unique<juce::ImageButton>("Close button");
@@ -103,7 +82,7 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
     mProgressBar = std::make_unique<juce::ProgressBar>(mTotalProgress);
     addAndMakeVisible(*mProgressBar);
 
-    addLabel(mDeviceLabel, "Corvane device label", "Corvane");
+    addLabel(*this, mDeviceLabel, "Corvane device label", "Corvane");
     mDeviceLabel->setText(unit.getDeviceTitle(), juce::dontSendNotification);
 
     mProgressBar->setVisible(false);
@@ -152,8 +131,8 @@ void PresetManagerPage::resized()
     if (auto* tree = getFileTree())
         tree->setItemHeight(rowHeight);
 
-    setScaledBounds(mFileBrowser.get(), 146, 216, 448, 368);
-    setScaledBounds(mUnitList.get(), 960, 220, 440, 366);
+    setScaledBoundsRect(mFileBrowser.get(), traits.browserBounds);
+    setScaledBoundsRect(mUnitList.get(), traits.unitListBounds);
     mUnitList->setRowHeight(rowHeight);
     mUnitList->getViewport()->setSingleStepSizes(0, traits.scrollsByRow ? rowHeight : (int) (8.0f * scale));
     mUnitList->getViewport()->setScrollBarThickness((int) ((float) rowHeight * 0.75f));
@@ -212,51 +191,30 @@ void PresetManagerPage::browserRootChanged(const juce::File& newRoot)
     ManagerPageParts::setPathTooltip(*mFileBrowser, newRoot);
 }
 
-juce::Array<FileEntry> PresetManagerPage::treeSelection() const
+juce::Array<FileEntry> PresetManagerPage::treeSelection(bool* endedAtRoot) const
 {
     juce::Array<FileEntry> entries;
-    auto addFile = [&](const juce::File& file) {
+    const auto accept = [this](const juce::File& file) { return mFileFilter->isFileSuitable(file); };
+    for (const auto& file : ManagerPageParts::filesOfSelection(*mFileBrowser, session.getPresetFolder(), accept, endedAtRoot))
+    {
         FileEntry entry;
         entry.name = file.getFileName();
         entry.kind = traits.rowKind;
         entry.file = file;
         entries.add(entry);
-    };
-
-    const auto root = session.getPresetFolder();
-    for (int i = 0; i < mFileBrowser->getNumSelectedFiles(); ++i)
-    {
-        const auto item = mFileBrowser->getSelectedFile(i);
-        // The whole preset folder is never taken in at once.
-        if (item == root)
-            break;
-        if (item.existsAsFile())
-        {
-            if (mFileFilter->isFileSuitable(item))
-                addFile(item);
-        }
-        else if (item.isDirectory())
-        {
-            auto inside = item.findChildFiles(juce::File::findFiles, false);
-            inside.sort();
-            for (const auto& file : inside)
-                if (mFileFilter->isFileSuitable(file))
-                    addFile(file);
-        }
     }
     return entries;
 }
 
 void PresetManagerPage::selectionChanged()
 {
-    mSelectedItems = treeSelection();
+    bool endedAtRoot = false;
+    mSelectedItems = treeSelection(&endedAtRoot);
     const int n = mSelectedItems.size();
-    // The unit list counts the dragged files by the blank-separated numbers.
-    juce::String description;
-    for (int i = 0; i < n; ++i)
-        description << i << ' ';
-    if (auto* tree = getFileTree())
-        tree->setDragAndDropDescription(description);
+    // Stopped at the preset folder itself: the drag description stays as it was.
+    if (! endedAtRoot)
+        if (auto* tree = getFileTree())
+            tree->setDragAndDropDescription(ManagerPageParts::dragDescription(n));
     mSelectionLabel->setText("Selected files: " + juce::String(n), juce::dontSendNotification);
 }
 
@@ -281,23 +239,11 @@ void PresetManagerPage::fillUnitList()
 }
 
 //==================================================================================================
-void PresetManagerPage::saveTreeState()
-{
-    auto* tree = getFileTree();
-    if (mTreeStateSaved || tree == nullptr)
-        return;
-    mTreeScrollY = tree->getViewport()->getViewPositionY();
-    mFileBrowser->deselectAllFiles();
-    if (auto state = tree->getOpennessState(false))
-        mTreeState = std::move(state);
-    mTreeStateSaved = true;
-}
-
 void PresetManagerPage::treeContentChanged()
 {
     if (traits.keepsTreeState)
     {
-        saveTreeState();
+        mTreeKeeper.save(*mFileBrowser, getFileTree());
         mTreeRefreshRequested = true;
     }
     else
@@ -308,32 +254,11 @@ void PresetManagerPage::treeContentChanged()
 
 void PresetManagerPage::followTreeState()
 {
-    auto* tree = getFileTree();
-    if (tree == nullptr)
-        return;
-    if (mTreeRestorePending)
+    mTreeKeeper.follow(getFileTree(), manager.now());
+    // A refresh asked for before anything was recorded waits for a recorded state.
+    if (mTreeRefreshRequested && mTreeKeeper.isSaved())
     {
-        // Sub-folders are read in the background after a refresh: the state is applied again
-        // until the tree shows every folder open that was open.
-        const auto current = tree->getOpennessState(false);
-        const bool restored = current != nullptr && current->isEquivalentTo(mTreeState.get(), false);
-        if (restored || manager.now() - treeRestoreStart > treeRestoreLimitMs)
-        {
-            mTreeRestorePending = false;
-            tree->getViewport()->setViewPosition(0, mTreeScrollY);
-            mTreeStateSaved = false;
-        }
-        else
-        {
-            tree->restoreOpennessState(*mTreeState, false);
-        }
-    }
-    if (mTreeRefreshRequested && mTreeStateSaved)
-    {
-        mFileBrowser->refresh();
-        mTreeRestorePending = true;
-        treeRestoreStart = manager.now();
-        tree->restoreOpennessState(*mTreeState, false);
+        mTreeKeeper.refresh(*mFileBrowser, getFileTree(), manager.now());
         mTreeRefreshRequested = false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "managers/FolderTreeKeeper.h"
 #include "managers/ManagerDialogs.h"
 #include "managers/ManagerServices.h"
 #include "managers/PresetFileIO.h"
@@ -127,10 +128,11 @@ public:
     /** The files of the batch under way that could not be read or written. */
     juce::StringArray mFailedFiles;
 
-    // Keeping the folder tree's open folders and scroll position across a refresh.
-    bool mTreeRestorePending = false, mTreeStateSaved = false, mTreeRefreshRequested = false;
-    std::unique_ptr<juce::XmlElement> mTreeState;
-    int mTreeScrollY = 0;
+    /** The folder tree's open folders and scroll position, kept across the refresh that shows
+        the files a batch saved or erased. */
+    FolderTreeKeeper mTreeKeeper { "preset_file_tree_state" };
+    /** The tree is refreshed once the batch under way ends. */
+    bool mTreeRefreshRequested = false;
 
     // The children, in creation order.
     std::unique_ptr<juce::ImageComponent> mLcdImage, mDragDropImage, mTrashImage;
@@ -144,13 +146,11 @@ public:
 
 private:
     // Construction, layout and the lists (PresetManagerPage.cpp).
-    juce::Label* addLabel(std::unique_ptr<juce::Label>& member, const juce::String& name, const juce::String& text);
     /** The preset files of the tree's selection: selected files, and the files directly inside
         selected folders. */
-    juce::Array<FileEntry> treeSelection() const;
+    juce::Array<FileEntry> treeSelection(bool* endedAtRoot = nullptr) const;
     void followScale();
     void followTreeState();
-    void saveTreeState();
     /** The tree shows what the folder holds now: at once, or once the batch ends when it keeps
         its state. */
     void treeContentChanged();
@@ -175,7 +175,6 @@ private:
     void queueLoad(int dropRow);
     void refuseForCapacity();
     void clearDropHighlight();
-    void resetUnitListDropState();
     void trashDropped(bool fromUnitList);
     bool isOverTree(juce::Point<int> pagePosition) const;
     bool startedInUnitList(const juce::MouseEvent& e) const;
@@ -199,8 +198,6 @@ private:
     bool lastDeviceLost = false;
     /** A drag of unit rows is under way (the page sees its mouse events). */
     bool draggingUnitRows = false;
-    /** When the folder tree's restore began, to give up on folders that are gone. */
-    juce::int64 treeRestoreStart = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetManagerPage)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetManagerPage)

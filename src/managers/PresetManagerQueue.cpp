@@ -6,6 +6,7 @@
 #include "managers/PresetManagerPage.h"
 
 #include "app/MainComponent.h"
+#include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
 #include "widgets/ReplaceDialogComponent.h"
 
@@ -18,7 +19,7 @@ const juce::String welcomeText =
     "The local list (on the left) shows the Corvane preset files on your computer.\n\n"
     "\t\t\tThe Corvane list (on the right) shows the presets on your Corvane device. \n\n"
     "\t\t\tTo load computer presets into your Corvane device, drag them from the local list and drop them on the "
-    "Corvane list. \t\t\tThis will replace the selected presets on your Corvane device. \n\n"
+    "Corvane list. \t\t\tThis will replace the selected presets on the Corvane. \n\n"
     "\t\t\tYou can also drag your device presets to your computer for back up or to use them on other Corvane "
     "devices.";
 
@@ -68,7 +69,7 @@ void PresetManagerPage::timerCallback()
             handleUnitListDrop();
         else
             // Rows dropped onto their own selection: there is nowhere to put them.
-            resetUnitListDropState();
+            ManagerPageParts::resetDropState(*mUnitList);
         return;
     }
 

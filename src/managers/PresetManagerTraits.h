@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace zavori
 {
 /** What tells the two preset-manager pages apart: the single-channel one (Pelka, D.R.X.: 128
@@ -37,6 +39,9 @@ struct PresetManagerTraits
     bool namesEndBatch;
     /** The link's idle watch is kept off the unit while a batch runs. */
     bool marksActivity;
+    /** Design bounds of the folder browser and the unit list. */
+    juce::Rectangle<int> browserBounds;
+    juce::Rectangle<int> unitListBounds;
 };
 
 const PresetManagerTraits& pelkaPresetManagerTraits();

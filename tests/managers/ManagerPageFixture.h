@@ -5,6 +5,7 @@
 #include "managers/ManagerServices.h"
 #include "managers/PelkaImpulseManager.h"
 #include "managers/ZTImpulseManager.h"
+#include "widgets/CorvaneListBox.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -88,6 +89,16 @@ inline void writeImpulseWav(const juce::File& file)
     writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
 }
 
+/** Records a drop on a manager's list as the list does when the mouse is released. */
+inline void recordDrop(CorvaneListBox& list, int row, bool insert, bool fromSelf)
+{
+    list.dropRow = row;
+    list.insertMode = insert;
+    list.dragFromSelf = fromSelf;
+    list.internalMove = fromSelf && row != -1;
+    list.dropped = true;
+}
+
 /** An emulated unit over the real USB link, the program's cabinet sender, and a memory manager
     page of the unit's family built over them with scripted dialogs. */
 struct ManagerPageFixture : FlowPageFixture
@@ -143,16 +154,7 @@ struct ManagerPageFixture : FlowPageFixture
         ASSERT_TRUE(pumpUntil([&] { return page->mComputerList->items.size() == computerCabinets.size(); }));
     }
 
-    /** Records a drop on the unit list as the list does when the mouse is released. */
-    void dropOnUnitList(int row, bool insert, bool fromSelf = false)
-    {
-        auto& list = *page->mUnitList;
-        list.dropRow = row;
-        list.insertMode = insert;
-        list.dragFromSelf = fromSelf;
-        list.internalMove = fromSelf && row != -1;
-        list.dropped = true;
-    }
+    void dropOnUnitList(int row, bool insert, bool fromSelf = false) { recordDrop(*page->mUnitList, row, insert, fromSelf); }
 
     /** Pumps until the batch is over: the unit was asked for its list and the page took it in. */
     bool batchEnds(int timeoutMs = 20000)

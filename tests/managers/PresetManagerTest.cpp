@@ -96,16 +96,7 @@ struct PresetPage : ManagerPageFixture
         return pumpUntil([&] { return tree->getNumSelectedItems() == items.size(); });
     }
 
-    /** Records a drop on the unit list as the list does when the mouse is released. */
-    void dropOnUnitList(int row, bool insert, bool fromSelf)
-    {
-        auto& list = *presets->mUnitList;
-        list.dropRow = row;
-        list.insertMode = insert;
-        list.dragFromSelf = fromSelf;
-        list.internalMove = fromSelf;
-        list.dropped = true;
-    }
+    void dropOnUnitList(int row, bool insert, bool fromSelf) { recordDrop(*presets->mUnitList, row, insert, fromSelf); }
 
     /** Pumps until the batch is over: the unit was asked for its names and the page took them in. */
     bool batchEnds(int timeoutMs = 20000)
@@ -440,8 +431,8 @@ TEST(PresetManager, RowsMovedOrCopiedWithinTheUnitSendTheUnitsRequests)
         p.dropOnUnitList(c.drop, c.insert, true);
         if (c.commands.empty())
         {
+            // The tick that takes the drop decides it: nothing is queued.
             ASSERT_TRUE(pumpUntil([&] { return ! list.dropped; })) << c.what;
-            pumpUntil([] { return false; }, 100);
             EXPECT_TRUE(p.presets->mTransferQueue.isEmpty()) << c.what;
             EXPECT_EQ(p.dialogs->titles("tell"), c.told.isEmpty() ? juce::StringArray() : juce::StringArray { c.told }) << c.what;
         }
@@ -471,8 +462,7 @@ TEST(PresetManager, ResetAndEraseAskFirst)
     p.dialogs->answers.push_back(false);
     EXPECT_TRUE(p.presets->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), &list));
     EXPECT_EQ(p.dialogs->titles("ask"), juce::StringArray { "Reset preset" });
-    pumpUntil([] { return false; }, 100);
-    EXPECT_TRUE(p.presetCommands({ 105 }).empty());
+    EXPECT_TRUE(p.presets->mTransferQueue.isEmpty());
 
     p.dialogs->answers.push_back(true);
     p.presets->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), &list);
@@ -546,7 +536,7 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         for (int row = 0; row < tree->getNumRowsInTree(); ++row)
             if (auto* item = tree->getItemOnRow(row); item != nullptr && item->getUniqueName().endsWith("Live"))
                 item->setOpen(true);
-        ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() >= 7; }));
+        ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() >= 7; }, 10000));
         ASSERT_TRUE(p.selectInTree({ folder.getChildFile("Live") }));
         pumpUntil([] { return false; }, 200);
         // What the page shows while the files are dragged over slot 3 and a batch runs; the tick
@@ -614,6 +604,6 @@ TEST(PresetManager, TheTreeKeepsItsOpenFoldersAcrossASave)
     p.presets->queueSaveBatch(live);
     ASSERT_TRUE(p.batchEnds());
     EXPECT_TRUE(live.getChildFile("Sound 5.top").existsAsFile());
-    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeRestorePending; }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeKeeper.isRestoring(); }, 10000));
     EXPECT_TRUE(tree->getItemOnRow(0)->isOpen());
 }

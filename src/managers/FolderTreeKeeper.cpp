@@ -1,0 +1,46 @@
+#include "managers/FolderTreeKeeper.h"
+
+namespace zavori
+{
+FolderTreeKeeper::FolderTreeKeeper(const juce::String& tag) : state(std::make_unique<juce::XmlElement>(tag)) {}
+
+void FolderTreeKeeper::save(juce::FileBrowserComponent& browser, juce::FileTreeComponent* tree)
+{
+    if (saved)
+        return;
+    browser.deselectAllFiles();
+    if (tree != nullptr)
+    {
+        scrollY = tree->getViewport()->getViewPositionY();
+        if (auto current = tree->getOpennessState(false))
+            state = std::move(current);
+    }
+    saved = true;
+}
+
+void FolderTreeKeeper::refresh(juce::FileBrowserComponent& browser, juce::FileTreeComponent* tree, juce::int64 now)
+{
+    browser.refresh();
+    restoring = true;
+    restoreStart = now;
+    if (tree != nullptr)
+        tree->restoreOpennessState(*state, false);
+}
+
+void FolderTreeKeeper::follow(juce::FileTreeComponent* tree, juce::int64 now)
+{
+    if (! restoring)
+        return;
+    const auto current = tree != nullptr ? tree->getOpennessState(false) : nullptr;
+    const bool shown = current != nullptr && current->isEquivalentTo(state.get(), false);
+    if (tree != nullptr && ! shown && now - restoreStart <= restoreLimitMs)
+    {
+        tree->restoreOpennessState(*state, false);
+        return;
+    }
+    if (tree != nullptr)
+        tree->getViewport()->setViewPosition(0, scrollY);
+    restoring = false;
+    saved = false;
+}
+} // namespace zavori
