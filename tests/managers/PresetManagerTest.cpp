@@ -96,6 +96,20 @@ struct PresetPage : ManagerPageFixture
         return pumpUntil([&] { return tree->getNumSelectedItems() == items.size(); });
     }
 
+    /** Opens a folder of the tree's top level until the tree shows rows rows: while the browser
+        still reads the preset folder, each new batch of its files rebuilds the tree closed. */
+    bool openInTree(const juce::File& folder, int rows)
+    {
+        auto* tree = presets->getFileTree();
+        return pumpUntil([&] {
+            for (int row = 0; row < tree->getNumRowsInTree(); ++row)
+                if (auto* item = tree->getItemOnRow(row); item != nullptr && item->getUniqueName() == folder.getFullPathName()
+                                                          && ! item->isOpen())
+                    item->setOpen(true);
+            return tree->getNumRowsInTree() == rows;
+        }, 10000);
+    }
+
     void dropOnUnitList(int row, bool insert, bool fromSelf) { recordDrop(*presets->mUnitList, row, insert, fromSelf); }
 
     /** Pumps until the batch is over: the unit was asked for its names and the page took them in. */
@@ -533,10 +547,7 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         ASSERT_TRUE(p.start());
         auto* tree = p.presets->getFileTree();
         ASSERT_TRUE(p.selectInTree({ folder.getChildFile("Live") }));
-        for (int row = 0; row < tree->getNumRowsInTree(); ++row)
-            if (auto* item = tree->getItemOnRow(row); item != nullptr && item->getUniqueName().endsWith("Live"))
-                item->setOpen(true);
-        ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() >= 7; }, 10000));
+        ASSERT_TRUE(p.openInTree(folder.getChildFile("Live"), 7));
         ASSERT_TRUE(p.selectInTree({ folder.getChildFile("Live") }));
         pumpUntil([] { return false; }, 200);
         // What the page shows while the files are dragged over slot 3 and a batch runs; the tick
@@ -597,8 +608,7 @@ TEST(PresetManager, TheTreeKeepsItsOpenFoldersAcrossASave)
     ASSERT_TRUE(p.start());
     auto* tree = p.presets->getFileTree();
     ASSERT_TRUE(p.selectInTree({ live }));
-    tree->getSelectedItem(0)->setOpen(true);
-    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 3; }, 10000));
+    ASSERT_TRUE(p.openInTree(live, 3));
 
     p.presets->mUnitList->selectRow(5);
     p.presets->queueSaveBatch(live);
