@@ -2,6 +2,7 @@
 #include "app/ShellTestSupport.h"
 #include "data/DualPreset.h"
 #include "data/SinglePreset.h"
+#include "editors/EditorPageFixture.h"
 #include "managers/PresetManagerPage.h"
 #include "widgets/CorvaneAlertWindow.h"
 
@@ -116,6 +117,9 @@ TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
         ASSERT_TRUE(runMessageLoopUntil([&] { return list.items[9].name.trimEnd().equalsIgnoreCase("Dropped Sound") && list.isEnabled(); },
                                         10000));
         EXPECT_EQ(yes.titles, juce::StringArray { "Replace impulse" });
+        // The program's window as it shows the page, for review.
+        list.selectRow(9);
+        writePageSnapshot(shell.main(), twoChannel ? "zt_preset_manager_program.png" : "pelka_preset_manager_program.png");
 
         // Unit preset 3 dragged onto the tree below its rows: saved into the preset folder.
         list.selectRow(2);

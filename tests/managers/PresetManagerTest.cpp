@@ -96,17 +96,24 @@ struct PresetPage : ManagerPageFixture
         return pumpUntil([&] { return tree->getNumSelectedItems() == items.size(); });
     }
 
-    /** Opens a folder of the tree's top level until the tree shows rows rows: while the browser
-        still reads the preset folder, each new batch of its files rebuilds the tree closed. */
-    bool openInTree(const juce::File& folder, int rows)
+    /** Opens (and selects, when asked) a folder of the tree's top level until the tree shows
+        rows rows: while the browser still reads the preset folder, each new batch of its files
+        rebuilds the tree closed and unselected. */
+    bool openInTree(const juce::File& folder, int rows, bool select = false)
     {
         auto* tree = presets->getFileTree();
         return pumpUntil([&] {
+            bool selected = ! select;
             for (int row = 0; row < tree->getNumRowsInTree(); ++row)
-                if (auto* item = tree->getItemOnRow(row); item != nullptr && item->getUniqueName() == folder.getFullPathName()
-                                                          && ! item->isOpen())
-                    item->setOpen(true);
-            return tree->getNumRowsInTree() == rows;
+                if (auto* item = tree->getItemOnRow(row); item != nullptr && item->getUniqueName() == folder.getFullPathName())
+                {
+                    if (! item->isOpen())
+                        item->setOpen(true);
+                    if (select && ! item->isSelected())
+                        item->setSelected(true, true);
+                    selected = item->isSelected();
+                }
+            return tree->getNumRowsInTree() == rows && selected;
         }, 10000);
     }
 
@@ -546,10 +553,8 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         }
         ASSERT_TRUE(p.start());
         auto* tree = p.presets->getFileTree();
-        ASSERT_TRUE(p.selectInTree({ folder.getChildFile("Live") }));
-        ASSERT_TRUE(p.openInTree(folder.getChildFile("Live"), 7));
-        ASSERT_TRUE(p.selectInTree({ folder.getChildFile("Live") }));
-        pumpUntil([] { return false; }, 200);
+        ASSERT_TRUE(p.openInTree(folder.getChildFile("Live"), 7, true));
+        ASSERT_TRUE(pumpUntil([&] { return p.presets->mSelectedItems.size() == 3; }));
         // What the page shows while the files are dragged over slot 3 and a batch runs; the tick
         // would tidy it away, so it is stopped for the picture.
         p.presets->stopTimer();
@@ -561,7 +566,7 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         p.presets->mTotalProgress = 0.4;
         p.presets->mProgressBar->setVisible(true);
         p.presets->mTotalProgressLabel->setVisible(true);
-        pumpUntil([] { return false; }, 150);
+        pumpUntil([] { return false; }, 150); // the bar's own timer catches up, for the picture
         writePageSnapshot(*p.presets, p.twoChannel ? "zt_preset_manager.png" : "pelka_preset_manager.png");
     }
 }
