@@ -31,8 +31,11 @@ void FolderTreeKeeper::follow(juce::FileTreeComponent* tree, juce::int64 now)
 {
     if (! restoring)
         return;
+    // While the browser still reads the folder, each batch of its files rebuilds the tree's rows
+    // closed: the tree shows the state only once the reading is over.
     const auto current = tree != nullptr ? tree->getOpennessState(false) : nullptr;
-    const bool shown = current != nullptr && current->isEquivalentTo(state.get(), false);
+    const bool shown = current != nullptr && ! tree->directoryContentsList.isStillLoading()
+                       && current->isEquivalentTo(state.get(), false);
     if (tree != nullptr && ! shown && now - restoreStart <= restoreLimitMs)
     {
         tree->restoreOpennessState(*state, false);

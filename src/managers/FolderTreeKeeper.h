@@ -8,8 +8,9 @@ namespace zavori
 {
 /** Keeps a manager page's folder tree as the user left it across a refresh of its browser: the
     folders open and the scroll position. The state is recorded before the folder's content
-    changes; after the refresh it is applied again at every tick until the tree shows it, since
-    the browser reads sub-folders in the background. A folder that went away can never show
+    changes; after the refresh it is applied again at every tick until the browser has read the
+    folder and the tree shows it, since the browser reads the folder and its sub-folders in the
+    background and rebuilds the rows as it goes. A folder that went away can never show
     open again: after restoreLimitMs the keeper stops trying. Message thread only. */
 class FolderTreeKeeper
 {

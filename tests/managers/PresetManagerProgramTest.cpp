@@ -111,11 +111,12 @@ TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
         list.insertMode = false;
         list.dragFromSelf = false;
         list.dropped = true;
-        ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getPreset(9).name.trimEnd().equalsIgnoreCase("Dropped Sound"); }, 20000))
-            << c.manager;
-        EXPECT_EQ(unit->getPreset(9).values[14], 5);
+        // The batch is over once the unit's names are back in the list.
         ASSERT_TRUE(runMessageLoopUntil([&] { return list.items[9].name.trimEnd().equalsIgnoreCase("Dropped Sound") && list.isEnabled(); },
-                                        10000));
+                                        20000))
+            << c.manager;
+        EXPECT_TRUE(unit->getPreset(9).name.trimEnd().equalsIgnoreCase("Dropped Sound"));
+        EXPECT_EQ(unit->getPreset(9).values[14], 5);
         EXPECT_EQ(yes.titles, juce::StringArray { "Replace impulse" });
         // The program's window as it shows the page, for review.
         list.selectRow(9);

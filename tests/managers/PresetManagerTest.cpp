@@ -111,10 +111,15 @@ struct PresetPage : ManagerPageFixture
                         item->setOpen(true);
                     if (select && ! item->isSelected())
                         item->setSelected(true, true);
-                    selected = item->isSelected();
+                    selected = ! select || item->isSelected();
                 }
-            return tree->getNumRowsInTree() == rows && selected;
-        }, 10000);
+            return tree->getNumRowsInTree() == rows && selected && ! tree->directoryContentsList.isStillLoading();
+        }, 10000) || [&] {
+            for (int row = 0; row < tree->getNumRowsInTree(); ++row)
+                if (auto* item = tree->getItemOnRow(row))
+                    ADD_FAILURE() << "row " << row << ": " << item->getUniqueName() << (item->isOpen() ? " open" : "");
+            return false;
+        }();
     }
 
     void dropOnUnitList(int row, bool insert, bool fromSelf) { recordDrop(*presets->mUnitList, row, insert, fromSelf); }
@@ -619,6 +624,6 @@ TEST(PresetManager, TheTreeKeepsItsOpenFoldersAcrossASave)
     p.presets->queueSaveBatch(live);
     ASSERT_TRUE(p.batchEnds());
     EXPECT_TRUE(live.getChildFile("Sound 5.top").existsAsFile());
-    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeKeeper.isRestoring(); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeKeeper.isRestoring(); }, 20000));
     EXPECT_TRUE(tree->getItemOnRow(0)->isOpen());
 }
