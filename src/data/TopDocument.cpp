@@ -1,9 +1,9 @@
 #include "data/TopDocument.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 #include "platform/XmlReading.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace zavori
@@ -160,29 +160,11 @@ juce::String topDocumentToText(const juce::XmlElement& root)
 
 bool writeTopDocument(const juce::XmlElement& root, const juce::File& file)
 {
-    juce::TemporaryFile temporary(file, juce::TemporaryFile::useHiddenFile);
-    bool written = false;
-    {
-        juce::FileOutputStream out(temporary.getFile());
-        if (out.openedOk())
-        {
-            root.writeTo(out, topTextFormat());
-            out.flush();
-            written = out.getStatus().wasOk();
-        }
-    }
-
-    // rename() replaces the target in one step; the old file stays whole until then.
-    if (written)
-        written = std::rename(temporary.getFile().getFullPathName().toRawUTF8(),
-                              file.getFullPathName().toRawUTF8()) == 0;
-
-    if (! written)
+    if (writeFileAtomically(file, topDocumentToText(root)).failed())
     {
         programLog.logPrintf("Cannot write preset file %s", file.getFullPathName());
         return false;
     }
-    file.setReadOnly(false);
     return true;
 }
 } // namespace zavori

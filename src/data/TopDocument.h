@@ -62,8 +62,8 @@ void addTopElement(juce::XmlElement& parent, const char* key, const juce::String
     two spaces of indent per level, CR LF line ends. */
 juce::String topDocumentToText(const juce::XmlElement& root);
 
-/** Writes the document to a temporary file beside the target and renames it over the target,
-    so that a failed write leaves the old file as it was. The written file is left writable.
+/** Writes the document through writeFileAtomically (a fixed temporary file beside the target,
+    renamed over it; the user's umask), so that a failed write leaves the old file as it was.
     Logs and answers false when the file could not be written. */
 bool writeTopDocument(const juce::XmlElement& root, const juce::File& file);
 } // namespace zavori
