@@ -22,6 +22,7 @@ void FolderTreeKeeper::refresh(juce::FileBrowserComponent& browser, juce::FileTr
 {
     browser.refresh();
     restoring = true;
+    shownTicks = 0;
     restoreStart = now;
     if (tree != nullptr)
         tree->restoreOpennessState(*state, false);
@@ -32,13 +33,16 @@ void FolderTreeKeeper::follow(juce::FileTreeComponent* tree, juce::int64 now)
     if (! restoring)
         return;
     // While the browser still reads the folder, each batch of its files rebuilds the tree's rows
-    // closed: the tree shows the state only once the reading is over.
+    // closed: the tree shows the state only once the reading is over. The last batch's rebuild
+    // is posted just after the reading ends, so the state must still show at the next tick.
     const auto current = tree != nullptr ? tree->getOpennessState(false) : nullptr;
     const bool shown = current != nullptr && ! tree->directoryContentsList.isStillLoading()
                        && current->isEquivalentTo(state.get(), false);
-    if (tree != nullptr && ! shown && now - restoreStart <= restoreLimitMs)
+    shownTicks = shown ? shownTicks + 1 : 0;
+    if (tree != nullptr && shownTicks < 2 && now - restoreStart <= restoreLimitMs)
     {
-        tree->restoreOpennessState(*state, false);
+        if (! shown)
+            tree->restoreOpennessState(*state, false);
         return;
     }
     if (tree != nullptr)

@@ -39,6 +39,8 @@ private:
     int scrollY = 0;
     bool saved = false;
     bool restoring = false;
+    /** Ticks in a row at which the tree showed the state. */
+    int shownTicks = 0;
     juce::int64 restoreStart = 0;
 };
 } // namespace zavori
