@@ -106,6 +106,14 @@ public:
     virtual void clearPresetDumpReceived() = 0;
     /** A long operation runs: the link's idle watch leaves the unit alone meanwhile. */
     virtual void markActivity() = 0;
+    // Two-channel units.
+    /** The channel that channel -1 names: 0 (A) or 1 (B). The unit reports it; the editor sets it
+        when it switches (and tells the unit itself). */
+    virtual int getCurrentChannel() const = 0;
+    virtual void setCurrentChannel(int channel) = 0;
+    /** 0 no solo, 1 channel A, 2 channel B, as the unit reported it or the editor last set it. */
+    virtual int getSoloState() const = 0;
+    virtual void setSoloState(int solo) = 0;
 };
 
 /** An EditorUnit over the link's unit state; the writer and reader are reached through the
@@ -164,6 +172,10 @@ public:
     bool isPresetDumpReceived() const override;
     void clearPresetDumpReceived() override;
     void markActivity() override;
+    int getCurrentChannel() const override;
+    void setCurrentChannel(int channel) override;
+    int getSoloState() const override;
+    void setSoloState(int solo) override;
 
 private:
     ReaderState* reader() const { return readerLookup ? readerLookup() : nullptr; }
