@@ -229,6 +229,45 @@ bool UnitStateEditorUnit::takePresetListChanged()
     return names || preset;
 }
 
+void UnitStateEditorUnit::copyPreset(int from, int to)
+{
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+        w->confirmPresetWrite(from, to);
+}
+
+void UnitStateEditorUnit::movePreset(int from, int to)
+{
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+        w->confirmPresetErase(from, to);
+}
+
+bool UnitStateEditorUnit::isPresetNameListReceived() const
+{
+    return state.namesComplete.load();
+}
+
+void UnitStateEditorUnit::clearPresetNameListReceived()
+{
+    state.namesComplete.store(false);
+}
+
+bool UnitStateEditorUnit::isPresetDumpReceived() const
+{
+    auto* r = reader();
+    return r != nullptr && r->presetDumpReady.load();
+}
+
+void UnitStateEditorUnit::clearPresetDumpReceived()
+{
+    if (auto* r = reader())
+        r->presetDumpReady.store(false);
+}
+
+void UnitStateEditorUnit::markActivity()
+{
+    state.lastTrafficTime.store(juce::Time::currentTimeMillis());
+}
+
 int UnitStateEditorUnit::getCurrentChannel() const
 {
     return state.currentChannel.load() == 1 ? 1 : 0;

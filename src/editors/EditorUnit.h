@@ -103,6 +103,19 @@ public:
         both flags are lowered. */
     virtual bool takePresetListChanged() = 0;
 
+    // The unit's preset memory, as the preset managers work on it.
+    /** Request [103, from, to]: the unit copies its preset `from` onto slot `to`. */
+    virtual void copyPreset(int from, int to) = 0;
+    /** Request [104, from, to]: the unit takes preset `from` out and puts it in at `to`. */
+    virtual void movePreset(int from, int to) = 0;
+    /** The whole list of preset names arrived since it was last asked for ([9]) or taken. */
+    virtual bool isPresetNameListReceived() const = 0;
+    virtual void clearPresetNameListReceived() = 0;
+    /** The values of a stored preset asked for with [107, slot] arrived. */
+    virtual bool isPresetDumpReceived() const = 0;
+    virtual void clearPresetDumpReceived() = 0;
+    /** A long operation runs: the link's idle watch leaves the unit alone meanwhile. */
+    virtual void markActivity() = 0;
     // Two-channel units.
     /** The channel that channel -1 names: 0 (A) or 1 (B). The unit reports it; the editor sets it
         when it switches (and tells the unit itself). */
@@ -166,6 +179,13 @@ public:
     bool isArcadeLinked() const override;
     void setArcadeLinked(bool linked) override;
     bool takePresetListChanged() override;
+    void copyPreset(int from, int to) override;
+    void movePreset(int from, int to) override;
+    bool isPresetNameListReceived() const override;
+    void clearPresetNameListReceived() override;
+    bool isPresetDumpReceived() const override;
+    void clearPresetDumpReceived() override;
+    void markActivity() override;
     int getCurrentChannel() const override;
     void setCurrentChannel(int channel) override;
     int getSoloState() const override;

@@ -6,10 +6,9 @@
 #include "managers/ImpulseManagerPage.h"
 
 #include "app/MainComponent.h"
+#include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
 #include "web/SafeFileName.h"
-#include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/WidgetEnvironment.h"
 
 namespace zavori
 {
@@ -81,19 +80,7 @@ void ImpulseManagerPage::tick()
 
 void ImpulseManagerPage::followTreeState()
 {
-    if (! mTreeStateSaved)
-        return;
-    auto* tree = getFileTree();
-    if (tree == nullptr || mTreeState == nullptr)
-    {
-        mTreeStateSaved = false;
-        return;
-    }
-    const auto current = tree->getOpennessState(false);
-    if (current != nullptr && current->isEquivalentTo(mTreeState.get(), false))
-        mTreeStateSaved = false;
-    else
-        tree->restoreOpennessState(*mTreeState, false);
+    mTreeKeeper.follow(getFileTree(), manager.now());
 }
 
 void ImpulseManagerPage::showWelcomeWindow()
@@ -108,11 +95,8 @@ void ImpulseManagerPage::showWelcomeWindow()
 
 void ImpulseManagerPage::followScale()
 {
-    const float wanted = WidgetEnvironment::current().getGuiScale();
-    if (scale == wanted)
+    if (! ManagerPageParts::followGuiScale(*this))
         return;
-    scale = wanted;
-    CorvaneLookAndFeel::getInstance().scale = wanted;
     resized();
     repaint();
 }

@@ -1,4 +1,5 @@
 #include "controller/EmulatedUnitLink.h"
+#include "controller/LinkPresetAccess.h"
 #include "usb/ReaderState.h"
 #include "controller/PresetBackup.h"
 #include "controller/UnitPresetFiles.h"
@@ -15,55 +16,12 @@ namespace zavori
 namespace
 {
 using test::EmulatedUnitLink;
-
-/** The controller's reading of the unit for the preset files, over the link. */
-struct LinkPresetAccess : PresetUnitAccess
-{
-    explicit LinkPresetAccess(EmulatedUnitLink& l) : link(l) {}
-
-    PresetUnitInfo getUnitInfo() const override
-    {
-        PresetUnitInfo info;
-        info.deviceType = link.state.deviceType.load();
-        info.firmwareMajor = link.state.firmwareMajor.load();
-        info.firmwareMinor = link.state.firmwareMinor.load();
-        info.softwareMajor = 4;
-        return info;
-    }
-    bool getArcadeMode() const override { return link.state.mbArcadeMode.load(); }
-    int getParameterValue(int number, int channel) const override { return link.state.getParameterEntry(number, channel).value; }
-    int getUnitCabinetEntryByte(int index, int offset) const override { return link.state.cabinetLists.getUnitCabinetByte(index, offset); }
-    int getUserImpulseByte(int bank, int index, int offset) const override
-    {
-        return link.state.cabinetLists.getUserImpulseByte(bank, index, offset);
-    }
-    juce::String getCurrentCabinetName() const override { return {}; }
-    int getPresetDumpValue(int index) const override { return reader().getPresetDump()[(size_t) index]; }
-    int getChannelDumpValue(int channel, int index) const override
-    {
-        // Firmware 3 and older dump channel A only, into the preset dump.
-        if (link.state.firmwareMajor.load() <= 3)
-            return channel == 0 ? reader().getPresetDump()[(size_t) index] : 0;
-        return reader().getChannelDump(channel)[(size_t) index];
-    }
-    juce::String getPresetDumpCabinetName(int channel) const override
-    {
-        if (link.state.isSingleChannelDevice())
-            return reader().getPresetCabinetName();
-        return channel == 0 ? reader().getPresetCabinetNameA() : reader().getPresetCabinetNameB();
-    }
-    void presetFileLoaded(const juce::File& file) override { loadedFiles.add(file); }
-
-    const ReaderState& reader() const { return link.reader()->getState(); }
-
-    EmulatedUnitLink& link;
-    juce::Array<juce::File> loadedFiles;
-};
+using test::LinkPresetAccess;
 
 /** The controller's side for the tests: real .top files through UnitPresetFiles. */
 struct BackupHost : PresetBackup::Host
 {
-    BackupHost(EmulatedUnitLink& l, const juce::File& maker) : link(l), access(l), files(access), makerFolder(maker) {}
+    BackupHost(EmulatedUnitLink& l, const juce::File& maker) : link(l), access(l.state, l.presence), files(access), makerFolder(maker) {}
 
     USBThread* getWriter() override { return link.writer(); }
     ReaderState* getReaderState() override { return &link.reader()->getState(); }

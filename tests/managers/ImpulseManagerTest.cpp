@@ -444,21 +444,6 @@ TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInThe
     }
 }
 
-namespace
-{
-void writeSnapshot(juce::Component& page, const juce::String& name)
-{
-    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
-    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream(snapshot, out);
-}
-} // namespace
-
 // The page as a player sees it, written to build/pages for review: the cabinet view of both
 // twins with computer cabinets and a drag hovering, and a user bank with the folder tree.
 TEST(ImpulseManager, SnapshotsOfBothTwins)
@@ -486,7 +471,7 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         p.page->mUnitList->dropRow = 2;
         p.page->mUnitList->insertMode = true;
         p.page->mUnitList->repaint();
-        writeSnapshot(*p.page, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
+        writePageSnapshot(*p.page, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
         p.page->mUnitList->dropRow = -1;
         p.page->mUnitList->insertMode = false;
 
@@ -500,7 +485,7 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
         ASSERT_TRUE(pumpUntil([&] { return p.page->getFileTree() != nullptr && p.page->getFileTree()->getNumRowsInTree() >= 3; }));
         pumpUntil([] { return false; }, 200);
-        writeSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
+        writePageSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
     }
 }
 
