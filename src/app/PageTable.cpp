@@ -1,6 +1,5 @@
 #include "app/PageTable.h"
 
-#include "app/PlaceholderPage.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
 #include "editors/ZTArcadeComponent.h"
@@ -42,17 +41,12 @@ std::unique_ptr<juce::Component> page(const PageRow&)
     return std::make_unique<Page>();
 }
 
-std::unique_ptr<juce::Component> placeholder(const PageRow& row)
-{
-    return std::make_unique<PlaceholderPage>(row.className, row.description);
-}
-
 std::unique_ptr<juce::Component> idle(const PageRow&)
 {
     return std::make_unique<IdleComponent>(juce::String());
 }
 
-// One row per page class. A page written later replaces `placeholder` with page<ItsClass>.
+// One row per page class.
 const PageRow pageTable[] = {
     { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
     { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },

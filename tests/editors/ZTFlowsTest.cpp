@@ -327,10 +327,14 @@ TEST(ZTFlows, TheStoreOpensOnlyForTheProgramVersionItRequires)
         EXPECT_EQ(p.unitReceives(67 + 38, 1, c.opens ? 3000 : 200), c.opens);
         EXPECT_EQ(p.unitReceives(7, 7, c.opens ? 3000 : 200), c.opens);
         for (const auto& cmd : commandsTaken(*p.emulated))
+        {
             EXPECT_NE(cmd[0], 28);
+        }
         EXPECT_EQ(p.session.isMarkettaMode(), c.opens);
         if (! c.opens)
+        {
             EXPECT_FALSE(p.page->storeButton->getToggleState());
+        }
         if (c.opens)
             p.session.setMarkettaMode(false);
     }

@@ -557,7 +557,6 @@ TEST(PresetManager, SnapshotsOfBothTwins)
             writeSingleTop(folder.getChildFile(name), 3);
         }
         ASSERT_TRUE(p.start());
-        auto* tree = p.presets->getFileTree();
         ASSERT_TRUE(p.openInTree(folder.getChildFile("Live"), 7, true));
         ASSERT_TRUE(pumpUntil([&] { return p.presets->mSelectedItems.size() == 3; }));
         // What the page shows while the files are dragged over slot 3 and a batch runs; the tick
