@@ -472,7 +472,12 @@ TEST(ZTArcadeComponent, KnobsSetTheirChannelAndShiftLinksBoostVolumeAndMirrorsPa
         p.emulated->setParameter(37, 64, false);
         p.emulated->setParameter(37 + channelB, 64, false);
         ASSERT_TRUE(p.connect());
+        // The page asks for the unit's edit buffer when it opens; an answer arriving after a
+        // knob has moved would put the old values back, so the knobs move once it is in (a
+        // room changed quietly on the unit marks it).
+        p.emulated->setParameter(40, 3, false);
         p.build();
+        ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getParameter(40, nullptr, false, 0) == 3; }));
         auto& page = *p.page;
         const int other = 1 - c.channel;
         const int before = p.editorUnit.getParameter(c.number, nullptr, false, other);
