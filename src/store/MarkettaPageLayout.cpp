@@ -48,14 +48,6 @@ CorvaneDrawableButton* makePush(juce::Component& page, juce::Button::Listener* l
 }
 } // namespace
 
-/** The lists are filled by the store's list models; until then they show no rows. */
-class MarkettaPage::EmptyListModel : public juce::ListBoxModel
-{
-public:
-    int getNumRows() override { return 0; }
-    void paintListBoxItem(int, juce::Graphics&, int, int, bool) override {}
-};
-
 //==================================================================================================
 // Build.
 
@@ -358,7 +350,7 @@ void MarkettaPage::buildCatalogueAndCart()
         auto* list = new juce::ListBox(name);
         list->setColour(juce::ListBox::backgroundColourId, juce::Colour(0x00ffffff));
         list->setColour(juce::ListBox::textColourId, juce::Colours::white);
-        model = std::make_unique<EmptyListModel>();
+        model.reset(makeListModel(name));
         list->setModel(model.get());
         addAndMakeVisible(list);
         list->getViewport()->setScrollBarsShown(true, false, false, false);

@@ -9,7 +9,7 @@ PictureList allPictures()
                          meterPictures, microphonePictures, cabinetPictures, roomPictures, switchPictures,
                          browserPictures, powerAmpPictures, simulationPagePictures,
                          memoryManagerPictures, unitPagePictures, arcadeRackPictures, arcadeCasePictures,
-                         arcadeStagePictures, storePictures })
+                         arcadeStagePictures, storePictures, storeListPictures })
         for (auto& recipe : family())
             all.push_back(std::move(recipe));
     return all;

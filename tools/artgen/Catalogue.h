@@ -25,6 +25,7 @@ PictureList arcadeRackPictures();  // ArcadeRackPictures.cpp: the single-channel
 PictureList arcadeCasePictures();  // ArcadeCasePictures.cpp: its fly case, drawer, preset block, room sign, arrows
 PictureList arcadeStagePictures(); // ArcadeStagePictures.cpp: its rooms and the microphone on its stand
 PictureList storePictures();       // StorePictures.cpp: the store pages' backgrounds, buttons, stars, nameplates
+PictureList storeListPictures();   // StoreListPictures.cpp: the store lists' row symbols (info, add, bought, in cart, remove)
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();
