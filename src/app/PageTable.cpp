@@ -3,6 +3,8 @@
 #include "app/PlaceholderPage.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
+#include "editors/ZTArcadeComponent.h"
+#include "editors/ZTComponent.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/PelkaImpulseManager.h"
 #include "managers/SetupComponent.h"
@@ -52,7 +54,7 @@ std::unique_ptr<juce::Component> idle(const PageRow&)
 const PageRow pageTable[] = {
     { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
     { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },
-    { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      placeholder },
+    { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      page<ZTComponent> },
     { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         page<PelkaImpulseManager> },
     { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         page<ZTImpulseManager> },
     { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         placeholder },
@@ -60,7 +62,7 @@ const PageRow pageTable[] = {
     { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
     { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
     { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },
-    { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          placeholder },
+    { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          page<ZTArcadeComponent> },
     { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  page<PelkaMarkettaComponent> },
     { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  page<ZTMarkettaComponent> },
 };

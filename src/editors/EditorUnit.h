@@ -89,9 +89,22 @@ public:
     /** The current preset is an arcade preset (the application then shows the arcade page). */
     virtual bool getArcadeMode() const = 0;
     virtual void setArcadeMode(bool arcade) = 0;
+    /** The two arcade channels of a two-channel unit are linked (channel B's arcade mode
+        parameter is not 0): the arcade page then shows channel A only. */
+    virtual bool isArcadeLinked() const = 0;
+    virtual void setArcadeLinked(bool linked) = 0;
     /** True when the unit's preset names or its current preset changed since the last call;
         both flags are lowered. */
     virtual bool takePresetListChanged() = 0;
+
+    // Two-channel units.
+    /** The channel that channel -1 names: 0 (A) or 1 (B). The unit reports it; the editor sets it
+        when it switches (and tells the unit itself). */
+    virtual int getCurrentChannel() const = 0;
+    virtual void setCurrentChannel(int channel) = 0;
+    /** 0 no solo, 1 channel A, 2 channel B, as the unit reported it or the editor last set it. */
+    virtual int getSoloState() const = 0;
+    virtual void setSoloState(int solo) = 0;
 };
 
 /** An EditorUnit over the link's unit state; the writer and reader are reached through the
@@ -142,7 +155,13 @@ public:
     void setUnitPresetSelected(bool selected) override;
     bool getArcadeMode() const override;
     void setArcadeMode(bool arcade) override;
+    bool isArcadeLinked() const override;
+    void setArcadeLinked(bool linked) override;
     bool takePresetListChanged() override;
+    int getCurrentChannel() const override;
+    void setCurrentChannel(int channel) override;
+    int getSoloState() const override;
+    void setSoloState(int solo) override;
 
 private:
     ReaderState* reader() const { return readerLookup ? readerLookup() : nullptr; }
