@@ -341,7 +341,7 @@ void MarkettaPage::buildCatalogueAndCart()
     cabDescription->setColour(juce::TextEditor::textColourId, juce::Colour(0xff909090));
     cabDescription->setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
     cabPrice = makeLabel(*this, "Cab Price", boldFont, 0xffffffff, juce::Justification::centred, table.twoChannel);
-    cabPrice->setMinimumHorizontalScale(1.0f);
+    cabPrice->setMinimumHorizontalScale(0.5f); // a price of four figures still fits its plate
     cartDiscount = makeLabel(*this, "Cart Discount", boldFont, 0xffffffff,
                              table.twoChannel ? juce::Justification::centredRight : juce::Justification::centred, true);
     cartTotal = makeLabel(*this, "Cart Total", boldFont, 0xffffffff, juce::Justification::centredRight, true);
