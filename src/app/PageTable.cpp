@@ -7,9 +7,11 @@
 #include "editors/ZTComponent.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/PelkaImpulseManager.h"
+#include "managers/PelkaPresetManager.h"
 #include "managers/SetupComponent.h"
 #include "managers/UpdateSerialComponent.h"
 #include "managers/ZTImpulseManager.h"
+#include "managers/ZTPresetManager.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 #include "widgets/IdleComponent.h"
@@ -57,8 +59,8 @@ const PageRow pageTable[] = {
     { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      page<ZTComponent> },
     { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         page<PelkaImpulseManager> },
     { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         page<ZTImpulseManager> },
-    { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         placeholder },
-    { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         placeholder },
+    { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         page<PelkaPresetManager> },
+    { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         page<ZTPresetManager> },
     { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
     { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
     { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },

@@ -269,7 +269,6 @@ private:
     void clickCabinetInfo(int row);
     void toggleCart();
     void toggleMute();
-    void saveToComputer(const juce::String& name);
     void showMessage(const EditorMessage& message);
     juce::Image microphoneRowPicture(int microphone);
     int microphoneFamily(int microphone);

@@ -487,9 +487,11 @@ TEST(ZTArcadeComponent, KnobsSetTheirChannelAndShiftLinksBoostVolumeAndMirrorsPa
         const int sent = c.number == 37 ? juce::roundToInt(c.own / 2 * 127 / 100.0) : c.own;
         EXPECT_TRUE(pumpUntil([&] { return std::abs(p.emulated->getParameter(row) - sent) <= 1; })) << p.emulated->getParameter(row);
         if (c.other != -1)
+        {
             EXPECT_TRUE(pumpUntil([&] {
                 return page.channel(other).rack.knobFor(c.number)->getValue() == (double) c.other;
             }));
+        }
     }
 }
 

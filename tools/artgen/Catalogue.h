@@ -27,6 +27,7 @@ PictureList arcadeCasePictures();  // ArcadeCasePictures.cpp: its fly case, draw
 PictureList arcadeStagePictures(); // ArcadeStagePictures.cpp: its rooms and the microphone on its stand
 PictureList ztArcadeRackPictures(); // ZtArcadeRackPictures.cpp: the two-channel arcade page's racks
 PictureList ztArcadeCasePictures(); // ZtArcadeCasePictures.cpp: its road case, fly cases and search block
+PictureList presetManagerPictures(); // PresetManagerPictures.cpp: the preset manager's panels and drag-and-drop picture
 PictureList storePictures();       // StorePictures.cpp: the store pages' backgrounds, buttons, stars, nameplates
 PictureList storeListPictures();   // StoreListPictures.cpp: the store lists' row symbols (info, add, bought, in cart, remove)
 
