@@ -10,7 +10,7 @@ PictureList allPictures()
                          browserPictures, powerAmpPictures, simulationPagePictures, channelStatePictures,
                          memoryManagerPictures, unitPagePictures, arcadeRackPictures, arcadeCasePictures,
                          arcadeStagePictures, ztArcadeRackPictures, ztArcadeCasePictures, presetManagerPictures,
-                         storePictures })
+                         storePictures, storeListPictures })
         for (auto& recipe : family())
             all.push_back(std::move(recipe));
     return all;

@@ -29,6 +29,7 @@ PictureList ztArcadeRackPictures(); // ZtArcadeRackPictures.cpp: the two-channel
 PictureList ztArcadeCasePictures(); // ZtArcadeCasePictures.cpp: its road case, fly cases and search block
 PictureList presetManagerPictures(); // PresetManagerPictures.cpp: the preset manager's panels and drag-and-drop picture
 PictureList storePictures();       // StorePictures.cpp: the store pages' backgrounds, buttons, stars, nameplates
+PictureList storeListPictures();   // StoreListPictures.cpp: the store lists' row symbols (info, add, bought, in cart, remove)
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();
