@@ -5,8 +5,9 @@
     echo http://127.0.0.1:8080/ > "$XDG_DATA_HOME/Quorle Audio Engineering/Corvane Zavori/VadareLocalConfig.txt"
     ZAVORI_EMULATED_UNITS=pelka scripts/with-display.sh build/zavori
 
-Any login and password sign in (User > Log In); the store has two categories, a discount and
-nothing for sale. Only 127.0.0.1 is served."""
+Any login and password sign in (User > Log In); the store has two categories, two discounts and
+three cabinets (one of them bought). It has no cabinet files: a preview ends with the program's
+download error. Only 127.0.0.1 is served."""
 import sys
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlparse
@@ -15,7 +16,10 @@ CATEGORIES = ('<c><category catID="4" catName="British" catDescription="Closed b
               '<category catID="5" catName="Bass" catDescription="Low end"><cabsNotBought a="13"/></category></c>')
 DISCOUNTS = ('<d><discount discountID="1" discountName="Three" discountPriority="1" discountQuantity="3" discountPercent="10"/>'
              '<discount discountID="2" discountName="Five" discountPriority="2" discountQuantity="5" discountPercent="20"/></d>')
-ANSWERS = {"iul": "true", "gbv": "4.0.3", "gcv": "1.0", "gmv": "1", "lic": "<s><products></products></s>",
+PRODUCTS = ('<s><products><p name="Foo Bar" id="11" onSale="1" cabBought="0" cabPrice="12.5"/>'
+            '<p name="Blue 212" id="12" onSale="1" cabBought="0" cabPrice="33.4"/>'
+            '<p name="Deep 810" id="13" onSale="1" cabBought="1" cabPrice="19.9"/></products></s>')
+ANSWERS = {"iul": "true", "gbv": "4.0.3", "gcv": "1.0", "gmv": "1", "lic": PRODUCTS,
            "glct": CATEGORIES, "gpi": DISCOUNTS}
 
 
