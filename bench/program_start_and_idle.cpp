@@ -4,8 +4,8 @@
 //
 // StartToEditorPage: seconds from the start of the process until its window is mapped, for
 // both programs ("map_ratio" is the program's over the bare window's), and from the map until
-// the program shows the emulated unit's page ("page_after_map_s"; the idle page is told apart
-// by its size, taken from a start without a unit).
+// the program shows the emulated unit's page ("page_after_map_s"; the unit's pages are larger
+// than the idle page, whose size is taken from a start without a unit).
 //
 // IdleCpu/0, /1, /2 (no unit, an emulated Pelka, an emulated Halvo): the share of one core the
 // process uses over --idle-seconds (default 30) once its page is up and a few seconds have
@@ -51,6 +51,8 @@ class WindowWatch
 public:
     WindowWatch() : display(XOpenDisplay(nullptr))
     {
+        // Windows come and go while the tree is walked; a query about one that went fails.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         if (display != nullptr)
             pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     }
@@ -231,39 +233,57 @@ bool pollUntil(Condition condition, double timeoutSeconds)
 
 struct Started
 {
+    std::unique_ptr<Launch> launch;
     Window window = 0;
     double mapSeconds = 0;
 };
 
-std::optional<Started> waitForWindow(WindowWatch& x, Launch& launch)
+/** Starts the program and waits for its window. A start that leaves at once without a window
+    met another instance's lock (another start of the program on this machine): it is tried
+    again. */
+std::optional<Started> startAndWaitForWindow(WindowWatch& x, const char* path, const juce::String& units)
 {
-    Started s;
-    if (! pollUntil([&] {
+    for (int attempt = 0; attempt < 40; ++attempt)
+    {
+        Started s;
+        s.launch = std::make_unique<Launch>(path, units);
+        auto& launch = *s.launch;
+        pollUntil([&] {
             if (auto w = x.findMapped(launch.pid))
                 s.window = *w;
             return s.window != 0 || ! launch.running();
-        }, 20.0) || s.window == 0)
-        return std::nullopt;
-    s.mapSeconds = since(launch.started);
-    return s;
+        }, 20.0);
+        if (s.window != 0)
+        {
+            s.mapSeconds = since(launch.started);
+            return s;
+        }
+        if (launch.running())
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
+    return std::nullopt;
 }
 
 /** The size of the window while the idle page shows: a start without a unit. */
 std::optional<std::pair<int, int>> idlePageSize(WindowWatch& x)
 {
-    Launch launch(ZAVORI_PROGRAM, {});
-    const auto started = waitForWindow(x, launch);
+    const auto started = startAndWaitForWindow(x, ZAVORI_PROGRAM, {});
     if (! started)
         return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return x.size(started->window);
 }
 
-/** Seconds after the map until the window leaves the idle page's size. */
+/** Seconds after the map until the window grows past the idle page (the unit's pages are
+    larger; a fresh window starts smaller). */
 std::optional<double> pageAfterMap(WindowWatch& x, const Started& started, std::pair<int, int> idleSize)
 {
     const auto mapped = Clock::now();
-    if (! pollUntil([&] { return x.size(started.window) != idleSize; }, 20.0))
+    if (! pollUntil([&] {
+            const auto size = x.size(started.window);
+            return size.first > idleSize.first || size.second > idleSize.second;
+        }, 20.0))
         return std::nullopt;
     return since(mapped);
 }
@@ -297,8 +317,7 @@ void StartToEditorPage(benchmark::State& state)
     for (auto _ : state)
     {
         {
-            Launch bare(ZAVORI_BARE_WINDOW, {});
-            const auto started = waitForWindow(x, bare);
+            const auto started = startAndWaitForWindow(x, ZAVORI_BARE_WINDOW, {});
             if (! started)
             {
                 state.SkipWithError("the bare window did not map");
@@ -306,8 +325,7 @@ void StartToEditorPage(benchmark::State& state)
             }
             bareMap = started->mapSeconds;
         }
-        Launch program(ZAVORI_PROGRAM, "pelka");
-        const auto started = waitForWindow(x, program);
+        const auto started = startAndWaitForWindow(x, ZAVORI_PROGRAM, "pelka");
         const auto shown = started ? pageAfterMap(x, *started, *idleSize) : std::nullopt;
         if (! shown)
         {
@@ -340,22 +358,21 @@ void IdleCpu(benchmark::State& state)
     for (auto _ : state)
     {
         {
-            Launch bare(ZAVORI_BARE_WINDOW, {});
-            if (! waitForWindow(x, bare))
+            const auto bare = startAndWaitForWindow(x, ZAVORI_BARE_WINDOW, {});
+            if (! bare)
             {
                 state.SkipWithError("the bare window did not map");
                 return;
             }
-            bareShare = idleCpuShare(bare);
+            bareShare = idleCpuShare(*bare->launch);
         }
-        Launch program(ZAVORI_PROGRAM, unit);
-        const auto started = waitForWindow(x, program);
+        const auto started = startAndWaitForWindow(x, ZAVORI_PROGRAM, unit);
         if (! started || (idleSize && ! pageAfterMap(x, *started, *idleSize)))
         {
             state.SkipWithError("the program did not show its page");
             return;
         }
-        share = idleCpuShare(program);
+        share = idleCpuShare(*started->launch);
         state.SetIterationTime(idleSeconds);
     }
     state.counters["bare_cpu_pct"] = bareShare * 100.0;
