@@ -95,6 +95,8 @@ struct FilterFixture
     /** One full pass; seconds per entry listed. */
     double fullPass()
     {
+        // The previous pass's thread ends after its listeners; a start would wait for it.
+        filter.waitForThreadToExit(-1);
         done.done.reset();
         const auto start = std::chrono::steady_clock::now();
         filter.startFiltering(0);
