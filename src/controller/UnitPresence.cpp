@@ -49,6 +49,10 @@ void UnitPresence::start()
 {
     startTimer(connectionTimer, connectionIntervalMs);
     startTimer(arrivalTimer, arrivalIntervalMs);
+    // The first look for units is now, so that an attached unit's page needs no tick to come.
+    timerCallback(arrivalTimer);
+    if (unit.linkLost.load())
+        timerCallback(connectionTimer);
 }
 
 void UnitPresence::shutdown()
@@ -165,8 +169,9 @@ USBThread* UnitPresence::getUSBThread(bool replace)
         current = writer.get();
     }
     writerSink.setWriter(current);
+    // Above the message thread, so that a busy desktop does not hold a gesture's report back.
     if (! quitting() && ! current->isThreadRunning())
-        current->startThread();
+        current->startThread(juce::Thread::Priority::high);
     return current;
 }
 

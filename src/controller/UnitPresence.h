@@ -43,7 +43,8 @@ public:
     UnitPresence(UnitState& unitState, const HidTransport& transport, DeviceList& devices, Clock clock = {});
     ~UnitPresence() override;
 
-    /** Starts timer 0, then timer 1. */
+    /** Starts timer 0, then timer 1, and runs their first ticks at once: a unit attached at
+        start is selected and its threads are connecting when this returns. */
     void start();
     using juce::MultiTimer::isTimerRunning;
     using juce::MultiTimer::getTimerInterval;

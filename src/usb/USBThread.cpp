@@ -12,16 +12,22 @@ static juce::int64 nowMs()
     return juce::Time::currentTimeMillis();
 }
 
+// With nothing to send the writer still looks at its connection this often, so that it notices
+// a unit that went away while it had nothing to say.
+static constexpr int idleWaitMs = 100;
+
 USBThread::USBThread(UnitState& s, const HidTransport& t)
     : juce::Thread("USB Thread"), unitState(s), transport(t)
 {
     reset();
+    addListener(this);
 }
 
 USBThread::~USBThread()
 {
     exitRequested.store(true);
     stopThread(1000);
+    removeListener(this);
 }
 
 // --- Requests -------------------------------------------------------------------------------
@@ -729,6 +735,16 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
     return connection;
 }
 
+bool USBThread::hasWork() const
+{
+    const auto& t = unitState.transfer;
+    if (unitState.replyRequested.load() || t.fileTransferRequested.load() || t.transferStarted.load())
+        return true;
+    std::lock_guard<std::mutex> guard(requestLock);
+    return messagesPending || parametersPending || nameRequest.pending || blockRequest.due || serialRequest.pending
+        || fourByteRequest.pending || fileRequest != nullptr;
+}
+
 void USBThread::runConnection(HidConnection& connection)
 {
     stopRequested.store(false);
@@ -738,7 +754,9 @@ void USBThread::runConnection(HidConnection& connection)
     while (! exitRequested.load() && ! stopRequested.load() && ! threadShouldExit() && ! quitting())
     {
         runPass(connection);
-        unitState.transfer.writerWakeUp.wait(1);
+        // Every request, the acknowledgement that lets a transfer go on and the exit signal
+        // wake the writer before its time is up.
+        unitState.transfer.writerWakeUp.wait(hasWork() ? 1 : idleWaitMs);
     }
     abandonTransfer();
 }
@@ -764,7 +782,8 @@ void USBThread::run()
         }
         if (readerConnected && ! readerConnected())
         {
-            wait(50);
+            // The reader wakes the writer when it has opened the unit.
+            unitState.transfer.writerWakeUp.wait(50);
             continue;
         }
 

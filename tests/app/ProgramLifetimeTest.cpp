@@ -26,6 +26,27 @@ TEST(ProgramLifetime, MalformedCommandLineChangesNothing)
     EXPECT_TRUE(shell.controller().getUnitState().getUnitSerial().isEmpty());
 }
 
+TEST(ProgramLifetime, AUnitAttachedAtStartIsChosenAtOnceAndItsPageComes)
+{
+    test::ScopedXdgHome home;
+    test::writeStoreAddressOverride(ProgramFolders::locate(getPlatformFolders().getMakerFolder()).programFolder,
+                                    test::TestHttpServer::refusedRootUrl());
+    ::setenv("ZAVORI_EMULATED_UNITS", "pelka", 1);
+    ProgramLifetime lifetime([] {});
+    lifetime.initialise({});
+    ::setenv("ZAVORI_EMULATED_UNITS", "", 1);
+
+    // No timer has ticked yet: the start itself looked for units and chose the Pelka.
+    auto& controller = *MainTraitement::getInstance();
+    EXPECT_EQ(controller.getUnitState().deviceType.load(), 3);
+    EXPECT_FALSE(controller.getUnitState().linkLost.load());
+    EXPECT_TRUE(test::runMessageLoopUntil([&] {
+        auto* page = lifetime.getWindow()->getMainComponent().getPage();
+        return page != nullptr && page->getProperties()[pageClassProperty].toString() == "PelkaComponent";
+    }, 20000));
+    lifetime.shutdown();
+}
+
 // Exit and the close button leave the same way: the quit flag first, then, when the framework
 // calls shutdown, the window with its main component, then the controller.
 TEST(ProgramLifetime, ExitAndCloseShutDownCleanlyWithAUnitOpen)

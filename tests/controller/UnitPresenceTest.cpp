@@ -122,6 +122,31 @@ TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
     EXPECT_TRUE(waitFor([&] { return pelka->getParameter(14) == 64; }));
 }
 
+TEST(UnitPresence, StartLooksForUnitsAtOnceAndOpensTheOneFound)
+{
+    Presence p;
+    auto pelka = p.add(UnitModel::pelka, "0A1B2C3D");
+
+    // No tick of either timer has come when start returns: the unit is already chosen and the
+    // threads that open it are there.
+    p.presence.start();
+    EXPECT_EQ(p.unit.deviceType.load(), 3);
+    EXPECT_EQ(p.unit.getUnitSerial(), "0A1B2C3D");
+    EXPECT_FALSE(p.unit.linkLost.load());
+    EXPECT_EQ(p.deviceLostCalls, 1);
+    ASSERT_NE(p.presence.getCurrentWriter(), nullptr);
+    ASSERT_NE(p.presence.getCurrentReader(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return p.open(); }));
+    EXPECT_TRUE(p.presence.isTimerRunning(UnitPresence::arrivalTimer));
+    EXPECT_TRUE(p.presence.isTimerRunning(UnitPresence::connectionTimer));
+
+    // Without a unit the start only finds none.
+    Presence empty;
+    empty.presence.start();
+    EXPECT_EQ(empty.unit.deviceType.load(), 0);
+    EXPECT_EQ(empty.presence.getCurrentWriter(), nullptr);
+}
+
 TEST(UnitPresence, UnitWithAnUnusableSerialIsPassedOver)
 {
     Presence p;
