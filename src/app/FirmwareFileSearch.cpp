@@ -4,56 +4,85 @@ namespace zavori
 {
 namespace
 {
-constexpr std::uint8_t tfuMask = 0x9B;
-
-std::optional<FirmwareVersion> readTfuVersion(const juce::File& file, int deviceType)
+std::optional<FirmwareVersion> readSingleChannelVersion(const juce::File& file, int deviceType)
 {
     juce::FileInputStream in(file);
     if (in.failedToOpen())
         return std::nullopt;
-    std::uint8_t header[6] {};
-    if (in.read(header, sizeof(header)) != static_cast<int>(sizeof(header)))
+    std::uint8_t bytes[SingleChannelFirmwareHeader::size] {};
+    const auto count = in.read(bytes, sizeof(bytes));
+    const auto header = SingleChannelFirmwareHeader::read(bytes, static_cast<std::size_t>(juce::jmax(0, count)));
+    if (header.deviceType != deviceType)
         return std::nullopt;
-    if ((header[1] ^ tfuMask) != deviceType)
-        return std::nullopt;
-    return FirmwareVersion { header[4] ^ tfuMask, header[5] ^ tfuMask };
+    return header.version;
 }
 
-std::optional<FirmwareVersion> readTfaVersion(const juce::File& file, const juce::String& prefix)
+/** The file beside `file` with the same name and the extension `extension` in any case. */
+juce::File siblingWithExtension(const juce::File& file, const juce::String& extension)
 {
-    const auto name = file.getFileNameWithoutExtension();
-    if (! name.startsWith(prefix) || ! file.withFileExtension(".tfb").existsAsFile())
-        return std::nullopt;
-    const auto lastSeparator = name.lastIndexOfChar('_');
-    if (lastSeparator < prefix.length())
-        return std::nullopt;
-    return FirmwareVersion { name.substring(prefix.length(), lastSeparator).getIntValue(),
-                             name.substring(lastSeparator + 1).getIntValue() };
+    const auto exact = file.withFileExtension(extension);
+    if (exact.existsAsFile())
+        return exact;
+    const auto stem = file.getFileNameWithoutExtension();
+    for (const auto& entry : juce::RangedDirectoryIterator(file.getParentDirectory(), false, "*", juce::File::findFiles))
+    {
+        const auto candidate = entry.getFile();
+        if (candidate.getFileNameWithoutExtension() == stem && candidate.getFileExtension().equalsIgnoreCase(extension))
+            return candidate;
+    }
+    return {};
+}
+
+bool replaces(const FirmwareFileChoice& candidate, const std::optional<FirmwareFileChoice>& best)
+{
+    if (! best.has_value() || best->version.isOlderThan(candidate.version))
+        return true;
+    return best->version == candidate.version && best->file.getFileName() < candidate.file.getFileName();
 }
 } // namespace
 
-std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, int deviceType)
+std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, int deviceType, FirmwareVersion minimum)
 {
-    juce::String pattern, prefix;
-    switch (deviceType)
-    {
-        case 3:
-        case 4: pattern = "*.tfu"; break;
-        case 1: pattern = "*.tfa"; prefix = "Corvane_ZT515_v"; break;
-        case 6: pattern = "*.tfa"; prefix = "Corvane_Halvo_v"; break;
-        default: return std::nullopt;
-    }
-    if (! folder.isDirectory())
+    const bool singleChannel = deviceType == 3 || deviceType == 4;
+    const bool twoChannel = deviceType == 1 || deviceType == 6;
+    if ((! singleChannel && ! twoChannel) || ! folder.isDirectory())
         return std::nullopt;
+    const juce::String extension = singleChannel ? ".tfu" : ".tfa";
 
-    std::optional<FirmwareVersion> best;
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, pattern, juce::File::findFiles))
+    std::optional<FirmwareFileChoice> best;
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFiles))
     {
         const auto file = entry.getFile();
-        const auto version = prefix.isEmpty() ? readTfuVersion(file, deviceType) : readTfaVersion(file, prefix);
-        if (version.has_value() && (! best.has_value() || best->isOlderThan(*version)))
-            best = version;
+        if (! file.getFileExtension().equalsIgnoreCase(extension))
+            continue;
+
+        FirmwareFileChoice candidate { file, {}, {} };
+        std::optional<FirmwareVersion> version;
+        if (singleChannel)
+        {
+            version = readSingleChannelVersion(file, deviceType);
+        }
+        else
+        {
+            version = TwoChannelFirmwareName::versionOf(file.getFileNameWithoutExtension(), deviceType);
+            if (version.has_value())
+                candidate.companion = siblingWithExtension(file, ".tfb");
+            if (candidate.companion == juce::File())
+                version.reset();
+        }
+        if (! version.has_value() || version->isOlderThan(minimum))
+            continue;
+        candidate.version = *version;
+        if (replaces(candidate, best))
+            best = candidate;
     }
     return best;
+}
+
+std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, int deviceType)
+{
+    if (const auto newest = findNewestFirmware(folder, deviceType))
+        return newest->version;
+    return std::nullopt;
 }
 } // namespace zavori

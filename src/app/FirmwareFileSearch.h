@@ -1,28 +1,34 @@
 #pragma once
 
+#include "data/FirmwareFile.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
 
 namespace zavori
 {
-struct FirmwareVersion
+/** A firmware file for a unit, as found in the firmware folder: the file itself (".tfu", or
+    ".tfa" for the two-channel units) with the ".tfb" companion of a two-channel pair. */
+struct FirmwareFileChoice
 {
-    int major = 0;
-    int minor = 0;
-
-    bool isOlderThan(const FirmwareVersion& other) const noexcept
-    {
-        return major < other.major || (major == other.major && minor < other.minor);
-    }
+    juce::File file;
+    juce::File companion; // two-channel units only
+    FirmwareVersion version;
 };
 
-/** The newest firmware file for a device type among the files directly in `folder`:
-    - types 3 and 4: "*.tfu" files whose header names the type (byte 1), version in bytes 4 and 5
-      (each of the three bytes masked with 0x9B);
-    - types 1 and 6: "*.tfa" files named "Corvane_ZT515_v<major>_<minor>" (type 1) or
-      "Corvane_Halvo_v<major>_<minor>" (type 6) that have a ".tfb" companion of the same name.
-    Nothing for other types, an empty or missing folder, or when no file qualifies. Files that
-    cannot be read or whose names carry no version are skipped. */
+/** The newest firmware file for a device type among the files directly in `folder` whose version
+    is at least `minimum`:
+    - types 3 and 4: ".tfu" files whose header names the type (SingleChannelFirmwareHeader);
+    - types 1 and 6: ".tfa" files named after the model (TwoChannelFirmwareName) that have a
+      ".tfb" companion of the same name.
+    Extensions match in any case. Among files of the same version the one whose name sorts last
+    wins, so the choice does not depend on the order the folder lists its files. Nothing for other
+    types, an empty or missing folder, or when no file qualifies; files that cannot be read or
+    whose names carry no version are skipped. */
+std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, int deviceType,
+                                                     FirmwareVersion minimum = {});
+
+/** The version of findNewestFirmware's file, for the shell's firmware checks. */
 std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, int deviceType);
 } // namespace zavori

@@ -2,6 +2,11 @@
 
 #include "app/PlaceholderPage.h"
 #include "editors/PelkaComponent.h"
+#include "managers/CorvaneUpdateComponent.h"
+#include "managers/PelkaImpulseManager.h"
+#include "managers/SetupComponent.h"
+#include "managers/UpdateSerialComponent.h"
+#include "managers/ZTImpulseManager.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori
@@ -45,12 +50,12 @@ const PageRow pageTable[] = {
     { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
     { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },
     { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      placeholder },
-    { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         placeholder },
-    { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         placeholder },
+    { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         page<PelkaImpulseManager> },
+    { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         page<ZTImpulseManager> },
     { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         placeholder },
     { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         placeholder },
-    { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  placeholder },
-    { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        placeholder },
+    { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
+    { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
     { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          placeholder },
     { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          placeholder },
     { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  placeholder },
@@ -104,7 +109,8 @@ std::unique_ptr<juce::Component> createPage(int number, PageFamily family)
 
 std::unique_ptr<juce::Component> createSerialNumberPage()
 {
-    static const PageRow serialPage { -1, bothFamilies, "UpdateSerialComponent", "Serial number", placeholder };
-    return serialPage.make(serialPage);
+    auto made = std::make_unique<UpdateSerialComponent>(0);
+    made->getProperties().set(pageClassProperty, "UpdateSerialComponent");
+    return made;
 }
 } // namespace zavori

@@ -7,6 +7,7 @@
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
 #include "editors/ControllerEditorServices.h"
+#include "managers/ControllerManagerServices.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/JuceDialogService.h"
 
@@ -34,6 +35,8 @@ void ProgramLifetime::initialise(const juce::String& commandLine)
     setDialogHost(dialogHost.get());
     editorServices = std::make_unique<ControllerEditorServices>(*controller);
     editorServices->install();
+    managerServices = std::make_unique<ControllerManagerServices>(*controller, *editorServices);
+    managerServices->install();
 
     window = std::make_unique<VadareWindow>(quitApplication);
 
@@ -59,6 +62,7 @@ void ProgramLifetime::shutdown()
 
     // The pages have gone with the window: their services, the dialogs' host and the widgets'
     // environment go next, the controller last.
+    managerServices.reset();
     editorServices.reset();
     if (dialogHost != nullptr)
     {

@@ -11,6 +11,7 @@ class VadareWindow;
 class JuceDialogService;
 class ControllerWidgetEnvironment;
 class ControllerEditorServices;
+class ControllerManagerServices;
 class ShellDialogHost;
 
 /** The order in which the program comes to life and ends. The application object runs it; tests
@@ -39,6 +40,7 @@ private:
     std::unique_ptr<ControllerWidgetEnvironment> widgetEnvironment;
     std::unique_ptr<ShellDialogHost> dialogHost;
     std::unique_ptr<ControllerEditorServices> editorServices;
+    std::unique_ptr<ControllerManagerServices> managerServices;
     std::unique_ptr<VadareWindow> window;
 };
 } // namespace zavori

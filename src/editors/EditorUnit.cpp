@@ -19,6 +19,11 @@ juce::String UnitStateEditorUnit::getDeviceName() const
     return zavori::getDeviceName(state.deviceType.load());
 }
 
+juce::String UnitStateEditorUnit::getDeviceTitle() const
+{
+    return zavori::getDeviceTitle(state.deviceType.load(), state.getUnitDisplayName());
+}
+
 bool UnitStateEditorUnit::isDeviceLost() const
 {
     return state.linkLost.load();
@@ -65,6 +70,12 @@ void UnitStateEditorUnit::sendMessage(std::initializer_list<std::uint8_t> bytes)
         sink->sendMessage(bytes.begin(), static_cast<int>(bytes.size()));
 }
 
+void UnitStateEditorUnit::moveEntry(int from, int to, int bank)
+{
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+        w->confirmCabinetErase(from, to, bank);
+}
+
 bool UnitStateEditorUnit::isOperationDone() const
 {
     auto* r = reader();
@@ -75,6 +86,12 @@ void UnitStateEditorUnit::clearOperationDone()
 {
     if (auto* r = reader())
         r->operationDone.store(false);
+}
+
+void UnitStateEditorUnit::raiseOperationDone()
+{
+    if (auto* r = reader())
+        r->operationDone.store(true);
 }
 
 void UnitStateEditorUnit::setReaderProgress(float progress)
@@ -93,6 +110,20 @@ double UnitStateEditorUnit::getWriterProgress() const
 {
     auto* w = writerLookup ? writerLookup() : nullptr;
     return w != nullptr ? w->getProgress() : 0.0;
+}
+
+void UnitStateEditorUnit::setWriterProgress(float progress)
+{
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+        w->setProgress(progress);
+}
+
+int UnitStateEditorUnit::getListArrivals(int bank) const
+{
+    auto* r = reader();
+    if (r == nullptr || ! juce::isPositiveAndBelow(bank, ReaderState::listCount))
+        return 0;
+    return r->listCommitCounts[static_cast<size_t>(bank)].load();
 }
 
 int UnitStateEditorUnit::getUnitCabinetCount() const

@@ -14,7 +14,7 @@ namespace zavori
 {
 class USBThread;
 
-/** What the simulation editor pages read of the connected unit and ask of its USB link: the
+/** What the editor and manager pages read of the connected unit and ask of its USB link: the
     parameter value table with its changed flags, the unit's identity and level meters, its
     cabinet and user-impulse memory, the preset names and the preset-mode flags, the writer's
     mailboxes and the two threads' transfer flags. The application installs one over the
@@ -29,6 +29,8 @@ public:
     virtual int getDeviceType() const = 0;
     /** "Pelka", "D.R.X.", "ZT-515", "Halvo"; empty for any other type. */
     virtual juce::String getDeviceName() const = 0;
+    /** "Corvane " + the model name + " - " + the unit's name or serial. */
+    virtual juce::String getDeviceTitle() const = 0;
     /** The link is being replaced (the unit went away or is being reopened). */
     virtual bool isDeviceLost() const = 0;
     /** The application is closing. */
@@ -46,15 +48,24 @@ public:
 
     /** Queues a command message for the unit (byte 0 is the command code). */
     virtual void sendMessage(std::initializer_list<std::uint8_t> bytes) = 0;
+    /** Request [109, from, to, bank]: the unit takes the entry at `from` out of the bank (0
+        cabinets, 1..4 user banks) and puts it in at `to`. */
+    virtual void moveEntry(int from, int to, int bank) = 0;
 
     /** The reader's operation-finished flag (the unit reported the end of an operation). */
     virtual bool isOperationDone() const = 0;
     virtual void clearOperationDone() = 0;
+    /** Raises the flag as the unit's report would: whoever waits for the unit next goes on. */
+    virtual void raiseOperationDone() = 0;
     virtual void setReaderProgress(float progress) = 0;
     /** The progress 0..1 of the file transfer under way, as the reader takes it from the unit's
         reports and as the writer counts what it sent. */
     virtual double getReaderProgress() const = 0;
     virtual double getWriterProgress() const = 0;
+    virtual void setWriterProgress(float progress) = 0;
+    /** A number that changes each time the reader takes in the list of bank 0 (cabinets) .. 4
+        from the unit (0 while none arrived, and again for a new reader). */
+    virtual int getListArrivals(int bank) const = 0;
 
     // The unit's memory as it reported it; an index, bank or offset outside it reads 0.
     virtual int getUnitCabinetCount() const = 0;
@@ -93,6 +104,7 @@ public:
 
     int getDeviceType() const override;
     juce::String getDeviceName() const override;
+    juce::String getDeviceTitle() const override;
     bool isDeviceLost() const override;
     bool isQuitting() const override;
     bool isFileTransferActive() const override;
@@ -101,11 +113,15 @@ public:
     ParameterValue getParameterEntry(int number, int channel) const override;
     int getStatusValue(int index) const override;
     void sendMessage(std::initializer_list<std::uint8_t> bytes) override;
+    void moveEntry(int from, int to, int bank) override;
     bool isOperationDone() const override;
     void clearOperationDone() override;
+    void raiseOperationDone() override;
     void setReaderProgress(float progress) override;
     double getReaderProgress() const override;
     double getWriterProgress() const override;
+    void setWriterProgress(float progress) override;
+    int getListArrivals(int bank) const override;
     int getUnitCabinetCount() const override;
     int getUnitCabinetByte(int index, int offset) const override;
     int getUserImpulseByte(int bank, int index, int offset) const override;

@@ -85,6 +85,23 @@ void EmulatedUnit::applySettings(const EmulatorSettings& s)
 void EmulatedUnit::resetMemory()
 {
     parameters.fill(0);
+    // The setup a unit leaves the factory with: every list of the setup page shows a choice
+    // (the Halvo has no input of value 0).
+    using Setting = std::pair<int, int>;
+    static const Setting singleChannelSetup[] = { { 46, 1 }, { 47, 1 }, { 49, 1 } };
+    static const Setting ztSetup[] = { { 136, 1 }, { 138, 1 }, { 139, 1 }, { 140, 70 }, { 141, 1 }, { 143, 1 } };
+    static const Setting halvoSetup[] = { { 134, 1 }, { 136, 1 }, { 138, 1 }, { 139, 1 }, { 140, 70 }, { 141, 2 }, { 143, 1 } };
+    const auto applySetup = [this](const auto& settings) {
+        for (const auto& [row, value] : settings)
+            parameters[static_cast<size_t>(row)] = value;
+    };
+    switch (family.model)
+    {
+        case UnitModel::pelka:
+        case UnitModel::drx: applySetup(singleChannelSetup); break;
+        case UnitModel::zt515: applySetup(ztSetup); break;
+        case UnitModel::halvo: applySetup(halvoSetup); break;
+    }
     presets.assign(static_cast<size_t>(family.presetCount), {});
     for (int p = 0; p < family.presetCount; ++p)
     {

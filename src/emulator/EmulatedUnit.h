@@ -49,11 +49,13 @@
     [4, 2], [4, 100(, 100)]      no answer (menu item; host attached; between two firmware
                                  files).
     [4, 101, n]                  two-channel: loads preset n, [4, 101, n], cabinet names, dump 100.
-    [4, 103|104|109, a, b, c]    109 swaps cabinet slots a and b; 103 and 104 are confirmations.
-                                 Each [4, 13].
+    [4, 103|104|109, a, b, c]    109 takes entry a of list c (0 cabinets, 1..4 user-impulse
+                                 banks) out and puts it in before the entry at b; 103 and 104 are
+                                 confirmations. Each [4, 13].
     [4, 105, n]                  erases preset n, [4, 13].
     [4, 107, n]                  the cabinet name(s) of preset n, then its dump [2, ...].
-    [4, 108, n, m]               erases entry n of list m, [4, 13].
+    [4, 108, n, m]               erases entry n of list m, the entries after it moving up one
+                                 slot (a bank has no gaps), [4, 13].
     [4, 114, s7..s0]             the new serial, [4, 13].
     [4, 115, n]                  single-channel: stores the current settings as preset n under
                                  the edit buffer's name. Two-channel: the same when a name for the
@@ -63,8 +65,11 @@
     [0x7E, 0x7E, 0xFF]           counted (the host's reply).
     0x6E / 0x6F / 0x70           the file receiver (FileReceiver); a file it completes is stored
                                  (cabinet slot, user-impulse slot, firmware) and answered with
-                                 [4, 13]; firmware then restarts the unit in mode 2 with its
-                                 identity. Cabinets go to bank 0 (slot = zone) or play at once
+                                 [4, 13]; the last firmware file (single-channel type 4, the
+                                 two-channel second file) then restarts the unit in mode 2 with
+                                 its identity and the file's version. Cabinets go to bank 0 (put
+                                 in before the entry at slot = zone, unless the bank is full from
+                                 there) or play at once
                                  (banks 6 and 7); user impulses go to banks 1..4 (list numbers,
                                  as [4, 108] counts them) or play at once (bank 5).
     anything else                kept in the received log, no answer.

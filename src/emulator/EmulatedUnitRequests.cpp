@@ -3,6 +3,8 @@
 
 #include "emulator/EmulatedUnit.h"
 
+#include "data/FirmwareFile.h"
+
 namespace zavori
 {
 static std::uint8_t low8(int v) noexcept
@@ -32,6 +34,46 @@ static juce::String takeText(const UsbReport& r, size_t at, int count)
 static bool inUse(std::uint8_t kind) noexcept
 {
     return kind != 0 && kind != 255;
+}
+
+// The unit keeps each bank without gaps: an erased entry's followers move up one slot, an entry
+// written to a slot is put in before the entry there, and a moved entry is taken out of its slot
+// and put in before the entry at its new one.
+template <typename Entry>
+static void eraseClosingGap(std::vector<Entry>& bank, size_t slot)
+{
+    if (slot >= bank.size())
+        return;
+    bank.erase(bank.begin() + static_cast<std::ptrdiff_t>(slot));
+    bank.push_back({});
+}
+
+template <typename Entry>
+static void insertEntry(std::vector<Entry>& bank, size_t slot, const Entry& entry)
+{
+    if (slot >= bank.size())
+        return;
+    size_t freeSlot = slot;
+    while (freeSlot < bank.size() && inUse(bank[freeSlot][0]))
+        ++freeSlot;
+    // A full bank from the slot on: the entry there is overwritten rather than one pushed out.
+    if (freeSlot == bank.size())
+    {
+        bank[slot] = entry;
+        return;
+    }
+    bank.erase(bank.begin() + static_cast<std::ptrdiff_t>(freeSlot));
+    bank.insert(bank.begin() + static_cast<std::ptrdiff_t>(slot), entry);
+}
+
+template <typename Entry>
+static void moveEntry(std::vector<Entry>& bank, size_t from, size_t to)
+{
+    if (from >= bank.size() || to >= bank.size())
+        return;
+    const auto entry = bank[from];
+    bank.erase(bank.begin() + static_cast<std::ptrdiff_t>(from));
+    bank.insert(bank.begin() + static_cast<std::ptrdiff_t>(to), entry);
 }
 
 static UsbReport startReport(int code)
@@ -200,19 +242,22 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
         case 108:
         {
             const int list = r[3];
-            if (list == 0 && n < family.cabinetSlots)
-                cabinets[static_cast<size_t>(n)] = {};
-            else if (list >= 1 && list <= family.impulseBanks && n < 128)
-                impulseBanks[static_cast<size_t>(list - 1)][static_cast<size_t>(n)] = {};
+            if (list == 0)
+                eraseClosingGap(cabinets, static_cast<size_t>(n));
+            else if (list <= family.impulseBanks)
+                eraseClosingGap(impulseBanks[static_cast<size_t>(list - 1)], static_cast<size_t>(n));
             finishOperation();
             break;
         }
         case 109:
         {
-            const int source = r[2];
-            const int target = r[3];
-            if (source < family.cabinetSlots && target < family.cabinetSlots)
-                std::swap(cabinets[static_cast<size_t>(source)], cabinets[static_cast<size_t>(target)]);
+            const auto source = static_cast<size_t>(r[2]);
+            const auto target = static_cast<size_t>(r[3]);
+            const int list = r[4];
+            if (list == 0)
+                moveEntry(cabinets, source, target);
+            else if (list <= family.impulseBanks)
+                moveEntry(impulseBanks[static_cast<size_t>(list - 1)], source, target);
             finishOperation();
             break;
         }
@@ -273,9 +318,10 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
     {
         if (file.bank == 0)
         {
-            auto& entry = cabinets[static_cast<size_t>(file.zone)];
+            std::array<std::uint8_t, 217> entry {};
             entry[0] = 1;
             std::copy(file.data.begin(), file.data.begin() + 216, entry.begin() + 1);
+            insertEntry(cabinets, static_cast<size_t>(file.zone), entry);
         }
         else
         {
@@ -292,21 +338,32 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
     {
         if (file.bank >= 1 && file.bank <= family.impulseBanks)
         {
-            auto& entry = impulseBanks[static_cast<size_t>(file.bank - 1)][static_cast<size_t>(file.zone)];
+            std::array<std::uint8_t, 96> entry {};
             entry[0] = 1;
             std::copy(file.data.begin(), file.data.begin() + 95, entry.begin() + 1);
+            insertEntry(impulseBanks[static_cast<size_t>(file.bank - 1)], static_cast<size_t>(file.zone), entry);
         }
     }
     finishOperation();
 
-    const bool firmware = file.type == 1 || file.type == 2 || file.type == 4;
-    if (firmware)
+    // A two-channel unit takes its firmware in two files and restarts after the second; a
+    // single-channel unit restarts after its one file, which names its version in its header.
+    if (file.type == 4)
     {
-        if (file.type == 2 && file.versionMajor >= 0)
+        const auto header = SingleChannelFirmwareHeader::read(file.data.data(), file.data.size());
+        if (header.deviceType == family.deviceKind)
         {
-            firmwareMajor = file.versionMajor;
-            firmwareMinor = file.versionMinor;
+            firmwareMajor = header.version.major;
+            firmwareMinor = header.version.minor;
         }
+    }
+    if (file.type == 2 && file.versionMajor >= 0)
+    {
+        firmwareMajor = file.versionMajor;
+        firmwareMinor = file.versionMinor;
+    }
+    if (file.type == 2 || file.type == 4)
+    {
         unitMode = 2;
         emitIdentity();
     }

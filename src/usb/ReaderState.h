@@ -28,6 +28,9 @@ public:
     std::atomic<juce::int64> firstReportTime { 0 };
     std::atomic<juce::int64> lastEventTime { 0 };
     std::array<std::atomic<juce::int64>, listCount> listCommitTimes {};
+    /** How many times each list was committed: a page that built its view from count k knows
+        a newer list is in once the count differs, however close together the two arrived. */
+    std::array<std::atomic<int>, listCount> listCommitCounts {};
     /** Bytes 1..4 of the last report. */
     std::array<std::atomic<int>, 4> lastArguments {};
 

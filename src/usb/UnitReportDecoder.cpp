@@ -313,14 +313,20 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
                 unit.cabinetLists.commitUnitCabinetLists();
                 const int lists = r.singleChannel ? ReaderState::listCount : 2;
                 for (int i = 0; i < lists; ++i)
+                {
                     reader.listCommitTimes[static_cast<size_t>(i)].store(r.now);
+                    ++reader.listCommitCounts[static_cast<size_t>(i)];
+                }
             }
             else
             {
                 unit.cabinetLists.commitUnitCabinetList(list, true);
                 reader.operationDone.store(true);
                 if (list < ReaderState::listCount)
+                {
                     reader.listCommitTimes[static_cast<size_t>(list)].store(r.now);
+                    ++reader.listCommitCounts[static_cast<size_t>(list)];
+                }
             }
             // After the commit: the factory reset reads the committed list when this arrives.
             post("CommandFinFat");
@@ -444,6 +450,8 @@ UnitReportDecoder::Result UnitReportDecoder::decodeListAnnouncement(const Report
         unit.cabinetLists.commitUnitCabinetList(1, false);
         reader.listCommitTimes[0].store(r.now);
         reader.listCommitTimes[1].store(r.now);
+        ++reader.listCommitCounts[0];
+        ++reader.listCommitCounts[1];
     }
     acknowledge();
     return Result::handled;

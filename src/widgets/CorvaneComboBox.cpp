@@ -58,7 +58,8 @@ bool CorvaneComboBox::keyPressed(const juce::KeyPress& key)
     for (int i = 0; i < getNumItems(); ++i)
         if (getItemText(i).startsWithIgnoreCase(typed))
         {
-            setSelectedId(i + 1, juce::sendNotificationAsync);
+            // By index: a list whose ids stand for unit values has gaps in them.
+            setSelectedItemIndex(i, juce::sendNotificationAsync);
             break;
         }
     return true;

@@ -187,10 +187,10 @@ void CorvaneListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int
             if (entry.kind == FileEntry::presetKind)
             {
                 g.drawText(name, 2 * height, 0, width, height, left, true);
-                if (entry.modeIndex == 0 || entry.modeIndex == 1)
+                if (entry.presetMode == 0 || entry.presetMode == 1)
                 {
                     g.setColour(juce::Colour(darkGreyColour));
-                    g.drawText(editorModeNames[(size_t) entry.modeIndex].name, juce::roundToInt(0.65 * width), 0,
+                    g.drawText(editorModeNames[(size_t) entry.presetMode].name, juce::roundToInt(0.65 * width), 0,
                                juce::roundToInt(0.35 * width), height, juce::Justification::centred, true);
                 }
             }
@@ -202,8 +202,8 @@ void CorvaneListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int
             {
                 g.drawText(name, 2 * height, 0, width / 2, height, left, true);
                 g.setColour(juce::Colour(darkGreyColour));
-                g.drawText(entry.detail1, (int) (0.6 * width), 0, (int) (0.25 * width), height, left, true);
-                g.drawText(entry.detail2, (int) (0.85 * width), 0, (int) (0.15 * width), height, left, true);
+                g.drawText(entry.type, (int) (0.6 * width), 0, (int) (0.25 * width), height, left, true);
+                g.drawText(entry.speakerConfig, (int) (0.85 * width), 0, (int) (0.15 * width), height, left, true);
             }
         }
 
@@ -215,13 +215,13 @@ void CorvaneListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int
         return;
     }
 
-    g.setColour(juce::Colour(entry.dimmed == 1 ? darkGreyColour : textColour));
+    g.setColour(juce::Colour(entry.onUnit == 1 ? darkGreyColour : textColour));
     const int half = width / 2;
-    const int detail1X = half + (showInfoButtons ? 50 : 80);
-    const int detail2X = half + (showInfoButtons ? 120 : 150);
+    const int typeX = half + (showInfoButtons ? 50 : 80);
+    const int speakerConfigX = half + (showInfoButtons ? 120 : 150);
     g.drawText(name, 5, 0, half, height, left, true);
-    g.drawText(entry.detail1, detail1X, 0, half - 5, height, left, true);
-    g.drawText(entry.detail2, detail2X, 0, half - 5, height, left, true);
+    g.drawText(entry.type, typeX, 0, half - 5, height, left, true);
+    g.drawText(entry.speakerConfig, speakerConfigX, 0, half - 5, height, left, true);
 }
 
 juce::Component* CorvaneListBox::refreshComponentForRow(int row, bool, juce::Component* existing)
@@ -260,7 +260,7 @@ void CorvaneListBox::showInfoBubble(juce::Component& button)
     else
         addChildComponent(*infoBubble);
 
-    infoBubble->picture = entry.picture;
+    infoBubble->picture = entry.image;
     juce::AttributedString text;
     text.append(entry.description.isNotEmpty() ? entry.description : juce::String("No description available"),
                 juce::Font(15.0f));

@@ -9,10 +9,10 @@ namespace
 {
 void writeTfu(const juce::File& file, int deviceType, int major, int minor)
 {
-    const std::uint8_t mask = 0x9B;
-    const std::uint8_t header[] = { 0x11, static_cast<std::uint8_t>(deviceType ^ mask), 0x22, 0x33,
-                                    static_cast<std::uint8_t>(major ^ mask), static_cast<std::uint8_t>(minor ^ mask), 0x44 };
-    ASSERT_TRUE(file.replaceWithData(header, sizeof(header)));
+    const auto header = SingleChannelFirmwareHeader::make(deviceType, { major, minor });
+    juce::MemoryBlock bytes(header.data(), header.size());
+    bytes.append("firmware", 8);
+    ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
 }
 
 void touch(const juce::File& file)
@@ -27,22 +27,23 @@ TEST(FirmwareFileSearch, TwoChannelFilesNeedTheirCompanionAndTheModelPrefix)
     touch(folder.file("Corvane_Halvo_v3_99.tfa"));
     touch(folder.file("Corvane_Halvo_v3_99.tfb"));
     touch(folder.file("Corvane_Halvo_v4_02.tfa")); // no companion: ignored
-    touch(folder.file("Corvane_ZT515_v5_00.tfa"));
-    touch(folder.file("Corvane_ZT515_v5_00.tfb")); // another model's pair
+    touch(folder.file("Corvane_ZT515_v5_00.TFA"));
+    touch(folder.file("Corvane_ZT515_v5_00.Tfb")); // another model's pair, in capitals
     touch(folder.file("Corvane_Halvo_v399.tfa"));  // no version in the name
     touch(folder.file("Corvane_Halvo_v399.tfb"));
 
-    const auto halvo = findNewestFirmwareFile(folder.folder(), 6);
+    const auto halvo = findNewestFirmware(folder.folder(), 6);
     ASSERT_TRUE(halvo.has_value());
-    EXPECT_EQ(halvo->major, 3);
-    EXPECT_EQ(halvo->minor, 99);
+    EXPECT_EQ(halvo->version, (FirmwareVersion { 3, 99 }));
+    EXPECT_EQ(halvo->companion, folder.file("Corvane_Halvo_v3_99.tfb"));
+    EXPECT_FALSE(findNewestFirmware(folder.folder(), 6, { 4, 0 }).has_value());
 
-    const auto zt = findNewestFirmwareFile(folder.folder(), 1);
+    const auto zt = findNewestFirmware(folder.folder(), 1);
     ASSERT_TRUE(zt.has_value());
-    EXPECT_EQ(zt->major, 5);
-    EXPECT_EQ(zt->minor, 0);
+    EXPECT_EQ(zt->version, (FirmwareVersion { 5, 0 }));
+    EXPECT_EQ(zt->companion, folder.file("Corvane_ZT515_v5_00.Tfb"));
 
-    folder.file("Corvane_ZT515_v5_00.tfb").deleteFile();
+    folder.file("Corvane_ZT515_v5_00.Tfb").deleteFile();
     EXPECT_FALSE(findNewestFirmwareFile(folder.folder(), 1).has_value());
 }
 
@@ -50,15 +51,15 @@ TEST(FirmwareFileSearch, SingleChannelFilesByTheirMaskedHeader)
 {
     test::TemporaryFolder folder;
     writeTfu(folder.file("a.tfu"), 3, 3, 12);
-    writeTfu(folder.file("b.tfu"), 3, 3, 14);
+    writeTfu(folder.file("b.TFU"), 3, 3, 14);
     writeTfu(folder.file("c.tfu"), 4, 9, 0);  // a D.R.X. file
-    ASSERT_TRUE(folder.file("short.tfu").replaceWithText("abc")); // cannot be read: skipped
+    ASSERT_TRUE(folder.file("short.tfu").replaceWithText("abc")); // no header: skipped
     ASSERT_TRUE(folder.file("sub.tfu").createDirectory());
 
-    const auto pelka = findNewestFirmwareFile(folder.folder(), 3);
+    const auto pelka = findNewestFirmware(folder.folder(), 3);
     ASSERT_TRUE(pelka.has_value());
-    EXPECT_EQ(pelka->major, 3);
-    EXPECT_EQ(pelka->minor, 14);
+    EXPECT_EQ(pelka->file, folder.file("b.TFU"));
+    EXPECT_EQ(pelka->version, (FirmwareVersion { 3, 14 }));
 
     const auto drx = findNewestFirmwareFile(folder.folder(), 4);
     ASSERT_TRUE(drx.has_value());
@@ -66,5 +67,22 @@ TEST(FirmwareFileSearch, SingleChannelFilesByTheirMaskedHeader)
 
     EXPECT_FALSE(findNewestFirmwareFile(folder.folder(), 2).has_value());
     EXPECT_FALSE(findNewestFirmwareFile(folder.file("missing"), 3).has_value());
+}
+
+TEST(FirmwareFileSearch, EqualVersionsGoByNameAndTheMinimumHolds)
+{
+    test::TemporaryFolder folder;
+    writeTfu(folder.file("m.tfu"), 3, 2, 7);
+    writeTfu(folder.file("z.tfu"), 3, 2, 7);
+    writeTfu(folder.file("a.tfu"), 3, 2, 7);
+    writeTfu(folder.file("old.tfu"), 3, 2, 6);
+
+    EXPECT_EQ(findNewestFirmware(folder.folder(), 3, { 2, 7 })->file, folder.file("z.tfu"));
+    folder.file("z.tfu").deleteFile();
+    EXPECT_EQ(findNewestFirmware(folder.folder(), 3, { 2, 7 })->file, folder.file("m.tfu"));
+    for (const char* name : { "m.tfu", "a.tfu" })
+        folder.file(name).deleteFile();
+    EXPECT_FALSE(findNewestFirmware(folder.folder(), 3, { 2, 7 }).has_value()) << "2.06 is below 2.07";
+    EXPECT_TRUE(findNewestFirmware(folder.folder(), 3).has_value());
 }
 } // namespace zavori

@@ -181,7 +181,9 @@ TEST(FactoryReset, BringsASingleChannelUnitBackToItsFactoryContent)
     for (int at : f.commandsReceived(8))
         bankTwoListed = bankTwoListed || reports[(size_t) at].bytes[2] == 3;
     EXPECT_TRUE(bankTwoListed);
-    EXPECT_EQ(f.commandsReceived(109).size(), 1u) << "one move puts both swapped cabinets back";
+    // The unit takes a moved cabinet out and puts it in before the one at its new place: slot 4
+    // gets its cabinet from 7, then 5 and 6 get theirs back from the slot after them.
+    EXPECT_EQ(f.commandsReceived(109).size(), 3u) << "one move per cabinet out of place";
 }
 
 TEST(FactoryReset, BringsAHalvoBackWithFewFactoryPresets)

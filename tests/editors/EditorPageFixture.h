@@ -30,6 +30,19 @@ inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 30
     return true;
 }
 
+/** Writes what the page shows to build/pages/<name> for review. */
+inline void writePageSnapshot(juce::Component& page, const juce::String& name)
+{
+    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
+    folder.createDirectory();
+    const auto file = folder.getChildFile(name);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
+    juce::PNGImageFormat().writeImageToStream(snapshot, out);
+}
+
 /** Messages the page showed, recorded instead of opened. */
 struct RecordedMessages : EditorMessages
 {
@@ -61,15 +74,26 @@ struct EditorPageFixture
     /** Selects and opens the unit; true once its names, lists and values are in. */
     bool connect()
     {
+        if (! open())
+            return false;
+        return waitFor([this] {
+            return state.presetNamesComplete.load() && state.cabinetLists.isListCommitted(0)
+                   && state.getParameterEntryAt(34).value != -1 && state.getParameterEntryAt(38).value != -1;
+        });
+    }
+
+    /** Selects the unit and opens the link to it; true once both threads have it open. */
+    bool open()
+    {
         now += 5000;
         presence.timerCallback(UnitPresence::arrivalTimer);
         presence.timerCallback(UnitPresence::connectionTimer);
-        auto open = [this] {
+        auto bothOpen = [this] {
             auto* w = presence.getUSBThread(false);
             auto* r = presence.getUSBThreadR(false);
             return w != nullptr && r != nullptr && w->isConnected() && r->isConnected();
         };
-        if (! waitFor(open))
+        if (! waitFor(bothOpen))
             return false;
         presence.timerCallback(UnitPresence::connectionTimer);
         editorUnit.setReaderLookup([this]() -> ReaderState* {
@@ -77,10 +101,7 @@ struct EditorPageFixture
             return r != nullptr ? &r->getState() : nullptr;
         });
         editorUnit.setWriterLookup([this] { return presence.getUSBThread(false); });
-        return waitFor([this] {
-            return state.presetNamesComplete.load() && state.cabinetLists.isListCommitted(0)
-                   && state.getParameterEntryAt(34).value != -1 && state.getParameterEntryAt(38).value != -1;
-        });
+        return true;
     }
 
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)

@@ -261,21 +261,6 @@ TEST(PelkaComponent, CoversFollowTheUnitsValuesAtConstruction)
     }
 }
 
-namespace
-{
-void writeSnapshot(juce::Component& page, const juce::String& name)
-{
-    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
-    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream(snapshot, out);
-}
-} // namespace
-
 // The page as a player sees it, written to build/pages for review: pelka.png at the largest
 // window size, pelka_m.png and pelka_s.png at the two smaller ones, pelka_sections_off.png with
 // every section switched off, pelka_details.png with the cabinet details panel open.
@@ -307,20 +292,20 @@ TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
         p.build();
         pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
         EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1640 * scale));
-        writeSnapshot(*p.page, name);
+        writePageSnapshot(*p.page, name);
 
         if (scale == 1.0f)
         {
             p.page->infoButton->triggerClick();
             pumpUntil([] { return false; }, 100);
-            writeSnapshot(*p.page, "pelka_details.png");
+            writePageSnapshot(*p.page, "pelka_details.png");
             p.page->infoBackButton->triggerClick();
 
             for (int row : { 0, 6, 17, 25 })
                 p.emulated->setParameter(row, 0, true);
             ASSERT_TRUE(pumpUntil([&] { return p.page->reverbCover->isVisible() && p.page->cabinetColumnCover->isVisible(); }));
             pumpUntil([] { return false; }, 400);
-            writeSnapshot(*p.page, "pelka_sections_off.png");
+            writePageSnapshot(*p.page, "pelka_sections_off.png");
         }
     }
 }

@@ -126,6 +126,14 @@ TEST(CorvaneComboBox, OneKeyTypeAhead)
         EXPECT_TRUE(box.keyPressed(c.key)) << c.key.getTextDescription();
         EXPECT_EQ(box.getSelectedId(), c.expectedId) << c.key.getTextDescription();
     }
+
+    // Ids that stand for unit values leave gaps: the key picks the item, not the id of its index.
+    CorvaneComboBox inputs("Input", false, nullptr, false);
+    inputs.addItem("Amp", 1);
+    inputs.addItem("Amp+Line", 3);
+    inputs.addItem("Line", 5);
+    EXPECT_TRUE(inputs.keyPressed(juce::KeyPress('L')));
+    EXPECT_EQ(inputs.getSelectedId(), 5);
 }
 
 TEST(SubMenuComboBox, StandardItemHeightFollowsTheBoxWithinLimits)

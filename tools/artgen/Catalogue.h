@@ -19,6 +19,8 @@ PictureList switchPictures();      // SwitchPictures.cpp: lamp and state buttons
 PictureList browserPictures();     // BrowserPictures.cpp: cabinet browser buttons and symbols, store buttons
 PictureList powerAmpPictures();    // PowerAmpPictures.cpp: the power-amp models' tubes
 PictureList simulationPagePictures(); // SimulationPagePictures.cpp: the simulation pages' backgrounds and overlays
+PictureList memoryManagerPictures(); // MemoryManagerPictures.cpp: the memory manager's background, display, bank buttons
+PictureList unitPagePictures();    // UnitPagePictures.cpp: setup, firmware-update and manager page backgrounds, quit button
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();

@@ -818,9 +818,9 @@ void listSection(Sheet& sheet)
     {
         FileEntry e;
         e.name = names[i];
-        e.detail1 = i % 2 == 0 ? "Guitar" : "Bass";
-        e.detail2 = juce::String(48 + i) + " kB";
-        e.dimmed = i == 5 ? 1 : 0;
+        e.type = i % 2 == 0 ? "Guitar" : "Bass";
+        e.speakerConfig = juce::String(48 + i) + " kB";
+        e.onUnit = i == 5 ? 1 : 0;
         files.items.add(e);
     }
     for (int i = 0; i < 32; ++i)
@@ -828,8 +828,8 @@ void listSection(Sheet& sheet)
         FileEntry e;
         e.name = i < 20 ? "Cabinet " + juce::String(i + 1) : juce::String("(empty)");
         e.kind = i < 20 ? 0 : 2;
-        e.detail1 = i < 20 ? "Guitar" : "";
-        e.detail2 = i < 20 ? "User" : "";
+        e.type = i < 20 ? "Guitar" : "";
+        e.speakerConfig = i < 20 ? "User" : "";
         slots.items.add(e);
     }
     slots.usedCount = 20;
@@ -891,7 +891,7 @@ void listSection(Sheet& sheet)
             FileEntry e;
             e.name = "PRESET " + juce::String(i + 1);
             e.kind = FileEntry::presetKind;
-            e.modeIndex = i % 3 == 2 ? -1 : i % 2;
+            e.presetMode = i % 3 == 2 ? -1 : i % 2;
             presets.items.add(e);
         }
         presets.updateContent();
@@ -910,11 +910,11 @@ void listSection(Sheet& sheet)
         {
             FileEntry e;
             e.name = names[i];
-            e.detail1 = "Guitar";
-            e.detail2 = "4x12";
+            e.type = "Guitar";
+            e.speakerConfig = "4x12";
             e.description = i == 1 ? "" : "A closed-back cabinet with four twelve-inch speakers, recorded close "
                                           "with a dynamic microphone.";
-            e.picture = loadResourceImage("cabimgdefault_png");
+            e.image = loadResourceImage("cabimgdefault_png");
             withInfo.items.add(e);
         }
         withInfo.updateContent();

@@ -1,0 +1,106 @@
+#include "managers/ControllerManagerServices.h"
+
+#include "controller/MainTraitement.h"
+#include "data/DeviceTables.h"
+#include "editors/ControllerEditorServices.h"
+#include "web/FilterThread.h"
+
+namespace zavori
+{
+ControllerManagerSession::ControllerManagerSession(MainTraitement& c) : controller(c) {}
+
+FilterThread& ControllerManagerSession::getManagerFilter()
+{
+    return controller.getManagerFilter();
+}
+
+FilterThread& ControllerManagerSession::getCabinetFilter()
+{
+    return globalFilterThread();
+}
+
+int ControllerManagerSession::getCabinetListState() const
+{
+    return controller.getTsrListThread().getState();
+}
+
+int ControllerManagerSession::getCabinetListCount() const
+{
+    return controller.getTsrListThread().getNumCabinets();
+}
+
+bool ControllerManagerSession::isGuestMode() const
+{
+    return controller.guestMode.load();
+}
+
+void ControllerManagerSession::setUserImpulseFolder(const juce::File& folder)
+{
+    auto& settings = controller.getSettings();
+    if (settings.userImpulseFolder == folder)
+        return;
+    settings.userImpulseFolder = folder;
+    settings.saveConfig();
+}
+
+int ControllerManagerSession::getStartupMode() const
+{
+    return controller.getShellFlags().cabinetInstallMode.load();
+}
+
+void ControllerManagerSession::endStartupMode()
+{
+    controller.getShellFlags().cabinetInstallMode = 0;
+}
+
+juce::StringArray ControllerManagerSession::getDefaultCabinetNames(int deviceType) const
+{
+    juce::StringArray names;
+    if (deviceType == 3 || deviceType == 4)
+        for (const auto* name : pelkaCabinetNames)
+            names.add(name);
+    else if (deviceType == 1 || deviceType == 6)
+        for (const auto* name : ztCabinetNames)
+            names.add(name);
+    return names;
+}
+
+bool ControllerManagerSession::getShowWelcomeMemoryManager() const
+{
+    return controller.getSettings().showWelcomeMemoryManager;
+}
+
+void ControllerManagerSession::setShowWelcomeMemoryManager(bool show)
+{
+    controller.getSettings().showWelcomeMemoryManager = show;
+    controller.getSettings().saveConfig();
+}
+
+bool ControllerManagerSession::isMemoryManagerWelcomeShown() const
+{
+    return controller.memoryManagerWelcomeShown;
+}
+
+void ControllerManagerSession::setMemoryManagerWelcomeShown()
+{
+    controller.memoryManagerWelcomeShown = true;
+}
+
+//==================================================================================================
+ControllerManagerServices::ControllerManagerServices(MainTraitement& controller, ControllerEditorServices& editorServices)
+    : session(controller),
+      services { editorServices.getServices().unit, editorServices.getServices().session, session }
+{
+}
+
+ControllerManagerServices::~ControllerManagerServices()
+{
+    if (ManagerServices::current() == &services)
+        ManagerServices::install(nullptr);
+}
+
+void ControllerManagerServices::install()
+{
+    ManagerServices::install(&services);
+}
+} // namespace zavori

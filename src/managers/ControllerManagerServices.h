@@ -1,0 +1,61 @@
+#pragma once
+
+#include "managers/ManagerServices.h"
+
+namespace zavori
+{
+class MainTraitement;
+class ControllerEditorServices;
+
+/** The manager session over the controller: its own filter for the memory managers, the
+    program's filter, the cabinet-list thread, the guest mode, the installation mode of the
+    shell's flags, the default cabinets of the device tables and the welcome settings of
+    Zavori.cfg. The file waiting to be installed lives here. Message thread only. */
+class ControllerManagerSession : public ManagerSession
+{
+public:
+    explicit ControllerManagerSession(MainTraitement& controller);
+
+    /** Hands the memory manager a file to install when it next opens. */
+    void setPendingInstallFile(const juce::File& file) { pendingInstallFile = file; }
+
+    FilterThread& getManagerFilter() override;
+    FilterThread& getCabinetFilter() override;
+    int getCabinetListState() const override;
+    int getCabinetListCount() const override;
+    bool isGuestMode() const override;
+    void setUserImpulseFolder(const juce::File& folder) override;
+    juce::File getPendingInstallFile() const override { return pendingInstallFile; }
+    void clearPendingInstallFile() override { pendingInstallFile = juce::File(); }
+    int getStartupMode() const override;
+    void endStartupMode() override;
+    juce::StringArray getDefaultCabinetNames(int deviceType) const override;
+    bool getShowWelcomeMemoryManager() const override;
+    void setShowWelcomeMemoryManager(bool show) override;
+    bool isMemoryManagerWelcomeShown() const override;
+    void setMemoryManagerWelcomeShown() override;
+    juce::int64 now() const override { return juce::Time::currentTimeMillis(); }
+
+private:
+    MainTraitement& controller;
+    juce::File pendingInstallFile;
+};
+
+/** The manager services the application installs: the editor services' unit and session, and
+    the manager session over the controller. Made after the editor services, destroyed (which
+    uninstalls them) before them. */
+class ControllerManagerServices
+{
+public:
+    ControllerManagerServices(MainTraitement& controller, ControllerEditorServices& editorServices);
+    ~ControllerManagerServices();
+
+    ManagerServices& getServices() noexcept { return services; }
+    ControllerManagerSession& getSession() noexcept { return session; }
+    void install();
+
+private:
+    ControllerManagerSession session;
+    ManagerServices services;
+};
+} // namespace zavori

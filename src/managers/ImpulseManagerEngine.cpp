@@ -1,0 +1,615 @@
+// The memory manager's timers: the 100 ms tick keeps the page up to date, turns recorded drops
+// into batches and runs the batch one request at a time; the 1000 ms tick shows the remaining
+// time. Everything here runs on the message thread; the USB threads only raise the flags and
+// store the values the tick reads.
+
+#include "managers/ImpulseManagerPage.h"
+
+#include "app/MainComponent.h"
+#include "platform/LogWriter.h"
+#include "web/SafeFileName.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetEnvironment.h"
+
+namespace zavori
+{
+namespace
+{
+const juce::String welcomeTitle = "Welcome to the Memory Manager!";
+const juce::String welcomeText =
+    "The local list (on the left) shows the Quorle cabinets and user files on your computer.\n\n"
+    "\t\t\t\tThe Corvane list (on the right) shows the Quorle cabinets and user files on your Corvane device. \n\n"
+    "\t\t\t\tTo load your cabinets or user files into your Corvane device, drag them from the local list and drop "
+    "them on the Corvane list. \t\t\t\tIf no slot is available, you need to first remove some cabinets or user files "
+    "from your device. \n\n\t\t\t\tThe removed cabinets will remain available on your hard drive and online.";
+} // namespace
+
+void ImpulseManagerPage::timerCallback(int timerId)
+{
+    if (unit.isQuitting())
+        return;
+    if (timerId == remainingTimeTimer)
+        updateRemainingTime();
+    else
+        tick();
+}
+
+void ImpulseManagerPage::tick()
+{
+    juce::WeakReference<ImpulseManagerPage> self(this);
+    followTreeState();
+    if (! manager.isMemoryManagerWelcomeShown() && manager.getShowWelcomeMemoryManager())
+        showWelcomeWindow();
+    followScale();
+    takeFilterResults();
+    if (self == nullptr)
+        return;
+
+    // A unit that went away answers nothing more: the batch ends now rather than at its time-out.
+    const bool lost = unit.isDeviceLost();
+    if (lost && ! lastDeviceLost && ! mTransferQueue.isEmpty())
+    {
+        abandonBatch("The connection with your Corvane device was lost.\nThe transfer has been stopped.");
+        if (self == nullptr)
+            return;
+    }
+    lastDeviceLost = lost;
+
+    showProgress();
+    refreshListsFromUnit();
+
+    if (mComputerList->dropped)
+    {
+        handleComputerListDrop();
+        return;
+    }
+    if (mUnitList->dropped)
+    {
+        handleUnitListDrop();
+        return;
+    }
+
+    runEngineStep();
+    if (self == nullptr)
+        return;
+    showDragFeedback();
+}
+
+void ImpulseManagerPage::followTreeState()
+{
+    if (! mTreeStateSaved)
+        return;
+    auto* tree = getFileTree();
+    if (tree == nullptr || mTreeState == nullptr)
+    {
+        mTreeStateSaved = false;
+        return;
+    }
+    const auto current = tree->getOpennessState(false);
+    if (current != nullptr && current->isEquivalentTo(mTreeState.get(), false))
+        mTreeStateSaved = false;
+    else
+        tree->restoreOpennessState(*mTreeState, false);
+}
+
+void ImpulseManagerPage::showWelcomeWindow()
+{
+    manager.setMemoryManagerWelcomeShown();
+    juce::WeakReference<ImpulseManagerPage> self(this);
+    dialogs->showWelcome(welcomeTitle, welcomeText, [self](bool dontShowAgain) {
+        if (self != nullptr && dontShowAgain)
+            self->manager.setShowWelcomeMemoryManager(false);
+    });
+}
+
+void ImpulseManagerPage::followScale()
+{
+    const float wanted = WidgetEnvironment::current().getGuiScale();
+    if (scale == wanted)
+        return;
+    scale = wanted;
+    CorvaneLookAndFeel::getInstance().scale = wanted;
+    resized();
+    repaint();
+}
+
+void ImpulseManagerPage::takeFilterResults()
+{
+    auto& cabinetFilter = manager.getCabinetFilter();
+    if (cabinetFilterDone.exchange(false) && cabinetFilter.passState.load() == 2)
+    {
+        mFilterThread->setAllEntries(cabinetFilter.getAllEntries(), cabinetFilter.getCabinetCount());
+        startManagerFilterPass();
+    }
+    if (managerFilterDone.exchange(false))
+        fillComputerList();
+
+    const int listState = manager.getCabinetListState();
+    if (listState != lastCabinetListState)
+    {
+        lastCabinetListState = listState;
+        updateListAccess();
+    }
+
+    // The default cabinets, once per request, when the cabinet list and the program's filter have
+    // everything.
+    const int mode = manager.getStartupMode();
+    if ((mode == 1 || mode == 3) && ! installationChecked && cabinetFilter.passState.load() == 2 && listState == 2
+        && ! cabinetFilter.getResults().isEmpty())
+    {
+        installationChecked = true;
+        updateListAccess();
+        buildInstallationBatch();
+    }
+}
+
+//==================================================================================================
+void ImpulseManagerPage::setProgressWidgetsVisible(bool visible)
+{
+    for (auto* widget : { (juce::Component*) mProgressBar.get(), (juce::Component*) mFileProgressLabel.get(),
+                          (juce::Component*) mTotalProgressLabel.get(), (juce::Component*) mRemainingTimeLabel.get() })
+        if (widget != nullptr)
+            widget->setVisible(visible);
+}
+
+double ImpulseManagerPage::getFileProgress() const
+{
+    return traits.progressFromWriter ? unit.getWriterProgress() : unit.getReaderProgress();
+}
+
+void ImpulseManagerPage::setFileProgress(float progress)
+{
+    if (traits.progressFromWriter)
+        unit.setWriterProgress(progress);
+    else
+        unit.setReaderProgress(progress);
+}
+
+void ImpulseManagerPage::showProgress()
+{
+    const int n = mTransferQueue.size();
+    const int i = mCurrentRequest;
+
+    if (mPendingInstall && (n == 0 || i >= n))
+    {
+        // The file handed over found no free slot.
+        dialogs->notify("Send preview", "No available slot, use \"drag and drop\" to replace a file.\n");
+        mPendingInstall = false;
+        manager.clearPendingInstallFile();
+    }
+
+    if (n > 0 && i < n)
+    {
+        const auto p = (float) getFileProgress();
+        const auto& request = mTransferQueue.getReference(i);
+        const auto fileName = request.file == juce::File() ? juce::String() : request.file.getFileName();
+        if (fileName.isEmpty())
+        {
+            mFileProgressLabel->setText({}, juce::dontSendNotification);
+        }
+        else
+        {
+            const int b = mBatchItems.size();
+            juce::String counter;
+            if (b == 0)
+                counter = " [1/1]";
+            else if (b == manager.getCabinetListCount())
+                counter = " [" + juce::String(i + 1) + "/" + juce::String(n) + "]";
+            else
+                counter = " [" + juce::String(i + b - n + 1) + "/" + juce::String(b) + "]";
+            const auto shown = isCabinetView() ? request.file.getFileNameWithoutExtension() : fileName;
+            mFileProgressLabel->setText(shown + counter, juce::dontSendNotification);
+        }
+        const double t = ((double) p + i) / n;
+        if (t > mTotalProgress && mTotalProgress < 1.0)
+            mTotalProgress = t;
+        if (! mProgressBar->isVisible())
+            setProgressWidgetsVisible(true);
+    }
+    else if (n == 0)
+    {
+        if (mProgressBar->isVisible())
+            setProgressWidgetsVisible(false);
+        mTotalProgress = 0.0;
+    }
+}
+
+void ImpulseManagerPage::refreshListsFromUnit()
+{
+    if (unit.getListArrivals(mView) == mListBuiltFrom[(size_t) mView])
+        return;
+    fillUnitList();
+    fillComputerList();
+    if (mCurrentRequest != 0)
+        endBatch();
+    if (mAutoQueued && mTransferQueue.isEmpty())
+        MainComponent::pageRequestMemoryManager = false;
+}
+
+void ImpulseManagerPage::endBatch()
+{
+    mCurrentRequest = 0;
+    mAdvanceNow = false;
+    mTransferQueue.clear();
+    setControlsEnabled(true);
+    if (mProgressBar->isVisible())
+        setProgressWidgetsVisible(false);
+    mTotalProgress = 0.0;
+    if (mInstallationMode != 0)
+    {
+        mInstallationMode = 0;
+        manager.endStartupMode();
+    }
+}
+
+void ImpulseManagerPage::abandonBatch(const juce::String& why)
+{
+    programLog.logPrintf("Memory manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
+                         mCurrentRequest, why.replaceCharacter('\n', ' '));
+    endBatch();
+    mActionLabel->setText({}, juce::dontSendNotification);
+    MainComponent::hideWaitOverlay();
+    withTickStopped([&] { dialogs->tell("Warning", why); });
+}
+
+bool ImpulseManagerPage::stepTimedOut() const
+{
+    if (stepWaitStart == 0)
+        return false;
+    const int n = mTransferQueue.size();
+    const bool fileStep = mCurrentRequest < n && mTransferQueue.getReference(mCurrentRequest).step == TransferRequest::fileSentStep;
+    return manager.now() - stepWaitStart > (fileStep ? fileStepTimeoutMs : stepTimeoutMs);
+}
+
+//==================================================================================================
+void ImpulseManagerPage::runEngineStep()
+{
+    const int n = mTransferQueue.size();
+    const int i = mCurrentRequest;
+    const auto now = manager.now();
+
+    if (i < n)
+    {
+        setControlsEnabled(false);
+        if (mBatchStartTime == 0)
+            mBatchStartTime = mStepStartTime = stepWaitStart = now;
+        if (! unit.isOperationDone() && ! mAdvanceNow)
+        {
+            if (stepTimedOut())
+                abandonBatch("Your Corvane device did not answer.\nThe transfer has been stopped.");
+            return;
+        }
+        auto& previous = mTransferQueue.getReference(juce::jmax(0, i - 1));
+        if (i > 0 && previous.durationMs == 0)
+        {
+            previous.durationMs = (int) juce::jmax<juce::int64>(0, now - mStepStartTime);
+            mStepStartTime = now;
+        }
+        unit.clearOperationDone();
+        mAdvanceNow = false;
+        stepWaitStart = now;
+        MainComponent::showWaitOverlay();
+        takeRequestStep(mTransferQueue.getReference(i));
+        return;
+    }
+
+    if (n > 0 && i == n)
+    {
+        mActionLabel->setText("BUSY", juce::dontSendNotification);
+        unit.sendMessage({ 14 });
+        mCurrentRequest = n + 1;
+        stepWaitStart = now;
+        return;
+    }
+
+    if (n > 0 && i > n)
+    {
+        if (! unit.isOperationDone())
+        {
+            if (stepTimedOut())
+                abandonBatch("Your Corvane device did not answer.\nThe transfer has been stopped.");
+            return;
+        }
+        if (traits.selectsRowsAfterBatch)
+            for (const auto& request : mTransferQueue)
+                mUnitList->selectRow(request.slot, true, false);
+        unit.clearOperationDone();
+        unit.sendMessage({ 8, (std::uint8_t) mView });
+    }
+}
+
+void ImpulseManagerPage::takeRequestStep(TransferRequest& request)
+{
+    const auto bank = (std::uint8_t) mView;
+    switch (request.kind)
+    {
+        case Kind::erase:
+        {
+            const bool corrupted = juce::isPositiveAndBelow(request.slot, mUnitList->items.size())
+                                   && mUnitList->items.getReference(request.slot).name.equalsIgnoreCase("Corrupted");
+            mActionLabel->setText(corrupted ? "CLEANING..." : "ERASING...", juce::dontSendNotification);
+            if (request.step == TransferRequest::newStep)
+            {
+                request.step = TransferRequest::eraseSentOrReadyStep;
+                unit.sendMessage({ 108, (std::uint8_t) request.slot, bank });
+            }
+            else if (request.step == TransferRequest::eraseSentOrReadyStep)
+                finishRequest();
+            break;
+        }
+        case Kind::move:
+            mActionLabel->setText("MOVING...", juce::dontSendNotification);
+            if (request.step == TransferRequest::newStep)
+            {
+                request.step = TransferRequest::moveSentStep;
+                unit.moveEntry(request.sourceSlot, request.slot, mView);
+            }
+            else if (request.step == TransferRequest::moveSentStep)
+                finishRequest();
+            break;
+        case Kind::write:
+            mActionLabel->setText("WRITING...", juce::dontSendNotification);
+            if (request.step == TransferRequest::newStep)
+                writeRequestFile(request, true);
+            else if (request.step == TransferRequest::fileSentStep)
+                finishRequest();
+            break;
+        case Kind::replace:
+            mActionLabel->setText("WRITING...", juce::dontSendNotification);
+            if (request.step == TransferRequest::eraseSentOrReadyStep)
+                writeRequestFile(request, false);
+            else if (request.step == TransferRequest::fileSentStep)
+                finishRequest();
+            break;
+        default:
+            break;
+    }
+}
+
+void ImpulseManagerPage::writeRequestFile(TransferRequest& request, bool checkName)
+{
+    request.step = TransferRequest::fileSentStep;
+    const auto file = request.file;
+    const int slot = request.slot;
+    // What the unit gets is always a name it can keep.
+    auto name = legaliseName(request.name.isNotEmpty() ? request.name : file.getFileNameWithoutExtension());
+
+    juce::WeakReference<ImpulseManagerPage> self(this);
+    if (checkName)
+    {
+        const bool accepted = checkNameOnUnit(name);
+        if (self == nullptr)
+            return;
+        if (! accepted)
+        {
+            mTransferQueue.remove(mCurrentRequest);
+            if (! withTickStopped([&] { dialogs->tell("Warning", "Transfer aborted!"); }))
+                return;
+            setControlsEnabled(true);
+            mAdvanceNow = true;
+            return;
+        }
+    }
+
+    bool sent = false;
+    if (name.trim().isEmpty())
+        programLog.logPrintf("Memory manager: %s has no name the unit can keep", file.getFullPathName());
+    else if (! file.existsAsFile())
+        programLog.logPrintf("Memory manager: %s does not exist", file.getFullPathName());
+    else if (isCabinetView())
+        sent = session.sendAccountCabinet(file, 0, slot, name);
+    else
+        sent = session.sendUserImpulse(file, mView, slot, name, -1);
+
+    if (! sent)
+    {
+        // Nothing went to the unit, so nothing will answer: the step ends here.
+        const auto shown = file == juce::File() ? name : file.getFileName();
+        if (! withTickStopped([&] {
+                dialogs->tell("Warning", "The file \"" + shown + "\" could not be sent to your Corvane device.");
+            }))
+            return;
+        finishRequest();
+    }
+}
+
+void ImpulseManagerPage::finishRequest()
+{
+    if (juce::isPositiveAndBelow(mCurrentRequest, mTransferQueue.size()))
+        mTransferQueue.getReference(mCurrentRequest).step = TransferRequest::doneStep;
+    ++mCurrentRequest;
+    setFileProgress(0.0f);
+    mAdvanceNow = true;
+}
+
+//==================================================================================================
+juce::int64 ImpulseManagerPage::estimateBatchMs() const
+{
+    std::array<int, 4> expected {}, sums {}, counts {};
+    for (int k = 0; k < 4; ++k)
+        expected[(size_t) k] = traits.defaultDurationMs(isCabinetView(), k);
+    juce::int32 total = 0;
+    for (const auto& request : mTransferQueue)
+    {
+        const auto k = (size_t) juce::jlimit(0, 3, request.kind);
+        if (request.durationMs != 0)
+        {
+            sums[k] += request.durationMs;
+            ++counts[k];
+            expected[k] = sums[k] / counts[k];
+            total += request.durationMs;
+        }
+        else
+        {
+            total += expected[k];
+        }
+    }
+    return total;
+}
+
+void ImpulseManagerPage::updateRemainingTime()
+{
+    if (mTransferQueue.isEmpty())
+    {
+        if (mBatchStartTime != 0 || mRemainingSeconds != 0)
+        {
+            mBatchStartTime = mRemainingSeconds = 0;
+            mRemainingTimeLabel->setText({}, juce::dontSendNotification);
+        }
+        return;
+    }
+    if (mTotalProgress == 1.0)
+    {
+        mBatchStartTime = mRemainingSeconds = 0;
+        mRemainingTimeLabel->setText({}, juce::dontSendNotification);
+    }
+    const auto now = manager.now();
+    if (mBatchStartTime == 0 || now - mBatchStartTime < 5001)
+        return;
+
+    if (traits.remainingTimeWaitsForChange && mTotalProgress > 0.0)
+    {
+        const auto elapsed = now - mBatchStartTime;
+        const auto estimate = (juce::int64) ((1.0 - mTotalProgress) * (double) elapsed / mTotalProgress) / 1000;
+        if (estimate == mRemainingSeconds)
+            return;
+    }
+
+    if (mEstimateTick != 0)
+    {
+        if (mRemainingSeconds > 0)
+            --mRemainingSeconds;
+    }
+    else
+    {
+        mRemainingSeconds = (mBatchStartTime + estimateBatchMs() - now) / 1000;
+    }
+    if (mRemainingSeconds < 0)
+        mRemainingSeconds = 0;
+    const auto minutes = (juce::int64) std::floor((double) mRemainingSeconds / 60.0);
+    const auto seconds = mRemainingSeconds - 60 * minutes;
+
+    const bool installing = mInstallationMode != 0 || manager.getStartupMode() != 0;
+    if (! installing)
+        mRemainingTimeLabel->setText("Remaining time : " + juce::String(minutes) + "min " + juce::String(seconds) + "s",
+                                     juce::dontSendNotification);
+    else
+        mRemainingTimeLabel->setText(juce::String((int) (mTotalProgress * 100.0)) + "%        " + juce::String(minutes)
+                                         + "min " + juce::String(seconds) + "s left",
+                                     juce::dontSendNotification);
+    mEstimateTick = mEstimateTick > 4 ? 0 : mEstimateTick + 1;
+}
+
+//==================================================================================================
+void ImpulseManagerPage::showDragFeedback()
+{
+    auto& list = *mUnitList;
+    if (list.dragHovering)
+    {
+        juce::String text;
+        const int rows = list.items.size();
+        if (list.dragFromSelf)
+        {
+            const bool single = list.getNumSelectedRows() == 1;
+            const bool stays = single && list.dropRow == list.getSelectedRow(0) + 1;
+            if (list.insertMode && list.dropRow >= 0 && ! stays)
+                text = "MOVE";
+        }
+        else if (list.insertMode)
+            text = "INSERT";
+        else if (juce::isPositiveAndBelow(list.dropRow, rows) && list.items.getReference(list.dropRow).isPlaceholder())
+            text = "ADD";
+        else if (list.dropRow >= 0)
+            text = "REPLACE";
+        mActionLabel->setText(text, juce::dontSendNotification);
+    }
+
+    if (! isDragAndDropActive() && mTransferQueue.isEmpty() && mActionLabel->getText().isNotEmpty())
+    {
+        MainComponent::hideWaitOverlay();
+        mActionLabel->setText({}, juce::dontSendNotification);
+    }
+}
+
+//==================================================================================================
+void ImpulseManagerPage::buildInstallationBatch()
+{
+    mTransferQueue.clear();
+    mUnitList->dropRange.clear();
+    const int mode = manager.getStartupMode();
+    if (mode != 1 && mode != 3)
+        return;
+    if (! isCabinetView())
+        selectCabinetView();
+
+    // Mode 3 empties the bank first: each erase takes the entry that has moved up to its slot.
+    int onUnit = 0;
+    juce::StringArray unitNames;
+    for (const auto& row : mUnitList->items)
+    {
+        if (row.isPlaceholder())
+            continue;
+        if (mode == 3)
+        {
+            TransferRequest erase;
+            erase.kind = Kind::erase;
+            erase.slot = row.slot - mTransferQueue.size();
+            mTransferQueue.add(erase);
+        }
+        else
+        {
+            unitNames.add(row.name);
+            ++onUnit;
+        }
+    }
+
+    // The cabinets named by the unit's default list, each from its own file in the cabinet
+    // folder, put in at its place in that list as far as the bank allows.
+    juce::Array<FileEntry> installed;
+    const auto names = manager.getDefaultCabinetNames(unit.getDeviceType());
+    const auto folder = session.getCabinetsFolder();
+    for (int i = 0; i < names.size() && onUnit < traits.cabinetSlots; ++i)
+    {
+        const auto& name = names[i];
+        if (mode == 1 && unitNames.contains(legaliseName(name)))
+            continue;
+        const auto fileName = name + ".qvx";
+        if (! isSingleFileName(fileName))
+            continue;
+        const auto file = folder.getChildFile(fileName);
+        if (! file.existsAsFile())
+        {
+            programLog.logPrintf("Memory manager: default cabinet %s is not on the computer", name);
+            continue;
+        }
+        TransferRequest write;
+        write.kind = Kind::write;
+        write.slot = write.sourceSlot = juce::jmin(i, onUnit);
+        write.file = file;
+        write.name = name;
+        mTransferQueue.add(write);
+        FileEntry entry;
+        entry.name = name;
+        entry.file = file;
+        installed.add(entry);
+        ++onUnit;
+    }
+
+    if (mTransferQueue.isEmpty())
+    {
+        manager.endStartupMode();
+        return;
+    }
+    mCurrentRequest = 0;
+    mBatchItems = installed;
+    // Mode 3 erases every row before the first write: their names are no longer in use then.
+    mBatchReplacedFrom = 0;
+    mBatchReplacedCount = mode == 3 ? mUnitList->usedCount : 0;
+    mInstallationMode = mode;
+    mAutoQueued = true;
+    mUnitList->insertMode = false;
+    mUnitList->dropped = false;
+    mUnitList->deselectAllRows();
+    mAdvanceNow = true;
+}
+} // namespace zavori

@@ -1,0 +1,308 @@
+// What the memory manager shows in its lists and how it fills them: the unit's bank, the
+// computer's cabinets, the folder tree of user files, the names files get on the unit.
+
+#include "managers/ImpulseManagerPage.h"
+
+#include "data/DeviceTables.h"
+#include "web/SafeFileName.h"
+#include "widgets/RenameDialogComponent.h"
+
+namespace zavori
+{
+namespace
+{
+constexpr int userBankSlots = 128;
+const juce::String cabinetExtension = ".qvx";
+
+bool isImpulseFile(const juce::File& file)
+{
+    const auto extension = file.getFileExtension();
+    for (const char* e : { ".tur", ".wav", ".aif", ".aiff" })
+        if (extension.equalsIgnoreCase(e))
+            return true;
+    return false;
+}
+} // namespace
+
+juce::String ImpulseManagerPage::legaliseName(const juce::String& fileName)
+{
+    return RenameDialogComponent::filterName(fileName.substring(0, unitNameLength));
+}
+
+bool ImpulseManagerPage::compareFileEntriesByName(const FileEntry& a, const FileEntry& b)
+{
+    return a.name.compareIgnoreCase(b.name) < 0;
+}
+
+juce::String ImpulseManagerPage::unitEntryName(int slot, bool cabinet) const
+{
+    juce::String name;
+    for (int i = 0; i < unitNameLength; ++i)
+    {
+        const int c = cabinet ? unit.getUnitCabinetByte(slot, 3 + i) : unit.getUserImpulseByte(userBankOfView(), slot, 3 + i);
+        if (c == 0)
+            break;
+        name += juce::String::charToString((juce::juce_wchar) (c & 0xFF));
+    }
+    return name;
+}
+
+void ImpulseManagerPage::fillUnitList()
+{
+    mUnitList->deselectAllRows();
+    mUnitList->items.clear();
+    mUnitList->usedCount = 0;
+    mListBuiltFrom[(size_t) mView] = unit.getListArrivals(mView);
+    mEmptySlotCount = 0;
+
+    if (isCabinetView())
+    {
+        const int slots = traits.cabinetSlots;
+        mUnitList->setCapacity(slots);
+        for (int c = 0; c < slots; ++c)
+        {
+            const int status = unit.getUnitCabinetByte(c, 0);
+            if (status > 1)
+                break;
+            if (status == 0)
+            {
+                FileEntry empty;
+                empty.name = "Drop your local cabinets here.";
+                empty.kind = FileEntry::placeholderKind;
+                empty.slot = c;
+                mUnitList->items.add(empty);
+                mEmptySlotCount = slots - c;
+                if (mPendingInstall)
+                    queuePendingInstall(c);
+                break;
+            }
+            FileEntry entry;
+            entry.name = unitEntryName(c, true);
+            entry.kind = FileEntry::cabinetKind;
+            entry.slot = c;
+            entry.type = unit.getUnitCabinetByte(c, 63) != 0 ? "Bass" : "Guitar";
+            entry.speakerConfig = speakerConfigName(unit.getUnitCabinetByte(c, 61));
+            mUnitList->items.add(entry);
+            ++mUnitList->usedCount;
+        }
+    }
+    else
+    {
+        mUnitList->setCapacity(userBankSlots);
+        const int bank = userBankOfView();
+        for (int m = 0; m < userBankSlots; ++m)
+        {
+            const int status = unit.getUserImpulseByte(bank, m, 0);
+            if (status == 0 || status == 0xFF)
+            {
+                FileEntry empty;
+                empty.name = "Drop your local user files here.";
+                empty.kind = FileEntry::placeholderKind;
+                empty.slot = m;
+                mUnitList->items.add(empty);
+                mEmptySlotCount = userBankSlots - m;
+                if (mPendingInstall)
+                    queuePendingInstall(m);
+                break;
+            }
+            FileEntry entry;
+            entry.name = unitEntryName(m, false);
+            entry.kind = FileEntry::userImpulseKind;
+            entry.slot = m;
+            mUnitList->items.add(entry);
+            ++mUnitList->usedCount;
+        }
+    }
+
+    mEmptySlotLabel->setText("Empty slots : " + juce::String(mEmptySlotCount), juce::dontSendNotification);
+    mUnitList->dropRange.clear();
+    mUnitList->updateContent();
+    mUnitList->repaint();
+}
+
+void ImpulseManagerPage::queuePendingInstall(int freeSlot)
+{
+    const auto file = manager.getPendingInstallFile();
+    mTransferQueue.clear();
+    TransferRequest request;
+    request.kind = Kind::write;
+    request.slot = freeSlot;
+    request.step = TransferRequest::newStep;
+    request.file = file;
+    if (isCabinetView())
+        request.name = file.getFileNameWithoutExtension();
+    mTransferQueue.add(request);
+    mBatchItems.clear();
+    mBatchReplacedFrom = mBatchReplacedCount = 0;
+    mPendingInstall = false;
+    manager.clearPendingInstallFile();
+    mAutoQueued = true;
+    resetUnitListDropState();
+    mAdvanceNow = true;
+}
+
+void ImpulseManagerPage::queueCorruptedErase()
+{
+    if (! mTransferQueue.isEmpty())
+        return;
+    mCurrentRequest = 0;
+    mTransferQueue.clear();
+    mUnitList->dropRange.clear();
+    for (int i = mUnitList->items.size(); --i >= 0;)
+    {
+        const auto& item = mUnitList->items.getReference(i);
+        if (item.isPlaceholder() || ! item.name.equalsIgnoreCase("Corrupted"))
+            continue;
+        TransferRequest request;
+        request.kind = Kind::erase;
+        request.slot = i;
+        mTransferQueue.add(request);
+    }
+    if (! mTransferQueue.isEmpty())
+    {
+        mBatchItems.clear();
+        resetUnitListDropState();
+        mAdvanceNow = true;
+    }
+}
+
+void ImpulseManagerPage::fillComputerList()
+{
+    if (! isCabinetView() || manager.isGuestMode())
+        return;
+
+    mComputerList->items.clear();
+    mComputerList->usedCount = 0;
+    const auto folder = session.getCabinetsFolder();
+    for (const auto& record : mFilterThread->getResults())
+    {
+        // Cabinet files are reached by their name in the cabinet folder, never by a path.
+        const auto fileName = record.name + cabinetExtension;
+        if (! isSingleFileName(fileName))
+            continue;
+        FileEntry entry;
+        entry.name = record.name;
+        entry.kind = FileEntry::cabinetKind;
+        entry.type = record.type == 1 ? "Bass" : "Guitar";
+        entry.speakerConfig = record.sizeName;
+        entry.description = record.description;
+        entry.image = record.picture;
+        entry.onUnit = record.location == 0 ? 1 : 0;
+        entry.file = folder.getChildFile(fileName);
+        mComputerList->items.add(entry);
+        ++mComputerList->usedCount;
+    }
+    std::sort(mComputerList->items.begin(), mComputerList->items.end(), compareFileEntriesByName);
+
+    int pendingRow = -1;
+    const auto pending = manager.getPendingInstallFile();
+    if (mPendingInstall && pending.existsAsFile())
+        for (int i = 0; i < mComputerList->items.size(); ++i)
+            if (mComputerList->items.getReference(i).file.getFullPathName().equalsIgnoreCase(pending.getFullPathName()))
+                pendingRow = i;
+
+    mComputerList->dropRange.clear();
+    mComputerList->updateContent();
+    setComputerListLabels();
+    if (pendingRow >= 0)
+        mComputerList->selectRow(pendingRow, false, true);
+    mComputerList->repaint();
+}
+
+void ImpulseManagerPage::updateListAccess()
+{
+    if (mListsEnabled)
+    {
+        mStatusLabel->setVisible(false);
+        return;
+    }
+    const bool guest = manager.isGuestMode();
+    if (isCabinetView() && (manager.getCabinetListState() != 2 || guest))
+    {
+        if (mComputerList->isEnabled())
+        {
+            mComputerList->setEnabled(false);
+            mUnitList->setEnabled(false);
+            mStatusLabel->setVisible(true);
+            if (guest)
+                mStatusLabel->setText("Not available in guest mode !", juce::dontSendNotification);
+        }
+        return;
+    }
+    if (! mComputerList->isEnabled())
+    {
+        mListsEnabled = true;
+        mStatusLabel->setVisible(false);
+        mComputerList->setEnabled(true);
+        mUnitList->setEnabled(true);
+        fillComputerList();
+        fillUnitList();
+    }
+}
+
+void ImpulseManagerPage::refreshUserFileTree()
+{
+    auto* tree = getFileTree();
+    if (! mTreeStateSaved)
+    {
+        mFileBrowser->deselectAllFiles();
+        if (tree != nullptr)
+            if (auto state = tree->getOpennessState(false))
+                mTreeState = std::move(state);
+    }
+    mFileBrowser->refresh();
+    mTreeStateSaved = true;
+    if (tree != nullptr && mTreeState != nullptr)
+        tree->restoreOpennessState(*mTreeState, false);
+}
+
+void ImpulseManagerPage::selectionChanged()
+{
+    mBrowserSelection.clear();
+    const auto root = session.getUserImpulseFolder();
+    const auto unitNames = [this] {
+        juce::StringArray names;
+        for (const auto& item : mUnitList->items)
+            if (! item.isPlaceholder())
+                names.add(item.name);
+        return names;
+    }();
+    auto addFile = [&](const juce::File& file) {
+        FileEntry entry;
+        entry.name = file.getFileName();
+        entry.kind = FileEntry::userImpulseKind;
+        entry.file = file;
+        entry.onUnit = unitNames.contains(legaliseName(file.getFileNameWithoutExtension())) ? 1 : 0;
+        mBrowserSelection.add(entry);
+    };
+
+    for (int i = 0; i < mFileBrowser->getNumSelectedFiles(); ++i)
+    {
+        const auto item = mFileBrowser->getSelectedFile(i);
+        if (item.getFullPathName().equalsIgnoreCase(root.getFullPathName()))
+        {
+            mSelectionLabel->setText("Selected files: " + juce::String(mBrowserSelection.size()), juce::dontSendNotification);
+            return;
+        }
+        if (item.existsAsFile() && isImpulseFile(item))
+        {
+            addFile(item);
+        }
+        else if (item.isDirectory())
+        {
+            auto files = item.findChildFiles(juce::File::findFiles, false);
+            files.sort();
+            for (const auto& file : files)
+                if (isImpulseFile(file))
+                    addFile(file);
+        }
+    }
+
+    juce::String description;
+    for (int i = 0; i < mBrowserSelection.size(); ++i)
+        description << i << ' ';
+    if (auto* tree = getFileTree())
+        tree->setDragAndDropDescription(description.trim());
+    mSelectionLabel->setText("Selected files: " + juce::String(mBrowserSelection.size()), juce::dontSendNotification);
+}
+} // namespace zavori

@@ -1,0 +1,115 @@
+#include "managers/ManagerDialogs.h"
+
+#include "app/QuorleMessageWindow.h"
+#include "widgets/CorvaneAlertWindow.h"
+#include "widgets/RenameDialogComponent.h"
+
+namespace zavori
+{
+CorvaneManagerDialogs::CorvaneManagerDialogs(juce::Component& p) : page(p)
+{
+}
+
+CorvaneManagerDialogs::~CorvaneManagerDialogs()
+{
+    dismissAll();
+}
+
+int CorvaneManagerDialogs::runLoop(juce::Component& dialog)
+{
+    // The page may go while the loop runs: dismissAll ends the loop, and nothing of this object
+    // is touched afterwards unless it still exists.
+    juce::WeakReference<CorvaneManagerDialogs> self(this);
+    running.add(&dialog);
+    const int result = dialog.runModalLoop();
+    if (self != nullptr)
+        running.removeFirstMatchingValue(&dialog);
+    return result;
+}
+
+int CorvaneManagerDialogs::runAlert(const juce::String& title, const juce::String& message, int mode)
+{
+    CorvaneAlertWindow box(title, message, mode);
+    // Centred on the page as it lies on the screen.
+    const auto centre = page.getScreenBounds().getCentre();
+    box.setTopLeftPosition(centre.x - box.getWidth() / 2, centre.y - box.getHeight() / 2);
+    box.setVisible(true);
+    return runLoop(box);
+}
+
+void CorvaneManagerDialogs::tell(const juce::String& title, const juce::String& message)
+{
+    runAlert(title, message, 0);
+}
+
+bool CorvaneManagerDialogs::ask(const juce::String& title, const juce::String& message)
+{
+    return runAlert(title, message, 1) == 0;
+}
+
+std::optional<juce::String> CorvaneManagerDialogs::rename(const juce::String& fileName,
+                                                          const juce::StringArray& namesInUse, int maxLength)
+{
+    juce::String newName;
+    auto dialog = std::make_unique<RenameDialogComponent>(fileName, &newName, namesInUse, maxLength, false);
+    const auto centre = page.getScreenBounds().getCentre();
+    dialog->setTopLeftPosition(centre.x - dialog->getWidth() / 2, centre.y - dialog->getHeight() / 2);
+    dialog->setVisible(true);
+    if (runLoop(*dialog) != 1)
+        return std::nullopt;
+    return newName;
+}
+
+void CorvaneManagerDialogs::showWelcome(const juce::String& title, const juce::String& message,
+                                        std::function<void(bool)> closed)
+{
+    welcomeWindow = std::make_unique<QuorleMessageWindow>(title, title, message, juce::Justification::centredLeft);
+    welcomeWindow->setOneButton("OK");
+    welcomeWindow->addDontShowAgainToggle();
+    // The whole text in the message's place: a smaller type than the window's own.
+    welcomeWindow->mMessageLabel->setFont(welcomeWindow->mMessageLabel->getFont().withHeight(15.0f));
+    welcomeWindow->hideSocialButtons();
+    welcomeDone = std::move(closed);
+    welcomeWindow->showCentredOver(&page);
+    juce::WeakReference<CorvaneManagerDialogs> self(this);
+    welcomeWindow->enterModalState(true, juce::ModalCallbackFunction::create([self](int result) {
+        if (self != nullptr)
+            self->welcomeClosed(result);
+    }), false);
+}
+
+void CorvaneManagerDialogs::welcomeClosed(int result)
+{
+    if (result == -1 || welcomeWindow == nullptr)
+        return;
+    welcomeWindow->setVisible(false);
+    const bool dontShowAgain = welcomeWindow->mDontShowAgainToggle != nullptr
+                               && welcomeWindow->mDontShowAgainToggle->getToggleState();
+    auto done = std::move(welcomeDone);
+    // The window goes after the modal manager has finished with it.
+    juce::MessageManager::callAsync([self = juce::WeakReference<CorvaneManagerDialogs>(this)] {
+        if (self != nullptr)
+            self->welcomeWindow.reset();
+    });
+    if (done)
+        done(dontShowAgain);
+}
+
+void CorvaneManagerDialogs::notify(const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message, {}, &page);
+}
+
+void CorvaneManagerDialogs::dismissAll()
+{
+    for (auto* dialog : running)
+        dialog->exitModalState(0);
+    running.clear();
+    welcomeDone = nullptr;
+    if (welcomeWindow != nullptr)
+    {
+        welcomeWindow->exitModalState(-1);
+        welcomeWindow.reset();
+    }
+}
+} // namespace zavori

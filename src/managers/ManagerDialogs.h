@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace zavori
+{
+class QuorleMessageWindow;
+
+/** The dialogs of a manager page: the small message box (a notice with "Ok", a question with
+    "Yes" and "No"), the rename dialog, the welcome window and the non-blocking notice. The
+    program's own run the widgets' windows in modal loops centred on the page; tests answer from
+    a script.
+
+    The page may be deleted while a loop runs (the unit goes away, the program closes): its
+    destructor calls dismissAll, which ends the loops; whoever ran the dialog then touches
+    nothing of the page. Message thread only. */
+class ManagerDialogs
+{
+public:
+    virtual ~ManagerDialogs() = default;
+
+    /** A notice with one button "Ok"; returns when it is closed. */
+    virtual void tell(const juce::String& title, const juce::String& message) = 0;
+    /** A question with "Yes" and "No": true for "Yes". */
+    virtual bool ask(const juce::String& title, const juce::String& message) = 0;
+    /** Asks for another name (at most maxLength characters, not one of namesInUse) for the file
+        named fileName; nothing when the user says "No". */
+    virtual std::optional<juce::String> rename(const juce::String& fileName, const juce::StringArray& namesInUse,
+                                               int maxLength) = 0;
+    /** A window with an "OK" button and a "Don't Show again" toggle, modal without a loop:
+        closed(dontShowAgain) is called when the user closes it. */
+    virtual void showWelcome(const juce::String& title, const juce::String& message,
+                             std::function<void(bool dontShowAgain)> closed) = 0;
+    /** A warning that does not wait for the user. */
+    virtual void notify(const juce::String& title, const juce::String& message) = 0;
+
+    /** Ends every loop still running and closes every window: the page is going. */
+    virtual void dismissAll() = 0;
+};
+
+/** The program's manager dialogs over the page they belong to. */
+class CorvaneManagerDialogs : public ManagerDialogs
+{
+public:
+    explicit CorvaneManagerDialogs(juce::Component& page);
+    ~CorvaneManagerDialogs() override;
+
+    void tell(const juce::String& title, const juce::String& message) override;
+    bool ask(const juce::String& title, const juce::String& message) override;
+    std::optional<juce::String> rename(const juce::String& fileName, const juce::StringArray& namesInUse,
+                                       int maxLength) override;
+    void showWelcome(const juce::String& title, const juce::String& message,
+                     std::function<void(bool dontShowAgain)> closed) override;
+    void notify(const juce::String& title, const juce::String& message) override;
+    void dismissAll() override;
+
+    QuorleMessageWindow* getWelcomeWindow() const noexcept { return welcomeWindow.get(); }
+    /** The dialogs whose loops run now, innermost last. */
+    const juce::Array<juce::Component*>& getRunningDialogs() const noexcept { return running; }
+
+private:
+    int runAlert(const juce::String& title, const juce::String& message, int mode);
+    int runLoop(juce::Component& dialog);
+    void welcomeClosed(int result);
+
+    juce::Component& page;
+    juce::Array<juce::Component*> running;
+    std::unique_ptr<QuorleMessageWindow> welcomeWindow;
+    std::function<void(bool)> welcomeDone;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(CorvaneManagerDialogs)
+    JUCE_DECLARE_NON_COPYABLE(CorvaneManagerDialogs)
+};
+} // namespace zavori

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "editors/EditorServices.h"
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace zavori
+{
+class FilterThread;
+
+/** What the manager pages keep with the controller beyond the unit and the editor session: the
+    memory managers' own cabinet filter beside the program's, the cabinet list's readiness, the
+    account's guest mode, the file the memory manager is to install when it opens, the default
+    cabinet installation asked for at start-up, the welcome-window settings and the clock. The
+    application installs one over the controller; tests use the local one. Message thread only
+    (the filters guard themselves). */
+class ManagerSession
+{
+public:
+    virtual ~ManagerSession() = default;
+
+    /** The memory managers' filter: its filters and search text persist between visits. */
+    virtual FilterThread& getManagerFilter() = 0;
+    /** The program's filter, whose master list the memory managers copy into their own. */
+    virtual FilterThread& getCabinetFilter() = 0;
+    /** The account's cabinet listing: 0 idle, 1 listing, 2 finished; and its cabinet count. */
+    virtual int getCabinetListState() const = 0;
+    virtual int getCabinetListCount() const = 0;
+    /** No account is signed in. */
+    virtual bool isGuestMode() const = 0;
+
+    virtual void setUserImpulseFolder(const juce::File& folder) = 0;
+
+    /** A cabinet or user impulse file to install at the first free slot when the memory manager
+        opens; empty when none. */
+    virtual juce::File getPendingInstallFile() const = 0;
+    virtual void clearPendingInstallFile() = 0;
+
+    /** 1: install the default cabinets missing on the unit; 3: erase every unit cabinet and
+        install them; 0 normal. */
+    virtual int getStartupMode() const = 0;
+    /** The installation asked for at start-up is over (done or given up). */
+    virtual void endStartupMode() = 0;
+    /** The default cabinets of a device type, in their order (32 or 50). */
+    virtual juce::StringArray getDefaultCabinetNames(int deviceType) const = 0;
+
+    // The memory manager's welcome window.
+    virtual bool getShowWelcomeMemoryManager() const = 0;
+    /** Stores the setting and saves the settings file. */
+    virtual void setShowWelcomeMemoryManager(bool show) = 0;
+    /** Shown once per run. */
+    virtual bool isMemoryManagerWelcomeShown() const = 0;
+    virtual void setMemoryManagerWelcomeShown() = 0;
+
+    /** Milliseconds, for the batch's durations and its time-outs. */
+    virtual juce::int64 now() const = 0;
+};
+
+/** A ManagerSession over plain members and two given filters: tests set what they need. */
+class LocalManagerSession : public ManagerSession
+{
+public:
+    LocalManagerSession(FilterThread& managerFilter, FilterThread& cabinetFilter);
+
+    int cabinetListState = 2;
+    int cabinetListCount = 0;
+    bool guestMode = false;
+    juce::File userImpulseFolder;
+    juce::File pendingInstallFile;
+    int startupMode = 0;
+    int startupModeEnds = 0;
+    juce::StringArray defaultCabinetNames;
+    bool showWelcome = true;
+    bool welcomeShown = false;
+    int settingsSaves = 0;
+    std::function<juce::int64()> clock;
+
+    FilterThread& getManagerFilter() override { return managerFilter; }
+    FilterThread& getCabinetFilter() override { return cabinetFilter; }
+    int getCabinetListState() const override { return cabinetListState; }
+    int getCabinetListCount() const override { return cabinetListCount; }
+    bool isGuestMode() const override { return guestMode; }
+    void setUserImpulseFolder(const juce::File& folder) override { userImpulseFolder = folder; }
+    juce::File getPendingInstallFile() const override { return pendingInstallFile; }
+    void clearPendingInstallFile() override { pendingInstallFile = juce::File(); }
+    int getStartupMode() const override { return startupMode; }
+    void endStartupMode() override;
+    juce::StringArray getDefaultCabinetNames(int) const override { return defaultCabinetNames; }
+    bool getShowWelcomeMemoryManager() const override { return showWelcome; }
+    void setShowWelcomeMemoryManager(bool show) override;
+    bool isMemoryManagerWelcomeShown() const override { return welcomeShown; }
+    void setMemoryManagerWelcomeShown() override { welcomeShown = true; }
+    juce::int64 now() const override;
+
+private:
+    FilterThread& managerFilter;
+    FilterThread& cabinetFilter;
+};
+
+/** Everything a manager page reaches outside itself: the unit, the editor session (folders,
+    senders, cabinet records) and the manager session. The application installs one before it
+    shows a page; a page made with its default constructor takes the installed one. Not owned:
+    it must outlive every page made over it. Message thread only. */
+struct ManagerServices
+{
+    EditorUnit& unit;
+    EditorSession& session;
+    ManagerSession& manager;
+
+    /** The installed services; null until the application installs some. */
+    static ManagerServices* current() noexcept;
+    /** Not owned; nullptr uninstalls. */
+    static void install(ManagerServices* services) noexcept;
+};
+} // namespace zavori

@@ -1,0 +1,20 @@
+#include "managers/ManagerServicesFallback.h"
+
+#include "web/FilterThread.h"
+
+namespace zavori
+{
+ManagerServices& installedManagerServices()
+{
+    if (auto* s = ManagerServices::current())
+        return *s;
+    static UnitState noUnit;
+    static UnitStateEditorUnit unit(noUnit);
+    static FilterThread managerFilter(-1);
+    static LocalEditorSession session(globalFilterThread());
+    static LocalManagerSession manager(managerFilter, globalFilterThread());
+    static ManagerServices fallback { unit, session, manager };
+    manager.welcomeShown = true;
+    return fallback;
+}
+} // namespace zavori

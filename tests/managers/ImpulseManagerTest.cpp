@@ -1,0 +1,501 @@
+#include "managers/ManagerPageFixture.h"
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+using Commands = std::vector<std::vector<int>>;
+
+/** A Pelka whose cabinet bank holds "Cab 0" .. "Cab <count - 1>", connected, with the page. */
+struct PelkaWithCabinets : ManagerPageFixture
+{
+    explicit PelkaWithCabinets(int count, UnitModel model = UnitModel::pelka) : ManagerPageFixture(model)
+    {
+        emulated->clearMemory();
+        for (int slot = 0; slot < count; ++slot)
+            emulated->setCabinet(slot, "Cab " + juce::String(slot));
+    }
+
+    /** Connects, waits for every bank's list, builds the page and lets it settle. */
+    bool start(bool clearLogs = true)
+    {
+        if (! connect())
+            return false;
+        const int lists = twoChannel ? 2 : 5;
+        if (! waitFor([&] {
+                for (int list = 0; list < lists; ++list)
+                    if (! state.cabinetLists.isListCommitted(list))
+                        return false;
+                return true;
+            }))
+            return false;
+        build();
+        pumpUntil([] { return false; }, 250);
+        if (clearLogs)
+            emulated->clearLogs();
+        return true;
+    }
+};
+} // namespace
+
+TEST(ImpulseManager, TheUnitListShowsTheBankUpToItsFirstFreeSlot)
+{
+    struct Case
+    {
+        UnitModel model;
+        const char* emptySlots;
+    };
+    for (const auto& c : { Case { UnitModel::pelka, "Empty slots : 22" }, Case { UnitModel::halvo, "Empty slots : 40" } })
+    {
+        PelkaWithCabinets p(10, c.model);
+        p.emulated->setCabinet(12, "After the gap");
+        ASSERT_TRUE(p.start());
+        auto& items = p.page->mUnitList->items;
+        ASSERT_EQ(items.size(), 11);
+        EXPECT_EQ(items[3].name, "Cab 3");
+        EXPECT_EQ(items[3].type, "Guitar");
+        EXPECT_TRUE(items[10].isPlaceholder());
+        EXPECT_EQ(items[10].name, "Drop your local cabinets here.");
+        EXPECT_EQ(p.page->mEmptySlotLabel->getText(), c.emptySlots);
+        EXPECT_EQ(p.page->mUnitList->capacity, c.model == UnitModel::pelka ? 32 : 50);
+        EXPECT_EQ(p.page->mDeviceLabel->getText().upToFirstOccurrenceOf(" - ", false, false),
+                  c.model == UnitModel::pelka ? "Corvane Pelka" : "Corvane Halvo");
+
+        // A user bank whose first entry is free.
+        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        EXPECT_EQ(p.page->mView, 1);
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0].name, "Drop your local user files here.");
+        EXPECT_EQ(p.page->mEmptySlotLabel->getText(), "Empty slots : 128");
+        EXPECT_TRUE(p.page->mFileBrowser->isVisible());
+        EXPECT_FALSE(p.page->mComputerList->isVisible());
+    }
+}
+
+TEST(ImpulseManager, NamesOnTheUnitAreLegalisedAndTheComputerListSortsByName)
+{
+    const std::pair<juce::String, juce::String> names[] = {
+        { "Clean (4x12) #2", "Clean  4x12   2" },
+        { juce::String::fromUTF8("Caf\xc3\xa9-Amp"), "Caf -Amp" },
+        { juce::String::repeatedString("x", 70), juce::String::repeatedString("x", 58) },
+        { "", "" },
+    };
+    for (const auto& [in, out] : names)
+        EXPECT_EQ(ImpulseManagerPage::legaliseName(in), out) << in;
+
+    juce::Array<FileEntry> entries;
+    for (const char* name : { "b", "Amp", "amp" })
+    {
+        FileEntry e;
+        e.name = name;
+        entries.add(e);
+    }
+    std::sort(entries.begin(), entries.end(), ImpulseManagerPage::compareFileEntriesByName);
+    EXPECT_TRUE(entries[0].name.equalsIgnoreCase("amp") && entries[1].name.equalsIgnoreCase("amp"));
+    EXPECT_EQ(entries[2].name, "b");
+}
+
+// Two cabinets from the computer dropped at row 3: inserted there, or replacing rows 3 and 4.
+TEST(ImpulseManager, DroppedComputerCabinetsGoToTheUnitInTheirOrder)
+{
+    struct Case
+    {
+        bool insert;
+        Commands commands;
+        juce::StringArray bank;
+    };
+    const Case cases[] = {
+        { true, { { 14 }, { 8, 0 } }, { "Cab 0", "Cab 1", "Cab 2", "New A", "New B", "Cab 3", "Cab 4", "Cab 5" } },
+        { false, { { 108, 3, 0 }, { 108, 3, 0 }, { 14 }, { 8, 0 } }, { "Cab 0", "Cab 1", "Cab 2", "New A", "New B", "Cab 5" } },
+    };
+    for (const auto& c : cases)
+    {
+        PelkaWithCabinets p(6);
+        p.addComputerCabinet("New B");
+        p.addComputerCabinet("New A");
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        EXPECT_EQ(p.page->mComputerList->items[0].name, "New A");
+        p.page->mComputerList->selectRangeOfRows(0, 1);
+        if (! c.insert)
+            p.dialogs->answers.push_back(true);
+        p.dropOnUnitList(3, c.insert);
+
+        ASSERT_TRUE(p.batchEnds()) << c.insert;
+        EXPECT_EQ(p.commands({ 108, 109, 14, 8 }), c.commands) << c.insert;
+        const auto files = p.emulated->getReceivedFiles();
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0].zone, 3);
+        EXPECT_EQ(files[1].zone, 4);
+        EXPECT_EQ(p.unitCabinetNames(), c.bank);
+        if (! c.insert)
+        {
+            ASSERT_EQ(p.dialogs->titles("ask"), juce::StringArray { "Replace impulse" });
+            EXPECT_TRUE(p.dialogs->shown[0].message.startsWith("This operation will replace 2 Quorle cabinet(s)"));
+        }
+        // The page is given back: the lists and buttons work again, the rows show the new bank.
+        EXPECT_TRUE(p.page->mUnitList->isEnabled());
+        EXPECT_TRUE(p.page->mCloseButton->isEnabled());
+        EXPECT_TRUE(pumpUntil([&] { return p.page->mUnitList->items[3].name == "New A"; }));
+        EXPECT_FALSE(p.page->mProgressBar->isVisible());
+    }
+}
+
+TEST(ImpulseManager, DropsThatDoNotFitOrRepeatANameAreRefusedBeforeAnythingIsSent)
+{
+    struct Case
+    {
+        const char* what;
+        int cabinetsOnUnit, dropRow;
+        bool insert;
+        juce::StringArray dropped;
+        juce::String message;
+    };
+    const juce::String noRoom = "Not enough slots available!\n\nPlease remove some cabinets from your Corvane device and "
+                                "try again.\nThe removed cabinets will remain available on your hard drive and online.";
+    const Case cases[] = {
+        { "three into two free slots", 30, 10, true, { "A", "B", "C" }, noRoom },
+        { "replacing past the last slot", 32, 30, false, { "A", "B", "C" }, noRoom },
+        { "a cabinet already on the unit", 5, 2, true, { "A", "Cab 1" },
+          "This operation is not permitted. This Quorle cabinet is already on your Corvane device." },
+        { "two cabinets of one unit name", 5, 2, true, { "Twin#", "Twin(" },
+          "This operation is not permitted. This Quorle cabinet is already on your Corvane device." },
+    };
+    for (const auto& c : cases)
+    {
+        PelkaWithCabinets p(c.cabinetsOnUnit);
+        for (const auto& name : c.dropped)
+            p.addComputerCabinet(name);
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        p.page->mComputerList->selectRangeOfRows(0, c.dropped.size() - 1);
+        p.dialogs->answers.push_back(true);
+        p.dropOnUnitList(c.dropRow, c.insert);
+        ASSERT_TRUE(pumpUntil([&] { return ! p.page->mUnitList->dropped; })) << c.what;
+
+        ASSERT_EQ(p.dialogs->titles("tell"), juce::StringArray { "Warning" }) << c.what;
+        EXPECT_EQ(p.dialogs->shown.back().message, c.message) << c.what;
+        EXPECT_TRUE(p.page->mTransferQueue.isEmpty()) << c.what;
+        pumpUntil([] { return false; }, 100);
+        EXPECT_TRUE(p.emulated->getReceivedFiles().empty()) << c.what;
+        EXPECT_TRUE(p.commands({ 108, 14 }).empty()) << c.what;
+    }
+}
+
+TEST(ImpulseManager, AUserFileWhoseNameIsOnTheUnitIsRenamedOrLeftOut)
+{
+    for (const bool renamed : { true, false })
+    {
+        PelkaWithCabinets p(0);
+        p.emulated->setUserImpulse(0, 0, "Take");
+        ASSERT_TRUE(p.start());
+        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        ASSERT_EQ(p.page->mUnitList->items[0].name, "Take");
+
+        for (const char* name : { "Take.wav", "Other.wav" })
+        {
+            const auto file = p.session.userImpulseFolder.getChildFile(name);
+            writeImpulseWav(file);
+            FileEntry entry;
+            entry.name = name;
+            entry.kind = FileEntry::userImpulseKind;
+            entry.file = file;
+            p.page->mBrowserSelection.add(entry);
+        }
+        if (renamed)
+            p.dialogs->renameAnswer = "Take 2";
+        p.dropOnUnitList(1, true);
+        ASSERT_TRUE(p.batchEnds()) << renamed;
+
+        ASSERT_EQ(p.dialogs->titles("rename"), juce::StringArray { "Take" });
+        EXPECT_EQ(p.dialogs->shown[0].message, "Take");
+        juce::StringArray bank;
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            const auto entry = p.emulated->getUserImpulseEntry(0, slot);
+            juce::String name;
+            for (size_t i = 3; i < 61 && entry[i] != 0; ++i)
+                name += juce::String::charToString((juce::juce_wchar) entry[i]);
+            bank.add(name.trimEnd());
+        }
+        const auto expected = renamed ? juce::StringArray { "Take", "Take 2", "Other" } : juce::StringArray { "Take", "Other", "" };
+        EXPECT_EQ(bank, expected) << renamed;
+        for (const auto& file : p.emulated->getReceivedFiles())
+            EXPECT_EQ(file.bank, 1);
+    }
+}
+
+TEST(ImpulseManager, RowsMovedInsideTheUnitListSendMovesTheUnitFollows)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> rows;
+        int dropRow;
+        Commands commands;
+        juce::StringArray bank;
+    };
+    const Case cases[] = {
+        { "rows 2 and 3 down to row 6", { 2, 3 }, 6, { { 109, 2, 5, 0 }, { 109, 2, 5, 0 } },
+          { "Cab 0", "Cab 1", "Cab 4", "Cab 5", "Cab 2", "Cab 3", "Cab 6", "Cab 7" } },
+        { "rows 2 and 3 up to row 0", { 2, 3 }, 0, { { 109, 2, 0, 0 }, { 109, 3, 1, 0 } },
+          { "Cab 2", "Cab 3", "Cab 0", "Cab 1", "Cab 4", "Cab 5", "Cab 6", "Cab 7" } },
+        { "rows on both sides of the drop row", { 1, 6 }, 4, {},
+          { "Cab 0", "Cab 1", "Cab 2", "Cab 3", "Cab 4", "Cab 5", "Cab 6", "Cab 7" } },
+    };
+    for (const auto& c : cases)
+    {
+        PelkaWithCabinets p(8);
+        ASSERT_TRUE(p.start());
+        for (int row : c.rows)
+            p.page->mUnitList->selectRow(row, false, false);
+        p.dropOnUnitList(c.dropRow, true, true);
+        if (c.commands.empty())
+        {
+            ASSERT_TRUE(pumpUntil([&] { return ! p.page->mUnitList->dropped; })) << c.what;
+            EXPECT_TRUE(p.page->mTransferQueue.isEmpty()) << c.what;
+        }
+        else
+        {
+            ASSERT_TRUE(p.batchEnds()) << c.what;
+        }
+        EXPECT_EQ(p.commands({ 109 }), c.commands) << c.what;
+        EXPECT_EQ(p.unitCabinetNames(), c.bank) << c.what;
+    }
+}
+
+TEST(ImpulseManager, TheDeleteKeyErasesTheSelectedEntriesOnceConfirmed)
+{
+    for (const bool yes : { false, true })
+    {
+        PelkaWithCabinets p(10);
+        ASSERT_TRUE(p.start());
+        for (int row : { 4, 5, 9 })
+            p.page->mUnitList->selectRow(row, false, false);
+        p.dialogs->answers.push_back(yes);
+        EXPECT_TRUE(p.page->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), p.page->mUnitList.get()));
+        ASSERT_EQ(p.dialogs->titles("ask"), juce::StringArray { "Erase Cabinets" });
+        EXPECT_TRUE(p.dialogs->shown[0].message.startsWith("This operation will erase 3 Quorle cabinet(s)"));
+        if (! yes)
+        {
+            EXPECT_TRUE(p.page->mTransferQueue.isEmpty());
+            continue;
+        }
+        ASSERT_TRUE(p.batchEnds());
+        EXPECT_EQ(p.commands({ 108, 14, 8 }), (Commands { { 108, 4, 0 }, { 108, 4, 0 }, { 108, 7, 0 }, { 14 }, { 8, 0 } }));
+        EXPECT_EQ(p.unitCabinetNames(), (juce::StringArray { "Cab 0", "Cab 1", "Cab 2", "Cab 3", "Cab 6", "Cab 7", "Cab 8" }));
+        // The single-channel page marks the rows it acted on before it asks for the list.
+        EXPECT_TRUE(pumpUntil([&] { return p.page->mUnitList->items.size() == 8; }));
+    }
+}
+
+// A unit that goes away during a transfer, or stops answering, ends the batch with a message and
+// gives the page back; a file that cannot be sent ends its own step with a message.
+TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAgain)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(PelkaWithCabinets&)> fault;
+        juce::String message;
+        bool goesOn;
+    };
+    juce::int64 fakeNow = 1000000;
+    const Case cases[] = {
+        { "the unit vanishes", [](PelkaWithCabinets& p) { p.emulated->vanishAtTransferBlock(20); },
+          "The connection with your Corvane device was lost.\nThe transfer has been stopped.", false },
+        { "the unit stops answering", [&](PelkaWithCabinets& p) {
+              p.emulated->setSilent(true);
+              p.manager.clock = [&] { return fakeNow; };
+          }, "Your Corvane device did not answer.\nThe transfer has been stopped.", false },
+        { "the file is gone", [](PelkaWithCabinets& p) { p.session.cabinetsFolder.getChildFile("New A.qvx").deleteFile(); },
+          "The file \"New A.qvx\" could not be sent to your Corvane device.", true },
+    };
+    for (const auto& c : cases)
+    {
+        PelkaWithCabinets p(3);
+        p.addComputerCabinet("New A");
+        p.addComputerCabinet("New B");
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        p.page->mComputerList->selectRangeOfRows(0, 1);
+        c.fault(p);
+        p.dropOnUnitList(3, true);
+        ASSERT_TRUE(pumpUntil([&] {
+            fakeNow += 1000;
+            return ! p.dialogs->titles("tell").isEmpty();
+        }, 20000)) << c.what;
+        EXPECT_EQ(p.dialogs->shown[0].message, c.message) << c.what;
+        if (c.goesOn)
+        {
+            ASSERT_TRUE(p.batchEnds()) << c.what;
+            EXPECT_EQ(p.emulated->getReceivedFiles().size(), 1u) << c.what;
+        }
+        else
+        {
+            EXPECT_TRUE(p.page->mTransferQueue.isEmpty()) << c.what;
+        }
+        EXPECT_TRUE(p.page->mUnitList->isEnabled()) << c.what;
+        EXPECT_TRUE(p.page->mCabinetBankButton->isEnabled()) << c.what;
+        EXPECT_TRUE(p.page->mCloseButton->isEnabled()) << c.what;
+    }
+}
+
+TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFinite)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        PelkaWithCabinets p(2, model);
+        juce::int64 fakeNow = 5000000;
+        p.manager.clock = [&] { return fakeNow; };
+        ASSERT_TRUE(p.start());
+        p.emulated->setSilent(true); // the first step waits: the batch stays as queued
+        p.page->stopTimer(ImpulseManagerPage::tickTimer);
+        p.page->stopTimer(ImpulseManagerPage::remainingTimeTimer);
+        p.page->mView = 1;
+        for (auto kind : { 2, 2, 2, 0, 0 })
+        {
+            TransferRequest r;
+            r.kind = kind;
+            p.page->mTransferQueue.add(r);
+        }
+        // Nothing measured: the defaults of the page's kind in a user bank.
+        EXPECT_EQ(p.page->estimateBatchMs(), model == UnitModel::pelka ? 3 * 400 + 2 * 100 : 3 * 7200 + 2 * 3500);
+        p.page->mTransferQueue.getReference(0).durationMs = 9000;
+        EXPECT_EQ(p.page->estimateBatchMs(), 3 * 9000 + 2 * (model == UnitModel::pelka ? 100 : 3500));
+
+        // The label stays empty for the first five seconds, then shows a finite count, also while
+        // no progress has been made yet.
+        p.page->mBatchStartTime = fakeNow;
+        p.page->mTotalProgress = 0.0;
+        fakeNow += 4000;
+        p.page->timerCallback(ImpulseManagerPage::remainingTimeTimer);
+        EXPECT_TRUE(p.page->mRemainingTimeLabel->getText().isEmpty());
+        fakeNow += 2000;
+        p.page->timerCallback(ImpulseManagerPage::remainingTimeTimer);
+        // (start + the batch's estimate - now) / 1000
+        EXPECT_EQ(p.page->mRemainingTimeLabel->getText(), model == UnitModel::pelka ? "Remaining time : 0min 21s"
+                                                                                    : "Remaining time : 0min 28s");
+        for (int second = 0; second < 30; ++second)
+        {
+            fakeNow += 1000;
+            p.page->timerCallback(ImpulseManagerPage::remainingTimeTimer);
+            const auto text = p.page->mRemainingTimeLabel->getText();
+            EXPECT_TRUE(text.startsWith("Remaining time : 0min ") && text.endsWith("s")) << text;
+            EXPECT_GE(p.page->mRemainingSeconds, 0);
+        }
+        p.page->mTransferQueue.clear();
+    }
+}
+
+TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInTheirPlace)
+{
+    for (const int mode : { 1, 3 })
+    {
+        PelkaWithCabinets p(0);
+        p.emulated->setCabinet(0, "Def B");
+        p.emulated->setCabinet(1, "Mine");
+        for (const char* name : { "Def A", "Def B", "Def C", "Not a default" })
+            p.addComputerCabinet(name);
+        p.manager.defaultCabinetNames = { "Def A", "Def B", "Def C" };
+        p.manager.startupMode = mode;
+        // The program's filter has finished with results.
+        p.filter.setAllEntries(p.computerCabinets, p.computerCabinets.size());
+        p.filter.setLocationFilter(1, true);
+        p.filter.setTypeFilter(0, true);
+        p.filter.startFiltering(1);
+        ASSERT_TRUE(EditorPageFixture::waitFor([&] { return p.filter.passState.load() == 2; }));
+        ASSERT_TRUE(p.start(false));
+        ASSERT_TRUE(pumpUntil([&] { return p.page->mInstallationMode != 0; })) << mode;
+        ASSERT_TRUE(p.batchEnds()) << mode;
+
+        const auto expected = mode == 1 ? juce::StringArray { "Def A", "Def B", "Def C", "Mine" }
+                                        : juce::StringArray { "Def A", "Def B", "Def C" };
+        EXPECT_EQ(p.unitCabinetNames(), expected) << mode;
+        // Mode 3 erases the two entries, never the empty-slot row.
+        EXPECT_EQ(p.commands({ 108 }).size(), mode == 3 ? 2u : 0u) << mode;
+        EXPECT_EQ(p.manager.startupModeEnds, 1) << mode;
+        pumpUntil([] { return false; }, 300);
+        EXPECT_EQ(p.emulated->getReceivedFiles().size(), mode == 1 ? 2u : 3u) << "installed once";
+    }
+}
+
+namespace
+{
+void writeSnapshot(juce::Component& page, const juce::String& name)
+{
+    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
+    folder.createDirectory();
+    const auto file = folder.getChildFile(name);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
+    juce::PNGImageFormat().writeImageToStream(snapshot, out);
+}
+} // namespace
+
+// The page as a player sees it, written to build/pages for review: the cabinet view of both
+// twins with computer cabinets and a drag hovering, and a user bank with the folder tree.
+TEST(ImpulseManager, SnapshotsOfBothTwins)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        const bool pelka = model == UnitModel::pelka;
+        PelkaWithCabinets p(0, model);
+        const char* cabinets[] = { "British 4x12 Greenback", "Open Back 2x12 Blue", "US 4x10 Tweed", "Bass 8x10 Fridge",
+                                   "Oversized 4x12 V30", "Jazz 1x15" };
+        for (int slot = 0; slot < 6; ++slot)
+            p.emulated->setCabinet(slot, cabinets[slot], slot * 3 % 22, slot == 3 ? 1 : 0);
+        p.emulated->setUserImpulse(0, 0, "My Room Mic");
+        p.emulated->setUserImpulse(0, 1, "Dark Ribbon");
+        for (const char* name : { "Boutique 2x12 Alnico", "Celestial 1x12", "Vintage 4x12 Pre-Rola", "Studio 2x10" })
+            p.addComputerCabinet(name);
+        p.computerCabinets.getReference(1).type = 1;
+        p.computerCabinets.getReference(2).location = 0;
+        for (auto& d : p.computerCabinets)
+            d.sizeName = "2x12";
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        p.page->mComputerList->selectRow(0);
+        p.page->mActionLabel->setText("INSERT", juce::dontSendNotification);
+        p.page->mUnitList->dropRow = 2;
+        p.page->mUnitList->insertMode = true;
+        p.page->mUnitList->repaint();
+        writeSnapshot(*p.page, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
+        p.page->mUnitList->dropRow = -1;
+        p.page->mUnitList->insertMode = false;
+
+        auto folder = p.session.userImpulseFolder;
+        for (const char* name : { "Rooms/Hall.wav", "Rooms/Chapel.aif", "Takes/Clean take.wav", "Room Mic.tur" })
+        {
+            folder.getChildFile(name).getParentDirectory().createDirectory();
+            writeImpulseWav(folder.getChildFile(name));
+        }
+        p.page->refreshUserFileTree();
+        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        ASSERT_TRUE(pumpUntil([&] { return p.page->getFileTree() != nullptr && p.page->getFileTree()->getNumRowsInTree() >= 3; }));
+        pumpUntil([] { return false; }, 200);
+        writeSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
+    }
+}
+
+TEST(ImpulseManager, LocalFilesDroppedOnTheTrashAreRefusedUnitEntriesAreErased)
+{
+    PelkaWithCabinets p(4);
+    p.addComputerCabinet("Local");
+    ASSERT_TRUE(p.start());
+    p.showComputerCabinets();
+    p.page->mComputerList->selectRow(0);
+    p.page->trashDropped(false);
+    ASSERT_EQ(p.dialogs->titles("tell"), juce::StringArray { "Erase Cabinets" });
+    EXPECT_EQ(p.dialogs->shown[0].message, "This operation is not possible on local Quorle cabinets.");
+
+    p.page->mUnitList->selectRow(1);
+    p.dialogs->answers.push_back(true);
+    p.page->trashDropped(true);
+    ASSERT_TRUE(p.batchEnds());
+    EXPECT_EQ(p.commands({ 108 }), (Commands { { 108, 1, 0 } }));
+    EXPECT_EQ(p.unitCabinetNames(), (juce::StringArray { "Cab 0", "Cab 2", "Cab 3" }));
+}

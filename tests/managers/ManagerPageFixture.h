@@ -1,0 +1,203 @@
+#pragma once
+
+#include "editors/FlowTestSupport.h"
+#include "managers/ManagerDialogs.h"
+#include "managers/ManagerServices.h"
+#include "managers/PelkaImpulseManager.h"
+#include "managers/ZTImpulseManager.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+
+namespace zavori::test
+{
+/** Dialogs that answer from a script and remember what they were asked. */
+struct ScriptedManagerDialogs : ManagerDialogs
+{
+    struct Shown
+    {
+        juce::String kind, title, message;
+    };
+
+    void tell(const juce::String& title, const juce::String& message) override { shown.push_back({ "tell", title, message }); }
+    bool ask(const juce::String& title, const juce::String& message) override
+    {
+        shown.push_back({ "ask", title, message });
+        if (answers.empty())
+            return false;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
+    std::optional<juce::String> rename(const juce::String& fileName, const juce::StringArray& namesInUse, int) override
+    {
+        shown.push_back({ "rename", fileName, namesInUse.joinIntoString("|") });
+        return renameAnswer;
+    }
+    void showWelcome(const juce::String& title, const juce::String& message, std::function<void(bool)> closed) override
+    {
+        shown.push_back({ "welcome", title, message });
+        welcomeClosed = std::move(closed);
+    }
+    void notify(const juce::String& title, const juce::String& message) override { shown.push_back({ "notify", title, message }); }
+    void dismissAll() override {}
+
+    juce::StringArray titles(const juce::String& kind) const
+    {
+        juce::StringArray found;
+        for (const auto& s : shown)
+            if (s.kind == kind)
+                found.add(s.title);
+        return found;
+    }
+
+    std::deque<bool> answers;
+    std::optional<juce::String> renameAnswer;
+    std::vector<Shown> shown;
+    std::function<void(bool)> welcomeClosed;
+};
+
+/** A short mono impulse in a WAV file. */
+inline void writeImpulseWav(const juce::File& file)
+{
+    juce::AudioBuffer<float> buffer(1, 2048);
+    buffer.clear();
+    for (int i = 0; i < 400; ++i)
+        buffer.setSample(0, i, 0.8f * std::exp(-i / 60.0f) * std::sin(i * 0.4f));
+    file.deleteFile();
+    auto out = file.createOutputStream();
+    ASSERT_NE(out, nullptr);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(out.get(), 48000.0, 1, 24, {}, 0));
+    ASSERT_NE(writer, nullptr);
+    out.release();
+    writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+}
+
+/** An emulated unit over the real USB link, the program's cabinet sender, and a memory manager
+    page of the unit's family built over them with scripted dialogs. */
+struct ManagerPageFixture : FlowPageFixture
+{
+    explicit ManagerPageFixture(UnitModel model = UnitModel::pelka) : twoChannel(model != UnitModel::pelka)
+    {
+        // FlowPageFixture made a Pelka; a two-channel test replaces it before connecting.
+        if (twoChannel)
+        {
+            backend->removeUnit(emulated);
+            emulated = backend->addUnit(model, "0A1B2C3E", EmulatorSettings::unpaced());
+        }
+        manager.welcomeShown = true;
+        manager.cabinetListCount = 0;
+        session.userImpulseFolder = folder.file("Impulses");
+        session.userImpulseFolder.createDirectory();
+    }
+
+    ~ManagerPageFixture() { page.reset(); }
+
+    void build()
+    {
+        if (twoChannel)
+            page = std::make_unique<ZTImpulseManager>(managerServices);
+        else
+            page = std::make_unique<PelkaImpulseManager>(managerServices);
+        auto scripted = std::make_unique<ScriptedManagerDialogs>();
+        dialogs = scripted.get();
+        page->useDialogs(std::move(scripted));
+        page->setSize(page->getWidth(), page->getHeight());
+    }
+
+    /** The account cabinet `name` on the computer, installed for the sender, and in the
+        computer list as the filter's result. */
+    void addComputerCabinet(const juce::String& name)
+    {
+        installed.add(writeAccountCabinet(session.cabinetsFolder.getChildFile(name + ".qvx"), name));
+        CabinetDescription d;
+        d.name = name;
+        d.isCabinet = true;
+        d.type = 0;
+        d.location = 1;
+        computerCabinets.add(d);
+    }
+
+    /** Puts the computer cabinets into the page's list as its filter would have. */
+    void showComputerCabinets()
+    {
+        managerFilter.setAllEntries(computerCabinets, computerCabinets.size());
+        managerFilter.setLocationFilter(1, true);
+        managerFilter.setTypeFilter(0, true);
+        managerFilter.startFiltering(1);
+        ASSERT_TRUE(pumpUntil([&] { return page->mComputerList->items.size() == computerCabinets.size(); }));
+    }
+
+    /** Records a drop on the unit list as the list does when the mouse is released. */
+    void dropOnUnitList(int row, bool insert, bool fromSelf = false)
+    {
+        auto& list = *page->mUnitList;
+        list.dropRow = row;
+        list.insertMode = insert;
+        list.dragFromSelf = fromSelf;
+        list.internalMove = fromSelf && row != -1;
+        list.dropped = true;
+    }
+
+    /** Pumps until the batch is over: the unit was asked for its list and the page took it in. */
+    bool batchEnds(int timeoutMs = 20000)
+    {
+        return pumpUntil([&] {
+            return ! commands({ 8 }).empty() && ! page->mUnitList->dropped && page->mTransferQueue.isEmpty()
+                   && page->mCurrentRequest == 0;
+        }, timeoutMs);
+    }
+
+    /** Clicks a button as the user does (the click arrives through the message loop). */
+    static void click(juce::Button& button)
+    {
+        button.triggerClick();
+        pumpUntil([] { return false; }, 30);
+    }
+
+    /** The names in the emulated unit's cabinet bank, up to the first free slot. */
+    juce::StringArray unitCabinetNames() const
+    {
+        juce::StringArray names;
+        for (int slot = 0; slot < (twoChannel ? 50 : 32); ++slot)
+        {
+            const auto entry = emulated->getCabinetEntry(slot);
+            if (entry[0] != 1)
+                break;
+            juce::String name;
+            for (size_t i = 3; i < 61 && entry[i] != 0; ++i)
+                name += juce::String::charToString((juce::juce_wchar) entry[i]);
+            names.add(name.trimEnd());
+        }
+        return names;
+    }
+
+    /** The commands [code, a, b, c] of the given codes the unit took since clearLogs. */
+    std::vector<std::vector<int>> commands(std::initializer_list<int> codes) const
+    {
+        std::vector<std::vector<int>> found;
+        for (const auto& c : commandsTaken(*emulated, 4))
+            for (int code : codes)
+                if (c[0] == code)
+                {
+                    auto bytes = c;
+                    bytes.resize(code == 14 ? 1 : code == 8 ? 2 : code == 108 ? 3 : 4);
+                    found.push_back(bytes);
+                }
+        return found;
+    }
+
+    bool twoChannel;
+    FilterThread managerFilter { -1 };
+    LocalManagerSession manager { managerFilter, filter };
+    ManagerServices managerServices { editorUnit, session, manager };
+    juce::Array<CabinetDescription> computerCabinets;
+    std::unique_ptr<ImpulseManagerPage> page;
+    ScriptedManagerDialogs* dialogs = nullptr;
+};
+} // namespace zavori::test

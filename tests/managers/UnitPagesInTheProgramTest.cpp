@@ -1,0 +1,95 @@
+// The setup, firmware-update and serial-number pages in the running program: reached as the user
+// reaches them, over the program's own controller and an emulated unit.
+
+#include "app/ShellTestSupport.h"
+#include "data/FirmwareFile.h"
+#include "managers/CorvaneUpdateComponent.h"
+#include "managers/SetupComponent.h"
+#include "managers/UpdateSerialComponent.h"
+#include "widgets/ComboBoxSelection.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::RunningShell;
+using test::runMessageLoopUntil;
+
+TEST(UnitPagesInTheProgram, SetupManagerEditsTheUnitAndQuits)
+{
+    RunningShell shell;
+    auto pelka = shell.addUnit(UnitModel::pelka);
+    pelka->setParameter(48, 16, false);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
+
+    shell.main().menuItemSelected(MainComponent::setupManagerItem, MainComponent::managersMenu);
+    ASSERT_TRUE(shell.waitForPage("SetupComponent")) << shell.pageClass();
+    auto* setup = dynamic_cast<SetupComponent*>(shell.main().getPage());
+    ASSERT_NE(setup, nullptr);
+    auto* channel = setup->getCombo(SetupItem::midiChannel);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return channel->getText() == "All"; }, 5000)) << channel->getText();
+
+    selectIdWithChangeMessage(*channel, 3, juce::sendNotificationSync); // "3"
+    EXPECT_TRUE(runMessageLoopUntil([&] { return pelka->getParameter(48) == 2; }, 5000));
+
+    setup->getQuitButton().triggerClick();
+    EXPECT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
+}
+
+// "Update firmware" restarts the unit into its loader; the firmware page then installs the
+// newest file of the firmware folder by itself and the unit comes back with it.
+TEST(UnitPagesInTheProgram, UpdateFirmwareInstallsTheNewestFile)
+{
+    RunningShell shell;
+    auto pelka = shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
+
+    const auto header = SingleChannelFirmwareHeader::make(3, { 3, 20 });
+    juce::MemoryBlock firmware(header.data(), header.size());
+    firmware.setSize(4000, true);
+    const auto binaries = shell.controller().getSettings().binariesFolder;
+    ASSERT_TRUE(binaries.getChildFile("Pelka_3_20.tfu").replaceWithData(firmware.getData(), firmware.getSize()));
+
+    shell.main().menuItemSelected(MainComponent::updateFirmwareItem, MainComponent::updateMenu);
+    ASSERT_TRUE(shell.waitForPage("CorvaneUpdateComponent")) << shell.pageClass();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! pelka->getReceivedFiles().empty(); }, 20000));
+
+    const auto files = pelka->getReceivedFiles();
+    EXPECT_EQ(files[0].type, 4);
+    EXPECT_EQ(files[0].data.size(), firmware.getSize());
+    EXPECT_EQ(pelka->getFirmwareVersion(), std::make_pair(3, 20));
+    EXPECT_FALSE(shell.controller().getShellFlags().firmwareUpdateInProgress.load());
+    // The unit restarted in normal operation: the editor comes back.
+    EXPECT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
+}
+
+TEST(UnitPagesInTheProgram, BlankUnitReceivesItsSerial)
+{
+    RunningShell shell;
+    auto pelka = shell.addUnit(UnitModel::pelka);
+    pelka->setSerial("FFFFFFFF");
+    ASSERT_TRUE(shell.waitForIdleText("No serial...")) << shell.idleText();
+
+    shell.main().menuItemSelected(MainComponent::updateSerialItem, MainComponent::updateMenu);
+    UpdateSerialComponent* page = nullptr;
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        auto* top = shell.main().getChildComponent(shell.main().getNumChildComponents() - 1);
+        page = dynamic_cast<UpdateSerialComponent*>(top);
+        return page != nullptr;
+    }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSendButton().isVisible(); }, 2000));
+
+    page->getManualButton().triggerClick();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSerialEditor().isEnabled(); }, 2000));
+    page->getSerialEditor().insertTextAtCaret("0315A42D");
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSendButton().isEnabled(); }, 2000));
+    page->getSendButton().triggerClick();
+
+    ASSERT_TRUE(runMessageLoopUntil([&] { return pelka->getSerial() == "0315A42D"; }, 5000));
+    // The program takes the new serial; the serial page goes and the editor follows.
+    EXPECT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
+    EXPECT_EQ(shell.controller().getUnitState().getUnitSerial(), "0315A42D");
+    for (auto* child : shell.main().getChildren())
+        EXPECT_EQ(dynamic_cast<UpdateSerialComponent*>(child), nullptr);
+}
+} // namespace zavori
