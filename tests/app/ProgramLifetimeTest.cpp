@@ -26,7 +26,7 @@ TEST(ProgramLifetime, MalformedCommandLineChangesNothing)
     EXPECT_TRUE(shell.controller().getUnitState().getUnitSerial().isEmpty());
 }
 
-TEST(ProgramLifetime, AUnitAttachedAtStartIsChosenAtOnceAndItsPageComes)
+TEST(ProgramLifetime, AUnitAttachedAtStartIsChosenAtOnce)
 {
     test::ScopedXdgHome home;
     test::writeStoreAddressOverride(ProgramFolders::locate(getPlatformFolders().getMakerFolder()).programFolder,
@@ -36,14 +36,15 @@ TEST(ProgramLifetime, AUnitAttachedAtStartIsChosenAtOnceAndItsPageComes)
     lifetime.initialise({});
     ::setenv("ZAVORI_EMULATED_UNITS", "", 1);
 
-    // No timer has ticked yet: the start itself looked for units and chose the Pelka.
+    // No timer has ticked yet: the start itself looked for units, chose the Pelka and set its
+    // threads going.
     auto& controller = *MainTraitement::getInstance();
     EXPECT_EQ(controller.getUnitState().deviceType.load(), 3);
     EXPECT_FALSE(controller.getUnitState().linkLost.load());
-    EXPECT_TRUE(test::runMessageLoopUntil([&] {
-        auto* page = lifetime.getWindow()->getMainComponent().getPage();
-        return page != nullptr && page->getProperties()[pageClassProperty].toString() == "PelkaComponent";
-    }, 20000));
+    EXPECT_NE(controller.getUnitPresence().getCurrentReader(), nullptr);
+    // The window names the unit at its first state tick.
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return lifetime.getWindow()->getName().startsWith("Corvane Pelka - "); }, 10000))
+        << lifetime.getWindow()->getName();
     lifetime.shutdown();
 }
 
