@@ -5,11 +5,22 @@
 #include <limits>
 #include <thread>
 
+#include <sys/prctl.h>
+
 namespace zavori
 {
 static std::uint8_t low8(int v) noexcept
 {
     return static_cast<std::uint8_t>(v & 0xFF);
+}
+
+/** A real unit's report reaches the host when its frame does; a timed wait of the model would
+    otherwise end up to the system's default timer slack (50 us) later, a delay no device adds.
+    The waiting thread asks for a slack of a microsecond, once. */
+static void waitOnTime() noexcept
+{
+    thread_local const bool tight = ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
+    (void) tight;
 }
 
 static bool inUse(std::uint8_t kind) noexcept
@@ -425,6 +436,7 @@ bool EmulatedUnit::hostWrite(int connectionId, const UsbReport& report)
     }
 
     // The report waits for its frame as a write to a busy endpoint waits.
+    waitOnTime();
     if (slot > emulatorMicros())
         std::this_thread::sleep_for(std::chrono::microseconds(slot - emulatorMicros()));
 
@@ -474,6 +486,7 @@ int EmulatedUnit::hostRead(int connectionId, UsbReport& report, int timeoutMs)
         if (now >= deadline)
             return 0;
         const auto wakeAt = juce::jmin(deadline, nextReportTime());
+        waitOnTime();
         changed.wait_for(g, std::chrono::microseconds(juce::jmax<juce::int64>(0, wakeAt - now)));
     }
 }
