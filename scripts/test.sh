@@ -33,4 +33,4 @@ fi
 
 cd "$root/build"
 "$root/scripts/with-display.sh" \
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600 --repeat until-pass:2
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -7,7 +7,7 @@
 
 namespace zavori
 {
-ControllerDialogHost::ControllerDialogHost(MainTraitement& c) : controller(c), presets(c) {}
+ControllerDialogHost::ControllerDialogHost(MainTraitement& c) : controller(c) {}
 
 ControllerDialogHost::~ControllerDialogHost() = default;
 
@@ -31,6 +31,11 @@ void ControllerDialogHost::acceptStorePassword(const juce::String& password)
     controller.accountForm.password = password;
     accountPassword.set(password);
     accountPasswordRsa.set(controller.encryptPassword(password));
+}
+
+int ControllerDialogHost::signInAccount(const juce::String& login, const juce::String& password)
+{
+    return controller.signIn(login, password);
 }
 
 DownloadUpdateThread& ControllerDialogHost::getDownloadUpdateThread()
@@ -96,11 +101,11 @@ void ControllerDialogHost::setUpdateAlert(bool alert)
 
 bool ControllerDialogHost::backupPresets()
 {
-    return presets.getPresetBackup().backupPresets();
+    return controller.getPresetBackup().backupPresets();
 }
 
 bool ControllerDialogHost::checkPresetsBackup(int count, int first)
 {
-    return presets.getPresetBackup().checkPresetsBackup(count, first);
+    return controller.getPresetBackup().checkPresetsBackup(count, first);
 }
 } // namespace zavori

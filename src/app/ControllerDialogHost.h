@@ -1,14 +1,13 @@
 #pragma once
 
 #include "app/DialogHost.h"
-#include "controller/ControllerPresetBackup.h"
 
 namespace zavori
 {
 class MainTraitement;
 
 /** The dialogs' host over the controller: the account, the worker threads, the selected unit and
-    its USB writer and reader, the settings and the preset backup. What the application shell
+    its USB writer and reader, the settings and the controller's preset backup. What the application shell
     keeps of the firmware update (the migration step, the firmware-update flag and the newest
     firmware file it found) belongs to the shell: its own host derives from this one and answers
     those. The application installs it with setDialogHost once the controller exists and removes
@@ -23,6 +22,7 @@ public:
     int verifyStoreAccount(const juce::String& login, const juce::String& password) override;
     bool isAccountLoggedIn() override;
     void acceptStorePassword(const juce::String& password) override;
+    int signInAccount(const juce::String& login, const juce::String& password) override;
 
     DownloadUpdateThread& getDownloadUpdateThread() override;
     InternetInfosThread& getInternetInfosThread() override;
@@ -45,7 +45,6 @@ public:
 
 private:
     MainTraitement& controller;
-    ControllerPresetBackup presets;
 
     JUCE_DECLARE_NON_COPYABLE(ControllerDialogHost)
 };

@@ -27,6 +27,9 @@ public:
     virtual bool isAccountLoggedIn() = 0;
     /** After a sign-in: the password becomes the account's (plain and encrypted). */
     virtual void acceptStorePassword(const juce::String& password) = 0;
+    /** Signs in with an account the user typed ("Log In"): the same results as
+        verifyStoreAccount; on 3 it becomes the program's remembered, signed-in account. */
+    virtual int signInAccount(const juce::String& login, const juce::String& password) = 0;
 
     //==============================================================================================
     // Worker threads

@@ -40,7 +40,8 @@ DownloadMissingCabWindow::DownloadMissingCabWindow(DialogHost& dialogHost)
     messageLabel = makeDialogLabel("Label", "The following cabinets are missing. Do you want to download them ?",
                                    mTextFont, juce::Justification::centred);
     mBody->addAndMakeVisible(*messageLabel);
-    messageLabel->setBounds(30, 60, bodyWidth - 60, 24);
+    // Two lines: the question is wider than the window at 18.
+    messageLabel->setBounds(30, 50, bodyWidth - 60, 40);
 
     cabinetList = std::make_unique<juce::TextEditor>("List Of Cabinets");
     mBody->addAndMakeVisible(*cabinetList);
@@ -115,7 +116,7 @@ void DownloadMissingCabWindow::buttonClicked(juce::Button* button)
         laterButton->setEnabled(false);
         downloadStarted = true;
         updateThread.requestCabinetDownload();
-        updateThread.startThread();
+        updateThread.startRun();
         startTimer(timerIntervalMs);
     }
     else

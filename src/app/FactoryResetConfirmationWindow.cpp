@@ -38,8 +38,9 @@ FactoryResetConfirmationWindow::FactoryResetConfirmationWindow(const juce::Strin
         toggle->addListener(this);
         mBody->addAndMakeVisible(*toggle);
     }
-    resetToggle->setBounds(130, 162, bodyWidth - 250, 24);
-    keepToggle->setBounds(130, 192, bodyWidth - 250, 24);
+    // Each choice on one line: the longer one is 429 pixels wide with its tick at 18.
+    resetToggle->setBounds(110, 162, bodyWidth - 160, 24);
+    keepToggle->setBounds(110, 192, bodyWidth - 160, 24);
 
     backButton = makeDialogButton("< Back", "< Back");
     backButton->addShortcut(juce::KeyPress(juce::KeyPress::returnKey));

@@ -14,6 +14,7 @@ namespace zavori
 {
 class IdleComponent;
 class QuorleDialogWindow;
+class QuorleMessageWindow;
 
 /** The content of the main window. It holds one page at a time (the idle page or a page of the
     selected unit's family, PageTable), keeps the window the size of the page, carries the menu
@@ -120,17 +121,21 @@ public:
         signInDialog = 23
     };
 
-    /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number. The
-        framework deletes it after the call. */
+    /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number, while
+        that window is still the open dialog: a window that another one replaced before its end
+        was handled (the state timer may open a window once the last one has left its modal
+        state) is gone, and its end must not close its successor. The framework deletes the
+        callback after the call. */
     class EditorModalComponentManager : public juce::ModalComponentManager::Callback
     {
     public:
-        EditorModalComponentManager(MainComponent* owner, int dialogNumber);
+        EditorModalComponentManager(MainComponent* owner, int dialogNumber, juce::Component* window);
         void modalStateFinished(int result) override;
 
     private:
         juce::Component::SafePointer<MainComponent> owner;
         int dialogNumber;
+        juce::Component::SafePointer<juce::Component> window;
     };
 
     /** A blocking account check under the wait overlay; shows its own message when the server
@@ -180,7 +185,17 @@ private:
     bool findNewestFirmwareFileForUnit();
     /** The factory-reset window shows the phase and closes when the reset has finished. */
     void followFactoryReset();
+    /** The reset stopped: the window says why and its "Close" button ends the wizard. */
+    void showFactoryResetFailure(QuorleMessageWindow& window);
     void choosePage(int lastRule);
+    /** A failed account check's message, once no dialog is open. */
+    void showRequestedConnectionMessage();
+    /** The window of an update check's outcome; true when one opened (the tick ends). */
+    bool showUpdateResults(int mode);
+    /** The checking window of a long account check, closed when the check has ended. */
+    void followAccountCheck();
+    /** What the tick still does while no unit is ready to edit. */
+    void followChecksWhileWaiting();
 
     // Dialogs and prompts (MainComponentDialogs.cpp).
     /** Holds the window as the open dialog, centres it and enters its modal state; the result

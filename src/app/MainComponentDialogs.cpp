@@ -15,6 +15,7 @@
 #include "app/QuorleYesNoMessageWindow.h"
 #include "app/QuorleYesNoMessageWindowLongButtons.h"
 #include "app/UpdateWindow.h"
+#include "widgets/CommandKeyName.h"
 
 namespace zavori
 {
@@ -40,19 +41,20 @@ private:
 
 juce::String hotkeysText(int deviceType)
 {
-    const auto command = juce::ModifierKeys::commandModifier == juce::ModifierKeys::ctrlModifier ? "Ctrl" : "Cmd";
+    // Many desktops keep Alt-clicks for moving windows; the knobs take a Ctrl-click as well.
+    const auto setDefault = commandKeyName() + " or Alt + click on a parameter: Set default value";
     juce::StringArray lines { "Page Up: Select previous device", "Page Down: Select next device" };
     if (deviceType == 3 || deviceType == 4)
     {
-        lines.add(juce::String(command) + " + F: Open the Quorle cabinet search mode");
-        lines.add("Alt + click on a parameter: Set default value");
+        lines.add(commandKeyName() + " + F: Open the Quorle cabinet search mode");
+        lines.add(setDefault);
     }
     else
     {
         lines.add("Direction arrows: Change channel focus");
         lines.add("Shift + C: Copy the selected channel");
         lines.add("Shift + V: Paste to the selected channel");
-        lines.add("Alt + click on a parameter: Set default value");
+        lines.add(setDefault);
     }
     return lines.joinIntoString("\n") + juce::String::repeatedString("\t", 14);
 }
@@ -65,14 +67,15 @@ juce::String serverErrorText()
 } // namespace
 
 //==================================================================================================
-MainComponent::EditorModalComponentManager::EditorModalComponentManager(MainComponent* ownerComponent, int number)
-    : owner(ownerComponent), dialogNumber(number)
+MainComponent::EditorModalComponentManager::EditorModalComponentManager(MainComponent* ownerComponent, int number,
+                                                                        juce::Component* dialogWindow)
+    : owner(ownerComponent), dialogNumber(number), window(dialogWindow)
 {
 }
 
 void MainComponent::EditorModalComponentManager::modalStateFinished(int result)
 {
-    if (owner != nullptr)
+    if (owner != nullptr && window != nullptr && owner->getDialog() == window.getComponent())
         owner->dialogFinished(dialogNumber, result);
 }
 
@@ -92,7 +95,7 @@ void MainComponent::showAsync(std::unique_ptr<QuorleDialogWindow> window, int di
 {
     dialog = std::move(window);
     dialog->showCentredOver(this);
-    dialog->enterModalState(true, new EditorModalComponentManager(this, dialogNumber), false);
+    dialog->enterModalState(true, new EditorModalComponentManager(this, dialogNumber, dialog.get()), false);
 }
 
 int MainComponent::runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool stopStateTimerMeanwhile)
@@ -137,7 +140,7 @@ void MainComponent::openSignInWindow()
 {
     if (dialog != nullptr)
         return;
-    showAsync(std::make_unique<MarkettaLoginWindow>(), signInDialog);
+    showAsync(std::make_unique<MarkettaLoginWindow>(MarkettaLoginWindow::Purpose::account), signInDialog);
 }
 
 int MainComponent::confirmLogOut()
@@ -204,9 +207,26 @@ void MainComponent::followFactoryReset()
             if (window->isCurrentlyModal())
                 window->exitModalState(1);
             return;
+        case 9:
+            showFactoryResetFailure(*window);
+            return;
         default: return;
     }
     window->mMessageLabel->setText(text, juce::dontSendNotification);
+}
+
+void MainComponent::showFactoryResetFailure(QuorleMessageWindow& window)
+{
+    if (window.mSingleButton == nullptr || window.mSingleButton->isEnabled())
+        return;
+    // Close then ends the wizard (result 0): there is no success to show.
+    window.setTitleText("Factory Reset Failed");
+    window.setMessageText("The factory reset stopped: " + shell.getSyncError()
+                          + ".\nYour Corvane may be partly reset. Run the factory reset again once this is mended.");
+    if (window.mProgressBar != nullptr)
+        window.mProgressBar->setVisible(false);
+    window.mSingleButton->setEnabled(true);
+    window.setWaitCursor(false);
 }
 
 //==================================================================================================
@@ -265,7 +285,7 @@ void MainComponent::startConnectionCheck(int requestId)
     dialog = std::make_unique<CheckInternetWindow>(0);
     addAndMakeVisible(*dialog);
     dialog->setCentreRelative(0.5f, 0.5f);
-    dialog->enterModalState(true, new EditorModalComponentManager(this, noConnectionDialog), false);
+    dialog->enterModalState(true, new EditorModalComponentManager(this, noConnectionDialog, dialog.get()), false);
 }
 
 void MainComponent::showDialog(int number)
@@ -359,7 +379,8 @@ void MainComponent::showDialog(int number)
             auto box = messageWindow("HotKeys", "Hotkeys");
             box->setOneButton("OK");
             box->mMessageLabel->setJustificationType(juce::Justification::centredLeft);
-            box->mMessageLabel->setBounds(140, 60, box->getWidth() - 280, 180);
+            // Wide enough for each line on a line of its own.
+            box->mMessageLabel->setBounds(60, 60, box->getWidth() - 120, 180);
             box->hideHelpBar();
             box->mMessageLabel->setText(hotkeysText(shell.deviceType()), juce::dontSendNotification);
             window = std::move(box);
@@ -453,7 +474,7 @@ void MainComponent::connectionChecked(int requestId)
         {
             manualCheckCounter = 1;
             updateThread->requestProgramUpdateCheck();
-            updateThread->startThread();
+            updateThread->startRun();
             flags.programCheckRequested = true;
         }
         else if (requestId == 0)
@@ -462,7 +483,7 @@ void MainComponent::connectionChecked(int requestId)
             updateThread->requestProgramUpdateCheck();
             updateThread->requestFirmwareUpdateCheck();
             updateThread->requestCabinetListCheck();
-            updateThread->startThread();
+            updateThread->startRun();
             flags.programCheckRequested = true;
             flags.firmwareCheckRequested = true;
             flags.missingCabinetPromptShown = false;

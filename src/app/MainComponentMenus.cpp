@@ -66,6 +66,10 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
             for (size_t n = 0; n < entries.size(); ++n)
                 menu.addItem(static_cast<int>(n) + 1, entries[n].displayName + typeSuffix(entries[n].kind), true,
                              entries[n].serial == selected);
+            // The menu bar opens nothing for an empty menu and then waits for that menu to close,
+            // which never comes: every menu of the bar would stay shut.
+            if (entries.empty())
+                menu.addItem(1, "No unit connected", false);
             break;
         }
 
@@ -166,6 +170,8 @@ void MainComponent::menuItemSelected(int id, int index)
             break;
 
         case managersMenu:
+            // Another page leaves the store: the unit gets its own sound back.
+            shell.leaveStoreMode();
             if (id == editWindowItem)
                 requestPage(shell.arcadeMode() ? arcadePageNumber : editorPageNumber);
             else if (id == memoryManagerItem)

@@ -119,9 +119,10 @@ void MainComponent::timerCallback()
         return;
     auto& flags = shell.flags();
 
-    // 1. The window follows the page.
-    if (page != nullptr && (page->getWidth() != getWidth() || page->getHeight() != getHeight()))
-        setSize(page->getWidth(), page->getHeight());
+    // 1. The window follows the page, or the serial page while that shows over it.
+    auto* shown = serialPage != nullptr ? serialPage.get() : page.get();
+    if (shown != nullptr && (shown->getWidth() != getWidth() || shown->getHeight() != getHeight()))
+        setSize(shown->getWidth(), shown->getHeight());
 
     // 2. The serial page of a blank unit stays until the unit has its serial.
     if (serialPage != nullptr)
@@ -136,6 +137,7 @@ void MainComponent::timerCallback()
     {
         setWindowTitle(noUnitWindowTitle);
         waitWith(waitingText);
+        followChecksWhileWaiting();
         return;
     }
 
@@ -147,6 +149,7 @@ void MainComponent::timerCallback()
     if (serial.isEmpty() || ! shell.unitReported())
     {
         waitWith(waitingText);
+        followChecksWhileWaiting();
         return;
     }
 
@@ -156,6 +159,7 @@ void MainComponent::timerCallback()
     {
         waitWith("This version of Corvane Zavori is not compatible\n with your " + getProductName(type)
                  + "\nPlease use Corvane Zavori Version 3.1.15.");
+        followChecksWhileWaiting();
         return;
     }
 
@@ -163,20 +167,12 @@ void MainComponent::timerCallback()
     // firmware loader (or of another type) goes on after two seconds.
     const bool complete = listsComplete();
     const auto firstReport = shell.firstReportTime();
-    if (firstReport == 0)
-    {
-        waitWith(waitingText);
-        return;
-    }
-    if (juce::Time::currentTimeMillis() - firstReport < listGraceMs && ! complete)
-    {
-        waitWith(waitingText);
-        return;
-    }
     const int mode = shell.unitMode();
-    if (mode == 2 && ! complete && (type == 3 || type == 4 || type == 6))
+    if (firstReport == 0 || (juce::Time::currentTimeMillis() - firstReport < listGraceMs && ! complete)
+        || (mode == 2 && ! complete && (type == 3 || type == 4 || type == 6)))
     {
         waitWith(waitingText);
+        followChecksWhileWaiting();
         return;
     }
 
@@ -198,16 +194,7 @@ void MainComponent::timerCallback()
     }
 
     // 9. A failed account check asks for its message.
-    if (dialog == nullptr)
-    {
-        const int request = pendingDialogRequest.exchange(-1);
-        if (request == 1)
-            showDialog(serverErrorDialog);
-        else if (request == 0)
-            showDialog(noConnectionDialog);
-        else if (request != -1)
-            pendingDialogRequest = request;
-    }
+    showRequestedConnectionMessage();
 
     // 10. Update checks and their results.
     const int migration = flags.migrationState.load();
@@ -232,83 +219,15 @@ void MainComponent::timerCallback()
                 requested = true;
             }
             if (requested)
-                updateThread->startThread();
+                updateThread->startRun();
         }
 
-        if (updateThread != nullptr && updateResultsPending.load() && ! flags.firmwareUpdateInProgress.load()
-            && ! isDialogModal())
-        {
-            const auto programState = updateThread->getProgramItem().state;
-            const auto firmwareState = updateThread->getFirmwareItem(0).state;
-            const auto countWindow = [this] {
-                if (manualCheckCounter != 0)
-                    ++manualCheckCounter;
-            };
-
-            if (programState == UpdateItem::ready)
-            {
-                countWindow();
-                openUpdateWindow(1, true, programReadyDialog);
-                return;
-            }
-            if (programState == UpdateItem::available)
-            {
-                countWindow();
-                openUpdateWindow(0, true, programUpdateDialog);
-                return;
-            }
-            if (firmwareState == UpdateItem::nothingFound && findNewestFirmwareFileForUnit())
-            {
-                countWindow();
-                updateThread->setFirmwareItemVersion(0, juce::String(newestFirmwareMajor) + "."
-                                                            + juce::String(newestFirmwareMinor).paddedLeft('0', 2));
-                openUpdateWindow(3, true, firmwareFileDialog);
-                return;
-            }
-            if (firmwareState == UpdateItem::ready && findNewestFirmwareFileForUnit() && shell.getUnitCabinetState() != 2
-                && mode == 2 && ! flags.firmwareUpdateInProgress.load())
-            {
-                countWindow();
-                openUpdateWindow(3, true, firmwareFileDialog);
-                return;
-            }
-            if (firmwareState == UpdateItem::available)
-            {
-                countWindow();
-                openUpdateWindow(2, true, firmwareUpdateDialog);
-                return;
-            }
-            const bool cabinetsMissing = updateThread->getNumCabinetItems() > 0
-                                         && ! flags.missingCabinetPromptShown.load() && ! shell.isGuestMode();
-            if (cabinetsMissing && currentPageNumber != idlePageNumber)
-            {
-                flags.missingCabinetPromptShown = true;
-                openMissingCabinetWindow();
-                return;
-            }
-            if (manualCheckCounter == 1)
-                openUpdateWindow(5, false, noUpdateDialog);
-            manualCheckCounter = 0;
-            if (! cabinetsMissing)
-                updateResultsPending = false;
-        }
+        if (showUpdateResults(mode))
+            return;
     }
 
     // 11. An account check that runs long gets its window; the window goes when it ends.
-    {
-        auto& connectThread = globalConnectThread();
-        const int checkState = connectThread.runState.load();
-        if (checkState == 1 && ! isDialogModal() && ! checkWindowShown
-            && juce::Time::currentTimeMillis() - connectThread.startTime.load() >= checkingWindowDelayMs)
-        {
-            checkWindowShown = true;
-            openCheckingWindow();
-        }
-        else if (checkState == 2 && checkWindowShown && dialog != nullptr && dialog->isCurrentlyModal())
-        {
-            dialog->exitModalState(0);
-        }
-    }
+    followAccountCheck();
 
     // 12. Firmware gate, in normal mode.
     const int major = shell.firmwareMajor();
@@ -478,6 +397,109 @@ void MainComponent::timerCallback()
     // 14. Factory-reset progress.
     if (currentDialogId == factoryResetRunning && dialog != nullptr)
         followFactoryReset();
+}
+
+void MainComponent::showRequestedConnectionMessage()
+{
+    if (dialog != nullptr)
+        return;
+    const int request = pendingDialogRequest.exchange(-1);
+    if (request == 1)
+        showDialog(serverErrorDialog);
+    else if (request == 0)
+        showDialog(noConnectionDialog);
+    else if (request != -1)
+        pendingDialogRequest = request;
+}
+
+bool MainComponent::showUpdateResults(int mode)
+{
+    auto* updateThread = shell.getUpdateThread();
+    auto& flags = shell.flags();
+    if (updateThread == nullptr || ! updateResultsPending.load() || flags.firmwareUpdateInProgress.load()
+        || isDialogModal())
+        return false;
+
+    const auto programState = updateThread->getProgramItem().state;
+    const auto firmwareState = updateThread->getFirmwareItem(0).state;
+    const auto countWindow = [this] {
+        if (manualCheckCounter != 0)
+            ++manualCheckCounter;
+    };
+
+    if (programState == UpdateItem::ready)
+    {
+        countWindow();
+        openUpdateWindow(1, true, programReadyDialog);
+        return true;
+    }
+    if (programState == UpdateItem::available)
+    {
+        countWindow();
+        openUpdateWindow(0, true, programUpdateDialog);
+        return true;
+    }
+    if (firmwareState == UpdateItem::nothingFound && findNewestFirmwareFileForUnit())
+    {
+        countWindow();
+        updateThread->setFirmwareItemVersion(0, juce::String(newestFirmwareMajor) + "."
+                                                    + juce::String(newestFirmwareMinor).paddedLeft('0', 2));
+        openUpdateWindow(3, true, firmwareFileDialog);
+        return true;
+    }
+    if (firmwareState == UpdateItem::ready && findNewestFirmwareFileForUnit() && shell.getUnitCabinetState() != 2
+        && mode == 2 && ! flags.firmwareUpdateInProgress.load())
+    {
+        countWindow();
+        openUpdateWindow(3, true, firmwareFileDialog);
+        return true;
+    }
+    if (firmwareState == UpdateItem::available)
+    {
+        countWindow();
+        openUpdateWindow(2, true, firmwareUpdateDialog);
+        return true;
+    }
+    const bool cabinetsMissing = updateThread->getNumCabinetItems() > 0 && ! flags.missingCabinetPromptShown.load()
+                                 && ! shell.isGuestMode();
+    if (cabinetsMissing && currentPageNumber != idlePageNumber)
+    {
+        flags.missingCabinetPromptShown = true;
+        openMissingCabinetWindow();
+        return true;
+    }
+    if (manualCheckCounter == 1)
+        openUpdateWindow(5, false, noUpdateDialog);
+    manualCheckCounter = 0;
+    if (! cabinetsMissing)
+        updateResultsPending = false;
+    return false;
+}
+
+void MainComponent::followAccountCheck()
+{
+    auto& connectThread = globalConnectThread();
+    const int checkState = connectThread.runState.load();
+    if (checkState == 1 && ! isDialogModal() && ! checkWindowShown
+        && juce::Time::currentTimeMillis() - connectThread.startTime.load() >= checkingWindowDelayMs)
+    {
+        checkWindowShown = true;
+        openCheckingWindow();
+    }
+    else if (checkState == 2 && checkWindowShown && dialog != nullptr && dialog->isCurrentlyModal())
+    {
+        dialog->exitModalState(0);
+    }
+}
+
+void MainComponent::followChecksWhileWaiting()
+{
+    // "Check for updates" works without a unit: its messages and its outcome come all the same.
+    // The checks at start-up wait for a unit.
+    showRequestedConnectionMessage();
+    if (manualCheckCounter != 0)
+        showUpdateResults(shell.unitMode());
+    followAccountCheck();
 }
 
 bool MainComponent::findNewestFirmwareFileForUnit()

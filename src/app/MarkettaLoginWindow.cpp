@@ -1,6 +1,7 @@
 #include "app/MarkettaLoginWindow.h"
 
 #include "app/QuorleLinks.h"
+#include "controller/StoreAccountCheck.h"
 #include "platform/DesktopService.h"
 
 namespace zavori
@@ -10,14 +11,18 @@ namespace
 constexpr int linkHeight = 22;
 }
 
-MarkettaLoginWindow::MarkettaLoginWindow(DialogHost& dialogHost)
-    : QuorleDialogWindow("Welcome To La Marketta"), host(dialogHost)
+MarkettaLoginWindow::MarkettaLoginWindow(DialogHost& dialogHost, Purpose why)
+    : QuorleDialogWindow(why == Purpose::store ? "Welcome To La Marketta" : "Log In"), host(dialogHost), purpose(why)
 {
-    titleLabel = makeDialogLabel("Title", "Welcome To La Marketta", mTitleFont, juce::Justification::centred);
+    const bool forStore = purpose == Purpose::store;
+    titleLabel = makeDialogLabel("Title", forStore ? "Welcome To La Marketta" : "Log In to your Quorle account",
+                                 mTitleFont, juce::Justification::centred);
     mBody->addAndMakeVisible(*titleLabel);
     titleLabel->setBounds(0, 20, bodyWidth, 25);
 
-    descriptionLabel = makeDialogLabel("Description", "Please enter your e-mail and password to access the marketta",
+    descriptionLabel = makeDialogLabel("Description",
+                                       forStore ? "Please enter your e-mail and password to access the marketta"
+                                                : "Please enter the e-mail and password of your Quorle account",
                                        mTextFont, juce::Justification::topLeft);
     mBody->addAndMakeVisible(*descriptionLabel);
     descriptionLabel->setMinimumHorizontalScale(1.0f);
@@ -29,7 +34,7 @@ MarkettaLoginWindow::MarkettaLoginWindow(DialogHost& dialogHost)
 
     loginEditor = makeEditor("Login Text Editor", { 150, 115, 220, 24 });
     const auto login = host.getAccountLogin();
-    if (login.isNotEmpty())
+    if (login.isNotEmpty() && forStore)
     {
         loginEditor->setText(login, false);
         loginEditor->setReadOnly(true);
@@ -125,28 +130,36 @@ void MarkettaLoginWindow::signIn()
     const auto login = loginEditor->getText().trim();
     const auto password = passwordEditor->getText(); // sent exactly as typed
 
-    // Only the known account can sign in here; with none known there is nobody to sign in.
+    if (purpose == Purpose::account)
+    {
+        if (login.isEmpty())
+            return showError(storeWrongLogin);
+        const int result = host.signInAccount(login, password);
+        if (result != storeSignedIn)
+            return showError(result);
+        exitModalState(1);
+        return;
+    }
+
+    // Only the known account can sign in to the store; with none known there is nobody to sign
+    // in.
     if (login.isEmpty() || login != host.getAccountLogin())
-    {
-        showError();
-        return;
-    }
+        return showError(storeWrongLogin);
 
-    host.verifyStoreAccount(login, password);
-
+    const int result = host.verifyStoreAccount(login, password);
     if (! host.isAccountLoggedIn())
-    {
-        showError();
-        return;
-    }
+        return showError(result == storeSignedIn ? storeWrongLogin : result);
 
     host.acceptStorePassword(password);
     exitModalState(1);
 }
 
-void MarkettaLoginWindow::showError()
+void MarkettaLoginWindow::showError(int checkResult)
 {
-    errorLabel->setText(wrongLoginText, juce::dontSendNotification);
+    const char* text = checkResult == storeNoAnswer           ? noServerText
+                       : checkResult == storeUnexpectedAnswer ? serverErrorText
+                                                              : wrongLoginText;
+    errorLabel->setText(text, juce::dontSendNotification);
     errorLabel->setVisible(true);
 }
 

@@ -1,6 +1,7 @@
 #include "app/PageTable.h"
 
 #include "app/PlaceholderPage.h"
+#include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/PelkaImpulseManager.h"
@@ -56,7 +57,7 @@ const PageRow pageTable[] = {
     { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         placeholder },
     { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
     { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
-    { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          placeholder },
+    { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },
     { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          placeholder },
     { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  placeholder },
     { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  placeholder },

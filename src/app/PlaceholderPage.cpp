@@ -5,10 +5,21 @@
 
 namespace zavori
 {
-PlaceholderPage::PlaceholderPage(const juce::String& className, const juce::String& text)
-    : juce::Component(className), description(text)
+PlaceholderPage::PlaceholderPage(const juce::String& className, const juce::String& description)
+    : juce::Component(className)
 {
     setWantsKeyboardFocus(true);
+    title.setText(description, juce::dontSendNotification);
+    title.setJustificationType(juce::Justification::centredBottom);
+    title.setColour(juce::Label::textColourId, juce::Colour(0xfff5f5f5));
+    message.setText(notAvailableText, juce::dontSendNotification);
+    message.setJustificationType(juce::Justification::centredTop);
+    message.setColour(juce::Label::textColourId, juce::Colour(0xffa0a2a8));
+    for (auto* label : { &title, &message })
+    {
+        label->setInterceptsMouseClicks(false, false);
+        addAndMakeVisible(*label);
+    }
     updatePageSize();
 }
 
@@ -19,6 +30,12 @@ void PlaceholderPage::updatePageSize()
     const auto height = scaled(designHeight);
     if (getWidth() != width || getHeight() != height)
         setSize(width, height);
+
+    auto area = getLocalBounds().reduced(scaled(40));
+    title.setFont(makeResourceFont("corvane_sans_1", 48.0f * scale));
+    title.setBounds(area.removeFromTop(area.getHeight() / 2));
+    message.setFont(makeResourceFont("corvane_sans_0", 30.0f * scale));
+    message.setBounds(area.withTrimmedTop(scaled(20)));
 }
 
 void PlaceholderPage::resized()
@@ -31,14 +48,5 @@ void PlaceholderPage::paint(juce::Graphics& g)
     g.fillAll(juce::Colour(0xff2b2c30));
     g.setColour(juce::Colour(0xff4a4c52));
     g.drawRect(getLocalBounds().reduced(scaled(20)), juce::jmax(1, scaled(2)));
-
-    auto area = getLocalBounds().reduced(scaled(40));
-    g.setColour(juce::Colour(0xfff5f5f5));
-    g.setFont(makeResourceFont("corvane_sans_1", 48.0f * scale));
-    g.drawText(description, area.removeFromTop(area.getHeight() / 2), juce::Justification::centredBottom);
-    g.setColour(juce::Colour(0xffa0a2a8));
-    g.setFont(makeResourceFont("corvane_sans_0", 30.0f * scale));
-    g.drawText(getName() + " - this page is not built yet", area.withTrimmedTop(scaled(20)),
-               juce::Justification::centredTop);
 }
 } // namespace zavori

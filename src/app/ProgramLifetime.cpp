@@ -6,13 +6,62 @@
 #include "app/ShellDialogHost.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
+#include "data/PresetWarnings.h"
 #include "editors/ControllerEditorServices.h"
 #include "managers/ControllerManagerServices.h"
+#include "resources/NamedResources.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/JuceDialogService.h"
+#include "widgets/WidgetResources.h"
 
 namespace zavori
 {
+namespace
+{
+EmbeddedResources embeddedResources()
+{
+    EmbeddedResources resources;
+    resources.names = [] {
+        juce::StringArray names;
+        for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+            names.add(BinaryData::namedResourceList[i]);
+        return names;
+    };
+    resources.text = [](const juce::String& name) {
+        int size = 0;
+        const char* data = BinaryData::getNamedResource(name.toRawUTF8(), size);
+        return data != nullptr ? juce::String::fromUTF8(data, size) : juce::String();
+    };
+    return resources;
+}
+
+/** The boxes of the preset import: the system's modal box, or the asynchronous one with the
+    warning icon. */
+void showPresetWarning(const PresetWarning& warning)
+{
+    MessageBoxRequest box;
+    box.title = warning.title;
+    box.message = warning.text;
+    if (warning.modal)
+    {
+        getDialogService().showMessageBox(box);
+        return;
+    }
+    box.icon = MessageBoxIcon::warning;
+    getDialogService().showMessageBoxAsync(box, {});
+}
+
+/** The update thread's boxes: a failed firmware download, a program update saved. */
+void showUpdateAlert(const juce::String& title, const juce::String& message)
+{
+    MessageBoxRequest box;
+    box.icon = title == DownloadUpdateThread::programSavedTitle ? MessageBoxIcon::information : MessageBoxIcon::warning;
+    box.title = title;
+    box.message = message;
+    getDialogService().showMessageBoxAsync(box, {});
+}
+} // namespace
+
 ProgramLifetime::ProgramLifetime(std::function<void()> quit) : quitApplication(std::move(quit))
 {
 }
@@ -25,10 +74,16 @@ ProgramLifetime::~ProgramLifetime()
 void ProgramLifetime::initialise(const juce::String& commandLine)
 {
     auto* controller = MainTraitement::createInstance();
+    controller->setResourceProvider(embeddedResources());
+    // The unit cabinets without a picture of their own, and the computer's and the store's.
+    for (auto* filter : { &globalFilterThread(), &controller->getManagerFilter() })
+        filter->setDefaultPictures(loadResourceImage("cabimgdefault_png"), loadResourceImage("cabimgdefault_t_png"));
     controller->start();
 
     dialogService = std::make_unique<JuceDialogService>();
     setDialogService(dialogService.get());
+    setPresetWarningHandler(showPresetWarning);
+    controller->getDownloadUpdateThread().setAlertHandler(showUpdateAlert);
     widgetEnvironment = std::make_unique<ControllerWidgetEnvironment>();
     WidgetEnvironment::install(widgetEnvironment.get());
     dialogHost = std::make_unique<ShellDialogHost>(*controller);
@@ -49,6 +104,7 @@ void ProgramLifetime::initialise(const juce::String& commandLine)
         auto& unit = controller->getUnitState();
         unit.setUnitSerial(fields->unitSerial);
         unit.deviceType = fields->deviceType;
+        controller->loadFactoryPresetList();
     }
 }
 
@@ -61,9 +117,13 @@ void ProgramLifetime::shutdown()
     }
 
     // The pages have gone with the window: their services, the dialogs' host and the widgets'
-    // environment go next, the controller last.
+    // environment go next, the controller last. The boxes the threads may still ask for go with
+    // the dialog service.
     managerServices.reset();
     editorServices.reset();
+    setPresetWarningHandler({});
+    if (auto* controller = MainTraitement::getInstance())
+        controller->getDownloadUpdateThread().setAlertHandler(nullptr);
     if (dialogHost != nullptr)
     {
         setDialogHost(nullptr);

@@ -17,8 +17,11 @@ class ShellDialogHost;
 /** The order in which the program comes to life and ends. The application object runs it; tests
     run it without one.
 
-    initialise: the controller (created and started), the services the windows need, the main
-    window with its main component, then the command line's start-up fields.
+    initialise: the controller (created, given the embedded resources and the filters' default
+    pictures, started), the services and handlers the windows and threads need (the dialog
+    service, the preset import's and the update thread's message boxes, the widget environment,
+    the dialogs' host, the editor services with the save-preset service), the main window with its
+    main component, then the command line's start-up fields and their factory presets.
     shutdown: the main window (its menu bar, then the main component and its page), the services,
     then the controller; so nothing that still uses the controller outlives it. */
 class ProgramLifetime

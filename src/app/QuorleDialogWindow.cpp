@@ -96,10 +96,11 @@ void QuorleDialogWindow::buildFrame()
     mNeedHelpLabel->setFont(mHelpFont);
     mNeedHelpLabel->setEditable(false, false, false);
     mNeedHelpLabel->setColour(juce::Label::textColourId, juce::Colours::white);
-    // The embedded italic is wider than 80 pixels at 18: let it use the whole width and narrow.
+    // The embedded italic is 112 pixels wide at 18: the label starts further left than the
+    // frame's other texts so that it has them, up to the knowledge-base button.
     mNeedHelpLabel->setBorderSize({});
-    mNeedHelpLabel->setMinimumHorizontalScale(0.5f);
-    mNeedHelpLabel->setBounds(30, 12, 80, 20);
+    mNeedHelpLabel->setMinimumHorizontalScale(1.0f);
+    mNeedHelpLabel->setBounds(12, 12, 116, 20);
 
     mVersionLabel = std::make_unique<juce::Label>("mVersionLabel", "v." + programVersionText());
     mFooterImage->addAndMakeVisible(*mVersionLabel);
@@ -107,7 +108,9 @@ void QuorleDialogWindow::buildFrame()
     mVersionLabel->setJustificationType(juce::Justification::topLeft);
     mVersionLabel->setEditable(false, false, false);
     mVersionLabel->setColour(juce::Label::textColourId, juce::Colours::white);
-    mVersionLabel->setBounds(42, 31, 50, 15);
+    // Room for a release's build number too ("v.4.0.3.157").
+    mVersionLabel->setBorderSize({});
+    mVersionLabel->setBounds(42, 31, 80, 15);
 }
 
 juce::ImageButton& QuorleDialogWindow::addHeaderButton(std::unique_ptr<juce::ImageButton>& button,

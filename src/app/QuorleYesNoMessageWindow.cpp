@@ -22,7 +22,9 @@ QuorleYesNoMessageWindow::QuorleYesNoMessageWindow(const juce::String& name, con
 
     mMessageLabel = makeDialogLabel("Label", message, mTextFont, juce::Justification::centred);
     mBody->addAndMakeVisible(*mMessageLabel);
-    mMessageLabel->setBounds(30, 48, bodyWidth - 60, 160);
+    // Down to just above the buttons: the longest questions (the cabinet installation, the store
+    // notice) take nine lines of the 18-high font.
+    mMessageLabel->setBounds(30, 48, bodyWidth - 60, 214);
 
     hideSocialButtons();
 

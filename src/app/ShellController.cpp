@@ -79,6 +79,7 @@ void ShellController::selectUnit(const DeviceListEntry& entry)
     u.setUnitSerial(entry.serial);
     u.deviceType.store(entry.kind);
     u.setUnitDisplayName(entry.displayName);
+    controller.loadFactoryPresetList();
     // The presence timer closes the link to the old unit and opens this one.
     u.linkLost.store(true);
 }
@@ -129,13 +130,38 @@ bool ShellController::checkPresetsBackup(int count, int first)
     return getDialogHost().checkPresetsBackup(count, first);
 }
 
-// STAND-IN until the controller owns the factory reset sequence (FactoryReset with its host and
-// the factory content): no reset can run, so the menu keeps "Factory Reset" disabled and the
-// wizard's progress never moves.
-bool ShellController::isFactoryResetAvailable() const { return false; }
-void ShellController::startSynchronisation(bool) {}
-int ShellController::getSyncPhase() const { return 0; }
-double ShellController::getSyncProgress() const { return 0.0; }
+bool ShellController::isFactoryResetAvailable() const
+{
+    // The ZT-515 has no factory content in this program: its reset could not end.
+    const int type = deviceType();
+    return type == 3 || type == 4 || type == 6;
+}
+
+void ShellController::startSynchronisation(bool start)
+{
+    controller.startSynchronisation(start);
+}
+
+int ShellController::getSyncPhase() const
+{
+    return controller.getFactoryReset().getPhase();
+}
+
+double ShellController::getSyncProgress() const
+{
+    return controller.getFactoryReset().getProgress();
+}
+
+juce::String ShellController::getSyncError() const
+{
+    return controller.getFactoryReset().getError();
+}
+
+void ShellController::leaveStoreMode()
+{
+    if (storeMode())
+        controller.getCabinetSender().setMarkettaMode(false);
+}
 
 //==================================================================================================
 float ShellController::getGuiScale() const
@@ -188,12 +214,12 @@ juce::String ShellController::getAccountPassword() const
 
 bool ShellController::isGuestMode() const
 {
-    return controller.guestMode.load();
+    return controller.isGuestMode();
 }
 
 void ShellController::setGuestMode(bool on)
 {
-    controller.guestMode = on;
+    controller.setGuestMode(on);
 }
 
 void ShellController::clearUserPassword()

@@ -65,6 +65,8 @@ public:
     bool arcadeMode() const { return controller.getUnitState().mbArcadeMode.load(); }
     /** The store mode is on (the store page is wanted). */
     bool storeMode() const;
+    /** Leaves store mode (the unit gets its values back); nothing when it is off. */
+    void leaveStoreMode();
 
     /** Forgets the selected unit, takes the entry's identity and has the link reopened for it. */
     void selectUnit(const DeviceListEntry& entry);
@@ -92,12 +94,15 @@ public:
     //==============================================================================================
     // Factory reset
 
-    /** The controller can run a factory reset. */
+    /** The selected unit can be reset to its factory content (Pelka, D.R.X., Halvo). */
     bool isFactoryResetAvailable() const;
     void startSynchronisation(bool start);
-    /** 1 cabinets, 3 user cabinets erasing, 5 presets, 7 setup, 8 finished. */
+    /** FactoryReset::Phase: 1 cabinets, 3 user cabinets erasing, 5 presets, 8 finished, 9
+        stopped by an error (getSyncError). */
     int getSyncPhase() const;
     double getSyncProgress() const;
+    /** Why the last reset stopped; empty when it did not. */
+    juce::String getSyncError() const;
 
     //==============================================================================================
     // Settings

@@ -272,7 +272,7 @@ void UpdateWindow::install()
             updateThread.requestProgramDownload();
             download = Download::program;
         }
-        updateThread.startThread();
+        updateThread.startRun();
         startTimer(timerIntervalMs);
     }
     setWaitCursor(false);

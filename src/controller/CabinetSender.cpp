@@ -419,6 +419,19 @@ void CabinetSender::setMarkettaMode(bool enter)
     setPreviewMode(enter);
 }
 
+void CabinetSender::forgetStoreMode()
+{
+    markettaMode.store(false);
+    previewMode.store(false);
+    savedValues.clear();
+}
+
+bool CabinetSender::loadInstalledCabinet(const juce::String& name, juce::MemoryBlock& image)
+{
+    CabinetListEntry entry;
+    return findEntryByName(name, entry) && CabinetConverter::loadCabinetFile(entry.dataFile, *entry.header, image);
+}
+
 void CabinetSender::enterMarkettaMode(USBThread& writer)
 {
     // The stored values are kept as the table holds them and put back the same way: a trip

@@ -100,6 +100,14 @@ public:
         them back and brings the current cabinet back onto a single-channel unit. */
     void setMarkettaMode(bool enter);
     bool isMarkettaMode() const noexcept { return markettaMode.load(); }
+    /** The unit was forgotten or is being reopened, which brings it out of store mode by
+        itself: store and preview mode end and the values kept for leaving are dropped. Nothing
+        is sent. */
+    void forgetStoreMode();
+
+    /** The installed cabinet called name as a cabinet image (its header, then its data); false
+        when the account has no cabinet of that name or its file does not read. */
+    bool loadInstalledCabinet(const juce::String& name, juce::MemoryBlock& image);
 
     void setStoreSelectedCabinetName(const juce::String& name);
     juce::String getStoreSelectedCabinetName() const;

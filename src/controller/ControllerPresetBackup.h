@@ -21,6 +21,8 @@ public:
     ~ControllerPresetBackup() override;
 
     PresetBackup& getPresetBackup() noexcept { return *backup; }
+    /** The .top files of the connected unit's kind, over the controller. */
+    const UnitPresetFiles& getFiles() const noexcept { return files; }
 
 private:
     // PresetUnitAccess

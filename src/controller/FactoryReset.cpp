@@ -37,6 +37,12 @@ juce::String entryName(const CabinetEntry& entry)
 }
 } // namespace
 
+double FactoryReset::Host::getTransferProgress()
+{
+    auto* writer = getWriter();
+    return writer != nullptr ? writer->getProgress() : 1.0;
+}
+
 FactoryReset::FactoryReset(Host& h, UnitState& state) : host(h), unitState(state) {}
 
 FactoryReset::~FactoryReset()
@@ -385,7 +391,8 @@ void FactoryReset::sendFactoryCabinet(const CabinetSendItem& item)
     juce::MemoryBlock image, converted;
     if (! host.loadFactoryCabinet(item.name, image))
     {
-        fail("the factory cabinet " + item.name + " is missing");
+        // The factory cabinets come from the account's cabinets on the computer.
+        fail("the factory cabinet \"" + item.name + "\" is not among your account's cabinets on this computer");
         return;
     }
     bool built = false;
@@ -701,16 +708,26 @@ void FactoryReset::timerCallback()
         return;
     }
     // A file transfer in progress counts as the unit answering.
-    if (auto* writer = host.getWriter())
+    const double progress = host.getTransferProgress();
+    if (progress != lastTransferProgress)
     {
-        const double progress = writer->getProgress();
-        if (progress != lastWriterProgress)
-        {
-            lastWriterProgress = progress;
-            noteActivity();
-        }
+        lastTransferProgress = progress;
+        noteActivity();
     }
+    if (syncPhase.load() == cabinetPhase)
+        refineCabinetProgress(progress);
     if (nowMs() - lastActivityMs > stallTimeoutMs)
         fail("the unit stopped answering");
+}
+
+void FactoryReset::refineCabinetProgress(double transferProgress)
+{
+    const auto f = static_cast<float>(transferProgress);
+    if (f >= 1.0f)
+        return;
+    if (cabinetStep == 2 && cabinetSendTotal > 0)
+        syncProgress.store((f / static_cast<float>(cabinetSendTotal) + cabinetSendFraction) * stageSpan[1] + stageStart[1]);
+    else if (cabinetStep == 1 && cabinetEraseTotal > 0)
+        syncProgress.store((f / static_cast<float>(cabinetEraseTotal) + cabinetEraseFraction) * stageSpan[0]);
 }
 } // namespace zavori

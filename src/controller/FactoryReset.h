@@ -29,7 +29,8 @@ class UnitState;
 
     The sequence ends with an error (phase failedPhase, getError()) when a factory cabinet or
     preset cannot be had, or when the unit makes no progress for stallTimeoutMs: neither answers
-    nor moves a file transfer. It never waits for ever.
+    nor moves a file transfer. It never waits for ever. Every 500 ms it also refines the progress
+    while a cabinet is erased or sent, from the transfer's own progress.
 
     Thread rule: message thread only (handleMessage, start, the watchdog timer); syncPhase and
     syncProgress are atomic so that other threads may read them. */
@@ -54,6 +55,9 @@ public:
         virtual std::vector<FactoryPreset> getFactoryPresets() = 0;
         /** Where a loaded preset is sent (the writer). */
         virtual PresetSender& getPresetSender() = 0;
+        /** How far the file transfer under way has come, 0..1: the reader's count on
+            single-channel units, the writer's on the others. By default the writer's. */
+        virtual double getTransferProgress();
     };
 
     enum Phase
@@ -123,6 +127,7 @@ private:
     void fail(const juce::String& why);
     void finish();
     void noteActivity();
+    void refineCabinetProgress(double transferProgress);
     void timerCallback() override;
     bool waitFor(const std::function<bool()>& condition);
 
@@ -160,7 +165,7 @@ private:
 
     int stallTimeoutMs = defaultStallTimeoutMs;
     juce::int64 lastActivityMs = 0;
-    double lastWriterProgress = -1.0;
+    double lastTransferProgress = -1.0;
     mutable juce::CriticalSection errorLock;
     juce::String error;
 

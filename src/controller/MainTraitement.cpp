@@ -100,7 +100,13 @@ MainTraitement::MainTraitement()
     unitState.cabinetLists.setListener(this);
     unitPresence.setQuittingCheck([] { return isQuitting.load(); });
     unitPresence.setResetDeviceState([this] { resetDeviceState(); });
-    unitPresence.setDeviceLostCallback([this] { notifyDeviceLost(); });
+    unitPresence.setDeviceLostCallback([this] {
+        // A reconnection ends store mode: the unit comes back out of it.
+        if (unitState.deviceType.load() != 0 && cabinetSender != nullptr)
+            cabinetSender->forgetStoreMode();
+        notifyDeviceLost();
+    });
+    unitPresence.setUnitSelectedCallback([this] { loadFactoryPresetList(); });
     resetDeviceState();
 
     // Made anew, so that a controller made again in the same process hears its messages.
@@ -157,6 +163,13 @@ MainTraitement::MainTraitement()
     cabinetSender->setStoreAddress(storeAddress);
     internetInfosThread->addListener(this);
 
+    factoryReset = std::make_unique<FactoryReset>(resetHost, unitState);
+    presetBackup = std::make_unique<ControllerPresetBackup>(*this);
+
+    // A unit cabinet's picture is the file "<name>C" among the account's cabinet files.
+    for (auto* filter : { &globalFilterThread(), managerFilter.get() })
+        filter->setCabinetDataFolder(getCabinetFolder());
+
     transport.addSystemBackends();
     // Units named in ZAVORI_EMULATED_UNITS are listed next to the real ones.
     emulatedUnits = registerEmulatedUnits(transport);
@@ -169,6 +182,7 @@ MainTraitement::~MainTraitement()
 {
     // Calls posted to the message thread from now on find no controller.
     aliveToken.reset();
+    factoryReset->startSynchronisation(false);
 
     settings->saveConfig();
     UserSettingsFile::getInstance()->saveUserRecord(accountForm);
@@ -229,6 +243,9 @@ MainTraitement::~MainTraitement()
     else
         logFile.reset();
 
+    presetBackup.reset();
+    factoryReset.reset();
+
     // The sender's preview download reaches the sender, the impulse reader and the controller.
     if (getPreviewDownloadThread().isThreadRunning())
     {
@@ -245,7 +262,6 @@ MainTraitement::~MainTraitement()
     else
         webHost.reset();
     deleteOrKeep(managerFilter);
-    cancelPendingUpdate();
 }
 
 void MainTraitement::stopWorker(juce::Thread& thread)
@@ -262,21 +278,24 @@ void MainTraitement::start()
 {
     auto* userSettings = UserSettingsFile::getInstance();
     if (userSettings->getFile().existsAsFile() && loadRememberedAccount())
-    {
-        if (tsrListThread->getStatus() == TsrListThread::nothingListedYet)
-            tsrListThread->startListing({}, false);
-
-        if (internetInfosThread->getActions().isEmpty() && ! internetInfosThread->isLastRunComplete()
-            && ! internetInfosThread->isThreadRunning())
-        {
-            internetInfosThread->addAction(InternetInfosThread::loadStoreCabinetsAction);
-            internetInfosThread->addAction(InternetInfosThread::loadCategoriesAction);
-            internetInfosThread->addAction(InternetInfosThread::loadDiscountsAction);
-            internetInfosThread->start();
-        }
-    }
+        startAccountWork();
 
     unitPresence.start();
+}
+
+void MainTraitement::startAccountWork()
+{
+    if (tsrListThread->getStatus() == TsrListThread::nothingListedYet)
+        tsrListThread->startListing({}, false);
+
+    if (internetInfosThread->getActions().isEmpty() && ! internetInfosThread->isLastRunComplete()
+        && ! internetInfosThread->isThreadRunning())
+    {
+        internetInfosThread->addAction(InternetInfosThread::loadStoreCabinetsAction);
+        internetInfosThread->addAction(InternetInfosThread::loadCategoriesAction);
+        internetInfosThread->addAction(InternetInfosThread::loadDiscountsAction);
+        internetInfosThread->start();
+    }
 }
 
 bool MainTraitement::loadRememberedAccount()
@@ -287,21 +306,17 @@ bool MainTraitement::loadRememberedAccount()
     if (status != UserSettingsFile::eUserAlreadySelected && status != UserSettingsFile::eDefaultUserSelected)
         return false;
 
-    const auto password = unscramblePassword(record.password, userSettings->getPasswordKey());
+    takeAccount(record, unscramblePassword(record.password, userSettings->getPasswordKey()));
+    return true;
+}
 
-    accountForm.firstName = record.firstName;
-    accountForm.lastName = record.lastName;
-    accountForm.login = record.login;
-    accountForm.password = password;
-    accountForm.birthDay = record.birthDay;
-    accountForm.birthMonth = record.birthMonth;
-    accountForm.birthYear = record.birthYear;
-    accountForm.country = record.country;
-
+void MainTraitement::takeAccount(const UserRecord& record, const juce::String& password)
+{
+    accountForm = { record.firstName, record.lastName, record.login, password,
+                    record.birthDay, record.birthMonth, record.birthYear, record.country };
     accountLogin.set(record.login);
     accountPassword.set(password);
     accountPasswordRsa.set(encryptPassword(password));
-    return true;
 }
 
 //==================================================================================================
@@ -313,6 +328,33 @@ int MainTraitement::verifyStoreAccount(const juce::String& login, const juce::St
 juce::String MainTraitement::encryptPassword(const juce::String& password) const
 {
     return accountService.encryption->encryptPassword(password);
+}
+
+int MainTraitement::signIn(const juce::String& login, const juce::String& password)
+{
+    const int result = verifyStoreAccount(login, password);
+    if (result != storeSignedIn)
+        return result;
+
+    // The account's form comes from the file when it knows the account; a file that cannot be
+    // written leaves the account signed in for this run only.
+    auto* userSettings = UserSettingsFile::getInstance();
+    UserRecord record;
+    if (userSettings->rememberSignedInAccount(login, password) == UserSettingsFile::eUserSelected)
+        userSettings->loadCurrentUser(record);
+    record.login = login;
+    takeAccount(record, password);
+    setGuestMode(false);
+
+    startAccountWork();
+    return result;
+}
+
+void MainTraitement::setGuestMode(bool guest)
+{
+    guestMode = guest;
+    for (auto* filter : { &globalFilterThread(), managerFilter.get() })
+        filter->setGuestMode(guest);
 }
 
 void MainTraitement::logOut()
@@ -327,7 +369,7 @@ void MainTraitement::logOut()
         userSettings->forgetRememberedAccount();
     userSettings->clearCurrentUser();
 
-    guestMode = false;
+    setGuestMode(false);
 
     accountForm = {};
     accountLogin.clear();
@@ -379,10 +421,40 @@ juce::File MainTraitement::getLogFile() const
 //==================================================================================================
 void MainTraitement::resetDeviceState()
 {
-    guestMode = false;
+    setGuestMode(false);
     shellFlags.rearmForNewUnit();
+    // Made after the first reset of the constructor.
+    if (cabinetSender != nullptr)
+        cabinetSender->forgetStoreMode();
     globalFilterThread().reset(true);
     unitState.resetDeviceState();
+    tellFiltersTheUnitKind();
+}
+
+void MainTraitement::tellFiltersTheUnitKind()
+{
+    const bool single = unitState.isSingleChannelDevice();
+    for (auto* filter : { &globalFilterThread(), managerFilter.get() })
+        filter->setSingleChannelDevice(single);
+}
+
+void MainTraitement::setResourceProvider(EmbeddedResources provided)
+{
+    resources = std::move(provided);
+    factoryPresetsType = -1;
+}
+
+void MainTraitement::loadFactoryPresetList()
+{
+    factoryPresetsType = unitState.deviceType.load();
+    factoryPresets = buildFactoryPresetList(factoryPresetsType, resources);
+}
+
+std::vector<FactoryPreset> MainTraitement::getFactoryPresets()
+{
+    if (factoryPresetsType != unitState.deviceType.load())
+        loadFactoryPresetList();
+    return factoryPresets;
 }
 
 void MainTraitement::notifyDeviceLost()
@@ -442,13 +514,49 @@ bool MainTraitement::SenderHost::decodePreviewCabinet(const juce::MemoryBlock& b
 }
 
 //==================================================================================================
-// The preset save of the pages is driven from here once it is wired to the controller
-// (PresetBackup); nothing triggers an update yet.
-void MainTraitement::handleAsyncUpdate() {}
+USBThread* MainTraitement::ResetHost::getWriter()
+{
+    return controller.unitPresence.getCurrentWriter();
+}
 
-// The unit's completion messages ("CommandFinOperation", "CommandFinFat") arrive here; the
-// factory reset (FactoryReset) advances on them once it is wired to the controller.
-void MainTraitement::actionListenerCallback(const juce::String&) {}
+void MainTraitement::ResetHost::clearOperationDone()
+{
+    if (auto* reader = controller.unitPresence.getCurrentReader())
+        reader->getState().operationDone.store(false);
+}
+
+void MainTraitement::ResetHost::postMessage(const juce::String& message)
+{
+    QLActionBroadcaster::post(message);
+}
+
+bool MainTraitement::ResetHost::loadFactoryCabinet(const juce::String& name, juce::MemoryBlock& image)
+{
+    return controller.cabinetSender->loadInstalledCabinet(name, image);
+}
+
+std::vector<FactoryPreset> MainTraitement::ResetHost::getFactoryPresets()
+{
+    return controller.getFactoryPresets();
+}
+
+double MainTraitement::ResetHost::getTransferProgress()
+{
+    if (controller.unitState.isSingleChannelDevice())
+    {
+        auto* reader = controller.unitPresence.getCurrentReader();
+        return reader != nullptr ? reader->getProgress() : 1.0;
+    }
+    return FactoryReset::Host::getTransferProgress();
+}
+
+//==================================================================================================
+// The unit's completion messages ("CommandFinOperation", "CommandFinFat") and the factory
+// reset's own steps arrive here.
+void MainTraitement::actionListenerCallback(const juce::String& message)
+{
+    factoryReset->handleMessage(message);
+}
 
 //==================================================================================================
 void MainTraitement::startFullFilterPass()
@@ -472,6 +580,7 @@ void MainTraitement::requestFilterPass()
 
 void MainTraitement::unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed)
 {
+    tellFiltersTheUnitKind();
     std::vector<juce::uint8> table;
     table.reserve(committed.size() * UnitCabinetLists::cabinetEntrySize);
     for (const auto& entry : committed)
@@ -485,6 +594,8 @@ void MainTraitement::unitUserImpulsesCommitted(int bank, const std::vector<UnitC
     constexpr size_t bankBytes = FilterThread::userBankSlots * FilterThread::userImpulseEntrySize;
     if (bank < 0 || bank > 3)
         return;
+    // The unit's kind decides how the names decode and how many banks there are.
+    tellFiltersTheUnitKind();
     std::vector<juce::uint8> banks(4 * bankBytes, 0);
     auto* out = banks.data() + static_cast<size_t>(bank) * bankBytes;
     for (size_t i = 0; i < committed.size() && i < FilterThread::userBankSlots; ++i)
@@ -502,7 +613,7 @@ void MainTraitement::startServerCabinetCheck()
     if (isQuitting.load())
         return;
     downloadUpdateThread->requestCabinetListCheck();
-    downloadUpdateThread->startThread();
+    downloadUpdateThread->startRun();
 }
 
 void MainTraitement::tsrListFinished()

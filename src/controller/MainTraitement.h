@@ -2,7 +2,12 @@
 
 #include "controller/CabinetSender.h"
 #include "controller/ControllerGlobals.h"
+#include "controller/ControllerPresetBackup.h"
 #include "controller/DeviceNames.h"
+#include "controller/FactoryPresetList.h"
+#include "controller/FactoryReset.h"
+#include "controller/WriterPresetSender.h"
+#include "emulator/EmulatorBackend.h"
 #include "controller/ImpulseFileReader.h"
 #include "controller/ProgramFolders.h"
 #include "controller/SettingsFile.h"
@@ -50,7 +55,6 @@ class WebThreadHost;
     after every thread that logs has stopped. */
 class MainTraitement : public TsrListThread::Listener,
                        public InternetInfosThread::Listener,
-                       public juce::AsyncUpdater,
                        public juce::ActionListener,
                        private UnitCabinetLists::Listener
 {
@@ -94,6 +98,14 @@ public:
     /** What a worker thread needs for its own account checks. Any thread. */
     StoreAccountService getStoreAccountService() const { return accountService; }
 
+    /** Signs in with an account the user typed: one account check, and when the store accepts
+        it (3) the account becomes the signed-in one, is remembered in the user-settings file
+        (with its form when the file has one for that login) and its cabinet listing and store
+        information start. Returns the check's result (0 no answer, 1 unexpected answer, 2 wrong
+        login or password, 3 signed in); anything but 3 changes no account text. Blocks for the
+        request. Message thread. */
+    int signIn(const juce::String& login, const juce::String& password);
+
     /** Signs the user out: the user-settings file keeps the account's form but forgets the
         remembered login and password; the account texts are emptied, guest mode ends, and the
         cabinet listing, store information and filter are stopped and cleared. isOnline and
@@ -102,8 +114,11 @@ public:
 
     /** The signed-in account's form; the password is plain. Message thread. */
     AccountForm accountForm;
-    /** The user chose to go on without signing in. */
-    std::atomic<bool> guestMode { false };
+
+    /** The user chose to go on without signing in; the cabinet filters then list no computer or
+        store cabinets. Any thread. */
+    bool isGuestMode() const noexcept { return guestMode.load(); }
+    void setGuestMode(bool guest);
 
     //==============================================================================================
     // Listeners of the controller
@@ -151,9 +166,32 @@ public:
     bool presetManagerWelcomeShown = false;
 
     //==============================================================================================
+    // Presets and the factory reset
+
+    /** The preset backup and check and the saves of the current settings to a unit slot or a
+        file (the preset operations run through its own asynchronous update). */
+    PresetBackup& getPresetBackup() noexcept { return presetBackup->getPresetBackup(); }
+    /** The .top files of the selected unit's kind, written from the editor's settings or a
+        dump. */
+    const UnitPresetFiles& getPresetFiles() const noexcept { return presetBackup->getFiles(); }
+
+    /** Where the factory presets come from: the embedded resources are built above the
+        controller, so the application hands them in at start. Until then there are none. */
+    void setResourceProvider(EmbeddedResources resources);
+    /** Rebuilds the factory preset list for the selected unit's device type. Message thread. */
+    void loadFactoryPresetList();
+    /** The factory presets of the selected unit's device type, in factory order (the list is
+        rebuilt first when the type changed since it was made). Message thread. */
+    std::vector<FactoryPreset> getFactoryPresets();
+
+    /** The factory reset of the selected unit; it advances on the action messages. */
+    FactoryReset& getFactoryReset() noexcept { return *factoryReset; }
+    /** true begins a factory reset of the selected unit, false marks it inactive. */
+    void startSynchronisation(bool start) { factoryReset->startSynchronisation(start); }
+
+    //==============================================================================================
     // Callbacks
 
-    void handleAsyncUpdate() override;
     /** Cabinet-list thread done: hands the computer's cabinets to the filter, then asks for the
         cabinet information files or the server cabinet check. On that thread. */
     void tsrListFinished() override;
@@ -175,14 +213,16 @@ public:
 
     // The unit link: which unit is selected, and the USB threads that talk to it.
     HidTransport& getTransport() noexcept { return transport; }
+    /** The units named in ZAVORI_EMULATED_UNITS at start (null when it names none). */
+    std::shared_ptr<EmulatorBackend> getEmulatedUnits() const { return emulatedUnits; }
     DeviceList& getDeviceList() noexcept { return deviceList; }
     UnitPresence& getUnitPresence() noexcept { return unitPresence; }
     USBList* getUSBList() { return unitPresence.getUSBList(); }
     USBThread* getUSBThread(bool replace) { return unitPresence.getUSBThread(replace); }
     USBThreadR* getUSBThreadR(bool replace) { return unitPresence.getUSBThreadR(replace); }
-    /** Forgets the selected unit: guest mode ends, the shell's per-unit flags are re-armed, a
-        running pass of the global filter stops (its computer and store lists stay) and the unit's
-        state is reset. */
+    /** Forgets the selected unit: guest mode ends, the shell's per-unit flags are re-armed, store
+        and preview mode end, a running pass of the global filter stops (its computer and store
+        lists stay) and the unit's state is reset. */
     void resetDeviceState();
     /** deviceLost() on every listener, the last registered first. */
     void notifyDeviceLost();
@@ -238,6 +278,13 @@ private:
     ~MainTraitement() override;
 
     void startServerCabinetCheck();
+    /** The account becomes the signed-in one: its form, its login and its password (plain and
+        encrypted). */
+    void takeAccount(const UserRecord& record, const juce::String& password);
+    /** The account's background work: its cabinet listing and the store information. */
+    void startAccountWork();
+    /** The cabinet filters' view of the selected unit (single- or two-channel). */
+    void tellFiltersTheUnitKind();
 
     void unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed) override;
     void unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>& committed) override;
@@ -259,7 +306,7 @@ private:
     StoreAccountService accountService;
 
     HidTransport transport;
-    std::shared_ptr<HidBackend> emulatedUnits;
+    std::shared_ptr<EmulatorBackend> emulatedUnits;
     DeviceList deviceList;
     UnitPresence unitPresence { unitState, transport, deviceList };
     mutable juce::CriticalSection currentCabinetLock;
@@ -280,6 +327,30 @@ private:
     SenderHost senderHost { *this };
     std::unique_ptr<ImpulseFileReader> impulseReader;
     std::unique_ptr<CabinetSender> cabinetSender;
+
+    /** What the factory reset needs of the controller: the writer and reader as they are, the
+        account's cabinet list for the factory cabinets, the embedded factory presets. */
+    struct ResetHost final : FactoryReset::Host
+    {
+        explicit ResetHost(MainTraitement& c) : controller(c) {}
+        USBThread* getWriter() override;
+        void clearOperationDone() override;
+        void postMessage(const juce::String& message) override;
+        bool loadFactoryCabinet(const juce::String& name, juce::MemoryBlock& image) override;
+        std::vector<FactoryPreset> getFactoryPresets() override;
+        PresetSender& getPresetSender() override { return presetSender; }
+        double getTransferProgress() override;
+        MainTraitement& controller;
+        WriterPresetSender presetSender { [this] { return getWriter(); } };
+    };
+    ResetHost resetHost { *this };
+    std::unique_ptr<FactoryReset> factoryReset;
+    std::unique_ptr<ControllerPresetBackup> presetBackup;
+
+    EmbeddedResources resources;
+    std::vector<FactoryPreset> factoryPresets;
+    int factoryPresetsType = -1;
+    std::atomic<bool> guestMode { false };
     std::unique_ptr<WebThreadHost> webHost;
     std::unique_ptr<DownloadUpdateThread> downloadUpdateThread;
     std::unique_ptr<TsrListThread> tsrListThread;

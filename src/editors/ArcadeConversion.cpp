@@ -7,40 +7,71 @@ ArcadeConversion::ArcadeConversion(Host& h, EditorDialogs& d, const CabinetFlowT
 {
 }
 
-DialogRequest ArcadeConversion::warning()
+namespace
+{
+DialogRequest conversionWarning(const juce::String& message)
 {
     DialogRequest request;
     request.name = request.title = "Preset conversion";
-    request.message = "The conversion from the Simulation mode to the Arcade mode is likely to change the sound of your "
-                      "preset.\nSome parameters will be overriden, and if you are using a User file, it will be replaced "
-                      "by a Quorle Virtual Cabinet. You will be able to revert back to the Simulation mode, but the "
-                      "overriden parameters will be lost.\nDo you want to continue?";
+    request.message = message;
     request.justification = juce::Justification::horizontallyJustified;
-    request.messageBounds = juce::Rectangle<int>(100, 70, 410, 150);
+    // Nine lines of the 18-high font, then the toggle just above the buttons.
+    request.messageBounds = juce::Rectangle<int>(50, 52, 510, 190);
     request.buttons = { "Cancel", "Continue" };
     request.dontShowAgainToggle = true;
-    request.dontShowAgainBounds = juce::Rectangle<int>(100, 220, 140, 24);
+    request.dontShowAgainBounds = juce::Rectangle<int>(50, 244, 140, 24);
     return request;
+}
+} // namespace
+
+DialogRequest ArcadeConversion::warning()
+{
+    return conversionWarning("The conversion from the Simulation mode to the Arcade mode is likely to change the sound of your "
+                             "preset.\nSome parameters will be overriden, and if you are using a User file, it will be replaced "
+                             "by a Quorle Virtual Cabinet. You will be able to revert back to the Simulation mode, but the "
+                             "overriden parameters will be lost.\nDo you want to continue?");
+}
+
+DialogRequest ArcadeConversion::simulationWarning()
+{
+    return conversionWarning("The conversion from the Arcade mode to the Simulation mode offers more parameters, to allow for "
+                             "more in-depth adjustment of your sound. Your preset will sound the same after the conversion. "
+                             "You will be able to revert back to the Arcade mode, but any modification you made in the "
+                             "Simulation mode may then be lost.\nDo you want to continue?");
+}
+
+bool ArcadeConversion::confirm(const DialogRequest& request)
+{
+    if (! host.getShowConvertWarning())
+        return true;
+    juce::WeakReference<ArcadeConversion> self(this);
+    const auto answer = dialogs.runMessage(request);
+    if (self == nullptr)
+        return false;
+    // The toggle counts whatever the answer.
+    if (answer.dontShowAgain)
+        host.setShowConvertWarning(false);
+    return answer.result != 0;
 }
 
 void ArcadeConversion::convertToArcade()
 {
-    if (host.getShowConvertWarning())
-    {
-        juce::WeakReference<ArcadeConversion> self(this);
-        const auto answer = dialogs.runMessage(warning());
-        if (self == nullptr)
-            return;
-        // The toggle counts whatever the answer.
-        if (answer.dontShowAgain)
-            host.setShowConvertWarning(false);
-        if (answer.result == 0)
-            return;
-    }
-    host.setParameter(table.arcadeModeParameter, 1, table.arcadeModeChannel);
-    host.setArcadeMode(true);
+    if (confirm(warning()))
+        convert(true);
+}
+
+void ArcadeConversion::convertToSimulation()
+{
+    if (confirm(simulationWarning()))
+        convert(false);
+}
+
+void ArcadeConversion::convert(bool toArcade)
+{
+    host.setParameter(table.arcadeModeParameter, toArcade ? 1 : 0, table.arcadeModeChannel);
+    host.setArcadeMode(toArcade);
     if (table.marksEditedPresetArcade)
-        host.setEditedPresetArcadeFlag(true);
+        host.setEditedPresetArcadeFlag(toArcade);
     host.showWaitOverlay();
 }
 
@@ -55,6 +86,16 @@ DialogRequest savePresetRefusal(const juce::String& model)
                       + ", either by clicking on the Transfer button, or through the Memory Manager.";
     request.justification = juce::Justification::horizontallyJustified;
     request.buttons = { "OK" };
+    return request;
+}
+
+DialogRequest storePreviewSaveRefusal(const juce::String& model)
+{
+    auto request = savePresetRefusal(model);
+    request.message = "The Quorle Virtual Cabinet you are currently using is only a preview from the online cabinet "
+                      "collection, it is not loaded in your Corvane " + model + ". Therefore, you can't save a preset "
+                      "containing this cabinet. If you want to do so, please first buy the cabinet in the store and load it "
+                      "into your Corvane " + model + ".";
     return request;
 }
 } // namespace zavori

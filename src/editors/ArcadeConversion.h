@@ -5,8 +5,10 @@
 
 namespace zavori
 {
-/** "Convert": turns the current simulation preset into an arcade preset, after a warning the
-    user can switch off for good. The application then shows the arcade page. Message thread. */
+/** "Convert": turns the current simulation preset into an arcade preset, or the arcade preset of
+    an arcade page back into a simulation preset, after a warning the user can switch off for
+    good (one setting for both ways). The application then shows the other page. Message
+    thread. */
 class ArcadeConversion
 {
 public:
@@ -29,10 +31,17 @@ public:
     ArcadeConversion(Host& host, EditorDialogs& dialogs, const CabinetFlowTable& table);
 
     void convertToArcade();
+    void convertToSimulation();
 
+    /** The warnings before each conversion. */
     static DialogRequest warning();
+    static DialogRequest simulationWarning();
 
 private:
+    /** Asks first when the setting says so; true when the conversion goes ahead. */
+    bool confirm(const DialogRequest& request);
+    void convert(bool toArcade);
+
     Host& host;
     EditorDialogs& dialogs;
     const CabinetFlowTable& table;
@@ -43,4 +52,6 @@ private:
 
 /** Why a preset with a cabinet only tried from the computer cannot be saved. */
 DialogRequest savePresetRefusal(const juce::String& model);
+/** Why a preset with a store cabinet played as a preview cannot be saved. */
+DialogRequest storePreviewSaveRefusal(const juce::String& model);
 } // namespace zavori

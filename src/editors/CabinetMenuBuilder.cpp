@@ -8,12 +8,12 @@ namespace zavori
 {
 namespace
 {
-juce::Image locationPicture(int location)
+juce::Image locationPicture(int location, bool negative = false)
 {
     if (location == 2)
-        return loadResourceImage("charriot_png");
+        return loadResourceImage(negative ? "charriot_neg_png" : "charriot_png");
     if (location == 1)
-        return loadResourceImage("computer2_png");
+        return loadResourceImage(negative ? "computer2_neg_png" : "computer2_png");
     return {};
 }
 
@@ -87,7 +87,8 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
             result.items.push_back({ entry.name, id });
             auto& menus = entry.type == 0 ? guitarMenus : bassMenus;
             if (juce::isPositiveAndBelow(entry.sizeIndex, (int) menus.size()))
-                menus[(size_t) entry.sizeIndex].addItem(id, entry.name, true, ticked, locationPicture(entry.location));
+                menus[(size_t) entry.sizeIndex].addItem(id, entry.name, true, ticked,
+                                                        locationPicture(entry.location, input.resultPicturesNegative));
         }
         else if (entry.type == 2)
         {

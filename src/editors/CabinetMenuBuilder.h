@@ -26,6 +26,9 @@ struct CabinetMenuInput
     CabinetDescription current;
     std::array<bool, 3> typeFilters { true, true, true };    // Guitar, Bass, User
     std::array<bool, 2> locationFilters { true, true };      // Corvane (unit), Computer
+    /** The results' computer and store symbols in their light-on-dark form (the arcade pages'
+        dark menus); the favourites keep the others. */
+    bool resultPicturesNegative = false;
 };
 
 /** The cabinet menu of a simulation page's browser:

@@ -287,6 +287,8 @@ void CabinetTransfer::watch()
 {
     if (! started)
         return;
+    // The bar moves while the file goes out too, when the page's timer otherwise stands still.
+    dialogs.setTransferProgress(table.progressFromReader ? host.getReaderProgress() : host.getWriterProgress());
     if (host.isDeviceLost())
     {
         fail("The unit was disconnected.");

@@ -18,6 +18,21 @@ juce::File ControllerEditorSession::getPresetFolder() const
     return controller.getSettings().presetFolder;
 }
 
+juce::File ControllerEditorSession::getCurrentPresetFile() const
+{
+    return controller.getSettings().lastPresetFile;
+}
+
+void ControllerEditorSession::setCurrentPresetFile(const juce::File& file)
+{
+    controller.getSettings().lastPresetFile = file;
+}
+
+bool ControllerEditorSession::takePresetSaved()
+{
+    return controller.getPresetBackup().presetMenuRefresh.exchange(false);
+}
+
 juce::File ControllerEditorSession::getLastPresetFolder() const
 {
     return controller.getSettings().lastPresetFolder;
@@ -32,14 +47,7 @@ bool ControllerEditorSession::chooseFolder(int which)
 {
     if (! controller.getSettings().chooseFolder(which))
         return false;
-    if (which == 1)
-    {
-        // A preset file outside the new folder is no longer the current one.
-        const auto folder = controller.getSettings().presetFolder;
-        controller.getSettings().lastPresetFolder = folder;
-        if (! currentPresetFile.isAChildOf(folder))
-            currentPresetFile = juce::File();
-    }
+    // The settings forget a current preset file outside a new preset folder themselves.
     return true;
 }
 
@@ -115,7 +123,7 @@ void ControllerEditorSession::setShowConvertPreset(bool show)
 
 //==================================================================================================
 ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
-    : unit(c.getUnitState()), presetSender([&c] { return c.getUSBThread(false); }), session(c)
+    : unit(c.getUnitState()), presetSender([&c] { return c.getUSBThread(false); }), session(c), presetSaves(c)
 {
     unit.setReaderLookup([&c]() -> ReaderState* {
         auto* reader = c.getUSBThreadR(false);
@@ -124,16 +132,20 @@ ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
     unit.setWriterLookup([&c] { return c.getUSBThread(false); });
     unit.setQuittingCheck([] { return isQuitting.load(); });
     session.presetSender = &presetSender;
+    session.presetFileWriter = [&c](const juce::File& file) { return c.getPresetFiles().writeEditorPresetFile(file); };
 }
 
 ControllerEditorServices::~ControllerEditorServices()
 {
     if (EditorServices::current() == &services)
         EditorServices::install(nullptr);
+    if (&PresetSaveService::current() == &presetSaves)
+        PresetSaveService::install(nullptr);
 }
 
 void ControllerEditorServices::install()
 {
     EditorServices::install(&services);
+    PresetSaveService::install(&presetSaves);
 }
 } // namespace zavori

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/ControllerPresetSaveService.h"
 #include "editors/EditorServices.h"
 #include "editors/QuorleEditorMessages.h"
 #include "controller/WriterPresetSender.h"
@@ -8,17 +9,20 @@ namespace zavori
 {
 class MainTraitement;
 
-/** The session of the editor pages over the controller: the preset and user impulse folders of
-    the settings file, the controller's current cabinets, cabinet sender, cabinet list and
-    store-information thread, and the account flags of the last sign-in check. What the
-    controller does not keep yet (the current preset file, the microphone tables, the cart)
-    stays in the local session. Message thread only. */
+/** The session of the editor pages over the controller: the preset and user impulse folders and
+    the current preset file of the settings file, the preset saves' menu refresh, the
+    controller's current cabinets, cabinet sender, cabinet list and store-information thread, and
+    the account flags of the last sign-in check. What the controller does not keep yet (the
+    microphone tables, the cart) stays in the local session. Message thread only. */
 class ControllerEditorSession : public LocalEditorSession
 {
 public:
     explicit ControllerEditorSession(MainTraitement& controller);
 
     juce::File getPresetFolder() const override;
+    juce::File getCurrentPresetFile() const override;
+    void setCurrentPresetFile(const juce::File& file) override;
+    bool takePresetSaved() override;
     juce::File getLastPresetFolder() const override;
     void setLastPresetFolder(const juce::File& folder) override;
     bool chooseFolder(int which) override;
@@ -40,9 +44,9 @@ private:
 
 /** The editor services the application installs over its controller: the unit side over the
     controller's unit state and USB threads, the controller's session, the messages in the
-    program's message window. The application makes one after the controller, installs it before
-    it shows a page and destroys it (which uninstalls it) after the last page has gone. Message
-    thread only. */
+    program's message window, and the save-preset panel's service. The application makes one
+    after the controller, installs it before it shows a page and destroys it (which uninstalls
+    it) after the last page has gone. Message thread only. */
 class ControllerEditorServices
 {
 public:
@@ -52,7 +56,7 @@ public:
     EditorServices& getServices() noexcept { return services; }
     ControllerEditorSession& getSession() noexcept { return session; }
 
-    /** Installs these services for the pages. */
+    /** Installs these services for the pages, and the save-preset panel's. */
     void install();
 
 private:
@@ -61,5 +65,6 @@ private:
     ControllerEditorSession session;
     QuorleEditorMessages messages;
     EditorServices services { unit, session, messages };
+    ControllerPresetSaveService presetSaves;
 };
 } // namespace zavori

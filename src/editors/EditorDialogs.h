@@ -21,10 +21,17 @@ struct DialogRequest
     std::optional<juce::Rectangle<int>> messageBounds;
     /** One button (its result is 0), two (left 0, right 1) or three (left 0, middle 2, right 1). */
     juce::StringArray buttons;
-    /** A combo box of these items (ids 1..n, the first one chosen) when comboName is not empty. */
+    /** A combo box of these items (ids 1..n, item comboChosen chosen, the first by default) when
+        comboName is not empty. */
     juce::String comboName;
     juce::StringArray comboItems;
     std::optional<juce::Rectangle<int>> comboBounds;
+    int comboChosen = 1;
+    /** A line of text to edit (with a label naming it) when textFieldName is not empty. */
+    juce::String labelName, labelText;
+    std::optional<juce::Rectangle<int>> labelBounds;
+    juce::String textFieldName, textFieldText;
+    std::optional<juce::Rectangle<int>> textFieldBounds;
     bool dontShowAgainToggle = false;
     std::optional<juce::Rectangle<int>> dontShowAgainBounds;
 };
@@ -36,6 +43,8 @@ struct DialogAnswer
     /** The chosen item's id (0: none). */
     int comboId = 0;
     bool dontShowAgain = false;
+    /** The text of the text field as the user left it. */
+    juce::String text;
 };
 
 /** The dialogs an editor page's flows show: modal loops that return the user's answer, and the

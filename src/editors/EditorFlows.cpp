@@ -45,6 +45,24 @@ void EditorFlows::timerTick(bool gateOpen)
         transfer.advance();
 }
 
+void EditorFlows::showSignInResult()
+{
+    if (! session.isAccountOnline() || loginWindow == nullptr)
+        return;
+    auto& error = loginWindow->getErrorLabel();
+    loginWindow->setWaitCursor(false);
+    if (session.isAccountLoggedIn())
+    {
+        error.setText({}, juce::dontSendNotification);
+        loginWindow->exitModalState(1);
+    }
+    else
+    {
+        error.setText("Wrong E-mail or password info", juce::dontSendNotification);
+        error.setVisible(true);
+    }
+}
+
 void EditorFlows::refuseSave()
 {
     dialogs.runMessage(savePresetRefusal(unit.getDeviceName()));

@@ -66,6 +66,10 @@ public:
         the unit there). */
     void timerTick(bool gateOpen);
 
+    /** The account check has answered: an open sign-in window closes once signed in, or says
+        why not and stays for another try. Nothing while the server did not answer. */
+    void showSignInResult();
+
     /** "Save" with a cabinet only tried from the computer: why that preset cannot be saved. */
     void refuseSave();
 

@@ -1,5 +1,7 @@
 #include "editors/EditorServices.h"
 
+#include "web/FilterThread.h"
+
 namespace zavori
 {
 namespace
@@ -15,5 +17,17 @@ EditorServices* EditorServices::current() noexcept
 void EditorServices::install(EditorServices* services) noexcept
 {
     installedServices = services;
+}
+
+EditorServices& EditorServices::installedOrAbsent()
+{
+    if (auto* s = current())
+        return *s;
+    static UnitState noUnit;
+    static UnitStateEditorUnit unit(noUnit);
+    static LocalEditorSession session(globalFilterThread());
+    static AlertWindowMessages messages;
+    static EditorServices absent { unit, session, messages };
+    return absent;
 }
 } // namespace zavori

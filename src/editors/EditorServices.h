@@ -19,5 +19,8 @@ struct EditorServices
     static EditorServices* current() noexcept;
     /** Not owned; nullptr uninstalls. */
     static void install(EditorServices* services) noexcept;
+    /** The installed services or, without any, services of an absent unit that change nothing
+        (a page made before the application installed its own). */
+    static EditorServices& installedOrAbsent();
 };
 } // namespace zavori

@@ -44,6 +44,15 @@ void LocalEditorSession::sendCurrentPresetToUnit(int slot)
         zavori::sendCurrentPresetToUnit(slot, *presetSender);
 }
 
+bool LocalEditorSession::writePresetFile(const juce::File& file)
+{
+    sendLog.add("preset file " + file.getFileName());
+    if (presetFileWriter)
+        return presetFileWriter(file);
+    programLog.logPrintf("writePresetFile %s: no preset writer", file.getFullPathName());
+    return false;
+}
+
 CabinetDescription LocalEditorSession::getCurrentCabinet(int channel) const
 {
     return currentCabinets[recordOf(channel)];

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <functional>
 
 namespace zavori
 {
@@ -63,6 +64,9 @@ public:
     virtual LoadedPreset getLoadedPreset() const = 0;
     /** Sends the buffer to a preset slot of the unit (128: the edit buffer). */
     virtual void sendCurrentPresetToUnit(int slot) = 0;
+    /** Writes the editor's current settings and cabinet as a one-instance .top file; false (and
+        a log line) when it could not. */
+    virtual bool writePresetFile(const juce::File& file) = 0;
 
     // The current cabinet of a channel (-1 the current one; single-channel units have one).
     virtual CabinetDescription getCurrentCabinet(int channel) const = 0;
@@ -151,6 +155,8 @@ public:
     bool presetSaved = false;
     /** What chooseFolder does (the dialog); unset: cancelled. */
     std::function<bool(int which)> folderChooser;
+    /** Writes writePresetFile's files; unset: nothing is written. */
+    std::function<bool(const juce::File&)> presetFileWriter;
     /** Where the current-preset buffer is sent; null: nowhere. Not owned. */
     PresetSender* presetSender = nullptr;
     /** Converts and sends cabinets and user impulses; null: nothing is sent. Not owned. */
@@ -183,6 +189,7 @@ public:
     bool loadPresetFile(const juce::File& file) override;
     LoadedPreset getLoadedPreset() const override;
     void sendCurrentPresetToUnit(int slot) override;
+    bool writePresetFile(const juce::File& file) override;
     CabinetDescription getCurrentCabinet(int channel) const override;
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;
     MicrophoneTable getMicrophoneTable(int set) const override;

@@ -4,6 +4,7 @@
 #include "usb/ParameterSink.h"
 #include "usb/ReaderState.h"
 #include "usb/USBThread.h"
+#include "usb/UnitText.h"
 
 namespace zavori
 {
@@ -152,6 +153,23 @@ int UnitStateEditorUnit::getUserImpulseByte(int bank, int index, int offset) con
 juce::String UnitStateEditorUnit::getUnitPresetName(int slot) const
 {
     return state.getUnitPresetName(slot);
+}
+
+void UnitStateEditorUnit::setUnitPresetName(int slot, const juce::String& name)
+{
+    state.setUnitPresetName(slot, name);
+}
+
+void UnitStateEditorUnit::sendPresetName(int preset, const juce::String& name)
+{
+    if (auto* writer = writerLookup ? writerLookup() : nullptr)
+        writer->sendName(preset, unitPresetText(name), 32);
+}
+
+bool UnitStateEditorUnit::isPresetNamePending() const
+{
+    auto* writer = writerLookup ? writerLookup() : nullptr;
+    return writer != nullptr && writer->isNamePending();
 }
 
 bool UnitStateEditorUnit::getUnitPresetArcadeFlag(int slot) const

@@ -74,6 +74,13 @@ public:
 
     // Presets of the unit and the preset-mode flags the reader keeps.
     virtual juce::String getUnitPresetName(int slot) const = 0;
+    /** The name the program shows for a slot until the unit lists its presets again. */
+    virtual void setUnitPresetName(int slot, const juce::String& name) = 0;
+    /** Queues a preset name for the unit (preset 128: the name its next store command takes),
+        as the unit keeps it (unitPresetText). */
+    virtual void sendPresetName(int preset, const juce::String& name) = 0;
+    /** The name has not gone out yet (a command that must follow it waits). */
+    virtual bool isPresetNamePending() const = 0;
     virtual bool getUnitPresetArcadeFlag(int slot) const = 0;
     virtual void setUnitPresetArcadeFlag(int slot, bool arcade) = 0;
     /** The current preset is one of the unit's (not a file). */
@@ -126,6 +133,9 @@ public:
     int getUnitCabinetByte(int index, int offset) const override;
     int getUserImpulseByte(int bank, int index, int offset) const override;
     juce::String getUnitPresetName(int slot) const override;
+    void setUnitPresetName(int slot, const juce::String& name) override;
+    void sendPresetName(int preset, const juce::String& name) override;
+    bool isPresetNamePending() const override;
     bool getUnitPresetArcadeFlag(int slot) const override;
     void setUnitPresetArcadeFlag(int slot, bool arcade) override;
     bool isUnitPresetSelected() const override;

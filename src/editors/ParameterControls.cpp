@@ -9,8 +9,9 @@ namespace
 // Knob geometry in design pixels: the value box's top, its height and font height.
 constexpr int valueBoxHeight = 20;
 constexpr int valueBoxFontHeight = 22;
-constexpr int normalBoxY = 70, normalBoxWidth = 56;
-constexpr int largeKnobWidth = 86, largeBoxY = 84, largeBoxWidth = 72;
+// The value boxes are as wide as their knobs: "-95dB" needs that room at a legible size.
+constexpr int normalBoxY = 70, normalBoxWidth = 68;
+constexpr int largeKnobWidth = 86, largeBoxY = 84, largeBoxWidth = 86;
 } // namespace
 
 const juce::Identifier ParameterControls::numParam { "NumParam" };

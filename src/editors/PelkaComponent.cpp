@@ -2,11 +2,11 @@
 
 #include "editors/SimulationPageStyle.h"
 
-#include "app/MarkettaLoginWindow.h"
 #include "widgets/SavePresetComp.h"
 
 #include "data/DeviceTables.h"
 #include "resources/SimulationLayout.h"
+#include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -42,27 +42,6 @@ constexpr MicKindPictures micKindPictures[4] = {
 constexpr juce::uint32 coverGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 
-juce::Image imageWithAlphaScaled(const juce::Image& source, float factor)
-{
-    if (! source.isValid())
-        return {};
-    auto copy = source.createCopy().convertedToFormat(juce::Image::ARGB);
-    copy.multiplyAllAlphas(factor);
-    return copy;
-}
-
-EditorServices& installedServices()
-{
-    if (auto* s = EditorServices::current())
-        return *s;
-    // Without the application's services the page shows an absent unit and changes nothing.
-    static UnitState noUnit;
-    static UnitStateEditorUnit unit(noUnit);
-    static LocalEditorSession session(globalFilterThread());
-    static AlertWindowMessages messages;
-    static EditorServices fallback { unit, session, messages };
-    return fallback;
-}
 } // namespace
 
 juce::Image PelkaComponent::powerAmpPicture(int id)
@@ -93,7 +72,7 @@ PelkaComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, Pelka
 }
 
 //==================================================================================================
-PelkaComponent::PelkaComponent() : PelkaComponent(installedServices()) {}
+PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::installedOrAbsent()) {}
 
 PelkaComponent::PelkaComponent(EditorServices& s)
     : parameterControls(pelkaPageTable()),
@@ -251,7 +230,7 @@ void PelkaComponent::layoutChildren()
 
     // Cabinet column with the browser's search and filters.
     button(mikingOnOffButton, L::mikingOnOff);
-    // The hint "Search (Cmd + F)" fits the drawn field at 15 (the field's font is 18 high).
+    // The hint "Search (Ctrl + F)" fits the drawn field at 15 (the field's font is 18 high).
     setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h, 15);
     if (searchField != nullptr && searchField->getText().isNotEmpty())
         setScaledBounds(clearSearchButton, 591, 179, 15, 15);
@@ -266,10 +245,14 @@ void PelkaComponent::layoutChildren()
                             L::filterTypeLabel.h, 14);
     setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
                             L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
+    // The toggles' font follows their height: 16 of the 22-pixel rows, and the location column
+    // taking the type column's spare room, keep "Computer" next to its tick at every size.
     for (int i = 0; i < 3; ++i)
     {
-        box(typeFilterButtons[(size_t) i], L::typeToggles[i]);
-        box(locationFilterButtons[(size_t) i], L::locationToggles[i]);
+        const auto& type = L::typeToggles[i];
+        const auto& location = L::locationToggles[i];
+        setScaledBounds(typeFilterButtons[(size_t) i], type.x, type.y + 3, type.w - 6, type.h - 6);
+        setScaledBounds(locationFilterButtons[(size_t) i], location.x - 4, location.y + 3, location.w + 4, location.h - 6);
     }
     box(cabMenuImage, L::cabinetPicture);
     button(arrowButtons[2], L::cabinetArrows[0]);
@@ -582,7 +565,7 @@ void PelkaComponent::buildControls()
     searchField->setPopupMenuEnabled(true);
     searchField->setFont(fontMedium);
     searchField->setText(filter.getSearchText(), false);
-    searchField->setTextToShowWhenEmpty("Search (Cmd + F)", juce::Colours::grey);
+    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
     searchField->addListener(this);
 
     searchLabel = addLabel("Search Label", "corvane_sans_0", juce::Colours::black, juce::Justification::centredLeft, true);
@@ -809,30 +792,9 @@ void PelkaComponent::updateLoginStatusImage()
 
 void PelkaComponent::handleLoginResult()
 {
-    auto* loginWindow = flows != nullptr ? flows->getLoginWindow() : nullptr;
-    if (! session.isAccountOnline())
-    {
-        onlineIndicator->setImage(loggedOutImage);
-        return;
-    }
-    if (! session.isAccountLoggedIn())
-    {
-        onlineIndicator->setImage(loggedOutImage);
-        if (loginWindow != nullptr)
-        {
-            loginWindow->getErrorLabel().setText("Wrong E-mail or password info", juce::dontSendNotification);
-            loginWindow->getErrorLabel().setVisible(true);
-            loginWindow->setWaitCursor(false);
-        }
-        return;
-    }
-    onlineIndicator->setImage(loggedInImage);
-    if (loginWindow != nullptr)
-    {
-        loginWindow->getErrorLabel().setText({}, juce::dontSendNotification);
-        loginWindow->setWaitCursor(false);
-        loginWindow->exitModalState(1);
-    }
+    onlineIndicator->setImage(session.isAccountOnline() && session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+    if (flows != nullptr)
+        flows->showSignInResult();
 }
 
 void PelkaComponent::internetInfosFinished()

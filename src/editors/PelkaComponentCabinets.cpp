@@ -3,9 +3,8 @@
 #include "app/MainComponent.h"
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
-#include "usb/UnitCabinetLists.h"
-#include "web/SafeFileName.h"
-#include "widgets/SafePngDecoder.h"
+#include "editors/CabinetRecords.h"
+#include "editors/MicrophoneMenu.h"
 #include "widgets/WidgetResources.h"
 
 // The cabinet browser of the page: the current cabinet kept in step with the cabinet
@@ -15,32 +14,7 @@ namespace zavori
 {
 namespace
 {
-constexpr int unitCabinetSlots = UnitCabinetLists::singleChannelCabinetSlots;
-constexpr int userImpulseSlots = UnitCabinetLists::userImpulseSlots;
-constexpr int nameOffset = 3;
-constexpr int nameLength = 58;
-constexpr int speakerConfigOffset = 61;
-constexpr int instrumentOffset = 63;
-constexpr int micKindOffset = 76;   // unit cabinet entry; the file header is one byte shorter
-constexpr int micNameOffset = 84;
-constexpr int micNameLength = 12;
 constexpr const char* impulseNotFound = "Impulse not found!";
-
-/** The text of bytes read one by one, up to the first 0. */
-template <typename ByteAt>
-juce::String bytesToText(ByteAt byteAt, int offset, int maxLength)
-{
-    juce::String text;
-    for (int i = 0; i < maxLength; ++i)
-    {
-        const int b = byteAt(offset + i);
-        if (b == 0)
-            break;
-        text += juce::String::charToString((juce::juce_wchar) (b & 0xFF));
-    }
-    return text;
-}
-
 } // namespace
 
 int PelkaComponent::CabMenuComboBox::findItemIdForFile()
@@ -67,14 +41,8 @@ void PelkaComponent::updateCurrentCabinet()
         return nullptr;
     };
     auto selectByName = [this] {
-        const auto name = session.getCurrentCabinet(-1).name;
-        const auto results = filter.getResults();
-        for (int k = 0; k < results.size(); ++k)
-            if (results.getReference(k).name == name)
-            {
-                selectedCabinetIndex = k;
-                return;
-            }
+        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(-1).name); k >= 0)
+            selectedCabinetIndex = k;
     };
 
     if (cabinetSource == 0)
@@ -86,24 +54,7 @@ void PelkaComponent::updateCurrentCabinet()
         }
         else
         {
-            CabinetDescription record;
-            record.isCabinet = true;
-            record.location = 0;
-            record.index = i;
-            // A slot the unit never listed names nothing: the record stays without a name.
-            if (juce::isPositiveAndBelow(i, unitCabinetSlots))
-            {
-                auto byteAt = [this, i](int offset) { return unit.getUnitCabinetByte(i, offset); };
-                record.name = bytesToText(byteAt, nameOffset, nameLength);
-                const int config = unit.getUnitCabinetByte(i, speakerConfigOffset);
-                if (juce::isPositiveAndBelow(config, 22))
-                {
-                    record.sizeName = speakerConfigNames[(size_t) config];
-                    record.sizeIndex = filter.getSpeakerConfigs().indexOf(record.sizeName);
-                }
-                record.type = unit.getUnitCabinetByte(i, instrumentOffset);
-            }
-            session.setCurrentCabinet(record, -1);
+            session.setCurrentCabinet(cabinetRecords::unitCabinet(unit, i, filter.getSpeakerConfigs(), {}), -1);
         }
         selectByName();
     }
@@ -119,17 +70,7 @@ void PelkaComponent::updateCurrentCabinet()
         }
         else
         {
-            CabinetDescription record;
-            record.isCabinet = false;
-            record.location = 0;
-            record.type = 2;
-            record.userBank = bank;
-            if (juce::isPositiveAndBelow(i, userImpulseSlots))
-            {
-                auto byteAt = [this, bank, i](int offset) { return unit.getUserImpulseByte(bank, i, offset); };
-                record.name = bytesToText(byteAt, nameOffset, nameLength);
-            }
-            session.setCurrentCabinet(record, -1);
+            session.setCurrentCabinet(cabinetRecords::unitUserImpulse(unit, bank, i), -1);
         }
         selectByName();
     }
@@ -387,59 +328,10 @@ void PelkaComponent::refreshCabinetPictures()
     if (! cabinet.isCabinet)
         return;
 
-    CabinetListEntry e;
-    if (cabinet.location == 2)
-    {
-        const auto preview = session.getPreviewCabinet();
-        if (preview.name.isEmpty() || preview.name != cabinet.name)
-            return;
-        e = preview;
-    }
-    else
-    {
-        CabinetListEntry record;
-        if ((session.getCabinetRecord(cabinet.listIndex, record) && record.name == cabinet.name)
-            || session.findCabinetRecord(cabinet.name, record))
-        {
-            e = record;
-            e.description.clear();
-            e.date = {};
-        }
-        else
-        {
-            e.name = cabinet.name;
-        }
-    }
-
-    if (! e.frontImage.isValid() || ! e.backImage.isValid() || ! e.topImage.isValid())
-    {
-        e.hauteur = 208;
-        e.hauteurCm = 76;
-        e.offsetY = 265;
-        e.crdMicX = 120;
-        e.crdMicY = 200;
-        e.crdMicXBack = 220;
-        e.crdMicYBack = 200;
-        auto picture = [&](const char* letter, const char* fallback) {
-            const auto folder = session.getCabinetsFolder();
-            const auto stem = e.name + letter;
-            if (folder != juce::File() && isSingleFileName(stem))
-                if (const auto file = folder.getChildFile(stem); file.existsAsFile())
-                    if (auto image = decodePngFileSafely(file); image.isValid())
-                        return image;
-            return loadResourceImage(fallback);
-        };
-        if (e.name.isEmpty())
-        {
-            e.frontImage = e.backImage = e.topImage = {};
-        }
-        else
-        {
-            e.frontImage = picture("F", "cabimgdefault_png");
-            e.backImage = picture("B", "cabimgdefault_b_png");
-            e.topImage = picture("T", "cabimgdefault_t_png");
-        }
-    }
+    const auto record = cabinetRecords::pictureRecord(session, cabinet);
+    if (! record)
+        return;
+    const auto& e = *record;
     micPositioner->setCabinet(e);
     cabMenuImage->setImage(e.topImage);
 }
@@ -450,39 +342,25 @@ bool PelkaComponent::loadCabinetMicrophones()
     if (! cabinet.isCabinet || cabinet.name.isEmpty())
         return false;
 
-    MicrophoneTable table;
+    std::optional<MicrophoneTable> table;
     if (cabinet.location == 0)
     {
-        if (! juce::isPositiveAndBelow(cabinet.index, unitCabinetSlots))
-            return false;
-        auto byteAt = [this, &cabinet](int offset) { return unit.getUnitCabinetByte(cabinet.index, offset); };
-        for (int i = 0; i < 8; ++i)
-        {
-            table[(size_t) i].name = bytesToText(byteAt, micNameOffset + micNameLength * i, micNameLength);
-            table[(size_t) i].kind = juce::jmin(3, byteAt(micKindOffset + i));
-        }
+        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
     }
     else if (cabinet.location == 1)
     {
         CabinetListEntry record;
-        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
-            return false;
-        const auto header = record.header;
-        auto byteAt = [&header](int offset) {
-            return header != nullptr && juce::isPositiveAndBelow(offset, (int) header->size()) ? (int) (*header)[(size_t) offset] : 0;
-        };
-        for (int i = 0; i < 8; ++i)
-        {
-            table[(size_t) i].name = bytesToText(byteAt, micNameOffset - 1 + micNameLength * i, micNameLength);
-            table[(size_t) i].kind = juce::jmin(3, byteAt(micKindOffset - 1 + i));
-        }
+        if (cabinet.listIndex != -1 && session.getCabinetRecord(cabinet.listIndex, record))
+            table = cabinetRecords::fileCabinetMicrophones(record);
     }
     else
     {
         refreshMicrophoneMenu(false);
         return true;
     }
-    session.setMicrophoneTable(0, table);
+    if (! table)
+        return false;
+    session.setMicrophoneTable(0, *table);
     refreshMicrophoneMenu(false);
     return true;
 }
@@ -492,53 +370,12 @@ void PelkaComponent::refreshMicrophoneMenu(bool rebuild)
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
-    const int microphone = getParameterValue(13);
-
-    if (cabinet.location == 2)
+    const bool preview = cabinet.location == 2;
+    const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    if (const auto kind = fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(13), preview, rebuild))
     {
-        const auto preview = session.getPreviewMicrophoneTable();
-        micComboBox->clear(juce::dontSendNotification);
-        for (int i = 0; i < 8; ++i)
-            if (preview[(size_t) i].name.isNotEmpty())
-                micComboBox->addItem(preview[(size_t) i].name, i + 1);
-        micComboBox->setSelectedId(microphone + 1, juce::dontSendNotification);
-        // A microphone the unit has not reported, or one outside the table, names no kind.
-        if (juce::isPositiveAndBelow(microphone, 8))
-        {
-            const int kind = juce::jlimit(0, 3, preview[(size_t) microphone].kind);
-            micPositioner->setMicrophone(kind);
-            micMenuImage->setImage(microphonePicture(kind));
-        }
-        repaint();
-        return;
-    }
-
-    const auto microphones = session.getMicrophoneTable(0);
-    const bool rename = micComboBox->getNumItems() >= 8 && ! rebuild;
-    if (rename)
-    {
-        const int selected = micComboBox->getSelectedId();
-        for (int i = 0; i < 8; ++i)
-            if (micComboBox->getItemText(i) != microphones[(size_t) i].name)
-                micComboBox->changeItemText(i + 1, microphones[(size_t) i].name);
-        micComboBox->setSelectedId(selected, juce::dontSendNotification);
-    }
-    else
-    {
-        micComboBox->clear(juce::dontSendNotification);
-        for (int i = 0; i < 8; ++i)
-            if (microphones[(size_t) i].name.isNotEmpty())
-                micComboBox->addItem(microphones[(size_t) i].name, i + 1);
-    }
-
-    if (microphone >= 0)
-    {
-        const int m = juce::jmin(microphone, 7);
-        if (! rename)
-            micComboBox->setSelectedId(m + 1, juce::dontSendNotification);
-        const int kind = juce::jlimit(0, 3, microphones[(size_t) m].kind);
-        micPositioner->setMicrophone(kind);
-        micMenuImage->setImage(microphonePicture(kind));
+        micPositioner->setMicrophone(*kind);
+        micMenuImage->setImage(microphonePicture(*kind));
     }
     repaint();
 }

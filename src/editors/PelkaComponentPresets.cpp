@@ -1,5 +1,6 @@
 #include "editors/PelkaComponent.h"
 
+#include "editors/CabinetRecords.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -107,22 +108,17 @@ void PelkaComponent::loadPresetFileChoice(const juce::File& file)
     {
         const auto entries = filter.getAllEntries();
         const int cabinets = juce::jmin(filter.getCabinetCount(), entries.size());
+        int location = -1;
         for (int i = 0; i < cabinets; ++i)
         {
             const auto& entry = entries.getReference(i);
             if (! entry.isCabinet || entry.name != loaded.cabinetName)
                 continue;
+            location = entry.location;
 
             session.setCurrentCabinet(entry, -1);
-            const auto results = filter.getResults();
-            for (int k = 0; k < results.size(); ++k)
-            {
-                if (results.getReference(k).name == entry.name)
-                {
-                    selectedCabinetIndex = k;
-                    break;
-                }
-            }
+            if (const int k = cabinetRecords::positionByName(filter.getResults(), entry.name); k >= 0)
+                selectedCabinetIndex = k;
             // A cabinet only on the computer is sent for the unit to play, not stored.
             if (entry.location == 1)
             {
@@ -138,6 +134,16 @@ void PelkaComponent::loadPresetFileChoice(const juce::File& file)
             }
             break;
         }
+        // A cabinet that is neither in the unit nor on the computer cannot play: say so rather
+        // than let the preset sound wrong without a word.
+        const bool listsReady = filter.passState.load() == 2 && filter.unitCabinetsReceived.load();
+        if (listsReady && loaded.cabinetName.isNotEmpty() && location != 0 && location != 1)
+            showMessage({ "Warning", "Warning",
+                          "This preset contains the " + loaded.cabinetName + " cabinet, which is neither in your Corvane "
+                              + unit.getDeviceName() + " nor on your computer. The preset plays with another cabinet "
+                              "until this one is loaded into your Corvane device."
+                              + (location == 2 ? juce::String(" It is available in La Marketta.") : juce::String()),
+                          juce::Justification::horizontallyJustified });
     }
 
     unit.setArcadeMode(loaded.arcade);

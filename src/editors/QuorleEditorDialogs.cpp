@@ -1,7 +1,7 @@
 #include "editors/QuorleEditorDialogs.h"
 
 #include "app/QuorleMessageWindow.h"
-#include "widgets/RenameDialogComponent.h"
+#include "app/RenameWindow.h"
 
 namespace zavori
 {
@@ -35,7 +35,7 @@ int QuorleEditorDialogs::runLoop(juce::Component& dialog)
     return result;
 }
 
-DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
+std::unique_ptr<QuorleMessageWindow> QuorleEditorDialogs::makeMessageWindow(const DialogRequest& request)
 {
     auto window = std::make_unique<QuorleMessageWindow>(request.name, request.title, request.message, request.justification);
     constexpr int width = QuorleDialogWindow::bodyWidth;
@@ -50,18 +50,37 @@ DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
     if (request.comboName.isNotEmpty())
     {
         window->addComboBox(request.comboName, request.comboItems);
-        window->mComboBox->setSelectedItemIndex(0, juce::sendNotificationAsync);
+        window->mComboBox->setSelectedItemIndex(juce::jmax(0, request.comboChosen - 1), juce::sendNotificationAsync);
         if (request.comboBounds)
             window->mComboBox->setBounds(resolveBounds(*request.comboBounds, width));
+    }
+    if (request.textFieldName.isNotEmpty())
+    {
+        window->addLabel(request.labelName, request.labelText);
+        if (request.labelBounds)
+            window->mExtraLabel->setBounds(resolveBounds(*request.labelBounds, width));
+        window->addTextEditor(request.textFieldName, request.textFieldText);
+        if (request.textFieldBounds)
+            window->mTextEditor->setBounds(resolveBounds(*request.textFieldBounds, width));
     }
     if (request.dontShowAgainToggle)
     {
         window->addDontShowAgainToggle();
         if (request.dontShowAgainBounds)
+        {
             window->mDontShowAgainToggle->setBounds(*request.dontShowAgainBounds);
+            // Its text on one line, whatever width the request gave.
+            window->mDontShowAgainToggle->changeWidthToFitText();
+        }
     }
     window->hideHelpBar();
     window->hideSocialButtons();
+    return window;
+}
+
+DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
+{
+    auto window = makeMessageWindow(request);
     window->showCentredOver(&page);
 
     DialogAnswer answer;
@@ -70,16 +89,19 @@ DialogAnswer QuorleEditorDialogs::runMessage(const DialogRequest& request)
         answer.comboId = window->mComboBox->getSelectedId();
     if (window->mDontShowAgainToggle != nullptr)
         answer.dontShowAgain = window->mDontShowAgainToggle->getToggleState();
+    if (window->mTextEditor != nullptr)
+        answer.text = window->mTextEditor->getText();
     return answer;
 }
 
 juce::String QuorleEditorDialogs::runRename(const juce::String& name, const juce::StringArray& namesInUse, int maxLength)
 {
     juce::String newName;
-    auto dialog = std::make_unique<RenameDialogComponent>(name, &newName, namesInUse, maxLength, false);
-    dialog->centreAroundComponent(&page, dialog->getWidth(), dialog->getHeight());
-    dialog->setVisible(true);
-    const int result = runLoop(*dialog);
+    auto window = std::make_unique<RenameWindow>(name, newName, namesInUse, maxLength);
+    window->hideHelpBar();
+    window->hideSocialButtons();
+    window->showCentredOver(&page);
+    const int result = runLoop(*window);
     return result == 1 ? newName : juce::String();
 }
 

@@ -37,6 +37,8 @@ public:
     /** The dialogs whose loops run now, innermost last. */
     const juce::Array<juce::Component*>& getRunningDialogs() const noexcept { return running; }
 
+    /** The message window of a request as runMessage shows it, not yet shown. */
+    static std::unique_ptr<QuorleMessageWindow> makeMessageWindow(const DialogRequest& request);
     /** Bounds of a request in the body of a dialog of width bodyWidth. */
     static juce::Rectangle<int> resolveBounds(juce::Rectangle<int> bounds, int bodyWidth);
 

@@ -1,7 +1,9 @@
 #include "emulator/EmulatedUnit.h"
 
 #include "emulator/EmulatorTrace.h"
+#include "data/DeviceTables.h"
 
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -26,6 +28,37 @@ static void waitOnTime() noexcept
 static bool inUse(std::uint8_t kind) noexcept
 {
     return kind != 0 && kind != 255;
+}
+
+// A unit's cabinet entry is its kind byte followed by the cabinet file's 216-byte header, which
+// names the microphones the cabinet was recorded with: codes at 66.., picture kinds (0 condenser,
+// 1 dynamic, 2 ribbon, 3 other) at 76.., names of up to 12 characters at 84 + 12 m.
+static std::array<std::uint8_t, 217> cabinetEntry(const juce::String& name, int speakerConfig, int instrument)
+{
+    struct Microphone
+    {
+        int kind;
+        const char* name;
+    };
+    static const Microphone microphones[] = { { 1, "DYNAMIC 57" }, { 0, "CONDENSER 87" }, { 2, "RIBBON 121" },
+                                              { 1, "DYNAMIC 421" }, { 0, "TUBE 47" }, { 3, "ROOM PAIR" } };
+
+    std::array<std::uint8_t, 217> e {};
+    e[0] = 1;
+    e[1] = 8; // the image's format code
+    for (int i = 0; i < 58 && i < name.length(); ++i)
+        e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
+    e[61] = low8(speakerConfig);
+    e[63] = low8(instrument);
+    for (size_t m = 0; m < std::size(microphones); ++m)
+    {
+        e[66 + m] = low8(static_cast<int>(m) + 1);
+        e[76 + m] = low8(microphones[m].kind);
+        const juce::String micName(microphones[m].name);
+        for (int c = 0; c < 12 && c < micName.length(); ++c)
+            e[84 + 12 * m + static_cast<size_t>(c)] = low8(static_cast<int>(micName[c]));
+    }
+    return e;
 }
 
 bool EmulatedPreset::arcade() const
@@ -93,8 +126,34 @@ void EmulatedUnit::applySettings(const EmulatorSettings& s)
 
 // --- Memory ----------------------------------------------------------------------------------
 
+namespace
+{
+/** A factory cabinet's entry: the speaker configuration its name starts with (22: none) and the
+    instrument (1 bass, 0 guitar) its name tells. */
+std::array<std::uint8_t, 217> factoryCabinetEntry(const juce::String& name)
+{
+    const auto size = name.upToFirstOccurrenceOf(" ", false, false);
+    int config = 22;
+    for (int c = 0; c < 22; ++c)
+        if (size == speakerConfigNames[static_cast<size_t>(c)])
+            config = c;
+    const bool bass = name.containsIgnoreCase("Bass") || name.containsIgnoreCase("Jazz");
+    return cabinetEntry(name, config, bass ? 1 : 0);
+}
+
+std::vector<const char*> factoryCabinetsOf(const UnitFamily& family)
+{
+    if (family.twoChannel)
+        return { ztCabinetNames.begin(), ztCabinetNames.end() };
+    return { pelkaCabinetNames.begin(), pelkaCabinetNames.end() };
+}
+} // namespace
+
 void EmulatedUnit::resetMemory()
 {
+    // As a unit leaves the factory: its family's factory cabinets in factory order. Two user
+    // impulses and presets that are not the factory ones stand for what a player adds.
+    const auto factoryCabinets = factoryCabinetsOf(family);
     parameters.fill(0);
     // The setup a unit leaves the factory with: every list of the setup page shows a choice
     // (the Halvo has no input of value 0).
@@ -119,23 +178,15 @@ void EmulatedUnit::resetMemory()
         auto& preset = presets[static_cast<size_t>(p)];
         preset.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
         preset.name = "PRESET " + juce::String(p + 1).paddedLeft('0', family.twoChannel ? 2 : 3);
-        preset.cabinetNames = { "EMULATED CAB 1", "EMULATED CAB 1" };
+        preset.cabinetNames = { factoryCabinets.front(), factoryCabinets.front() };
     }
     editBuffer = {};
     editBuffer.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
 
     cabinets.assign(static_cast<size_t>(family.cabinetSlots), {});
     impulseBanks.assign(static_cast<size_t>(family.impulseBanks), std::vector<std::array<std::uint8_t, 96>>(128));
-    auto cabinetEntry = [](const juce::String& name) {
-        std::array<std::uint8_t, 217> e {};
-        e[0] = 1;
-        e[1] = 8; // the image's format code
-        for (int i = 0; i < 58 && i < name.length(); ++i)
-            e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
-        return e;
-    };
-    for (int i = 0; i < 4; ++i)
-        cabinets[static_cast<size_t>(i)] = cabinetEntry("EMULATED CAB " + juce::String(i + 1));
+    for (size_t i = 0; i < factoryCabinets.size() && i < cabinets.size(); ++i)
+        cabinets[i] = factoryCabinetEntry(factoryCabinets[i]);
     for (int i = 0; i < 2; ++i)
     {
         auto& e = impulseBanks[0][static_cast<size_t>(i)];
@@ -207,14 +258,7 @@ void EmulatedUnit::setCabinetEntry(int slot, const std::array<std::uint8_t, 217>
 
 void EmulatedUnit::setCabinet(int slot, const juce::String& name, int speakerConfig, int instrument)
 {
-    std::array<std::uint8_t, 217> e {};
-    e[0] = 1;
-    e[1] = 8;
-    for (int i = 0; i < 58 && i < name.length(); ++i)
-        e[static_cast<size_t>(3 + i)] = low8(static_cast<int>(name[i]));
-    e[61] = low8(speakerConfig);
-    e[63] = low8(instrument);
-    setCabinetEntry(slot, e);
+    setCabinetEntry(slot, cabinetEntry(name, speakerConfig, instrument));
 }
 
 std::array<std::uint8_t, 96> EmulatedUnit::getUserImpulseEntry(int bank, int slot) const

@@ -16,6 +16,9 @@
 #include <vector>
 
 /*  A model of one Corvane unit on USB, for tests, benchmarks and a first run without hardware.
+    A new unit holds its family's factory cabinets in factory order, two user impulses in bank 0
+    ("EMULATED IR 1", "EMULATED IR 2") and presets named "PRESET 001" (two-channel "PRESET 01")
+    and so on, all values 0.
 
     What the unit answers, and when (the host side waits for exactly these):
 
@@ -24,7 +27,9 @@
                                  loads that preset and reports rows 0..34 as [1, row, v].
     [2, ...] block               stores the values: into the preset given, or into the current
                                  settings for the edit buffer (128 / 100). A two-channel block is
-                                 complete after B half 2. Answer [4, 13].
+                                 complete after B half 2. Answer [4, 13]; a single-channel edit
+                                 buffer then plays: row 38 becomes 128, and rows 0..34 and 38 are
+                                 reported as [1, row, v].
     [3, P, name]                 the name of preset P; P = 128 / 100 names the edit buffer for a
                                  later [115, slot].
     [4, 1]                       identity [11, mode, b2, b3, major, minor, kind, .., b15].
@@ -173,7 +178,8 @@ public:
 
     std::array<std::uint8_t, 217> getCabinetEntry(int slot) const;
     void setCabinetEntry(int slot, const std::array<std::uint8_t, 217>& entry);
-    /** A cabinet in use with this name (entry bytes 3..60), speaker configuration and instrument. */
+    /** A cabinet in use with this name (entry bytes 3..60), speaker configuration and instrument,
+        recorded with six microphones, as the default cabinets are. */
     void setCabinet(int slot, const juce::String& name, int speakerConfig = 0, int instrument = 0);
     std::array<std::uint8_t, 96> getUserImpulseEntry(int bank, int slot) const;
     void setUserImpulse(int bank, int slot, const juce::String& name);

@@ -123,8 +123,14 @@ void EmulatedUnit::handleBlock(const UsbReport& r)
             std::copy(values.begin(), values.end(), parameters.begin());
             if (pendingCabinetName.isNotEmpty())
                 editBuffer.cabinetNames[0] = pendingCabinetName;
+            // The edit buffer plays at once, and the unit says so as for a preset it switched to.
+            parameters[static_cast<size_t>(family.currentPresetRow)] = family.editBufferPreset;
+            finishOperation();
+            emitRows(0, family.valuesPerChannel - 1);
+            emitRows(family.currentPresetRow, family.currentPresetRow);
+            return;
         }
-        else if (preset < family.presetCount)
+        if (preset < family.presetCount)
         {
             auto& p = presets[static_cast<size_t>(preset)];
             p.values = values;

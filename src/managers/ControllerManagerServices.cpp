@@ -31,7 +31,7 @@ int ControllerManagerSession::getCabinetListCount() const
 
 bool ControllerManagerSession::isGuestMode() const
 {
-    return controller.guestMode.load();
+    return controller.isGuestMode();
 }
 
 void ControllerManagerSession::setUserImpulseFolder(const juce::File& folder)

@@ -138,6 +138,12 @@ void USBThread::sendName(int preset, const juce::String& name, int count)
     wake();
 }
 
+bool USBThread::isNamePending() const
+{
+    std::lock_guard<std::mutex> guard(requestLock);
+    return nameRequest.pending;
+}
+
 void USBThread::writeSerialNumber(const juce::String& serial)
 {
     if (stopRequested.load())

@@ -62,6 +62,9 @@ public:
 
     /** The name in upper case as `count` characters (at most 32; 0 past its end). */
     void sendName(int preset, const juce::String& name, int count);
+    /** A name queued with sendName has not gone out yet. A pass sends waiting messages before
+        names: a command that must follow a name waits for this to turn false. */
+    bool isNamePending() const;
 
     void writeSerialNumber(const juce::String& serial);
 

@@ -272,7 +272,12 @@ UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
     acknowledge();
     unit.presetNamesChanged.store(true);
 
-    const bool listEnds = preset == lastPreset && (! r.singleChannel || unit.getUnitPresetName(0).isNotEmpty());
+    // A single-channel unit's list ends with its last preset once preset 0's report has come,
+    // so that the name of the last slot alone (after a save to it) completes nothing. An erased
+    // slot 0 has an empty name and still counts as having come.
+    if (preset == 0)
+        firstPresetNameReceived = true;
+    const bool listEnds = preset == lastPreset && (! r.singleChannel || firstPresetNameReceived);
     if (listEnds)
     {
         unit.namesComplete.store(true);

@@ -74,5 +74,6 @@ private:
     ParameterSink* writer;
     Poster poster;
     Clock clock;
+    bool firstPresetNameReceived = false;
 };
 } // namespace zavori

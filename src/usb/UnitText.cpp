@@ -9,4 +9,16 @@ juce::String unitBytesToText(const std::uint8_t* bytes, int maxLength)
         text += juce::String::charToString(static_cast<juce::juce_wchar>(bytes[i]));
     return text;
 }
+juce::String unitPresetText(const juce::String& name)
+{
+    constexpr int unitNameLength = 32;
+    juce::String text;
+    for (auto c : name.toUpperCase())
+    {
+        if (text.length() == unitNameLength)
+            break;
+        text += juce::String::charToString(c > 0xFF ? juce::juce_wchar('?') : c);
+    }
+    return text;
+}
 } // namespace zavori

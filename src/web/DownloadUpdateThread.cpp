@@ -4,6 +4,9 @@
 
 #include <juce_events/juce_events.h>
 
+#include <utility>
+#include <vector>
+
 namespace zavori
 {
 // Outlives the thread: a message box posted just before the thread goes still finds its handler.
@@ -102,35 +105,75 @@ void DownloadUpdateThread::setFirmwareItemVersion(int index, const juce::String&
     firmwareItems[(size_t) juce::jlimit(0, 1, index)].version = version;
 }
 
+bool DownloadUpdateThread::anyRequest() const noexcept
+{
+    for (auto* request : { &programCheckRequested, &firmwareCheckRequested, &cabinetCheckRequested,
+                           &programDownloadRequested, &firmwareDownloadRequested, &cabinetDownloadRequested })
+        if (request->load() != 0)
+            return true;
+    return false;
+}
+
+void DownloadUpdateThread::startRun()
+{
+    const juce::ScopedLock sl(runLock);
+    if (runOpen)
+        return; // the run looks at the requests once more before it ends
+    // A run that has just ended may still be leaving its thread.
+    if (! waitForThreadToExit(5000))
+    {
+        programLog.logPrintf("The update thread has not ended after 5000 ms: the requests wait for the next start");
+        return;
+    }
+    runOpen = true;
+    startThread();
+}
+
 void DownloadUpdateThread::run()
 {
-    // Each job checks nothing but its own work; between jobs an exit request (shutdown) ends
-    // the run early, and then nobody is told: the listeners are being torn down.
-    auto job = [this](std::atomic<bool>& requested, auto&& work) {
-        if (requested.load() && ! threadShouldExit())
-            work();
-    };
-
-    job(programCheckRequested,  [this] { checkProgramUpdate(); });
-    job(firmwareCheckRequested, [this] { checkFirmwareUpdate(); });
-    job(cabinetCheckRequested,  [this] { checkCabinetList(); });
-    job(programDownloadRequested, [this] { downloadProgram(); });
-    job(firmwareDownloadRequested, [this] {
-        for (int i = 0; i < getFirmwareFileCount() && ! threadShouldExit(); ++i)
-            downloadFirmwareFile(i);
-    });
-    job(cabinetDownloadRequested, [this] { downloadCabinets(); });
-
-    if (! threadShouldExit())
     {
-        listeners.callLastFirst([](Listener& listener) { listener.downloadUpdateFinished(); });
+        // Also when the thread was started without startRun.
+        const juce::ScopedLock sl(runLock);
+        runOpen = true;
     }
+    for (;;)
+    {
+        // Each job checks nothing but its own work; between jobs an exit request (shutdown)
+        // ends the run early, and then nobody is told: the listeners are being torn down. A job
+        // notes how many requests it carried out, so that one made meanwhile stays for the next
+        // round.
+        std::vector<std::pair<std::atomic<int>*, int>> served;
+        auto job = [&](std::atomic<int>& requested, auto&& work) {
+            const int seen = requested.load();
+            if (seen != 0 && ! threadShouldExit())
+            {
+                work();
+                served.emplace_back(&requested, seen);
+            }
+        };
 
-    programCheckRequested.store(false);
-    firmwareCheckRequested.store(false);
-    cabinetCheckRequested.store(false);
-    programDownloadRequested.store(false);
-    firmwareDownloadRequested.store(false);
-    cabinetDownloadRequested.store(false);
+        job(programCheckRequested,  [this] { checkProgramUpdate(); });
+        job(firmwareCheckRequested, [this] { checkFirmwareUpdate(); });
+        job(cabinetCheckRequested,  [this] { checkCabinetList(); });
+        job(programDownloadRequested, [this] { downloadProgram(); });
+        job(firmwareDownloadRequested, [this] {
+            for (int i = 0; i < getFirmwareFileCount() && ! threadShouldExit(); ++i)
+                downloadFirmwareFile(i);
+        });
+        job(cabinetDownloadRequested, [this] { downloadCabinets(); });
+
+        if (! threadShouldExit())
+            listeners.callLastFirst([](Listener& listener) { listener.downloadUpdateFinished(); });
+
+        for (auto& [requested, seen] : served)
+            requested->compare_exchange_strong(seen, 0);
+
+        const juce::ScopedLock sl(runLock);
+        if (threadShouldExit() || ! anyRequest())
+        {
+            runOpen = false;
+            return;
+        }
+    }
 }
 } // namespace zavori

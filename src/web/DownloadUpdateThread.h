@@ -15,10 +15,13 @@
 
 namespace zavori
 {
-/** The client of the maker's update service. A caller sets request flags, then starts the
-    thread; one run carries out, in this order, the program check, the firmware check, the
-    cabinet check, the program download, the firmware downloads and the cabinet download (each
-    only when requested), tells the listeners (last registered first) and clears the requests.
+/** The client of the maker's update service. A caller makes its requests, then calls startRun;
+    one run carries out, in this order, the program check, the firmware check, the cabinet
+    check, the program download, the firmware downloads and the cabinet download (each only when
+    requested), tells the listeners (last registered first) and clears the requests it carried
+    out. A request made while a run is under way is never lost: the run goes round once more for
+    it (and tells the listeners again), or, when the run was already ending, startRun starts the
+    next one.
 
     Thread rules: requests, start, the listener registry, the alert handler and the item reads
     are for other threads; run() and every job execute on this thread and touch the host only
@@ -75,13 +78,18 @@ public:
     explicit DownloadUpdateThread(Host& host);
     ~DownloadUpdateThread() override;
 
-    void requestProgramUpdateCheck()  { programCheckRequested.store(true); }
-    void requestFirmwareUpdateCheck() { firmwareCheckRequested.store(true); }
-    void requestCabinetListCheck()    { cabinetCheckRequested.store(true); }
-    void requestProgramDownload()     { programDownloadRequested.store(true); }
-    void requestFirmwareDownload()    { firmwareDownloadRequested.store(true); }
-    void requestCabinetDownload()     { cabinetDownloadRequested.store(true); }
-    bool isCabinetDownloadRequested() const noexcept { return cabinetDownloadRequested.load(); }
+    void requestProgramUpdateCheck()  { ++programCheckRequested; }
+    void requestFirmwareUpdateCheck() { ++firmwareCheckRequested; }
+    void requestCabinetListCheck()    { ++cabinetCheckRequested; }
+    void requestProgramDownload()     { ++programDownloadRequested; }
+    void requestFirmwareDownload()    { ++firmwareDownloadRequested; }
+    void requestCabinetDownload()     { ++cabinetDownloadRequested; }
+    /** A cabinet download was asked for and no run has finished it yet. */
+    bool isCabinetDownloadRequested() const noexcept { return cabinetDownloadRequested.load() != 0; }
+
+    /** Carries out the requests made so far: starts a run, or has the run under way look at the
+        requests once more before it ends. Any thread. */
+    void startRun();
 
     /** 2 for the two-file models (device types 1, 2, 6), else 1. */
     int getFirmwareFileCount();
@@ -151,12 +159,19 @@ private:
     UpdateItem programItem;
     std::array<UpdateItem, 2> firmwareItems;
 
-    std::atomic<bool> programCheckRequested { false };
-    std::atomic<bool> firmwareCheckRequested { false };
-    std::atomic<bool> cabinetCheckRequested { false };
-    std::atomic<bool> programDownloadRequested { false };
-    std::atomic<bool> firmwareDownloadRequested { false };
-    std::atomic<bool> cabinetDownloadRequested { false };
+    // How many times each job was asked for since a run last carried it out.
+    std::atomic<int> programCheckRequested { 0 };
+    std::atomic<int> firmwareCheckRequested { 0 };
+    std::atomic<int> cabinetCheckRequested { 0 };
+    std::atomic<int> programDownloadRequested { 0 };
+    std::atomic<int> firmwareDownloadRequested { 0 };
+    std::atomic<int> cabinetDownloadRequested { 0 };
+    bool anyRequest() const noexcept;
+
+    // Whether a run is under way, changed under runLock: by startRun, and by the run as it ends
+    // after a last look at the requests.
+    juce::CriticalSection runLock;
+    bool runOpen = false;
 
     LockedListenerList<Listener> listeners;
 

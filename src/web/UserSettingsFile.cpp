@@ -301,6 +301,48 @@ int UserSettingsFile::forgetRememberedAccount()
     return eFileWriteError;
 }
 
+int UserSettingsFile::rememberSignedInAccount(const juce::String& login, const juce::String& plainPassword)
+{
+    std::unique_ptr<juce::XmlElement> root;
+    openDocument(root, Reader::save);
+    if (root == nullptr)
+        root = std::make_unique<juce::XmlElement>("UsersInfo");
+
+    const auto storedPassword = scramblePassword(plainPassword, passwordKey);
+    for (auto* user = childNamed(*root, "DefaultUser"); user != nullptr; user = childNamed(*root, "DefaultUser"))
+        root->removeChildElement(user, true);
+    auto* defaultUser = root->createNewChildElement("DefaultUser");
+    defaultUser->setAttribute("Email", login);
+    defaultUser->setAttribute("Password", storedPassword);
+
+    auto* forms = childNamed(*root, "UsersForm");
+    if (forms == nullptr)
+        forms = root->createNewChildElement("UsersForm");
+    bool known = false;
+    for (auto* child : forms->getChildIterator())
+        known = known || (child->hasAttribute("Login") && child->getStringAttribute("Login") == login);
+    if (! known)
+    {
+        auto* form = forms->createNewChildElement("UserForm");
+        form->setAttribute("ID", forms->getNumChildElements() - 1);
+        form->setAttribute("Login", login);
+        for (auto* field : { "FirstName", "LastName", "BirthDay", "BirthMonth", "BirthYear", "Country" })
+            form->setAttribute(field, juce::String());
+    }
+
+    const auto text = encipherDocument(renderDocument(*root), identity.getMachineKey(0));
+    if (! replaceFileWithPrivateData(file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    {
+        programLog.logPrintf("saveCurrentUser Error: eFileWriteError");
+        return eFileWriteError;
+    }
+    defaultLogin = login;
+    defaultPassword = storedPassword;
+    defaultUserMode = rememberSaved;
+    currentUser.reset();
+    return selectUser(login, storedPassword);
+}
+
 int UserSettingsFile::saveUserRecord(const AccountForm& form)
 {
     return saveCurrentUser(form.login, form.password, form.firstName, form.lastName,

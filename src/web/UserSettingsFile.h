@@ -83,6 +83,12 @@ public:
         everything else: eFileWritten, eNoDefaultUser when there was none, eFileNotFound when no
         file opens, eFileWriteError. */
     int forgetRememberedAccount();
+    /** After a sign-in with a typed account: the account becomes the remembered one (login and
+        scrambled password) and the current user. Its form in the file is kept; an account the
+        file does not know yet gets a form with its login and empty names and birth date, which
+        the account form fills in later. eUserSelected, or the status of what failed
+        (eFileWriteError, or selectUser's). */
+    int rememberSignedInAccount(const juce::String& login, const juce::String& plainPassword);
     int saveCurrentUser(const juce::String& login, const juce::String& plainPassword,
                         const juce::String& firstName, const juce::String& lastName,
                         const juce::String& birthDay, const juce::String& birthMonth,

@@ -19,6 +19,19 @@ juce::AttributedString tooltipText(const juce::String& text, const juce::Font& f
 }
 } // namespace
 
+CorvaneLookAndFeel::CorvaneLookAndFeel()
+{
+    setColour(juce::PopupMenu::backgroundColourId, juce::Colour(panelColour));
+    setColour(juce::PopupMenu::textColourId, juce::Colour(panelTextColour));
+    setColour(juce::PopupMenu::headerTextColourId, juce::Colour(0xffa0a2a8));
+    setColour(juce::PopupMenu::highlightedBackgroundColourId, juce::Colour(highlightColour));
+    setColour(juce::PopupMenu::highlightedTextColourId, juce::Colours::white);
+    // The pages give their tooltips this white smoke too; the outline sets it off the face.
+    setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xb4f5f5f5));
+    setColour(juce::TooltipWindow::textColourId, juce::Colour(0xff1e1f22));
+    setColour(juce::TooltipWindow::outlineColourId, juce::Colour(panelOutlineColour));
+}
+
 CorvaneLookAndFeel& CorvaneLookAndFeel::getInstance()
 {
     static CorvaneLookAndFeel instance;
@@ -301,14 +314,28 @@ void CorvaneLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& 
         goUpButton->setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffd3d3d3));
     }
 
+    // The browsers of the pages show no file name. A save chooser is the framework's own browser
+    // where the desktop offers none (no zenity or kdialog installed): there the new file's name
+    // is typed into the name box under the list.
+    const bool namesANewFile = filenameBox != nullptr && browser.isSaveMode();
+    const int nameRowHeight = namesANewFile ? controlHeight + scaled(8) : 0;
+
     if (auto* listComponent = dynamic_cast<juce::Component*>(list))
     {
         const int listY = y + controlHeight + scaled(4);
-        listComponent->setBounds(margin, listY, w, browser.getHeight() - listY);
+        listComponent->setBounds(margin, listY, w, browser.getHeight() - listY - nameRowHeight);
     }
 
     if (filenameBox != nullptr)
-        filenameBox->setVisible(false);
+    {
+        filenameBox->setVisible(namesANewFile);
+        if (namesANewFile)
+        {
+            const int labelWidth = scaled(50);
+            filenameBox->setBounds(margin + labelWidth, browser.getHeight() - controlHeight - scaled(4), w - labelWidth,
+                                   controlHeight);
+        }
+    }
 }
 
 //==============================================================================
@@ -418,6 +445,51 @@ void CorvaneLookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, boo
         idealHeight = juce::roundToInt(font.getHeight() * 1.3f);
     }
     idealWidth = font.getStringWidth(text) + idealHeight * 2 + 10;
+}
+
+juce::Font CorvaneLookAndFeel::getPopupMenuFont()
+{
+    return makeResourceFont(regularFace, 17.0f);
+}
+
+void CorvaneLookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int width, int height)
+{
+    g.fillAll(findColour(juce::PopupMenu::backgroundColourId));
+    g.setColour(juce::Colour(panelOutlineColour));
+    g.drawRect(0, 0, width, height, 1);
+}
+
+//==============================================================================
+juce::Font CorvaneLookAndFeel::getMenuBarFont(juce::MenuBarComponent& bar, int, const juce::String&)
+{
+    return makeResourceFont(regularFace, (float) bar.getHeight() * 0.6f);
+}
+
+void CorvaneLookAndFeel::drawMenuBarBackground(juce::Graphics& g, int width, int height, bool, juce::MenuBarComponent&)
+{
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff34353a), 0.0f, 0.0f, juce::Colour(0xff222327), 0.0f,
+                                           (float) height, false));
+    g.fillAll();
+    g.setColour(juce::Colour(0xff111214));
+    g.fillRect(0, height - 1, width, 1);
+}
+
+void CorvaneLookAndFeel::drawMenuBarItem(juce::Graphics& g, int width, int height, int itemIndex,
+                                         const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen, bool,
+                                         juce::MenuBarComponent& bar)
+{
+    if (! bar.isEnabled())
+        g.setColour(juce::Colour(panelTextColour).withMultipliedAlpha(0.5f));
+    else if (isMenuOpen || isMouseOverItem)
+    {
+        g.fillAll(juce::Colour(highlightColour));
+        g.setColour(juce::Colours::white);
+    }
+    else
+        g.setColour(juce::Colour(panelTextColour));
+
+    g.setFont(getMenuBarFont(bar, itemIndex, itemText));
+    g.drawFittedText(itemText, 0, 0, width, height, juce::Justification::centred, 1);
 }
 
 //==============================================================================

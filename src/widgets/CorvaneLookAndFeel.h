@@ -5,8 +5,9 @@
 namespace zavori
 {
 /** The program's one look-and-feel. Every page and the main component draw their standard widgets
-    through it; it changes eighteen drawing and layout operations of the V3 look and keeps the rest,
-    the default colours included. Some operations pick a special look by the name of the component
+    through it; it changes eighteen drawing and layout operations of the V3 look, gives the popup
+    menus, the menu bar and the tooltips the program's dark face, and keeps the rest of the base
+    class, its other default colours included. Some operations pick a special look by the name of the component
     ("Search Field", "device preset list", "Don't Show again") or of its parent ("Setup Component").
     Message thread only. */
 class CorvaneLookAndFeel : public juce::LookAndFeel_V3
@@ -15,7 +16,10 @@ public:
     /** The process-wide instance, created on first use and destroyed at exit. */
     static CorvaneLookAndFeel& getInstance();
 
-    CorvaneLookAndFeel() = default;
+    /** Sets the colours of the parts that the base class would draw light and plain: the popup
+        menus, the menu bar and the tooltips take the program's dark face, its typeface and its
+        purple highlight. */
+    CorvaneLookAndFeel();
 
     /** The window-scale factor; 0 until the main component first sets it. Design sizes of the
         tooltips, toggle buttons, setup combo boxes, rotary pointers and file browser follow it. */
@@ -68,6 +72,19 @@ public:
     juce::Rectangle<int> getTooltipBounds(const juce::String& tipText, juce::Point<int> screenPos,
                                           juce::Rectangle<int> parentArea) override;
     void drawTooltip(juce::Graphics&, const juce::String& text, int width, int height) override;
+
+    // The program's face on what the eighteen operations above leave to the base class.
+    juce::Font getPopupMenuFont() override;
+    void drawPopupMenuBackground(juce::Graphics&, int width, int height) override;
+    juce::Font getMenuBarFont(juce::MenuBarComponent&, int itemIndex, const juce::String& itemText) override;
+    void drawMenuBarBackground(juce::Graphics&, int width, int height, bool isMouseOverBar,
+                               juce::MenuBarComponent&) override;
+    void drawMenuBarItem(juce::Graphics&, int width, int height, int itemIndex, const juce::String& itemText,
+                         bool isMouseOverItem, bool isMenuOpen, bool isMouseOverBar, juce::MenuBarComponent&) override;
+
+    /** The colours of that face. */
+    static constexpr juce::uint32 panelColour = 0xff26272b, panelOutlineColour = 0xff4a4c52,
+                                  panelTextColour = 0xfff5f5f5, highlightColour = 0xff411385;
 
 private:
     float toggleButtonFontSize(const juce::ToggleButton& button) const;

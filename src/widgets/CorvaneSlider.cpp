@@ -69,6 +69,15 @@ void CorvaneSlider::mouseDown(const juce::MouseEvent& e)
         setValue(resetValue, juce::sendNotificationSync);
 }
 
+void CorvaneSlider::mouseUp(const juce::MouseEvent& e)
+{
+    juce::Slider::mouseUp(e);
+    // Desktops often keep Alt-clicks for moving windows: a Ctrl-click (a click, not a Ctrl-drag,
+    // which moves the knob finely) resets too.
+    if (e.mods.isCommandDown() && ! e.mods.isAltDown() && ! e.mouseWasDraggedSinceMouseDown())
+        setValue(resetValue, juce::sendNotificationSync);
+}
+
 void CorvaneSlider::mouseDrag(const juce::MouseEvent& e)
 {
     if (! e.mods.isAltDown())

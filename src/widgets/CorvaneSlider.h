@@ -7,7 +7,8 @@ namespace zavori
 /** The knob or fader that edits one unit parameter. Its value box shows only while it matters:
     pointer over the slider or the box, the box being edited, or held after an outside change
     (the owning page counts holdCounter down on its timer: above 0 decrement; at 0, or below 0
-    while the box shows, call setValueBoxHeld(false)). Alt-click returns to resetValue; the wheel
+    while the box shows, call setValueBoxHeld(false)). Alt-click returns to resetValue, and so does
+    a Ctrl-click (Cmd on a Mac), for the desktops that take Alt-clicks for themselves; the wheel
     moves by one interval. Values are shown with a unit suffix, decimals, "OFF" at zero, a pan
     position with "L"/"R", or through a table of 128 display values, and typed text is read back
     by the same rules. Message thread only. */
@@ -46,6 +47,7 @@ public:
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseDown(const juce::MouseEvent&) override;
     void mouseDrag(const juce::MouseEvent&) override;
+    void mouseUp(const juce::MouseEvent&) override;
     void mouseDoubleClick(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     double getValueFromText(const juce::String& text) override;

@@ -7,6 +7,25 @@
 
 namespace zavori
 {
+namespace
+{
+/** The width of the widest text the slider shows over its range, in that font. */
+float widestValueText(juce::Slider& slider, const juce::Font& font)
+{
+    const double interval = slider.getInterval();
+    const double span = slider.getMaximum() - slider.getMinimum();
+    juce::Array<double> values { slider.getMinimum(), slider.getMaximum() };
+    // Display tables and decimals need not be widest at the ends; a few hundred steps are cheap.
+    if (interval > 0.0 && span / interval <= 400.0)
+        for (double v = slider.getMinimum(); v <= slider.getMaximum(); v += interval)
+            values.add(v);
+    float widest = 0.0f;
+    for (double v : values)
+        widest = juce::jmax(widest, font.getStringWidthFloat(slider.getTextFromValue(v)));
+    return widest;
+}
+} // namespace
+
 void ResizableEditor::setScaledBounds(juce::Component* component, int x, int y, int w, int h) const
 {
     if (component != nullptr)
@@ -64,6 +83,9 @@ void ResizableEditor::setScaledBoundsWithFont(juce::Label* label, int x, int y, 
         return;
     setScaledBounds(label, x, y, w, h);
     label->setFont(label->getFont().withHeight((float) fontHeight * scale));
+    // The label's own margin (the framework's 1 and 5 pixels) follows the page's size like the
+    // text does; unscaled it would take a small page's text room away.
+    label->setBorderSize({ scaled(1), scaled(5), scaled(1), scaled(5) });
 }
 
 void ResizableEditor::setScaledBoundsForVUMeter(CorvaneVUMeter* meter, int x, int y, int w, int h) const
@@ -84,7 +106,16 @@ void ResizableEditor::setScaledBoundsForSlider(juce::Slider* slider, int x, int 
     if (auto* box = findSliderValueBox(*slider))
     {
         box->setTopLeftPosition(box->getX(), scaled(boxY));
-        box->setFont(box->getFont().withHeight((float) fontHeight * scale));
+        box->setBorderSize({ 0, scaled(2), 0, scaled(2) });
+        // The font gets smaller where the widest value of the range, or the font's own height,
+        // would not fit the box: a squeezed or cut value ("-/5dB", "-8...") reads as another one.
+        const auto room = box->getBorderSize().subtractedFrom(box->getLocalBounds());
+        auto font = box->getFont().withHeight(juce::jmin((float) fontHeight * scale, (float) room.getHeight()));
+        const float widest = widestValueText(*slider, font);
+        if (widest > (float) room.getWidth())
+            font = font.withHeight(font.getHeight() * (float) room.getWidth() / widest);
+        box->setFont(font);
+        box->setMinimumHorizontalScale(1.0f);
     }
 }
 

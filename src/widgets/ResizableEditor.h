@@ -33,12 +33,13 @@ public:
     void setScaledBoundsForImagesButton(CorvaneImagesButton* button, int x, int y) const;
     /** Sized by one animation frame times factor. */
     void setScaledBoundsForAnimButton(CorvaneAnimButton* button, int x, int y, float factor) const;
-    /** Also sets the label's font height to fontHeight * scale. */
+    /** Also sets the label's font height to fontHeight * scale, and scales its margin. */
     void setScaledBoundsWithFont(juce::Label* label, int x, int y, int w, int h, int fontHeight) const;
     /** Also hands the meter the scale for its LED spacing and sizes. */
     void setScaledBoundsForVUMeter(CorvaneVUMeter* meter, int x, int y, int w, int h) const;
     /** Places the slider, gives it a value box below of boxWidth x boxHeight (scaled), then moves
-        the box to the scaled boxY inside the slider with a font of fontHeight * scale. */
+        the box to the scaled boxY inside the slider with a font of fontHeight * scale, or smaller
+        where the widest value of the slider's range would not fit the box. */
     void setScaledBoundsForSlider(juce::Slider* slider, int x, int y, int w, int h,
                                   int boxWidth, int boxHeight, int boxY, int fontHeight) const;
     /** Also applies a font of fontHeight * scale to all the text; with a picture, the scroll bars

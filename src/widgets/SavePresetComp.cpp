@@ -166,7 +166,8 @@ void SavePresetComp::resized()
     setScaledBoundsForDrawableButton(&cancelButton, 12, 180, 1.0f);
     setScaledBoundsForDrawableButton(&okButton, 132, 180, 1.0f);
     setScaledBoundsForDrawableButton(&targetButton, 36, 56, 1.0f);
-    setScaledBounds(&saveLabel, 20, 34, 144, 26);
+    setScaledBounds(&saveLabel, 6, 34, 168, 26);
+    saveLabel.setBorderSize({ 0, scaled(2), 0, scaled(2) });
     setScaledBounds(&slotBox, 22, 86, 136, 20);
     setScaledBounds(&renameLabel, 22, 120, 136, 20);
     setScaledBounds(&nameEditor, 18, 142, 144, 20);

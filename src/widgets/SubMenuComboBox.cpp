@@ -4,6 +4,24 @@
 
 namespace zavori
 {
+namespace
+{
+/** Gives every sub-menu of `menu` that was copied from `folderMenu` (the copies share its file
+    lists) the folder menu's current items. */
+void refreshFolderMenuCopies(CorvPopupMenu& menu, const CorvPopupMenu& folderMenu)
+{
+    for (auto& item : menu.items)
+    {
+        if (item.subMenu == nullptr || item.isFolder())
+            continue;
+        if (item.subMenu->filePaths != nullptr && item.subMenu->filePaths == folderMenu.filePaths)
+            *item.subMenu = folderMenu;
+        else
+            refreshFolderMenuCopies(*item.subMenu, folderMenu);
+    }
+}
+} // namespace
+
 SubMenuComboBox::SubMenuComboBox(const juce::String& name) : juce::ComboBox(name)
 {
 }
@@ -76,7 +94,12 @@ void SubMenuComboBox::showPopup()
 void SubMenuComboBox::mouseDown(const juce::MouseEvent& e)
 {
     if (folderMenu != nullptr)
+    {
         folderMenu->fillFromFolder(folder, currentFile, hasExtraItem, juce::File(), extraItemText, extraItemId);
+        // The popup shows the copy the page made at its last rebuild: it lists the folder as it
+        // is now, or its file ids would name other files than the refilled lists hold.
+        refreshFolderMenuCopies(menu, *folderMenu);
+    }
     juce::ComboBox::mouseDown(e);
 }
 

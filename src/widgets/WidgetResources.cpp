@@ -91,4 +91,13 @@ juce::Font makeResourceFont(const char* name, float height)
         return juce::Font(typeface).withHeight(height);
     return juce::Font(height);
 }
+
+juce::Image imageWithAlphaScaled(const juce::Image& picture, float factor)
+{
+    if (! picture.isValid())
+        return {};
+    auto copy = picture.createCopy().convertedToFormat(juce::Image::ARGB);
+    copy.multiplyAllAlphas(factor);
+    return copy;
+}
 } // namespace zavori

@@ -18,6 +18,10 @@ juce::Image loadResourceImage(const char* name);
     buttons keep working. A missing picture is logged once. */
 juce::Image loadResourceImageOrStandIn(const char* name, int width, int height, const juce::String& text = {});
 
+/** A copy of the picture with every alpha multiplied by factor (a button's "over" picture made
+    from its normal one); a null image for a null picture. */
+juce::Image imageWithAlphaScaled(const juce::Image& picture, float factor);
+
 /** The embedded typeface of that name ("corvane_sans_0" regular, "corvane_sans_1" bold, ...), or
     nullptr when it is missing or cannot be read. Decoded once and kept for the run. */
 juce::Typeface::Ptr loadResourceTypeface(const char* name);

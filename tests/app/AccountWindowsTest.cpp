@@ -112,7 +112,7 @@ TEST_F(DialogTest, SignInWithoutAKnownAccountIsRefusedWithoutAsking)
 
     window.showCentredOver(nullptr);
     window.enterModalState(true, nullptr, false);
-    EXPECT_TRUE(runMessageLoopUntil([&] { return window.getLoginEditor().hasKeyboardFocus(false); }, 5000));
+    EXPECT_TRUE(waitForKeyboardFocus(window.getLoginEditor()));
 
     for (const char* typed : { "player@example.com", "" })
     {

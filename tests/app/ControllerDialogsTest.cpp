@@ -1,6 +1,7 @@
 // The dialogs over the real controller: sign-in against the local server, the update window with
 // an emulated Halvo, and the backup-and-migrate window with an emulated Pelka.
 
+#include "AssembledProgram.h"
 #include "app/BackupAndMigrateStep1Window.h"
 #include "app/ControllerDialogHost.h"
 #include "app/MarkettaLoginWindow.h"
@@ -74,7 +75,7 @@ protected:
         auto* controller = MainTraitement::createInstance();
         if (model.has_value())
         {
-            emulated = emulators->addUnit(*model, "0A1B2C3D", EmulatorSettings());
+            emulated = emulators->addUnit(*model, "0A1B2C3D", test::AssembledProgram::unitSettings());
             controller->getTransport().addBackend(emulators);
         }
         host = std::make_unique<ShellSideHost>(*controller);
@@ -111,8 +112,11 @@ TEST_F(ControllerDialogsTest, SignInAgainstTheStoreService)
     {
         const char* answer; // nullptr: nothing listens
         bool signedIn;
+        const char* error;
     };
-    for (const auto& c : { Case { "true", true }, Case { "false", false }, Case { nullptr, false } })
+    for (const auto& c : { Case { "true", true, "" }, Case { "false", false, MarkettaLoginWindow::wrongLoginText },
+                           Case { "<html>busy</html>", false, MarkettaLoginWindow::serverErrorText },
+                           Case { nullptr, false, MarkettaLoginWindow::noServerText } })
     {
         SCOPED_TRACE(c.answer != nullptr ? c.answer : "no server");
         if (c.answer != nullptr)
@@ -128,7 +132,7 @@ TEST_F(ControllerDialogsTest, SignInAgainstTheStoreService)
 
         EXPECT_EQ(result, c.signedIn ? std::optional<int>(1) : std::nullopt);
         EXPECT_EQ(isLoggedIn.load(), c.signedIn);
-        EXPECT_EQ(window.getErrorLabel().getText(), c.signedIn ? "" : MarkettaLoginWindow::wrongLoginText);
+        EXPECT_EQ(window.getErrorLabel().getText(), c.error);
         EXPECT_EQ(accountPassword.get(), c.signedIn ? " pw " : "");
         EXPECT_EQ(controller.accountForm.password, c.signedIn ? " pw " : "");
         EXPECT_EQ(accountPasswordRsa.isEmpty(), ! c.signedIn);

@@ -48,6 +48,21 @@ inline std::optional<int> runModally(juce::Component& dialog, const std::functio
     return std::nullopt;
 }
 
+/** Waits until the component has the keyboard focus. A component holds it only while its window
+    is the display's focused window, and every test process on the display shares that one focus:
+    the window manager may leave a new window unfocused while another process's window has the
+    focus (and the window's own request at its modal start comes before it is mapped). So the
+    window takes the focus whenever it lacks it, as the user's click on it would give it; which
+    child then gets the keyboard focus is the dialog's own choice. */
+inline bool waitForKeyboardFocus(juce::Component& component, int timeoutMs = 5000)
+{
+    return runMessageLoopUntil([&] {
+        if (auto* peer = component.getPeer(); peer != nullptr && ! peer->isFocused())
+            peer->grabFocus();
+        return component.hasKeyboardFocus(false);
+    }, timeoutMs);
+}
+
 /** Runs the message loop for a while (to let posted work that should do nothing happen). */
 inline void settle(int milliseconds = 100)
 {

@@ -45,6 +45,13 @@ public:
     }
     bool isAccountLoggedIn() override { return loggedIn; }
     void acceptStorePassword(const juce::String& password) override { acceptedPasswords.add(password); }
+    int signInAccount(const juce::String& login, const juce::String& password) override
+    {
+        const int result = verifyStoreAccount(login, password);
+        if (result == 3)
+            accountLogin = login;
+        return result;
+    }
 
     DownloadUpdateThread& getDownloadUpdateThread() override { return updateThread; }
     InternetInfosThread& getInternetInfosThread() override { return storeInformationThread; }

@@ -25,6 +25,39 @@ bool received(const EmulatedUnit& unit, std::initializer_list<int> bytes)
     return false;
 }
 
+/** A press and release of the left button at the centre of the menu bar's item `index`, through
+    the window's peer as the desktop delivers it. */
+void clickMenuBarItem(juce::DocumentWindow& window, int index)
+{
+    auto* bar = window.getMenuBarComponent();
+    ASSERT_NE(bar, nullptr);
+    auto* item = bar->getChildComponent(index);
+    ASSERT_NE(item, nullptr);
+    auto* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto inWindow = window.getLocalPoint(bar, item->getBounds().getCentre()).toFloat();
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(window.localPointToGlobal(inWindow));
+    for (bool down : { true, false })
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inWindow,
+                               down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
+}
+
+/** Runs the message loop until what is queued now, and what that queues in turn, has run. */
+void runQueuedMessages()
+{
+    bool done = false;
+    juce::MessageManager::callAsync([&done] { juce::MessageManager::callAsync([&done] { done = true; }); });
+    runMessageLoopUntil([&done] { return done; }, 3000);
+}
+
+bool aMenuIsOpen()
+{
+    auto* modal = juce::Component::getCurrentlyModalComponent();
+    return modal != nullptr && modal->getName() == "menu";
+}
+
 const juce::KeyPress pageUp(juce::KeyPress::pageUpKey);
 const juce::KeyPress pageDown(juce::KeyPress::pageDownKey);
 } // namespace
@@ -99,6 +132,29 @@ TEST(Menus, DeviceMenuListsTheUnitsAndTicksTheSelectedOne)
     shell.controller().getShellFlags().cabinetInstallMode = 0;
     shell.main().menuItemSelected(3, MainComponent::deviceMenu);
     EXPECT_EQ(shell.controller().getUnitState().getUnitSerial(), halvo->getSerial());
+}
+
+TEST(Menus, DeviceMenuWithoutAUnitSaysSoAndTheMenuBarKeepsWorking)
+{
+    RunningShell shell;
+    ASSERT_TRUE(shell.waitForIdleText("Waiting for connection..."));
+
+    const auto menu = shell.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
+    juce::PopupMenu::MenuItemIterator it(menu);
+    ASSERT_TRUE(it.next());
+    EXPECT_EQ(it.getItem().text, "No unit connected");
+    EXPECT_FALSE(it.getItem().isEnabled);
+    EXPECT_FALSE(it.next());
+
+    // Clicked in the menu bar, the Device menu opens; afterwards so does the File menu.
+    for (int index : { (int) MainComponent::deviceMenu, (int) MainComponent::fileMenu })
+    {
+        clickMenuBarItem(shell.window(), index);
+        EXPECT_TRUE(runMessageLoopUntil(aMenuIsOpen, 3000)) << index;
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE(runMessageLoopUntil([] { return ! aMenuIsOpen(); }, 3000));
+        runQueuedMessages(); // the bar hears that its menu closed
+    }
 }
 
 TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoader)

@@ -192,7 +192,7 @@ TEST_F(DialogTest, ModalStateFocusesTheFirstFocusableChild)
         box->showCentredOver(nullptr);
         box->enterModalState(true, nullptr, false);
         juce::Component* expected = c.editor ? static_cast<juce::Component*>(box->mTextEditor.get()) : box->mLeftButton.get();
-        EXPECT_TRUE(runMessageLoopUntil([&] { return expected->hasKeyboardFocus(false); }, 5000)) << c.expected;
+        EXPECT_TRUE(waitForKeyboardFocus(*expected)) << c.expected;
         box->exitModalState(0);
         settle(20);
     }
@@ -220,7 +220,7 @@ TEST_F(DialogTest, YesNoWindowsHaveNoKeysAndTheirOwnButtonRows)
                                                                      "No", "Yes");
             EXPECT_EQ(window->mLeftButton->getBounds(), c.left);
             EXPECT_EQ(window->mRightButton->getBounds(), c.right);
-            EXPECT_EQ(window->mMessageLabel->getBounds(), juce::Rectangle<int>(30, 48, 550, 160));
+            EXPECT_EQ(window->mMessageLabel->getBounds(), juce::Rectangle<int>(30, 48, 550, 214));
             EXPECT_EQ(window->mLeftButton->findColour(juce::TextButton::buttonColourId), juce::Colour(0xFF411385));
             for (auto* button : { window->mLeftButton.get(), window->mRightButton.get() })
             {

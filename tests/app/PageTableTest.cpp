@@ -75,3 +75,19 @@ TEST(PageTable, PlaceholderFollowsTheWindowScale)
     EXPECT_EQ(page->getHeight(), 400);
 }
 } // namespace zavori
+
+namespace zavori
+{
+TEST(PageTable, PlaceholderSaysInPlainWordsWhatIsMissing)
+{
+    FixedWidgetEnvironment env;
+    ScopedWidgetEnvironment installed(env);
+
+    PlaceholderPage page("ZTImpulseManager", "Memory manager");
+    juce::StringArray shown;
+    for (auto* child : page.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child); label != nullptr && label->isVisible())
+            shown.add(label->getText());
+    EXPECT_EQ(shown, juce::StringArray("Memory manager", "This page is not available yet for this unit."));
+}
+} // namespace zavori

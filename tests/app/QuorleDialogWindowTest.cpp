@@ -82,7 +82,7 @@ TEST_F(DialogTest, FrameHasItsFixedPixelLayoutAtEveryWindowScale)
         for (const auto& [which, bounds] : layout)
             EXPECT_EQ(dialog.getFrameButton(which).getBounds(), bounds) << (int) which;
 
-        EXPECT_EQ(dialog.getVersionLabel().getBounds(), juce::Rectangle<int>(42, 31, 50, 15));
+        EXPECT_EQ(dialog.getVersionLabel().getBounds(), juce::Rectangle<int>(42, 31, 80, 15));
         EXPECT_TRUE(dialog.getVersionLabel().getText().startsWith("v.4."));
     }
 }

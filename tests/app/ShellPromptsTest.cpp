@@ -102,7 +102,47 @@ TEST(ShellPrompts, CheckForUpdatesWithNothingNewSaysSoOnce)
     ASSERT_TRUE(runMessageLoopUntil(noUpdateWindow, 20000));
     shell.main().getDialog()->exitModalState(0);
     ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 2000));
-    EXPECT_FALSE(runMessageLoopUntil(noUpdateWindow, 1000));
+
+    // Once the checks are over, what they found is shown at the state timer's next tick.
+    auto& updates = shell.controller().getDownloadUpdateThread();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! updates.isThreadRunning(); }, 20000));
+    shell.main().timerCallback();
+    EXPECT_FALSE(noUpdateWindow());
+}
+
+// Without a unit the state timer only waits for one; a manual check reports all the same.
+TEST(ShellPrompts, CheckForUpdatesWithoutAUnitSaysWhatHappened)
+{
+    TestHttpServer server;
+    server.serve(apiPath, TestHttpServer::Reply::text("false", "text/plain"));
+    server.serve("/modules/qlLicenses/update.php",
+                 TestHttpServer::Reply::text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quorle></quorle>"));
+    struct Case
+    {
+        juce::String storeRoot;
+        std::function<bool(QuorleDialogWindow*)> expected;
+    };
+    const Case cases[] = {
+        { TestHttpServer::refusedRootUrl(),
+          [](QuorleDialogWindow* w) {
+              auto* window = dynamic_cast<CheckInternetWindow*>(w);
+              return window != nullptr && window->getTitleLabel().getText() == "No Internet connection found";
+          } },
+        { server.rootUrl(),
+          [](QuorleDialogWindow* w) {
+              auto* window = dynamic_cast<UpdateWindow*>(w);
+              return window != nullptr && window->getMode() == 5;
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        RunningShell shell({}, c.storeRoot);
+        ASSERT_TRUE(shell.waitForIdleText("Waiting for connection..."));
+        shell.main().menuItemSelected(MainComponent::checkUpdatesItem, MainComponent::helpMenu);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return c.expected(shell.main().getDialog()); }, 20000)) << c.storeRoot;
+        if (auto* dialog = shell.main().getDialog())
+            dialog->exitModalState(0);
+    }
 }
 
 TEST(ShellPrompts, FactoryResetWizardSteps)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AssembledProgram.h"
 #include "app/MainComponent.h"
 #include "app/PageTable.h"
 #include "app/PlaceholderPage.h"
@@ -21,9 +22,11 @@
 namespace zavori::test
 {
 /** The program as it starts, in the test's process: controller, main window, main component,
-    with emulated units that the test adds (none from the environment). Quitting is recorded
-    instead of ending the test's message loop; the fixture shuts the program down as the
-    framework would. */
+    with emulated units that the test adds at any time (none from the environment). Quitting is
+    recorded instead of ending the test's message loop; the fixture shuts the program down as the
+    framework would. AssembledProgram (AssembledProgram.h) is the same program started with the
+    user's own hooks (the units in ZAVORI_EMULATED_UNITS) and driven through its menus and
+    windows. */
 class RunningShell
 {
 public:
@@ -50,7 +53,7 @@ public:
 
     std::shared_ptr<EmulatedUnit> addUnit(UnitModel model, const juce::String& serial = {})
     {
-        return units->addUnit(model, serial);
+        return units->addUnit(model, serial, AssembledProgram::unitSettings());
     }
 
     MainTraitement& controller() const { return *MainTraitement::getInstance(); }

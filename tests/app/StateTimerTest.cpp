@@ -50,7 +50,10 @@ TEST(StateTimer, BlankUnitGetsTheSerialPageOnRequest)
     shell.main().menuItemSelected(MainComponent::updateSerialItem, MainComponent::updateMenu);
     const auto topChild = [&] { return shell.main().getChildComponent(shell.main().getNumChildComponents() - 1); };
     ASSERT_TRUE(runMessageLoopUntil([&] { return topChild()->getName() == "UpdateSerialComponent"; }, 2000));
+    // The window keeps the serial page's size at the state timer's next ticks too.
+    shell.main().timerCallback();
     EXPECT_EQ(shell.main().getWidth(), topChild()->getWidth());
+    EXPECT_EQ(shell.main().getHeight(), topChild()->getHeight());
 }
 
 TEST(StateTimer, FirmwareFileOnTheComputerIsOfferedOnce)

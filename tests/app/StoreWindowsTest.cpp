@@ -156,7 +156,7 @@ TEST_F(StoreWindowsTest, MissingCabinetsDownloadOneFailingThenBoth)
     auto ended = std::make_shared<std::optional<int>>();
     window.enterModalState(true, juce::ModalCallbackFunction::create([ended](int r) { *ended = r; }), false);
     window.focusDefaultComponent();
-    EXPECT_TRUE(runMessageLoopUntil([&] { return window.getDownloadButton().hasKeyboardFocus(false); }, 5000));
+    EXPECT_TRUE(waitForKeyboardFocus(window.getDownloadButton()));
 
     window.getDownloadButton().triggerClick();
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! window.getDownloadButton().isEnabled(); }, 2000));

@@ -240,7 +240,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
         f.host.missingCabinets.add(factory[31]);
         ASSERT_TRUE(f.run(5000));
         EXPECT_EQ(f.reset.getPhase(), FactoryReset::failedPhase);
-        EXPECT_EQ(f.reset.getError(), "the factory cabinet " + factory[31] + " is missing");
+        EXPECT_EQ(f.reset.getError(), "the factory cabinet \"" + factory[31] + "\" is not among your account's cabinets on this computer");
 
         // Completion reports after the end change nothing.
         f.link.unit->clearLogs();

@@ -302,7 +302,7 @@ TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
         if (! c.completeForm)
             controller->accountForm.birthYear = {};
 
-        controller->guestMode = true;
+        controller->setGuestMode(true);
         zavori::globalFilterThread().setCabinetFileList({});
         ASSERT_TRUE(zavori::globalFilterThread().computerCabinetsReceived.load());
 
@@ -314,7 +314,7 @@ TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
         EXPECT_TRUE(zavori::accountLogin.isEmpty());
         EXPECT_TRUE(zavori::accountPassword.isEmpty());
         EXPECT_TRUE(zavori::accountPasswordRsa.isEmpty());
-        EXPECT_FALSE(controller->guestMode.load());
+        EXPECT_FALSE(controller->isGuestMode());
         EXPECT_FALSE(zavori::globalFilterThread().computerCabinetsReceived.load());
         EXPECT_EQ(controller->getTsrListThread().getStatus(), zavori::TsrListThread::nothingListedYet);
 
@@ -458,6 +458,14 @@ TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
         ::setenv("ZAVORI_EMULATED_UNITS", c.model, 1);
         auto* controller = MainTraitement::createInstance();
         ::unsetenv("ZAVORI_EMULATED_UNITS");
+        // A deep input queue: a reader kept from the processor on a busy machine loses nothing
+        // of the unit's lists (hidraw's queue holds 64 reports).
+        for (auto& emulated : controller->getEmulatedUnits()->getUnits())
+        {
+            auto settings = emulated->getSettings();
+            settings.inputQueueCapacity = 1 << 16;
+            emulated->setSettings(settings);
+        }
         controller->start();
 
         auto& unit = controller->getUnitState();
@@ -475,7 +483,7 @@ TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
             for (const auto& cabinet : filter.unitCabinets)
                 names.add(cabinet.name);
         }
-        EXPECT_TRUE(names.contains("EMULATED CAB 4")) << names.joinIntoString(", ");
+        EXPECT_TRUE(names.contains("4x12 Metal")) << names.joinIntoString(", ");
 
         // The cabinet sends reach the unit through the controller's writer.
         std::vector<double> impulse(512, 0.0);

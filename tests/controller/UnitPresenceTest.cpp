@@ -242,7 +242,7 @@ TEST(UnitPresence, EmulatedUnitsFromTheEnvironmentSurviveVanishingAndComingBack)
         EXPECT_EQ(p.unit.firmwareMajor.load(), emulated->getFirmwareVersion().first);
         EXPECT_EQ(p.unit.getUnitPresetName(0), emulated->getPreset(0).name);
         EXPECT_EQ(p.unit.cabinetLists.getUnitCabinetCount(), emulated->cabinetsInUse());
-        EXPECT_EQ(p.unit.cabinetLists.getUnitCabinetName(3), "EMULATED CAB 4");
+        EXPECT_EQ(p.unit.cabinetLists.getUnitCabinetName(3), family.twoChannel ? "1x12 Blue" : "1x12 Open");
         EXPECT_TRUE(waitFor([&] { return p.unit.getParameterEntryAt(0).value == emulated->getParameter(0); }));
     };
 

@@ -235,6 +235,9 @@ TEST_F(EmulatedTransfer, FullMemoryReplacesTheChosenSlotThenReinitialisesAndReli
     EXPECT_EQ(host.current.index, 2);
     EXPECT_EQ(host.listRebuilds, 1);
     EXPECT_TRUE(waitUntil([&] { return host.getUnitCabinetNames()[2] == "Foo Bar"; }));
+    // Only the chosen cabinet was replaced.
+    EXPECT_EQ(host.getUnitCabinetNames()[3], "Cab 3");
+    EXPECT_EQ(host.getUnitCabinetCount(), 32);
 }
 
 TEST_F(EmulatedTransfer, AFileThatCannotBeSentIsRefusedBeforeAnythingIsErased)

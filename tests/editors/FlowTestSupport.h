@@ -9,6 +9,7 @@
 #include "editors/EditorDialogs.h"
 #include "editors/EditorPageFixture.h"
 #include "emulator/ImageChecksums.h"
+#include "web/CabinetFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,21 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
     ImpulseFileReader impulseReader;
     CabinetSender sender { *this, state, impulseReader };
 };
+
+/** The preview of a store cabinet as the store serves it: a cabinet container with the data
+    file and a front picture. */
+inline juce::MemoryBlock previewContainer(const juce::String& name)
+{
+    auto picture = [](const char* element) {
+        return "<" + juce::String(element) + " Data=\"" + hexOf(pngBytes(40, 30, juce::Colours::orange)) + "\"/>";
+    };
+    const auto entry = writeAccountCabinet(juce::File::createTempFile(".qvx"), name);
+    const auto data = readBytes(entry.dataFile);
+    entry.dataFile.deleteFile();
+    return zlibOf("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"2\" Size=\"6\" Instrument=\"0\">"
+                  "<CabDsc>Closed back</CabDsc><Qvx Data=\"" + hexOf(data) + "\"/>" + picture("Image") + picture("Image_b")
+                  + picture("Image_t") + "</Cab>");
+}
 
 /** Gives the filter the unit's cabinets and user impulses as the emulated unit holds them, as
     the controller does once the unit has listed them. */

@@ -239,7 +239,7 @@ TEST(PelkaComponent, CoversFollowTheUnitsValuesAtConstruction)
         { "simulation on with a unit cabinet", { { 6, 1 }, { 7, 0 }, { 8, 1 } },
           [](PelkaComponent& c) {
               return ! c.cabinetColumnCover->isVisible() && ! c.micPlacementCover->isVisible()
-                     && c.cabNameLabel->getText() == "EMULATED CAB 2";
+                     && c.cabNameLabel->getText() == "1x12 Black";
           } },
         { "simulation on with a user impulse", { { 6, 1 }, { 7, 1 }, { 9, 1 } },
           [](PelkaComponent& c) {
@@ -333,7 +333,11 @@ struct PresetFilePage : PelkaPage
     void buildWithCabinetList()
     {
         build();
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        // The page's poll has taken the unit's first report of its preset: a later poll would
+        // otherwise take it for a choice of the unit's made after the file.
+        ASSERT_TRUE(pumpUntil([this] {
+            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
+        }));
         filter.setAllEntries({ cabinet }, 1);
     }
 
@@ -421,8 +425,8 @@ TEST(PelkaComponent, UnitCabinetBytesOutsideTheirTablesNameNothing)
     auto entry = p.emulated->getCabinetEntry(1);
     entry[61] = 40;  // no such speaker configuration
     entry[76] = 9;   // no such microphone kind
-    for (int c = 0; c < 5; ++c)
-        entry[(size_t) (84 + c)] = (std::uint8_t) "MIC A"[c];
+    for (int c = 0; c < 12; ++c)
+        entry[(size_t) (84 + c)] = c < 5 ? (std::uint8_t) "MIC A"[c] : 0;
     p.emulated->setCabinetEntry(1, entry);
     for (auto [row, value] : std::vector<std::pair<int, int>> { { 6, 1 }, { 7, 0 }, { 8, 1 }, { 13, 0 } })
         p.emulated->setParameter(row, value, false);
@@ -430,7 +434,7 @@ TEST(PelkaComponent, UnitCabinetBytesOutsideTheirTablesNameNothing)
     p.build();
 
     const auto cabinet = p.session.getCurrentCabinet(-1);
-    EXPECT_EQ(cabinet.name, "EMULATED CAB 2");
+    EXPECT_EQ(cabinet.name, "1x12 Black");
     EXPECT_TRUE(cabinet.sizeName.isEmpty());
     EXPECT_EQ(cabinet.sizeIndex, -1);
     EXPECT_EQ(p.page->cabTypeAndSizeLabel->getText(), "Guitar ");

@@ -212,23 +212,6 @@ TEST(PelkaFlows, SaveRefusesAComputerCabinetAndConvertWarnsFirst)
     EXPECT_TRUE(p.editorUnit.getUnitPresetArcadeFlag(128));
 }
 
-namespace
-{
-/** The preview of a store cabinet as the store serves it: a cabinet container with the data
-    file and a front picture. */
-juce::MemoryBlock previewContainer(const juce::String& name)
-{
-    auto picture = [](const char* element) {
-        return "<" + juce::String(element) + " Data=\"" + hexOf(pngBytes(40, 30, juce::Colours::orange)) + "\"/>";
-    };
-    const auto entry = writeAccountCabinet(juce::File::createTempFile(".qvx"), name);
-    const auto data = readBytes(entry.dataFile);
-    entry.dataFile.deleteFile();
-    return zlibOf("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"2\" Size=\"6\" Instrument=\"0\">"
-                  "<CabDsc>Closed back</CabDsc><Qvx Data=\"" + hexOf(data) + "\"/>" + picture("Image") + picture("Image_b")
-                  + picture("Image_t") + "</Cab>");
-}
-} // namespace
 
 TEST(PelkaFlows, AStoreCabinetIsDownloadedOncePlayedOnTheUnitAndAgainFromMemory)
 {

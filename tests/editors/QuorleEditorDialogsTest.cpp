@@ -1,6 +1,6 @@
 #include "editors/FlowTestSupport.h"
 #include "editors/QuorleEditorDialogs.h"
-#include "widgets/RenameDialogComponent.h"
+#include "app/RenameWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,15 @@ TEST(QuorleEditorDialogs, TheRenameDialogGivesTheAcceptedNameOrNothing)
     page.setSize(400, 300);
     QuorleEditorDialogs dialogs(page);
 
-    WhenModal<RenameDialogComponent> accept([](RenameDialogComponent& d) {
-        EXPECT_EQ(d.getNameEditor().getText(), "Take  1"); // proposed out of the names in use
-        d.getNameEditor().setText("Take Two", true);
+    WhenModal<RenameWindow> accept([](RenameWindow& d) {
+        EXPECT_EQ(d.getEditor().getText(), "Take  1"); // proposed out of the names in use
+        d.getEditor().setText("Take Two", true);
         d.getYesButton().triggerClick();
         return true;
     });
     EXPECT_EQ(dialogs.runRename("Take", { "Take" }, 58), "Take Two");
 
-    WhenModal<RenameDialogComponent> refuse([](RenameDialogComponent& d) {
+    WhenModal<RenameWindow> refuse([](RenameWindow& d) {
         d.getNoButton().triggerClick();
         return true;
     });

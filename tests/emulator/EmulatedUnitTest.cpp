@@ -1,3 +1,4 @@
+#include "data/DeviceTables.h"
 #include "emulator/EmulatorBackend.h"
 #include "emulator/ImageChecksums.h"
 #include "support/TestSupport.h"
@@ -128,6 +129,11 @@ TEST(EmulatedUnit, SendsPresetNamesInTheLayoutOfItsFirmware)
 TEST(EmulatedUnit, SendsItsListsAsAnnouncementEntryBlocksAndCompletion)
 {
     Bench pelka(UnitModel::pelka);
+    pelka.unit->clearMemory();
+    for (int slot = 0; slot < 4; ++slot)
+        pelka.unit->setCabinet(slot, "CAB " + juce::String(slot));
+    pelka.unit->setUserImpulse(0, 0, "IR 0");
+    pelka.unit->setUserImpulse(0, 1, "IR 1");
     pelka.unit->setCabinet(7, "LAST", 2, 1);
     auto entry = pelka.unit->getCabinetEntry(7);
     for (size_t i = 64; i < 217; ++i)
@@ -192,7 +198,12 @@ TEST(EmulatedUnit, StoresPresetsItIsSent)
     EXPECT_TRUE(pelka.ask(name).empty());
     auto block = reportOf({ 2, 128, 0 });
     block[3 + 2] = 25;
-    EXPECT_EQ(pelka.ask(block), std::vector<UsbReport> { reportOf({ 4, 13 }) });
+    // The edit buffer plays at once: the unit tells its values and that it plays preset 128.
+    const auto answer = pelka.ask(block);
+    ASSERT_EQ(answer.size(), 1u + 35u + 1u);
+    EXPECT_EQ(answer.front(), reportOf({ 4, 13 }));
+    EXPECT_EQ(answer[1 + 2], reportOf({ 1, 2, 25 }));
+    EXPECT_EQ(answer.back(), reportOf({ 1, 38, 128 }));
     EXPECT_EQ(pelka.ask(reportOf({ 4, 115, 9 })), std::vector<UsbReport> { reportOf({ 4, 13 }) });
     EXPECT_EQ(pelka.unit->getPreset(9).name, "SOLO!");
     EXPECT_EQ(pelka.unit->getPreset(9).values[2], 25);
@@ -211,20 +222,41 @@ TEST(EmulatedUnit, ReportsAValueChangedOnTheUnit)
     EXPECT_EQ(bench.unit->getParameter(74), 3);
 }
 
+TEST(EmulatedUnit, StartsWithTheFactoryCabinetsAndKeepsItsCabinetMemoryPacked)
+{
+    Bench pelka(UnitModel::pelka);
+    const auto nameAt = [&](int slot) {
+        const auto entry = pelka.unit->getCabinetEntry(slot);
+        return juce::String(reinterpret_cast<const char*>(entry.data() + 3), 58).trimEnd();
+    };
+    for (int slot = 0; slot < 32; ++slot)
+        EXPECT_EQ(nameAt(slot), pelkaCabinetNames[(size_t) slot]) << slot;
+    EXPECT_EQ(pelka.unit->getCabinetEntry(20)[61], 6); // "4x12 Metal": 4x12
+    EXPECT_EQ(pelka.unit->getCabinetEntry(23)[63], 1); // "4x15 Bass"
+
+    // An erased cabinet leaves no hole: the ones after it move up.
+    EXPECT_EQ(pelka.ask(reportOf({ 4, 108, 3, 0 })), std::vector<UsbReport> { reportOf({ 4, 13 }) });
+    EXPECT_EQ(nameAt(3), pelkaCabinetNames[4]);
+    EXPECT_EQ(nameAt(30), pelkaCabinetNames[31]);
+    EXPECT_EQ(pelka.unit->getCabinetEntry(31)[0], 0);
+    EXPECT_EQ(pelka.unit->cabinetsInUse(), 31);
+}
+
 TEST(EmulatedUnit, RefusesFilesItCannotTake)
 {
     Bench bench(UnitModel::pelka);
     // A user impulse to a bank the unit does not have: refused at the header.
     EXPECT_EQ(bench.ask(reportOf({ 0x6E, 0, 6, 0, 0, 0, 95, 9, 0 })), std::vector<UsbReport> { reportOf({ 4, 113 }) });
 
-    // A cabinet whose checksums are wrong: refused at its end.
+    // A cabinet whose checksums are wrong: refused at its end, and the slot keeps its cabinet.
+    const auto before = bench.unit->getCabinetEntry(20);
     auto header = reportOf({ 0x6E, 0, 5, 0, 0, 0, 216, 0, 20, 8 });
     bench.ask(header);
     for (int i = 0; i < 3; ++i)
         bench.ask(reportOf({ 0x6E, 0, 5 }));
     EXPECT_EQ(bench.ask(reportOf({ 0x70 })), std::vector<UsbReport> { reportOf({ 4, 113 }) });
     EXPECT_TRUE(bench.unit->getLastRefusal().contains("checksums"));
-    EXPECT_EQ(bench.unit->getCabinetEntry(20)[0], 0);
+    EXPECT_EQ(bench.unit->getCabinetEntry(20), before);
 }
 
 TEST(EmulatedUnit, PacedPipeMovesOneReportPerFrameEachWay)

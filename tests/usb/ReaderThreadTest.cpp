@@ -94,7 +94,7 @@ TEST(ReaderThread, ConnectedUnitReportsItsIdentityValuesNamesAndLists)
 
         const auto& lists = link.state.cabinetLists;
         EXPECT_EQ(lists.getUnitCabinetCount(), link.unit->cabinetsInUse());
-        EXPECT_EQ(lists.getUnitCabinetName(0), "EMULATED CAB 1");
+        EXPECT_EQ(lists.getUnitCabinetName(0), "1x10 Combo");
         EXPECT_EQ(lists.getUserImpulseCount(0), link.unit->userImpulsesInUse());
         EXPECT_EQ(lists.getUserImpulseName(0, 1), "EMULATED IR 2");
         // Every report the unit wanted answered was answered.

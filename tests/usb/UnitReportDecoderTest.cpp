@@ -351,6 +351,13 @@ TEST_F(Decoder, NameListEndsWithTheLastPresetOfTheFamily)
     EXPECT_TRUE(unit.presetNamesComplete.load());
     EXPECT_TRUE(unit.namesComplete.load());
 
+    // An erased slot 0 (a name of NULs) reads as the empty name and still lets the list end.
+    unit.presetNamesComplete = false;
+    decode(report({ 3, 0 }));
+    EXPECT_EQ(unit.getUnitPresetName(0), "");
+    decode(withText(report({ 3, 127 }), 3, "LAST"));
+    EXPECT_TRUE(unit.presetNamesComplete.load());
+
     unit.presetNamesComplete = false;
     useUnit(pelka, 2, 28);
     decode(withText(report({ 3, 99 }), 2, "LAST"));

@@ -488,3 +488,41 @@ TEST_F(UpdateThreadTest, RunDoesItsJobsInOrderThenTellsTheListenersLastFirst)
     EXPECT_EQ(thread.getNumCabinetItems(), 0);
 }
 } // namespace zavori
+
+namespace zavori
+{
+// "Check for updates" may come just as an earlier run tells its listeners: the request gets a
+// run of its own, and its results are told again.
+TEST_F(UpdateThreadTest, ARequestMadeWhileARunEndsIsCarriedOut)
+{
+    serveList("");
+    DownloadUpdateThread thread(host);
+    struct LateRequest : DownloadUpdateThread::Listener
+    {
+        explicit LateRequest(DownloadUpdateThread& t) : thread(t) {}
+        void downloadUpdateFinished() override
+        {
+            if (++calls == 1)
+            {
+                thread.requestProgramUpdateCheck();
+                thread.startRun();
+            }
+        }
+        DownloadUpdateThread& thread;
+        std::atomic<int> calls { 0 };
+    } listener(thread);
+    thread.addListener(&listener);
+
+    thread.requestProgramUpdateCheck();
+    thread.startRun();
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return listener.calls.load() == 2 && ! thread.isThreadRunning(); }, 20000));
+    EXPECT_EQ(server.getRequests().size(), 2u);
+
+    // Once a run has ended, the next start begins a new one.
+    thread.requestProgramUpdateCheck();
+    thread.startRun();
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return listener.calls.load() == 3 && ! thread.isThreadRunning(); }, 20000));
+    EXPECT_EQ(server.getRequests().size(), 3u);
+    thread.removeListener(&listener);
+}
+} // namespace zavori

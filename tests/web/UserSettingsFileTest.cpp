@@ -121,6 +121,33 @@ TEST_F(UserSettingsFileTest, WrittenFileIsTheHexOfTheDocumentXoredWithTheMachine
     EXPECT_EQ(next.loadCurrentUser(user), UserSettingsFile::eUserAlreadySelected);
 }
 
+// "Log In" with an account typed in: remembered at once, with the form the file already had.
+TEST_F(UserSettingsFileTest, ASignedInAccountIsRememberedWithWhateverFormTheFileHas)
+{
+    const auto nextStart = [&] {
+        UserSettingsFile next(file, filter, fakeIdentity());
+        UserRecord user;
+        EXPECT_EQ(next.loadCurrentUser(user), UserSettingsFile::eDefaultUserSelected);
+        return user;
+    };
+
+    ASSERT_EQ(settings.rememberSignedInAccount("new@example.com", "pw"), UserSettingsFile::eUserSelected);
+    EXPECT_TRUE(settings.hasCurrentUser());
+    auto user = nextStart();
+    EXPECT_EQ(user.login, "new@example.com");
+    EXPECT_EQ(zavori::unscramblePassword(user.password), "pw");
+    EXPECT_TRUE(user.lastName.isEmpty());
+
+    settings.setRememberUser(true);
+    ASSERT_EQ(settings.saveUserRecord(ana()), UserSettingsFile::eFileWritten);
+    UserSettingsFile again(file, filter, fakeIdentity());
+    ASSERT_EQ(again.rememberSignedInAccount("ana@example.com", "other"), UserSettingsFile::eUserSelected);
+    user = nextStart();
+    EXPECT_EQ(user.login, "ana@example.com");
+    EXPECT_EQ(zavori::unscramblePassword(user.password), "other");
+    EXPECT_EQ(user.lastName, ana().lastName);
+}
+
 TEST_F(UserSettingsFileTest, SecondSaveAddsFavouritesAndSearchWhichSelectingPushesBack)
 {
     ASSERT_EQ(settings.saveUserRecord(ana()), UserSettingsFile::eFileWritten);

@@ -147,6 +147,31 @@ TEST(CorvaneSlider, AltClickResetsAndAltDragDoesNotMove)
     slider.mouseUp(test::mouseEvent(slider, { 180, 15 }, altLeft));
 }
 
+// Window managers (openbox, among others) keep Alt + press for moving windows, so the knob never
+// hears an Alt-click there: a Ctrl-click resets as well, a Ctrl-drag still moves.
+TEST(CorvaneSlider, CtrlClickResetsAndCtrlDragMoves)
+{
+    CorvaneSlider slider("s", 4);
+    slider.setSliderStyle(juce::Slider::RotaryVerticalDrag);
+    slider.setRange(0.0, 100.0, 1.0);
+    slider.setBounds(0, 0, 68, 104);
+    slider.setValue(80.0);
+    slider.setResetValue(25.0);
+
+    const juce::ModifierKeys ctrlLeft(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::commandModifier);
+    slider.mouseDown(test::mouseEvent(slider, { 34, 40 }, ctrlLeft));
+    slider.mouseUp(test::mouseEvent(slider, { 34, 40 }, ctrlLeft));
+    EXPECT_DOUBLE_EQ(slider.getValue(), 25.0);
+
+    slider.mouseDown(test::mouseEvent(slider, { 34, 40 }, ctrlLeft));
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent dragged(juce::Desktop::getInstance().getMainMouseSource(), { 34.0f, 10.0f }, ctrlLeft, 1.0f,
+                                   0.0f, 0.0f, 0.0f, 0.0f, &slider, &slider, now, { 34.0f, 40.0f }, now, 1, true);
+    slider.mouseDrag(dragged);
+    slider.mouseUp(dragged);
+    EXPECT_GT(slider.getValue(), 25.0);
+}
+
 TEST(CorvaneSlider, WheelStepsOneIntervalAndHorizontalWheelStepsDown)
 {
     CorvaneSlider slider("s", 4);

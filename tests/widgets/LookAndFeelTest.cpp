@@ -109,3 +109,60 @@ TEST(CorvaneLookAndFeel, ToggleWidthFitsTheTextAtTheSizeItIsDrawn)
         toggle.setLookAndFeel(nullptr);
     }
 }
+
+// Menus, the menu bar and tooltips are drawn on the program's dark face, in its typeface, not as
+// the base class's light system-like widgets.
+TEST(CorvaneLookAndFeel, MenusAndMenuBarTakeTheProgramsFace)
+{
+    CorvaneLookAndFeel lf;
+    const auto brightness = [](juce::Colour c) { return c.getPerceivedBrightness(); };
+    EXPECT_LT(brightness(lf.findColour(juce::PopupMenu::backgroundColourId)), 0.25f);
+    EXPECT_GT(brightness(lf.findColour(juce::PopupMenu::textColourId)), 0.9f);
+    EXPECT_EQ(lf.findColour(juce::PopupMenu::highlightedBackgroundColourId), juce::Colour(0xff411385));
+    EXPECT_EQ(lf.getPopupMenuFont().getTypefaceName(), makeResourceFont("corvane_sans_0", 17.0f).getTypefaceName());
+
+    struct Model : juce::MenuBarModel
+    {
+        juce::StringArray getMenuBarNames() override { return { "File" }; }
+        juce::PopupMenu getMenuForIndex(int, const juce::String&) override { return {}; }
+        void menuItemSelected(int, int) override {}
+    } model;
+    juce::MenuBarComponent bar(&model);
+    bar.setLookAndFeel(&lf);
+    bar.setSize(200, 24);
+    const auto image = bar.createComponentSnapshot(bar.getLocalBounds());
+    EXPECT_LT(brightness(image.getPixelAt(150, 12)), 0.25f); // the bar
+    bool lightText = false;
+    for (int x = 0; x < 60; ++x)
+        lightText = lightText || brightness(image.getPixelAt(x, 12)) > 0.7f;
+    EXPECT_TRUE(lightText);
+    bar.setLookAndFeel(nullptr);
+}
+
+// Without a desktop chooser, saving a file goes through the framework's browser: it must let
+// the user type the new file's name; the browsers that only pick files show no name box.
+TEST(CorvaneLookAndFeel, OnlyASaveBrowserShowsItsFileNameBox)
+{
+    CorvaneLookAndFeel lf;
+    lf.scale = 1.0f;
+    for (const bool save : { true, false })
+    {
+        const int flags = (save ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
+                          | juce::FileBrowserComponent::canSelectFiles;
+        juce::FileBrowserComponent browser(flags, juce::File::getSpecialLocation(juce::File::tempDirectory), nullptr, nullptr);
+        browser.setLookAndFeel(&lf);
+        browser.setSize(500, 400);
+        juce::TextEditor* nameBox = nullptr;
+        for (auto* child : browser.getChildren())
+            if (auto* editor = dynamic_cast<juce::TextEditor*>(child))
+                nameBox = editor;
+        ASSERT_NE(nameBox, nullptr);
+        EXPECT_EQ(nameBox->isVisible(), save);
+        if (save)
+        {
+            EXPECT_EQ(nameBox->getBottom(), 396);
+            EXPECT_GT(nameBox->getWidth(), 300);
+        }
+        browser.setLookAndFeel(nullptr);
+    }
+}

@@ -56,6 +56,7 @@ TEST(ResizableEditor, SliderGetsValueBoxBelowAtScaledPlaceAndFont)
     editor.scale = 0.5f;
 
     juce::Slider slider;
+    slider.setRange(0.0, 10.0, 1.0);
     editor.setScaledBoundsForSlider(&slider, 10, 20, 100, 120, 60, 20, 90, 18);
     EXPECT_EQ(slider.getBounds(), juce::Rectangle<int>(5, 10, 50, 60));
     EXPECT_EQ(slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
@@ -66,6 +67,17 @@ TEST(ResizableEditor, SliderGetsValueBoxBelowAtScaledPlaceAndFont)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->getY(), 45);
     EXPECT_FLOAT_EQ(box->getFont().getHeight(), 9.0f);
+
+    // A range whose widest value would not fit the box at that size gets a font in which it does.
+    slider.setRange(-95.0, 12.0, 1.0);
+    slider.setTextValueSuffix("dB");
+    editor.setScaledBoundsForSlider(&slider, 10, 20, 100, 120, 40, 20, 90, 40);
+    box = findSliderValueBox(slider);
+    ASSERT_NE(box, nullptr);
+    const auto room = box->getBorderSize().subtractedFrom(box->getLocalBounds());
+    EXPECT_LE(box->getFont().getStringWidthFloat("-95dB"), (float) room.getWidth() + 0.01f);
+    EXPECT_LE(box->getFont().getHeight(), (float) room.getHeight());
+    EXPECT_GT(box->getFont().getHeight(), 4.0f);
 }
 
 TEST(ResizableEditor, MeterAndLabelTakeTheScale)

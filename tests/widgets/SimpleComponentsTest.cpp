@@ -49,7 +49,7 @@ TEST(CorvaneTextLabel, ReadOnlyTransparentWithDarkScrollBar)
     EXPECT_EQ(bar->findColour(juce::ScrollBar::thumbColourId), juce::Colour(38, 38, 38));
 }
 
-TEST(IdleComponent, PictureAtTopLeftAndStatusCentredOnTheWholePage)
+TEST(IdleComponent, PictureAtTopLeftAndStatusCentredInItsWindow)
 {
     IdleComponent idle("Idle");
     EXPECT_EQ(idle.getWidth(), 750);
@@ -63,9 +63,16 @@ TEST(IdleComponent, PictureAtTopLeftAndStatusCentredOnTheWholePage)
         if (child->getName() == "Info label")
             label = dynamic_cast<juce::Label*>(child);
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getBounds(), idle.getLocalBounds());
+    EXPECT_EQ(label->getBounds(), juce::Rectangle<int>(104, 190, 542, 76));
     EXPECT_FLOAT_EQ(label->getFont().getHeight(), 27.0f);
     EXPECT_EQ(label->getJustificationType(), juce::Justification::centred);
+
+    // Three lines, or a line too wide at 27, take a smaller font that keeps them in the window.
+    idle.setText("Incompatible firmware version.\nPlease download a new firmware and update your Corvane.");
+    EXPECT_LT(label->getFont().getHeight(), 27.0f);
+    EXPECT_LE(label->getFont().getStringWidthFloat("Please download a new firmware and update your Corvane."), 542.0f);
+    idle.setText("One\nTwo\nThree");
+    EXPECT_LE(label->getFont().getHeight() * 3.0f, 76.0f);
 
     const auto image = test::render(idle);
     EXPECT_EQ(image.getPixelAt(850, 480), juce::Colour(0xffc4c5ca));

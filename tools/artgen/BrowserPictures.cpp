@@ -259,25 +259,27 @@ PictureRecipe storeButton(const char* file, bool pressed)
     });
 }
 
-/** The badge shown while a channel tries out a store cabinet ("on") or not ("off"); the
-    pages show it at 65 %. */
-PictureRecipe tryOutBadge(const char* file, bool on)
+/** The store button of the arcade pages, whose lamp tells whether the account is signed in. */
+PictureRecipe accountStoreButton(const char* file, bool signedIn, Pointer pointer)
 {
     return picture(file, 260, 64, [=](juce::Graphics& g, const Frame& f) {
+        const bool pressed = pointer == Pointer::pressed;
+        const bool over = pointer == Pointer::over;
         const auto area = f.area().reduced(3.0f);
         juce::Path shape;
         shape.addRoundedRectangle(area, 10.0f);
-        juce::DropShadow(juce::Colours::black.withAlpha(0.6f), 5, { 0, 2 }).drawForPath(g, shape);
-        plate(g, area, 10.0f, palette::anthraciteDark, 81);
-        auto inner = area.reduced(12.0f, 8.0f);
-        storeGlyph(g, inner.removeFromLeft(46.0f).withSizeKeepingCentre(44.0f, 40.0f), on ? palette::ice : palette::iceDim,
-                   on ? palette::amber : palette::amberDim);
+        if (! pressed)
+            juce::DropShadow(juce::Colours::black.withAlpha(0.6f), 5, { 0, 2 }).drawForPath(g, shape);
+        buttonBody(g, area, 10.0f, pressed);
+        auto inner = buttonFace(area, pressed).reduced(12.0f, 8.0f);
+        const auto ink = over ? juce::Colours::white : palette::ice;
+        storeGlyph(g, inner.removeFromLeft(46.0f).withSizeKeepingCentre(44.0f, 40.0f), ink, over ? palette::amber : palette::amberDeep);
         inner.removeFromLeft(12.0f);
-        text(g, "LA MARKETTA", inner.removeFromTop(inner.getHeight() * 0.55f), Face::brand, 22.0f,
-             on ? palette::ice : palette::iceDim, juce::Justification::bottomLeft, 0.04f);
-        lamp(g, { inner.getX() + 6.0f, inner.getCentreY() + 1.0f }, 4.5f, palette::amber, on);
-        text(g, on ? "CABINET ON TRY-OUT" : "NO STORE CABINET", inner.withTrimmedLeft(18.0f), Face::sansBold, 11.5f,
-             on ? palette::amber : palette::labelMuted, juce::Justification::centredLeft, 0.12f);
+        text(g, "LA MARKETTA", inner.removeFromTop(inner.getHeight() * 0.55f), Face::brand, 22.0f, ink,
+             juce::Justification::bottomLeft, 0.04f);
+        lamp(g, { inner.getX() + 6.0f, inner.getCentreY() + 1.0f }, 4.5f, palette::signalGreen, signedIn);
+        text(g, signedIn ? "SIGNED IN - OPEN THE STORE" : "SIGN IN TO THE STORE", inner.withTrimmedLeft(18.0f), Face::sansBold,
+             11.0f, signedIn ? palette::ice : palette::labelMuted, juce::Justification::centredLeft, 0.1f);
     });
 }
 } // namespace
@@ -314,8 +316,12 @@ PictureList browserPictures()
         accountIndicator("online2.png", true),
         storeButton("marketta_off.png", false),
         storeButton("marketta_off_pushed.png", true),
-        tryOutBadge("marketta_off_up.png", false),
-        tryOutBadge("marketta_on_up.png", true),
+        accountStoreButton("marketta_off_up.png", false, Pointer::away),
+        accountStoreButton("marketta_off_survol.png", false, Pointer::over),
+        accountStoreButton("marketta_off_down.png", false, Pointer::pressed),
+        accountStoreButton("marketta_on_up.png", true, Pointer::away),
+        accountStoreButton("marketta_on_survol.png", true, Pointer::over),
+        accountStoreButton("marketta_on_down.png", true, Pointer::pressed),
     };
 }
 } // namespace zavori::artgen

@@ -21,6 +21,9 @@ PictureList powerAmpPictures();    // PowerAmpPictures.cpp: the power-amp models
 PictureList simulationPagePictures(); // SimulationPagePictures.cpp: the simulation pages' backgrounds and overlays
 PictureList memoryManagerPictures(); // MemoryManagerPictures.cpp: the memory manager's background, display, bank buttons
 PictureList unitPagePictures();    // UnitPagePictures.cpp: setup, firmware-update and manager page backgrounds, quit button
+PictureList arcadeRackPictures();  // ArcadeRackPictures.cpp: the single-channel arcade page's rack and power amp
+PictureList arcadeCasePictures();  // ArcadeCasePictures.cpp: its fly case, drawer, preset block, room sign, arrows
+PictureList arcadeStagePictures(); // ArcadeStagePictures.cpp: its rooms and the microphone on its stand
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();

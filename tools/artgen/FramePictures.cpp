@@ -181,8 +181,9 @@ void idleBackground(juce::Graphics& g, const Frame& f)
     text(g, "ZAVORI", { area.getX(), 132.0f, area.getWidth(), 24.0f }, Face::sansBold, 17.0f, palette::amber,
          juce::Justification::centred, 0.9f);
 
-    // The status line sits in the middle of the page: a quiet recessed window behind it.
-    well(g, { area.getX() + 60.0f, 186.0f, area.getWidth() - 120.0f, 52.0f }, 6.0f, juce::Colour(0xff18191c));
+    // The status lines sit in the middle of the page: a quiet recessed window behind them, tall
+    // enough for three (IdleComponent keeps its text inside it).
+    well(g, { area.getX() + 60.0f, 186.0f, area.getWidth() - 120.0f, 84.0f }, 6.0f, juce::Colour(0xff18191c));
 
     vents(g, { area.getX() + 90.0f, 300.0f, area.getWidth() - 180.0f, 70.0f }, 28);
     lamp(g, { area.getX() + 40.0f, 390.0f }, 5.0f, palette::amber, true);

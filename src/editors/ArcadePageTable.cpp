@@ -1,0 +1,28 @@
+#include "editors/ArcadePageTable.h"
+
+namespace zavori
+{
+const ArcadePageTable& pelkaArcadeTable()
+{
+    static const ArcadePageTable table;
+    return table;
+}
+
+const ArcadePageTable& ztArcadeTable()
+{
+    static const ArcadePageTable table = [] {
+        ArcadePageTable t;
+        t.channelCount = 2;
+        t.width = 2199;
+        t.height = 1260;
+        t.rowPitch = 250;
+        t.searchOpensWithCabinetList = false;
+        t.pictureBaseline = 860;
+        t.pictureCentreX = { 444, 1830 };
+        t.pictureLeftRounded = { false, true };
+        t.pictureCrossFades = true;
+        return t;
+    }();
+    return table;
+}
+} // namespace zavori

@@ -1,0 +1,307 @@
+#pragma once
+
+#include "app/LoginStatusDisplay.h"
+#include "editors/ArcadeCabinetPicture.h"
+#include "editors/ArcadeFlyCase.h"
+#include "editors/CabinetMenuBuilder.h"
+#include "editors/EditorFlows.h"
+#include "editors/EditorServices.h"
+#include "editors/FadingHint.h"
+#include "editors/PresetMenu.h"
+#include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
+#include "widgets/BackgroundSlider.h"
+#include "widgets/CorvaneAnimImage.h"
+#include "widgets/CorvaneComboBox.h"
+#include "widgets/CorvaneDrawableButton.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/CorvaneRotaryVuMeter.h"
+#include "widgets/CorvaneTextLabel.h"
+#include "widgets/CorvaneVUMeter.h"
+#include "widgets/PowerAmpSlider.h"
+#include "widgets/ResizableEditor.h"
+#include "widgets/SubMenuComboBox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace zavori
+{
+/** The "Arcade" page of the single-channel units (device types 3 Pelka and 4 D.R.X.), shown
+    while the current preset is an arcade preset: a rack with a few big controls (power amp,
+    distance, tone, contour, output level and mute, the meters) in a fly case standing in a
+    reverb room, the current cabinet's picture with its microphone, the preset block (preset
+    menu, convert, save) and the store shortcuts. The fly case opens to browse rooms, cabinets
+    (with the search field and filters) or microphones, or to show the current cabinet's
+    information.
+
+    Every control that edits a parameter carries its number as "NumParam". A moved control sends
+    its value at once; a 50 ms timer polls the parameter value table and moves the controls whose
+    changed flag is set, without notification, so the unit's values never travel back to it.
+
+    The fly case, the cabinet picture, the preset menu, the cabinet menu and the dialog flows
+    (transfer into the unit, store preview, store entry, conversion) are the engines the arcade
+    and simulation pages share; this class gives them its widgets. A page deleted while one of
+    their dialogs runs ends it and is not touched afterwards.
+
+    Threads: everything runs on the message thread except filterFinished and
+    internetInfosFinished, which only raise a flag for the timer; the preview download's end
+    reaches the page through the preview engine, on the message thread. */
+class PelkaArcadeComponent : public juce::Component,
+                             public juce::Timer,
+                             public juce::Slider::Listener,
+                             public juce::Button::Listener,
+                             public juce::ComboBox::Listener,
+                             public ResizableEditor,
+                             public juce::TextEditor::Listener,
+                             public FilterThread::Listener,
+                             public InternetInfosThread::Listener,
+                             public juce::KeyListener,
+                             public juce::ChangeListener,
+                             public LoginStatusDisplay,
+                             private FlowPage
+{
+public:
+    /** The page's look: the program's, with dark menus and menu boxes whose text is smaller than
+        the box (as on the simulation pages). */
+    class ArcadeLookAndFeel : public CorvaneLookAndFeel
+    {
+    public:
+        juce::Font getComboBoxFont(juce::ComboBox& box) override;
+    };
+
+    /** Over the installed editor services. */
+    PelkaArcadeComponent();
+    explicit PelkaArcadeComponent(EditorServices& services);
+    ~PelkaArcadeComponent() override;
+
+    //==============================================================================================
+    void mouseMove(const juce::MouseEvent&) override;
+    void mouseUp(const juce::MouseEvent&) override;
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint(juce::Graphics&) override {}
+    void resized() override;
+    void timerCallback() override;
+    void sliderValueChanged(juce::Slider*) override;
+    void buttonClicked(juce::Button*) override;
+    void comboBoxChanged(juce::ComboBox*) override;
+    void textEditorTextChanged(juce::TextEditor&) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
+    bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void filterFinished(FilterThread*) override;
+    void internetInfosFinished() override;
+    void updateLoginStatusImage() override { updateMarkettaButtonImages(); }
+
+    //==============================================================================================
+    // The fly case.
+    /** Opens list 1 rooms, 2 cabinets, 3 the information panel, 4 microphones, or closes (0). */
+    void showFlyCase(int list, bool force);
+    /** Refills the rows of list 1, 2 (then the panel), 3 (the information panel) or 4. */
+    void refreshFlyCaseList(int list);
+    void scrollRoomRows(int direction);
+    void scrollMicrophoneRows(int direction);
+    void scrollCabinetRows(int direction);
+    void crossFadeRoomBackground();
+    /** Chooses position a of the combined cabinet list (results, then favourites); a position
+        beyond either end wraps. */
+    void selectCabinetAt(int position);
+    /** Makes the cabinet the unit's according to where it is kept. */
+    void loadCabinet(const CabinetDescription& cabinet);
+
+    // Controls and presets.
+    void sendArcadeParameter(int number, int value);
+    void rebuildPresetComboBox();
+    /** The record's front picture on the rack, measured for the mouse. */
+    void showCabinetPicture(const CabinetListEntry& record);
+
+    // Actions.
+    void savePreset();
+    void convertToSimulation();
+    void transferCurrentCabinet();
+    void openStore();
+
+    // The current cabinet.
+    void syncCurrentCabinet();
+    void updateCabinetPanel();
+    void rebuildCabinetMenu();
+    void updateCabinetPicture(bool force);
+    void updateMicrophoneNames();
+    void fillMicrophoneMenu(bool force);
+    void showMicrophone(int family);
+
+    // The account.
+    void showSignInResult();
+    void updateMarkettaButtonImages();
+
+    //==============================================================================================
+    // The children, for the tests' and the application's eyes. Plain pointers: the component
+    // tree owns them.
+    juce::ImageComponent* roomBackground = nullptr;
+    juce::ImageComponent* roomBackgroundCopy = nullptr;
+    CorvaneDrawableButton* markettaButton = nullptr;
+    juce::ImageComponent* presetBlockImage = nullptr;
+    juce::Label* presetBlockLabel = nullptr;
+    SubMenuComboBox* presetComboBox = nullptr;
+    CorvaneDrawableButton* convertButton = nullptr;
+    CorvaneDrawableButton* saveButton = nullptr;
+    CorvaneDrawableButton* closeRackButton = nullptr;
+    CorvaneDrawableButton* changeRoomButton = nullptr;
+    juce::Label* reverbTypeLabel = nullptr;
+    CorvaneComboBox* reverbTypeComboBox = nullptr;
+    juce::ImageComponent* flyCaseImage = nullptr;
+    juce::ImageComponent* flyCaseContent = nullptr;
+    juce::ImageComponent* cabInfoPanel = nullptr;
+    juce::Label* infoTitleLabel = nullptr;
+    juce::Label* infoStudioLabel = nullptr;
+    CorvaneTextLabel* infoDescription = nullptr;
+    CorvaneDrawableButton* infoBackButton = nullptr;
+    juce::ImageComponent* flyCaseMask = nullptr;
+    CorvaneDrawableButton* flyCaseUpButton = nullptr;
+    CorvaneDrawableButton* flyCaseDownButton = nullptr;
+    juce::Component* cabZone = nullptr;
+    SubMenuComboBox* cabComboBox = nullptr;
+    juce::ImageComponent* micCabLabelImage = nullptr;
+    juce::ImageComponent* micMenuImage = nullptr;
+    juce::Component* micZone = nullptr;
+    CorvaneComboBox* micComboBox = nullptr;
+    std::array<CorvaneDrawableButton*, 6> arrowButtons {};
+    juce::Label* quickPreviewLabel = nullptr;
+    juce::Label* flyCaseHintLabel = nullptr;
+    juce::Label* micHintLabel = nullptr;
+    juce::ImageComponent* inputMeterImage = nullptr;
+    CorvaneVUMeter* inputMeter = nullptr;
+    juce::ImageComponent* outputLevelImage = nullptr;
+    juce::ImageComponent* outputScreen = nullptr;
+    PowerAmpSlider* powerAmpSlider = nullptr;
+    BackgroundSlider* distanceSlider = nullptr;
+    BackgroundSlider* toneSlider = nullptr;
+    BackgroundSlider* contourSlider = nullptr;
+    juce::ImageComponent* screwImage = nullptr;
+    CorvaneRotaryVuMeter* outputMeter = nullptr;
+    BackgroundSlider* outputVolumeSlider = nullptr;
+    CorvaneDrawableButton* muteButton = nullptr;
+    BackgroundSlider* setupOutputVolumeSlider = nullptr;
+    CorvaneDrawableButton* loadButton = nullptr;
+    CorvaneDrawableButton* addToCartButton = nullptr;
+    CorvaneDrawableButton* viewCartButton = nullptr;
+    juce::Label* waitLabel = nullptr;
+    juce::ImageComponent* searchImage = nullptr;
+    juce::TextEditor* searchField = nullptr;
+    juce::Label* searchLabel = nullptr;
+    juce::Label* filterTypeLabel = nullptr;
+    juce::Label* filterLocationLabel = nullptr;
+    juce::ImageComponent* filterSeparator = nullptr;
+    CorvaneDrawableButton* clearSearchButton = nullptr;
+    CorvaneAnimImage* waitIcon = nullptr;
+    juce::ToggleButton* guitarToggle = nullptr;
+    juce::ToggleButton* bassToggle = nullptr;
+    juce::ToggleButton* unitToggle = nullptr;
+    juce::ToggleButton* computerToggle = nullptr;
+    juce::ToggleButton* onlineToggle = nullptr;
+    juce::Label* silenceLabel = nullptr;
+
+    /** The control bound to each parameter number (null for most). */
+    std::array<juce::Component*, 50> controlsByParameter {};
+    ArcadeFlyCase flyCase;
+    ArcadeCabinetPicture cabinetPicture;
+
+    /** Last value of parameter 7 (the cabinet source) the page has taken into account: 0 a unit
+        cabinet, 6 a computer cabinet sent by the page, 7 a store preview. */
+    int simuMode = 0;
+    /** Position of the current cabinet in the combined cabinet list; -1 when it is not there. */
+    int selectedCabinetIndex = -1;
+    /** Positions cabinet rows 1 and 3 show (-1: none). */
+    int rowOnePosition = -1, rowThreePosition = -1;
+    /** "Silence..." shows in place of the cabinet's name (an online preview the unit mutes). */
+    bool silenceShown = false;
+    /** Raised by filterFinished and internetInfosFinished on their threads; the timer consumes
+        them. */
+    std::atomic<bool> filterResultsPending { false };
+    std::atomic<bool> storeInfoPending { false };
+
+    std::array<juce::Image, 8> roomImages;
+    juce::Image currentRoomImage;
+    std::array<juce::Image, 4> micTypeImages;
+
+    EditorServices& getServices() noexcept { return services; }
+    EditorFlows& getFlows() noexcept { return *flows; }
+    PresetMenu& getPresetMenu() noexcept { return presetMenu; }
+    /** The page's own look-and-feel (its menus are drawn darker than the other pages'). */
+    ArcadeLookAndFeel& getOwnLookAndFeel() noexcept { return ownLookAndFeel; }
+    /** The combined cabinet list the fly case and the cabinet menu number: the filter's results,
+        then its filtered favourites. */
+    juce::Array<CabinetDescription> combinedCabinetList() const;
+    /** The room picture of a room item id 1..8; a null picture for any other id. */
+    static juce::Image roomPicture(int id);
+
+private:
+    void buildChildren();
+    void layoutChildren();
+    void bindParameters();
+    juce::Label* addLabel(const juce::String& name, const juce::Font& font, juce::Colour colour,
+                          juce::Justification justification, bool visible, juce::Component* parent = nullptr);
+    CorvaneDrawableButton* addButton(const juce::String& name, bool visible, bool togglesOnClick);
+    juce::ImageComponent* addPicture(const juce::String& name, const char* resource, bool visible,
+                                     juce::Component* parent = nullptr);
+    juce::ToggleButton* addFilterToggle(const juce::String& name, bool state);
+    void setClearSearchPicture(bool hasText);
+    void placeClearSearchButton(bool hasText);
+    void registerWithThreads();
+
+    void pollParameters();
+    void applyParameter(int number, int value);
+    void updateMeters();
+    void updateSilence();
+    int getParameterValue(int number);
+    void setParameterValue(int number, int value);
+    bool isGateOpen();
+
+    void handlePresetChoice();
+    void loadPresetFileChoice(const juce::File& file);
+    void chooseRoom(int id);
+    void chooseMicrophone(int id);
+    void stepRoom(bool next);
+    void stepMicrophone(bool next);
+    void stepCabinet(bool next);
+    void clickFilterToggle(juce::ToggleButton& toggle);
+    void clickFavourite(int row);
+    void clickCabinetInfo(int row);
+    void toggleCart();
+    void toggleMute();
+    void saveToComputer(const juce::String& name);
+    void showMessage(const EditorMessage& message);
+    juce::Image microphoneRowPicture(int microphone);
+    int microphoneFamily(int microphone);
+    void setCabinetArrowsOver(bool over);
+
+    // FlowPage
+    void cabinetSourceChanged(int source) override;
+    void showWaitLabel(const juce::String& text) override;
+    void hideWaitLabel() override;
+    void previewArrived() override;
+    void clickLoadAgain() override;
+    void turnStoreButtonOff() override {}
+    void showSignedIn() override { updateMarkettaButtonImages(); }
+
+    EditorServices& services;
+    EditorUnit& unit;
+    EditorSession& session;
+    FilterThread& filter;
+
+    ArcadeLookAndFeel ownLookAndFeel;
+    juce::ComponentAnimator animator;
+    juce::Font titleFont, textFont, smallFont, labelFont;
+    std::unique_ptr<juce::GlowEffect> whiteGlow, blackGlow;
+    FadingHint cabinetHint, microphoneHint;
+    PresetMenu presetMenu;
+    CabinetMenuBuilder cabinetMenuBuilder;
+    /** Made once the children exist; destroyed first. */
+    std::unique_ptr<EditorFlows> flows;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaArcadeComponent)
+};
+} // namespace zavori

@@ -1,0 +1,315 @@
+#include "editors/PelkaArcadeComponent.h"
+
+#include "editors/ArcadeConversion.h"
+#include "platform/DialogService.h"
+#include "usb/UnitText.h"
+#include "widgets/WidgetResources.h"
+
+// The page's buttons: the fly case's, the preset block's (save, convert), the transfer into the
+// unit, the cart and the store, mute and the arrows of the room, cabinet and microphone menus.
+namespace zavori
+{
+namespace
+{
+constexpr int editBufferPreset = 128;
+constexpr int presetSlots = 128;
+constexpr juce::uint32 nameWaitMs = 200;
+} // namespace
+
+void PelkaArcadeComponent::buttonClicked(juce::Button* button)
+{
+    const int list = flyCase.getMode();
+    for (int row = 1; row <= 3; ++row)
+        if (button == flyCase.cabinetRow(row).info)
+        {
+            clickCabinetInfo(row);
+            return;
+        }
+    if (button == infoBackButton)
+    {
+        showFlyCase(ArcadeFlyCase::cabinetList, false);
+        return;
+    }
+    if (button == closeRackButton)
+    {
+        showFlyCase(ArcadeFlyCase::closed, false);
+        return;
+    }
+    for (auto* toggle : { guitarToggle, bassToggle, unitToggle, computerToggle, onlineToggle })
+        if (button == toggle)
+        {
+            clickFilterToggle(*toggle);
+            return;
+        }
+    for (int row = 1; row <= 3; ++row)
+        if (button == flyCase.cabinetRow(row).favourite)
+        {
+            clickFavourite(row);
+            return;
+        }
+
+    if (button == clearSearchButton)
+    {
+        setClearSearchPicture(false);
+        placeClearSearchButton(false);
+        searchField->clear();
+        searchField->repaint();
+        filter.setSearchText({});
+        filter.startFiltering(1);
+    }
+    // The flows run their dialogs in nested loops, during which the page may be deleted: the
+    // click ends with them, with nothing of the page touched afterwards.
+    else if (button == saveButton)
+        savePreset();
+    else if (button == convertButton)
+        convertToSimulation();
+    else if (button == loadButton)
+        transferCurrentCabinet();
+    else if (button == markettaButton || button == viewCartButton)
+        openStore();
+    else if (button == addToCartButton)
+        toggleCart();
+    else if (button == muteButton)
+        toggleMute();
+    else if (button == changeRoomButton)
+    {
+        refreshFlyCaseList(ArcadeFlyCase::roomList);
+        showFlyCase(ArcadeFlyCase::roomList, false);
+    }
+    else if (button == arrowButtons[0] || (button == flyCaseUpButton && list == ArcadeFlyCase::roomList))
+        stepRoom(false);
+    else if (button == arrowButtons[1] || (button == flyCaseDownButton && list == ArcadeFlyCase::roomList))
+        stepRoom(true);
+    else if (button == arrowButtons[4] || (button == flyCaseUpButton && list == ArcadeFlyCase::microphoneList))
+        stepMicrophone(false);
+    else if (button == arrowButtons[5] || (button == flyCaseDownButton && list == ArcadeFlyCase::microphoneList))
+        stepMicrophone(true);
+    else if (button == arrowButtons[2] || (button == flyCaseUpButton && list == ArcadeFlyCase::cabinetList))
+        stepCabinet(false);
+    else if (button == arrowButtons[3] || (button == flyCaseDownButton && list == ArcadeFlyCase::cabinetList))
+        stepCabinet(true);
+}
+
+//==================================================================================================
+// The fly case's buttons.
+
+void PelkaArcadeComponent::clickCabinetInfo(int row)
+{
+    const int position = row == 1 ? rowOnePosition : row == 2 ? selectedCabinetIndex : rowThreePosition;
+    const auto list = combinedCabinetList();
+    if (! juce::isPositiveAndBelow(position, list.size()))
+        return;
+    const auto& entry = list.getReference(position);
+    infoTitleLabel->setText(entry.name, juce::dontSendNotification);
+    infoStudioLabel->setText(entry.studio.isNotEmpty() ? "by " + entry.studio : juce::String(), juce::dontSendNotification);
+    infoDescription->setText(entry.description, false);
+    showFlyCase(ArcadeFlyCase::information, false);
+}
+
+void PelkaArcadeComponent::clickFilterToggle(juce::ToggleButton& toggle)
+{
+    const bool on = toggle.getToggleState();
+    if (&toggle == guitarToggle || &toggle == bassToggle)
+    {
+        filter.setTypeFilter(&toggle == guitarToggle ? 0 : 1, on);
+    }
+    else if (&toggle == unitToggle || &toggle == computerToggle)
+    {
+        filter.setLocationFilter(&toggle == unitToggle ? 0 : 1, on);
+    }
+    else
+    {
+        juce::Component::SafePointer<PelkaArcadeComponent> self(this);
+        const bool reached = EditorFlows::checkInternetConnection(*this, session);
+        if (self == nullptr)
+            return; // the check's messages run a loop, during which the page may have gone
+        // After a failed check the following clicks do not toggle, until a check succeeds.
+        const bool online = session.isAccountOnline();
+        onlineToggle->setClickingTogglesState(online);
+        onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colours::grey);
+        if (! reached)
+            return;
+        filter.setLocationFilter(2, onlineToggle->getToggleState());
+    }
+    filter.startFiltering(1);
+}
+
+void PelkaArcadeComponent::clickFavourite(int row)
+{
+    auto& button = *flyCase.cabinetRow(row).favourite;
+    button.setTooltip(button.getToggleState() ? "Remove from favorites" : "Add to favorites");
+    if (row == 2)
+    {
+        auto cabinet = session.getCurrentCabinet(-1);
+        const bool removed = filter.toggleFavourite(cabinet);
+        cabinet.favourite = ! removed;
+        session.setCurrentCabinet(cabinet, -1);
+    }
+    else
+    {
+        const int position = row == 1 ? rowOnePosition : rowThreePosition;
+        auto list = combinedCabinetList();
+        if (! juce::isPositiveAndBelow(position, list.size()))
+            return;
+        filter.toggleFavourite(list.getReference(position));
+    }
+    filter.startFiltering(1);
+}
+
+//==================================================================================================
+// The arrows: the room, microphone and cabinet menus step one item, wrapping at the ends.
+
+void PelkaArcadeComponent::stepRoom(bool next)
+{
+    if (! reverbTypeComboBox->isEnabled() || ! reverbTypeComboBox->isVisible())
+        return;
+    const int id = reverbTypeComboBox->getSelectedId();
+    reverbTypeComboBox->setSelectedId(next ? (id >= 8 ? 1 : id + 1) : (id <= 1 ? 8 : id - 1), juce::sendNotificationAsync);
+    scrollRoomRows(next ? -1 : 1);
+}
+
+void PelkaArcadeComponent::stepMicrophone(bool next)
+{
+    if (! micComboBox->isEnabled() || ! micComboBox->isVisible())
+        return;
+    const int id = micComboBox->getSelectedId();
+    micComboBox->setSelectedId(next ? (id >= 8 ? 1 : id + 1) : (id <= 1 ? 8 : id - 1), juce::sendNotificationAsync);
+}
+
+void PelkaArcadeComponent::stepCabinet(bool next)
+{
+    // Id 0 and one past the last item name no item: the cabinet choice wraps them.
+    const int id = next ? selectedCabinetIndex + 2 : selectedCabinetIndex;
+    cabComboBox->selectItemId(id, juce::sendNotificationAsync);
+}
+
+//==================================================================================================
+// The store panel and the rack.
+
+void PelkaArcadeComponent::toggleCart()
+{
+    const bool add = addToCartButton->getToggleState();
+    addToCartButton->setTooltip(add ? "Remove from cart" : "Add to cart");
+    const int storeId = session.getCurrentCabinet(-1).storeId;
+    if (add ? session.addToCart(storeId) : session.removeFromCart(storeId))
+        viewCartButton->setVisible(session.getCartSize() > 0);
+}
+
+void PelkaArcadeComponent::toggleMute()
+{
+    outputScreen->setImage(loadResourceImage(muteButton->getToggleState() ? "ecran_off_png" : "ecran_on_png"));
+    // The opposite of what the unit has, whatever the button shows.
+    setParameterValue(36, getParameterValue(36) == 0 ? 1 : 0);
+}
+
+void PelkaArcadeComponent::transferCurrentCabinet()
+{
+    if (session.getCurrentCabinet(-1).isCabinet)
+        flows->getTransfer().transferCurrentCabinet();
+}
+
+void PelkaArcadeComponent::openStore()
+{
+    flows->getStoreEntry().openStore();
+}
+
+void PelkaArcadeComponent::convertToSimulation()
+{
+    flows->getConversion().convertToSimulation();
+}
+
+//==================================================================================================
+// Saving the preset.
+
+void PelkaArcadeComponent::savePreset()
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    const auto model = unit.getDeviceName();
+    if (cabinet.location == 1)
+    {
+        flows->refuseSave();
+        return;
+    }
+    if (cabinet.location == 2)
+    {
+        flows->getDialogs().runMessage(storePreviewSaveRefusal(model));
+        return;
+    }
+    if (cabinet.location != 0)
+        return;
+
+    // The slot the unit plays, or the one its edit buffer comes from; a value the unit reported
+    // outside its slots proposes the first one.
+    const int current = unit.getParameterEntry(38, 0).value;
+    int slot = current == editBufferPreset ? unit.getParameterEntry(39, 0).value : current;
+    if (! juce::isPositiveAndBelow(slot, presetSlots))
+        slot = 0;
+    const auto suggested = unit.getUnitPresetName(slot).trimEnd();
+
+    DialogRequest request;
+    request.name = request.title = "Save Preset";
+    request.message = "Select preset slot to replace :";
+    request.messageBounds = juce::Rectangle<int>(50, 60, -100, 100);
+    request.comboName = "device preset list";
+    for (int k = 1; k <= presetSlots; ++k)
+        request.comboItems.add(formatPresetNumber(k) + " " + unit.getUnitPresetName(k - 1).trimEnd());
+    request.comboBounds = juce::Rectangle<int>(205, 130, 200, 20);
+    request.comboChosen = slot + 1;
+    request.labelName = "rename label";
+    request.labelText = "Rename:";
+    request.labelBounds = juce::Rectangle<int>(205, 170, 200, 20);
+    request.textFieldName = "new preset name";
+    request.textFieldText = unit.isUnitPresetSelected() ? suggested : session.getCurrentPresetFile().getFileNameWithoutExtension();
+    request.textFieldBounds = juce::Rectangle<int>(205, 200, 200, 20);
+    request.buttons = { "Cancel", "Save to computer", "OK" };
+
+    juce::Component::SafePointer<PelkaArcadeComponent> self(this);
+    const auto answer = flows->getDialogs().runMessage(request);
+    if (self == nullptr)
+        return;
+
+    if (answer.result == 1 && juce::isPositiveAndBelow(answer.comboId - 1, presetSlots))
+    {
+        // What the unit keeps of the name is what the menu shows.
+        const auto name = unitPresetText(answer.text);
+        const int target = answer.comboId - 1;
+        unit.setUnitPresetName(target, name);
+        unit.sendPresetName(editBufferPreset, name);
+        // The unit stores under the name it holds: the name goes out before the store command
+        // (the writer sends waiting commands before names), which waits for it a short while.
+        const auto until = juce::Time::getMillisecondCounter() + nameWaitMs;
+        while (unit.isPresetNamePending() && juce::Time::getMillisecondCounter() < until)
+            juce::Thread::sleep(1);
+        juce::Thread::sleep(5);
+        unit.sendMessage({ 115, (std::uint8_t) target });
+        rebuildPresetComboBox();
+    }
+    else if (answer.result == 2)
+    {
+        saveToComputer(answer.text);
+    }
+}
+
+void PelkaArcadeComponent::saveToComputer(const juce::String& name)
+{
+    FileChooserRequest request;
+    request.kind = FileChooserRequest::Kind::fileToSave;
+    request.title = "save the preset as";
+    request.patterns = "*.top";
+    request.warnAboutOverwriting = true;
+    const auto current = session.getCurrentPresetFile();
+    if (unit.isUnitPresetSelected())
+        request.initialFileOrFolder = session.getLastPresetFolder().getChildFile(juce::File::createLegalFileName(name + ".top"));
+    else
+        request.initialFileOrFolder = current.existsAsFile() ? current : session.getLastPresetFolder();
+
+    const auto chosen = getDialogService().chooseFile(request);
+    if (! chosen)
+        return;
+    unit.setUnitPresetSelected(false);
+    session.setCurrentPresetFile(*chosen);
+    session.setLastPresetFolder(chosen->getParentDirectory());
+    session.writePresetFile(*chosen);
+    rebuildPresetComboBox();
+}
+} // namespace zavori

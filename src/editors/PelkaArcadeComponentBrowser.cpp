@@ -1,0 +1,325 @@
+#include "editors/PelkaArcadeComponent.h"
+
+#include "app/MainComponent.h"
+#include "data/DeviceTables.h"
+#include "platform/LogWriter.h"
+#include "widgets/WidgetResources.h"
+
+// The fly case: its lists of rooms, cabinets and microphones, choosing a cabinet and making it
+// the unit's, the room behind the page, and the page's mouse (hints, wheel, clicks).
+namespace zavori
+{
+namespace
+{
+// The microphones of a list row, by family (condenser, dynamic, ribbon, other).
+constexpr const char* microphoneRowPictures[4] = { "mic_cond1_png", "mic_dyn1_png", "mic_ribb1_png", "mic_def2_png" };
+} // namespace
+
+void PelkaArcadeComponent::showFlyCase(int list, bool force)
+{
+    flyCase.show(list, force);
+}
+
+juce::Image PelkaArcadeComponent::microphoneRowPicture(int microphone)
+{
+    return loadResourceImage(microphoneRowPictures[microphoneFamily(microphone)]);
+}
+
+void PelkaArcadeComponent::refreshFlyCaseList(int list)
+{
+    switch (list)
+    {
+        case ArcadeFlyCase::roomList:
+        {
+            juce::StringArray names;
+            for (int i = 0; i < 8; ++i)
+                names.add(reverbRoomNames[(size_t) i]);
+            flyCase.fillRooms(reverbTypeComboBox->getSelectedId(), names, roomImages);
+            break;
+        }
+        case ArcadeFlyCase::microphoneList:
+            flyCase.fillMicrophones(*micComboBox, [this](int m) { return microphoneRowPicture(m); });
+            break;
+        case ArcadeFlyCase::cabinetList:
+        {
+            const auto rows = flyCase.fillCabinets(selectedCabinetIndex, combinedCabinetList());
+            rowOnePosition = rows.rowOne;
+            rowThreePosition = rows.rowThree;
+            refreshFlyCaseList(ArcadeFlyCase::information);
+            break;
+        }
+        case ArcadeFlyCase::information:
+        {
+            const auto cabinet = session.getCurrentCabinet(-1);
+            infoTitleLabel->setText(cabinet.name, juce::dontSendNotification);
+            infoStudioLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),
+                                     juce::dontSendNotification);
+            infoDescription->setText(cabinet.description, false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void PelkaArcadeComponent::scrollRoomRows(int direction)
+{
+    flyCase.scroll(ArcadeFlyCase::roomList, direction, scale);
+    if (flyCase.getMode() == ArcadeFlyCase::roomList)
+        refreshFlyCaseList(ArcadeFlyCase::roomList);
+}
+
+void PelkaArcadeComponent::scrollMicrophoneRows(int direction)
+{
+    flyCase.scroll(ArcadeFlyCase::microphoneList, direction, scale);
+    if (flyCase.getMode() == ArcadeFlyCase::microphoneList)
+        refreshFlyCaseList(ArcadeFlyCase::microphoneList);
+}
+
+void PelkaArcadeComponent::scrollCabinetRows(int direction)
+{
+    if (combinedCabinetList().isEmpty())
+        return;
+    flyCase.scroll(ArcadeFlyCase::cabinetList, direction, scale);
+}
+
+void PelkaArcadeComponent::crossFadeRoomBackground()
+{
+    const auto& table = pelkaArcadeTable();
+    roomBackgroundCopy->setImage(currentRoomImage);
+    const auto bounds = roomBackground->getBounds();
+    animator.cancelAnimation(roomBackground, true);
+    animator.cancelAnimation(roomBackgroundCopy, true);
+    animator.animateComponent(roomBackground, bounds, 0.0f, table.fadeMs, false, 0.0, 0.0);
+    animator.animateComponent(roomBackgroundCopy, bounds, 1.0f, table.fadeMs, false, 0.0, 0.0);
+    // The room fades over the page's children only where they let it: it stays behind them.
+    roomBackgroundCopy->toBack();
+    roomBackground->toBack();
+    std::swap(roomBackground, roomBackgroundCopy);
+}
+
+//==================================================================================================
+void PelkaArcadeComponent::selectCabinetAt(int position)
+{
+    const auto list = combinedCabinetList();
+    const int count = list.size();
+    if (count == 0)
+        return;
+    const int d = selectedCabinetIndex - position;
+    if (d == 1 || d == 1 - count)
+        scrollCabinetRows(1);
+    else if (d == -1 || d == count - 1)
+        scrollCabinetRows(-1);
+
+    if (position >= count)
+    {
+        cabComboBox->selectItemId(1, juce::dontSendNotification);
+        position = 0;
+    }
+    else if (position < 0)
+    {
+        cabComboBox->selectItemId(count, juce::dontSendNotification);
+        position = count - 1;
+    }
+    selectedCabinetIndex = position;
+    const auto entry = list[position];
+    session.setCurrentCabinet(entry, -1);
+    loadCabinet(entry);
+    refreshFlyCaseList(ArcadeFlyCase::cabinetList);
+}
+
+void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
+{
+    if (! cabinet.isCabinet)
+        return;
+    auto setSource = [this](int source) {
+        simuMode = source;
+        if (getParameterValue(7) != source)
+            setParameterValue(7, source);
+    };
+
+    if (cabinet.location == 1)
+    {
+        MainComponent::showWaitOverlay();
+        setSource(6);
+        session.sendComputerCabinet(cabinet.name, -1);
+        updateCabinetPanel();
+        rebuildCabinetMenu();
+        showWaitLabel("Loading cabinet...");
+        MainComponent::hideWaitOverlay();
+        for (auto* arrow : arrowButtons)
+            arrow->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    }
+    else if (cabinet.location == 2)
+    {
+        auto* preview = flows->getPreview();
+        if (preview == nullptr)
+        {
+            programLog.logPrintf("PelkaArcadeComponent: no preview download for store cabinet %s", cabinet.name);
+            return;
+        }
+        if (preview->load(cabinet))
+        {
+            updateCabinetPanel();
+            rebuildCabinetMenu();
+        }
+    }
+    else if (cabinet.location == 0)
+    {
+        setSource(0);
+        if (cabinet.index != getParameterValue(8))
+        {
+            setParameterValue(8, cabinet.index);
+            refreshFlyCaseList(ArcadeFlyCase::cabinetList);
+        }
+        updateCabinetPanel();
+        rebuildCabinetMenu();
+    }
+}
+
+//==================================================================================================
+// The mouse.
+
+void PelkaArcadeComponent::setCabinetArrowsOver(bool over)
+{
+    for (auto* arrow : { arrowButtons[2], arrowButtons[3] })
+        arrow->setState(over ? juce::Button::buttonOver : juce::Button::buttonNormal);
+}
+
+void PelkaArcadeComponent::mouseMove(const juce::MouseEvent& e)
+{
+    auto* eventComponent = e.eventComponent;
+    auto* source = e.originalComponent;
+    const auto hand = juce::MouseCursor::PointingHandCursor;
+    const auto normal = juce::MouseCursor::NormalCursor;
+
+    if (eventComponent == arrowButtons[4] || eventComponent == arrowButtons[5])
+    {
+        setCabinetArrowsOver(false);
+        return;
+    }
+
+    const bool overMicrophone = eventComponent == micZone;
+    if (overMicrophone)
+        microphoneHint.fadeIn();
+    else
+        microphoneHint.fadeOut();
+    micZone->setMouseCursor(overMicrophone ? hand : normal);
+    for (auto* arrow : { arrowButtons[4], arrowButtons[5] })
+        arrow->setState(overMicrophone ? juce::Button::buttonOver : juce::Button::buttonNormal);
+
+    if (eventComponent != cabZone)
+    {
+        cabinetPicture.mouseAway();
+        cabZone->setMouseCursor(normal);
+        setCabinetArrowsOver(false);
+        if (! silenceShown)
+            cabinetHint.fadeOut();
+    }
+    else
+    {
+        const auto p = e.position + cabZone->getPosition().toFloat();
+        const bool overCabinet = cabinetPicture.hover(p);
+        cabZone->setMouseCursor(overCabinet ? hand : normal);
+        setCabinetArrowsOver(overCabinet);
+        if (! silenceShown)
+        {
+            if (overCabinet)
+                cabinetHint.fadeIn();
+            else
+                cabinetHint.fadeOut();
+        }
+    }
+
+    const bool overRoomSign = eventComponent == changeRoomButton;
+    changeRoomButton->setMouseCursor(overRoomSign ? hand : normal);
+    for (auto* arrow : { arrowButtons[0], arrowButtons[1] })
+        arrow->setState(overRoomSign ? juce::Button::buttonOver : juce::Button::buttonNormal);
+
+    const int row = flyCase.clickableRow(source);
+    flyCaseUpButton->setState(row == 1 ? juce::Button::buttonOver : juce::Button::buttonNormal);
+    flyCaseDownButton->setState(row == 3 ? juce::Button::buttonOver : juce::Button::buttonNormal);
+}
+
+void PelkaArcadeComponent::mouseUp(const juce::MouseEvent& e)
+{
+    auto* eventComponent = e.eventComponent;
+    auto* source = e.originalComponent;
+    const bool direct = source == eventComponent;
+    const int list = flyCase.getMode();
+
+    if (eventComponent == micZone && direct)
+    {
+        refreshFlyCaseList(ArcadeFlyCase::microphoneList);
+        showFlyCase(ArcadeFlyCase::microphoneList, false);
+    }
+    else if (eventComponent == cabZone && direct)
+    {
+        const auto p = e.position + cabZone->getPosition().toFloat();
+        if (cabinetPicture.contains(p))
+        {
+            refreshFlyCaseList(ArcadeFlyCase::cabinetList);
+            showFlyCase(ArcadeFlyCase::cabinetList, false);
+        }
+        else
+        {
+            showFlyCase(ArcadeFlyCase::closed, false);
+        }
+    }
+    else if (direct && eventComponent != flyCaseMask && eventComponent != changeRoomButton
+             && ! flyCase.isInside(eventComponent))
+    {
+        // A click on the room or the page closes the fly case; one on an arrow of the open
+        // list's menu does not.
+        const bool listArrow = (list == ArcadeFlyCase::cabinetList && (eventComponent == arrowButtons[2] || eventComponent == arrowButtons[3]))
+                               || (list == ArcadeFlyCase::microphoneList
+                                   && (eventComponent == arrowButtons[4] || eventComponent == arrowButtons[5]));
+        if (listArrow)
+            return;
+        showFlyCase(ArcadeFlyCase::closed, false);
+    }
+
+    const int row = flyCase.clickableRow(source);
+    if (row == 1)
+        flyCaseUpButton->triggerClick();
+    else if (row == 3)
+        flyCaseDownButton->triggerClick();
+}
+
+void PelkaArcadeComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (e.eventComponent != this)
+        return;
+    auto* source = e.originalComponent;
+    int pair = -1;
+    if (flyCase.isInside(source))
+    {
+        const int list = flyCase.getMode();
+        pair = list == ArcadeFlyCase::roomList ? 0
+             : (list == ArcadeFlyCase::cabinetList || list == ArcadeFlyCase::information) ? 2
+             : list == ArcadeFlyCase::microphoneList ? 4 : -1;
+    }
+    else if (source == cabZone)
+    {
+        if (cabinetPicture.contains(e.getEventRelativeTo(this).position))
+            pair = 2;
+    }
+    else if (source == micZone)
+    {
+        pair = 4;
+    }
+    else if (source == changeRoomButton)
+    {
+        pair = 0;
+    }
+    if (pair < 0)
+        return;
+    arrowButtons[(size_t) (wheel.deltaY >= 0.0f ? pair : pair + 1)]->triggerClick();
+}
+
+void PelkaArcadeComponent::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    cabinetHint.animationChanged();
+    microphoneHint.animationChanged();
+}
+} // namespace zavori

@@ -1,0 +1,181 @@
+#include "editors/PelkaArcadeComponent.h"
+
+#include "data/DeviceTables.h"
+#include "editors/CabinetRecords.h"
+#include "editors/MicrophoneMenu.h"
+
+// The current cabinet as the page shows it: kept in step with the unit's cabinet parameters,
+// its store panel, its menu, its picture and its microphones.
+namespace zavori
+{
+namespace
+{
+void setFavouriteButton(juce::Button& button, bool favourite)
+{
+    button.setToggleState(favourite, juce::dontSendNotification);
+    button.setTooltip(favourite ? "Remove from favorites" : "Add to favorites");
+}
+} // namespace
+
+void PelkaArcadeComponent::syncCurrentCabinet()
+{
+    const auto entries = filter.getAllEntries();
+    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
+    auto firstUnitCabinet = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
+        for (const auto& e : entries)
+            if (e.location == 0 && e.isCabinet && matches(e))
+                return std::optional<CabinetDescription>(e);
+        return std::optional<CabinetDescription>();
+    };
+
+    if (simuMode == 6)
+    {
+        // A computer cabinet becomes the unit's own once the unit holds one of its name.
+        if (! listsReady)
+            return;
+        const auto name = session.getCurrentCabinet(-1).name;
+        const auto found = firstUnitCabinet([&name](const auto& e) { return e.name == name; });
+        if (! found)
+            return;
+        session.setCurrentCabinet(*found, -1);
+        simuMode = 0;
+        setParameterValue(7, 0);
+        setParameterValue(8, found->index);
+        refreshFlyCaseList(ArcadeFlyCase::cabinetList);
+        return;
+    }
+    if (simuMode != 0)
+        return;
+
+    const int slot = getParameterValue(8);
+    const auto found = listsReady ? firstUnitCabinet([slot](const auto& e) { return e.index == slot; }) : std::nullopt;
+    session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), " -- "), -1);
+
+    // The favourite buttons of the rows around the current cabinet, as the results have them.
+    const auto results = filter.getResults();
+    const int i = cabinetRecords::positionByName(results, session.getCurrentCabinet(-1).name);
+    if (i < 0)
+        return;
+    selectedCabinetIndex = i;
+    auto favouriteAt = [&results](int k) { return juce::isPositiveAndBelow(k, results.size()) && results.getReference(k).favourite; };
+    for (int row = 1; row <= 3; ++row)
+        setFavouriteButton(*flyCase.cabinetRow(row).favourite, favouriteAt(i + row - 2));
+}
+
+void PelkaArcadeComponent::updateCabinetPanel()
+{
+    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet)
+        return;
+    quickPreviewLabel->setText(cabinet.name, juce::dontSendNotification);
+
+    switch (cabinet.location)
+    {
+        case 0:
+        case 1:
+            quickPreviewLabel->setVisible(cabinet.location == 1);
+            loadButton->setVisible(cabinet.location == 1);
+            addToCartButton->setVisible(false);
+            updateCabinetPicture(false);
+            updateMicrophoneNames();
+            break;
+        case 2:
+        {
+            quickPreviewLabel->setVisible(true);
+            loadButton->setVisible(false);
+            addToCartButton->setVisible(true);
+            const bool inCart = session.isInCart(cabinet.storeId);
+            addToCartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
+            addToCartButton->setToggleState(inCart, juce::dontSendNotification);
+            break;
+        }
+        default:
+            return;
+    }
+    micMenuImage->setVisible(true);
+    arrowButtons[4]->setVisible(true);
+    arrowButtons[5]->setVisible(true);
+    micComboBox->setVisible(true);
+    // A store cabinet shows its picture and microphones once its preview has come.
+    if (cabinet.location == 2 && session.getPreviewCabinetName() == cabinet.name)
+    {
+        updateCabinetPicture(false);
+        updateMicrophoneNames();
+    }
+}
+
+void PelkaArcadeComponent::rebuildCabinetMenu()
+{
+    if (cabComboBox == nullptr)
+        return;
+    CabinetMenuInput input;
+    input.current = session.getCurrentCabinet(-1);
+    if (input.current.name.isEmpty())
+        return;
+    input.results = filter.getResults();
+    input.favouriteResults = filter.getFavouriteResults();
+    input.categories = filter.getSpeakerConfigs();
+    // Cabinets only: the page offers no user impulses.
+    input.typeFilters = { guitarToggle->getToggleState(), bassToggle->getToggleState(), false };
+    input.locationFilters = { unitToggle->getToggleState(), computerToggle->getToggleState() };
+    input.resultPicturesNegative = true;
+    // A pass being stopped leaves the box with its previous menu.
+    cabinetMenuBuilder.refresh(*cabComboBox, input, [this] { return filter.threadShouldExit(); });
+}
+
+void PelkaArcadeComponent::updateCabinetPicture(bool force)
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet)
+        return;
+    const auto record = cabinetRecords::pictureRecord(session, cabinet);
+    if (! record)
+        return;
+    cabinetPicture.place(*record, force, *this);
+    showCabinetPicture(*record);
+}
+
+void PelkaArcadeComponent::updateMicrophoneNames()
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet || cabinet.name.isEmpty())
+        return;
+    std::optional<MicrophoneTable> table;
+    if (cabinet.location == 0)
+    {
+        if (cabinet.index == -1)
+            return;
+        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
+    }
+    else if (cabinet.location == 1)
+    {
+        CabinetListEntry record;
+        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
+            return;
+        table = cabinetRecords::fileCabinetMicrophones(record);
+    }
+    if (table)
+        session.setMicrophoneTable(0, *table);
+    fillMicrophoneMenu(false);
+}
+
+void PelkaArcadeComponent::fillMicrophoneMenu(bool force)
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet)
+        return;
+    const bool preview = cabinet.location == 2;
+    const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    if (const auto kind = zavori::fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(13), preview, force))
+        showMicrophone(*kind);
+    repaint();
+}
+
+void PelkaArcadeComponent::showMicrophone(int family)
+{
+    micHintLabel->setText(micComboBox->getText(), juce::dontSendNotification);
+    micMenuImage->setVisible(true);
+    micMenuImage->setImage(micTypeImages[(size_t) juce::jlimit(0, 3, family)]);
+}
+} // namespace zavori

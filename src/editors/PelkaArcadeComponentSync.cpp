@@ -1,0 +1,294 @@
+#include "editors/PelkaArcadeComponent.h"
+
+#include "data/DeviceTables.h"
+#include "editors/ParameterControls.h"
+#include "widgets/WidgetEnvironment.h"
+#include "widgets/WidgetResources.h"
+
+// The page's heartbeat: the unit's values to the controls, the background threads' results, the
+// meters, the transfer under way; and the account's state on the store button.
+namespace zavori
+{
+namespace
+{
+constexpr int polledParameters = 50;
+constexpr int presetParameter = 38;
+constexpr int editBufferPreset = 128;
+} // namespace
+
+void PelkaArcadeComponent::filterFinished(FilterThread*)
+{
+    filterResultsPending = true;
+}
+
+void PelkaArcadeComponent::internetInfosFinished()
+{
+    storeInfoPending = true;
+}
+
+bool PelkaArcadeComponent::isGateOpen()
+{
+    const int type = unit.getDeviceType();
+    return ! unit.isDeviceLost() && (type == 3 || type == 4) && ! unit.isQuitting() && ! unit.isFileTransferActive();
+}
+
+void PelkaArcadeComponent::timerCallback()
+{
+    // A transfer that can no longer end is ended even while the rest of the page stands still.
+    flows->getTransfer().watch();
+    if (! isGateOpen())
+        return;
+
+    const float guiScale = WidgetEnvironment::current().getGuiScale();
+    if (guiScale != scale)
+        resized();
+
+    if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
+        rebuildPresetComboBox();
+    if (presetMenu.folderChanged())
+        rebuildPresetComboBox();
+    if (session.takePresetSaved())
+        rebuildPresetComboBox();
+
+    if (filterResultsPending.load() && ! filter.isThreadRunning())
+    {
+        if (filter.isListening(this))
+        {
+            const auto name = session.getCurrentCabinet(-1).name;
+            for (const auto& entry : filter.getAllEntries())
+                if (entry.name == name)
+                {
+                    session.setCurrentCabinet(entry, -1);
+                    break;
+                }
+            updateCabinetPanel();
+            rebuildCabinetMenu();
+            selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
+            refreshFlyCaseList(ArcadeFlyCase::cabinetList);
+            refreshFlyCaseList(ArcadeFlyCase::microphoneList);
+        }
+        filterResultsPending = false;
+    }
+
+    if (storeInfoPending.exchange(false))
+        showSignInResult();
+
+    // Also while the store's cabinets are on their way to the filter.
+    auto* store = session.getStoreInformationThread();
+    waitIcon->setVisible(filter.isThreadRunning()
+                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
+
+    pollParameters();
+
+    auto* previewThread = session.getPreviewDownloadThread();
+    if (previewThread == nullptr || ! previewThread->isThreadRunning())
+        waitLabel->setVisible(false);
+
+    updateMeters();
+    updateSilence();
+    flows->getTransfer().advance();
+}
+
+//==================================================================================================
+void PelkaArcadeComponent::pollParameters()
+{
+    for (int i = 0; i < polledParameters; ++i)
+    {
+        // A parameter the unit has not reported yet is left alone.
+        if (unit.getParameter(i, nullptr, false, 0) == -1)
+            continue;
+        const bool handled = i == 7 || i == 8 || i == 13 || i == 26 || (i >= 29 && i <= 36) || i == presetParameter;
+        if (! handled)
+            continue;
+        bool changed = false;
+        const int v = unit.getParameter(i, &changed, true, 0);
+        // The mute switch follows the unit on every tick.
+        if (changed || i == 36)
+            applyParameter(i, v);
+    }
+}
+
+void PelkaArcadeComponent::applyParameter(int number, int v)
+{
+    switch (number)
+    {
+        case 7:
+            if (v == simuMode)
+                break;
+            simuMode = v;
+            if (v >= 1 && v <= 5)
+            {
+                simuMode = 0;
+                setParameterValue(7, 0);
+            }
+            if (simuMode == 0)
+            {
+                syncCurrentCabinet();
+                updateCabinetPanel();
+                rebuildCabinetMenu();
+            }
+            break;
+
+        case 8:
+        {
+            const auto cabinet = session.getCurrentCabinet(-1);
+            if (! cabinet.isCabinet || cabinet.location != 0)
+                break;
+            if (cabinet.index != v)
+            {
+                syncCurrentCabinet();
+                updateCabinetPanel();
+                rebuildCabinetMenu();
+            }
+            refreshFlyCaseList(ArcadeFlyCase::cabinetList);
+            break;
+        }
+
+        case 13:
+        {
+            const int n = juce::jmin(v + 1, 8);
+            if (n != 0 && n != micComboBox->getSelectedId())
+            {
+                micComboBox->setSelectedId(n, juce::dontSendNotification);
+                showMicrophone(microphoneFamily(n - 1));
+            }
+            if (n != 0)
+                refreshFlyCaseList(ArcadeFlyCase::microphoneList);
+            break;
+        }
+
+        case 26:
+        {
+            const int n = juce::jmin(v + 1, 8);
+            if (n != 0 && n != reverbTypeComboBox->getSelectedId())
+            {
+                reverbTypeComboBox->setSelectedId(n, juce::dontSendNotification);
+                reverbTypeLabel->setText(reverbRoomNames[(size_t) n - 1], juce::dontSendNotification);
+                currentRoomImage = roomImages[(size_t) n - 1];
+                crossFadeRoomBackground();
+            }
+            if (n != 0)
+                refreshFlyCaseList(ArcadeFlyCase::roomList);
+            break;
+        }
+
+        case 34:
+        {
+            const bool arcade = v != 0;
+            if (unit.isUnitPresetSelected())
+            {
+                bool presetChanged = false;
+                const int preset = unit.getParameter(presetParameter, &presetChanged, true, 0);
+                // Index 128 is the flag of the unit's edit buffer; anything else names no slot.
+                if (juce::isPositiveAndNotGreaterThan(preset, editBufferPreset))
+                    unit.setUnitPresetArcadeFlag(preset, arcade);
+            }
+            if (unit.getArcadeMode() != arcade)
+                unit.setArcadeMode(arcade);
+            break;
+        }
+
+        case 36:
+        {
+            const bool muted = v >= 1;
+            if (muteButton->getToggleState() != muted)
+            {
+                muteButton->setToggleState(muted, juce::dontSendNotification);
+                outputScreen->setImage(loadResourceImage(muted ? "ecran_off_png" : "ecran_on_png"));
+                repaint();
+            }
+            break;
+        }
+
+        case presetParameter:
+            if (v != editBufferPreset)
+                unit.setUnitPresetSelected(true);
+            if (unit.isUnitPresetSelected() && presetComboBox->getSelectedId() != v + 1)
+            {
+                rebuildPresetComboBox();
+                presetComboBox->selectItemId(v + 1, juce::dontSendNotification);
+            }
+            break;
+
+        default:
+            if (auto* slider = dynamic_cast<juce::Slider*>(controlsByParameter[(size_t) number]))
+            {
+                const double shown = (double) (float) (slider->getValue() - slider->getMinimum());
+                if (std::abs(shown - v) >= slider->getInterval())
+                    slider->setValue(v + slider->getMinimum(), juce::dontSendNotification);
+            }
+            break;
+    }
+}
+
+void PelkaArcadeComponent::updateMeters()
+{
+    // The unit reports levels 0..255; -1 until it has sent any.
+    auto level = [this](int index) { return (float) juce::jlimit(0, 255, unit.getStatusValue(index)) / 255.0f; };
+    const float input = level(0);
+    inputMeter->setLevel(input);
+    inputMeter->setClipLed(unit.getStatusValue(2) > 0);
+    powerAmpSlider->setGlowLevel(input);
+    outputMeter->clipOn = unit.getStatusValue(3) > 0;
+    outputMeter->setLevel(level(1));
+}
+
+void PelkaArcadeComponent::updateSilence()
+{
+    const bool silent = session.getCurrentCabinet(-1).location == 2 && unit.getStatusValue(5) > 0;
+    if (silent == silenceShown)
+        return;
+    silenceShown = silent;
+    silenceLabel->setVisible(silent);
+    flyCaseHintLabel->setVisible(! silent);
+}
+
+//==================================================================================================
+// The account.
+
+void PelkaArcadeComponent::updateMarkettaButtonImages()
+{
+    const juce::String state = session.isAccountLoggedIn() ? "marketta_on_" : "marketta_off_";
+    markettaButton->setThreeImages(loadResourceImage((state + "up_png").toRawUTF8()),
+                                   loadResourceImage((state + "survol_png").toRawUTF8()),
+                                   loadResourceImage((state + "down_png").toRawUTF8()));
+}
+
+void PelkaArcadeComponent::showSignInResult()
+{
+    updateMarkettaButtonImages();
+    if (flows != nullptr)
+        flows->showSignInResult();
+}
+
+//==================================================================================================
+// What the shared flows ask of the page.
+
+void PelkaArcadeComponent::cabinetSourceChanged(int source)
+{
+    simuMode = source;
+    refreshFlyCaseList(ArcadeFlyCase::cabinetList);
+}
+
+void PelkaArcadeComponent::showWaitLabel(const juce::String& text)
+{
+    waitLabel->setText(text, juce::dontSendNotification);
+    waitLabel->setVisible(true);
+}
+
+void PelkaArcadeComponent::hideWaitLabel()
+{
+    waitLabel->setVisible(false);
+}
+
+void PelkaArcadeComponent::previewArrived()
+{
+    updateCabinetPicture(false);
+    updateMicrophoneNames();
+}
+
+void PelkaArcadeComponent::clickLoadAgain()
+{
+    loadButton->triggerClick();
+}
+} // namespace zavori

@@ -1,0 +1,37 @@
+#include "ShellTestSupport.h"
+
+#include "editors/FlowTestSupport.h"
+#include "editors/PelkaArcadeComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::RunningShell;
+
+// The program as a player meets it: a Pelka that plays an arcade preset shows the arcade page,
+// whose controls reach the unit, and converting the preset brings the simulation page back.
+TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulationPage)
+{
+    RunningShell shell;
+    auto unit = shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
+
+    unit->setParameter(34, 1, true);
+    ASSERT_TRUE(shell.waitForPage("PelkaArcadeComponent")) << shell.pageClass();
+    EXPECT_EQ(shell.main().getCurrentPageNumber(), arcadePageNumber);
+    auto* page = dynamic_cast<PelkaArcadeComponent*>(shell.main().getPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(shell.main().getWidth(), page->getWidth());
+
+    page->toneSlider->setValue(40.0, juce::sendNotificationSync);
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(31) == 40; }, 5000));
+
+    test::NextDialog warning([](QuorleMessageWindow& window) { window.mRightButton->triggerClick(); });
+    page->convertButton->triggerClick();
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(34) == 0; }, 5000));
+    EXPECT_FALSE(shell.controller().getUnitState().mbArcadeMode.load());
+    EXPECT_FALSE(shell.main().getWaitOverlay()->isVisible());
+}
+} // namespace zavori

@@ -1,0 +1,293 @@
+#pragma once
+
+// The assembled program in the test's process, driven as a user drives it.
+//
+// Starting it with units and a server:
+//
+//     TestHttpServer server;
+//     AssembledProgram::serveStore(server);          // an account service that signs anyone in
+//     AssembledProgram program({ "pelka", server.rootUrl() });
+//     program.unit().setCabinet(3, "Someone's Cab"); // the unit as the test wants it, before it is opened
+//     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+//
+// What runs is the program itself: ProgramLifetime::initialise as the application object calls
+// it (the controller with its timers and worker threads, every service and handler the program
+// installs, the main window with its menu bar and state timer), in a fresh XDG home, with the
+// emulated units named as a user names them (ZAVORI_EMULATED_UNITS) and the store address
+// override file ("VadareLocalConfig.txt") pointing at the test's server (by default at a port
+// where nothing listens). Nothing of the program is replaced. The one thing answered for the user
+// is the desktop's file chooser (chooser()); message boxes are the program's own windows
+// (findAlert).
+//
+// Reaching an emulated unit: unit(i) is the i-th unit named in the list, in its order; its memory
+// (presets, cabinets, user impulses, parameters) and what crossed the pipe are the emulator's
+// (EmulatedUnit). The units exist from the start, unopened until the message loop first runs.
+//
+// Waiting: waitFor(condition), waitForPage("PelkaComponent") (the class a page was made as),
+// waitForDialog<Window>() (the main component's one open dialog); every wait runs the message
+// loop until its condition holds and fails after its time-out.
+//
+// Driving: chooseMenuItem(menu, item) as the menu bar does; click(button); type(editor, text);
+// find<T>("Component Name") below the window; signIn(login, password) through User > Log In.
+//
+// Files the program should find at start (cabinets, presets, settings) go into folders() in the
+// test's own XDG home: write them after construction (the listing starts with a sign-in) or from
+// Options::beforeStart.
+
+#include "app/MainComponent.h"
+#include "app/MarkettaLoginWindow.h"
+#include "app/PageTable.h"
+#include "app/ProgramLifetime.h"
+#include "app/VadareWindow.h"
+#include "controller/MainTraitement.h"
+#include "controller/ProgramFolders.h"
+#include "emulator/EmulatorBackend.h"
+#include "platform/DialogService.h"
+#include "platform/PlatformFolders.h"
+#include "support/MessageLoop.h"
+#include "support/TestHttpServer.h"
+#include "support/TestSupport.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zavori::test
+{
+class AssembledProgram
+{
+public:
+    struct Options
+    {
+        /** ZAVORI_EMULATED_UNITS, e.g. "pelka" or "halvo:0A1B2C3D,pelka". */
+        juce::String units;
+        /** Where the store service answers; by default nothing listens there. */
+        juce::String storeRoot = TestHttpServer::refusedRootUrl();
+        juce::String commandLine;
+        /** The units' pipe moves one report per millisecond, as a real unit's does. Off: at
+            once, for tests that move whole cabinets (their status reports keep coming). Either
+            way their input queues are deep (unitSettings). */
+        bool pacedUnits = true;
+        /** Runs in the fresh home before the program starts. */
+        std::function<void(const ProgramFolders&)> beforeStart;
+    };
+
+    /** The desktop's file chooser: each request is recorded and answered with the next answer
+        given (none left: cancelled). Message boxes go on to the program's own service. */
+    class DesktopFileChooser final : public DialogService
+    {
+    public:
+        std::optional<juce::File> chooseFile(const FileChooserRequest& request) override
+        {
+            requests.push_back(request);
+            if (answers.empty())
+                return std::nullopt;
+            auto answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        int showMessageBox(const MessageBoxRequest& request) override { return program->showMessageBox(request); }
+        void showMessageBoxAsync(const MessageBoxRequest& request, std::function<void(int)> onClosed) override
+        {
+            program->showMessageBoxAsync(request, std::move(onClosed));
+        }
+
+        std::deque<std::optional<juce::File>> answers;
+        std::vector<FileChooserRequest> requests;
+        DialogService* program = nullptr;
+    };
+
+    explicit AssembledProgram(Options options) : folders(ProgramFolders::locate(getPlatformFolders().getMakerFolder()))
+    {
+        writeStoreAddressOverride(folders.programFolder, options.storeRoot);
+        if (options.beforeStart)
+            options.beforeStart(folders);
+
+        const char* previous = std::getenv("ZAVORI_EMULATED_UNITS");
+        const std::optional<std::string> saved = previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+        ::setenv("ZAVORI_EMULATED_UNITS", options.units.toRawUTF8(), 1);
+        lifetime.initialise(options.commandLine);
+        if (saved.has_value())
+            ::setenv("ZAVORI_EMULATED_UNITS", saved->c_str(), 1);
+        else
+            ::unsetenv("ZAVORI_EMULATED_UNITS");
+
+        fileChooser.program = &getDialogService();
+        setDialogService(&fileChooser);
+
+        if (auto units = controller().getEmulatedUnits())
+            for (auto& unit : units->getUnits())
+            {
+                auto settings = unitSettings();
+                settings.paced = options.pacedUnits;
+                unit->setSettings(settings);
+            }
+    }
+
+    /** A unit paced as a real one, whose input queue no stall of a busy test machine fills:
+        hidraw's holds 64 reports, and a reader kept from the processor for longer than 64 ms
+        would lose some (a list that never completes). Tests are not about that. */
+    static EmulatorSettings unitSettings()
+    {
+        EmulatorSettings settings;
+        settings.inputQueueCapacity = 1 << 16;
+        return settings;
+    }
+
+    ~AssembledProgram()
+    {
+        setDialogService(fileChooser.program);
+        lifetime.shutdown();
+    }
+
+    //==============================================================================================
+    MainTraitement& controller() const { return *MainTraitement::getInstance(); }
+    VadareWindow& window() const { return *lifetime.getWindow(); }
+    MainComponent& main() const { return window().getMainComponent(); }
+    const ProgramFolders& getFolders() const noexcept { return folders; }
+    DesktopFileChooser& chooser() noexcept { return fileChooser; }
+    /** Times the program asked to quit (File > Exit, the close button). */
+    int quitRequests() const noexcept { return quits; }
+
+    /** The index-th unit named in Options::units. */
+    EmulatedUnit& unit(int index = 0) const { return *controller().getEmulatedUnits()->getUnits().at((size_t) index); }
+
+    //==============================================================================================
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000) const
+    {
+        return runMessageLoopUntil(condition, timeoutMs);
+    }
+
+    /** The class the current page was made as ("PelkaComponent"), empty without a page. */
+    juce::String pageClass() const
+    {
+        auto* page = main().getPage();
+        return page != nullptr ? page->getProperties()[pageClassProperty].toString() : juce::String();
+    }
+
+    bool waitForPage(const juce::String& className, int timeoutMs = 20000) const
+    {
+        return waitFor([&] { return pageClass() == className; }, timeoutMs);
+    }
+
+    template <typename Page>
+    Page* page() const
+    {
+        return dynamic_cast<Page*>(main().getPage());
+    }
+
+    /** The main component's open dialog once it is a Window (null after the time-out). */
+    template <typename Window>
+    Window* waitForDialog(int timeoutMs = 20000) const
+    {
+        Window* found = nullptr;
+        waitFor([&] { return (found = dynamic_cast<Window*>(main().getDialog())) != nullptr; }, timeoutMs);
+        return found;
+    }
+
+    /** The first component called name below the main window (pages, panels, dialogs shown
+        inside it), as a T; null when there is none. */
+    template <typename T = juce::Component>
+    T* find(const juce::String& name) const
+    {
+        return findIn<T>(window(), name);
+    }
+
+    template <typename T = juce::Component>
+    static T* findIn(juce::Component& root, const juce::String& name)
+    {
+        for (auto* child : root.getChildren())
+        {
+            if (child->getName() == name)
+                if (auto* found = dynamic_cast<T*>(child))
+                    return found;
+            if (auto* found = findIn<T>(*child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    /** A message box of the program (a window of its own on the desktop) with that title. */
+    static juce::AlertWindow* findAlert(const juce::String& title)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*>(desktop.getComponent(i)))
+                if (alert->getName() == title)
+                    return alert;
+        return nullptr;
+    }
+
+    //==============================================================================================
+    /** Chooses a menu item as the menu bar does (MainComponent::MenuIndexes and MenuIds). */
+    void chooseMenuItem(int menuIndex, int itemId) const
+    {
+        main().getMenuForIndex(menuIndex, {}); // a menu is built before it is chosen from
+        main().menuItemSelected(itemId, menuIndex);
+    }
+
+    /** Clicks the button and lets its click be handled. */
+    void click(juce::Button& button) const
+    {
+        button.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    }
+
+    static void type(juce::TextEditor& editor, const juce::String& text)
+    {
+        editor.grabKeyboardFocus();
+        editor.selectAll();
+        editor.insertTextAtCaret(text);
+    }
+
+    /** User > Log In, the e-mail and password typed and "Login" clicked; the result of the
+        window (1 signed in), or nothing when it is still open after the time-out. */
+    std::optional<int> signIn(const juce::String& login, const juce::String& password)
+    {
+        std::optional<int> result;
+        chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
+        auto* window = waitForDialog<MarkettaLoginWindow>(5000);
+        if (window == nullptr)
+            return result;
+        type(window->getLoginEditor(), login);
+        type(window->getPasswordEditor(), password);
+        window->getLoginButton().triggerClick();
+        if (waitFor([&] { return main().getDialog() != window; }, 20000))
+            result = 1;
+        return result;
+    }
+
+    /** An account service that signs every account in, owning the cabinets named, and a store
+        with nothing for sale: enough for the program to sign in, list the account's cabinets
+        that are on the computer and enter the store. */
+    static void serveStore(TestHttpServer& server, const juce::StringArray& accountCabinets = {})
+    {
+        using Reply = TestHttpServer::Reply;
+        const juce::String api = "/modules/qlLicenses/api.php";
+        juce::String products;
+        for (int i = 0; i < accountCabinets.size(); ++i)
+            products << "<p name=\"" << accountCabinets[i] << "\" id=\"" << (i + 1) << "\" onSale=\"0\" cabBought=\"1\"/>";
+        server.serve(api, { { "opt", "iul" } }, Reply::text("true", "text/plain"));
+        server.serve(api, { { "opt", "gbv" } }, Reply::text("4.0.3", "text/plain"));
+        server.serve(api, { { "opt", "gcv" } }, Reply::text("1.0", "text/plain"));
+        server.serve(api, { { "opt", "gmv" } }, Reply::text("1", "text/plain"));
+        server.serve(api, { { "opt", "lic" } }, Reply::text("<s><products>" + products + "</products></s>"));
+        server.serve(api, { { "opt", "glct" } }, Reply::text("<c/>"));
+        server.serve(api, { { "opt", "gpi" } }, Reply::text("<d/>"));
+        server.serve("/modules/qlLicenses/update.php", Reply::text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quorle></quorle>"));
+    }
+
+private:
+    ScopedXdgHome home; // before everything that finds its folders through it
+    ProgramFolders folders;
+    int quits = 0;
+    ProgramLifetime lifetime { [this] { ++quits; } };
+    DesktopFileChooser fileChooser;
+};
+} // namespace zavori::test

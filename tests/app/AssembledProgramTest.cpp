@@ -1,0 +1,419 @@
+// The program as a user meets it: started whole, with emulated units and a local store server,
+// and driven through its pages, menus and windows.
+
+#include "AssembledProgram.h"
+#include "DialogTestSupport.h"
+
+#include "app/FactoryResetConfirmationWindow.h"
+#include "app/QuorleMessageWindow.h"
+#include "controller/CabinetConverter.h"
+#include "data/CurrentPresetBuffer.h"
+#include "data/DeviceTables.h"
+#include "data/DualPreset.h"
+#include "data/SinglePreset.h"
+#include "editors/PelkaComponent.h"
+#include "support/JucePrinters.h"
+#include "support/ScopedLogCapture.h"
+#include "web/CabinetDescriptionFile.h"
+#include "web/FilterThread.h"
+#include "widgets/SavePresetComp.h"
+#include "widgets/WidgetResources.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+namespace
+{
+using test::AssembledProgram;
+using test::TestHttpServer;
+
+template <typename T>
+T* findFirst(juce::Component& root, const std::function<bool(T&)>& wanted = {})
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* found = dynamic_cast<T*>(child))
+            if (! wanted || wanted(*found))
+                return found;
+        if (auto* found = findFirst<T>(*child, wanted))
+            return found;
+    }
+    return nullptr;
+}
+
+juce::String cabinetNameOf(const std::array<std::uint8_t, 217>& entry)
+{
+    return juce::String(reinterpret_cast<const char*>(entry.data() + 3), 58).trimEnd();
+}
+
+juce::StringArray cabinetsOf(const EmulatedUnit& unit)
+{
+    juce::StringArray names;
+    for (int slot = 0; slot < unit.getFamily().cabinetSlots; ++slot)
+        if (const auto entry = unit.getCabinetEntry(slot); entry[0] != 0 && entry[0] != 255)
+            names.add(cabinetNameOf(entry));
+    return names;
+}
+
+template <size_t N>
+juce::StringArray namesOf(const std::array<const char*, N>& table)
+{
+    juce::StringArray names;
+    for (auto* name : table)
+        names.add(name);
+    return names;
+}
+
+/** An account cabinet on the computer as the store installs it: its data file (its own header
+    of 216 bytes, the cabinet header with the name at 2..59, then the responses), its
+    description and, when given, its "C" picture. */
+void installComputerCabinet(const ProgramFolders& folders, const juce::String& name, const juce::Image& picture = {})
+{
+    const auto folder = folders.qvxCabinetsFolder;
+    folder.createDirectory();
+    juce::MemoryOutputStream data;
+    data.writeInt(216);
+    for (int i = 0; i < 216; ++i)
+        data.writeByte((char) (i == 0 ? 8 : (i >= 2 && i - 2 < name.length()) ? (int) name[i - 2] : 0));
+    const auto responses = CabinetConverter::fullImageSize - CabinetConverter::headerSize;
+    for (size_t i = 0; i < responses; ++i)
+        data.writeByte((char) ((i * 7) & 0x7f));
+    folder.getChildFile(name + ".qvx").replaceWithData(data.getData(), data.getDataSize());
+
+    juce::XmlElement description("Cab");
+    description.setAttribute("Version", 2);
+    const auto packed = CabinetDescriptionFile::compress(description);
+    folder.getChildFile(name + ".qlcab").replaceWithData(packed.getData(), packed.getSize());
+
+    if (picture.isValid())
+    {
+        juce::FileOutputStream out(folder.getChildFile(name + "C"));
+        juce::PNGImageFormat().writeImageToStream(picture, out);
+    }
+}
+
+juce::Image plainPicture(int width, int height)
+{
+    juce::Image picture(juce::Image::ARGB, width, height, true);
+    picture.clear(picture.getBounds(), juce::Colours::orange);
+    return picture;
+}
+
+/** User > Factory Reset, "Next >", the reset chosen and "OK"; then waits until the wizard's
+    last window: "Factory Reset Succeeded!" or the failure. */
+QuorleMessageWindow* runFactoryResetFromTheMenu(AssembledProgram& program, int timeoutMs)
+{
+    program.chooseMenuItem(MainComponent::userMenu, MainComponent::factoryResetItem);
+    auto* explanation = program.waitForDialog<QuorleMessageWindow>(5000);
+    if (explanation == nullptr)
+        return nullptr;
+    program.click(*explanation->mRightButton);
+    auto* confirmation = program.waitForDialog<FactoryResetConfirmationWindow>(5000);
+    if (confirmation == nullptr)
+        return nullptr;
+    program.click(confirmation->getResetToggle());
+    program.click(confirmation->getOkButton());
+
+    QuorleMessageWindow* last = nullptr;
+    program.waitFor([&] {
+        last = dynamic_cast<QuorleMessageWindow*>(program.main().getDialog());
+        return last != nullptr && last->mSingleButton != nullptr && last->mSingleButton->isEnabled();
+    }, timeoutMs);
+    return last;
+}
+
+bool signedInWithAccountCabinets(AssembledProgram& program, int cabinets)
+{
+    return program.signIn("player@example.com", "secret") == 1
+           && program.waitFor([&] { return program.controller().getTsrListThread().getNumCabinets() == cabinets; });
+}
+} // namespace
+
+//==================================================================================================
+TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
+{
+    AssembledProgram program({ "pelka" });
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    auto& page = *program.page<PelkaComponent>();
+    const auto openPanel = [&] {
+        program.click(*page.saveButton);
+        SavePresetComp* panel = nullptr;
+        program.waitFor([&] { return (panel = findFirst<SavePresetComp>(page, [](auto& p) { return p.isVisible(); })) != nullptr; }, 5000);
+        return panel;
+    };
+
+    auto* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->saveToUnit); // the current preset is the unit's
+    panel->getSlotBox().setSelectedId(5, juce::sendNotificationSync); // "05"
+    AssembledProgram::type(panel->getNameEditor(), "My Tone");
+    program.click(panel->getOkButton());
+    EXPECT_TRUE(program.waitFor([&] { return program.unit().getPreset(4).name == "MY TONE"; }));
+    EXPECT_FALSE(panel->isVisible());
+
+    const auto file = program.getFolders().makerFolder.getChildFile("Presets/Mine.top");
+    program.chooser().answers.push_back(file);
+    panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    program.click(panel->getTargetButton());
+    ASSERT_FALSE(panel->saveToUnit);
+    program.click(panel->getOkButton());
+
+    ASSERT_EQ(program.chooser().requests.size(), 1u);
+    const auto& request = program.chooser().requests[0];
+    EXPECT_EQ(request.title, "save the preset as");
+    EXPECT_EQ(request.patterns, "*.top");
+    EXPECT_TRUE(request.warnAboutOverwriting);
+    ASSERT_TRUE(file.existsAsFile());
+    SinglePreset saved;
+    ASSERT_EQ(saved.loadFile(file), SinglePreset::loaded);
+    for (unsigned n = 0; n < 34; ++n)
+        EXPECT_EQ(saved.getValue(n), program.controller().getParameterValue((int) n)) << n;
+    EXPECT_EQ(saved.getCabinetName(), pelkaCabinetNames[0]);
+    // The saved file is the current preset now, for the panel and the editor alike.
+    EXPECT_EQ(program.controller().getSettings().lastPresetFile, file);
+    EXPECT_FALSE(program.controller().getUnitState().unitPresetMode.load());
+}
+
+TEST(AssembledProgram, FactoryResetFromTheMenuBringsAPelkaBackToItsFactoryContent)
+{
+    TestHttpServer server;
+    const juce::String missing = pelkaCabinetNames[31];
+    AssembledProgram::serveStore(server, { missing });
+    AssembledProgram program({ "pelka", server.rootUrl(), {}, false,
+                               [&](const ProgramFolders& folders) { installComputerCabinet(folders, missing); } });
+
+    // A full memory: a foreign cabinet at 3, two factory cabinets swapped, the last one missing;
+    // user impulses in two banks; presets of the player's own.
+    auto& unit = program.unit();
+    const auto factory = namesOf(pelkaCabinetNames);
+    auto memory = factory;
+    memory.remove(31);
+    std::swap(memory.getReference(5), memory.getReference(8));
+    memory.insert(3, "Someone's Cab");
+    unit.clearMemory();
+    for (int slot = 0; slot < 32; ++slot)
+        unit.setCabinet(slot, memory[slot]);
+    unit.setUserImpulse(0, 1, "IR A");
+    unit.setUserImpulse(2, 7, "IR B");
+
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(signedInWithAccountCabinets(program, 1));
+
+    auto* last = runFactoryResetFromTheMenu(program, 120000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
+
+    EXPECT_EQ(cabinetsOf(unit), factory);
+    EXPECT_EQ(unit.userImpulsesInUse(), 0);
+    const auto presets = program.controller().getFactoryPresets();
+    ASSERT_EQ(presets.size(), 128u);
+    for (int p = 0; p < 128; ++p)
+    {
+        CurrentPresetBuffer expected;
+        ASSERT_TRUE(expected.loadFromText(presets[(size_t) p].name, presets[(size_t) p].content));
+        const auto stored = unit.getPreset(p);
+        EXPECT_EQ(stored.name, presets[(size_t) p].name) << p;
+        EXPECT_EQ(stored.values, std::vector<int>(expected.values.begin(), expected.values.end())) << p;
+    }
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(35) == 95 && unit.getParameter(49) == 3; }));
+
+    program.click(*last->mSingleButton);
+    EXPECT_TRUE(program.waitFor([&] { return program.main().getDialog() == nullptr; }));
+}
+
+TEST(AssembledProgram, FactoryResetFromTheMenuBringsAHalvoBackToItsFactoryContent)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    AssembledProgram program({ "halvo", server.rootUrl() });
+    auto& unit = program.unit();
+    unit.setCabinet(10, ztCabinetNames[20]);
+    unit.setCabinet(20, ztCabinetNames[10]);
+    for (int p = 0; p < 100; ++p)
+        unit.setPreset(p, { "OLD " + juce::String(p), std::vector<int>(134, 1), {} });
+
+    ASSERT_TRUE(program.waitForPage("ZTComponent"));
+    ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
+    auto* last = runFactoryResetFromTheMenu(program, 120000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
+
+    EXPECT_EQ(cabinetsOf(unit), namesOf(ztCabinetNames));
+    EXPECT_EQ(unit.userImpulsesInUse(), 0);
+    const auto presets = program.controller().getFactoryPresets();
+    ASSERT_EQ(presets.size(), 100u);
+    for (int p = 0; p < 100; ++p)
+    {
+        DualPreset expected;
+        ASSERT_TRUE(expected.loadFromText(presets[(size_t) p].name, presets[(size_t) p].content, 6));
+        const auto stored = unit.getPreset(p);
+        EXPECT_EQ(stored.name, presets[(size_t) p].name) << p;
+        ASSERT_EQ(stored.values.size(), 134u);
+        for (int c = 0; c < 2; ++c)
+            for (int j = 0; j < 67; ++j)
+                EXPECT_EQ(stored.values[(size_t) (67 * c + j)], expected.values[(size_t) c][(size_t) j]) << p << " " << c << " " << j;
+    }
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(140) == 100; }));
+}
+
+TEST(AssembledProgram, FactoryResetSaysWhichFactoryCabinetItCannotFind)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    program.unit().setCabinet(31, "Someone's Cab");
+
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
+    auto* last = runFactoryResetFromTheMenu(program, 60000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Failed");
+    EXPECT_TRUE(last->mMessageLabel->getText().contains(juce::String("\"") + pelkaCabinetNames[31] + "\""))
+        << last->mMessageLabel->getText();
+    test::saveDialogPicture(*last, "factory-reset-failed");
+
+    // "Close" ends the wizard: there is no success to show.
+    program.click(*last->mSingleButton);
+    EXPECT_TRUE(program.waitFor([&] { return program.main().getDialog() == nullptr; }));
+}
+
+//==================================================================================================
+TEST(AssembledProgram, TheStoreIsLeftFromTheMenuAndWhenTheUnitComesBack)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
+    const auto enterStore = [&] {
+        program.click(*program.page<PelkaComponent>()->storeButton);
+        return program.waitForPage("PelkaMarkettaComponent");
+    };
+
+    ASSERT_TRUE(enterStore());
+    EXPECT_TRUE(program.controller().getCabinetSender().isMarkettaMode());
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::editWindowItem);
+    EXPECT_TRUE(program.waitForPage("PelkaComponent"));
+    EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
+
+    ASSERT_TRUE(enterStore());
+    program.unit().unplug();
+    program.unit().replug();
+    EXPECT_TRUE(program.waitForPage("PelkaComponent", 30000)) << program.pageClass();
+    EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
+}
+
+TEST(AssembledProgram, SearchingBank2OnAPelkaFindsThatBanksUserImpulses)
+{
+    AssembledProgram program({ "pelka" });
+    program.unit().setUserImpulse(2, 4, "Room Take");
+    // A single-channel unit's names are Latin-1: these two bytes would read as one UTF-8 "é".
+    const auto latin1 = juce::String(juce::CharPointer_UTF8("Caf\xc3\x83\xc2\xa9"));
+    program.unit().setUserImpulse(2, 5, latin1);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    auto& filter = globalFilterThread();
+
+    AssembledProgram::type(*program.find<juce::TextEditor>("Search Field"), "Bank 2");
+    ASSERT_TRUE(program.waitFor([&] { return filter.getSearchText() == "Bank 2" && filter.passState.load() == 2; }));
+    juce::StringArray found;
+    for (const auto& entry : filter.getResults())
+        found.add(entry.name + " / " + juce::String(entry.userBank));
+    // Each word is looked for in the entry's texts: "Bank 2" names the bank, and "EMULATED IR 2"
+    // of bank 0 holds both words too; "EMULATED IR 1" does not.
+    EXPECT_TRUE(found.contains("Room Take / 2")) << found.joinIntoString(", ");
+    EXPECT_TRUE(found.contains(latin1 + " / 2")) << found.joinIntoString(", ");
+    EXPECT_FALSE(found.contains("EMULATED IR 1 / 0")) << found.joinIntoString(", ");
+}
+
+TEST(AssembledProgram, UnitAndComputerCabinetsShowTheirPictures)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server, { "Studio Cab", "Plain Cab" });
+    const auto studioPicture = plainPicture(40, 30), unitPicture = plainPicture(24, 18);
+    AssembledProgram program({ "pelka", server.rootUrl(), {}, true, [&](const ProgramFolders& folders) {
+                                   installComputerCabinet(folders, "Studio Cab", studioPicture);
+                                   installComputerCabinet(folders, "Plain Cab");
+                                   // A unit cabinet's picture lies beside the account's cabinets.
+                                   juce::FileOutputStream out(folders.qvxCabinetsFolder.getChildFile(juce::String(pelkaCabinetNames[0]) + "C"));
+                                   juce::PNGImageFormat().writeImageToStream(unitPicture, out);
+                               } });
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(signedInWithAccountCabinets(program, 2));
+
+    auto& filter = globalFilterThread();
+    const auto pictureOf = [&](const juce::String& name) {
+        for (const auto& entry : filter.getAllEntries())
+            if (entry.name == name)
+                return entry.picture;
+        return juce::Image();
+    };
+    ASSERT_TRUE(program.waitFor([&] { return pictureOf("Plain Cab").isValid() && pictureOf("1x10 Combo").isValid(); }));
+    EXPECT_EQ(pictureOf("Studio Cab").getBounds(), studioPicture.getBounds());
+    EXPECT_EQ(pictureOf("Plain Cab").getBounds(), loadResourceImage("cabimgdefault_png").getBounds());
+    EXPECT_EQ(pictureOf(pelkaCabinetNames[0]).getBounds(), unitPicture.getBounds());
+    EXPECT_EQ(pictureOf(pelkaCabinetNames[1]).getBounds(), loadResourceImage("cabimgdefault_t_png").getBounds());
+}
+
+//==================================================================================================
+TEST(AssembledProgram, LogInSignsInATypedAccountAndSaysWhenTheServerIsAway)
+{
+    {
+        AssembledProgram program({ "pelka" });
+        ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+        program.chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
+        auto* window = program.waitForDialog<MarkettaLoginWindow>(5000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->getLoginEditor().isReadOnly());
+        AssembledProgram::type(window->getLoginEditor(), "player@example.com");
+        AssembledProgram::type(window->getPasswordEditor(), "secret");
+        program.click(window->getLoginButton());
+        EXPECT_TRUE(program.waitFor([&] { return window->getErrorLabel().getText() == MarkettaLoginWindow::noServerText; }));
+        EXPECT_EQ(program.main().getDialog(), window);
+    }
+    {
+        TestHttpServer server;
+        AssembledProgram::serveStore(server);
+        AssembledProgram program({ "pelka", server.rootUrl() });
+        ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+        ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+        const auto menu = program.main().getMenuForIndex(MainComponent::userMenu, {});
+        juce::PopupMenu::MenuItemIterator items(menu);
+        juce::StringArray enabled;
+        while (items.next())
+            if (items.getItem().isEnabled && ! items.getItem().isSeparator)
+                enabled.add(items.getItem().text);
+        EXPECT_EQ(enabled, (juce::StringArray { "Log Out", "Go to my Quorle account...", "Factory Reset" }))
+            << enabled.joinIntoString(", ");
+        EXPECT_TRUE(program.window().getName().contains("player@example.com")) << program.window().getName();
+    }
+}
+
+TEST(AssembledProgram, ThePresetImportAndAFailedFirmwareDownloadSayWhatWentWrong)
+{
+    TestHttpServer server;
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+
+    const auto broken = program.getFolders().makerFolder.getChildFile("Presets/Broken.preset");
+    broken.replaceWithText("too short");
+    EXPECT_FALSE(loadPresetFile(broken));
+    auto* box = AssembledProgram::findAlert("Preset");
+    ASSERT_NE(box, nullptr);
+    box->triggerButtonClick("OK");
+
+    // A firmware the update list offers but the server does not have.
+    const juce::String list = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quorle><firmware><PelkaV3>"
+                              "<id>Pelka</id><vermaj>9</vermaj><vermin>9</vermin><name>Pelka firmware</name>"
+                              "<fileurl>fw/pelka.tfu</fileurl><filesize>10</filesize><filechecksum>1;2</filechecksum>"
+                              "</PelkaV3></firmware></quorle>";
+    auto& updates = program.controller().getDownloadUpdateThread();
+    ASSERT_TRUE(program.waitFor([&] { return ! updates.isThreadRunning(); })); // the check at connection
+    server.serve("/modules/qlLicenses/update.php", TestHttpServer::Reply::text(list));
+    updates.requestFirmwareUpdateCheck();
+    updates.requestFirmwareDownload();
+    updates.startRun();
+    EXPECT_TRUE(program.waitFor([] { return AssembledProgram::findAlert("Download error") != nullptr; }));
+}
+} // namespace zavori

@@ -1,0 +1,561 @@
+#include "editors/FlowTestSupport.h"
+#include "editors/PelkaArcadeComponent.h"
+#include "controller/WriterPresetSender.h"
+#include "data/DeviceTables.h"
+#include "editors/ParameterControls.h"
+#include "support/TestHttpServer.h"
+#include "widgets/ComboBoxSelection.h"
+#include "widgets/WidgetResources.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+/** A connected emulated Pelka, the program's cabinet sender, and the arcade page over them. */
+struct ArcadePage : FlowPageFixture
+{
+    ArcadePage()
+    {
+        // Four cabinets in the unit, so that the cabinet list wraps within a few steps.
+        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
+            emulated->setCabinetEntry(slot, {});
+        for (int slot = 0; slot < 4; ++slot)
+            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
+    }
+
+    void build() { page = std::make_unique<PelkaArcadeComponent>(services); }
+
+    /** Sets a value "on the unit", which reports it, and pumps until the condition holds. */
+    bool unitSets(int row, int value, const std::function<bool()>& shown)
+    {
+        emulated->setParameter(row, value, true);
+        return pumpUntil(shown);
+    }
+
+    /** Clicks a button of the page as the user does (the click arrives through the loop). */
+    static void click(juce::Button& button)
+    {
+        button.triggerClick();
+        pumpUntil([] { return false; }, 30);
+    }
+
+    /** Names the unit's microphones of cabinet slot (kinds 0..3 in turn). */
+    void nameMicrophones(int slot, const juce::StringArray& names)
+    {
+        auto entry = emulated->getCabinetEntry(slot);
+        for (int m = 0; m < names.size(); ++m)
+        {
+            entry[(size_t) (76 + m)] = (std::uint8_t) (m % 4);
+            for (int c = 0; c < names[m].length(); ++c)
+                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) names[m][c];
+        }
+        emulated->setCabinetEntry(slot, entry);
+    }
+
+    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
+    void listUnitCabinets()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        feedUnitLists(filter, *emulated);
+        filter.startFiltering(0);
+        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterResultsPending; }));
+    }
+
+    std::unique_ptr<PelkaArcadeComponent> page;
+};
+} // namespace
+
+TEST(PelkaArcadeComponent, BuildsOverTheUnitWithoutSendingAndShowsItsRoomMicrophoneAndCabinet)
+{
+    ArcadePage p;
+    p.nameMicrophones(1, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121" });
+    for (auto [row, value] : std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 1 }, { 13, 2 }, { 26, 6 }, { 29, 12 },
+                                                                 { 30, 20 }, { 31, 30 }, { 32, 10 }, { 33, 80 }, { 35, 90 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    p.emulated->clearLogs();
+    p.build();
+    auto& page = *p.page;
+
+    EXPECT_EQ(page.reverbTypeLabel->getText(), "Crypt");
+    EXPECT_EQ(page.reverbTypeComboBox->getSelectedId(), 7);
+    EXPECT_TRUE(page.currentRoomImage == page.roomImages[6]);
+    EXPECT_EQ(page.micComboBox->getText(), "RIBBON 121");
+    EXPECT_TRUE(page.micMenuImage->getImage() == page.micTypeImages[2]);
+    EXPECT_EQ(p.session.getCurrentCabinet(-1).name, "EMULATED CAB 2");
+    EXPECT_EQ(page.presetComboBox->getSelectedId(), 1);
+    EXPECT_EQ(page.powerAmpSlider->getValue(), 12.0);
+    EXPECT_EQ(page.distanceSlider->getValue(), 20.0);
+    EXPECT_EQ(page.toneSlider->getValue(), 30.0);
+    EXPECT_EQ(page.contourSlider->getValue(), 10.0);
+    EXPECT_EQ(page.outputVolumeSlider->getValue(), 80.0);
+    EXPECT_EQ(page.setupOutputVolumeSlider->getValue(), 90.0);
+    for (auto* control : { (juce::Component*) page.powerAmpSlider, (juce::Component*) page.muteButton,
+                           (juce::Component*) page.cabComboBox })
+        EXPECT_TRUE(control->getProperties().contains(ParameterControls::numParam));
+
+    // The page is as large as its room, fly case closed, rack shown.
+    EXPECT_EQ(page.getWidth(), page.currentRoomImage.getWidth());
+    EXPECT_EQ(page.flyCase.getMode(), ArcadeFlyCase::closed);
+    EXPECT_FALSE(page.flyCaseContent->isVisible());
+    EXPECT_FALSE(page.searchField->isVisible());
+
+    // Once the filter lists the unit's cabinets, the cabinet menu names the current one.
+    p.listUnitCabinets();
+    EXPECT_TRUE(pumpUntil([&] { return page.cabComboBox->getText() == "EMULATED CAB 2"; }));
+    EXPECT_EQ(page.selectedCabinetIndex, 1);
+
+    for (const auto& r : p.emulated->getReceivedReports())
+        EXPECT_NE(r.bytes[0], 1) << "parameter " << (int) r.bytes[1] << " sent while the page was built";
+}
+
+TEST(PelkaArcadeComponent, UnitReportsReachTheRack)
+{
+    ArcadePage p;
+    p.nameMicrophones(0, { "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8" });
+    p.emulated->setParameter(30, 20, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+
+    // A source the page cannot show goes back to the unit's cabinet.
+    EXPECT_TRUE(p.unitSets(7, 3, [&] { return p.lastReportedValue(7) == 0; }));
+    EXPECT_EQ(page.simuMode, 0);
+    // Values past the menus select their last item.
+    EXPECT_TRUE(p.unitSets(13, 11, [&] { return page.micComboBox->getSelectedId() == 8; }));
+    EXPECT_TRUE(p.unitSets(26, 7, [&] { return page.reverbTypeLabel->getText() == "Cathedral"; }));
+    EXPECT_TRUE(page.currentRoomImage == page.roomImages[7]);
+    EXPECT_EQ(page.flyCase.roomRow(2).label->getText(), "Cathedral");
+    // A knob follows without sending its value back.
+    EXPECT_TRUE(p.unitSets(30, 21, [&] { return page.distanceSlider->getValue() == 21.0; }));
+    EXPECT_TRUE(p.unitSets(36, 1, [&] { return page.muteButton->getToggleState(); }));
+    EXPECT_TRUE(page.outputScreen->getImage() == loadResourceImage("ecran_off_png"));
+    EXPECT_TRUE(p.unitSets(36, 0, [&] { return ! page.muteButton->getToggleState(); }));
+    EXPECT_TRUE(page.outputScreen->getImage() == loadResourceImage("ecran_on_png"));
+    EXPECT_EQ(p.lastReportedValue(30), -1);
+    EXPECT_EQ(p.lastReportedValue(36), -1);
+}
+
+TEST(PelkaArcadeComponent, ControlsSendTheirValues)
+{
+    ArcadePage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+
+    page.outputVolumeSlider->setValue(47.9, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(33, 47));
+    page.powerAmpSlider->setValue(30.0, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(29, 30));
+    page.reverbTypeComboBox->setSelectedId(8, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(26, 7));
+    EXPECT_EQ(page.reverbTypeLabel->getText(), "Cathedral");
+
+    // Mute sends the opposite of the unit's value and darkens the meter.
+    ArcadePage::click(*page.muteButton);
+    EXPECT_TRUE(p.unitReceives(36, 1));
+    EXPECT_TRUE(page.outputScreen->getImage() == loadResourceImage("ecran_off_png"));
+
+    // The room arrows wrap and scroll the open room list by one row.
+    page.reverbTypeComboBox->setSelectedId(1, juce::sendNotificationSync);
+    page.showFlyCase(ArcadeFlyCase::roomList, false);
+    auto* rowBefore = page.flyCase.roomRow(4).picture;
+    ArcadePage::click(*page.arrowButtons[0]);
+    EXPECT_TRUE(p.unitReceives(26, 7));
+    EXPECT_EQ(page.flyCase.roomRow(0).picture, rowBefore);
+    EXPECT_EQ(page.flyCase.roomRow(2).label->getText(), "Cathedral");
+
+    // Keys: Ctrl+F opens the cabinet list with the search field focused; Shift+arrow nudges
+    // the master knob by one pixel while the rack shows; Alt+arrow is not the page's.
+    page.showFlyCase(ArcadeFlyCase::closed, false);
+    const auto before = page.setupOutputVolumeSlider->getPosition();
+    EXPECT_TRUE(page.keyPressed(juce::KeyPress(juce::KeyPress::leftKey, juce::ModifierKeys::shiftModifier, 0), &page));
+    EXPECT_EQ(page.setupOutputVolumeSlider->getPosition(), before.translated(-1, 0));
+    EXPECT_FALSE(page.keyPressed(juce::KeyPress(juce::KeyPress::leftKey, juce::ModifierKeys::altModifier, 0), &page));
+    EXPECT_TRUE(page.keyPressed(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0), &page));
+    EXPECT_EQ(page.flyCase.getMode(), ArcadeFlyCase::cabinetList);
+    EXPECT_TRUE(page.searchField->isVisible());
+}
+
+TEST(PelkaArcadeComponent, ChoosingFromTheCabinetListSendsSourceAndSlotAndWraps)
+{
+    ArcadePage p;
+    p.emulated->setParameter(7, 6, false); // a computer cabinet plays
+    p.emulated->setParameter(8, 2, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    p.listUnitCabinets();
+    auto& page = *p.page;
+    page.showFlyCase(ArcadeFlyCase::cabinetList, false);
+    ASSERT_EQ(page.selectedCabinetIndex, -1);
+    EXPECT_EQ(page.flyCase.cabinetRow(2).name->getText(), ArcadeFlyCase::notInResultsText);
+
+    // Next: the first cabinet of the list, a unit cabinet.
+    ArcadePage::click(*page.arrowButtons[3]);
+    EXPECT_TRUE(p.unitReceives(7, 0));
+    EXPECT_TRUE(p.unitReceives(8, 0));
+    EXPECT_EQ(page.selectedCabinetIndex, 0);
+    EXPECT_EQ(p.session.getCurrentCabinet(-1).name, "EMULATED CAB 1");
+
+    // Previous from the first: the last one, with its neighbours wrapped around the list.
+    ArcadePage::click(*page.arrowButtons[2]);
+    EXPECT_TRUE(p.unitReceives(8, 3));
+    EXPECT_EQ(page.selectedCabinetIndex, 3);
+    EXPECT_EQ(page.cabComboBox->getSelectedId(), 4);
+    EXPECT_EQ(page.flyCase.cabinetRow(2).name->getText(), "EMULATED CAB 4");
+    EXPECT_EQ(page.flyCase.cabinetRow(3).name->getText(), "EMULATED CAB 1");
+    EXPECT_EQ(page.rowThreePosition, 0);
+    EXPECT_EQ(page.rowOnePosition, 2);
+
+    // A click on row 3 is the down button: the next cabinet.
+    auto* rowThree = page.flyCase.cabinetRow(3).picture;
+    page.mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  rowThree, rowThree, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false));
+    EXPECT_TRUE(p.unitReceives(8, 0));
+}
+
+TEST(PelkaArcadeComponent, AStoreCabinetIsDownloadedOnceAndPlayedAgainFromMemory)
+{
+    TestHttpServer server;
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
+    ArcadePage p;
+    p.session.storeAddress = StoreAddress(server.rootUrl());
+    ASSERT_TRUE(p.connect());
+    p.build();
+    CabinetDescription online;
+    online.name = "Foo Bar";
+    online.isCabinet = true;
+    online.type = 0;
+    online.location = 2;
+    online.storeId = 12;
+    p.makeCurrent(online);
+
+    p.page->loadCabinet(online);
+    EXPECT_EQ(p.page->waitLabel->getText(), "Connecting to server...");
+    EXPECT_TRUE(p.page->addToCartButton->isVisible());
+    EXPECT_FALSE(p.page->loadButton->isVisible());
+    ASSERT_TRUE(p.unitReceives(7, 7));
+    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
+    // Once there, the rack shows the preview's picture.
+    EXPECT_TRUE(pumpUntil([&] { return p.page->cabinetPicture.front()->getImage().getWidth() == 40; }));
+
+    p.page->loadCabinet(online);
+    EXPECT_EQ(p.page->waitLabel->getText(), "Loading cabinet...");
+    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
+    ASSERT_EQ(server.getRequests().size(), 1u);
+    EXPECT_EQ(server.getRequests()[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab");
+}
+
+namespace
+{
+/** The page over a unit with a preset folder holding the test's one-instance preset, whose
+    cabinet is "2x12 Blue", listed where `location` says (-1: nowhere). */
+struct PresetFilePage : ArcadePage
+{
+    explicit PresetFilePage(int location)
+    {
+        session.presetFolder = folder.folder();
+        session.presetSender = &presetSender;
+        presetFile = folder.file("Blue Crunch.top");
+        testDataFile("presets/single_pelka.top").copyFileTo(presetFile);
+        cabinet.name = location >= 0 ? "2x12 Blue" : "2x12 Green";
+        cabinet.isCabinet = true;
+        cabinet.type = 0;
+        cabinet.location = juce::jmax(0, location);
+        cabinet.index = location == 0 ? 3 : -1;
+    }
+
+    void buildWithCabinetList()
+    {
+        build();
+        // The page's poll has taken the unit's first report of its preset: a later poll would
+        // otherwise take it for a choice of the unit's made after the file.
+        ASSERT_TRUE(pumpUntil([this] {
+            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
+        }));
+        filter.setAllEntries({ cabinet }, 1);
+    }
+
+    /** The user picks a file of the preset menu's "Computer" folder. */
+    void choose(const juce::File& file)
+    {
+        auto& box = *page->presetComboBox;
+        box.fileChosen = true;
+        box.currentFile = file;
+        selectIdWithChangeMessage(box, 1, juce::sendNotificationSync);
+    }
+
+    WriterPresetSender presetSender { [this] { return presence.getUSBThread(false); } };
+    juce::File presetFile;
+    CabinetDescription cabinet;
+};
+} // namespace
+
+TEST(PelkaArcadeComponent, APresetFileGoesToTheEditBufferAndWarnsWhereItsCabinetIsNotInTheUnit)
+{
+    struct Case
+    {
+        int location;
+        const char* warningStart;
+        int source;
+    };
+    const Case cases[] = {
+        { 0, nullptr, -1 },
+        { 1, "This preset contains the 2x12 Blue cabinet, which is currently not loaded in your Corvane Pelka. This cabinet "
+             "has been loaded in Preview mode. Click the transfer icon at the bottom of the room", 6 },
+        { 2, "This preset contains the 2x12 Blue cabinet of the online cabinet collection", 7 },
+        { -1, "This preset contains the 2x12 Blue cabinet, which is found neither among your cabinets nor online.", -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.location);
+        PresetFilePage p(c.location);
+        ASSERT_TRUE(p.connect());
+        p.buildWithCabinetList();
+        p.choose(p.presetFile);
+
+        EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
+        EXPECT_FALSE(p.editorUnit.isUnitPresetSelected());
+        EXPECT_EQ(p.page->presetComboBox->getText(), "Blue Crunch");
+        if (c.warningStart == nullptr)
+        {
+            EXPECT_TRUE(p.messages.shown.empty());
+            EXPECT_EQ(p.session.getCurrentCabinet(-1).index, 3);
+            continue;
+        }
+        ASSERT_EQ(p.messages.shown.size(), 1u);
+        EXPECT_EQ(p.messages.shown[0].windowName, "Warning");
+        EXPECT_TRUE(p.messages.shown[0].text.startsWith(c.warningStart)) << p.messages.shown[0].text;
+        if (c.source >= 0)
+        {
+            EXPECT_TRUE(p.unitReceives(7, c.source));
+        }
+    }
+}
+
+TEST(PelkaArcadeComponent, SavingIntoAUnitSlotSendsTheNameAsTheUnitKeepsItThenStores)
+{
+    struct Case
+    {
+        juce::String typed, stored;
+    };
+    const Case cases[] = {
+        { "clean tone", "CLEAN TONE" },
+        // What the unit keeps: 32 characters of one byte each (Latin-1 letters stay as they are).
+        { juce::CharPointer_UTF8("na\xc3\xafve \xe2\x80\x94 a name far longer than the unit keeps"),
+          juce::CharPointer_UTF8("NA\xc3\xafVE ? A NAME FAR LONGER THAN T") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        ArcadePage p;
+        p.emulated->setParameter(40, 1, false);
+        p.emulated->setParameter(39, 4, false);
+        p.emulated->setParameter(38, 128, false);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        p.editorUnit.setUnitPresetSelected(true);
+
+        NextDialog save([&](QuorleMessageWindow& window) {
+            // The edit buffer's source slot is proposed, with its name.
+            EXPECT_EQ(window.mComboBox->getSelectedId(), 5);
+            EXPECT_EQ(window.mComboBox->getItemText(4), "05 PRESET 005");
+            EXPECT_EQ(window.mTextEditor->getText(), "PRESET 005");
+            window.mComboBox->setSelectedId(12, juce::sendNotificationSync);
+            window.mTextEditor->setText(c.typed, false);
+            window.mRightButton->triggerClick(); // "OK"
+        });
+        ArcadePage::click(*p.page->saveButton);
+        EXPECT_EQ(save.seen, "Save Preset");
+
+        EXPECT_EQ(p.editorUnit.getUnitPresetName(11), c.stored);
+        EXPECT_TRUE(pumpUntil([&] { return p.emulated->getPreset(11).name == c.stored; }));
+        bool stored = false;
+        for (const auto& command : commandsTaken(*p.emulated))
+            stored = stored || (command[0] == 115 && command[1] == 11);
+        EXPECT_TRUE(stored);
+    }
+}
+
+TEST(PelkaArcadeComponent, SavingAPreviewedCabinetIsRefused)
+{
+    ArcadePage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+    for (int location : { 1, 2 })
+    {
+        CabinetDescription cabinet;
+        cabinet.name = "Foo Bar";
+        cabinet.isCabinet = true;
+        cabinet.location = location;
+        p.makeCurrent(cabinet);
+        NextDialog refusal([](QuorleMessageWindow& window) {
+            EXPECT_EQ(window.mTitleLabel->getText(), "You can't save this preset");
+            EXPECT_TRUE(window.mMessageLabel->getText().contains("Corvane Pelka"));
+            window.mSingleButton->triggerClick();
+        });
+        ArcadePage::click(*p.page->saveButton);
+        EXPECT_EQ(refusal.seen, "Save Preset") << location;
+    }
+    for (const auto& command : commandsTaken(*p.emulated))
+        EXPECT_NE(command[0], 115);
+}
+
+TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
+{
+    ArcadePage p;
+    p.emulated->clearMemory();
+    for (int i = 0; i < 32; ++i)
+        p.emulated->setCabinet(i, "Cab " + juce::String(i));
+    p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
+    ASSERT_TRUE(p.connect());
+    p.build();
+    feedUnitLists(p.filter, *p.emulated);
+    CabinetDescription computer;
+    computer.name = "Foo Bar";
+    computer.isCabinet = true;
+    computer.type = 0;
+    computer.location = 1;
+    p.makeCurrent(computer);
+    p.page->updateCabinetPanel();
+    ASSERT_TRUE(p.page->loadButton->isVisible());
+
+    NextDialog replace([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Your Corvane cabinet memory is full!");
+        window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
+        window.mRightButton->triggerClick();
+    });
+    ArcadePage::click(*p.page->loadButton);
+    EXPECT_EQ(replace.seen, "Warning!");
+
+    auto& transfer = p.page->getFlows().getTransfer();
+    ASSERT_TRUE(pumpUntil([&] { return ! transfer.isStarted(); }, 20000));
+    auto* window = p.page->getFlows().getDialogs().getTransferWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->mTitleLabel->getText(), "Transfer succeeded!");
+    EXPECT_EQ(window->mMessageLabel->getText(), "The Foo Bar cabinet has been successfully transferred into your Corvane Pelka.");
+    EXPECT_TRUE(p.unitReceives(8, 2));
+    EXPECT_EQ(p.page->simuMode, 0);
+    EXPECT_EQ(p.session.getCurrentCabinet(-1).location, 0);
+    window->mSingleButton->triggerClick();
+    EXPECT_TRUE(pumpUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
+}
+
+TEST(PelkaArcadeComponent, ConvertWarnsThenTurnsTheArcadeModeOff)
+{
+    ArcadePage p;
+    p.emulated->setParameter(34, 1, false);
+    ASSERT_TRUE(p.connect());
+    p.editorUnit.setArcadeMode(true);
+    p.editorUnit.setUnitPresetArcadeFlag(128, true);
+    p.build();
+
+    NextDialog warning([](QuorleMessageWindow& window) {
+        EXPECT_TRUE(window.mMessageLabel->getText().startsWith("The conversion from the Arcade mode to the Simulation mode"));
+        window.mRightButton->triggerClick(); // "Continue"
+    });
+    ArcadePage::click(*p.page->convertButton);
+    EXPECT_EQ(warning.seen, "Preset conversion");
+    EXPECT_TRUE(p.unitReceives(34, 0));
+    EXPECT_FALSE(p.editorUnit.getArcadeMode());
+    EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(128));
+}
+
+namespace
+{
+void writeSnapshot(const juce::Image& snapshot, const juce::String& name)
+{
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
+    folder.createDirectory();
+    const auto file = folder.getChildFile(name);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
+    juce::PNGImageFormat().writeImageToStream(snapshot, out);
+}
+
+juce::Image snapshotOf(juce::Component& page)
+{
+    return page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
+}
+} // namespace
+
+// The page as a player sees it, written to build/pages for review: pelka_arcade.png with the
+// rack (pelka_arcade_m.png and pelka_arcade_s.png at the smaller window sizes),
+// pelka_arcade_flycase.png with the cabinet list open, pelka_arcade_rooms.png with the room list,
+// pelka_arcade_info.png with a cabinet's information, pelka_arcade_transfer.png with a cabinet
+// on its way into the unit.
+TEST(PelkaArcadeComponent, SnapshotsOfThePage)
+{
+    for (auto [scale, name] : { std::pair(1.0f, "pelka_arcade.png"), std::pair(0.75f, "pelka_arcade_m.png"),
+                                std::pair(0.5f, "pelka_arcade_s.png") })
+    {
+        ArcadePage p;
+        p.environment.guiScale = scale;
+        p.nameMicrophones(2, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" });
+        auto entry = p.emulated->getCabinetEntry(2);
+        entry[61] = 6; // 4x12
+        p.emulated->setCabinetEntry(2, entry);
+        for (auto [row, value] : std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 2 }, { 13, 1 }, { 26, 0 }, { 29, 22 },
+                                                                     { 30, 14 }, { 31, 30 }, { 32, 12 }, { 33, 82 }, { 35, 96 } })
+            p.emulated->setParameter(row, value, false);
+        p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Blue Vintage 2x12.qvx"), "Blue Vintage 2x12"));
+        ASSERT_TRUE(p.connect());
+        p.state.setStatusValue(0, 170);
+        p.state.setStatusValue(1, 200);
+        p.build();
+        p.listUnitCabinets();
+        pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
+        EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1240 * scale));
+        writeSnapshot(snapshotOf(*p.page), name);
+        if (scale != 1.0f)
+            continue;
+
+        auto& page = *p.page;
+        page.showFlyCase(ArcadeFlyCase::cabinetList, false);
+        pumpUntil([] { return false; }, 250);
+        writeSnapshot(snapshotOf(page), "pelka_arcade_flycase.png");
+
+        ArcadePage::click(*page.flyCase.cabinetRow(2).info);
+        pumpUntil([] { return false; }, 250);
+        writeSnapshot(snapshotOf(page), "pelka_arcade_info.png");
+
+        ArcadePage::click(*page.changeRoomButton);
+        pumpUntil([] { return false; }, 250);
+        writeSnapshot(snapshotOf(page), "pelka_arcade_rooms.png");
+        page.showFlyCase(ArcadeFlyCase::closed, false);
+
+        // A computer cabinet goes into the unit, slowly enough to be seen on its way.
+        CabinetDescription computer;
+        computer.name = "Blue Vintage 2x12";
+        computer.isCabinet = true;
+        computer.type = 0;
+        computer.location = 1;
+        p.makeCurrent(computer);
+        page.updateCabinetPanel();
+        auto slow = EmulatorSettings::unpaced();
+        slow.paced = true;
+        slow.frameMicros = 600;
+        p.emulated->setSettings(slow);
+        ArcadePage::click(*page.loadButton);
+        auto* window = page.getFlows().getDialogs().getTransferWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getReaderProgress() > 0.4; }, 10000));
+        pumpUntil([] { return false; }, 150); // the bar shows the progress
+        auto picture = snapshotOf(page);
+        {
+            juce::Graphics g(picture);
+            g.setColour(juce::Colours::black.withAlpha(0.35f));
+            g.fillAll();
+            const auto dialog = window->createComponentSnapshot(window->getLocalBounds(), true, 1.0f);
+            g.setOpacity(1.0f);
+            g.drawImageAt(dialog, (picture.getWidth() - dialog.getWidth()) / 2, (picture.getHeight() - dialog.getHeight()) / 2);
+        }
+        writeSnapshot(picture, "pelka_arcade_transfer.png");
+        p.emulated->setSettings(EmulatorSettings::unpaced());
+        ASSERT_TRUE(pumpUntil([&] { return ! page.getFlows().getTransfer().isStarted(); }, 20000));
+    }
+}

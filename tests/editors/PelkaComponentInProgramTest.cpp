@@ -1,0 +1,155 @@
+// The single-channel editor inside the running program, over an emulated unit, as a player meets
+// it: choosing a preset file, the microphones of the unit's cabinets, a preset file added while
+// the program runs.
+
+#include "data/DeviceTables.h"
+#include "../app/ShellTestSupport.h"
+
+#include "app/QuorleMessageWindow.h"
+#include "data/CurrentPresetBuffer.h"
+#include "editors/PelkaComponent.h"
+#include "resources/NamedResources.h"
+#include "web/FilterThread.h"
+#include "widgets/ComboBoxSelection.h"
+#include "widgets/CorvPopupMenuWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::RunningShell;
+using test::runMessageLoopUntil;
+
+namespace
+{
+/** The text of the first factory preset whose resource name starts with prefix. */
+juce::String factoryPresetText(const juce::String& prefix)
+{
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        const juce::String name(BinaryData::namedResourceList[i]);
+        if (! name.startsWith(prefix) || ! name.endsWith("_top"))
+            continue;
+        int size = 0;
+        const char* data = BinaryData::getNamedResource(name.toRawUTF8(), size);
+        return data != nullptr ? juce::String::fromUTF8(data, size) : juce::String();
+    }
+    return {};
+}
+
+struct PelkaInProgram
+{
+    PelkaInProgram()
+    {
+        unit = shell.addUnit(UnitModel::pelka);
+        ready = shell.waitForPage("PelkaComponent")
+                && runMessageLoopUntil([] { return globalFilterThread().passState.load() == 2; }, 10000);
+    }
+
+    PelkaComponent& page() const { return *dynamic_cast<PelkaComponent*>(shell.main().getPage()); }
+    juce::File presetFolder() { return shell.controller().getSettings().presetFolder; }
+
+    /** The preset menu's choice of a file, as its popup reports it. */
+    void choose(const juce::File& file) const
+    {
+        auto& box = *page().presetComboBox;
+        box.fileChosen = true;
+        box.currentFile = file;
+        selectIdWithChangeMessage(box, 1, juce::sendNotificationSync);
+    }
+
+    RunningShell shell;
+    std::shared_ptr<EmulatedUnit> unit;
+    bool ready = false;
+};
+} // namespace
+
+TEST(PelkaInProgram, PresetFileShowsItsValuesAndSaysThatItsCabinetIsMissing)
+{
+    PelkaInProgram p;
+    ASSERT_TRUE(p.ready);
+    const auto file = p.presetFolder().getChildFile("Surf Spring.top");
+    ASSERT_TRUE(file.replaceWithText(factoryPresetText("PELKA_70_")));
+    p.choose(file);
+
+    // The unit plays its edit buffer and tells its values: every knob shows the preset's (the
+    // percent knobs on their own scale, the unit counts 0..127).
+    const auto& preset = currentPresetBuffer();
+    ASSERT_EQ(preset.cabinetName, "2x12 Blue");
+    const auto knobsShowThePreset = [&] {
+        for (int i = 0; i < 34; ++i)
+            if (auto* knob = dynamic_cast<juce::Slider*>(p.page().parameterControls.get(i)))
+            {
+                const int v = preset.values[(size_t) i];
+                const int expected = knob->getTextValueSuffix() == "%" ? (200 * v + 127) / 254 : v;
+                if (juce::roundToInt(knob->getValue() - knob->getMinimum()) != expected)
+                    return false;
+            }
+        return true;
+    };
+    EXPECT_TRUE(runMessageLoopUntil(knobsShowThePreset, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(38) == 128; }, 5000));
+    EXPECT_EQ(p.page().presetComboBox->getText(), "Surf Spring");
+
+    // Neither the unit nor the computer has the preset's cabinet.
+    auto* window = dynamic_cast<QuorleMessageWindow*>(juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->mTitleLabel->getText(), "Warning");
+    EXPECT_EQ(window->mMessageLabel->getText(),
+              "This preset contains the 2x12 Blue cabinet, which is neither in your Corvane Pelka nor on your computer. "
+              "The preset plays with another cabinet until this one is loaded into your Corvane device.");
+    window->exitModalState(0);
+}
+
+TEST(PelkaInProgram, EveryCabinetOfTheUnitOffersItsMicrophones)
+{
+    PelkaInProgram p;
+    ASSERT_TRUE(p.ready);
+    auto& page = p.page();
+    for (int cabinet = 0; cabinet < 4; ++cabinet)
+    {
+        p.unit->setParameter(8, cabinet);
+        const juce::String name(pelkaCabinetNames[static_cast<size_t>(cabinet)]); // the unit's factory cabinets
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page.cabNameLabel->getText() == name; }, 5000));
+        EXPECT_EQ(page.micComboBox->getNumItems(), 6) << cabinet;
+        EXPECT_EQ(page.micComboBox->getItemText(0), "DYNAMIC 57") << cabinet;
+        EXPECT_EQ(page.micComboBox->getSelectedId(), p.unit->getParameter(13) + 1) << cabinet;
+    }
+
+    // The arrows step through them and the unit follows.
+    const int before = page.micComboBox->getSelectedId();
+    page.arrowButtons[5]->triggerClick();
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(13) == before; }, 5000));
+    EXPECT_EQ(page.micComboBox->getSelectedId(), before + 1);
+}
+
+TEST(PelkaInProgram, PresetFileAddedWhileTheProgramRunsShowsInTheMenu)
+{
+    PelkaInProgram p;
+    ASSERT_TRUE(p.ready);
+    ASSERT_TRUE(p.presetFolder().getChildFile("B.top").replaceWithText(factoryPresetText("PELKA_66_")));
+    p.page().refreshPresetMenu();
+    ASSERT_TRUE(p.presetFolder().getChildFile("A.top").replaceWithText(factoryPresetText("PELKA_67_")));
+
+    // Opening the menu: its "Computer" sub-menu lists the folder as it is now, and each item's id
+    // names its own file in the list the choice is read from.
+    auto& box = *p.page().presetComboBox;
+    const auto centre = box.getLocalBounds().getCentre().toFloat();
+    box.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                   juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box,
+                                   juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1, false));
+    for (auto* window : CorvPopupMenu::Window::getOpenWindows())
+        window->dismissMenu(nullptr);
+
+    const auto* computer = box.menu.items[1].subMenu.get();
+    ASSERT_NE(computer, nullptr);
+    juce::StringArray listed;
+    for (const auto& item : computer->items)
+        if (item.itemID > 0 && item.itemID != 5000)
+        {
+            listed.add(item.text);
+            EXPECT_EQ(juce::File((*computer->filePaths)[item.itemID - 1]).getFileNameWithoutExtension(), item.text);
+        }
+    EXPECT_EQ(listed, juce::StringArray("A", "B"));
+}
+} // namespace zavori
