@@ -189,11 +189,15 @@ void ArcadeFlyCase::show(int list, bool force)
     mode = list;
 
     if (table.searchOpensWithCabinetList)
+    {
         for (auto* c : parts.search)
+        {
             if (list == cabinetList || list == information)
                 fadeIn(c);
             else
                 fadeOut(c);
+        }
+    }
 
     const bool rows = list == roomList || list == cabinetList || list == microphoneList;
     for (auto* c : { parts.content, parts.mask })

@@ -236,7 +236,7 @@ void PelkaComponent::layoutChildren()
         setScaledBounds(clearSearchButton, 591, 179, 15, 15);
     else
         setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-    setScaledBoundsWithFont(searchLabel, L::searchLabel.x, L::searchLabel.y, L::searchLabel.w, L::searchLabel.h, 14);
+    setScaledBoundsWithFont(searchLabel, L::searchLabel.x, L::searchLabel.y, L::searchLabel.w, L::searchLabel.h, 12);
     if (waitIcon != nullptr)
         setScaledBounds(waitIcon, 456, 210, juce::roundToInt(waitIcon->frameWidth * 0.3f),
                         juce::roundToInt(waitIcon->frameHeight * 0.3f));

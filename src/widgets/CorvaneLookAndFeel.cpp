@@ -531,7 +531,9 @@ juce::Font CorvaneLookAndFeel::getComboBoxFont(juce::ComboBox& box)
     if (auto* parent = box.getParentComponent(); parent != nullptr && parent->getName() == "Setup Component")
         return juce::Font(26.0f * scale);
 
-    return makeResourceFont(regularFace, (float) box.getHeight());
+    // A box whose items are longer than its height allows asks for a smaller font.
+    const float ratio = box.getProperties().getWithDefault(comboFontToHeightProperty, 1.0f);
+    return makeResourceFont(regularFace, (float) box.getHeight() * ratio);
 }
 
 juce::Label* CorvaneLookAndFeel::createComboBoxTextBox(juce::ComboBox&)

@@ -4,6 +4,10 @@
 
 namespace zavori
 {
+/** A combo box property: the height of the box's font as a share of the box's height (1 when
+    absent). */
+inline const juce::Identifier comboFontToHeightProperty { "fontToHeight" };
+
 /** The program's one look-and-feel. Every page and the main component draw their standard widgets
     through it; it changes eighteen drawing and layout operations of the V3 look, gives the popup
     menus, the menu bar and the tooltips the program's dark face, and keeps the rest of the base

@@ -1,5 +1,6 @@
 #include "widgets/SavePresetComp.h"
 
+#include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/DialogControls.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -64,6 +65,8 @@ SavePresetComp::SavePresetComp(PresetSaveService& s)
     slotBox.setJustificationType(juce::Justification::centredLeft);
     slotBox.setTextWhenNothingSelected("(Choose a slot)");
     slotBox.setTextWhenNoChoicesAvailable("(no choices)");
+    // "NN" and a name of up to 13 characters in the box's width.
+    slotBox.getProperties().set(comboFontToHeightProperty, 0.6f);
     addChildComponent(slotBox);
     fillSlots();
 

@@ -205,7 +205,9 @@ TEST(ShellPrompts, HotkeysFollowTheUnitFamilyAndThePlatformsCommandKey)
         EXPECT_EQ(lines.size(), c.lines);
         EXPECT_EQ(lines[0], "Page Up: Select previous device");
         if (c.lines == 4)
+        {
             EXPECT_EQ(lines[2], "Ctrl + F: Open the Quorle cabinet search mode");
+        }
         window->exitModalState(0);
     }
 }

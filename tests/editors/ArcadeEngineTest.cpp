@@ -33,7 +33,9 @@ TEST(ArcadeFlyCase, CabinetRowsCentreOnTheCurrentCabinetAndWrapAroundTheList)
             const int expected = c.shownPositions[(size_t) k];
             EXPECT_EQ(plan.shown[(size_t) k], expected >= 0) << k;
             if (expected >= 0)
+            {
                 EXPECT_EQ(plan.position[(size_t) k], expected) << k;
+            }
         }
         EXPECT_EQ(plan.notInResults, c.notInResults);
         EXPECT_EQ(plan.rowOne, c.rowOne);

@@ -2,11 +2,11 @@
 // it: choosing a preset file, the microphones of the unit's cabinets, a preset file added while
 // the program runs.
 
-#include "data/DeviceTables.h"
 #include "../app/ShellTestSupport.h"
 
 #include "app/QuorleMessageWindow.h"
 #include "data/CurrentPresetBuffer.h"
+#include "data/DeviceTables.h"
 #include "editors/PelkaComponent.h"
 #include "resources/NamedResources.h"
 #include "web/FilterThread.h"
@@ -39,9 +39,12 @@ juce::String factoryPresetText(const juce::String& prefix)
 
 struct PelkaInProgram
 {
-    PelkaInProgram()
+    /** prepare changes the emulated unit before the program first reads it. */
+    explicit PelkaInProgram(const std::function<void(EmulatedUnit&)>& prepare = {})
     {
         unit = shell.addUnit(UnitModel::pelka);
+        if (prepare)
+            prepare(*unit);
         ready = shell.waitForPage("PelkaComponent")
                 && runMessageLoopUntil([] { return globalFilterThread().passState.load() == 2; }, 10000);
     }
@@ -66,7 +69,8 @@ struct PelkaInProgram
 
 TEST(PelkaInProgram, PresetFileShowsItsValuesAndSaysThatItsCabinetIsMissing)
 {
-    PelkaInProgram p;
+    // A unit whose "2x12 Blue" factory cabinet was replaced by another.
+    PelkaInProgram p([](EmulatedUnit& unit) { unit.setCabinet(11, "2x12 Gold"); });
     ASSERT_TRUE(p.ready);
     const auto file = p.presetFolder().getChildFile("Surf Spring.top");
     ASSERT_TRUE(file.replaceWithText(factoryPresetText("PELKA_70_")));
