@@ -36,13 +36,12 @@ TEST(ProgramLifetime, AUnitAttachedAtStartIsChosenAtOnce)
     lifetime.initialise({});
     ::setenv("ZAVORI_EMULATED_UNITS", "", 1);
 
-    // No timer has ticked yet: the start itself looked for units, chose the Pelka and set its
-    // threads going.
-    auto& controller = *MainTraitement::getInstance();
-    EXPECT_EQ(controller.getUnitState().deviceType.load(), 3);
-    EXPECT_FALSE(controller.getUnitState().linkLost.load());
-    EXPECT_NE(controller.getUnitPresence().getCurrentReader(), nullptr);
-    // The window names the unit at its first state tick.
+    // The start leaves the unit unopened until the message loop runs, and the first look for
+    // units is due at its first turn, not a full interval later.
+    auto& presence = MainTraitement::getInstance()->getUnitPresence();
+    EXPECT_EQ(presence.getCurrentReader(), nullptr);
+    EXPECT_LT(presence.getTimerInterval(UnitPresence::arrivalTimer), 1000);
+    // The window names the unit at the state tick after that.
     EXPECT_TRUE(test::runMessageLoopUntil([&] { return lifetime.getWindow()->getName().startsWith("Corvane Pelka - "); }, 10000))
         << lifetime.getWindow()->getName();
     lifetime.shutdown();

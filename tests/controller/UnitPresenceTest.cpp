@@ -2,6 +2,7 @@
 
 #include "controller/UnitPresence.h"
 #include "emulator/EmulatorBackend.h"
+#include "support/MessageLoop.h"
 #include "support/ScopedLogCapture.h"
 
 #include <atomic>
@@ -122,27 +123,29 @@ TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
     EXPECT_TRUE(waitFor([&] { return pelka->getParameter(14) == 64; }));
 }
 
-TEST(UnitPresence, StartLooksForUnitsAtOnceAndOpensTheOneFound)
+TEST(UnitPresence, StartLooksForUnitsAtTheFirstTurnOfTheMessageLoop)
 {
     Presence p;
     auto pelka = p.add(UnitModel::pelka, "0A1B2C3D");
 
-    // No tick of either timer has come when start returns: the unit is already chosen and the
-    // threads that open it are there.
+    // Nothing is opened before the message loop runs, and the first look does not wait for a
+    // full interval of timer 1: it chooses the unit and sets the threads that open it going.
     p.presence.start();
+    EXPECT_EQ(p.presence.getCurrentWriter(), nullptr);
+    EXPECT_LT(p.presence.getTimerInterval(UnitPresence::arrivalTimer), p.presence.getTimerInterval(UnitPresence::connectionTimer));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return p.presence.getCurrentWriter() != nullptr && p.presence.getCurrentReader() != nullptr; }, 5000));
     EXPECT_EQ(p.unit.deviceType.load(), 3);
     EXPECT_EQ(p.unit.getUnitSerial(), "0A1B2C3D");
     EXPECT_FALSE(p.unit.linkLost.load());
     EXPECT_EQ(p.deviceLostCalls, 1);
-    ASSERT_NE(p.presence.getCurrentWriter(), nullptr);
-    ASSERT_NE(p.presence.getCurrentReader(), nullptr);
     EXPECT_TRUE(waitFor([&] { return p.open(); }));
-    EXPECT_TRUE(p.presence.isTimerRunning(UnitPresence::arrivalTimer));
+    EXPECT_EQ(p.presence.getTimerInterval(UnitPresence::arrivalTimer), 1000);
     EXPECT_TRUE(p.presence.isTimerRunning(UnitPresence::connectionTimer));
 
-    // Without a unit the start only finds none.
+    // Without a unit the first look only finds none.
     Presence empty;
     empty.presence.start();
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return empty.presence.getTimerInterval(UnitPresence::arrivalTimer) == 1000; }, 5000));
     EXPECT_EQ(empty.unit.deviceType.load(), 0);
     EXPECT_EQ(empty.presence.getCurrentWriter(), nullptr);
 }
