@@ -170,9 +170,9 @@ USBThread* UnitPresence::getUSBThread(bool replace)
     }
     writerSink.setWriter(current);
     // Asked above the message thread, so that a busy desktop does not hold a gesture's report
-    // back. JUCE 7 on Linux starts every thread at the normal priority whatever it is asked
-    // (only its realtime threads differ, and those need the right to realtime scheduling); there
-    // the writer's quick wake-up is what keeps a report within its frame.
+    // back. JUCE 7 on Linux starts every thread at the normal priority whatever it is asked; the
+    // writer lowers its own nice value to match (where the user has the right to, see
+    // applyThreadNiceness), and its quick wake-up is what keeps a report within its frame.
     if (! quitting() && ! current->isThreadRunning())
         current->startThread(juce::Thread::Priority::high);
     return current;

@@ -1,6 +1,7 @@
 #include "usb/USBThread.h"
 
 #include "platform/LogWriter.h"
+#include "platform/ThreadNiceness.h"
 #include "usb/HostReports.h"
 #include "usb/TransferProgress.h"
 #include "usb/UsbTrace.h"
@@ -772,6 +773,8 @@ void USBThread::run()
     if (quitting())
         return;
     exitRequested.store(false);
+    // The priority it was started with, which JUCE itself does not apply on Linux.
+    applyThreadNiceness(getPriority());
 
     while (! exitRequested.load() && ! threadShouldExit() && ! quitting())
     {
