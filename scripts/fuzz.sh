@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time (FUZZ_SECONDS, 20 s
-# by default) on an empty corpus plus the seeds under fuzz/corpus/<target>.
+# Builds the libFuzzer targets with clang (in FUZZ_BUILD, build-fuzz by default) and runs each
+# for a bounded time (FUZZ_SECONDS, 20 s by default) on an empty corpus plus the seeds under
+# fuzz/corpus/<target>.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build-fuzz"
+build="${FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${FUZZ_SECONDS:-20}"
-CC=clang-14 CXX=clang++-14 "$root/scripts/build.sh" "$build" \
-    -DZAVORI_BUILD_FUZZ=ON -DZAVORI_BUILD_TESTS=OFF -DZAVORI_BUILD_BENCH=OFF
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZAVORI_BUILD_FUZZ=ON -DZAVORI_BUILD_TESTS=OFF -DZAVORI_BUILD_BENCH=OFF >/dev/null
+# The targets link the lower layers only: the pages and the program itself are not built here.
+cmake --build "$build" --parallel "$(nproc)" --target zavori_fuzzers
+# The targets write scratch files, and the program syncs every file it writes to disk: on a
+# memory file system those syncs cost nothing.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 shopt -s nullglob
 count=0
 for target in "$build"/fuzz/fuzz_*; do

@@ -1,5 +1,6 @@
 #include "controller/MainTraitement.h"
 
+#include "controller/InterruptedWrites.h"
 #include "controller/PreviewCabinet.h"
 #include "controller/WebThreadHost.h"
 #include "emulator/EmulatorBackend.h"
@@ -126,6 +127,7 @@ MainTraitement::MainTraitement()
     settings->setImpulseFolder = [](const juce::String& path) { globalFilterThread().setImpulseFolder(juce::File(path)); };
     settings->startFullFilterPass = [this] { startFullFilterPass(); };
     settings->loadConfig();
+    cleanUpInterruptedWrites(folders, settings->binariesFolder, settings->presetFolder);
 
     auto* userSettings = UserSettingsFile::getInstance();
     userSettings->setPasswordKey(settings->passwordKey);

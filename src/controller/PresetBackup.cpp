@@ -1,5 +1,6 @@
 #include "controller/PresetBackup.h"
 
+#include "platform/FolderReplacement.h"
 #include "platform/LogWriter.h"
 #include "usb/ReaderState.h"
 #include "usb/USBThread.h"
@@ -83,7 +84,12 @@ juce::File PresetBackup::serialFolder()
         programLog.logPrintf("Preset backup: the unit's serial [%s] cannot name a folder", serial);
         return {};
     }
-    return host.getMakerFolder().getChildFile("Presets").getChildFile("Backup").getChildFile(serial);
+    return backupsFolder(host.getMakerFolder()).getChildFile(serial);
+}
+
+juce::File PresetBackup::backupsFolder(const juce::File& makerFolder)
+{
+    return makerFolder.getChildFile("Presets").getChildFile("Backup");
 }
 
 juce::File PresetBackup::getPresetBackupFolder()
@@ -91,6 +97,9 @@ juce::File PresetBackup::getPresetBackupFolder()
     const auto parent = serialFolder();
     if (parent == juce::File())
         return {};
+    // A backup stopped while it replaced the day's folder is finished first, so that an empty
+    // folder made here never takes the place of a complete one set aside.
+    FolderReplacement::recoverLeftovers(parent);
     const auto folder = parent.getChildFile(dateFolderName(clock()));
     if (! folder.isDirectory() && ! folder.createDirectory())
         programLog.logPrintf("Preset backup: cannot create %s", folder.getFullPathName());
@@ -157,14 +166,13 @@ bool PresetBackup::backupPresets()
     if (count > 0 && writer == nullptr)
         return false;
 
-    // The new backup is made beside the day's folder and replaces it only when it is whole.
+    // The new backup is made beside the day's folder and replaces it only when it is whole; at
+    // every instant one complete backup of the day exists.
     parent.createDirectory();
-    const auto building = parent.getNonexistentChildFile("." + target.getFileName() + ".partial", "", false);
-    if (! building.createDirectory())
-    {
-        programLog.logPrintf("Preset backup: cannot create %s", building.getFullPathName());
+    FolderReplacement replacement(target);
+    if (! replacement.begin())
         return false;
-    }
+    const auto building = replacement.getBuildingFolder();
 
     for (int i = 0; i < count; ++i)
     {
@@ -173,7 +181,7 @@ bool PresetBackup::backupPresets()
         if (! requestDump(*writer, i))
         {
             programLog.logPrintf("Preset backup error - preset %i", i);
-            building.deleteRecursively();
+            replacement.abandon();
             return false;
         }
         unitState.mbArcadeMode.store(false);
@@ -181,24 +189,11 @@ bool PresetBackup::backupPresets()
         if (! host.writeUnitPresetFile(file))
         {
             programLog.logPrintf("Preset backup error - preset %i cannot be written to %s", i, file.getFullPathName());
-            building.deleteRecursively();
+            replacement.abandon();
             return false;
         }
     }
-
-    if (target.exists() && ! target.deleteRecursively())
-    {
-        programLog.logPrintf("Preset backup: cannot replace %s", target.getFullPathName());
-        building.deleteRecursively();
-        return false;
-    }
-    if (! building.moveFileTo(target))
-    {
-        programLog.logPrintf("Preset backup: cannot create %s", target.getFullPathName());
-        building.deleteRecursively();
-        return false;
-    }
-    return true;
+    return replacement.commit();
 }
 
 bool PresetBackup::checkPresetsBackup(int count, int first)

@@ -19,9 +19,9 @@ class UnitState;
     saves of the editor's current settings into a unit slot or a .top file.
 
     Backup folder: <maker folder>/Presets/Backup/<serial>/<year-month-day> (no leading zeros),
-    one per unit and day. A backup is written into a temporary folder beside it and takes the
-    day's folder's place only once every preset is in, so a backup that fails half-way leaves
-    the day's earlier backup as it was. File names are "<n> <name>.top" with the preset name
+    one per unit and day. A backup is written into a folder beside it and takes the day's
+    folder's place only once every preset is in (FolderReplacement), so a backup that fails or
+    is stopped half-way leaves the day's earlier backup as it was. File names are "<n> <name>.top" with the preset name
     trimmed and any character a file name cannot hold replaced by "_"; a serial that is not
     8 hexadecimal digits is never used as a folder.
 
@@ -100,6 +100,8 @@ public:
     /** The name as it stands in a backup file name. */
     static juce::String fileNameText(const juce::String& name);
     static juce::String dateFolderName(const juce::Time& day);
+    /** The folder of every unit's backups: <maker folder>/Presets/Backup. */
+    static juce::File backupsFolder(const juce::File& makerFolder);
     static bool isUnitSerial(const juce::String& serial);
 
     /** The clock of the dated folders (tests set another day). */

@@ -1,6 +1,7 @@
 #include "controller/PreviewCabinet.h"
 
 #include "platform/LogWriter.h"
+#include "platform/SafePngDecoder.h"
 #include "web/CabinetContainer.h"
 #include "web/CabinetDescriptionFile.h"
 
@@ -10,11 +11,13 @@ namespace zavori
 {
 namespace
 {
-juce::Image pictureOf(const juce::XmlElement& root, const char* element)
+juce::Image pictureOf(const juce::XmlElement& root, const juce::String& name, const char* element)
 {
     const auto* child = root.getChildByName(element);
-    return child != nullptr ? CabinetDescriptionFile::decodePicture(decodeHexPayload(child->getStringAttribute("Data")))
-                            : juce::Image();
+    if (child == nullptr)
+        return {};
+    const auto bytes = decodeHexPayload(child->getStringAttribute("Data"));
+    return decodePngSafely(bytes.getData(), bytes.getSize(), "preview " + name + " " + element);
 }
 } // namespace
 
@@ -50,10 +53,10 @@ bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& na
     preview.open = (*preview.header)[61] != 0;
     preview.instrument = CabinetListEntry::instrumentFromCode((*preview.header)[62]);
     CabinetDescriptionFile::applyFacts(*root, preview);
-    preview.frontImage = pictureOf(*root, "Image");
-    preview.topImage = pictureOf(*root, "Image_t");
-    preview.backImage = pictureOf(*root, "Image_b");
-    preview.cardImage = pictureOf(*root, "Image_c");
+    preview.frontImage = pictureOf(*root, name, "Image");
+    preview.topImage = pictureOf(*root, name, "Image_t");
+    preview.backImage = pictureOf(*root, name, "Image_b");
+    preview.cardImage = pictureOf(*root, name, "Image_c");
     preview.data = std::move(data);
 
     entry = std::move(preview);

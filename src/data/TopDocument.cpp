@@ -1,9 +1,9 @@
 #include "data/TopDocument.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -648,29 +648,11 @@ juce::String TopTextWriter::finish()
 //==================================================================================================
 bool writeTopDocument(const juce::String& text, const juce::File& file)
 {
-    juce::TemporaryFile temporary(file, juce::TemporaryFile::useHiddenFile);
-    bool written = false;
-    {
-        juce::FileOutputStream out(temporary.getFile());
-        if (out.openedOk())
-        {
-            out.write(text.toRawUTF8(), text.getNumBytesAsUTF8());
-            out.flush();
-            written = out.getStatus().wasOk();
-        }
-    }
-
-    // rename() replaces the target in one step; the old file stays whole until then.
-    if (written)
-        written = std::rename(temporary.getFile().getFullPathName().toRawUTF8(),
-                              file.getFullPathName().toRawUTF8()) == 0;
-
-    if (! written)
+    if (writeFileAtomically(file, text).failed())
     {
         programLog.logPrintf("Cannot write preset file %s", file.getFullPathName());
         return false;
     }
-    file.setReadOnly(false);
     return true;
 }
 } // namespace zavori

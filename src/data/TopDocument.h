@@ -177,8 +177,8 @@ private:
     std::vector<Open> stack;
 };
 
-/** Writes the document text to a temporary file beside the target and renames it over the
-    target, so that a failed write leaves the old file as it was. The written file is left
-    writable. Logs and answers false when the file could not be written. */
+/** Writes the document text through writeFileAtomically (a fixed temporary file beside the
+    target, renamed over it; the user's umask), so that a failed write leaves the old file as it
+    was. Logs and answers false when the file could not be written. */
 bool writeTopDocument(const juce::String& text, const juce::File& file);
 } // namespace zavori

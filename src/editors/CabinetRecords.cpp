@@ -1,9 +1,9 @@
 #include "editors/CabinetRecords.h"
 
 #include "data/DeviceTables.h"
+#include "platform/SafePngDecoder.h"
 #include "usb/UnitCabinetLists.h"
 #include "web/SafeFileName.h"
-#include "widgets/SafePngDecoder.h"
 #include "widgets/WidgetResources.h"
 
 namespace zavori::cabinetRecords

@@ -4,11 +4,9 @@
 
 namespace zavori
 {
-/** Replaces a file's content with data that only its owner may read (mode 0600).
-    The data goes to a new temporary file beside the target, created with mode 0600, is flushed
-    to disk and then renamed over the target, so a reader sees either the old or the new
-    content, never a mixture, and the data is never readable by others, not even briefly.
-    Creates the parent folder when it is missing. Returns false, leaving the old file as it
-    was, when any step fails. */
+/** Replaces a file's content with data that only its owner may read (mode 0600), through
+    writeFileAtomically: a reader sees either the old or the new content, never a mixture, and
+    the data is never readable by others, not even briefly. Creates the parent folder when it is
+    missing. Returns false, leaving the old file as it was, when any step fails. */
 bool replaceFileWithPrivateData(const juce::File& target, const void* data, size_t size);
 } // namespace zavori

@@ -1,11 +1,41 @@
 #include "platform/XmlReading.h"
 
 #include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 namespace zavori
 {
 namespace
 {
+
+static_assert(std::is_same_v<juce::String::CharPointerType, juce::CharPointer_UTF8>, "the text is read as UTF-8");
+
+/** Text gathered piece by piece. The framework's string grows by exactly what is added, so a
+    text made of many small pieces (a run of references) would be copied over and over. */
+class TextBuffer
+{
+public:
+    void append(juce::CharPointer_UTF8 start, juce::CharPointer_UTF8 end)
+    {
+        bytes.append(start.getAddress(), static_cast<size_t>(end.getAddress() - start.getAddress()));
+    }
+
+    void append(juce::juce_wchar c)
+    {
+        char utf8[8] = {};
+        juce::CharPointer_UTF8 out(utf8);
+        out.write(c);
+        bytes.append(utf8, static_cast<size_t>(out.getAddress() - utf8));
+    }
+
+    juce::String toString() const { return juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())); }
+    void clear() { bytes.clear(); }
+
+private:
+    std::string bytes;
+};
 
 class XmlParser
 {
@@ -137,7 +167,7 @@ private:
     }
 
     /** Reads a character reference or predefined entity after its '&' into out. */
-    bool readReference(juce::String& out)
+    bool readReference(juce::juce_wchar& out)
     {
         // The longest reference is a dozen characters; looking no further keeps a run of bare
         // ampersands from costing a scan of the rest of the text each.
@@ -149,11 +179,11 @@ private:
         const juce::String name(p, static_cast<size_t>(semicolon));
         p += semicolon + 1;
 
-        if (name.equalsIgnoreCase("amp")) out += '&';
-        else if (name.equalsIgnoreCase("lt")) out += '<';
-        else if (name.equalsIgnoreCase("gt")) out += '>';
-        else if (name.equalsIgnoreCase("quot")) out += '"';
-        else if (name.equalsIgnoreCase("apos")) out += '\'';
+        if (name.equalsIgnoreCase("amp")) out = '&';
+        else if (name.equalsIgnoreCase("lt")) out = '<';
+        else if (name.equalsIgnoreCase("gt")) out = '>';
+        else if (name.equalsIgnoreCase("quot")) out = '"';
+        else if (name.equalsIgnoreCase("apos")) out = '\'';
         else if (name[0] == '#')
         {
             const bool hex = name[1] == 'x' || name[1] == 'X';
@@ -163,7 +193,7 @@ private:
             const auto code = hex ? digits.getHexValue64() : digits.getLargeIntValue();
             if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
                 return false;
-            out += juce::String::charToString(static_cast<juce::juce_wchar>(code));
+            out = static_cast<juce::juce_wchar>(code);
         }
         else
         {
@@ -178,22 +208,26 @@ private:
         if (quote != '"' && quote != '\'')
             return false;
         ++p;
+        TextBuffer text;
         for (;;)
         {
             const auto start = p;
             while (*p != 0 && *p != quote && *p != '&')
                 ++p;
-            value.appendCharPointer(start, p);
+            text.append(start, p);
             if (*p == 0)
                 return false;
             if (*p == quote)
             {
                 ++p;
+                value = text.toString();
                 return true;
             }
             ++p;
-            if (! readReference(value))
+            juce::juce_wchar c = 0;
+            if (! readReference(c))
                 return false;
+            text.append(c);
         }
     }
 
@@ -208,7 +242,7 @@ private:
             return nullptr;
         auto element = std::make_unique<juce::XmlElement>(name);
 
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             skipWhitespace();
             if (startsWith("/>"))
@@ -222,7 +256,7 @@ private:
                 break;
             }
             const auto attributeName = readName();
-            if (attributeName.isEmpty())
+            if (attributeName.isEmpty() || attributes >= rules.maxAttributes)
                 return nullptr;
             skipWhitespace();
             if (*p != '=')
@@ -241,16 +275,35 @@ private:
         return element;
     }
 
+    /** The children of one element in document order, given to it once it is complete. The
+        framework's element appends a child by walking its list of children, which would make
+        reading a run of siblings quadratic; prepending is one step. */
+    class Children
+    {
+    public:
+        void add(juce::XmlElement* child) { list.emplace_back(child); }
+
+        void giveTo(juce::XmlElement& element)
+        {
+            for (auto child = list.rbegin(); child != list.rend(); ++child)
+                element.prependChildElement(child->release());
+            list.clear();
+        }
+
+    private:
+        std::vector<std::unique_ptr<juce::XmlElement>> list;
+    };
+
     /** One run of text between markup; comments inside it do not split it. */
     struct TextRun
     {
-        juce::String text;
+        TextBuffer text;
         bool meaningful = false; // holds more than white space
 
-        void flushInto(juce::XmlElement& element)
+        void flushInto(Children& children)
         {
             if (meaningful)
-                element.addChildElement(juce::XmlElement::createTextElement(text));
+                children.add(juce::XmlElement::createTextElement(text.toString()));
             text.clear();
             meaningful = false;
         }
@@ -268,19 +321,20 @@ private:
                 ++p;
             }
             if (rules.keepText)
-                run.text.appendCharPointer(start, p);
+                run.text.append(start, p);
             if (*p != '\r')
                 return;
             ++p;
             if (*p == '\n')
                 ++p;
             if (rules.keepText)
-                run.text += '\n';
+                run.text.append('\n');
         }
     }
 
     bool parseContent(juce::XmlElement& element, int depth)
     {
+        Children children;
         TextRun run;
         for (;;)
         {
@@ -290,12 +344,12 @@ private:
             if (c == '&')
             {
                 ++p;
-                juce::String reference;
+                juce::juce_wchar reference = 0;
                 if (! readReference(reference))
                     return false;
-                run.meaningful = run.meaningful || reference.containsNonWhitespaceChars();
+                run.meaningful = run.meaningful || ! juce::CharacterFunctions::isWhitespace(reference);
                 if (rules.keepText)
-                    run.text += reference;
+                    run.text.append(reference);
                 continue;
             }
             if (c != '<')
@@ -312,10 +366,13 @@ private:
                 continue;
             }
             if (rules.keepText)
-                run.flushInto(element);
+                run.flushInto(children);
 
             if (startsWith("</"))
+            {
+                children.giveTo(element);
                 return skipPast(">");
+            }
             if (startsWith("<![CDATA["))
             {
                 p += 9;
@@ -323,7 +380,7 @@ private:
                 if (length < 0)
                     return false;
                 if (rules.keepText)
-                    element.addChildElement(juce::XmlElement::createTextElement(juce::String(p, static_cast<size_t>(length))));
+                    children.add(juce::XmlElement::createTextElement(juce::String(p, static_cast<size_t>(length))));
                 p += length + 3;
                 continue;
             }
@@ -334,7 +391,7 @@ private:
             auto child = parseElement(depth + 1);
             if (child == nullptr)
                 return false;
-            element.addChildElement(child.release());
+            children.add(child.release());
         }
     }
 };

@@ -19,6 +19,10 @@ struct XmlReadingRules
     /** Elements nested deeper than this refuse the document (the parser descends one call per
         level). */
     int maxDepth = 32;
+    /** An element with more attributes than this refuses the document: the framework's element
+        finds each new attribute by walking those it has, so that thousands on one element stall
+        the reader (no document of ours has more than a few dozen). */
+    int maxAttributes = 256;
 };
 
 /** Parses an XML document from text with the program's own parser; nullptr for text that is
@@ -32,8 +36,9 @@ struct XmlReadingRules
 
     It refuses what the framework's parser would choke on or what no file of ours holds: a
     processing instruction inside an element (on which that parser never returns), elements
-    nested more than 32 deep, an entity reference other than the predefined and numeric ones,
-    and a root element cut short. Nothing outside the text is ever read. */
+    nested more than 32 deep, an element with more than 256 attributes, an entity reference
+    other than the predefined and numeric ones, and a root element cut short. Nothing outside
+    the text is ever read. Reading takes time in proportion to the text. */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules = {});
 
 /** The same for a file's content; nullptr for a missing file. */

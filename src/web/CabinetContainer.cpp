@@ -1,5 +1,6 @@
 #include "web/CabinetContainer.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 #include "web/CabinetDescriptionFile.h"
 #include "web/ValueText.h"
@@ -26,16 +27,7 @@ bool replaceFileContent(const juce::File& target, const juce::MemoryBlock& conte
     if (content.isEmpty())
         return target.deleteFile();
 
-    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out(temporary.getFile());
-        if (out.failedToOpen() || ! out.write(content.getData(), content.getSize()))
-            return false;
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temporary.overwriteTargetFileWithTemporary();
+    return writeFileAtomically(target, content.getData(), content.getSize()).wasOk();
 }
 
 int hexDigit(char c)

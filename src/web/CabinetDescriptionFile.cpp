@@ -1,10 +1,10 @@
 #include "web/CabinetDescriptionFile.h"
 
+#include "platform/SafePngDecoder.h"
 #include "web/UntrustedText.h"
 #include "web/UntrustedXml.h"
 #include "web/ValueText.h"
 
-#include <cstring>
 
 namespace zavori
 {
@@ -30,13 +30,6 @@ std::unique_ptr<juce::XmlElement> inflateAndParse(juce::InputStream& compressed)
         return {};
 
     return parseUntrustedXml(textFromUntrustedBytes(text.getData(), text.getDataSize()));
-}
-
-// Big-endian 32-bit value at offset of a byte block.
-juce::uint32 bigEndian32(const juce::MemoryBlock& data, size_t offset)
-{
-    auto* p = static_cast<const juce::uint8*>(data.getData()) + offset;
-    return (juce::uint32(p[0]) << 24) | (juce::uint32(p[1]) << 16) | (juce::uint32(p[2]) << 8) | p[3];
 }
 
 juce::StringArray namesOfChildren(const juce::XmlElement* list)
@@ -106,7 +99,7 @@ void CabinetDescriptionFile::apply(const juce::XmlElement& root, const juce::Fil
     auto picture = [&](const char* suffix, juce::Image& target) {
         const auto file = folder.getChildFile(name + suffix);
         if (file.existsAsFile())
-            target = loadPicture(file);
+            target = decodePngFileSafely(file);
     };
 
     picture("F", entry.frontImage);
@@ -147,38 +140,5 @@ void CabinetDescriptionFile::applyFacts(const juce::XmlElement& root, CabinetLis
     entry.size = CabinetListEntry::speakerConfigFromCode(ValueText::integerAttribute(root, "Size"));
     entry.instrument = CabinetListEntry::instrumentFromCode(ValueText::integerAttribute(root, "Instrument"));
     entry.open = ValueText::integerAttribute(root, "Open") != 0;
-}
-
-juce::Image CabinetDescriptionFile::loadPicture(const juce::File& file)
-{
-    if (! file.existsAsFile() || file.getSize() > maxPictureBytes)
-        return {};
-
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData(data))
-        return {};
-    return decodePicture(data);
-}
-
-juce::Image CabinetDescriptionFile::decodePicture(const juce::MemoryBlock& data)
-{
-    if ((juce::int64) data.getSize() > maxPictureBytes)
-        return {};
-
-    // The picture's size comes from its header (IHDR, right after the signature): a few bytes
-    // can ask for gigabytes of pixels.
-    static const juce::uint8 signature[] = { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a };
-    if (data.getSize() < 24 || std::memcmp(data.getData(), signature, sizeof(signature)) != 0
-        || std::memcmp(static_cast<const char*>(data.getData()) + 12, "IHDR", 4) != 0)
-        return {};
-
-    const auto width = bigEndian32(data, 16);
-    const auto height = bigEndian32(data, 20);
-    if (width == 0 || height == 0 || width > (juce::uint32) maxPictureSide || height > (juce::uint32) maxPictureSide)
-        return {};
-
-    juce::MemoryInputStream in(data, false);
-    juce::PNGImageFormat png;
-    return png.decodeImage(in);
 }
 } // namespace zavori

@@ -15,14 +15,12 @@ namespace zavori
     as name + "F", "T", "B" and "C" (PNG, no extension). A downloaded cabinet container has the
     same form with its payloads still inside.
 
-    Reading is bounded: the file, the text it decompresses to and each picture have a size
-    limit, and a picture larger than maxPictureSide pixels on a side is not decoded. */
+    Reading is bounded: the file and the text it decompresses to have a size limit, and the
+    pictures go through the guarded decoder (decodePngFileSafely). */
 struct CabinetDescriptionFile
 {
     static constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;
     static constexpr juce::int64 maxTextBytes = 64 * 1024 * 1024;
-    static constexpr juce::int64 maxPictureBytes = 16 * 1024 * 1024;
-    static constexpr int maxPictureSide = 8192;
 
     enum class ReadStatus { ok, missing, cannotOpen, notXml };
 
@@ -52,10 +50,5 @@ struct CabinetDescriptionFile
     /** What apply fills except the pictures (a container held in memory carries its pictures
         inside). */
     static void applyFacts(const juce::XmlElement& root, CabinetListEntry& entry);
-
-    /** A PNG picture file; a null image when it is missing, too large or not a PNG picture. */
-    static juce::Image loadPicture(const juce::File& file);
-    /** The same from the picture's bytes. */
-    static juce::Image decodePicture(const juce::MemoryBlock& data);
 };
 } // namespace zavori

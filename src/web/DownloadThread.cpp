@@ -1,5 +1,6 @@
 #include "web/DownloadThread.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 #include "platform/PlatformFolders.h"
 #include "web/WebRequest.h"
@@ -122,12 +123,8 @@ void DownloadThread::downloadToFile()
         target = targetFile;
     }
 
-    // Whatever was there goes: a failed download never leaves an old file looking like a new one.
-    if (target.existsAsFile())
-        target.deleteFile();
-    else
-        target.create();
-
+    // The data goes to a temporary file beside the target, which takes the target's place only
+    // once complete: a failed or cut download leaves the old file as it was.
     WebRequest request(source, this, timeoutMs.load());
 
     if (! request.open())
@@ -152,10 +149,12 @@ void DownloadThread::downloadToFile()
         return;
     }
 
-    auto out = std::make_unique<juce::FileOutputStream>(target, WebRequest::blockSize);
-    if (out->failedToOpen())
+    const auto parent = target.getParentDirectory();
+    if (! parent.isDirectory())
+        parent.createDirectory();
+    auto out = openTemporaryFileFor(target, WebRequest::blockSize);
+    if (out == nullptr)
     {
-        const auto parent = target.getParentDirectory();
         if (parent.isDirectory() && parent.hasWriteAccess() && target.hasWriteAccess())
         {
             programLog.logPrintf("Err 804");
@@ -169,9 +168,6 @@ void DownloadThread::downloadToFile()
         return;
     }
 
-    out->setPosition(0);
-    out->truncate();
-
     progress.store(0.0);
     const auto outcome = request.copyTo(*out, maxFileBytes, [&] {
         if (totalLength > 0)
@@ -182,14 +178,21 @@ void DownloadThread::downloadToFile()
     const bool written = out->getStatus().wasOk();
     out.reset();
 
+    const auto temporary = temporaryFileFor(target);
     if (outcome == WebRequest::Outcome::complete && written)
     {
-        succeeded.store(true);
-        progress.store(1.0);
-        makeWritableByOwner(target);
-        status.store(complete);
-        return;
+        const auto placed = moveFileIntoPlace(temporary, target);
+        if (placed.wasOk())
+        {
+            succeeded.store(true);
+            progress.store(1.0);
+            makeWritableByOwner(target);
+            status.store(complete);
+            return;
+        }
+        programLog.logPrintf("Download: %s", placed.getErrorMessage());
     }
+    temporary.deleteFile();
 
     if (outcome == WebRequest::Outcome::tooLarge)
         programLog.logPrintf("Download of %s stopped at %i bytes", target.getFullPathName(), maxFileBytes);

@@ -141,9 +141,14 @@ private:
     bool makeBinaryItem(UpdateItem& item, int kind, const juce::String& path);
     static int verifiedState(const UpdateItem& item);
 
-    enum class CopyResult { noStream, incomplete, copied };
-    CopyResult copyItem(const UpdateItem& item, const std::function<void(float)>& onProgress);
-    static bool verifies(const UpdateItem& item, int* checksumResult = nullptr);
+    /** What a download gave: no reply, a transfer that did not end whole, or one whose byte sums
+        do not match (in each case the item's file is as it was and nothing is left beside it),
+        or the verified file in place. */
+    enum class CopyResult { noStream, incomplete, unverified, installed };
+    /** Downloads the item into a temporary file beside its local file and moves it into place
+        only when it is complete and its byte sums match. */
+    CopyResult downloadItem(const UpdateItem& item, const std::function<void(float)>& onProgress,
+                            int* checksumResult = nullptr);
     void raiseAlert(const juce::String& title, const juce::String& message);
 
     Host& host;

@@ -1,24 +1,26 @@
-// The three downloads of the update thread. Every file is checked with the list's two byte sums
-// before it counts; a cut transfer never counts, whatever its sums say. They run on the update
-// thread.
+// The three downloads of the update thread. Every file arrives in a temporary file beside its
+// target and takes the target's place only once it is whole and its two byte sums match the
+// list's; a cut transfer never counts, whatever its sums say, and leaves the old file as it was.
+// They run on the update thread.
 
 #include "web/DownloadUpdateThread.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 #include "web/FileChecksum.h"
 #include "web/WebRequest.h"
 
 namespace zavori
 {
-DownloadUpdateThread::CopyResult DownloadUpdateThread::copyItem(const UpdateItem& item,
-                                                                const std::function<void(float)>& onProgress)
+DownloadUpdateThread::CopyResult DownloadUpdateThread::downloadItem(const UpdateItem& item,
+                                                                    const std::function<void(float)>& onProgress,
+                                                                    int* checksumResult)
 {
     if (! juce::File::isAbsolutePath(item.localFile))
         return CopyResult::noStream; // an item that no check has filled
 
     const juce::File target(item.localFile);
-    if (target.existsAsFile())
-        target.deleteFile();
+    const auto temporary = temporaryFileFor(target);
 
     WebRequest request(item.url, this);
     if (! request.open())
@@ -27,18 +29,15 @@ DownloadUpdateThread::CopyResult DownloadUpdateThread::copyItem(const UpdateItem
     const auto totalLength = request.getTotalLength();
     auto outcome = WebRequest::Outcome::writeFailed;
 
+    if (auto out = openTemporaryFileFor(target, WebRequest::blockSize))
     {
-        juce::FileOutputStream out(target, WebRequest::blockSize);
-        if (! out.failedToOpen())
-        {
-            outcome = request.copyTo(out, maxDownloadBytes, [&] {
-                if (totalLength > 0)
-                    onProgress((float) request.getPosition() / (float) totalLength);
-            });
-            out.flush();
-            if (out.getStatus().failed())
-                outcome = WebRequest::Outcome::writeFailed;
-        }
+        outcome = request.copyTo(*out, maxDownloadBytes, [&] {
+            if (totalLength > 0)
+                onProgress((float) request.getPosition() / (float) totalLength);
+        });
+        out->flush();
+        if (out->getStatus().failed())
+            outcome = WebRequest::Outcome::writeFailed;
     }
 
     if (totalLength < 0)
@@ -47,16 +46,27 @@ DownloadUpdateThread::CopyResult DownloadUpdateThread::copyItem(const UpdateItem
     if (outcome == WebRequest::Outcome::tooLarge)
         programLog.logPrintf("Download of %s stopped at %i bytes", target.getFileName(), maxDownloadBytes);
 
-    return outcome == WebRequest::Outcome::complete ? CopyResult::copied : CopyResult::incomplete;
-}
+    auto result = CopyResult::incomplete;
+    if (outcome == WebRequest::Outcome::complete)
+    {
+        int a = 0, b = 0;
+        const int sums = computeFileChecksum(temporary.getFullPathName(), a, b);
+        if (checksumResult != nullptr)
+            *checksumResult = sums;
+        result = sums == 0 && a == item.checksumA && b == item.checksumB ? CopyResult::installed
+                                                                        : CopyResult::unverified;
+    }
 
-bool DownloadUpdateThread::verifies(const UpdateItem& item, int* checksumResult)
-{
-    int a = 0, b = 0;
-    const int result = computeFileChecksum(item.localFile, a, b);
-    if (checksumResult != nullptr)
-        *checksumResult = result;
-    return result == 0 && a == item.checksumA && b == item.checksumB;
+    if (result == CopyResult::installed)
+    {
+        const auto placed = moveFileIntoPlace(temporary, target);
+        if (placed.wasOk())
+            return result;
+        programLog.logPrintf("Download: %s", placed.getErrorMessage());
+        result = CopyResult::incomplete;
+    }
+    temporary.deleteFile();
+    return result;
 }
 
 void DownloadUpdateThread::downloadProgram()
@@ -67,7 +77,7 @@ void DownloadUpdateThread::downloadProgram()
     if (item.state == UpdateItem::ready)
         return;
 
-    const auto result = copyItem(item, [this](float fraction) { progress.store(fraction); });
+    const auto result = downloadItem(item, [this](float fraction) { progress.store(fraction); });
 
     if (result == CopyResult::noStream)
     {
@@ -76,7 +86,7 @@ void DownloadUpdateThread::downloadProgram()
         return;
     }
 
-    const bool verified = result == CopyResult::copied && verifies(item);
+    const bool verified = result == CopyResult::installed;
     setProgramItemState(verified ? UpdateItem::ready : UpdateItem::failed);
     progress.store(1.0f);
     programDownloadOk.store(verified);
@@ -101,11 +111,11 @@ void DownloadUpdateThread::downloadFirmwareFile(int index)
     if (item.state == UpdateItem::ready)
         return;
 
-    const auto result = copyItem(item, [this](float fraction) { progress.store(fraction); });
+    const auto result = downloadItem(item, [this](float fraction) { progress.store(fraction); });
 
     if (result != CopyResult::noStream)
     {
-        const bool verified = result == CopyResult::copied && verifies(item);
+        const bool verified = result == CopyResult::installed;
         setFirmwareItemState(index, verified ? UpdateItem::ready : UpdateItem::failed);
 
         if (verified)
@@ -150,20 +160,19 @@ void DownloadUpdateThread::downloadCabinets()
         if (item.state == UpdateItem::ready)
             continue;
 
-        const auto result = copyItem(item, [this, i, count](float fraction) {
+        int checksumResult = 1;
+        const auto result = downloadItem(item, [this, i, count](float fraction) {
             progress.store(((float) i + fraction) / (float) count);
-        });
+        }, &checksumResult);
 
         if (result == CopyResult::noStream)
             continue;
 
         const juce::File file(item.localFile);
-        int checksumResult = 0;
 
-        if (! verifies(item, &checksumResult) || result != CopyResult::copied)
+        if (result != CopyResult::installed)
         {
             programLog.logPrintf("Err 917 [%s] error = %i", file.getFileName(), checksumResult);
-            file.deleteFile();
             continue;
         }
 

@@ -3,6 +3,7 @@
 #include "data/DeviceTables.h"
 #include "platform/FolderWalk.h"
 #include "platform/LogWriter.h"
+#include "platform/SafePngDecoder.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -73,15 +74,6 @@ bool isPlainFileName(const juce::String& name)
             return false;
     }
     return true;
-}
-
-juce::Image loadPng(const juce::File& file)
-{
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
-        return {};
-    juce::PNGImageFormat png;
-    return png.decodeImage(in);
 }
 
 bool samePath(const juce::File& a, const juce::File& b)
@@ -700,7 +692,7 @@ void FilterThread::rebuildEntries()
                 const auto pictureFile = isPlainFileName(u.name) && s.cabinetDataFolder != juce::File()
                                              ? s.cabinetDataFolder.getChildFile(u.name + "C")
                                              : juce::File();
-                e.picture = pictureFile.existsAsFile() ? loadPng(pictureFile) : s.defaultUnitPicture;
+                e.picture = pictureFile.existsAsFile() ? decodePngFileSafely(pictureFile) : s.defaultUnitPicture;
                 e.description = unitOnlyDescription;
                 append(e);
             }

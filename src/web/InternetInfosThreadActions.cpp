@@ -3,6 +3,7 @@
 
 #include "web/InternetInfosThread.h"
 
+#include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 #include "web/CabinetContainer.h"
 #include "web/CabinetDescriptionFile.h"
@@ -301,12 +302,13 @@ void InternetInfosThread::updateCabinetInfoFiles()
         }
 
         // A file without pictures has nothing written out and keeps its download name; it is
-        // a plain description all the same.
-        if (container != description && ! container.moveFileTo(description))
-        {
-            programLog.logPrintf("Err 629");
-            continue;
-        }
+        // a plain description all the same. It replaces the old description in one step.
+        if (container != description)
+            if (const auto placed = moveFileIntoPlace(container, description); placed.failed())
+            {
+                programLog.logPrintf("Err 629 %s", placed.getErrorMessage());
+                continue;
+            }
 
         replaceStoreCabinet(element);
     }
@@ -332,18 +334,32 @@ bool InternetInfosThread::downloadCabinetInfoFile(const StoreSession& session, c
     if (! folder.isDirectory())
         folder.createDirectory();
 
-    target.deleteFile();
-    juce::FileOutputStream out(target, WebRequest::blockSize);
-    if (out.failedToOpen())
+    // The file takes its name only once it is whole: a cut or stopped transfer leaves nothing.
+    auto out = openTemporaryFileFor(target, WebRequest::blockSize);
+    if (out == nullptr)
     {
         programLog.logPrintf(isWritableOrCreatable(target) && isWritableOrCreatable(folder) ? "Err 628" : "Err 627");
         return false;
     }
 
-    // A cut or stopped transfer is left to the unpacker, which refuses what is not a whole
-    // container.
-    request.copyTo(out, maxInfoFileBytes);
-    out.flush();
+    const auto outcome = request.copyTo(*out, maxInfoFileBytes);
+    out->flush();
+    const bool written = out->getStatus().wasOk();
+    out.reset();
+
+    const auto temporary = temporaryFileFor(target);
+    if (outcome != WebRequest::Outcome::complete || ! written)
+    {
+        programLog.logPrintf("Err 625 %s cut short", name);
+        temporary.deleteFile();
+        return false;
+    }
+    if (const auto placed = moveFileIntoPlace(temporary, target); placed.failed())
+    {
+        programLog.logPrintf("Err 628 %s", placed.getErrorMessage());
+        temporary.deleteFile();
+        return false;
+    }
     return true;
 }
 } // namespace zavori

@@ -1,7 +1,7 @@
 #include "widgets/MicPositioner.h"
 
 #include "platform/LogWriter.h"
-#include "widgets/SafePngDecoder.h"
+#include "platform/SafePngDecoder.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -350,9 +350,7 @@ void MicPositioner::loadCabinetPicture()
         }
         else if (auto file = folder.getChildFile(stem); file.existsAsFile())
         {
-            cabinetPicture = decodePngFileSafely(file);
-            if (! cabinetPicture.isValid())
-                programLog.logPrintf("MicPositioner: cabinet picture %s is not a PNG picture", file.getFullPathName());
+            cabinetPicture = decodePngFileSafely(file); // logs a picture it refuses
         }
     }
 

@@ -139,6 +139,46 @@ TEST_F(MainTraitementTest, ConstructionMakesFoldersLogAndSettingsAndDeletionForg
     EXPECT_TRUE(programFolder().getChildFile("Zavori.cfg").loadFileAsString().contains("<Advanced"));
 }
 
+// A kill or a power cut during a save, a download or a backup leaves files that the next start
+// clears; in folders the program shares, only what its own writes leave.
+TEST_F(MainTraitementTest, StartClearsWhatInterruptedWritesLeft)
+{
+    struct Leftover
+    {
+        const char* path;
+        bool removed;
+    };
+    const Leftover leftovers[] = {
+        { "Corvane Zavori/.Zavori.cfg.tmp", true },
+        { "Licenses/.Activation Infos.xfg.tmp", true },
+        { "Licenses/.Activation Infos.xfg.tmp2", true },      // numbered by earlier versions
+        { "Licenses/.Other Program.xfg.tmp", false },         // the maker's other programs share the folder
+        { "Presets/.Clean.top.tmp", true },
+        { "Presets/.Lead_temp3f2a.top", true },               // the framework's temporary file of earlier versions
+        { "Presets/.notes.txt.tmp", false },                  // the user's folder: only preset files' leftovers
+        { "Presets/Clean.top", false },
+        { "Binaries/.zavori-4.0.4.deb.tmp", true },
+        { "Cabinets/.Box 2x12F_temp1a", true },
+        { "Qvx Cabinets/.Box 2x12.qvx.tmp", true },
+    };
+    for (const auto& l : leftovers)
+        ASSERT_TRUE(makerFolder().getChildFile(l.path).create().wasOk()) << l.path;
+    // A backup stopped after the day's old folder went aside: the new one is complete.
+    const auto unit = makerFolder().getChildFile("Presets/Backup/0A1B2C3D");
+    for (auto* folder : { ".2024-1-6.previous", ".2024-1-6.partial" })
+        ASSERT_TRUE(unit.getChildFile(folder).createDirectory().wasOk());
+    ASSERT_TRUE(unit.getChildFile(".2024-1-6.previous/0 Clean.top").replaceWithText("old"));
+    ASSERT_TRUE(unit.getChildFile(".2024-1-6.partial/0 Clean.top").replaceWithText("new"));
+
+    MainTraitement::createInstance();
+
+    for (const auto& l : leftovers)
+        EXPECT_EQ(makerFolder().getChildFile(l.path).exists(), ! l.removed) << l.path;
+    EXPECT_EQ(unit.getChildFile("2024-1-6/0 Clean.top").loadFileAsString(), "new");
+    EXPECT_EQ(unit.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    EXPECT_TRUE(logLines().contains("Removed 2 files of interrupted writes in " + makerFolder().getChildFile("Licenses").getFullPathName()));
+}
+
 TEST_F(MainTraitementTest, FoldersThatCannotBeMadeAreLoggedOnceTheLogIsOpenAndConstructionGoesOn)
 {
     // Data home is a file: no folder can be made below it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controller/SettingsFile.h"
+#include "platform/AtomicFileWrite.h"
 #include "support/FakePlatform.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestSupport.h"
@@ -185,7 +186,7 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileAndIsLogged)
     const auto before = f.config.loadFileAsString();
 
     // The new file cannot be written where a folder stands (this holds even for root).
-    ASSERT_TRUE(f.config.getSiblingFile("Zavori.cfg.tmp/keep").create().wasOk());
+    ASSERT_TRUE(temporaryFileFor(f.config).getChildFile("keep").create().wasOk());
     settings->guiScale = 1.0f;
     test::ScopedLogCapture log;
     EXPECT_FALSE(settings->saveConfig());

@@ -5,6 +5,7 @@
 #include "PresetTestSupport.h"
 
 #include <random>
+#include <sys/stat.h>
 
 using namespace zavori;
 
@@ -209,10 +210,15 @@ TEST(TopDocument, AFailedWriteLeavesTheOldFileAndSaysSo)
     EXPECT_FALSE(writeTopDocument("<TOP/>", missingFolder));
     EXPECT_TRUE(log.contains("Cannot write preset file"));
 
-    // A read-only file is replaced (the folder allows it) and left writable.
+    // A read-only file is replaced (the folder allows it) and left writable by its owner
+    // alone: the new file takes the user's umask, never write access for everybody.
     target.setReadOnly(true);
+    const auto previousMask = ::umask(022);
     EXPECT_TRUE(writeTopDocument("<TOP/>", target));
-    EXPECT_TRUE(target.hasWriteAccess());
+    ::umask(previousMask);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.getFullPathName().toRawUTF8(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
     EXPECT_TRUE(target.loadFileAsString().contains("<TOP/>"));
     EXPECT_EQ(folder.folder().getNumberOfChildFiles(juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"), 1);
     EXPECT_EQ(folder.folder().getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 1); // no temporary left behind

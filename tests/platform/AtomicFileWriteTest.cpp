@@ -3,19 +3,50 @@
 #include "platform/AtomicFileWrite.h"
 #include "support/TestSupport.h"
 
+#include <sys/stat.h>
+
 using namespace zavori;
 
-TEST(AtomicFileWrite, ReplacesTheContentWhole)
+namespace
+{
+mode_t modeOf(const juce::File& file)
+{
+    struct stat st {};
+    return ::stat(file.getFullPathName().toRawUTF8(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+/** Sets the process's umask for the lifetime of the object. */
+struct ScopedUmask
+{
+    explicit ScopedUmask(mode_t mask) : previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous); }
+    mode_t previous;
+};
+} // namespace
+
+TEST(AtomicFileWrite, ReplacesTheContentWholeWithTheUsersUmaskOrOwnerOnly)
 {
     test::TemporaryFolder temp;
     const auto target = temp.file("settings.cfg");
     ASSERT_TRUE(target.replaceWithText("a much longer old content than the new one"));
-    // A leftover of an interrupted write must not leak into the new file.
-    ASSERT_TRUE(temp.file("settings.cfg.tmp").replaceWithText("stale stale stale stale stale"));
+    ASSERT_EQ(::chmod(target.getFullPathName().toRawUTF8(), 0666), 0);
+    // A leftover of a stopped write must not leak into the new file.
+    EXPECT_EQ(temporaryFileFor(target), temp.file(".settings.cfg.tmp"));
+    ASSERT_TRUE(temporaryFileFor(target).replaceWithText("stale stale stale stale stale"));
 
-    ASSERT_TRUE(writeFileAtomically(target, juce::String::fromUTF8("neu \xc3\xa9")).wasOk());
+    {
+        ScopedUmask mask(022);
+        ASSERT_TRUE(writeFileAtomically(target, juce::String::fromUTF8("neu \xc3\xa9")).wasOk());
+    }
     EXPECT_EQ(target.loadFileAsString(), juce::String::fromUTF8("neu \xc3\xa9"));
-    EXPECT_FALSE(temp.file("settings.cfg.tmp").exists());
+    EXPECT_EQ(modeOf(target), 0644u) << "the user's umask, not what the old file had";
+    EXPECT_EQ(temp.folder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+
+    {
+        ScopedUmask mask(0);
+        ASSERT_TRUE(writeFileAtomically(target, "secret", 6, FileAccess::ownerOnly).wasOk());
+    }
+    EXPECT_EQ(modeOf(target), 0600u);
 }
 
 TEST(AtomicFileWrite, AFailedWriteLeavesTheOldFileAndSaysWhy)
@@ -24,12 +55,66 @@ TEST(AtomicFileWrite, AFailedWriteLeavesTheOldFileAndSaysWhy)
     const auto target = temp.file("settings.cfg");
     ASSERT_TRUE(target.replaceWithText("old"));
     // The temporary file cannot be created where a folder stands (this holds even for root).
-    ASSERT_TRUE(temp.file("settings.cfg.tmp/keep").create().wasOk());
+    ASSERT_TRUE(temporaryFileFor(target).getChildFile("keep").create().wasOk());
 
     const auto result = writeFileAtomically(target, juce::String("new"));
     EXPECT_TRUE(result.failed());
-    EXPECT_TRUE(result.getErrorMessage().isNotEmpty());
+    EXPECT_TRUE(result.getErrorMessage().contains(temporaryFileFor(target).getFullPathName())) << result.getErrorMessage();
     EXPECT_EQ(target.loadFileAsString(), "old");
+    EXPECT_TRUE(temporaryFileFor(target).getChildFile("keep").existsAsFile());
 
     EXPECT_TRUE(writeFileAtomically(temp.file("missing/settings.cfg"), juce::String("new")).failed());
+}
+
+TEST(AtomicFileWrite, ContentInPiecesTakesTheTargetsPlaceWhenComplete)
+{
+    test::TemporaryFolder temp;
+    const auto target = temp.file("firmware.tfu");
+    ASSERT_TRUE(target.replaceWithText("old"));
+    ASSERT_TRUE(temporaryFileFor(target).replaceWithText("a leftover of a cut download"));
+
+    auto out = openTemporaryFileFor(target, 16);
+    ASSERT_NE(out, nullptr);
+    out->writeText("new firmware", false, false, nullptr);
+    out.reset();
+    EXPECT_EQ(target.loadFileAsString(), "old") << "untouched until the content is complete";
+
+    ASSERT_TRUE(moveFileIntoPlace(temporaryFileFor(target), target).wasOk());
+    EXPECT_EQ(target.loadFileAsString(), "new firmware");
+    EXPECT_FALSE(temporaryFileFor(target).exists());
+}
+
+TEST(AtomicFileWrite, LeftoversOfStoppedWritesAreKnownByName)
+{
+    struct Case
+    {
+        const char* fileName;
+        const char* target; // "" when the file is no leftover
+    };
+    const Case cases[] = {
+        { ".Zavori.cfg.tmp", "Zavori.cfg" },
+        { ".Activation Infos.xfg.tmp", "Activation Infos.xfg" },
+        { ".Activation Infos.xfg.tmp83", "Activation Infos.xfg" },    // numbered by earlier versions
+        { ".Clean Lead_temp1f2e3d4c.top", "Clean Lead.top" },          // the framework's temporary file
+        { ".Box 2x12F_temp9a", "Box 2x12F" },
+        { "Clean.top", "" },
+        { ".tmp", "" },
+        { ".notes_temporary.top", "" },
+        { ".profile.tmpx", "" },
+        { "Zavori.cfg.tmp", "" },                                      // not hidden: not ours
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(targetNameOfLeftover(c.fileName), c.target) << c.fileName;
+
+    test::TemporaryFolder temp;
+    for (auto* name : { ".Clean.top.tmp", ".Lead_temp1a2b.top", ".notes.txt.tmp", "Clean.top", ".hidden.top" })
+        ASSERT_TRUE(temp.file(name).create().wasOk()) << name;
+    ASSERT_TRUE(temp.file(".Sub.top.tmp").createDirectory().wasOk()); // a folder is never removed
+
+    EXPECT_EQ(removeLeftoverTemporaryFiles(temp.folder(), "*.top"), 2);
+    juce::StringArray left;
+    for (const auto& f : temp.folder().findChildFiles(juce::File::findFilesAndDirectories, false))
+        left.add(f.getFileName());
+    left.sort(false);
+    EXPECT_EQ(left.joinIntoString(" | "), ".Sub.top.tmp | .hidden.top | .notes.txt.tmp | Clean.top");
 }

@@ -9,6 +9,13 @@ TEST(XmlReading, RefusesWhatHangsTheParserAndReadsTheRest)
 {
     const auto nested = [](int depth) { return juce::String::repeatedString("<a>", depth) + juce::String::repeatedString("</a>", depth); };
     const auto deepest = nested(32), tooDeep = nested(33);
+    const auto withAttributes = [](int count) {
+        juce::String text = "<a";
+        for (int i = 0; i < count; ++i)
+            text << " x" << i << "=\"\"";
+        return text + "/>";
+    };
+    const auto most = withAttributes(256), tooMany = withAttributes(257);
     struct Case { const char* name; const char* text; const char* rootTag; };
     const Case cases[] = {
         // The framework's parser loops forever on these two.
@@ -24,6 +31,9 @@ TEST(XmlReading, RefusesWhatHangsTheParserAndReadsTheRest)
         { "root cut short", "<a><b/>", nullptr },
         { "32 deep", deepest.toRawUTF8(), "a" },
         { "deeper than 32", tooDeep.toRawUTF8(), nullptr },
+        // Each attribute costs a walk over those before it.
+        { "256 attributes", most.toRawUTF8(), "a" },
+        { "257 attributes", tooMany.toRawUTF8(), nullptr },
         { "plain document", "<TOP><INSTANCES/></TOP>", "TOP" },
         { "not XML", "garbage", nullptr },
         { "empty", "", nullptr },
@@ -53,6 +63,8 @@ TEST(XmlReading, GivesTheFrameworksTreeForWhatBothRead)
         "<a>one<!-- split -->two<![CDATA[<raw> ]]>  <b/>   <!-- only space -->  </a>",
         "<plist version=\"1.0\"><dict><key>CFBundleVersion</key><string>4.1.2.7</string></dict></plist>",
         "<a>&#32;&#10;<b/>x\ry</a>",
+        // Children of every kind keep their order at every level.
+        "<a>x<b/>y<c>1<d/>2<e><f/>3</e></c><![CDATA[z]]><g/>w</a>",
     };
     for (const auto* text : documents)
     {

@@ -1,4 +1,5 @@
 #include "controller/StoreAddress.h"
+#include "platform/AtomicFileWrite.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
@@ -122,8 +123,9 @@ TEST(DownloadThread, StatusFollowsWhatTheServerSends)
             }
             else if (mode == DownloadThread::fileDownload)
             {
-                // The old file never survives to pass for the new one.
-                EXPECT_NE(target.loadFileAsString(), "old content");
+                // A failed or cut download leaves the old file as it was, and nothing beside it.
+                EXPECT_EQ(target.loadFileAsString(), "old content");
+                EXPECT_FALSE(temporaryFileFor(target).exists());
             }
         }
     }

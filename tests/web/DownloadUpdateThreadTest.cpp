@@ -1,5 +1,6 @@
 #include "controller/ProgramFolders.h"
 #include "controller/StoreAddress.h"
+#include "platform/AtomicFileWrite.h"
 #include "platform/PlatformFolders.h"
 #include "support/JucePrinters.h"
 #include "support/MessageLoop.h"
@@ -288,7 +289,8 @@ TEST_F(UpdateThreadTest, ProgramDownloadIsVerifiedThenShownNeverRun)
     serveList(programEntry("VavoroR3", "4.0.4", "setup/zavori-4.0.4.deb", installer));
     const auto local = folders().binariesFolder.getChildFile("zavori-4.0.4.deb");
 
-    // A damaged transfer first: the sums differ.
+    // A damaged transfer first: the sums differ. The file of an earlier download stays as it was.
+    ASSERT_TRUE(local.replaceWithText("an earlier download"));
     auto damaged = installer;
     damaged[100] = (char) (damaged[100] + 1);
     serveFile("setup/zavori-4.0.4.deb", Reply::bytes(damaged));
@@ -308,6 +310,8 @@ TEST_F(UpdateThreadTest, ProgramDownloadIsVerifiedThenShownNeverRun)
     EXPECT_FALSE(thread.isProgramDownloadOk());
     EXPECT_EQ(thread.getProgress(), 1.0f);
     EXPECT_TRUE(host.revealed.isEmpty());
+    EXPECT_EQ(local.loadFileAsString(), "an earlier download");
+    EXPECT_FALSE(temporaryFileFor(local).exists());
 
     serveFile("setup/zavori-4.0.4.deb", Reply::bytes(installer));
     thread.requestProgramDownload();
@@ -341,6 +345,9 @@ TEST_F(UpdateThreadTest, TwoFileFirmwareDownloadAlertsOnceForTheBadFile)
     serveFile("fw/zt-b.bin", Reply::bytes(b).withoutLength());
     host.deviceType = 1;
     host.firmware = { 1, 0 };
+    // A cut transfer leaves the file of an earlier download as it was.
+    const auto firstFile = folders().binariesFolder.getChildFile("zt-a.bin");
+    ASSERT_TRUE(firstFile.replaceWithText("an earlier download"));
 
     DownloadUpdateThread thread(host);
     std::vector<juce::String> alerts;
@@ -355,6 +362,8 @@ TEST_F(UpdateThreadTest, TwoFileFirmwareDownloadAlertsOnceForTheBadFile)
 
     EXPECT_EQ(thread.getFirmwareFileCount(), 2);
     EXPECT_EQ(thread.getFirmwareItem(0).state, UpdateItem::failed);
+    EXPECT_EQ(firstFile.loadFileAsString(), "an earlier download");
+    EXPECT_FALSE(temporaryFileFor(firstFile).exists());
     EXPECT_EQ(thread.getFirmwareItem(1).state, UpdateItem::ready);
     EXPECT_TRUE(thread.isFirmwareDownloadOk());
     EXPECT_EQ(thread.getProgress(), 1.0f);

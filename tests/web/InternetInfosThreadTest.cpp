@@ -1,3 +1,4 @@
+#include "platform/SafePngDecoder.h"
 #include "support/JucePrinters.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
@@ -514,7 +515,7 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
                   CabinetDescriptionFile::ReadStatus::ok) << name;
         EXPECT_EQ(root->getStringAttribute("InfDate"), "2015-06-01");
     }
-    EXPECT_EQ(CabinetDescriptionFile::loadPicture(host.folder.getChildFile("Big Box 2C")).getWidth(), 5);
+    EXPECT_EQ(decodePngFileSafely(host.folder.getChildFile("Big Box 2C")).getWidth(), 5);
 
     // Up to date now: another pass fetches nothing. While the update thread downloads
     // cabinets, the pass ends before its first product.
@@ -534,6 +535,29 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     EXPECT_EQ(idle.getActions(), juce::Array<int> { 3 });
     EXPECT_FALSE(idle.isThreadRunning());
     EXPECT_EQ(idle.getRunState(), InternetInfosThread::idle);
+}
+
+TEST_F(InternetInfosThreadTest, ACutCabinetInfoFileLeavesTheDescriptionAsItWas)
+{
+    storeDescription("Older", description("InfDate=\"2015-05-31\""));
+    const auto before = test::readBytes(host.folder.getChildFile("Older.qlcab"));
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>"
+                                   + product("name=\"Older\" onSale=\"1\" infDate=\"2015-06-01\"") + "</products></s>"));
+    const auto info = test::zlibOf(description("InfDate=\"2015-06-01\"", "<Image_c Data=\""
+                                                   + test::hexOf(test::pngBytes(64, 64, juce::Colours::red)) + "\"/>"));
+    server.serve("/quorle_data/cabinets_info/Older.infocab", Reply::bytes(info).truncatedAfter((int) info.getSize() / 2));
+
+    InternetInfosThread thread(host);
+    host.listState = 2;
+    thread.addAction(3);
+    runToEnd(thread);
+
+    EXPECT_TRUE(log.contains("Err 625 Older cut short")) << log.lines().joinIntoString(" | ");
+    EXPECT_TRUE(test::readBytes(host.folder.getChildFile("Older.qlcab")) == before);
+    juce::StringArray names;
+    for (const auto& f : host.folder.findChildFiles(juce::File::findFilesAndDirectories, false))
+        names.add(f.getFileName());
+    EXPECT_EQ(names, juce::StringArray { "Older.qlcab" });
 }
 
 TEST(StoreListOrder, ComparatorsGiveTheStoresOrder)

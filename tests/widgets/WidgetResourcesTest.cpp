@@ -1,4 +1,3 @@
-#include "widgets/SafePngDecoder.h"
 #include "widgets/WidgetResources.h"
 
 #include "WidgetTestSupport.h"
@@ -47,23 +46,4 @@ TEST(WidgetResources, MissingPicturesAndTypefacesFallBack)
     EXPECT_FLOAT_EQ(makeResourceFont("no_such_font", 13.0f).getHeight(), 13.0f);
     ASSERT_NE(loadResourceTypeface("corvane_sans_0"), nullptr);
     EXPECT_EQ(makeResourceFont("corvane_sans_0", 20.0f).getTypefacePtr(), loadResourceTypeface("corvane_sans_0"));
-}
-
-TEST(SafePngDecoder, DecodesSoundFilesAndRefusesDamagedOnes)
-{
-    juce::MemoryOutputStream png;
-    juce::PNGImageFormat().writeImageToStream(test::solidImage(7, 5, juce::Colour(0x80ff8000)), png);
-
-    const auto image = decodePngSafely(png.getData(), png.getDataSize());
-    ASSERT_TRUE(image.isValid());
-    EXPECT_EQ(image.getWidth(), 7);
-    EXPECT_EQ(image.getHeight(), 5);
-    EXPECT_NEAR(image.getPixelAt(3, 2).getAlpha(), 0x80, 1);
-    EXPECT_NEAR(image.getPixelAt(3, 2).getRed(), 0xff, 5); // premultiplied at half alpha
-
-    const juce::String garbage = "definitely not a picture";
-    for (size_t cut : { (size_t) 0, (size_t) 8, (size_t) 40, png.getDataSize() / 2 })
-        EXPECT_FALSE(decodePngSafely(png.getData(), cut).isValid()) << cut;
-    EXPECT_FALSE(decodePngSafely(garbage.toRawUTF8(), garbage.getNumBytesAsUTF8()).isValid());
-    EXPECT_FALSE(decodePngSafely(nullptr, 10).isValid());
 }

@@ -1,0 +1,171 @@
+#include "platform/SafePngDecoder.h"
+
+#include "platform/LogWriter.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace zavori
+{
+namespace
+{
+/** What libpng's callbacks reach: the bytes being read and the reason of a failure. libpng
+    reports an error by calling onError, which jumps back to the setjmp of the function that
+    made the libpng call. Every such function keeps its state in this object (never in its own
+    locals, which a jump may leave indeterminate) and creates nothing that needs destroying. */
+struct Decoding
+{
+    const png_byte* data = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+    char reason[160] = {};
+
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_uint_32 width = 0, height = 0;
+
+    ~Decoding() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count)
+{
+    auto& d = *static_cast<Decoding*>(png_get_io_ptr(png));
+    if (count > d.size - d.position)
+        png_error(png, "the data ends early");
+    std::memcpy(out, d.data + d.position, count);
+    d.position += count;
+}
+
+void onError(png_structp png, png_const_charp message)
+{
+    auto& d = *static_cast<Decoding*>(png_get_error_ptr(png));
+    std::strncpy(d.reason, message != nullptr ? message : "error", sizeof d.reason - 1);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+bool readHeader(Decoding& d)
+{
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+
+    png_set_read_fn(d.png, &d, readFromMemory);
+    png_set_user_limits(d.png, (png_uint_32) SafePngDecoder::maxSide, (png_uint_32) SafePngDecoder::maxSide);
+    // No chunk can be longer than the bytes present: a length field that says otherwise is
+    // refused before libpng allocates or reads for it.
+    png_set_chunk_malloc_max(d.png, (png_alloc_size_t) d.size);
+    png_set_chunk_cache_max(d.png, 16);
+    // Every ancillary chunk but transparency is skipped unread (text, profiles, unknown
+    // chunks...); IHDR, PLTE, tRNS, IDAT and IEND keep their handling.
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+
+    png_read_info(d.png, d.info);
+    d.width = png_get_image_width(d.png, d.info);
+    d.height = png_get_image_height(d.png, d.info);
+    return true;
+}
+
+/** Reads the pixels as 8-bit B, G, R, A (the order of the framework's ARGB pixels in memory on
+    this little-endian platform) into rows. */
+bool readPixels(Decoding& d, png_bytep* rows)
+{
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+
+    const auto colourType = png_get_color_type(d.png, d.info);
+    const auto bitDepth = png_get_bit_depth(d.png, d.info);
+    const bool transparency = png_get_valid(d.png, d.info, PNG_INFO_tRNS) != 0;
+
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(d.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)
+        png_set_expand_gray_1_2_4_to_8(d.png);
+    if (transparency)
+        png_set_tRNS_to_alpha(d.png);
+    if (bitDepth == 16)
+        png_set_strip_16(d.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(d.png);
+    png_set_bgr(d.png);
+    if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && ! transparency)
+        png_set_filler(d.png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(d.png);
+    png_read_update_info(d.png, d.info);
+
+    if (png_get_rowbytes(d.png, d.info) != (size_t) d.width * 4)
+        png_error(d.png, "unexpected pixel layout");
+
+    // The end chunk is not read: the pixels are complete here, and what follows them does not
+    // change the picture.
+    png_read_image(d.png, rows);
+    return true;
+}
+
+juce::Image refuse(const juce::String& source, const char* reason)
+{
+    programLog.logPrintf("Picture %s refused: %s", source, reason);
+    return {};
+}
+} // namespace
+
+juce::Image decodePngSafely(const void* data, size_t size, const juce::String& source)
+{
+    if (data == nullptr || size == 0)
+        return refuse(source, "no data");
+    if ((juce::int64) size > SafePngDecoder::maxFileBytes)
+        return refuse(source, "larger than any picture the program shows");
+    if (size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
+        return refuse(source, "not a PNG picture");
+
+    Decoding d;
+    d.data = static_cast<const png_byte*>(data);
+    d.size = size;
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onError, onWarning);
+    if (d.png != nullptr)
+        d.info = png_create_info_struct(d.png);
+    if (d.png == nullptr || d.info == nullptr)
+        return refuse(source, "out of memory");
+
+    if (! readHeader(d))
+        return refuse(source, d.reason);
+    if ((juce::int64) d.width * (juce::int64) d.height > SafePngDecoder::maxPixels)
+        return refuse(source, "more pixels than any picture the program shows");
+
+    // libpng writes straight into the picture's rows.
+    const int width = (int) d.width, height = (int) d.height;
+    juce::Image image(juce::Image::ARGB, width, height, false);
+    {
+        juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readWrite);
+        std::vector<png_bytep> rows((size_t) height);
+        for (int y = 0; y < height; ++y)
+            rows[(size_t) y] = pixels.getLinePointer(y);
+
+        if (! readPixels(d, rows.data()))
+            return refuse(source, d.reason);
+
+        for (int y = 0; y < height; ++y)
+        {
+            auto* pixel = reinterpret_cast<juce::PixelARGB*>(rows[(size_t) y]);
+            for (int x = 0; x < width; ++x)
+                pixel[x].premultiply();
+        }
+    }
+    return image;
+}
+
+juce::Image decodePngFileSafely(const juce::File& file)
+{
+    const auto source = file.getFullPathName();
+    if (file.getSize() > SafePngDecoder::maxFileBytes)
+        return refuse(source, "larger than any picture the program shows");
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData(bytes))
+        return refuse(source, "cannot be read");
+    return decodePngSafely(bytes.getData(), bytes.getSize(), source);
+}
+} // namespace zavori

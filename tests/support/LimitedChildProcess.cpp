@@ -1,0 +1,119 @@
+#include "support/LimitedChildProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace zavori::test
+{
+namespace
+{
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool underAddressSanitizer = true;
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+#else
+constexpr bool underAddressSanitizer = false;
+#endif
+} // namespace
+
+LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits)
+{
+    // Everything the child needs is made before fork: between fork and exec only system calls.
+    std::vector<std::string> texts { program.getFullPathName().toStdString() };
+    for (const auto& a : arguments)
+        texts.push_back(a.toStdString());
+    std::vector<char*> argv;
+    for (auto& t : texts)
+        argv.push_back(t.data());
+    argv.push_back(nullptr);
+
+    rlimit space { (rlim_t) limits.addressSpaceBytes, (rlim_t) limits.addressSpaceBytes };
+    rlimit cpu { (rlim_t) limits.cpuSeconds, (rlim_t) limits.cpuSeconds + 1 };
+    const bool limitSpace = limits.addressSpaceBytes > 0 && ! underAddressSanitizer;
+
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return;
+
+    pid = ::fork();
+    if (pid == 0)
+    {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        if (limitSpace)
+            ::setrlimit(RLIMIT_AS, &space);
+        if (limits.cpuSeconds > 0)
+            ::setrlimit(RLIMIT_CPU, &cpu);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    if (pid < 0)
+        ::close(pipeEnds[0]);
+    else
+        output = pipeEnds[0];
+}
+
+LimitedChildProcess::~LimitedChildProcess()
+{
+    if (pid > 0 && ! ended)
+    {
+        kill();
+        wait();
+    }
+    if (output >= 0)
+        ::close(output);
+}
+
+bool LimitedChildProcess::readLine(juce::String& line)
+{
+    for (;;)
+    {
+        if (const auto end = pending.find('\n'); end != std::string::npos)
+        {
+            line = juce::String::fromUTF8(pending.data(), (int) end);
+            pending.erase(0, end + 1);
+            return true;
+        }
+        if (output < 0)
+            return false;
+        char buffer[256];
+        const auto got = ::read(output, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        pending.append(buffer, (size_t) got);
+    }
+}
+
+void LimitedChildProcess::kill()
+{
+    if (pid > 0 && ! ended)
+        ::kill(pid, SIGKILL);
+}
+
+LimitedChildProcess::Ending LimitedChildProcess::wait()
+{
+    if (pid <= 0 || ended)
+        return ending;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    ended = true;
+    ending.exited = WIFEXITED(status);
+    ending.exitCode = ending.exited ? WEXITSTATUS(status) : -1;
+    ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return ending;
+}
+} // namespace zavori::test

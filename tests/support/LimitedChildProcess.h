@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <sys/types.h>
+
+namespace zavori::test
+{
+/** A program the test starts as a child process, with limits the kernel enforces: an address
+    space (a runaway allocation fails inside the child, never in the test) and processor time
+    (a child that spins is killed with SIGXCPU). Its standard output comes back to the test line
+    by line; its standard error goes where the test's goes. The destructor kills a child that is
+    still running and waits for it. */
+class LimitedChildProcess
+{
+public:
+    struct Limits
+    {
+        juce::int64 addressSpaceBytes = 0; ///< 0: no limit (also under AddressSanitizer, whose shadow memory needs terabytes)
+        int cpuSeconds = 0;                ///< 0: no limit
+    };
+
+    struct Ending
+    {
+        bool exited = false;  ///< it returned from main or called exit
+        int exitCode = -1;
+        int signal = 0;       ///< the signal that ended it otherwise
+    };
+
+    LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits);
+    ~LimitedChildProcess();
+    LimitedChildProcess(const LimitedChildProcess&) = delete;
+    LimitedChildProcess& operator=(const LimitedChildProcess&) = delete;
+
+    bool started() const noexcept { return pid > 0; }
+
+    /** Waits for the next line of the child's output; false once the output has ended. */
+    bool readLine(juce::String& line);
+
+    /** Sends SIGKILL. */
+    void kill();
+
+    /** Waits for the child to end. */
+    Ending wait();
+
+private:
+    pid_t pid = -1;
+    int output = -1;
+    std::string pending;
+    Ending ending;
+    bool ended = false;
+};
+} // namespace zavori::test
