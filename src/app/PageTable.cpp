@@ -3,11 +3,14 @@
 #include "app/PlaceholderPage.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
+#include "editors/ZTComponent.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/PelkaImpulseManager.h"
 #include "managers/SetupComponent.h"
 #include "managers/UpdateSerialComponent.h"
 #include "managers/ZTImpulseManager.h"
+#include "store/PelkaMarkettaComponent.h"
+#include "store/ZTMarkettaComponent.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori
@@ -50,7 +53,7 @@ std::unique_ptr<juce::Component> idle(const PageRow&)
 const PageRow pageTable[] = {
     { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
     { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },
-    { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      placeholder },
+    { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      page<ZTComponent> },
     { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         page<PelkaImpulseManager> },
     { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         page<ZTImpulseManager> },
     { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         placeholder },
@@ -59,8 +62,8 @@ const PageRow pageTable[] = {
     { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
     { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },
     { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          placeholder },
-    { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  placeholder },
-    { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  placeholder },
+    { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  page<PelkaMarkettaComponent> },
+    { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  page<ZTMarkettaComponent> },
 };
 
 const PageRow* findRow(int number, PageFamily family)

@@ -164,6 +164,8 @@ public:
     /** The welcome windows of the memory manager and the preset manager were shown since start. */
     bool memoryManagerWelcomeShown = false;
     bool presetManagerWelcomeShown = false;
+    /** The store's welcome window was shown since start. */
+    bool markettaWelcomeShown = false;
 
     //==============================================================================================
     // Presets and the factory reset

@@ -44,6 +44,30 @@ void LocalEditorSession::sendCurrentPresetToUnit(int slot)
         zavori::sendCurrentPresetToUnit(slot, *presetSender);
 }
 
+bool LocalEditorSession::loadDualPresetFile(const juce::File& file, int deviceType)
+{
+    if (! dualPresetStore().loadFile(file, deviceType))
+    {
+        programLog.logPrintf("Error reading preset file %s", file.getFileName());
+        return false;
+    }
+    setCurrentPresetFile(file);
+    setLastPresetFolder(file.getParentDirectory());
+    return true;
+}
+
+DualPreset LocalEditorSession::getLoadedDualPreset() const
+{
+    return dualPresetStore();
+}
+
+void LocalEditorSession::sendLoadedDualPreset(int slot)
+{
+    sendLog.add("two-channel preset " + juce::String(slot) + " " + dualPresetStore().presetName);
+    if (presetSender != nullptr)
+        zavori::sendLoadedDualPreset(slot, *presetSender);
+}
+
 bool LocalEditorSession::writePresetFile(const juce::File& file)
 {
     sendLog.add("preset file " + file.getFileName());

@@ -2,6 +2,7 @@
 
 #include "web/CabinetDescription.h"
 #include "controller/StoreAddress.h"
+#include "data/DualPreset.h"
 #include "web/CabinetListEntry.h"
 
 #include <juce_core/juce_core.h>
@@ -67,6 +68,16 @@ public:
     /** Writes the editor's current settings and cabinet as a one-instance .top file; false (and
         a log line) when it could not. */
     virtual bool writePresetFile(const juce::File& file) = 0;
+
+    // The two-instance preset store (two-channel units).
+    /** Loads a .top file into the store for a unit of that device type; on success the file
+        becomes the current preset file and its folder the last preset folder. False (logged,
+        nothing changed) when the file is missing, not XML or its root is not "TOP". */
+    virtual bool loadDualPresetFile(const juce::File& file, int deviceType) = 0;
+    /** The two-instance preset last loaded. */
+    virtual DualPreset getLoadedDualPreset() const = 0;
+    /** Sends it, both channels, to a preset of the unit (100: the unit's edit buffer). */
+    virtual void sendLoadedDualPreset(int slot) = 0;
 
     // The current cabinet of a channel (-1 the current one; single-channel units have one).
     virtual CabinetDescription getCurrentCabinet(int channel) const = 0;
@@ -177,6 +188,8 @@ public:
     bool showConvertPreset = true;
     /** Every send the pages asked for, as text, for whoever follows them. */
     juce::StringArray sendLog;
+    /** The channel that channel -1 names on a two-channel unit; unset: channel A. */
+    std::function<int()> currentChannel;
 
     juce::File getPresetFolder() const override { return presetFolder; }
     juce::File getCurrentPresetFile() const override { return currentPresetFile; }
@@ -189,6 +202,9 @@ public:
     bool loadPresetFile(const juce::File& file) override;
     LoadedPreset getLoadedPreset() const override;
     void sendCurrentPresetToUnit(int slot) override;
+    bool loadDualPresetFile(const juce::File& file, int deviceType) override;
+    DualPreset getLoadedDualPreset() const override;
+    void sendLoadedDualPreset(int slot) override;
     bool writePresetFile(const juce::File& file) override;
     CabinetDescription getCurrentCabinet(int channel) const override;
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;
@@ -226,7 +242,12 @@ public:
 
 private:
     /** Single-channel units keep one record; channel 1 is channel B's. */
-    static size_t recordOf(int channel) noexcept { return channel == 1 ? 1u : 0u; }
+    size_t recordOf(int channel) const
+    {
+        if (channel == -1 && currentChannel)
+            channel = currentChannel();
+        return channel == 1 ? 1u : 0u;
+    }
 
     FilterThread& filter;
 };

@@ -208,4 +208,24 @@ bool UnitStateEditorUnit::takePresetListChanged()
     const bool preset = state.unitPresetChanged.exchange(false);
     return names || preset;
 }
+
+int UnitStateEditorUnit::getCurrentChannel() const
+{
+    return state.currentChannel.load() == 1 ? 1 : 0;
+}
+
+void UnitStateEditorUnit::setCurrentChannel(int channel)
+{
+    state.currentChannel.store(channel == 1 ? 1 : 0);
+}
+
+int UnitStateEditorUnit::getSoloState() const
+{
+    return state.statusValue119.load();
+}
+
+void UnitStateEditorUnit::setSoloState(int solo)
+{
+    state.statusValue119.store(solo);
+}
 } // namespace zavori

@@ -92,6 +92,15 @@ public:
     /** True when the unit's preset names or its current preset changed since the last call;
         both flags are lowered. */
     virtual bool takePresetListChanged() = 0;
+
+    // Two-channel units.
+    /** The channel that channel -1 names: 0 (A) or 1 (B). The unit reports it; the editor sets it
+        when it switches (and tells the unit itself). */
+    virtual int getCurrentChannel() const = 0;
+    virtual void setCurrentChannel(int channel) = 0;
+    /** 0 no solo, 1 channel A, 2 channel B, as the unit reported it or the editor last set it. */
+    virtual int getSoloState() const = 0;
+    virtual void setSoloState(int solo) = 0;
 };
 
 /** An EditorUnit over the link's unit state; the writer and reader are reached through the
@@ -143,6 +152,10 @@ public:
     bool getArcadeMode() const override;
     void setArcadeMode(bool arcade) override;
     bool takePresetListChanged() override;
+    int getCurrentChannel() const override;
+    void setCurrentChannel(int channel) override;
+    int getSoloState() const override;
+    void setSoloState(int solo) override;
 
 private:
     ReaderState* reader() const { return readerLookup ? readerLookup() : nullptr; }

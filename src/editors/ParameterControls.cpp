@@ -16,8 +16,8 @@ constexpr int largeKnobWidth = 86, largeBoxY = 84, largeBoxWidth = 86;
 
 const juce::Identifier ParameterControls::numParam { "NumParam" };
 
-ParameterControls::ParameterControls(const SimulationPageTable& t)
-    : table(t), controls(static_cast<size_t>(t.parameterCount), nullptr)
+ParameterControls::ParameterControls(const SimulationPageTable& t, int type)
+    : table(t), deviceType(type), controls(static_cast<size_t>(t.parameterCount), nullptr)
 {
 }
 
@@ -32,10 +32,12 @@ CorvaneSlider* ParameterControls::addKnob(juce::Component& page, const KnobRow& 
     auto* slider = new CorvaneSlider(row.componentName, row.parameter);
     page.addAndMakeVisible(slider);
     bind(row.parameter, slider);
-    configureKnob(*slider, table.range(row.parameter), value, row.valueBoxWidth);
+    configureKnob(*slider, table.rangeOf(row.parameter, deviceType), value, row.valueBoxWidth);
     slider->setDisplayTable(row.displayTable);
     slider->setDecimals(row.decimals, row.decimalsLimit);
     slider->setDisplayMode(row.displayMode);
+    // The value box was written before the knob knew how to show it.
+    slider->updateText();
     slider->addListener(listener);
     return slider;
 }
@@ -65,16 +67,17 @@ void ParameterControls::deleteControls()
 void ParameterControls::layoutKnobs(const ResizableEditor& editor) const
 {
     for (const auto& row : table.knobs)
-    {
-        auto* slider = dynamic_cast<juce::Slider*>(get(row.parameter));
-        const auto& b = row.bounds;
-        if (b.getWidth() >= largeKnobWidth)
-            editor.setScaledBoundsForSlider(slider, b.getX(), b.getY(), b.getWidth(), b.getHeight(), largeBoxWidth,
-                                            valueBoxHeight, largeBoxY, valueBoxFontHeight);
-        else
-            editor.setScaledBoundsForSlider(slider, b.getX(), b.getY(), b.getWidth(), b.getHeight(), normalBoxWidth,
-                                            valueBoxHeight, normalBoxY, valueBoxFontHeight);
-    }
+        layoutKnob(editor, dynamic_cast<juce::Slider*>(get(row.parameter)), row.bounds);
+}
+
+void ParameterControls::layoutKnob(const ResizableEditor& editor, juce::Slider* slider, juce::Rectangle<int> b)
+{
+    if (b.getWidth() >= largeKnobWidth)
+        editor.setScaledBoundsForSlider(slider, b.getX(), b.getY(), b.getWidth(), b.getHeight(), largeBoxWidth,
+                                        valueBoxHeight, largeBoxY, valueBoxFontHeight);
+    else
+        editor.setScaledBoundsForSlider(slider, b.getX(), b.getY(), b.getWidth(), b.getHeight(), normalBoxWidth,
+                                        valueBoxHeight, normalBoxY, valueBoxFontHeight);
 }
 
 int ParameterControls::numberOf(const juce::Component& control)

@@ -28,7 +28,8 @@ namespace zavori
 class ParameterControls
 {
 public:
-    explicit ParameterControls(const SimulationPageTable& table);
+    /** The knobs take the ranges the table gives for a unit of deviceType. */
+    explicit ParameterControls(const SimulationPageTable& table, int deviceType = 0);
     ~ParameterControls();
 
     /** The property every bound control carries. */
@@ -49,6 +50,9 @@ public:
 
     /** Places every knob of the table at its design bounds with its value box below. */
     void layoutKnobs(const ResizableEditor& editor) const;
+    /** Places one knob at design bounds (68 x 104, or 86 x 116 for a large one) with its value
+        box below. */
+    static void layoutKnob(const ResizableEditor& editor, juce::Slider* slider, juce::Rectangle<int> bounds);
 
     //==============================================================================================
     // Encoding.
@@ -95,6 +99,7 @@ public:
 
 private:
     const SimulationPageTable& table;
+    const int deviceType;
     std::vector<juce::Component*> controls;
 };
 } // namespace zavori

@@ -1,6 +1,8 @@
 #include "editors/PelkaComponent.h"
 
+#include "editors/SimulationPageParts.h"
 #include "editors/SimulationPageStyle.h"
+#include "editors/SimulationPictures.h"
 
 #include "widgets/SavePresetComp.h"
 
@@ -17,36 +19,19 @@ namespace L = layout::pelka;
 
 namespace
 {
-// Picture tables of the page, by power-amp model (parameter 1), room (parameter 26) and
-// microphone kind.
-constexpr const char* powerAmpPictures[8] = {
-    "poweramp_6l6_png", "poweramp_el34_png", "poweramp_el84_png", "poweramp_kt88_png",
-    "poweramp_2_6l6_png", "poweramp_2_el34_png", "poweramp_2_el84_png", "poweramp_2_kt88_png",
-};
+// Rooms of the page, by parameter 26.
 constexpr const char* roomPictures[9] = {
     "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png", "loft_simu_png", "hall_a_simu_png",
     "hall_b_simu_png", "crypt_simu_png", "cathedral_simu_png", "white_room_simu_png",
 };
-struct MicKindPictures
-{
-    const char* large;
-    const char* small;
-};
-constexpr MicKindPictures micKindPictures[4] = {
-    { "mic_cond1_png", "mic_cond2_png" },
-    { "mic_dyn1_png", "mic_dyn2_png" },
-    { "mic_ribb1_png", "mic_ribb2_png" },
-    { "mic_def2_png", "mic_def2_png" },
-};
 
 constexpr juce::uint32 coverGrey = 0xFF808080;
-constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 
 } // namespace
 
 juce::Image PelkaComponent::powerAmpPicture(int id)
 {
-    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictures[id - 1]) : juce::Image();
+    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictureNames[id - 1]) : juce::Image();
 }
 
 juce::Image PelkaComponent::roomPicture(int id)
@@ -245,15 +230,8 @@ void PelkaComponent::layoutChildren()
                             L::filterTypeLabel.h, 14);
     setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
                             L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
-    // The toggles' font follows their height: 16 of the 22-pixel rows, and the location column
-    // taking the type column's spare room, keep "Computer" next to its tick at every size.
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto& type = L::typeToggles[i];
-        const auto& location = L::locationToggles[i];
-        setScaledBounds(typeFilterButtons[(size_t) i], type.x, type.y + 3, type.w - 6, type.h - 6);
-        setScaledBounds(locationFilterButtons[(size_t) i], location.x - 4, location.y + 3, location.w + 4, location.h - 6);
-    }
+    simulationPage::layoutFilterToggles(*this, typeFilterButtons, locationFilterButtons, L::typeToggles,
+                                        L::locationToggles);
     box(cabMenuImage, L::cabinetPicture);
     button(arrowButtons[2], L::cabinetArrows[0]);
     button(arrowButtons[3], L::cabinetArrows[1]);
@@ -328,45 +306,18 @@ CorvaneDrawableButton* PelkaComponent::addParameterButton(const juce::String& na
 
 CorvaneHideComponent* PelkaComponent::addCover()
 {
-    auto* cover = new CorvaneHideComponent(juce::Colour(coverGrey), 0.5f);
-    addChildComponent(cover);
-    return cover;
+    return simulationPage::addCover(*this);
 }
 
 juce::Label* PelkaComponent::addLabel(const juce::String& name, const char* typeface, juce::Colour colour,
                                       juce::Justification justification, bool visible)
 {
-    auto* label = new juce::Label(name, {});
-    label->setFont(makeResourceFont(typeface, 15.0f));
-    label->setColour(juce::Label::textColourId, colour);
-    label->setJustificationType(justification);
-    if (visible)
-        addAndMakeVisible(label);
-    else
-        addChildComponent(label);
-    return label;
+    return simulationPage::addLabel(*this, name, typeface, colour, justification, visible);
 }
 
 juce::ToggleButton* PelkaComponent::addFilterToggle(const juce::String& name)
 {
-    auto* toggle = new juce::ToggleButton(name);
-    toggle->setColour(juce::TextButton::buttonColourId, juce::Colour(toggleGrey));
-    toggle->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
-    toggle->setColour(juce::TextButton::textColourOffId, juce::Colours::white);
-    toggle->addListener(this);
-    toggle->setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    addAndMakeVisible(toggle);
-    return toggle;
-}
-
-static void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
-{
-    box.setEditableText(false);
-    box.setJustificationType(juce::Justification::centredLeft);
-    box.setTextWhenNothingSelected({});
-    box.setTextWhenNoChoicesAvailable("(no choices)");
-    box.addListener(listener);
-    styleSimulationMenuBox(box);
+    return simulationPage::addFilterToggle(*this, name, this);
 }
 
 void PelkaComponent::buildControls()
@@ -379,7 +330,7 @@ void PelkaComponent::buildControls()
     // 1 to 4: preset box, convert, save, account indicator.
     presetComboBox = new SubMenuComboBox("Preset Combo Box");
     addAndMakeVisible(presetComboBox);
-    makeMenuBox(*presetComboBox, this);
+    simulationPage::setUpMenuBox(*presetComboBox, this);
     presetComboBox->setMouseCursor(hand);
     parameterControls.bind(38, presetComboBox);
 
@@ -387,7 +338,7 @@ void PelkaComponent::buildControls()
     addAndMakeVisible(convertButton);
     convertButton->setClickingTogglesState(false);
     const auto arcadeUp = loadResourceImage("arcade_2_off_up_png");
-    convertButton->setThreeImages(arcadeUp, imageWithAlphaScaled(arcadeUp, 0.8f), loadResourceImage("arcade_2_off_down_png"));
+    convertButton->setThreeImages(arcadeUp, simulationPage::withAlphaScaled(arcadeUp, 0.8f), loadResourceImage("arcade_2_off_down_png"));
     convertButton->addListener(this);
     convertButton->setMouseCursor(hand);
     convertButton->setTooltip("Convert to arcade preset");
@@ -398,7 +349,7 @@ void PelkaComponent::buildControls()
     saveButton->setToggleState(false, juce::dontSendNotification);
     saveButton->addListener(this);
     const auto saveUp = loadResourceImage("save_simu_up_png");
-    saveButton->setThreeImages(saveUp, imageWithAlphaScaled(saveUp, 0.8f), loadResourceImage("save_simu_down_png"));
+    saveButton->setThreeImages(saveUp, simulationPage::withAlphaScaled(saveUp, 0.8f), loadResourceImage("save_simu_down_png"));
     saveButton->setMouseCursor(hand);
     saveButton->setTooltip("Save current preset");
 
@@ -409,16 +360,8 @@ void PelkaComponent::buildControls()
     updateLoginStatusImage();
 
     // 5, 6: input meters.
-    auto makeMeter = [this] {
-        auto* meter = new CorvaneVUMeter(0, 10);
-        addAndMakeVisible(meter);
-        meter->setLedLayout(20, 0);
-        for (int i = 0; i < 10; ++i)
-            meter->setLedImage(i, loadResourceImage(i == 0 ? "led_red_on_png" : i <= 4 ? "led_orange_on_png" : "led_green_on_png"));
-        return meter;
-    };
-    inputMeterLeft = makeMeter();
-    inputMeterRight = makeMeter();
+    inputMeterLeft = simulationPage::addLevelMeter(*this);
+    inputMeterRight = simulationPage::addLevelMeter(*this);
 
     // 7 to 15: power amp.
     auto knob = [this](int number) {
@@ -431,7 +374,7 @@ void PelkaComponent::buildControls()
 
     powerAmpModelBox = new CorvaneComboBox("Power Amp Models", false, nullptr, false);
     addAndMakeVisible(powerAmpModelBox);
-    makeMenuBox(*powerAmpModelBox, this);
+    simulationPage::setUpMenuBox(*powerAmpModelBox, this);
     for (int i = 0; i < 8; ++i)
         powerAmpModelBox->addItem(powerAmpModels[(size_t) i].name, i + 1);
     powerAmpModelBox->setSelectedId(ParameterControls::itemIdFor(getParameterValue(1), 8), juce::dontSendNotification);
@@ -458,7 +401,7 @@ void PelkaComponent::buildControls()
 
     cabComboBox = new CabMenuComboBox("Cab Box", *this);
     addAndMakeVisible(cabComboBox);
-    makeMenuBox(*cabComboBox, this);
+    simulationPage::setUpMenuBox(*cabComboBox, this);
     cabComboBox->setMouseCursor(hand);
     cabComboBox->addMouseListener(this, false);
 
@@ -469,7 +412,7 @@ void PelkaComponent::buildControls()
 
     micComboBox = new CorvaneComboBox("Mic Box", false, nullptr, false);
     addAndMakeVisible(micComboBox);
-    makeMenuBox(*micComboBox, this);
+    simulationPage::setUpMenuBox(*micComboBox, this);
     micComboBox->setMouseCursor(hand);
     parameterControls.bind(13, micComboBox);
 
@@ -617,7 +560,7 @@ void PelkaComponent::buildControls()
     reverbDryWetSlider = knob(27);
     reverbTypeBox = new CorvaneComboBox("Reverb type ComboBox", false, nullptr, false);
     addAndMakeVisible(reverbTypeBox);
-    makeMenuBox(*reverbTypeBox, this);
+    simulationPage::setUpMenuBox(*reverbTypeBox, this);
     reverbTypeBox->setTextWhenNoChoicesAvailable({});
     reverbTypeBox->setColour(juce::ComboBox::backgroundColourId, juce::Colours::transparentBlack);
     reverbTypeBox->setColour(juce::ComboBox::textColourId, juce::Colours::white);
@@ -687,8 +630,8 @@ void PelkaComponent::buildControls()
     eqCover = addCover();
     eqOnOffButton = addParameterButton("EQ OnOff", 17);
 
-    outputMeterLeft = makeMeter();
-    outputMeterRight = makeMeter();
+    outputMeterLeft = simulationPage::addLevelMeter(*this);
+    outputMeterRight = simulationPage::addLevelMeter(*this);
     outputVolumeSlider = knob(24);
 
     muteButton = new CorvaneDrawableButton("Mute");

@@ -5,6 +5,7 @@
 #include "platform/LogWriter.h"
 #include "editors/CabinetRecords.h"
 #include "editors/MicrophoneMenu.h"
+#include "editors/SimulationPageParts.h"
 #include "widgets/WidgetResources.h"
 
 // The cabinet browser of the page: the current cabinet kept in step with the cabinet
@@ -191,20 +192,11 @@ void PelkaComponent::refreshCabinetMenu()
 {
     if (cabComboBox == nullptr)
         return;
-    CabinetMenuInput input;
-    input.results = filter.getResults();
-    input.favouriteResults = filter.getFavouriteResults();
-    input.categories = filter.getSpeakerConfigs();
-    for (const auto& f : filter.getUserFileResults())
-        input.userImpulsePaths.add(f.getFullPathName());
-    input.userImpulseFolder = session.getUserImpulseFolder();
-    input.current = session.getCurrentCabinet(-1);
-    for (size_t i = 0; i < 3; ++i)
-        input.typeFilters[i] = typeFilterButtons[i]->getToggleState();
-    for (size_t i = 0; i < 2; ++i)
-        input.locationFilters[i] = locationFilterButtons[i]->getToggleState();
     // A pass being stopped leaves the box with its previous menu.
-    cabinetMenuBuilder.refresh(*cabComboBox, input, [this] { return filter.threadShouldExit(); });
+    cabinetMenuBuilder.refresh(*cabComboBox,
+                               simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
+                                                                typeFilterButtons, locationFilterButtons),
+                               [this] { return filter.threadShouldExit(); });
 }
 
 void PelkaComponent::setMicrophoneControlsVisible(bool visible)
@@ -242,20 +234,12 @@ void PelkaComponent::setCabinetDetailsVisible(bool visible)
 
 void PelkaComponent::selectListCabinet(int position)
 {
-    const auto results = filter.getResults();
-    const auto favouriteResults = filter.getFavouriteResults();
-    const int total = results.size() + favouriteResults.size();
-    if (total == 0)
+    const auto entry = simulationPage::listEntryAt(filter, position);
+    if (! entry)
         return;
-    if (position >= total)
-        position = 0;
-    else if (position < 0)
-        position = total - 1;
     selectedCabinetIndex = position;
-
-    const auto entry = position < results.size() ? results[position] : favouriteResults[position - results.size()];
-    session.setCurrentCabinet(entry, -1);
-    loadSelectedCabinet(entry);
+    session.setCurrentCabinet(*entry, -1);
+    loadSelectedCabinet(*entry);
 }
 
 void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)

@@ -1,6 +1,7 @@
 #include "editors/PelkaComponent.h"
 
 #include "app/MainComponent.h"
+#include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -91,11 +92,7 @@ void PelkaComponent::buttonClicked(juce::Button* button)
     else if (button == favouriteButton)
     {
         favouriteButton->setTooltip(button->getToggleState() ? "Remove from favorites" : "Add to favorites");
-        auto cabinet = session.getCurrentCabinet(-1);
-        const bool removed = filter.toggleFavourite(cabinet);
-        cabinet.favourite = ! removed;
-        session.setCurrentCabinet(cabinet, -1);
-        filter.startFiltering(1);
+        simulationPage::toggleFavourite(filter, session, -1);
     }
     else if (button == infoButton)
     {

@@ -35,7 +35,7 @@ struct KnobRow
 
 /** What differs between the single-channel and the two-channel simulation pages, for the parts
     they share: the knobs and their parameters, the parameter poll, the preset menu. One table
-    per page family (pelkaPageTable, and the two-channel page's own). */
+    per page family (pelkaPageTable, ztPageTable). */
 struct SimulationPageTable
 {
     /** 1 or 2; a two-channel page reads the shown channel (-1). */
@@ -74,6 +74,17 @@ struct SimulationPageTable
     /** The display range of a parameter number. */
     ParameterRange (*range)(int number) = nullptr;
 
+    /** A unit type of the family whose range of one parameter differs from the family's. */
+    struct DeviceRange
+    {
+        int deviceType;
+        int parameter;
+        ParameterRange range;
+    };
+    std::vector<DeviceRange> deviceRanges;
+    /** The display range of a parameter on a unit of that device type. */
+    ParameterRange rangeOf(int number, int deviceType) const;
+
     // Background and page size at scale 1.0.
     const char* backgroundPicture = "";
     int width = 0;
@@ -85,6 +96,8 @@ struct SimulationPageTable
 
 /** The single-channel page (Pelka, D.R.X.). */
 const SimulationPageTable& pelkaPageTable();
+/** The two-channel page (ZT-515, Halvo). */
+const SimulationPageTable& ztPageTable();
 
 /** Display range of a single-channel parameter (its row of the parameter table). */
 ParameterRange pelkaParameterRange(int number);

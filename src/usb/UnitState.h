@@ -101,6 +101,8 @@ public:
     /** Last USB traffic of a two-channel unit in milliseconds: every unit report (reader) and
         every report of a file burst (writer). */
     std::atomic<juce::int64> lastTrafficTime { 0 };
+    /** The solo state of a two-channel unit (0 none, 1 channel A, 2 channel B): what the unit
+        reported with [119, solo] or the editor last set. */
     std::atomic<int> statusValue119 { 0 };
 
     /** The file-transfer handshake (the reader feeds it, the writer waits on it). */

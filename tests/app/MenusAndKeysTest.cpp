@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/PageTable.h"
+#include "resources/SimulationLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -210,7 +211,7 @@ TEST(Menus, ViewSizesAreForEditingPagesAndResizeTheWindow)
 
     shell.main().menuItemSelected(MainComponent::largeViewItem, MainComponent::viewMenu);
     EXPECT_EQ(shell.main().getScale(), 1.0f);
-    EXPECT_EQ(shell.main().getWidth(), PlaceholderPage::designWidth);
-    EXPECT_EQ(shell.main().getHeight(), PlaceholderPage::designHeight);
+    EXPECT_EQ(shell.main().getWidth(), layout::zt::width);
+    EXPECT_EQ(shell.main().getHeight(), layout::zt::height);
 }
 } // namespace zavori

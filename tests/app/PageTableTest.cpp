@@ -61,10 +61,10 @@ TEST(PageTable, PlaceholderFollowsTheWindowScale)
     env.guiScale = 0.75f;
     ScopedWidgetEnvironment installed(env);
 
-    auto page = createPage(1, PageFamily::twoChannel);
+    auto page = createPage(3, PageFamily::twoChannel);
     auto* placeholder = dynamic_cast<PlaceholderPage*>(page.get());
     ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->getClassName(), "ZTComponent");
+    EXPECT_EQ(placeholder->getClassName(), "ZTPresetManager");
     EXPECT_EQ(page->getWidth(), 900);
     EXPECT_EQ(page->getHeight(), 600);
 

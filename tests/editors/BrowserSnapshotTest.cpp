@@ -132,7 +132,13 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     p.build();
     p.filter.startFiltering(0);
     ASSERT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
-    pumpUntil([] { return false; }, 200); // the page takes the pass's results
+    // The page takes the pass's results into its cabinet menu on a tick of its timer.
+    ASSERT_TRUE(pumpUntil([&] {
+        for (const auto& item : p.page->cabComboBox->menu.items)
+            if (item.text == "Guitar")
+                return true;
+        return false;
+    }, 10000));
 
     auto& page = *p.page;
     page.setTopLeftPosition(0, 0);

@@ -137,7 +137,7 @@ inline CabinetListEntry writeAccountCabinet(const juce::File& file, const juce::
     and previews reach the emulated unit as the program converts and sends them. */
 struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
 {
-    FlowPageFixture()
+    explicit FlowPageFixture(UnitModel model = UnitModel::pelka) : EditorPageFixture(model)
     {
         session.cabinetSender = &sender;
         session.cabinetsFolder = folder.file("Cabinets");

@@ -7,9 +7,9 @@ PictureList allPictures()
     PictureList all;
     for (auto family : { buttonPictures, iconPictures, framePictures, animationPictures, knobPictures,
                          meterPictures, microphonePictures, cabinetPictures, roomPictures, switchPictures,
-                         browserPictures, powerAmpPictures, simulationPagePictures,
+                         browserPictures, powerAmpPictures, simulationPagePictures, channelStatePictures,
                          memoryManagerPictures, unitPagePictures, arcadeRackPictures, arcadeCasePictures,
-                         arcadeStagePictures })
+                         arcadeStagePictures, storePictures })
         for (auto& recipe : family())
             all.push_back(std::move(recipe));
     return all;

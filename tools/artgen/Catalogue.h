@@ -19,11 +19,13 @@ PictureList switchPictures();      // SwitchPictures.cpp: lamp and state buttons
 PictureList browserPictures();     // BrowserPictures.cpp: cabinet browser buttons and symbols, store buttons
 PictureList powerAmpPictures();    // PowerAmpPictures.cpp: the power-amp models' tubes
 PictureList simulationPagePictures(); // SimulationPagePictures.cpp: the simulation pages' backgrounds and overlays
+PictureList channelStatePictures();  // ChannelStatePictures.cpp: the two-channel page's plates of a channel without a cabinet
 PictureList memoryManagerPictures(); // MemoryManagerPictures.cpp: the memory manager's background, display, bank buttons
 PictureList unitPagePictures();    // UnitPagePictures.cpp: setup, firmware-update and manager page backgrounds, quit button
 PictureList arcadeRackPictures();  // ArcadeRackPictures.cpp: the single-channel arcade page's rack and power amp
 PictureList arcadeCasePictures();  // ArcadeCasePictures.cpp: its fly case, drawer, preset block, room sign, arrows
 PictureList arcadeStagePictures(); // ArcadeStagePictures.cpp: its rooms and the microphone on its stand
+PictureList storePictures();       // StorePictures.cpp: the store pages' backgrounds, buttons, stars, nameplates
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();

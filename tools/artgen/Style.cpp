@@ -138,6 +138,21 @@ juce::Rectangle<float> buttonFace(juce::Rectangle<float> area, bool pressed)
     return area.withTrimmedTop(pressed ? 1.0f : 0.0f).withTrimmedBottom(pressed ? 0.0f : 1.0f);
 }
 
+void chainLinks(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour)
+{
+    const float s = box.getHeight();
+    juce::Path links;
+    const auto link = juce::Rectangle<float>(s * 0.48f, s * 0.27f);
+    links.addRoundedRectangle(link.withCentre(box.getCentre().translated(-s * 0.15f, 0.0f)), s * 0.13f);
+    links.addRoundedRectangle(link.withCentre(box.getCentre().translated(s * 0.15f, 0.0f)), s * 0.13f);
+    links.applyTransform(juce::AffineTransform::rotation(-0.6f, box.getCentreX(), box.getCentreY()));
+    juce::Path stroked;
+    juce::PathStrokeType(juce::jmax(1.2f, s * 0.09f)).createStrokedPath(stroked, links);
+    glow(g, stroked, colour.withAlpha(0.6f), 3);
+    g.setColour(colour);
+    g.fillPath(stroked);
+}
+
 void lamp(juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, bool lit)
 {
     const auto bezel = juce::Rectangle<float>(radius * 2.6f, radius * 2.6f).withCentre(centre);

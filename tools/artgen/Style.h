@@ -60,6 +60,9 @@ juce::Rectangle<float> buttonFace(juce::Rectangle<float> area, bool pressed);
 /** A round indicator lamp, lit or dark. */
 void lamp(juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, bool lit);
 
+/** Two chain links across a box: the sign of a channel linked to the other. */
+void chainLinks(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour);
+
 /** Lettering in our fonts. tracking widens the letter spacing (0.05 for small caps labels). */
 void text(juce::Graphics& g, const juce::String& s, juce::Rectangle<float> area, Face face, float height,
           juce::Colour colour, juce::Justification justification = juce::Justification::centred,

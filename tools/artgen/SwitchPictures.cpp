@@ -33,21 +33,6 @@ juce::Colour colourOf(Light light)
     return palette::labelOnDark.withAlpha(0.62f);
 }
 
-void chain(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour)
-{
-    const float s = box.getHeight();
-    juce::Path links;
-    const auto link = juce::Rectangle<float>(s * 0.48f, s * 0.27f);
-    links.addRoundedRectangle(link.withCentre(box.getCentre().translated(-s * 0.15f, 0.0f)), s * 0.13f);
-    links.addRoundedRectangle(link.withCentre(box.getCentre().translated(s * 0.15f, 0.0f)), s * 0.13f);
-    links.applyTransform(juce::AffineTransform::rotation(-0.6f, box.getCentreX(), box.getCentreY()));
-    juce::Path stroked;
-    juce::PathStrokeType(juce::jmax(1.2f, s * 0.09f)).createStrokedPath(stroked, links);
-    glow(g, stroked, colour.withAlpha(0.6f), 3);
-    g.setColour(colour);
-    g.fillPath(stroked);
-}
-
 void floppy(juce::Graphics& g, juce::Rectangle<float> box, juce::Colour colour)
 {
     const auto disk = box.withSizeKeepingCentre(box.getHeight() * 0.7f, box.getHeight() * 0.7f);
@@ -125,7 +110,7 @@ PictureRecipe lampButton(const juce::String& file, int w, int h, const Legend& f
                 lamp(g, slot.getCentre(), juce::jmax(2.4f, float(h) * 0.15f),
                      face.light == Light::off ? palette::amber : colourOf(face.light), lit);
                 break;
-            case Glyph::chain:        chain(g, slot, colour); break;
+            case Glyph::chain:        chainLinks(g, slot, colour); break;
             case Glyph::floppy:       floppy(g, slot, palette::ice.withMultipliedBrightness(pressed ? 0.8f : 1.0f)); break;
             case Glyph::joystick:     joystick(g, slot, palette::ice.withMultipliedBrightness(pressed ? 0.8f : 1.0f)); break;
             case Glyph::chevronRight: chevron(g, slot, palette::amber, true); break;

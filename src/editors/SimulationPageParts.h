@@ -1,0 +1,65 @@
+#pragma once
+
+#include "editors/CabinetMenuBuilder.h"
+#include "editors/EditorSession.h"
+#include "resources/SimulationLayout.h"
+#include "widgets/CorvaneHideComponent.h"
+#include "widgets/CorvaneVUMeter.h"
+#include "widgets/ResizableEditor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <optional>
+
+namespace zavori
+{
+class FilterThread;
+
+/** What the two simulation pages make and do alike, for the parts they share: their covers,
+    labels, meters, menu boxes and browser toggles, and their cabinet browser's moves. Message
+    thread only. */
+namespace simulationPage
+{
+/** A picture with every alpha multiplied by factor (a button's "over" picture). */
+juce::Image withAlphaScaled(const juce::Image& source, float factor);
+
+/** A menu box of a page: not editable, text centred-left, "(no choices)" when empty, the page
+    listening, styled for the panel. */
+void setUpMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener);
+
+/** A grey cover at half opacity, added hidden. */
+CorvaneHideComponent* addCover(juce::Component& page);
+
+/** A label with empty text in an embedded typeface. */
+juce::Label* addLabel(juce::Component& page, const juce::String& name, const char* typeface, juce::Colour colour,
+                      juce::Justification justification, bool visible);
+
+/** A type or location toggle of the cabinet browser, the page listening. */
+juce::ToggleButton* addFilterToggle(juce::Component& page, const juce::String& name, juce::Button::Listener* listener);
+
+/** Places the type and location toggles on their rows of the drawn filter panel: their font
+    follows their height (16 of the 22-pixel rows), and the location column takes the type
+    column's spare room, which keeps "Computer" next to its tick at every size. */
+void layoutFilterToggles(const ResizableEditor& page, const std::array<juce::ToggleButton*, 3>& typeToggles,
+                         const std::array<juce::ToggleButton*, 3>& locationToggles, const layout::Box (&typeRows)[3],
+                         const layout::Box (&locationRows)[3]);
+
+/** A level meter of 10 LEDs, 20 apart, from the top: red, four orange, green. */
+CorvaneVUMeter* addLevelMeter(juce::Component& page);
+juce::Image levelLedPicture(int led);
+
+/** The cabinet menu's input: the filter's results and favourites, the current cabinet and the
+    page's Guitar/Bass/User and Corvane/Computer toggles. */
+CabinetMenuInput cabinetMenuInput(FilterThread& filter, const EditorSession& session, const CabinetDescription& current,
+                                  const std::array<juce::ToggleButton*, 3>& typeToggles,
+                                  const std::array<juce::ToggleButton*, 3>& locationToggles);
+
+/** The browser list's entry at position (results, then the favourites), wrapping past either
+    end; position takes the entry's place. Nothing when the list is empty. */
+std::optional<CabinetDescription> listEntryAt(FilterThread& filter, int& position);
+
+/** Adds the channel's current cabinet to the favourites or removes it, and filters again. */
+void toggleFavourite(FilterThread& filter, EditorSession& session, int channel);
+} // namespace simulationPage
+} // namespace zavori

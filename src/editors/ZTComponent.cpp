@@ -1,0 +1,414 @@
+#include "editors/ZTComponent.h"
+
+#include "editors/SectionSwitches.h"
+#include "editors/SimulationPageParts.h"
+#include "editors/SimulationPictures.h"
+#include "resources/SimulationLayout.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetEnvironment.h"
+#include "widgets/WidgetResources.h"
+
+// The page itself: construction and destruction, painting, layout, and the functions that show
+// or cover whole sections.
+namespace zavori
+{
+namespace L = layout::zt;
+
+namespace
+{
+// Pictures of the rooms, by room (parameter 40).
+constexpr const char* roomPictures[9] = {
+    "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png",  "loft_simu_png",       "hall_a_simu_png",
+    "hall_b_simu_png",   "crypt_simu_png",    "cathedral_simu_png", "white_room_simu_png",
+};
+
+// Parameters of a channel the section functions read.
+constexpr int eqModeParameter = 20, roomParameter = 40;
+constexpr int customRoom = 8;
+} // namespace
+
+juce::Image ZTComponent::powerAmpPicture(int id)
+{
+    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictureNames[id - 1]) : juce::Image();
+}
+
+juce::Image ZTComponent::roomPicture(int id)
+{
+    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictures[id - 1]) : juce::Image();
+}
+
+//==================================================================================================
+ZTComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, FilterThread& f)
+    : SubMenuComboBox(name)
+    , filter(f)
+{ }
+
+int ZTComponent::CabMenuComboBox::findItemIdForFile()
+{
+    return CabinetMenuBuilder::findItemIdForFile(filter.getResults(), currentFile);
+}
+
+//==================================================================================================
+ZTComponent::ZTComponent()
+    : ZTComponent(EditorServices::installedOrAbsent())
+{ }
+
+ZTComponent::ZTComponent(EditorServices& s)
+    : juce::Component("ZT Component")
+    , parameterControls(ztPageTable(), s.unit.getDeviceType())
+    , services(s)
+    , unit(s.unit)
+    , session(s.session)
+    , filter(s.session.getFilter())
+    , table(ztPageTable())
+    , fontLarge(makeResourceFont("corvane_sans_1", 40.0f))
+    , fontMedium(makeResourceFont("corvane_sans_0", 18.0f))
+    , presetMenu(ztPageTable(), s.unit, s.session)
+    , cabinetMenuBuilder(ztFlowTable())
+{
+    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
+    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    scale = WidgetEnvironment::current().getGuiScale();
+    lookAndFeel.scale = scale;
+    showingChannelB = currentChannel() != 0;
+
+    buildControls();
+    flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*this), services, ztFlowTable(), -1);
+
+    updateCurrentCabinet(0);
+    updateCurrentCabinet(1);
+    refreshCabinetInfo();
+    refreshCabinetMenu();
+    loadCabinetMicrophones(0);
+    loadCabinetMicrophones(1);
+    if (session.getCurrentCabinet(-1).name.isNotEmpty())
+        selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
+
+    setOpaque(true);
+    setWantsKeyboardFocus(true);
+    addKeyListener(this);
+    if (auto* store = session.getStoreInformationThread())
+        store->addListener(this);
+    filter.addListener(this);
+    filterResultsReady = false;
+    storeInfoReady = false;
+
+    if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
+        internetInfosFinished();
+    if (filter.passState.load() == 0)
+        filter.startFiltering(0);
+
+    updatePageSize();
+    startTimer(pollTimer, 50);
+    startTimer(statusTimer, 300);
+
+    // The unit answers with its current channel, compare and solo states and its levels.
+    for (std::uint8_t command : { 10, 11, 26, 22, 23, 24 })
+        unit.sendMessage({ command });
+}
+
+ZTComponent::~ZTComponent()
+{
+    stopTimer(pollTimer);
+    stopTimer(statusTimer);
+    // First: a dialog of the page may be running its loop further up the stack; it ends now, and
+    // the transfer window and the store windows go.
+    flows.reset();
+    if (auto* store = session.getStoreInformationThread())
+        store->removeListener(this);
+    filter.removeListener(this);
+    removeKeyListener(this);
+    services.messages.dismissAll();
+
+    parameterControls.deleteControls();
+    deleteAllChildren();
+}
+
+int ZTComponent::currentChannel() const
+{
+    return unit.getCurrentChannel();
+}
+
+int ZTComponent::getChannelParameterValue(int number, int channel)
+{
+    return unit.getParameter(number, nullptr, false, channel);
+}
+
+int ZTComponent::readChannelParameter(int number, bool& changed, bool clear, int channel)
+{
+    return unit.getParameter(number, &changed, clear, channel);
+}
+
+void ZTComponent::setChannelParameter(int number, int value, int channel)
+{
+    unit.setParameter(number, value, channel);
+}
+
+//==================================================================================================
+void ZTComponent::paint(juce::Graphics& g)
+{
+    if (backgroundImage.isValid())
+        g.drawImage(backgroundImage, 0, 0, juce::roundToInt((float) backgroundImage.getWidth() * scale),
+                    juce::roundToInt((float) backgroundImage.getHeight() * scale), 0, 0, backgroundImage.getWidth(),
+                    backgroundImage.getHeight());
+
+    // The red light around the strip of the channel being edited, and the glass of both displays.
+    auto drawScaled = [this, &g](const juce::Image& picture, int x, int y) {
+        if (! picture.isValid())
+            return;
+        g.drawImage(picture, (int) ((float) x * scale), (int) ((float) y * scale),
+                    juce::roundToInt((float) picture.getWidth() * scale),
+                    juce::roundToInt((float) picture.getHeight() * scale), 0, 0, picture.getWidth(),
+                    picture.getHeight());
+    };
+    drawScaled(loadResourceImage("halo_red_png"), showingChannelB ? L::halo.x + L::channelBOffset : L::halo.x,
+               L::halo.y);
+    const auto glass = loadResourceImage("reflet_lcd_png");
+    drawScaled(glass, L::display.x, L::display.y);
+    drawScaled(glass, L::display.x + L::channelBOffset, L::display.y);
+}
+
+void ZTComponent::resized()
+{
+    scale = WidgetEnvironment::current().getGuiScale();
+    fontMedium.setHeight(18.0f * scale);
+    fontLarge.setHeight(40.0f * scale);
+    updatePageSize();
+    layoutChildren();
+}
+
+void ZTComponent::updatePageSize()
+{
+    backgroundImage = loadResourceImage(table.backgroundPicture);
+    const int w = backgroundImage.isValid() ? backgroundImage.getWidth() : table.width;
+    const int h = backgroundImage.isValid() ? backgroundImage.getHeight() : table.height;
+    const int width = juce::roundToInt((float) w * scale), height = juce::roundToInt((float) h * scale);
+    if (getWidth() != width || getHeight() != height)
+        setSize(width, height);
+}
+
+void ZTComponent::repaintDesignArea(int x, int y, int w, int h)
+{
+    repaint(scaled(x), scaled(y), scaled(w), scaled(h));
+}
+
+void ZTComponent::layoutChildren()
+{
+    auto box = [this](juce::Component* c, const layout::Box& b) { setScaledBounds(c, b.x, b.y, b.w, b.h); };
+    auto button = [this](juce::DrawableButton* c, const layout::Box& b) {
+        setScaledBoundsForDrawableButton(c, b.x, b.y, 1.0f);
+    };
+    auto states = [this](CorvaneImagesButton* c, const layout::Box& b) { setScaledBoundsForImagesButton(c, b.x, b.y); };
+
+    // Top bar, preset column, input.
+    button(storeButton, L::storeButton);
+    if (onlineIndicator != nullptr)
+        setScaledBoundsForImageComponent(onlineIndicator, L::onlineIndicator.x, L::onlineIndicator.y);
+    box(presetComboBox, L::presetBox);
+    button(saveButton, L::saveButton);
+    button(compareButton, L::compareButton);
+    button(convertButton, L::convertButton);
+    setScaledBoundsForVUMeter(inputMeterLeft, L::inputMeters[0].x, L::inputMeters[0].y, L::inputMeters[0].w,
+                              L::inputMeters[0].h);
+    setScaledBoundsForVUMeter(inputMeterRight, L::inputMeters[1].x, L::inputMeters[1].y, L::inputMeters[1].w,
+                              L::inputMeters[1].h);
+    parameterControls.layoutKnobs(*this);
+
+    // Power amp.
+    states(powerAmpOnOffButton, L::powerAmpOnOff);
+    box(powerAmpImage, L::powerAmpPicture);
+    box(powerAmpModelBox, L::powerAmpModels);
+    button(arrowButtons[0], L::powerAmpArrows[0]);
+    button(arrowButtons[1], L::powerAmpArrows[1]);
+    box(powerAmpCover, L::powerAmp.bounds);
+    box(presenceCover, L::presenceCover);
+    button(pentodeSwitch, L::pentodeSwitch);
+
+    // Cabinet column with the browser's search and filters.
+    states(mikingOnOffButton, L::mikingOnOff);
+    // The hint "Search (Ctrl + F)" fits the drawn field at 15 (the field's font is 18 high).
+    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h,
+                                 15);
+    if (searchField != nullptr && searchField->getText().isNotEmpty())
+        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
+    else
+        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
+    setScaledBoundsWithFont(searchLabel, L::searchLabel.x, L::searchLabel.y, L::searchLabel.w, L::searchLabel.h, 14);
+    if (waitIcon != nullptr)
+        setScaledBounds(waitIcon, L::waitIcon.x, L::waitIcon.y, juce::roundToInt(waitIcon->frameWidth * 0.3f),
+                        juce::roundToInt(waitIcon->frameHeight * 0.3f));
+    box(filterSeparatorImage, L::filterSeparator);
+    setScaledBoundsWithFont(filterTypeLabel, L::filterTypeLabel.x, L::filterTypeLabel.y, L::filterTypeLabel.w,
+                            L::filterTypeLabel.h, 14);
+    setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
+                            L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
+    simulationPage::layoutFilterToggles(*this, typeFilterButtons, locationFilterButtons, L::typeToggles,
+                                        L::locationToggles);
+    box(cabMenuImage, L::cabinetPicture);
+    button(arrowButtons[2], L::cabinetArrows[0]);
+    button(arrowButtons[3], L::cabinetArrows[1]);
+    box(cabComboBox, L::cabinetBox);
+    box(micMenuImage, L::micPicture);
+    button(arrowButtons[4], L::micArrows[0]);
+    button(arrowButtons[5], L::micArrows[1]);
+    box(micComboBox, L::micBox);
+    box(cabinetColumnCover, L::cabinetAndMic.bounds);
+
+    // Cabinet view: header, positioner or details, microphone placement, the cabinet's knobs.
+    button(favouriteButton, L::favouriteButton);
+    button(infoButton, L::infoButton);
+    button(viewCartButton, L::viewCartButton);
+    button(loadButton, L::loadButton);
+    button(cartButton, L::loadButton);
+    if (headerComponent != nullptr)
+    {
+        const auto banner = loadResourceImage("bandeau_screen_png");
+        setScaledBounds(headerComponent, L::header.x, L::header.y, banner.isValid() ? banner.getWidth() : L::header.w,
+                        banner.isValid() ? (int) ((float) banner.getHeight() * 0.7f) : L::header.h);
+    }
+    setScaledBoundsWithFont(cabNameLabel, L::cabinetName.x, L::cabinetName.y, L::cabinetName.w, L::cabinetName.h, 20);
+    setScaledBoundsWithFont(cabTypeAndSizeLabel, L::cabinetTypeAndSize.x, L::cabinetTypeAndSize.y,
+                            L::cabinetTypeAndSize.w, L::cabinetTypeAndSize.h, 16);
+    setScaledBoundsForMicPositioner(micPositioner, L::positioner.x, L::positioner.y, L::positioner.w, L::positioner.h);
+    box(roomImage, L::positioner);
+    setScaledBounds(channelStatePlate, L::positioner.x + (L::positioner.w - 320) / 2, L::positioner.y + 110, 320, 96);
+    setScaledBoundsWithFont(userNameLabel, L::positioner.x, L::positioner.y + 150, L::positioner.w, 60, 32);
+    box(previewCabinetIcon, L::previewCabinetIcon);
+    box(previewHelpButton, L::previewHelpButton);
+    if (cabDetailsBackground != nullptr)
+        setScaledBoundsForImageComponent(cabDetailsBackground, L::details.x, L::details.y);
+    box(infoBackButton, L::detailsBack);
+    setScaledBoundsWithFont(previewTitleLabel, L::detailsTitle.x, L::detailsTitle.y, L::detailsTitle.w,
+                            L::detailsTitle.h, 24);
+    setScaledBoundsWithFont(studioNameLabel, L::detailsStudio.x, L::detailsStudio.y, L::detailsStudio.w,
+                            L::detailsStudio.h, 16);
+    box(cabDetailsImage, L::detailsPicture);
+    setScaledBoundsForTextEditor(cabDescription, L::detailsDescription.x, L::detailsDescription.y,
+                                 L::detailsDescription.w, L::detailsDescription.h, 16);
+    if (infoButton != nullptr && infoButton->getToggleState())
+        setScaledBounds(waitLabel, 860, 450, 321, 50);
+    else
+        setScaledBounds(waitLabel, 660, 450, 521, 50);
+    if (waitLabel != nullptr)
+        waitLabel->setFont(fontLarge);
+    button(frontBackSwitch, L::frontBackSwitch);
+    box(micPlacementCover, L::micPlacementCover);
+    box(overloadCover, L::overloadCover);
+
+    layoutEqualiser();
+
+    // Exciter, compressor, reverb, output.
+    states(exciterOnOffButton, L::exciterOnOff);
+    box(exciterCover, L::exciter.bounds);
+    states(compOnOffButton, L::compOnOff);
+    setScaledBoundsForVUMeter(compMeter, L::compMeter.x, L::compMeter.y, L::compMeter.w, L::compMeter.h);
+    box(compCover, L::compressor.bounds);
+    states(reverbOnOffButton, L::reverbOnOff);
+    box(reverbTypeBox, L::reverbTypeBox);
+    box(reverbCover, L::reverb.bounds);
+    box(reverbDelayCover, L::reverbDelayCover);
+    button(spkrMicOnOffButton, L::spkrMicOnOff);
+    button(postFxOnOffButton, L::postFxOnOff);
+    setScaledBoundsForVUMeter(outputMeterLeft, L::outputMeters[0].x, L::outputMeters[0].y, L::outputMeters[0].w,
+                              L::outputMeters[0].h);
+    setScaledBoundsForVUMeter(outputMeterRight, L::outputMeters[1].x, L::outputMeters[1].y, L::outputMeters[1].w,
+                              L::outputMeters[1].h);
+
+    mixerA.layout(*this);
+    mixerB.layout(*this);
+}
+
+void ZTComponent::layoutEqualiser()
+{
+    auto box = [this](juce::Component* c, const layout::Box& b) { setScaledBounds(c, b.x, b.y, b.w, b.h); };
+    auto states = [this](CorvaneImagesButton* c, int x, int y) { setScaledBoundsForImagesButton(c, x, y); };
+
+    states(eqOnOffButton, L::eqOnOff.x, L::eqOnOff.y);
+    states(eqExpandButton, L::eqExpand.x, L::eqExpand.y);
+    box(eqBackgroundImage, L::eqFace);
+    states(eqGuitarBassSwitch, L::eqTypeSwitch.x, L::eqTypeSwitch.y);
+    // The guitar and bass types show the low frequency on the low gain's seat.
+    ParameterControls::layoutKnob(*this, eqFreqLowSlider2, { L::eqKnobX, L::eqRowY[0], 68, 104 });
+    box(eqCover, L::equalizer.bounds);
+
+    box(eqExpandedImage, L::eqExpanded);
+    box(eqExpandedCover, L::eqExpanded);
+    for (size_t k = 0; k < 6; ++k)
+    {
+        const int y = L::eqRowY[k];
+        setScaledBounds(eqBandCovers[k], L::eqKnobX - 6, y - 4, 80, 98);
+        setScaledBounds(eqBandExpandedCovers[k], L::eqFreqKnobX - 8, y - 4,
+                        L::eqExpanded.right() - 10 - (L::eqFreqKnobX - 8), 98);
+        states(eqBandOnOffButtons[k], L::eqBandButtonX, y + 28);
+    }
+    states(eqTypeLowSwitch, L::eqBandTypeX, L::eqRowY[0] + 24);
+    states(eqTypeHighSwitch, L::eqBandTypeX, L::eqRowY[5] + 24);
+}
+
+//==================================================================================================
+void ZTComponent::updateEqBackground()
+{
+    const int mode = getChannelParameterValue(eqModeParameter, -1);
+    const char* picture = mode == 1 ? "eq_bck_guitare_png"
+        : mode == 2                 ? "eq_bck_basse_png"
+        : mode == 4                 ? "eq_bck_param_png"
+                                    : nullptr;
+    // Off and linked keep the face of the last type.
+    if (picture != nullptr)
+        eqBackgroundImage->setImage(loadResourceImage(picture));
+}
+
+void ZTComponent::updateEqExpandedLayout()
+{
+    const bool expanded = eqExpandButton->getValue() != 0.0;
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             eqExpandedImage, eqTypeLowSwitch, eqTypeHighSwitch, eqFreqLowSlider, eqFreqHighSlider })
+        c->setVisible(expanded);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        eqWidthSliders[i]->setVisible(expanded);
+        eqFreqSliders[i]->setVisible(expanded);
+    }
+    for (auto* b : eqBandOnOffButtons)
+        b->setVisible(expanded);
+
+    for (juce::Component* c : std::initializer_list<juce::Component*> {
+             exciterOnOffButton, exciterGainSlider, exciterFreqSlider, compOnOffButton, compThresholdSlider,
+             compRatioSlider, compAttackSlider, compReleaseSlider, compMakeUpSlider, compMeter, reverbOnOffButton,
+             reverbTypeBox, reverbDryWetSlider, reverbDelaySlider, reverbFeedbackSlider, reverbLowPassSlider })
+        c->setVisible(! expanded);
+    updateEffectCovers();
+}
+
+void ZTComponent::updateEffectCovers()
+{
+    const bool expanded = eqExpandButton->getValue() != 0.0;
+    const int type = getChannelParameterValue(eqModeParameter, -1);
+    const int room = getChannelParameterValue(roomParameter, -1);
+    const bool parametric = type == 4;
+
+    eqGainLowSlider->setVisible(parametric);
+    eqFreqLowSlider2->setVisible(! parametric);
+    eqExpandedCover->setVisible(expanded && ! eqActive);
+    eqCover->setVisible(! expanded && ! eqActive);
+    exciterCover->setVisible(! expanded && ! exciterActive);
+    compCover->setVisible(! expanded && ! compActive);
+    reverbCover->setVisible(! expanded && ! reverbActive);
+    reverbDelayCover->setVisible(! expanded && reverbActive && room != customRoom);
+    for (size_t k = 0; k < 6; ++k)
+    {
+        const bool bandOff = parametric && eqActive && ! eqBandEnabled[k];
+        eqBandCovers[k]->setVisible(bandOff && ! expanded);
+        eqBandExpandedCovers[k]->setVisible(bandOff && expanded);
+    }
+}
+
+void ZTComponent::setSectionSequences(bool channelB)
+{
+    namespace S = sectionSwitches;
+    for (auto* b : { powerAmpOnOffButton, exciterOnOffButton, compOnOffButton, reverbOnOffButton })
+        b->setValueSequence(channelB ? S::onOffLink() : S::onOff());
+    mikingOnOffButton->setValueSequence(channelB ? S::mikingLink() : S::miking());
+    eqOnOffButton->setValueSequence(channelB ? S::eqLink() : S::eq());
+}
+} // namespace zavori

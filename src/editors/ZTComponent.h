@@ -1,0 +1,399 @@
+#pragma once
+
+#include "app/LoginStatusDisplay.h"
+#include "editors/CabinetMenuBuilder.h"
+#include "editors/EditorFlows.h"
+#include "editors/EditorServices.h"
+#include "editors/MixerStrip.h"
+#include "editors/ParameterControls.h"
+#include "editors/PelkaComponent.h"
+#include "editors/PresetMenu.h"
+#include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
+#include "widgets/CorvaneAnimImage.h"
+#include "widgets/CorvaneComboBox.h"
+#include "widgets/CorvaneDrawableButton.h"
+#include "widgets/CorvaneHideComponent.h"
+#include "widgets/CorvaneImagesButton.h"
+#include "widgets/CorvaneSlider.h"
+#include "widgets/CorvaneTextLabel.h"
+#include "widgets/CorvaneVUMeter.h"
+#include "widgets/MicPositioner.h"
+#include "widgets/ResizableEditor.h"
+#include "widgets/SubMenuComboBox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace zavori
+{
+/** The simulation editor page of the two-channel units (device types 1 ZT-515 and 6 Halvo).
+    One set of section controls (power amp, cabinet and microphone with the positioner, EQ in a
+    normal and an expanded layout, exciter, compressor, reverb, volumes) edits the unit's current
+    channel; a mixer along the bottom shows both channels side by side, and a click on a strip,
+    or the arrow keys, switch the channel the section controls show.
+
+    Every control that edits a parameter of the shown channel carries its number as "NumParam".
+    A moved control sends its value at once; a 50 ms poll of the value table moves the controls
+    whose changed flag is set, without notification, and a 300 ms status tick keeps the mixer's
+    displays, the remembered cabinet sources and EQ types, and the compare lamp.
+
+    The dialog flows (storing a cabinet in the unit, the online preview, the store entry, the
+    conversion to an arcade preset) are the shared EditorFlows over the two-channel table.
+
+    Threads: everything runs on the message thread except filterFinished and
+    internetInfosFinished, which only raise a flag for the timer. The page reads the value table,
+    which the USB reader writes, through the EditorUnit (atomics); its only wait, the channel
+    switch during a cabinet transfer, is bounded. */
+class ZTComponent : public juce::Component,
+                    public juce::MultiTimer,
+                    public juce::Slider::Listener,
+                    public juce::Button::Listener,
+                    public juce::TextEditor::Listener,
+                    public juce::ComboBox::Listener,
+                    public juce::KeyListener,
+                    public MicPositioner::Listener,
+                    public ResizableEditor,
+                    public InternetInfosThread::Listener,
+                    public FilterThread::Listener,
+                    public LoginStatusDisplay,
+                    private FlowPage
+{
+public:
+    /** Over the installed editor services. */
+    ZTComponent();
+    explicit ZTComponent(EditorServices& services);
+    ~ZTComponent() override;
+
+    /** The banner behind the cabinet header: the same on both pages. */
+    using HeaderComponent = PelkaComponent::HeaderComponent;
+
+    /** The cabinet menu: a file picked in its computer folder names its browser entry. */
+    class CabMenuComboBox : public SubMenuComboBox
+    {
+    public:
+        CabMenuComboBox(const juce::String& name, FilterThread& filter);
+        int findItemIdForFile() override;
+
+    private:
+        FilterThread& filter;
+    };
+
+    static constexpr int pollTimer = 0;
+    static constexpr int statusTimer = 1;
+
+    //==============================================================================================
+    void mouseDown(const juce::MouseEvent&) override;
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint(juce::Graphics&) override;
+    void resized() override;
+    void sliderValueChanged(juce::Slider*) override;
+    void buttonClicked(juce::Button*) override;
+    void comboBoxChanged(juce::ComboBox*) override;
+    void micPositionChanged(MicPositioner*) override;
+    bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
+    void textEditorTextChanged(juce::TextEditor&) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override { }
+    void internetInfosFinished() override;
+    void filterFinished(FilterThread*) override;
+    void timerCallback(int timerId) override;
+
+    //==============================================================================================
+    // Shared by the handlers.
+
+    /** Parameter number of a channel (-1 the current one); numbers above 66 are unit-wide. */
+    int getChannelParameterValue(int number, int channel);
+    int readChannelParameter(int number, bool& changed, bool clear, int channel);
+    void setChannelParameter(int number, int value, int channel);
+    /** The channel -1 stands for: 0 (A) or 1 (B). */
+    int currentChannel() const;
+
+    /** Shows channel 0 or 1 in the section controls and tells the unit; any other value only
+        refreshes the cabinet's header and menu. Refused while a cabinet transfer is under way
+        (false then). */
+    bool showChannel(int channel);
+    /** The names a channel's mixer display shows: its current cabinet and, for a cabinet, the
+        microphone parameter 10 selects. */
+    void getChannelCabinetNames(juce::String& cabinetName, juce::String& microphoneName, int channel);
+
+    void updateEqBackground();
+    void updateEqExpandedLayout();
+    void updateEffectCovers();
+    void refreshPresetMenu();
+
+    // The cabinet browser of the shown channel.
+    void updateCurrentCabinet(int channel);
+    void refreshCabinetInfo();
+    void refreshCabinetMenu();
+    void loadCabinetMicrophones(int channel);
+    void refreshMicrophoneMenu();
+    void setMicrophoneControlsVisible(bool visible);
+    void showCabinetSourceControls(int source);
+    void refreshCabinetPictures();
+    void setCabinetDetailsVisible(bool visible);
+    void selectListCabinet(int position);
+    void loadSelectedCabinet(const CabinetDescription& cabinet, int channel);
+
+    void updateLoginStatusImage() override;
+    void updateOnlineLocationButton();
+    void handleLoginResult();
+
+    // The dialog flows of the page's buttons.
+    void savePreset();
+    void convertToArcade();
+    void transferCurrentCabinet();
+    void openStore();
+
+    /** The power-amp picture of a model item id 1..8, the room picture of a room item id 1..9;
+        a null picture for any other id. */
+    static juce::Image powerAmpPicture(int id);
+    static juce::Image roomPicture(int id);
+
+    //==============================================================================================
+    // The children, for the tests' and the application's eyes. Plain pointers: the component
+    // tree owns them; the parameter controls are owned by parameterControls.
+    ParameterControls parameterControls;
+
+    CorvaneSlider* inputVolumeSlider = nullptr;
+    SubMenuComboBox* presetComboBox = nullptr;
+    CorvaneDrawableButton* compareButton = nullptr;
+    CorvaneDrawableButton* saveButton = nullptr;
+    CorvaneDrawableButton* convertButton = nullptr;
+    juce::ImageComponent* onlineIndicator = nullptr;
+    CorvaneVUMeter* inputMeterLeft = nullptr;
+    CorvaneVUMeter* inputMeterRight = nullptr;
+
+    CorvaneSlider* powerAmpVolumeSlider = nullptr;
+    CorvaneSlider* powerAmpPresenceSlider = nullptr;
+    CorvaneSlider* powerAmpDepthSlider = nullptr;
+    CorvaneDrawableButton* pentodeSwitch = nullptr;
+    CorvaneComboBox* powerAmpModelBox = nullptr;
+    juce::ImageComponent* powerAmpImage = nullptr;
+    CorvaneHideComponent* powerAmpCover = nullptr;
+    CorvaneHideComponent* presenceCover = nullptr;
+    CorvaneImagesButton* powerAmpOnOffButton = nullptr;
+
+    MicPositioner* micPositioner = nullptr;
+    /** Over the pad while the shown channel plays no cabinet: its simulation is off, or B is
+        linked to A. */
+    juce::ImageComponent* channelStatePlate = nullptr;
+    juce::ImageComponent* previewCabinetIcon = nullptr;
+    CorvaneDrawableButton* previewHelpButton = nullptr;
+
+    juce::ImageComponent* filterSeparatorImage = nullptr;
+    juce::Label* filterTypeLabel = nullptr;
+    juce::Label* filterLocationLabel = nullptr;
+    juce::TextEditor* searchField = nullptr;
+    juce::Label* searchLabel = nullptr;
+    CorvaneDrawableButton* clearSearchButton = nullptr;
+    CorvaneAnimImage* waitIcon = nullptr;
+    std::array<juce::ToggleButton*, 3> typeFilterButtons {};
+    std::array<juce::ToggleButton*, 3> locationFilterButtons {};
+
+    juce::ImageComponent* roomImage = nullptr;
+    juce::Label* userNameLabel = nullptr;
+    juce::ImageComponent* cabMenuImage = nullptr;
+    CabMenuComboBox* cabComboBox = nullptr;
+    juce::ImageComponent* micMenuImage = nullptr;
+    CorvaneComboBox* micComboBox = nullptr;
+    std::array<CorvaneDrawableButton*, 6> arrowButtons {};
+    CorvaneSlider* distanceSlider = nullptr;
+    CorvaneSlider* centerSlider = nullptr;
+    CorvaneDrawableButton* frontBackSwitch = nullptr;
+    CorvaneSlider* quavelSlider = nullptr;
+    CorvaneSlider* overloadSlider = nullptr;
+    CorvaneSlider* dryWetSlider = nullptr;
+
+    HeaderComponent* headerComponent = nullptr;
+    juce::Label* cabNameLabel = nullptr;
+    juce::Label* cabTypeAndSizeLabel = nullptr;
+    CorvaneDrawableButton* loadButton = nullptr;
+    CorvaneDrawableButton* cartButton = nullptr;
+    CorvaneDrawableButton* viewCartButton = nullptr;
+    CorvaneDrawableButton* favouriteButton = nullptr;
+    CorvaneDrawableButton* infoButton = nullptr;
+    juce::ImageComponent* cabDetailsBackground = nullptr;
+    juce::ImageComponent* cabDetailsImage = nullptr;
+    CorvaneDrawableButton* infoBackButton = nullptr;
+    CorvaneTextLabel* cabDescription = nullptr;
+    juce::Label* previewTitleLabel = nullptr;
+    juce::Label* studioNameLabel = nullptr;
+    juce::Label* waitLabel = nullptr;
+    CorvaneHideComponent* micPlacementCover = nullptr;
+    CorvaneHideComponent* overloadCover = nullptr;
+    CorvaneHideComponent* cabinetColumnCover = nullptr;
+    CorvaneImagesButton* mikingOnOffButton = nullptr;
+
+    juce::ImageComponent* eqBackgroundImage = nullptr;
+    juce::ImageComponent* eqExpandedImage = nullptr;
+    CorvaneSlider* eqGainLowSlider = nullptr;
+    /** The low frequency twice: in the expanded EQ's frequency column and, for the guitar and
+        bass types, on the low gain's seat. Only the first is a parameter control. */
+    CorvaneSlider* eqFreqLowSlider = nullptr;
+    CorvaneSlider* eqFreqLowSlider2 = nullptr;
+    CorvaneImagesButton* eqTypeLowSwitch = nullptr;
+    std::array<CorvaneSlider*, 4> eqGainSliders {};
+    std::array<CorvaneSlider*, 4> eqFreqSliders {};
+    std::array<CorvaneSlider*, 4> eqWidthSliders {};
+    CorvaneSlider* eqGainHighSlider = nullptr;
+    CorvaneSlider* eqFreqHighSlider = nullptr;
+    CorvaneImagesButton* eqTypeHighSwitch = nullptr;
+    CorvaneImagesButton* eqGuitarBassSwitch = nullptr;
+    /** Band covers (Low, 1..4, High) of the normal and of the expanded layout. */
+    std::array<CorvaneHideComponent*, 6> eqBandCovers {};
+    std::array<CorvaneHideComponent*, 6> eqBandExpandedCovers {};
+    std::array<CorvaneImagesButton*, 6> eqBandOnOffButtons {};
+    CorvaneHideComponent* eqCover = nullptr;
+    CorvaneHideComponent* eqExpandedCover = nullptr;
+    CorvaneImagesButton* eqOnOffButton = nullptr;
+    CorvaneImagesButton* eqExpandButton = nullptr;
+
+    CorvaneSlider* exciterGainSlider = nullptr;
+    CorvaneSlider* exciterFreqSlider = nullptr;
+    CorvaneHideComponent* exciterCover = nullptr;
+    CorvaneImagesButton* exciterOnOffButton = nullptr;
+    CorvaneSlider* compThresholdSlider = nullptr;
+    CorvaneSlider* compRatioSlider = nullptr;
+    CorvaneSlider* compAttackSlider = nullptr;
+    CorvaneSlider* compReleaseSlider = nullptr;
+    CorvaneSlider* compMakeUpSlider = nullptr;
+    CorvaneVUMeter* compMeter = nullptr;
+    CorvaneHideComponent* compCover = nullptr;
+    CorvaneImagesButton* compOnOffButton = nullptr;
+    CorvaneComboBox* reverbTypeBox = nullptr;
+    CorvaneSlider* reverbDryWetSlider = nullptr;
+    CorvaneSlider* reverbDelaySlider = nullptr;
+    CorvaneSlider* reverbFeedbackSlider = nullptr;
+    CorvaneSlider* reverbLowPassSlider = nullptr;
+    CorvaneHideComponent* reverbCover = nullptr;
+    CorvaneHideComponent* reverbDelayCover = nullptr;
+    CorvaneImagesButton* reverbOnOffButton = nullptr;
+    CorvaneSlider* outputVolumeSlider = nullptr;
+    CorvaneDrawableButton* storeButton = nullptr;
+    CorvaneDrawableButton* spkrMicOnOffButton = nullptr;
+    CorvaneDrawableButton* postFxOnOffButton = nullptr;
+    CorvaneVUMeter* outputMeterLeft = nullptr;
+    CorvaneVUMeter* outputMeterRight = nullptr;
+
+    /** The mixer strips of channel A and B. */
+    MixerStrip mixerA, mixerB;
+    MixerStrip& strip(int channel) noexcept { return channel == 1 ? mixerB : mixerA; }
+
+    //==============================================================================================
+    /** The section controls show channel B. */
+    bool showingChannelB = false;
+    /** Last value of parameter 7 (the cabinet source) of the shown channel the page applied. */
+    int cabinetSource = 1;
+    /** The last cabinet source 1 or 2 and EQ type 1, 2 or 4 seen on each channel: what the
+        miking and EQ switches restore. */
+    std::array<int, 2> lastCabinetSource { 1, 1 };
+    std::array<int, 2> lastEqMode { 1, 1 };
+    /** Lit sections (on, with the effects switch on) and the EQ bands switched on. */
+    bool eqActive = false, exciterActive = false, compActive = false, reverbActive = false;
+    std::array<bool, 6> eqBandEnabled {};
+    /** The cabinet of channel A / B is a store cabinet tried in the unit. */
+    std::array<bool, 2> onlineCabinetOnChannel {};
+    bool compareActive = false;
+    /** When a held compare press was answered by the page itself; 0 while none is. */
+    juce::int64 compareTime = 0;
+    /** A copied channel's 67 parameters. */
+    std::array<float, 67> clipboard {};
+    bool clipboardFilled = false;
+    /** Position of the current cabinet in the browser list. */
+    int selectedCabinetIndex = -1;
+    /** Raised by filterFinished and internetInfosFinished on their threads; the poll consumes
+        them. */
+    std::atomic<bool> filterResultsReady { false };
+    std::atomic<bool> storeInfoReady { false };
+
+    EditorServices& getServices() noexcept { return services; }
+    EditorFlows& getFlows() noexcept { return *flows; }
+    PresetMenu& getPresetMenu() noexcept { return presetMenu; }
+
+private:
+    void buildControls();
+    void buildPresetAndPowerAmp();
+    void buildBrowser();
+    void buildCabinetSection();
+    void buildEqualiser();
+    void buildEffectsAndOutput();
+    void finishBuild();
+    void setButtonImages(CorvaneDrawableButton* button);
+    CorvaneSlider* addKnob(int number);
+    CorvaneDrawableButton* addParameterButton(const juce::String& name, int number);
+    CorvaneImagesButton* addSectionButton(CorvaneImagesButton* button);
+    void setSectionSequences(bool channelB);
+    void updatePageSize();
+    void layoutChildren();
+    void layoutEqualiser();
+    void repaintDesignArea(int x, int y, int w, int h);
+
+    // The two timers.
+    bool timerGateOpen();
+    void pollTick();
+    void statusTick();
+    void pollParameters();
+    bool applyParameter(int number);
+    bool applyMixedParameter(int number);
+    void applyEqMode(int mode);
+    void applySimuMode(int mode);
+    void updatePowerAmpCovers(int model);
+    void updateMeters();
+    void handleCompareHeld();
+    void copyChannel();
+    void pasteChannel();
+
+    // Handlers of the buttons.
+    void sectionSwitchClicked(juce::Button& button);
+    void sectionFollowUp(int parameter, int value);
+    void mikingClicked(juce::Button& button, int channel, bool mirrored);
+    void eqClicked(juce::Button& button);
+    void eqBandClicked();
+    void soloClicked(juce::Button& button);
+    void compareClicked();
+    void parameterButtonClicked(juce::Button& button, int number);
+    void stepMenu(juce::ComboBox& box, bool next);
+    void filterButtonClicked(juce::Button& button);
+
+    // The preset menu's file choice.
+    void handlePresetChoice();
+    void loadPresetFile(const juce::File& file);
+    bool checkPresetChannel(int instance, const DualPreset& preset);
+    void showMessage(const EditorMessage& message);
+    void powerAmpModelChosen();
+    void microphoneChosen();
+    void roomChosen();
+
+    void setClearSearchPicture(bool hasText);
+    juce::Image microphonePicture(int kind) const;
+
+    // FlowPage
+    void cabinetSourceChanged(int source) override;
+    void showWaitLabel(const juce::String& text) override;
+    void hideWaitLabel() override;
+    void previewArrived() override;
+    void clickLoadAgain() override;
+    void turnStoreButtonOff() override;
+    void showSignedIn() override;
+
+    EditorServices& services;
+    EditorUnit& unit;
+    EditorSession& session;
+    FilterThread& filter;
+    const SimulationPageTable& table;
+
+    juce::Font fontLarge, fontMedium;
+    juce::Image backgroundImage, loggedOutImage, loggedInImage;
+    juce::Image markettaIconOff, markettaIconOn;
+    PresetMenu presetMenu;
+    CabinetMenuBuilder cabinetMenuBuilder;
+    std::unique_ptr<juce::GlowEffect> waitGlowEffect;
+    /** Made once the controls exist; destroyed first. */
+    std::unique_ptr<EditorFlows> flows;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTComponent)
+};
+} // namespace zavori

@@ -1,0 +1,407 @@
+#include "editors/ZTComponent.h"
+
+#include "editors/SimulationPageParts.h"
+#include "platform/LogWriter.h"
+
+#include <algorithm>
+
+// What the page's buttons do: section switches of the shown channel and their mirrors in the
+// mixer, the switches of both channels, the EQ, arrows, solo, mute, compare, the browser's
+// filters, favourites and cart, and the dialog flows.
+namespace zavori
+{
+namespace
+{
+// Parameters of a channel.
+constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, simuMode = 7, frontBack = 13, fxOnOff = 17, eqMode = 20,
+              exciterOnOff = 26, compOnOff = 29, mute = 38, reverbOnOff = 39, eqTypeLow = 50, eqTypeHigh = 55,
+              eqBands = 56;
+constexpr int compareState = 152;
+} // namespace
+
+void ZTComponent::buttonClicked(juce::Button* button)
+{
+    programLog.logPrintf("buttonClicked : %s", button->getName());
+
+    for (size_t i = 0; i < 3; ++i)
+        if (button == typeFilterButtons[i] || button == locationFilterButtons[i])
+        {
+            filterButtonClicked(*button);
+            return;
+        }
+
+    if (button == favouriteButton)
+    {
+        favouriteButton->setTooltip(button->getToggleState() ? "Remove from favorites" : "Add to favorites");
+        simulationPage::toggleFavourite(filter, session, -1);
+    }
+    else if (button == infoButton || button == infoBackButton)
+    {
+        setCabinetDetailsVisible(button == infoButton);
+    }
+    else if (button == clearSearchButton)
+    {
+        setClearSearchPicture(false);
+        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
+        searchField->clear();
+        searchField->repaint();
+        filter.setSearchText({});
+        filter.startFiltering(1);
+    }
+    else if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
+             || button == viewCartButton)
+    {
+        // The flows run their dialogs in nested loops, during which the page may be deleted: the
+        // click ends here, with nothing of the page touched after them.
+        if (button == saveButton)
+            savePreset();
+        else if (button == convertButton)
+            convertToArcade();
+        else if (button == loadButton)
+            transferCurrentCabinet();
+        else
+            openStore();
+    }
+    else if (button == cartButton)
+    {
+        const bool add = button->getToggleState();
+        cartButton->setTooltip(add ? "Remove from cart" : "Add to cart");
+        const int storeId = session.getCurrentCabinet(-1).storeId;
+        if (add ? session.addToCart(storeId) : session.removeFromCart(storeId))
+            viewCartButton->setVisible(session.getCartSize() > 0);
+    }
+    else if (button == mixerA.soloButton || button == mixerB.soloButton)
+    {
+        soloClicked(*button);
+    }
+    else if (button == mixerA.muteButton || button == mixerB.muteButton)
+    {
+        setChannelParameter(mute, button->getToggleState() ? 1 : 0, button == mixerA.muteButton ? 0 : 1);
+    }
+    else if (button == postFxOnOffButton)
+    {
+        const int v = postFxOnOffButton->getToggleState() ? 1 : 0;
+        setChannelParameter(fxOnOff, v, 0);
+        setChannelParameter(fxOnOff, v, 1);
+        const bool on = v != 0;
+        micPositioner->setRoomShown(on && getChannelParameterValue(reverbOnOff, -1) == 1);
+        const int mode = getChannelParameterValue(eqMode, -1);
+        eqActive = on && mode != 0 && mode != 3;
+        exciterActive = on && getChannelParameterValue(exciterOnOff, -1) == 1;
+        compActive = on && getChannelParameterValue(compOnOff, -1) == 1;
+        reverbActive = on && getChannelParameterValue(reverbOnOff, -1) == 1;
+        updateEffectCovers();
+    }
+    else if (button == spkrMicOnOffButton)
+    {
+        const int v = spkrMicOnOffButton->getToggleState() ? 1 : 0;
+        setChannelParameter(simuOnOff, v, 0);
+        setChannelParameter(simuOnOff, v, 1);
+        powerAmpCover->setVisible(getChannelParameterValue(ampOnOff, -1) != 1 || v == 0);
+        updatePowerAmpCovers(getChannelParameterValue(ampModel, -1));
+        const int source = getChannelParameterValue(simuMode, -1);
+        cabinetColumnCover->setVisible(source == 3 || source == 0 || v == 0);
+    }
+    else if (button == eqExpandButton)
+    {
+        updateEqExpandedLayout();
+    }
+    else if (button == eqOnOffButton || button == eqGuitarBassSwitch || button == mixerA.eqButton
+             || button == mixerB.eqButton)
+    {
+        eqClicked(*button);
+    }
+    else if (std::find(eqBandOnOffButtons.begin(), eqBandOnOffButtons.end(), button) != eqBandOnOffButtons.end())
+    {
+        eqBandClicked();
+    }
+    else if (button == eqTypeLowSwitch || button == eqTypeHighSwitch)
+    {
+        const int v = (int) dynamic_cast<CorvaneImagesButton&>(*button).getValue();
+        setChannelParameter(button == eqTypeLowSwitch ? eqTypeLow : eqTypeHigh, v, -1);
+    }
+    else if (std::find(arrowButtons.begin(), arrowButtons.end(), button) != arrowButtons.end())
+    {
+        const auto i = std::find(arrowButtons.begin(), arrowButtons.end(), button) - arrowButtons.begin();
+        if (i < 2)
+            stepMenu(*powerAmpModelBox, i == 1);
+        else if (i < 4)
+            selectListCabinet(selectedCabinetIndex + (i == 3 ? 1 : -1));
+        else
+            stepMenu(*micComboBox, i == 5);
+    }
+    else if (button == compareButton)
+    {
+        compareClicked();
+    }
+    else if (dynamic_cast<CorvaneImagesButton*>(button) != nullptr)
+    {
+        sectionSwitchClicked(*button);
+    }
+    else if (const int number = ParameterControls::numberOf(*button); number >= 0)
+    {
+        parameterButtonClicked(*button, number);
+    }
+}
+
+void ZTComponent::filterButtonClicked(juce::Button& button)
+{
+    for (int i = 0; i < 3; ++i)
+        if (&button == typeFilterButtons[(size_t) i])
+            filter.setTypeFilter(i, button.getToggleState());
+    for (int i = 0; i < 3; ++i)
+        if (&button == locationFilterButtons[(size_t) i])
+        {
+            if (i == 2)
+            {
+                // Enabled only while the store's cabinets are there to filter.
+                button.setTooltip({});
+                button.setClickingTogglesState(true);
+            }
+            filter.setLocationFilter(i, button.getToggleState());
+        }
+    filter.startFiltering(1);
+}
+
+void ZTComponent::stepMenu(juce::ComboBox& box, bool next)
+{
+    if (! box.isEnabled() || ! box.isVisible())
+        return;
+    const int id = box.getSelectedId();
+    const int newId = next ? (id > 7 ? 1 : id + 1) : (id < 2 ? 8 : id - 1);
+    box.setSelectedId(newId, juce::sendNotificationAsync);
+}
+
+//==================================================================================================
+void ZTComponent::sectionSwitchClicked(juce::Button& button)
+{
+    struct Section
+    {
+        int parameter;
+        CorvaneImagesButton* shown;
+        CorvaneImagesButton* a;
+        CorvaneImagesButton* b;
+    };
+    const Section sections[] = {
+        { ampOnOff, powerAmpOnOffButton, mixerA.ampButton, mixerB.ampButton },
+        { simuMode, mikingOnOffButton, mixerA.mikingButton, mixerB.mikingButton },
+        { exciterOnOff, exciterOnOffButton, mixerA.exciterButton, mixerB.exciterButton },
+        { compOnOff, compOnOffButton, mixerA.compButton, mixerB.compButton },
+        { reverbOnOff, reverbOnOffButton, mixerA.reverbButton, mixerB.reverbButton },
+    };
+    const int shownChannel = showingChannelB ? 1 : 0;
+    for (const auto& s : sections)
+    {
+        const bool isShown = &button == s.shown;
+        const int channel = isShown ? shownChannel : &button == s.a ? 0 : &button == s.b ? 1 : -1;
+        if (channel < 0)
+            continue;
+        auto* mirror = isShown ? (shownChannel == 0 ? s.a : s.b) : (channel == shownChannel ? s.shown : nullptr);
+        if (s.parameter == simuMode)
+        {
+            mikingClicked(button, channel, mirror != nullptr);
+            return;
+        }
+        const int v = (int) dynamic_cast<CorvaneImagesButton&>(button).getValue();
+        setChannelParameter(s.parameter, v, isShown ? -1 : channel);
+        if (mirror == nullptr)
+            return;
+        mirror->setValue(v, juce::dontSendNotification);
+        sectionFollowUp(s.parameter, v);
+        return;
+    }
+}
+
+void ZTComponent::sectionFollowUp(int parameter, int value)
+{
+    const bool fx = getChannelParameterValue(fxOnOff, 0) > 0;
+    switch (parameter)
+    {
+        case ampOnOff:
+        {
+            const bool on = getChannelParameterValue(ampOnOff, -1) == 1 && getChannelParameterValue(simuOnOff, 0) > 0;
+            powerAmpCover->setVisible(! on);
+            updatePowerAmpCovers(getChannelParameterValue(ampModel, -1));
+            break;
+        }
+        case exciterOnOff:
+            exciterActive = getChannelParameterValue(exciterOnOff, -1) == 1 && fx;
+            updateEffectCovers();
+            break;
+        case compOnOff:
+            compActive = getChannelParameterValue(compOnOff, -1) == 1 && fx;
+            updateEffectCovers();
+            break;
+        case reverbOnOff:
+            reverbActive = getChannelParameterValue(reverbOnOff, -1) == 1 && fx;
+            updateEffectCovers();
+            micPositioner->setRoomShown(value == 1 && fx);
+            break;
+        default:
+            break;
+    }
+}
+
+void ZTComponent::mikingClicked(juce::Button& button, int channel, bool channelShown)
+{
+    // On restores the channel's last cabinet source.
+    const int clicked = (int) dynamic_cast<CorvaneImagesButton&>(button).getValue();
+    const int used = clicked == 1 ? lastCabinetSource[(size_t) channel] : clicked;
+    setChannelParameter(simuMode, used, &button == mikingOnOffButton ? -1 : channel);
+    dynamic_cast<CorvaneImagesButton&>(button).setValue(used, juce::dontSendNotification);
+    if (! channelShown)
+        return;
+    auto* mirror = &button == mikingOnOffButton ? strip(channel).mikingButton : mikingOnOffButton;
+    mirror->setValue(used, juce::dontSendNotification);
+    if (&button != mikingOnOffButton)
+        cabinetColumnCover->setVisible(used == 3 || used == 0 || getChannelParameterValue(simuOnOff, -1) < 1);
+
+    if (cabinetSource == 0)
+    {
+        updateCurrentCabinet(0);
+        updateCurrentCabinet(1);
+    }
+    cabinetSource = used;
+    refreshCabinetInfo();
+    loadCabinetMicrophones(-1);
+    refreshCabinetMenu();
+}
+
+void ZTComponent::eqClicked(juce::Button& button)
+{
+    const bool fx = getChannelParameterValue(fxOnOff, 0) > 0;
+    if (&button == eqOnOffButton || &button == eqGuitarBassSwitch)
+    {
+        const int a = (int) eqOnOffButton->getValue();
+        const int b = (int) eqGuitarBassSwitch->getValue();
+        setChannelParameter(eqMode, a == 0 ? 0 : a == 3 ? 3 : b, -1);
+        eqExpandButton->setEnabled(b == 4);
+        if (b != 4)
+        {
+            eqExpandButton->setValue(0, juce::dontSendNotification);
+            updateEqExpandedLayout();
+        }
+        eqActive = a != 0 && a != 3 && fx;
+        updateEffectCovers();
+        updateEqBackground();
+        return;
+    }
+
+    const int channel = &button == mixerA.eqButton ? 0 : 1;
+    const int a = (int) dynamic_cast<CorvaneImagesButton&>(button).getValue();
+    setChannelParameter(eqMode, a == 0 || a == 3 ? a : lastEqMode[(size_t) channel], channel);
+    if (channel != (showingChannelB ? 1 : 0))
+        return;
+    eqActive = a != 0 && a != 3 && fx;
+    updateEffectCovers();
+}
+
+void ZTComponent::eqBandClicked()
+{
+    int mask = 0;
+    for (size_t k = 0; k < 6; ++k)
+    {
+        const int on = (int) eqBandOnOffButtons[k]->getValue();
+        mask += on << k;
+        eqBandEnabled[k] = on != 0;
+    }
+    setChannelParameter(eqBands, mask, -1);
+    updateEffectCovers();
+}
+
+void ZTComponent::soloClicked(juce::Button& button)
+{
+    const int v = button.getToggleState() ? 1 : 0;
+    const int solo = &button == mixerA.soloButton ? v : 2 * v;
+    unit.setSoloState(solo);
+    unit.sendMessage({ 119, (std::uint8_t) solo });
+}
+
+void ZTComponent::compareClicked()
+{
+    if (compareTime != 0)
+        return;
+    compareActive = compareButton->getToggleState();
+    // One compare state for the unit, whichever channel is shown.
+    const int state = getChannelParameterValue(compareState, 0);
+    setChannelParameter(compareState, state != 0 ? 0 : 1, -1);
+    repaint();
+}
+
+void ZTComponent::parameterButtonClicked(juce::Button& button, int number)
+{
+    const bool on = button.getToggleState();
+    setChannelParameter(number, on ? 1 : 0, -1);
+    if (number != frontBack)
+        return;
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (cabinet.location == 1)
+        session.sendComputerCabinet(cabinet.name, -1);
+    micPositioner->setBackView(on ? 0 : 1);
+}
+
+//==================================================================================================
+void ZTComponent::savePreset()
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (cabinet.location == 1)
+        flows->refuseSave();
+    else if (cabinet.location == 0)
+        programLog.logPrintf("ZTComponent: saving a two-channel preset is not available yet");
+}
+
+void ZTComponent::convertToArcade()
+{
+    flows->getConversion().convertToArcade();
+}
+
+void ZTComponent::transferCurrentCabinet()
+{
+    flows->getTransfer().transferCurrentCabinet();
+}
+
+void ZTComponent::openStore()
+{
+    flows->getStoreEntry().openStore();
+}
+
+//==================================================================================================
+// FlowPage
+
+void ZTComponent::cabinetSourceChanged(int source)
+{
+    cabinetSource = source;
+}
+
+void ZTComponent::showWaitLabel(const juce::String& text)
+{
+    waitLabel->setText(text, juce::dontSendNotification);
+    waitLabel->setVisible(true);
+}
+
+void ZTComponent::hideWaitLabel()
+{
+    waitLabel->setVisible(false);
+}
+
+void ZTComponent::previewArrived()
+{
+    refreshCabinetPictures();
+    loadCabinetMicrophones(-1);
+}
+
+void ZTComponent::clickLoadAgain()
+{
+    loadButton->triggerClick();
+}
+
+void ZTComponent::turnStoreButtonOff()
+{
+    storeButton->setToggleState(false, juce::dontSendNotification);
+}
+
+void ZTComponent::showSignedIn()
+{
+    onlineIndicator->setImage(loggedInImage);
+}
+} // namespace zavori

@@ -1,0 +1,513 @@
+#include "editors/ZTComponent.h"
+
+#include "app/MainComponent.h"
+#include "app/MarkettaLoginWindow.h"
+#include "data/DeviceTables.h"
+#include "editors/CabinetRecords.h"
+#include "editors/MicrophoneMenu.h"
+#include "editors/SimulationPageParts.h"
+#include "platform/LogWriter.h"
+#include "widgets/WidgetResources.h"
+
+// The cabinet browser of the shown channel: each channel's current cabinet kept in step with its
+// cabinet parameters, the header, pictures and microphones of the shown channel's cabinet, the
+// cabinet menu, loading the chosen cabinet or user impulse on a channel, and the account's
+// state in the browser.
+namespace zavori
+{
+namespace
+{
+// Parameters of a channel.
+constexpr int simuOnOff = 0, simuMode = 7, cabinetIndex = 8, impulseIndex = 9, microphone = 10;
+// Cabinet sources (parameter 7) of the two-channel units.
+constexpr int sourceOff = 0, unitCabinet = 1, unitImpulse = 2, linked = 3, computerCabinet = 4, computerImpulse = 5,
+              storeCabinet = 6;
+
+constexpr const char* impulseNotFound = "Impulse not found!";
+
+bool isCabinetSource(int source)
+{
+    return source == unitCabinet || source == computerCabinet || source == storeCabinet;
+}
+
+bool isImpulseSource(int source)
+{
+    return source == unitImpulse || source == computerImpulse;
+}
+} // namespace
+
+void ZTComponent::filterFinished(FilterThread*)
+{
+    filterResultsReady = true;
+}
+
+void ZTComponent::internetInfosFinished()
+{
+    storeInfoReady = true;
+}
+
+//==================================================================================================
+void ZTComponent::updateCurrentCabinet(int channel)
+{
+    const int c = channel == -1 ? currentChannel() : channel;
+    const auto entries = filter.getAllEntries();
+    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
+    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription* {
+        if (! listsReady)
+            return nullptr;
+        for (const auto& entry : entries)
+            if (matches(entry))
+                return &entry;
+        return nullptr;
+    };
+    auto selectByName = [this, c] {
+        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(c).name);
+            k >= 0)
+            selectedCabinetIndex = k;
+    };
+
+    switch (getChannelParameterValue(simuMode, c))
+    {
+        case unitCabinet:
+        {
+            const int i = getChannelParameterValue(cabinetIndex, c);
+            if (const auto* entry
+                = findEntry([i](const auto& e) { return e.location == 0 && e.isCabinet && e.index == i; }))
+            {
+                session.setCurrentCabinet(*entry, c);
+                selectByName();
+                break;
+            }
+            // Before the lists are merged: the unit's own entry of that slot. A slot the unit
+            // never listed names nothing.
+            session.setCurrentCabinet(cabinetRecords::unitCabinet(unit, i, filter.getSpeakerConfigs(), {}), c);
+            break;
+        }
+
+        case unitImpulse:
+        {
+            const int i = getChannelParameterValue(impulseIndex, c);
+            if (const auto* entry
+                = findEntry([i](const auto& e) { return e.location == 0 && ! e.isCabinet && e.index == i; }))
+            {
+                session.setCurrentCabinet(*entry, c);
+            }
+            else
+            {
+                // The unit has one bank of user impulses.
+                session.setCurrentCabinet(cabinetRecords::unitUserImpulse(unit, 0, i), c);
+            }
+            selectByName();
+            break;
+        }
+
+        case computerCabinet:
+        {
+            // Once the unit lists a cabinet of the sent file's name, the channel plays it from there.
+            const auto name = session.getCurrentCabinet(c).name;
+            if (const auto* entry
+                = findEntry([&name](const auto& e) { return e.location == 0 && e.isCabinet && e.name == name; }))
+            {
+                const auto found = *entry;
+                session.setCurrentCabinet(found, c);
+                setChannelParameter(simuMode, unitCabinet, c);
+                setChannelParameter(cabinetIndex, found.index, c);
+            }
+            break;
+        }
+
+        case computerImpulse:
+        {
+            auto name = session.getCurrentCabinet(c).name;
+            if (name.containsChar('.'))
+                name = name.upToLastOccurrenceOf(".", false, false);
+            if (! listsReady)
+                break;
+            for (const auto& entry : entries)
+                if (entry.location == 0 && ! entry.isCabinet && entry.name == name)
+                {
+                    session.setCurrentCabinet(entry, c);
+                    setChannelParameter(simuMode, unitImpulse, c);
+                    setChannelParameter(impulseIndex, entry.index, c);
+                }
+            break;
+        }
+
+        default:
+            break;
+    }
+}
+
+void ZTComponent::refreshCabinetInfo()
+{
+    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
+    const auto cabinet = session.getCurrentCabinet(-1);
+    const int source = getChannelParameterValue(simuMode, -1);
+    showCabinetSourceControls(source);
+
+    auto showPreviewIcon = [this] {
+        const bool online = onlineCabinetOnChannel[0] || onlineCabinetOnChannel[1];
+        previewCabinetIcon->setVisible(online);
+        previewHelpButton->setVisible(online);
+    };
+    if (source == sourceOff || source == linked)
+    {
+        showPreviewIcon();
+        return;
+    }
+    if (cabinet.name.isEmpty())
+    {
+        for (auto* b : { favouriteButton, loadButton, cartButton, viewCartButton })
+            b->setVisible(false);
+        cabComboBox->setText(impulseNotFound, juce::dontSendNotification);
+        if (! cabinet.isCabinet && cabinet.location == 0)
+            userNameLabel->setText(impulseNotFound, juce::dontSendNotification);
+        showPreviewIcon();
+        return;
+    }
+
+    favouriteButton->setVisible(true);
+    favouriteButton->setToggleState(cabinet.favourite, juce::dontSendNotification);
+    favouriteButton->setTooltip(cabinet.favourite ? "Remove from favorites" : "Add to favorites");
+    cabNameLabel->setText(cabinet.name, juce::dontSendNotification);
+    frontBackSwitch->setEnabled(cabinet.isCabinet);
+    if (cabComboBox->getText().isEmpty())
+        cabComboBox->setText(cabinet.name, juce::dontSendNotification);
+    juce::String typeAndSize;
+    if (cabinet.type == 2)
+        typeAndSize = "User ";
+    else if (cabinet.type == 1)
+        typeAndSize = "Bass " + cabinet.sizeName;
+    else if (cabinet.type == 0)
+        typeAndSize = "Guitar " + cabinet.sizeName;
+    cabTypeAndSizeLabel->setText(typeAndSize, juce::dontSendNotification);
+
+    const auto ch = (size_t) currentChannel();
+    const bool online = cabinet.location == 2;
+    if (cabinet.location < 0 || cabinet.location > 2 || (online && ! cabinet.isCabinet))
+    {
+        showPreviewIcon();
+        return;
+    }
+    loadButton->setVisible(cabinet.location == 1);
+    cartButton->setVisible(online);
+    onlineCabinetOnChannel[ch] = online;
+    previewCabinetIcon->setImage(online ? markettaIconOn : markettaIconOff);
+    viewCartButton->setVisible(session.getCartSize() > 0);
+
+    if (cabinet.isCabinet)
+    {
+        refreshCabinetPictures();
+        roomImage->setVisible(false);
+        userNameLabel->setVisible(false);
+        setMicrophoneControlsVisible(true);
+        if (online)
+            cabinetColumnCover->setVisible(false);
+        else
+            micPlacementCover->setVisible(false);
+        infoButton->setVisible(! infoButton->getToggleState());
+        cabDescription->setText(cabinet.description, false);
+        previewTitleLabel->setText(cabinet.name, juce::dontSendNotification);
+        cabDetailsImage->setImage(cabinet.picture);
+        studioNameLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),
+                                 juce::dontSendNotification);
+        if (online)
+        {
+            const bool inCart = session.isInCart(cabinet.storeId);
+            cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
+            cartButton->setToggleState(inCart, juce::dontSendNotification);
+        }
+    }
+    else
+    {
+        userNameLabel->setVisible(true);
+        roomImage->setVisible(true);
+        userNameLabel->setText(cabinet.name, juce::dontSendNotification);
+        cabMenuImage->setImage(loadResourceImage("tur_user4_png"));
+        setMicrophoneControlsVisible(false);
+        micPlacementCover->setVisible(true);
+        infoButton->setVisible(false);
+    }
+    showPreviewIcon();
+}
+
+void ZTComponent::showCabinetSourceControls(int source)
+{
+    cabinetColumnCover->setVisible(source == sourceOff || source == linked
+                                   || getChannelParameterValue(simuOnOff, -1) == 0);
+    auto& shownStrip = strip(showingChannelB ? 1 : 0);
+    const std::initializer_list<juce::Component*> cabinetControls {
+        cabNameLabel, cabTypeAndSizeLabel, favouriteButton, cabMenuImage, cabComboBox, arrowButtons[2], arrowButtons[3]
+    };
+    const std::initializer_list<juce::Component*> microphoneControls { infoButton, micMenuImage, micComboBox,
+                                                                       arrowButtons[4], arrowButtons[5] };
+    if (isCabinetSource(source))
+    {
+        for (auto* c : cabinetControls)
+            c->setVisible(true);
+        for (auto* c : microphoneControls)
+            c->setVisible(true);
+        micPositioner->setVisible(true);
+        micPositioner->setCabinetShown(true);
+        micPlacementCover->setVisible(false);
+        shownStrip.microphoneLabel->setVisible(true);
+        userNameLabel->setVisible(false);
+    }
+    else if (isImpulseSource(source))
+    {
+        for (auto* c : cabinetControls)
+            c->setVisible(true);
+        for (auto* c : microphoneControls)
+            c->setVisible(false);
+        micPositioner->setVisible(false);
+        micPlacementCover->setVisible(true);
+        setCabinetDetailsVisible(false);
+        shownStrip.microphoneLabel->setVisible(false);
+        userNameLabel->setVisible(true);
+    }
+    else
+    {
+        for (auto* c : cabinetControls)
+            c->setVisible(false);
+        for (auto* c : microphoneControls)
+            c->setVisible(false);
+        micPositioner->setCabinetShown(false);
+        for (auto* c :
+             std::initializer_list<juce::Component*> { loadButton, cartButton, viewCartButton, micPlacementCover })
+            c->setVisible(false);
+        setCabinetDetailsVisible(false);
+        shownStrip.cabinetLabel->setText(showingChannelB && source == linked ? "Link" : "Off",
+                                         juce::dontSendNotification);
+        shownStrip.microphoneLabel->setVisible(false);
+        userNameLabel->setVisible(false);
+    }
+    const bool noCabinet = ! isCabinetSource(source) && ! isImpulseSource(source);
+    channelStatePlate->setImage(
+        loadResourceImage(showingChannelB && source == linked ? "channel_link_plate_png" : "channel_off_plate_png"));
+    channelStatePlate->setVisible(noCabinet);
+}
+
+void ZTComponent::refreshCabinetMenu()
+{
+    if (cabComboBox == nullptr)
+        return;
+    // A pass being stopped leaves the box with its previous menu.
+    cabinetMenuBuilder.refresh(*cabComboBox,
+                               simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
+                                                                typeFilterButtons, locationFilterButtons),
+                               [this] { return filter.threadShouldExit(); });
+}
+
+void ZTComponent::setMicrophoneControlsVisible(bool visible)
+{
+    for (juce::Component* c : std::initializer_list<juce::Component*> { micPositioner, micMenuImage, arrowButtons[4],
+                                                                        arrowButtons[5], micComboBox })
+        c->setVisible(visible);
+}
+
+void ZTComponent::refreshCabinetPictures()
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet)
+        return;
+    // Nothing while the preview holds another store cabinet: the pad keeps what it shows.
+    const auto record = cabinetRecords::pictureRecord(session, cabinet);
+    if (! record)
+        return;
+    micPositioner->setCabinet(*record);
+    cabMenuImage->setImage(record->topImage);
+}
+
+void ZTComponent::loadCabinetMicrophones(int channel)
+{
+    const int c = channel == -1 ? currentChannel() : channel;
+    const auto cabinet = session.getCurrentCabinet(c);
+    if (! cabinet.isCabinet || cabinet.name.isEmpty())
+        return;
+
+    std::optional<MicrophoneTable> microphones;
+    if (cabinet.location == 0)
+    {
+        microphones = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
+    }
+    else if (cabinet.location == 1)
+    {
+        CabinetListEntry record;
+        if (cabinet.listIndex != -1 && session.getCabinetRecord(cabinet.listIndex, record))
+            microphones = cabinetRecords::fileCabinetMicrophones(record);
+    }
+    // A store cabinet's microphones come with its preview.
+    if (! microphones)
+        return;
+    session.setMicrophoneTable(c, *microphones);
+    if (c == currentChannel())
+        refreshMicrophoneMenu();
+}
+
+void ZTComponent::refreshMicrophoneMenu()
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet)
+        return;
+    const bool preview = cabinet.location == 2;
+    const auto microphones
+        = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(showingChannelB ? 1 : 0);
+    if (const auto kind
+        = fillMicrophoneMenu(*micComboBox, microphones, getChannelParameterValue(microphone, -1), preview, false))
+    {
+        micPositioner->setMicrophone(*kind);
+        micMenuImage->setImage(microphonePicture(*kind));
+    }
+    repaint();
+}
+
+void ZTComponent::textEditorTextChanged(juce::TextEditor& editor)
+{
+    if (&editor != searchField)
+        return;
+    filter.setSearchText(editor.getText());
+    filter.startFiltering(1);
+    const bool hasText = editor.getText().isNotEmpty();
+    if (hasText)
+        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
+    else
+        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
+    setClearSearchPicture(hasText);
+}
+
+//==================================================================================================
+void ZTComponent::setCabinetDetailsVisible(bool visible)
+{
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*> { cabDetailsBackground, previewTitleLabel, studioNameLabel,
+                                                   cabDescription, cabDetailsImage, infoBackButton })
+        c->setVisible(visible);
+    resized();
+}
+
+void ZTComponent::selectListCabinet(int position)
+{
+    const auto entry = simulationPage::listEntryAt(filter, position);
+    if (! entry)
+        return;
+    selectedCabinetIndex = position;
+    session.setCurrentCabinet(*entry, -1);
+    loadSelectedCabinet(*entry, -1);
+}
+
+void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int channel)
+{
+    const int c = channel == -1 ? currentChannel() : channel;
+    const bool shown = c == currentChannel();
+    auto setSource = [this, c, shown](int source) {
+        if (shown)
+            cabinetSource = source;
+        if (getChannelParameterValue(simuMode, c) != source)
+            setChannelParameter(simuMode, source, c);
+    };
+    auto setWhenDiffers = [this, c](int number, int value) {
+        if (getChannelParameterValue(number, c) != value)
+            setChannelParameter(number, value, c);
+    };
+
+    if (cabinet.isCabinet)
+    {
+        if (cabinet.location == 2)
+        {
+            // The preview flow works on the shown channel.
+            auto* preview = flows->getPreview();
+            if (preview == nullptr || ! shown)
+            {
+                programLog.logPrintf("ZTComponent: no preview of store cabinet %s on channel %d", cabinet.name, c);
+                return;
+            }
+            if (! preview->load(cabinet))
+                return;
+        }
+        else if (cabinet.location == 1)
+        {
+            MainComponent::showWaitOverlay();
+            setSource(computerCabinet);
+            session.sendComputerCabinet(cabinet.name, c);
+            waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
+            waitLabel->setVisible(true);
+            MainComponent::hideWaitOverlay();
+        }
+        else if (cabinet.location == 0)
+        {
+            setSource(unitCabinet);
+            setWhenDiffers(cabinetIndex, cabinet.index);
+        }
+    }
+    else
+    {
+        infoButton->setToggleState(false, juce::sendNotification);
+        if (cabinet.location == 1)
+        {
+            MainComponent::showWaitOverlay();
+            setSource(computerImpulse);
+            juce::Thread::sleep(50);
+            session.sendUserImpulse(cabinet.userPath, 5, 0, cabinet.userPath.getFileNameWithoutExtension(), c);
+            MainComponent::hideWaitOverlay();
+        }
+        else if (cabinet.location == 0)
+        {
+            setSource(unitImpulse);
+            juce::Thread::sleep(50);
+            setWhenDiffers(impulseIndex, cabinet.index);
+        }
+    }
+    mikingOnOffButton->setValue(cabinetSource, juce::dontSendNotification);
+    refreshCabinetInfo();
+    loadCabinetMicrophones(-1);
+    refreshCabinetMenu();
+}
+
+//==================================================================================================
+void ZTComponent::updateLoginStatusImage()
+{
+    onlineIndicator->setImage(session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+}
+
+void ZTComponent::updateOnlineLocationButton()
+{
+    auto& online = *locationFilterButtons[2];
+    auto* store = session.getStoreInformationThread();
+    if (session.isAccountLoggedIn() && store != nullptr && store->getRunState() == 1)
+    {
+        online.setEnabled(false);
+        online.setTooltip("Online cabinets not yet available. Please wait");
+        online.setToggleState(false, juce::dontSendNotification);
+    }
+    else if (session.isAccountLoggedIn())
+    {
+        online.setEnabled(true);
+        online.setTooltip({});
+        online.setToggleState(filter.getLocationFilter(2), juce::dontSendNotification);
+    }
+    else
+    {
+        online.setEnabled(false);
+        online.setTooltip("Online cabinets unavailable");
+        online.setToggleState(false, juce::dontSendNotification);
+    }
+}
+
+void ZTComponent::handleLoginResult()
+{
+    auto* loginWindow = flows != nullptr ? flows->getLoginWindow() : nullptr;
+    if (session.isAccountOnline() && ! session.isAccountLoggedIn() && loginWindow != nullptr)
+    {
+        loginWindow->getErrorLabel().setText("Wrong E-mail or password info", juce::dontSendNotification);
+        loginWindow->getErrorLabel().setVisible(true);
+        loginWindow->setWaitCursor(false);
+    }
+    else if (session.isAccountOnline() && session.isAccountLoggedIn() && loginWindow != nullptr)
+    {
+        loginWindow->getErrorLabel().setText({}, juce::dontSendNotification);
+        loginWindow->setWaitCursor(false);
+        loginWindow->exitModalState(1);
+    }
+    updateOnlineLocationButton();
+}
+} // namespace zavori

@@ -1,0 +1,648 @@
+#include "editors/ZTComponent.h"
+
+#include "data/DeviceTables.h"
+#include "editors/SectionSwitches.h"
+#include "editors/SimulationPageParts.h"
+#include "editors/SimulationPictures.h"
+#include "widgets/CommandKeyName.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetResources.h"
+
+// The page's controls, made once, each with its pictures, range, listener and the value the
+// unit reported, in the order they lie on top of each other: a section's cover above its knobs,
+// its on/off switch above the cover.
+namespace zavori
+{
+namespace
+{
+namespace S = sectionSwitches;
+
+// Parameters of a channel the build reads.
+constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuMode = 7, frontBack = 13, fxOnOff = 17,
+              eqMode = 20, exciterOnOff = 26, compOnOff = 29, reverbOnOff = 39, reverbRoom = 40, eqTypeLow = 50,
+              eqTypeHigh = 55, eqBands = 56;
+
+juce::Image rescaled(const juce::Image& source, float factor)
+{
+    if (! source.isValid())
+        return {};
+    return source.rescaled(juce::roundToInt((float) source.getWidth() * factor),
+                           juce::roundToInt((float) source.getHeight() * factor),
+                           juce::Graphics::highResamplingQuality);
+}
+} // namespace
+
+CorvaneSlider* ZTComponent::addKnob(int number)
+{
+    return parameterControls.addKnob(*this, *table.findKnob(number), getChannelParameterValue(number, -1), this);
+}
+
+CorvaneDrawableButton* ZTComponent::addParameterButton(const juce::String& name, int number)
+{
+    auto* button = new CorvaneDrawableButton(name);
+    addAndMakeVisible(button);
+    parameterControls.bind(number, button);
+    button->setButtonText({});
+    button->setToggleState(getChannelParameterValue(number, number == simuOnOff || number == fxOnOff ? 0 : -1) != 0,
+                           juce::dontSendNotification);
+    setButtonImages(button);
+    button->addListener(this);
+    return button;
+}
+
+CorvaneImagesButton* ZTComponent::addSectionButton(CorvaneImagesButton* button)
+{
+    addAndMakeVisible(button);
+    button->addListener(this);
+    return button;
+}
+
+void ZTComponent::setButtonImages(CorvaneDrawableButton* button)
+{
+    if (button == nullptr)
+        return;
+    auto pair = [button](const char* off, const char* on) {
+        button->setImagePair(loadResourceImage(off), loadResourceImage(on));
+    };
+    auto four = [button](const char* off, const char* on, const char* offDown, const char* onDown) {
+        button->setOnOffImages(loadResourceImage(off), loadResourceImage(on), loadResourceImage(offDown),
+                               loadResourceImage(onDown));
+    };
+
+    switch (ParameterControls::numberOf(*button))
+    {
+        case simuOnOff:
+            four("spkrmic_off_png", "spkrmic_on_png", "spkrmic_off_pushed_png", "spkrmic_on_pushed_png");
+            return;
+        case ampCharacter:
+        case frontBack:
+            pair("switch_v_down3_png", "switch_v_up3_png");
+            return;
+        case fxOnOff:
+            four("postfx_off_png", "postfx_on_png", "postfx_off_pushed_png", "postfx_on_pushed_png");
+            return;
+        case -1:
+            break;
+        default:
+            return;
+    }
+    if (button == compareButton)
+        four("compare_off_png", "compare_on_png", "compare_off_pushed_png", "compare_pushed_png");
+    else if (button == saveButton)
+        four("save1_png", "save1_png", "save2_png", "save2_png");
+}
+
+juce::Image ZTComponent::microphonePicture(int kind) const
+{
+    return loadResourceImage(micKindPictures[juce::jlimit(0, 3, kind)].large);
+}
+
+void ZTComponent::setClearSearchPicture(bool hasText)
+{
+    const auto picture = loadResourceImage(hasText ? "remove_line4_2_png" : "loupe_grey_png");
+    clearSearchButton->setImagePair(picture, picture);
+}
+
+//==================================================================================================
+void ZTComponent::buildControls()
+{
+    setBufferedToImage(true);
+    CorvaneLookAndFeel::getInstance().setColour(juce::TooltipWindow::backgroundColourId, juce::Colour(0xB4F5F5F5));
+
+    buildPresetAndPowerAmp();
+    buildBrowser();
+    buildCabinetSection();
+    buildEqualiser();
+    buildEffectsAndOutput();
+    mixerA.build(*this, 0, unit, *this, *this);
+    mixerB.build(*this, 1, unit, *this, *this);
+    // The EQ type the mixer's EQ buttons restore: a channel's own when it has one.
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const int m = getChannelParameterValue(eqMode, ch);
+        if (m == 1 || m == 2 || m == 4)
+            lastEqMode[(size_t) ch] = m;
+    }
+    finishBuild();
+}
+
+void ZTComponent::buildPresetAndPowerAmp()
+{
+    const auto hand = juce::MouseCursor::PointingHandCursor;
+
+    // The only difference between the two unit types: the Halvo's input volume (the table).
+    inputVolumeSlider = addKnob(35);
+
+    presetComboBox = new SubMenuComboBox("Preset Combo Box");
+    addAndMakeVisible(presetComboBox);
+    simulationPage::setUpMenuBox(*presetComboBox, this);
+    presetComboBox->setMouseCursor(hand);
+    presetComboBox->getProperties().set("MenuPreset", 1);
+
+    compareButton = new CorvaneDrawableButton("Compare");
+    addAndMakeVisible(compareButton);
+    compareButton->setToggleState(false, juce::dontSendNotification);
+    compareButton->getProperties().set("Compare", 1);
+    compareButton->addListener(this);
+    compareButton->setMouseCursor(hand);
+    setButtonImages(compareButton);
+    compareActive = false;
+
+    saveButton = new CorvaneDrawableButton("Save Button");
+    addAndMakeVisible(saveButton);
+    saveButton->setButtonText({});
+    saveButton->setToggleState(false, juce::dontSendNotification);
+    saveButton->setClickingTogglesState(false);
+    saveButton->addListener(this);
+    saveButton->setMouseCursor(hand);
+    saveButton->setTooltip("Save current preset");
+    setButtonImages(saveButton);
+
+    convertButton = new CorvaneDrawableButton("Convert");
+    addAndMakeVisible(convertButton);
+    convertButton->setClickingTogglesState(false);
+    const auto arcadeUp = loadResourceImage("arcade_2_off_up_png");
+    convertButton->setThreeImages(arcadeUp, simulationPage::withAlphaScaled(arcadeUp, 0.8f),
+                                  loadResourceImage("arcade_2_off_down_png"));
+    convertButton->addListener(this);
+    convertButton->setMouseCursor(hand);
+    convertButton->setTooltip("Convert to arcade preset");
+
+    onlineIndicator = new juce::ImageComponent("Online Component");
+    addAndMakeVisible(onlineIndicator);
+    loggedOutImage = loadResourceImage("online1_png");
+    loggedInImage = loadResourceImage("online2_png");
+    updateLoginStatusImage();
+
+    inputMeterLeft = simulationPage::addLevelMeter(*this);
+    inputMeterRight = simulationPage::addLevelMeter(*this);
+
+    powerAmpVolumeSlider = addKnob(3);
+    powerAmpPresenceSlider = addKnob(4);
+    powerAmpDepthSlider = addKnob(5);
+    pentodeSwitch = addParameterButton("Power Amp Pentode Switch", ampCharacter);
+
+    powerAmpModelBox = new CorvaneComboBox("Power Amp Models", false, nullptr, false);
+    addAndMakeVisible(powerAmpModelBox);
+    simulationPage::setUpMenuBox(*powerAmpModelBox, this);
+    powerAmpModelBox->setMouseCursor(hand);
+    for (int i = 0; i < 8; ++i)
+        powerAmpModelBox->addItem(powerAmpModels[(size_t) i].name, i + 1);
+    const int model = getChannelParameterValue(ampModel, -1);
+    if (juce::isPositiveAndBelow(model, 8))
+        powerAmpModelBox->setSelectedId(model + 1, juce::dontSendNotification);
+
+    powerAmpImage = new juce::ImageComponent("pwAmpMenuComponent");
+    addAndMakeVisible(powerAmpImage);
+    powerAmpImage->setImagePlacement(juce::RectanglePlacement::centred);
+    powerAmpImage->setImage(powerAmpPicture(model + 1));
+    powerAmpImage->addMouseListener(this, false);
+
+    powerAmpCover = simulationPage::addCover(*this);
+    presenceCover = simulationPage::addCover(*this);
+    powerAmpOnOffButton = addSectionButton(
+        S::makeButton("Power Amp OnOff", 3, { { 0, "onofflnk_off" }, { 1, "onofflnk_on" }, { 2, "onofflnk_lnk" } },
+                      getChannelParameterValue(ampOnOff, -1), showingChannelB ? S::onOffLink() : S::onOff()));
+
+    micPositioner = new MicPositioner(1);
+    addAndMakeVisible(micPositioner);
+    micPositioner->addListener(this);
+
+    channelStatePlate = new juce::ImageComponent("Channel State Plate");
+    addChildComponent(channelStatePlate);
+    channelStatePlate->setImagePlacement(juce::RectanglePlacement::centred);
+    channelStatePlate->setInterceptsMouseClicks(false, false);
+
+    markettaIconOff = rescaled(loadResourceImage("marketta_off_up_png"), 0.65f);
+    markettaIconOn = rescaled(loadResourceImage("marketta_on_up_png"), 0.65f);
+    previewCabinetIcon = new juce::ImageComponent("Halvo Marketta Cab");
+    addChildComponent(previewCabinetIcon);
+    previewCabinetIcon->setImagePlacement(juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
+    previewCabinetIcon->setImage(markettaIconOff);
+
+    previewHelpButton = new CorvaneDrawableButton("Halvo Marketta Help");
+    addChildComponent(previewHelpButton);
+    const auto help = loadResourceImage("help3_png");
+    previewHelpButton->setImagePair(help, help);
+    previewHelpButton->setClickingTogglesState(false);
+    previewHelpButton->setMouseCursor(hand);
+    previewHelpButton->addListener(this);
+}
+
+void ZTComponent::buildBrowser()
+{
+    filterSeparatorImage = new juce::ImageComponent("filter separation image");
+    addAndMakeVisible(filterSeparatorImage);
+    filterSeparatorImage->setImage(loadResourceImage("separator_simu_png"));
+    filterTypeLabel = simulationPage::addLabel(*this, "filter type Label", "corvane_sans_0", juce::Colours::black,
+                                               juce::Justification::centredLeft, true);
+    filterTypeLabel->setText("Type", juce::dontSendNotification);
+    filterLocationLabel = simulationPage::addLabel(*this, "filter location Label", "corvane_sans_0",
+                                                   juce::Colours::black, juce::Justification::centredLeft, true);
+    filterLocationLabel->setText("Location", juce::dontSendNotification);
+
+    searchField = new juce::TextEditor("Search Field");
+    addAndMakeVisible(searchField);
+    searchField->setMultiLine(false, true);
+    searchField->setReturnKeyStartsNewLine(false);
+    searchField->setReadOnly(false);
+    searchField->setScrollbarsShown(true);
+    searchField->setCaretVisible(true);
+    searchField->setPopupMenuEnabled(true);
+    searchField->setFont(fontMedium);
+    // Set before the page listens, so that no text change follows.
+    searchField->setText(filter.getSearchText(), false);
+    searchField->addListener(this);
+    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
+
+    searchLabel = simulationPage::addLabel(*this, "Search Label", "corvane_sans_0", juce::Colours::black,
+                                           juce::Justification::centredLeft, true);
+
+    clearSearchButton = new CorvaneDrawableButton("clear Button");
+    addAndMakeVisible(clearSearchButton);
+    clearSearchButton->setToggleState(false, juce::dontSendNotification);
+    clearSearchButton->addListener(this);
+    setClearSearchPicture(searchField->getText().isNotEmpty());
+
+    waitIcon = new CorvaneAnimImage("Wait Icon", false);
+    addChildComponent(waitIcon);
+    waitIcon->setFilmStrip(loadResourceImage("loading_circlelist6_png"), 31);
+    waitIcon->setVisible(filter.isThreadRunning());
+    waitIcon->startTimer(100);
+
+    const char* typeNames[3] = { "Guitar", "Bass", "User" };
+    for (int i = 0; i < 3; ++i)
+    {
+        typeFilterButtons[(size_t) i] = simulationPage::addFilterToggle(*this, typeNames[i], this);
+        typeFilterButtons[(size_t) i]->setToggleState(filter.getTypeFilter(i), juce::dontSendNotification);
+    }
+    locationFilterButtons[0] = simulationPage::addFilterToggle(*this, "Corvane", this);
+    locationFilterButtons[0]->setToggleState(filter.getLocationFilter(0), juce::dontSendNotification);
+    locationFilterButtons[1] = simulationPage::addFilterToggle(*this, "Computer", this);
+    locationFilterButtons[1]->setToggleState(filter.getLocationFilter(1), juce::dontSendNotification);
+    locationFilterButtons[1]->setClickingTogglesState(true);
+    locationFilterButtons[1]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
+    locationFilterButtons[2] = simulationPage::addFilterToggle(*this, "Online", this);
+    locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
+    updateOnlineLocationButton();
+}
+
+void ZTComponent::buildCabinetSection()
+{
+    const auto hand = juce::MouseCursor::PointingHandCursor;
+
+    roomImage = new juce::ImageComponent("Room Image");
+    addChildComponent(roomImage);
+    roomImage->setImage(loadResourceImage("room_fume4_png"));
+
+    userNameLabel = simulationPage::addLabel(*this, "UserName", "corvane_sans_1", juce::Colours::white,
+                                             juce::Justification::centred, false);
+    userNameLabel->setMinimumHorizontalScale(0.85f);
+
+    cabMenuImage = new juce::ImageComponent("cabMenuComponent");
+    addAndMakeVisible(cabMenuImage);
+    cabMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
+    cabMenuImage->addMouseListener(this, false);
+
+    cabComboBox = new CabMenuComboBox("Cab Box", filter);
+    addAndMakeVisible(cabComboBox);
+    simulationPage::setUpMenuBox(*cabComboBox, this);
+    cabComboBox->setMouseCursor(hand);
+
+    micMenuImage = new juce::ImageComponent("micMenuComponent");
+    addAndMakeVisible(micMenuImage);
+    micMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
+    micMenuImage->addMouseListener(this, false);
+
+    micComboBox = new CorvaneComboBox("Mic Box", false, nullptr, false);
+    addAndMakeVisible(micComboBox);
+    simulationPage::setUpMenuBox(*micComboBox, this);
+    micComboBox->setMouseCursor(hand);
+
+    for (size_t i = 0; i < arrowButtons.size(); ++i)
+    {
+        auto* arrow = new CorvaneDrawableButton("Arrow " + juce::String((int) i));
+        addAndMakeVisible(arrow);
+        arrow->getProperties().set("Arrow", (int) i);
+        arrow->setButtonText({});
+        arrow->setClickingTogglesState(false);
+        arrow->addListener(this);
+        arrow->setMouseCursor(hand);
+        const auto picture = loadResourceImage(i % 2 == 0 ? "button_left_png" : "button_right_png");
+        arrow->setImagePair(picture, picture);
+        arrowButtons[i] = arrow;
+    }
+
+    distanceSlider = addKnob(11);
+    centerSlider = addKnob(12);
+    frontBackSwitch = addParameterButton("FrontBack Switch", frontBack);
+    quavelSlider = addKnob(14);
+    overloadSlider = addKnob(15);
+    dryWetSlider = addKnob(16);
+
+    headerComponent = new HeaderComponent("Header Component");
+    addAndMakeVisible(headerComponent);
+    cabNameLabel = simulationPage::addLabel(*this, "Cab Name Label", "corvane_sans_1", juce::Colours::white,
+                                            juce::Justification::topLeft, true);
+    cabNameLabel->setMinimumHorizontalScale(1.0f);
+    cabTypeAndSizeLabel = simulationPage::addLabel(*this, "Cab Type and Size Label", "corvane_sans_1",
+                                                   juce::Colours::white, juce::Justification::topLeft, true);
+    cabTypeAndSizeLabel->setMinimumHorizontalScale(1.0f);
+
+    loadButton = new CorvaneDrawableButton("Load");
+    addAndMakeVisible(loadButton);
+    loadButton->setClickingTogglesState(false);
+    loadButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
+                               loadResourceImage("load_down_png"));
+    loadButton->addListener(this);
+    loadButton->setMouseCursor(hand);
+    loadButton->setTooltip("Transfer to your Corvane device");
+
+    cartButton = new CorvaneDrawableButton("Add Remove cart Button");
+    addAndMakeVisible(cartButton);
+    cartButton->setToggleState(false, juce::dontSendNotification);
+    cartButton->setTooltip("Add to cart");
+    cartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
+                                loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
+                                loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
+    cartButton->addListener(this);
+    cartButton->setMouseCursor(hand);
+
+    viewCartButton = new CorvaneDrawableButton("View cart Button");
+    addChildComponent(viewCartButton);
+    viewCartButton->setClickingTogglesState(false);
+    viewCartButton->setThreeImages(loadResourceImage("cart_view_up_png"), loadResourceImage("cart_view_survol_png"),
+                                   loadResourceImage("cart_view_down_png"));
+    viewCartButton->setTooltip("View cart");
+    viewCartButton->addListener(this);
+    viewCartButton->setMouseCursor(hand);
+    viewCartButton->setVisible(session.getCartSize() > 0);
+
+    favouriteButton = new CorvaneDrawableButton("Add Remove Fav Button");
+    addAndMakeVisible(favouriteButton);
+    favouriteButton->setTooltip("Add to favorites");
+    favouriteButton->setToggleImages(loadResourceImage("fav_off_up_png"), loadResourceImage("fav_off_up_survol_png"),
+                                     loadResourceImage("fav_off_down_png"), loadResourceImage("fav_up_png"),
+                                     loadResourceImage("fav_up_survol_png"), loadResourceImage("fav_down_png"));
+    favouriteButton->setMouseCursor(hand);
+    favouriteButton->addListener(this);
+
+    infoButton = new CorvaneDrawableButton("info Button");
+    addAndMakeVisible(infoButton);
+    infoButton->setClickingTogglesState(false);
+    infoButton->setThreeImages(loadResourceImage("infos_up_png"), loadResourceImage("infos_survol_png"),
+                               loadResourceImage("infos_down_png"));
+    infoButton->addListener(this);
+    infoButton->setMouseCursor(hand);
+    infoButton->setTooltip("More cab info...");
+
+    cabDetailsBackground = new juce::ImageComponent("Cab details background image");
+    addChildComponent(cabDetailsBackground);
+    cabDetailsBackground->setImage(loadResourceImage("description_screen_v2_2_png"), juce::RectanglePlacement::centred);
+    cabDetailsBackground->addMouseListener(this, true);
+
+    cabDetailsImage = new juce::ImageComponent("Cab details cab image");
+    addChildComponent(cabDetailsImage);
+    cabDetailsImage->setImagePlacement(juce::RectanglePlacement::xMid | juce::RectanglePlacement::yBottom);
+
+    infoBackButton = new CorvaneDrawableButton("info back Button");
+    addChildComponent(infoBackButton);
+    infoBackButton->setClickingTogglesState(false);
+    infoBackButton->addListener(this);
+    infoBackButton->setMouseCursor(hand);
+    infoBackButton->setTooltip("Go back to the cabinet list");
+
+    cabDescription = new CorvaneTextLabel("Cab Description");
+    addChildComponent(cabDescription);
+    cabDescription->setFont(makeResourceFont("corvane_sans_1", 16.0f));
+    cabDescription->setColour(juce::TextEditor::textColourId, juce::Colour(0xFF909090));
+    cabDescription->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+
+    previewTitleLabel = simulationPage::addLabel(*this, "Preview Title", "corvane_sans_1", juce::Colours::white,
+                                                 juce::Justification::centred, false);
+    previewTitleLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    studioNameLabel = simulationPage::addLabel(*this, "Studio Name", "corvane_sans_0", juce::Colours::white,
+                                               juce::Justification::centred, false);
+    studioNameLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+
+    waitGlowEffect = std::make_unique<juce::GlowEffect>();
+    waitGlowEffect->setGlowProperties(3.0f, juce::Colours::black);
+    waitLabel = new juce::Label("Wait label", {});
+    addChildComponent(waitLabel);
+    waitLabel->setFont(fontLarge);
+    waitLabel->setComponentEffect(waitGlowEffect.get());
+    waitLabel->setJustificationType(juce::Justification::centred);
+    waitLabel->setColour(juce::Label::textColourId, juce::Colours::whitesmoke);
+
+    micPlacementCover = simulationPage::addCover(*this);
+    overloadCover = simulationPage::addCover(*this);
+    cabinetColumnCover = simulationPage::addCover(*this);
+    mikingOnOffButton = addSectionButton(S::makeButton("Miking OnOff", 7,
+                                                       { { 0, "onofflnk_off" },
+                                                         { 1, "onofflnk_on" },
+                                                         { 2, "onofflnk_on" },
+                                                         { 4, "onofflnk_on" },
+                                                         { 5, "onofflnk_on" },
+                                                         { 6, "onofflnk_on" },
+                                                         { 3, "onofflnk_lnk" } },
+                                                       getChannelParameterValue(simuMode, -1),
+                                                       showingChannelB ? S::mikingLink() : S::miking()));
+}
+
+void ZTComponent::buildEqualiser()
+{
+    eqBackgroundImage = new juce::ImageComponent("Eq Background Image");
+    addAndMakeVisible(eqBackgroundImage);
+    eqBackgroundImage->setImage(loadResourceImage("eq_bck_guitare_png"));
+    eqBackgroundImage->setInterceptsMouseClicks(false, false);
+    eqExpandedImage = new juce::ImageComponent("eq expanded image");
+    addAndMakeVisible(eqExpandedImage);
+    eqExpandedImage->setImage(loadResourceImage("eq_bck_expanded_png"));
+
+    const std::initializer_list<S::StatePicture> lever
+        = { { 0, "SWITCH_left" }, { 1, "SWITCH_center" }, { 2, "SWITCH_right" } };
+    eqGainLowSlider = addKnob(18);
+    eqFreqLowSlider = addKnob(19);
+    eqFreqLowSlider2 = new CorvaneSlider("EQ Freq Low", 19);
+    addAndMakeVisible(eqFreqLowSlider2);
+    {
+        const auto* row = table.findKnob(19);
+        ParameterControls::configureKnob(*eqFreqLowSlider2, table.rangeOf(19, unit.getDeviceType()),
+                                         getChannelParameterValue(19, -1), row->valueBoxWidth);
+        eqFreqLowSlider2->setDisplayTable(row->displayTable);
+        eqFreqLowSlider2->updateText();
+        eqFreqLowSlider2->getProperties().set(ParameterControls::numParam, 19);
+        eqFreqLowSlider2->addListener(this);
+    }
+    eqTypeLowSwitch = addSectionButton(S::makeButton("Type EQ Switch LOW", 3, lever, 0, S::eqBandType(), false));
+    for (size_t i = 0; i < 4; ++i)
+    {
+        eqGainSliders[i] = addKnob(21 + (int) i);
+        eqFreqSliders[i] = addKnob(45 + (int) i);
+        eqWidthSliders[i] = addKnob(51 + (int) i);
+    }
+    eqGainHighSlider = addKnob(25);
+    eqFreqHighSlider = addKnob(49);
+    eqTypeHighSwitch = addSectionButton(S::makeButton("Type EQ Switch HIGH", 3, lever, 0, S::eqBandType(), false));
+    eqGuitarBassSwitch = addSectionButton(
+        S::makeButton("Guitar Bass EQ Switch", 5,
+                      { { 1, "SWITCH_left" }, { 2, "SWITCH_center" }, { 4, "SWITCH_right" } }, 1, S::eqType(), false));
+
+    for (size_t k = 0; k < 6; ++k)
+    {
+        eqBandCovers[k] = simulationPage::addCover(*this);
+        eqBandExpandedCovers[k] = simulationPage::addCover(*this);
+    }
+    const int bands = getChannelParameterValue(eqBands, -1);
+    static constexpr const char* bandNames[6] = { "EQ Band Low OnOff", "EQ Band 1 OnOff", "EQ Band 2 OnOff",
+                                                  "EQ Band 3 OnOff",   "EQ Band 4 OnOff", "EQ Band High OnOff" };
+    for (size_t k = 0; k < 6; ++k)
+    {
+        eqBandEnabled[k] = bands >= 0 && (bands >> k & 1) != 0;
+        eqBandOnOffButtons[k] = addSectionButton(S::makeButton(
+            bandNames[k], 2, { { 1, "onofflnk_on" }, { 0, "onofflnk_off" } }, eqBandEnabled[k] ? 1 : 0, {}));
+    }
+    eqCover = simulationPage::addCover(*this);
+    eqExpandedCover = simulationPage::addCover(*this);
+    eqOnOffButton
+        = addSectionButton(S::makeButton("EQ OnOff", 4, { { 0, "eq2_off" }, { 1, "eq2_on" }, { 3, "eq2_lnk" } }, 0,
+                                         showingChannelB ? S::eqLink() : S::eq()));
+    eqExpandButton = addSectionButton(S::makeButton("EQ Expand", 2, { { 0, "edit_go" }, { 1, "edit_back" } }, 0, {}));
+
+    // The EQ's values, together.
+    const int m = getChannelParameterValue(eqMode, -1);
+    if (m == 1 || m == 2 || m == 4)
+    {
+        eqOnOffButton->setValue(1, juce::dontSendNotification);
+        eqGuitarBassSwitch->setValue(m, juce::dontSendNotification);
+    }
+    else
+    {
+        eqOnOffButton->setValue(m, juce::dontSendNotification);
+    }
+    eqExpandButton->setEnabled(m == 4);
+    if (m != 4)
+        eqExpandButton->setValue(0, juce::dontSendNotification);
+    eqTypeLowSwitch->setValue(getChannelParameterValue(eqTypeLow, -1), juce::dontSendNotification);
+    eqTypeHighSwitch->setValue(getChannelParameterValue(eqTypeHigh, -1), juce::dontSendNotification);
+    updateEqBackground();
+}
+
+void ZTComponent::buildEffectsAndOutput()
+{
+    const auto hand = juce::MouseCursor::PointingHandCursor;
+    const auto& onOffSequence = showingChannelB ? S::onOffLink() : S::onOff();
+
+    exciterGainSlider = addKnob(28);
+    exciterFreqSlider = addKnob(27);
+    exciterCover = simulationPage::addCover(*this);
+    exciterOnOffButton = addSectionButton(
+        S::makeButton("Exciter OnOff", 3, { { 1, "exciter_on" }, { 2, "exciter_lnk" }, { 0, "exciter_off" } },
+                      getChannelParameterValue(exciterOnOff, -1), onOffSequence));
+
+    compThresholdSlider = addKnob(30);
+    compRatioSlider = addKnob(31);
+    compAttackSlider = addKnob(32);
+    compReleaseSlider = addKnob(33);
+    compMakeUpSlider = addKnob(34);
+    compMeter = new CorvaneVUMeter(2, 10);
+    addAndMakeVisible(compMeter);
+    compMeter->setLedLayout(20, 0);
+    for (int i = 0; i < 10; ++i)
+        compMeter->setLedImage(i, loadResourceImage("led_comp_on_png"));
+    compCover = simulationPage::addCover(*this);
+    compOnOffButton
+        = addSectionButton(S::makeButton("Comp OnOff", 3, { { 1, "comp_on" }, { 2, "comp_lnk" }, { 0, "comp_off" } },
+                                         getChannelParameterValue(compOnOff, -1), onOffSequence));
+
+    reverbTypeBox = new CorvaneComboBox("Reverb type ComboBox", false, nullptr, false);
+    addChildComponent(reverbTypeBox);
+    simulationPage::setUpMenuBox(*reverbTypeBox, this);
+    reverbTypeBox->setMouseCursor(hand);
+    parameterControls.bind(reverbRoom, reverbTypeBox);
+    for (int i = 0; i < 9; ++i)
+        reverbTypeBox->addItem(reverbRoomNames[(size_t) i], i + 1);
+    const int room = getChannelParameterValue(reverbRoom, -1);
+    if (juce::isPositiveAndBelow(room, 9))
+        reverbTypeBox->setSelectedId(room + 1, juce::dontSendNotification);
+    micPositioner->setRoomImage(roomPicture(room + 1));
+    micPositioner->setRoomShown(getChannelParameterValue(reverbOnOff, -1) == 1
+                                && getChannelParameterValue(fxOnOff, 0) > 0);
+    reverbTypeBox->setVisible(true);
+
+    reverbDryWetSlider = addKnob(41);
+    reverbDelaySlider = addKnob(42);
+    reverbFeedbackSlider = addKnob(43);
+    reverbLowPassSlider = addKnob(44);
+    reverbCover = simulationPage::addCover(*this);
+    reverbDelayCover = simulationPage::addCover(*this);
+    reverbOnOffButton = addSectionButton(S::makeButton("Reverb OnOff", 3,
+                                                       { { 1, "reverb_on" }, { 2, "reverb_lnk" }, { 0, "reverb_off" } },
+                                                       getChannelParameterValue(reverbOnOff, -1), onOffSequence));
+
+    outputVolumeSlider = addKnob(36);
+
+    storeButton = new CorvaneDrawableButton("Marketta Button");
+    addAndMakeVisible(storeButton);
+    storeButton->setClickingTogglesState(false);
+    storeButton->setImagePair(loadResourceImage("marketta_off_png"), loadResourceImage("marketta_off_pushed_png"));
+    storeButton->addListener(this);
+    storeButton->setMouseCursor(hand);
+    storeButton->setTooltip("Open 'La Marketta' store");
+
+    spkrMicOnOffButton = addParameterButton("Spkr Mic OnOff", simuOnOff);
+    postFxOnOffButton = addParameterButton("Post FX OnOff", fxOnOff);
+
+    outputMeterLeft = simulationPage::addLevelMeter(*this);
+    outputMeterRight = simulationPage::addLevelMeter(*this);
+}
+
+void ZTComponent::finishBuild()
+{
+    setLookAndFeel(&CorvaneLookAndFeel::getInstance());
+
+    const int simulation = getChannelParameterValue(simuOnOff, 0);
+    const int amp = getChannelParameterValue(ampOnOff, -1);
+    powerAmpCover->setVisible(! (amp == 1 && simulation > 0));
+    if (powerAmpCover->isVisible())
+        presenceCover->setVisible(false);
+    else
+        presenceCover->setVisible(getChannelParameterValue(ampModel, -1) < 4);
+
+    micPositioner->setDistance(juce::roundToInt(distanceSlider->getValue()));
+    micPositioner->setCenter(juce::roundToInt(centerSlider->getValue()));
+    micPositioner->setBackView(frontBackSwitch->getToggleState() ? 0 : 1);
+
+    const int source = getChannelParameterValue(simuMode, -1);
+    cabinetSource = source;
+    const bool micShown = source != 0 && source != 3 && simulation > 0;
+    arrowButtons[2]->setVisible(micShown);
+    arrowButtons[3]->setVisible(micShown);
+    cabinetColumnCover->setVisible(! micShown);
+    if (source == 1 || source == 4)
+    {
+        for (juce::Component* c : std::initializer_list<juce::Component*> {
+                 micPositioner, micMenuImage, arrowButtons[4], arrowButtons[5], micComboBox })
+            c->setVisible(micShown);
+        userNameLabel->setVisible(false);
+    }
+    else if (source == 2 || source == 5)
+    {
+        for (juce::Component* c : std::initializer_list<juce::Component*> {
+                 micPositioner, micMenuImage, arrowButtons[4], arrowButtons[5], micComboBox })
+            c->setVisible(false);
+        userNameLabel->setVisible(micShown);
+        userNameLabel->setText(cabComboBox->getText(), juce::dontSendNotification);
+    }
+
+    const int fx = getChannelParameterValue(fxOnOff, 0);
+    const int m = getChannelParameterValue(eqMode, -1);
+    eqActive = m != 0 && m != 3 && m >= 0 && fx > 0;
+    exciterActive = getChannelParameterValue(exciterOnOff, -1) == 1 && fx > 0;
+    compActive = getChannelParameterValue(compOnOff, -1) == 1 && fx > 0;
+    reverbActive = getChannelParameterValue(reverbOnOff, -1) == 1 && fx > 0;
+    updateEqExpandedLayout();
+    micPositioner->setRoomShown(fx > 0 && getChannelParameterValue(reverbOnOff, -1) == 1);
+    refreshPresetMenu();
+}
+} // namespace zavori

@@ -1,0 +1,788 @@
+#include "editors/ZTComponent.h"
+
+#include "editors/SectionSwitches.h"
+#include "platform/LogWriter.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetEnvironment.h"
+
+// The page's heartbeat and its handlers: the controls to the unit (sliders, positioner, keys)
+// and the unit to the controls (the 50 ms poll of the value table, the 300 ms status tick), and
+// the channel switch.
+namespace zavori
+{
+namespace
+{
+// Parameters of a channel.
+constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuMode = 7, cabinetIndex = 8,
+              impulseIndex = 9, microphone = 10, distance = 11, center = 12, frontBack = 13, fxOnOff = 17,
+              eqFreqLow = 19, eqMode = 20, exciterOnOff = 26, compOnOff = 29, inputVolume = 35, outputVolume = 36,
+              pan = 37, mute = 38, reverbOnOff = 39, reverbRoom = 40, eqTypeLow = 50, eqTypeHigh = 55, eqBands = 56,
+              arcadeMode = 66;
+// Unit-wide values, read at their own index.
+constexpr int overloadSetup = 145, presetNumber = 149, compareState = 152;
+constexpr int presetSlots = 100;
+
+bool shiftHeld()
+{
+    return juce::ModifierKeys::getCurrentModifiers().isShiftDown();
+}
+
+/** A button whose value the unit's value replaces when they differ; true when it did. */
+bool applyValue(CorvaneEditorComponent& button, int value)
+{
+    if ((int) button.getValue() == value)
+        return false;
+    button.setValue(value, juce::dontSendNotification);
+    return true;
+}
+
+/** The EQ button of a mixer strip shows on for every EQ type. */
+int eqButtonValue(int mode)
+{
+    return mode == 0 || mode == 3 ? mode : 1;
+}
+} // namespace
+
+//==================================================================================================
+// Controls to the unit.
+
+void ZTComponent::sliderValueChanged(juce::Slider* slider)
+{
+    const double value = slider->getValue();
+    const int tableValue = ParameterControls::tableValueOf(*slider);
+    const bool link = shiftHeld();
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        auto& s = strip(ch);
+        const int other = 1 - ch;
+        if (slider == s.outputVolumeSlider)
+        {
+            setChannelParameter(outputVolume, tableValue, ch);
+            if (link)
+                setChannelParameter(outputVolume, tableValue, other);
+            return;
+        }
+        if (slider == s.panSlider)
+        {
+            // The unit takes the pan as 0..100; the linked channel gets it mirrored.
+            const double minimum = slider->getMinimum(), span = slider->getMaximum() - minimum;
+            auto percentOf = [minimum, span](double v) { return (int) (float) ((v - minimum) / span * 100.0); };
+            setChannelParameter(pan, percentOf(value), ch);
+            if (link)
+                setChannelParameter(pan, percentOf((double) -(float) value), other);
+            return;
+        }
+    }
+
+    const int number = ParameterControls::numberOf(*slider);
+    if (number < 0)
+        return;
+    auto* knob = dynamic_cast<CorvaneSlider*>(slider);
+
+    if (number == inputVolume || number == outputVolume)
+    {
+        const int shown = showingChannelB ? 1 : 0;
+        setChannelParameter(number, tableValue, shown);
+        if (link)
+            setChannelParameter(number, tableValue, 1 - shown);
+        return;
+    }
+    if (number == distance)
+        micPositioner->setDistance((int) (value + 0.5));
+    else if (number == center)
+        micPositioner->setCenter((int) (value + 0.5));
+    setChannelParameter(number, tableValue, -1);
+    if (knob != nullptr)
+        knob->setValueBoxHeld(true);
+}
+
+void ZTComponent::micPositionChanged(MicPositioner* positioner)
+{
+    // The sliders' own notifications send both values and snap the pad to whole percents.
+    distanceSlider->setValue(positioner->distance * 100.0f, juce::sendNotificationAsync);
+    centerSlider->setValue(positioner->center * 100.0f, juce::sendNotificationAsync);
+}
+
+//==================================================================================================
+// The channel.
+
+bool ZTComponent::showChannel(int channel)
+{
+    if (channel != 0 && channel != 1)
+    {
+        refreshCabinetInfo();
+        refreshCabinetMenu();
+        return true;
+    }
+    if ((channel == 1) == showingChannelB)
+        return true;
+    // The transfer under way is the shown channel's: the switch waits until it has ended (or
+    // given up, which it does on its own after a while), on a later tick or click.
+    if (flows != nullptr && flows->getTransfer().isStarted())
+    {
+        programLog.logPrintf("ZTComponent: channel %d not shown, a cabinet transfer is under way", channel);
+        return false;
+    }
+
+    showingChannelB = channel == 1;
+    setSectionSequences(showingChannelB);
+    unit.setCurrentChannel(channel);
+    unit.sendMessage({ 120, (std::uint8_t) channel });
+    unit.sendMessage({ 10 });
+    unit.sendMessage({ 11 });
+    repaint();
+    refreshCabinetInfo();
+    // The microphone menu lists the shown channel's cabinet's microphones.
+    loadCabinetMicrophones(channel);
+    refreshCabinetMenu();
+    return true;
+}
+
+void ZTComponent::getChannelCabinetNames(juce::String& cabinetName, juce::String& microphoneName, int channel)
+{
+    const auto cabinet = session.getCurrentCabinet(channel);
+    cabinetName = cabinet.name;
+    microphoneName = {};
+    if (! cabinet.isCabinet)
+        return;
+    // A microphone the unit has not reported names nothing; one past the eight is the last, as
+    // in the microphone menu.
+    const int m = getChannelParameterValue(microphone, channel);
+    if (m >= 0)
+        microphoneName = session.getMicrophoneTable(channel == 1 ? 1 : 0)[(size_t) juce::jmin(m, 7)].name;
+}
+
+//==================================================================================================
+// The unit to the controls.
+
+bool ZTComponent::timerGateOpen()
+{
+    const int type = unit.getDeviceType();
+    return ! unit.isDeviceLost() && (type == 1 || type == 6) && ! unit.isQuitting();
+}
+
+void ZTComponent::timerCallback(int timerId)
+{
+    // A transfer that can no longer end is ended even while the rest of the page stands still.
+    flows->getTransfer().watch();
+    if (! timerGateOpen())
+        return;
+
+    updateLoginStatusImage();
+    if (timerId == statusTimer)
+        statusTick();
+    else if (timerId == pollTimer)
+        pollTick();
+
+    previewCabinetIcon->setImage(onlineCabinetOnChannel[(size_t) currentChannel()] ? markettaIconOn : markettaIconOff);
+    auto* previewThread = session.getPreviewDownloadThread();
+    if ((previewThread == nullptr || ! previewThread->isThreadRunning()) && ! unit.isFileTransferActive())
+        waitLabel->setVisible(false);
+    flows->getTransfer().advance();
+}
+
+void ZTComponent::statusTick()
+{
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const int source = getChannelParameterValue(simuMode, ch);
+        if (source == 1 || source == 2)
+            lastCabinetSource[(size_t) ch] = source;
+        const int mode = getChannelParameterValue(eqMode, ch);
+        if (mode == 1 || mode == 2 || mode == 4)
+            lastEqMode[(size_t) ch] = mode;
+    }
+
+    if (compareTime != 0)
+    {
+        if (juce::Time::currentTimeMillis() - compareTime > 1799)
+            compareButton->setToggleState(false, juce::dontSendNotification);
+        else
+            compareButton->setToggleState(! compareButton->getToggleState(), juce::dontSendNotification);
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        juce::String cabinetName, microphoneName;
+        getChannelCabinetNames(cabinetName, microphoneName, ch);
+        strip(ch).showNames(getChannelParameterValue(simuMode, ch), cabinetName, microphoneName);
+    }
+}
+
+void ZTComponent::pollTick()
+{
+    stopTimer(pollTimer);
+
+    if (storeInfoReady.exchange(false))
+        handleLoginResult();
+
+    const float guiScale = WidgetEnvironment::current().getGuiScale();
+    if (guiScale != scale)
+    {
+        scale = guiScale;
+        CorvaneLookAndFeel::getInstance().scale = guiScale;
+        resized();
+    }
+
+    // An empty text waits for the unit's preset; a file that could not be read names nothing
+    // that a rebuild (a scan of the preset folder) would find on the next tick.
+    if (presetComboBox->getText().isEmpty() && unit.isUnitPresetSelected())
+        refreshPresetMenu();
+    if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
+        refreshPresetMenu();
+    if (presetMenu.folderChanged())
+        refreshPresetMenu();
+    if (session.takePresetSaved())
+        refreshPresetMenu();
+
+    if (filterResultsReady.load() && ! filter.isThreadRunning())
+    {
+        if (filter.isListening(this))
+        {
+            const auto entries = filter.getAllEntries();
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const auto name = session.getCurrentCabinet(ch).name;
+                for (const auto& entry : entries)
+                    if (entry.name == name)
+                    {
+                        session.setCurrentCabinet(entry, ch);
+                        break;
+                    }
+            }
+            refreshCabinetInfo();
+            loadCabinetMicrophones(-1);
+            refreshCabinetMenu();
+            selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
+        }
+        filterResultsReady = false;
+    }
+
+    // Also while the store's cabinets are on their way to the filter.
+    auto* store = session.getStoreInformationThread();
+    waitIcon->setVisible(filter.isThreadRunning()
+                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
+
+    const int solo = unit.getSoloState();
+    applyValue(*mixerA.soloButton, solo == 1 ? 1 : 0);
+    applyValue(*mixerB.soloButton, solo == 2 ? 1 : 0);
+
+    // The unit's own switch waits for a cabinet transfer to end, as the page's does.
+    if ((currentChannel() != 0) != showingChannelB && ! flows->getTransfer().isStarted())
+        showChannel(currentChannel());
+
+    pollParameters();
+
+    bool changed = false;
+    const int compare = readChannelParameter(compareState, changed, true, 0);
+    if (changed && compareButton->getToggleState() != (compare != 0))
+    {
+        compareButton->setToggleState(compare != 0, juce::dontSendNotification);
+        repaint();
+    }
+
+    updateMeters();
+    handleCompareHeld();
+
+    startTimer(pollTimer, 50);
+}
+
+void ZTComponent::updateMeters()
+{
+    // The unit reports levels 0..255; -1 until it has sent any.
+    auto level = [this](int index) { return (float) juce::jlimit(0, 255, unit.getStatusValue(index)) / 255.0f; };
+    inputMeterLeft->setLevel(level(0));
+    inputMeterRight->setLevel(level(2));
+    outputMeterLeft->setLevel(level(4));
+    outputMeterRight->setLevel(level(6));
+    inputMeterLeft->setClipLed(unit.getStatusValue(8) > 0);
+    inputMeterRight->setClipLed(unit.getStatusValue(9) > 0);
+    outputMeterLeft->setClipLed(unit.getStatusValue(10) > 0);
+    outputMeterRight->setClipLed(unit.getStatusValue(11) > 0);
+    compMeter->setLevelAttenuation(juce::jmax(0, unit.getStatusValue(showingChannelB ? 13 : 12)));
+}
+
+void ZTComponent::handleCompareHeld()
+{
+    if (! compareButton->isDown())
+        return;
+    const auto held = compareButton->getMillisecondsSinceButtonDown();
+    if (getChannelParameterValue(compareState, 0) != 0)
+    {
+        compareButton->setToggleState(true, juce::dontSendNotification);
+    }
+    else if (held <= 999)
+    {
+        compareButton->setToggleState(false, juce::dontSendNotification);
+        compareTime = 0;
+    }
+    else if (compareTime == 0 && held <= 1999)
+    {
+        compareButton->setToggleState(false, juce::dontSendNotification);
+        compareTime = juce::Time::currentTimeMillis();
+        unit.sendMessage({ 117, 0 });
+        setChannelParameter(compareState, 0, -1);
+    }
+}
+
+void ZTComponent::pollParameters()
+{
+    parameterControls.poll(unit, [this](int number) { return applyParameter(number); }, {});
+}
+
+void ZTComponent::updatePowerAmpCovers(int model)
+{
+    if (powerAmpCover->isVisible())
+    {
+        presenceCover->setVisible(false);
+        return;
+    }
+    presenceCover->setVisible(model < 4);
+    powerAmpPresenceSlider->setVisible(model > 3);
+}
+
+void ZTComponent::applySimuMode(int mode)
+{
+    const bool active = mode != 0 && mode != 3 && getChannelParameterValue(simuOnOff, -1) > 0;
+    cabinetSource = mode;
+    updateCurrentCabinet(0);
+    updateCurrentCabinet(1);
+    refreshCabinetInfo();
+    loadCabinetMicrophones(-1);
+    refreshCabinetMenu();
+    cabinetColumnCover->setVisible(! active);
+    micPlacementCover->setVisible(mode == 2 || mode == 5);
+    overloadCover->setVisible(active && getChannelParameterValue(overloadSetup, 0) == 1);
+    mikingOnOffButton->setValue(mode, juce::dontSendNotification);
+}
+
+void ZTComponent::applyEqMode(int mode)
+{
+    if (mode == 1 || mode == 2 || mode == 4)
+    {
+        eqOnOffButton->setValue(1, juce::dontSendNotification);
+        eqGuitarBassSwitch->setValue(mode, juce::dontSendNotification);
+    }
+    else
+    {
+        eqOnOffButton->setValue(mode, juce::dontSendNotification);
+    }
+    eqActive = mode != 0 && mode != 3 && mode >= 0 && getChannelParameterValue(fxOnOff, 0) > 0;
+    eqExpandButton->setEnabled(mode == 4);
+    if (mode == 4)
+    {
+        updateEffectCovers();
+    }
+    else
+    {
+        eqExpandButton->setValue(0, juce::dontSendNotification);
+        updateEqExpandedLayout();
+    }
+    updateEqBackground();
+}
+
+bool ZTComponent::applyMixedParameter(int number)
+{
+    // The section switches: the shown channel's switch, then each strip's mirror of its channel.
+    bool changed = false;
+    const int v = readChannelParameter(number, changed, false, -1);
+    bool changedA = false, changedB = false;
+    const int a = readChannelParameter(number, changedA, true, 0);
+    const int b = readChannelParameter(number, changedB, true, 1);
+
+    switch (number)
+    {
+        case ampOnOff:
+            if (changed && applyValue(*powerAmpOnOffButton, v))
+            {
+                powerAmpCover->setVisible(v != 1 || getChannelParameterValue(simuOnOff, 0) <= 0);
+                updatePowerAmpCovers(getChannelParameterValue(ampModel, -1));
+            }
+            break;
+        case simuMode:
+            if (changed && (int) mikingOnOffButton->getValue() != v)
+                applySimuMode(v);
+            // The mixer's display names the other channel's cabinet and microphone too.
+            for (int ch = 0; ch < 2; ++ch)
+                if ((ch == 0 ? changedA : changedB) && currentChannel() != ch)
+                {
+                    updateCurrentCabinet(ch);
+                    loadCabinetMicrophones(ch);
+                }
+            break;
+        case eqMode:
+            if (changed)
+                applyEqMode(v);
+            break;
+        case exciterOnOff:
+        case compOnOff:
+        case reverbOnOff:
+        {
+            auto* button = number == exciterOnOff ? exciterOnOffButton
+                : number == compOnOff             ? compOnOffButton
+                                                  : reverbOnOffButton;
+            if (! changed || ! applyValue(*button, v))
+                break;
+            const bool lit = v == 1 && getChannelParameterValue(fxOnOff, 0) > 0;
+            (number == exciterOnOff ? exciterActive : number == compOnOff ? compActive : reverbActive) = lit;
+            updateEffectCovers();
+            if (number == reverbOnOff)
+                micPositioner->setRoomShown(lit);
+            break;
+        }
+        default:
+            break;
+    }
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        if (! (ch == 0 ? changedA : changedB))
+            continue;
+        auto& s = strip(ch);
+        const int value = ch == 0 ? a : b;
+        switch (number)
+        {
+            case ampOnOff:
+                applyValue(*s.ampButton, value);
+                break;
+            case simuMode:
+                applyValue(*s.mikingButton, value);
+                break;
+            case eqMode:
+                applyValue(*s.eqButton, eqButtonValue(value));
+                break;
+            case exciterOnOff:
+                applyValue(*s.exciterButton, value);
+                break;
+            case compOnOff:
+                applyValue(*s.compButton, value);
+                break;
+            case reverbOnOff:
+                applyValue(*s.reverbButton, value);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+bool ZTComponent::applyParameter(int number)
+{
+    // The arcade parameters belong to the arcade page.
+    if (number >= 57 && number <= 65)
+        return true;
+
+    switch (number)
+    {
+        case ampOnOff:
+        case simuMode:
+        case eqMode:
+        case exciterOnOff:
+        case compOnOff:
+        case reverbOnOff:
+            return applyMixedParameter(number);
+
+        case distance:
+        case center:
+        {
+            auto* knob = number == distance ? distanceSlider : centerSlider;
+            // A user impulse has no microphone to place.
+            if (cabinetSource != 1)
+            {
+                ParameterControls::countDownHold(*knob);
+                return true;
+            }
+            if (parameterControls.applyKnobRule(unit, number, *knob))
+            {
+                const int percent = (int) (knob->getValue() + 0.5);
+                if (number == distance)
+                    micPositioner->setDistance(percent);
+                else
+                    micPositioner->setCenter(percent);
+            }
+            return true;
+        }
+
+        case eqFreqLow:
+        {
+            ParameterControls::countDownHold(*eqFreqLowSlider);
+            ParameterControls::countDownHold(*eqFreqLowSlider2);
+            bool changed = false;
+            const int value = readChannelParameter(number, changed, true, -1);
+            if (changed)
+                for (auto* knob : { eqFreqLowSlider, eqFreqLowSlider2 })
+                    ParameterControls::applyToKnob(*knob, value);
+            return true;
+        }
+
+        case outputVolume:
+        {
+            bool changed = false, changedA = false, changedB = false;
+            const int v = readChannelParameter(number, changed, false, -1);
+            const int a = readChannelParameter(number, changedA, true, 0);
+            const int b = readChannelParameter(number, changedB, true, 1);
+            for (auto* knob : { outputVolumeSlider, mixerA.outputVolumeSlider, mixerB.outputVolumeSlider })
+                ParameterControls::countDownHold(*knob);
+            if (changed)
+                ParameterControls::applyToKnob(*outputVolumeSlider, v);
+            if (changedA)
+                ParameterControls::applyToKnob(*mixerA.outputVolumeSlider, a);
+            if (changedB)
+                ParameterControls::applyToKnob(*mixerB.outputVolumeSlider, b);
+            return true;
+        }
+
+        case pan:
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                auto& knob = *strip(ch).panSlider;
+                ParameterControls::countDownHold(knob);
+                bool changed = false;
+                const int value = readChannelParameter(number, changed, true, ch);
+                if (changed)
+                    ParameterControls::applyToKnob(knob, value);
+            }
+            return true;
+
+        case mute:
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                bool changed = false;
+                const int value = readChannelParameter(number, changed, true, ch);
+                if (changed)
+                    ParameterControls::applyToSwitch(*strip(ch).muteButton, value);
+            }
+            return true;
+
+        default:
+            break;
+    }
+
+    // Knobs follow the engine's rule.
+    if (dynamic_cast<CorvaneSlider*>(parameterControls.get(number)) != nullptr)
+        return false;
+
+    // Parameters 8 to 10 and 13 follow the unit only while the channel plays one of its cabinets
+    // (8, 10, 13) or user impulses (9).
+    if ((number == cabinetIndex || number == microphone || number == frontBack) && cabinetSource != 1)
+        return true;
+    if (number == impulseIndex && cabinetSource != 2)
+        return true;
+
+    bool changed = false;
+    const bool common = number == simuOnOff || number == fxOnOff || number == arcadeMode;
+    const int value = readChannelParameter(number, changed, true, common ? 0 : -1);
+    if (! changed)
+        return true;
+
+    switch (number)
+    {
+        case simuOnOff:
+        {
+            if (! applyValue(*spkrMicOnOffButton, value != 0 ? 1 : 0))
+                break;
+            const int source = getChannelParameterValue(simuMode, -1);
+            cabinetColumnCover->setVisible(source == 3 || source == 0 || value == 0);
+            powerAmpCover->setVisible(getChannelParameterValue(ampOnOff, -1) != 1 || value == 0);
+            updatePowerAmpCovers(getChannelParameterValue(ampModel, -1));
+            break;
+        }
+
+        case ampModel:
+        {
+            const int k = juce::jmin(value, 7);
+            if (k < 0 || k == powerAmpModelBox->getSelectedId() - 1)
+                break;
+            powerAmpModelBox->setSelectedId(k + 1, juce::dontSendNotification);
+            powerAmpImage->setImage(powerAmpPicture(k + 1));
+            updatePowerAmpCovers(k);
+            break;
+        }
+
+        case ampCharacter:
+            ParameterControls::applyToSwitch(*pentodeSwitch, value);
+            break;
+
+        case cabinetIndex:
+        case impulseIndex:
+        {
+            const auto cabinet = session.getCurrentCabinet(-1);
+            if (cabinet.location == 0 && cabinet.isCabinet == (number == cabinetIndex) && cabinet.index != value)
+            {
+                updateCurrentCabinet(0);
+                updateCurrentCabinet(1);
+                refreshCabinetInfo();
+                loadCabinetMicrophones(-1);
+                refreshCabinetMenu();
+            }
+            break;
+        }
+
+        case microphone:
+        {
+            if (value == -1)
+                break;
+            const int k = juce::jmin(value, 7);
+            const int selected = micComboBox->getSelectedId();
+            if (selected <= 0 || selected == k + 1)
+                break;
+            micComboBox->setSelectedId(k + 1, juce::dontSendNotification);
+            if (k < 0)
+                break;
+            const int kind = juce::jlimit(0, 3, session.getMicrophoneTable(showingChannelB ? 1 : 0)[(size_t) k].kind);
+            micPositioner->setMicrophone(kind);
+            micMenuImage->setImage(microphonePicture(kind));
+            break;
+        }
+
+        case frontBack:
+            if (ParameterControls::applyToSwitch(*frontBackSwitch, value))
+                micPositioner->setBackView(value == 0 ? 1 : 0);
+            break;
+
+        case fxOnOff:
+        {
+            if (! applyValue(*postFxOnOffButton, value != 0 ? 1 : 0))
+                break;
+            const bool on = value == 1;
+            const int mode = getChannelParameterValue(eqMode, -1);
+            eqActive = mode != 0 && mode != 3 && mode >= 0 && on;
+            exciterActive = getChannelParameterValue(exciterOnOff, -1) == 1 && on;
+            compActive = getChannelParameterValue(compOnOff, -1) == 1 && on;
+            reverbActive = getChannelParameterValue(reverbOnOff, -1) == 1 && on;
+            updateEffectCovers();
+            micPositioner->setRoomShown(reverbActive);
+            break;
+        }
+
+        case reverbRoom:
+        {
+            const int id = juce::jmin(value + 1, 9);
+            if (id <= 0 || id == reverbTypeBox->getSelectedId())
+                break;
+            reverbTypeBox->setSelectedId(id, juce::dontSendNotification);
+            micPositioner->setRoomImage(roomPicture(id));
+            updateEffectCovers();
+            break;
+        }
+
+        case eqTypeLow:
+            applyValue(*eqTypeLowSwitch, value);
+            break;
+        case eqTypeHigh:
+            applyValue(*eqTypeHighSwitch, value);
+            break;
+
+        case eqBands:
+            for (size_t k = 0; k < 6; ++k)
+            {
+                eqBandEnabled[k] = value >= 0 && (value >> k & 1) != 0;
+                applyValue(*eqBandOnOffButtons[k], eqBandEnabled[k] ? 1 : 0);
+            }
+            updateEffectCovers();
+            break;
+
+        case arcadeMode:
+        {
+            const bool arcade = value != 0;
+            if (unit.isUnitPresetSelected())
+            {
+                bool presetChanged = false;
+                const int preset = readChannelParameter(presetNumber, presetChanged, true, 0);
+                // A preset number the unit has not reported, or one past its presets, names no slot.
+                if (juce::isPositiveAndBelow(preset, presetSlots))
+                    unit.setUnitPresetArcadeFlag(preset, arcade);
+            }
+            if (unit.getArcadeMode() != arcade)
+                unit.setArcadeMode(arcade);
+            break;
+        }
+
+        default:
+            break;
+    }
+    return true;
+}
+
+//==================================================================================================
+// Mouse and keys.
+
+void ZTComponent::mouseDown(const juce::MouseEvent& e)
+{
+    const auto p = e.getEventRelativeTo(this).position;
+    auto inside = [this, p](int left, int right) {
+        return p.x > (float) left * scale && p.x < (float) right * scale && p.y > 798.0f * scale
+            && p.y < 878.0f * scale;
+    };
+    if (inside(127, 855))
+        showChannel(0);
+    else if (inside(1082, 1810))
+        showChannel(1);
+}
+
+void ZTComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    juce::ComboBox* target = nullptr;
+    if (e.eventComponent == powerAmpImage)
+        target = powerAmpModelBox;
+    else if (e.eventComponent == cabMenuImage)
+        target = cabComboBox;
+    else if (e.eventComponent == micMenuImage)
+        target = micComboBox;
+    if (target == nullptr || ! target->isVisible() || ! target->isEnabled())
+        return;
+
+    if (target == cabComboBox)
+        arrowButtons[wheel.deltaY < 0.0f ? 3 : 2]->triggerClick();
+    else
+        static_cast<CorvaneComboBox*>(target)->stepSelection(wheel.deltaY);
+}
+
+bool ZTComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    if (key == juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0))
+    {
+        searchField->moveCaretToStartOfLine(false);
+        searchField->moveCaretToEndOfLine(true);
+        searchField->grabKeyboardFocus();
+        return true;
+    }
+    const bool shift = key.getModifiers().isShiftDown();
+    const auto character = juce::CharacterFunctions::toUpperCase(key.getTextCharacter());
+    if ((shift && character == 'C') || key.getTextDescription() == "shift + C")
+    {
+        copyChannel();
+        return true;
+    }
+    if ((shift && character == 'V') || key.getTextDescription() == "shift + V")
+    {
+        pasteChannel();
+        return true;
+    }
+    if (key.getKeyCode() == juce::KeyPress::rightKey)
+        return currentChannel() == 0 && showChannel(1);
+    if (key.getKeyCode() == juce::KeyPress::leftKey)
+        return currentChannel() == 1 && showChannel(0);
+    return key.getKeyCode() == juce::KeyPress::upKey || key.getKeyCode() == juce::KeyPress::downKey;
+}
+
+void ZTComponent::copyChannel()
+{
+    for (int p = 0; p < 67; ++p)
+        clipboard[(size_t) p] = (float) getChannelParameterValue(p, -1);
+    // The pan reads back doubled.
+    clipboard[(size_t) pan] *= 0.5f;
+    clipboardFilled = true;
+}
+
+void ZTComponent::pasteChannel()
+{
+    if (! clipboardFilled)
+        return;
+    const int other = 1 - currentChannel();
+    for (int p = 0; p < 67; ++p)
+        setChannelParameter(p, (int) clipboard[(size_t) p], other);
+}
+} // namespace zavori

@@ -1,0 +1,552 @@
+#include "store/MarkettaPage.h"
+
+#include "app/QuorleMessageWindow.h"
+#include "controller/MainTraitement.h"
+#include "data/DeviceTables.h"
+#include "web/DownloadThread.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetEnvironment.h"
+#include "widgets/WidgetResources.h"
+
+namespace zavori
+{
+namespace
+{
+constexpr const char* welcomeTitle = "Welcome to La Marketta!";
+constexpr int blinkIntervalMs = 61;
+} // namespace
+
+MarkettaWelcome MarkettaWelcome::ofController()
+{
+    MarkettaWelcome w;
+    w.isDue = [] {
+        auto* c = MainTraitement::getInstance();
+        return c != nullptr && ! c->markettaWelcomeShown && c->getSettings().showWelcomeMarketta;
+    };
+    w.markShown = [] {
+        if (auto* c = MainTraitement::getInstance())
+            c->markettaWelcomeShown = true;
+    };
+    w.neverShowAgain = [] {
+        if (auto* c = MainTraitement::getInstance())
+        {
+            c->getSettings().showWelcomeMarketta = false;
+            c->getSettings().saveConfig();
+        }
+    };
+    return w;
+}
+
+/** Hands the welcome window's result to the page while it exists. The page closes the window
+    when it goes, so a result never reaches a page that is no more. */
+class MarkettaPage::WelcomeCallback : public juce::ModalComponentManager::Callback
+{
+public:
+    explicit WelcomeCallback(MarkettaPage& p) : page(&p) {}
+    void modalStateFinished(int result) override
+    {
+        if (page != nullptr)
+            page->welcomeFinished(result);
+    }
+
+private:
+    juce::WeakReference<MarkettaPage> page;
+};
+
+//==================================================================================================
+MarkettaPage::MarkettaPage(const MarkettaPageTable& t, EditorServices& s, StorePageLists& l, MarkettaWelcome w)
+    : juce::Component(t.twoChannel ? "ZT Marketta Component" : "Pelka Marketta Component"),
+      table(t),
+      parameterControls(t.knobs),
+      services(s),
+      unit(s.unit),
+      session(s.session),
+      filter(s.session.getFilter()),
+      lists(l),
+      welcome(std::move(w)),
+      pageBoldFont(makeResourceFont("corvane_sans_1", 23.0f)),
+      pageRegularFont(makeResourceFont("corvane_sans_0", 18.0f)),
+      regularFont(makeResourceFont("corvane_sans_0", 18.0f)),
+      boldFont(makeResourceFont("corvane_sans_1", 18.0f))
+{
+    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
+    scale = WidgetEnvironment::current().getGuiScale();
+    lookAndFeel.scale = scale;
+
+    setBufferedToImage(true);
+    buildStrip();
+    buildFilterBar();
+    applyStripState();
+    buildCatalogueAndCart();
+    setLookAndFeel(&lookAndFeel);
+
+    backgroundPicture = loadResourceImage(table.backgroundPicture);
+    setSize(scaled(backgroundPicture.getWidth()), scaled(backgroundPicture.getHeight()));
+    setOpaque(true);
+
+    if (auto* store = session.getStoreInformationThread())
+        store->addListener(this);
+    filter.addListener(this);
+    addKeyListener(this);
+    if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
+        applySignInResult();
+    startTimer(50);
+
+    for (const auto request : table.openingRequests)
+        unit.sendMessage({ request });
+    showWelcome();
+}
+
+MarkettaPage::~MarkettaPage()
+{
+    stopTimer();
+    // An open welcome window goes with the page; its callback no longer finds the page.
+    welcomeWindow.reset();
+    if (auto* store = session.getStoreInformationThread())
+        store->removeListener(this);
+    filter.removeListener(this);
+    removeKeyListener(this);
+    setLookAndFeel(nullptr);
+    parameterControls.deleteControls();
+    deleteAllChildren();
+    lists.pageCabList.clear();
+}
+
+int MarkettaPage::shownValue(juce::Button* button)
+{
+    auto* valued = dynamic_cast<CorvaneEditorComponent*>(button);
+    return valued != nullptr ? (int) valued->getValue() : (button->getToggleState() ? 1 : 0);
+}
+
+void MarkettaPage::showValue(juce::Button* button, int value)
+{
+    if (auto* valued = dynamic_cast<CorvaneEditorComponent*>(button))
+        valued->setValue(value, juce::dontSendNotification);
+}
+
+void MarkettaPage::applyStripState()
+{
+    micPad->setDistance(juce::roundToInt(valueOf(table.distance)));
+    micPad->setCenter(juce::roundToInt(valueOf(table.centre)));
+    micPad->setBackView(valueOf(table.frontBack) <= 0 ? 1 : 0);
+    refreshPowerAmpVisibility(shownValue(powerAmpOnOff));
+    refreshMiking(valueOf(table.mikingOnOff));
+    lastMikingValue = valueOf(table.mikingOnOff);
+}
+
+//==================================================================================================
+// Welcome window.
+
+void MarkettaPage::showWelcome()
+{
+    if (! welcome.isDue || ! welcome.isDue())
+        return;
+    welcomeWindow = std::make_unique<QuorleMessageWindow>(welcomeTitle, welcomeTitle, table.welcomeText,
+                                                          juce::Justification::centredLeft);
+    welcomeWindow->setOneButton("OK");
+    welcomeWindow->addDontShowAgainToggle();
+    welcomeWindow->showCentredOver(this);
+    welcomeWindow->enterModalState(true, new WelcomeCallback(*this), false);
+    if (welcome.markShown)
+        welcome.markShown();
+}
+
+void MarkettaPage::welcomeFinished(int result)
+{
+    if (result == -1 || welcomeWindow == nullptr)
+        return;
+    if (welcomeWindow->mDontShowAgainToggle != nullptr && welcomeWindow->mDontShowAgainToggle->getToggleState()
+        && welcome.neverShowAgain)
+        welcome.neverShowAgain();
+    welcomeWindow.reset();
+}
+
+//==================================================================================================
+// Painting and the pointer.
+
+void MarkettaPage::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colours::black);
+    if (backgroundPicture.isValid())
+        g.drawImage(backgroundPicture, 0, 0, scaled(backgroundPicture.getWidth()), scaled(backgroundPicture.getHeight()), 0, 0,
+                    backgroundPicture.getWidth(), backgroundPicture.getHeight());
+
+    // The rating of the cabinet shown, at most five stars whatever the store sends.
+    if (shownCabinetIndex >= 0 && currentCabinet.id > 0)
+    {
+        const int rating = juce::jlimit(0, 5, currentCabinet.rating);
+        for (int i = 0; i < rating; ++i)
+            g.drawImage(starPlain, scaled(starX[i]), scaled(starY), scaled(starPlain.getWidth()), scaled(starPlain.getHeight()), 0, 0,
+                        starPlain.getWidth(), starPlain.getHeight());
+    }
+
+    if (! table.deviceNameImage)
+    {
+        const char* kind = unit.getDeviceType() == 4 ? "drx" : "pelka";
+        const char* size = scale == 1.0f ? "xl" : scale == 0.75f ? "m" : scale == 0.5f ? "s" : nullptr;
+        if (size != nullptr)
+        {
+            const auto label = loadResourceImage(("corvane_" + juce::String(kind) + "_label_" + size + "_png").toRawUTF8());
+            g.drawImageAt(label, scaled(100), scaled(14));
+        }
+    }
+}
+
+void MarkettaPage::mouseMove(const juce::MouseEvent& e)
+{
+    if (currentCabinet.rated)
+    {
+        for (auto* star : stars)
+            star->setVisible(false);
+        return;
+    }
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (e.originalComponent == stars[i])
+        {
+            for (size_t k = i + 1; k < stars.size(); ++k)
+                stars[k]->setVisible(false);
+            return;
+        }
+    if (e.originalComponent != this)
+        return;
+    const auto p = e.getPosition();
+    const bool inBand = p.x > stars[0]->getX() && p.x < stars[4]->getRight() && p.y > stars[0]->getY() && p.y < stars[4]->getBottom();
+    bool shown = inBand;
+    for (size_t i = 0; i < stars.size(); ++i)
+    {
+        shown = shown && (i == 0 || p.x > stars[i]->getX());
+        stars[i]->setVisible(shown);
+    }
+}
+
+void MarkettaPage::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    CorvaneComboBox* box = e.originalComponent == powerAmpPicture ? powerAmpModels
+                           : e.originalComponent == micPicture    ? micBox
+                                                                  : nullptr;
+    if (box != nullptr && box->isVisible() && box->isEnabled())
+        box->stepSelection(wheel.deltaY);
+}
+
+bool MarkettaPage::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    // The two-channel page keeps the arrow keys from reaching further listeners.
+    return table.twoChannel && (key == juce::KeyPress::downKey || key == juce::KeyPress::upKey);
+}
+
+//==================================================================================================
+// The user's changes go to the unit at once.
+
+void MarkettaPage::sliderValueChanged(juce::Slider* slider)
+{
+    const int number = ParameterControls::numberOf(*slider);
+    if (number < 0)
+        return;
+    unit.setParameter(number, ParameterControls::tableValueOf(*slider), 0);
+    if (number == table.distance || number == table.centre)
+    {
+        micPad->setDistance(valueOf(table.distance));
+        micPad->setCenter(valueOf(table.centre));
+    }
+}
+
+void MarkettaPage::buttonClicked(juce::Button* button)
+{
+    if (button == markettaButton)
+    {
+        // Leaving the store: the application shows the editor again.
+        session.setMarkettaMode(false);
+        return;
+    }
+    const int number = ParameterControls::numberOf(*button);
+    if (number < 0 || button == clearButton)
+        return;
+    const int value = shownValue(button);
+    unit.setParameter(number, value, 0);
+    if (number == table.powerAmpOnOff)
+        refreshPowerAmpVisibility(value);
+    else if (number == table.mikingOnOff)
+        refreshMiking(value);
+    else if (number == table.frontBack)
+        micPad->setBackView(value <= 0 ? 1 : 0);
+}
+
+void MarkettaPage::comboBoxChanged(juce::ComboBox* box)
+{
+    if (box == powerAmpModels && box->getSelectedId() > 0)
+    {
+        unit.setParameter(table.powerAmpModel, box->getSelectedId() - 1, 0);
+        powerAmpPicture->setImage(storePowerAmpPicture(box->getSelectedId() - 1));
+        refreshPresence();
+    }
+    else if (box == micBox && box->getSelectedId() > 0)
+    {
+        unit.setParameter(table.microphone, box->getSelectedId() - 1, 0);
+    }
+}
+
+void MarkettaPage::micPositionChanged(MicPositioner* pad)
+{
+    // The knobs' own notifications send both values and snap the pad to whole percents.
+    if (auto* distance = dynamic_cast<juce::Slider*>(parameterControls.get(table.distance)))
+        distance->setValue(distance->getMinimum() + pad->distance * 100.0f, juce::sendNotificationAsync);
+    if (auto* centre = dynamic_cast<juce::Slider*>(parameterControls.get(table.centre)))
+        centre->setValue(centre->getMinimum() + pad->center * 100.0f, juce::sendNotificationAsync);
+}
+
+//==================================================================================================
+// The timer.
+
+int MarkettaPage::readParameter(int number, bool& changed, bool clear)
+{
+    changed = false;
+    return unit.getParameter(number, &changed, clear, 0);
+}
+
+int MarkettaPage::valueOf(int number)
+{
+    bool changed = false;
+    return readParameter(number, changed, false);
+}
+
+bool MarkettaPage::isMyDevice() const
+{
+    const int type = unit.getDeviceType();
+    return type == table.deviceTypes[0] || type == table.deviceTypes[1];
+}
+
+void MarkettaPage::applySignInResult()
+{
+    const bool signedIn = session.isAccountOnline() && session.isAccountLoggedIn();
+    if (! table.twoChannel)
+        onlineComponent->setImage(signedIn ? loggedInPicture : loggedOutPicture);
+    if (! signedIn)
+        return;
+    if (auto* store = session.getStoreInformationThread())
+        lists.takeServiceLists(store->getStoreCategories(), store->getStoreDiscounts());
+    categoryListBox->updateContent();
+}
+
+void MarkettaPage::followScale()
+{
+    const float wanted = WidgetEnvironment::current().getGuiScale();
+    if (scale == wanted)
+        return;
+    scale = wanted;
+    CorvaneLookAndFeel::getInstance().scale = wanted;
+    resized();
+    repaint();
+}
+
+void MarkettaPage::takeFlags()
+{
+    if (filterFinishedFlag.load() && ! filter.isThreadRunning())
+    {
+        filterFinishedFlag = false;
+        cabListBox->updateContent();
+    }
+    if (storeInfoFlag.exchange(false))
+        applySignInResult();
+    filterWaitIcon->setVisible(filter.isThreadRunning());
+}
+
+void MarkettaPage::timerCallback()
+{
+    if (unit.isDeviceLost() || unit.isQuitting() || ! isMyDevice())
+        return;
+    if (! table.twoChannel && unit.isFileTransferActive())
+        return;
+    if (table.twoChannel)
+        onlineComponent->setImage(session.isAccountLoggedIn() ? loggedInPicture : loggedOutPicture);
+
+    if (auto* download = session.getPreviewDownloadThread())
+    {
+        downloadProgress = download->getProgress();
+        if (download->isThreadRunning() && downloadProgress < 1.0 && shownCabinetIndex == -1)
+            cabListBox->repaint();
+    }
+    followScale();
+    takeFlags();
+    refreshParameters();
+    refreshMeters();
+    refreshIndicator();
+    refreshWaitTexts();
+}
+
+void MarkettaPage::refreshParameters()
+{
+    bool changed = false;
+    for (const auto& row : table.knobs.knobs)
+    {
+        auto* knob = dynamic_cast<CorvaneSlider*>(parameterControls.get(row.parameter));
+        if (knob == nullptr)
+            continue;
+        ParameterControls::countDownHold(*knob);
+        const int value = readParameter(row.parameter, changed, true);
+        if (! changed || value < 0 || ! ParameterControls::applyToKnob(*knob, value))
+            continue;
+        if (row.parameter == table.distance)
+            micPad->setDistance(juce::roundToInt(knob->getValue() - knob->getMinimum()));
+        else if (row.parameter == table.centre)
+            micPad->setCenter(juce::roundToInt(knob->getValue() - knob->getMinimum()));
+    }
+
+    // The on/off buttons hold only the states they have pictures for: a unit value outside them
+    // shows the nearest state.
+    int value = readParameter(table.powerAmpOnOff, changed, true);
+    if (changed && value >= 0)
+    {
+        const int shown = table.stateButtons ? juce::jlimit(0, powerAmpStates - 1, value) : (value != 0 ? 1 : 0);
+        if (shownValue(powerAmpOnOff) != shown)
+        {
+            showValue(powerAmpOnOff, shown);
+            refreshPowerAmpVisibility(shown);
+        }
+    }
+
+    value = readParameter(table.powerAmpModel, changed, true);
+    if (changed && value >= 0)
+    {
+        const int id = ParameterControls::itemIdFor(value, 8);
+        if (id != powerAmpModels->getSelectedId())
+        {
+            powerAmpModels->setSelectedId(id, juce::dontSendNotification);
+            powerAmpPicture->setImage(storePowerAmpPicture(id - 1));
+            refreshPresence();
+        }
+    }
+
+    for (auto* button : { pentodeSwitch, frontBackSwitch })
+    {
+        const int number = ParameterControls::numberOf(*button);
+        value = readParameter(number, changed, true);
+        if (changed && value >= 0 && ParameterControls::applyToSwitch(*button, value) && button == frontBackSwitch)
+            micPad->setBackView(value <= 0 ? 1 : 0);
+    }
+
+    value = readParameter(table.mikingOnOff, changed, true);
+    if (changed && value >= 0)
+    {
+        const int shown = table.stateButtons ? juce::jlimit(0, mikingStates - 1, value) : (value != 0 ? 1 : 0);
+        if (shownValue(mikingOnOff) != shown)
+        {
+            showValue(mikingOnOff, shown);
+            refreshMiking(shown);
+        }
+    }
+
+    value = readParameter(table.microphone, changed, true);
+    if (changed && value >= 0 && micBox->getNumItems() > 0 && micBox->getSelectedId() > 0)
+        ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems());
+
+    if (muteButton != nullptr)
+    {
+        value = readParameter(table.mute, changed, true);
+        if (value >= 0)
+            ParameterControls::applyToSwitch(*muteButton, value);
+    }
+    if (presetComboBox != nullptr)
+    {
+        readParameter(table.presetNumber, changed, true);
+        if (changed)
+            showPresetName();
+    }
+
+    if (table.mikingCovers)
+    {
+        const int miking = valueOf(table.mikingOnOff);
+        mikingCover->setVisible(miking == 0);
+        overloadCover->setVisible(miking != 0 && valueOf(145) == 1);
+    }
+}
+
+void MarkettaPage::refreshPowerAmpVisibility(int onOff)
+{
+    // Off covers the power-amp column; on shows the model choice. Link (the two-channel units'
+    // third state) runs the channel's power amp with the other channel's model: the column stays
+    // uncovered, the model choice hidden.
+    const bool on = onOff == 1;
+    powerAmpCover->setVisible(onOff == 0);
+    powerAmpPicture->setVisible(on);
+    powerAmpModels->setVisible(on);
+    arrows[0]->setVisible(on);
+    arrows[1]->setVisible(on);
+    refreshPresence();
+}
+
+void MarkettaPage::refreshPresence()
+{
+    if (powerAmpCover->isVisible())
+    {
+        presenceCover->setVisible(false);
+        return;
+    }
+    const int model = valueOf(table.powerAmpModel);
+    presenceCover->setVisible(model < 4);
+    if (auto* presence = parameterControls.get(table.powerAmpPresence))
+        presence->setVisible(model > 3 || ! presenceCover->isVisible());
+}
+
+void MarkettaPage::refreshMiking(int value)
+{
+    const bool on = value != 0;
+    if (mikingCover != nullptr)
+        mikingCover->setVisible(! on);
+    cabPicture->setVisible(on);
+    // The microphone choice shows once a previewed cabinet has brought its microphones.
+    const bool microphones = on && micBox->getNumItems() > 0;
+    micPicture->setVisible(microphones);
+    micBox->setVisible(microphones);
+    arrows[2]->setVisible(microphones);
+    arrows[3]->setVisible(microphones);
+    micPad->setVisible(on);
+}
+
+void MarkettaPage::refreshMeters()
+{
+    for (size_t i = 0; i < meters.size(); ++i)
+        meters[i]->setLevel((float) unit.getStatusValue(table.levelStatus[i]) / 255.0f);
+    for (size_t i = 0; i < meters.size(); ++i)
+        meters[i]->setClipLed(unit.getStatusValue(table.clipStatus[i]) != 0);
+}
+
+void MarkettaPage::refreshIndicator()
+{
+    if (session.getPreviewCabinetName().isEmpty())
+        return;
+    const bool busy = std::any_of(table.blinkStatus.begin(), table.blinkStatus.end(),
+                                  [this](int index) { return unit.getStatusValue(index) != 0; });
+    if (! busy)
+    {
+        blinkOn = true;
+        markettaCab->setImage(markettaOn);
+        return;
+    }
+    const auto now = juce::Time::currentTimeMillis();
+    if (now - lastBlinkTime < blinkIntervalMs)
+        return;
+    lastBlinkTime = now;
+    blinkOn = ! blinkOn;
+    markettaCab->setImage(blinkOn ? markettaOn : markettaOff);
+}
+
+void MarkettaPage::refreshWaitTexts()
+{
+    static const juce::String connecting = "Connecting to server...";
+    if (downloadProgress > 0.0 && downloadProgress < 1.0)
+    {
+        waitLabel->setVisible(true);
+        waitLabel->setText(connecting, juce::dontSendNotification);
+    }
+    else if (unit.isFileTransferActive() && ! pageWaitIcon->isVisible())
+    {
+        waitLabel->setVisible(true);
+        waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
+    }
+    else if (waitLabel->getText() != connecting)
+    {
+        pageWaitIcon->setVisible(false);
+        waitLabel->setVisible(false);
+    }
+}
+} // namespace zavori

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "editors/EditorServices.h"
+#include "editors/ParameterControls.h"
+#include "store/MarkettaPageTable.h"
+#include "store/StoreData.h"
+#include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
+#include "widgets/CorvaneAnimButton.h"
+#include "widgets/CorvaneAnimImage.h"
+#include "widgets/CorvaneComboBox.h"
+#include "widgets/CorvaneDrawableButton.h"
+#include "widgets/CorvaneHideComponent.h"
+#include "widgets/CorvaneImagesButton.h"
+#include "widgets/CorvaneSlider.h"
+#include "widgets/CorvaneTextLabel.h"
+#include "widgets/CorvaneVUMeter.h"
+#include "widgets/MicPositioner.h"
+#include "widgets/ResizableEditor.h"
+#include "widgets/SubMenuComboBox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace zavori
+{
+class QuorleMessageWindow;
+
+/** Whether the store's welcome window is due, and what its answer changes: once per run, and
+    never again once the user ticks "Don't Show again" (a saved setting). */
+struct MarkettaWelcome
+{
+    std::function<bool()> isDue;
+    std::function<void()> markShown;
+    std::function<void()> neverShowAgain;
+
+    /** Over the controller's flag and settings; never due without a controller. */
+    static MarkettaWelcome ofController();
+};
+
+/** The online store page ("La Marketta") of a unit family: a try-out strip that drives the unit
+    (power amp, microphone pad, output, meters), a filter bar, the catalogue with its preview
+    panel and the cart. One engine serves both twins through their MarkettaPageTable.
+
+    The page follows the unit with a 50 ms timer: a control moves only when the unit's changed
+    flag for its parameter is set and the value differs, without notification, so the unit's
+    values never travel back to it.
+
+    Threads: everything runs on the message thread except internetInfosFinished and
+    filterFinished, which only raise a flag that the timer takes. */
+class MarkettaPage : public juce::Component,
+                     public juce::Timer,
+                     public ResizableEditor,
+                     public juce::Slider::Listener,
+                     public juce::Button::Listener,
+                     public juce::ComboBox::Listener,
+                     public juce::TextEditor::Listener,
+                     public juce::KeyListener,
+                     public MicPositioner::Listener,
+                     public InternetInfosThread::Listener,
+                     public FilterThread::Listener
+{
+public:
+    MarkettaPage(const MarkettaPageTable& table, EditorServices& services, StorePageLists& lists, MarkettaWelcome welcome);
+    ~MarkettaPage() override;
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+    void mouseMove(const juce::MouseEvent&) override;
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void timerCallback() override;
+    void sliderValueChanged(juce::Slider*) override;
+    void buttonClicked(juce::Button*) override;
+    void comboBoxChanged(juce::ComboBox*) override;
+    void textEditorTextChanged(juce::TextEditor&) override {}
+    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
+    bool keyPressed(const juce::KeyPress&, juce::Component*) override;
+    void micPositionChanged(MicPositioner*) override;
+    void internetInfosFinished() override { storeInfoFlag = true; }
+    void filterFinished(FilterThread*) override { filterFinishedFlag = true; }
+
+    /** Copies the store's discounts and categories when the account is online and signed in,
+        and shows the account state. */
+    void applySignInResult();
+
+    const MarkettaPageTable& table;
+
+    //==============================================================================================
+    // The children, for the tests' and the application's eyes. The component tree owns them.
+    ParameterControls parameterControls;
+    juce::ImageComponent* deviceNameImage = nullptr;
+    SubMenuComboBox* presetComboBox = nullptr;
+    CorvaneDrawableButton* saveButton = nullptr;
+    juce::ImageComponent* onlineComponent = nullptr;
+    std::array<CorvaneVUMeter*, 4> meters {};
+    juce::Button* powerAmpOnOff = nullptr;
+    juce::Button* pentodeSwitch = nullptr;
+    CorvaneComboBox* powerAmpModels = nullptr;
+    juce::ImageComponent* powerAmpPicture = nullptr;
+    CorvaneHideComponent* powerAmpCover = nullptr;
+    CorvaneHideComponent* presenceCover = nullptr;
+    MicPositioner* micPad = nullptr;
+    juce::ImageComponent* cabPicture = nullptr;
+    juce::Label* cabPreviewLabel = nullptr;
+    juce::ImageComponent* micPicture = nullptr;
+    CorvaneComboBox* micBox = nullptr;
+    std::array<CorvaneDrawableButton*, 4> arrows {};
+    juce::Button* frontBackSwitch = nullptr;
+    juce::Button* mikingOnOff = nullptr;
+    CorvaneHideComponent* mikingCover = nullptr;
+    CorvaneHideComponent* overloadCover = nullptr;
+    CorvaneDrawableButton* muteButton = nullptr;
+    CorvaneDrawableButton* markettaButton = nullptr;
+
+    juce::TextEditor* searchField = nullptr;
+    juce::Label* searchLabel = nullptr;
+    juce::ImageComponent* filterSeparator = nullptr;
+    juce::Label* typeLabel = nullptr;
+    juce::Label* locationLabel = nullptr;
+    CorvaneDrawableButton* clearButton = nullptr;
+    CorvaneAnimImage* filterWaitIcon = nullptr;
+    std::array<juce::ToggleButton*, 4> filterToggles {};
+
+    CorvaneAnimButton* downloadButton = nullptr;
+    CorvaneDrawableButton* addButton = nullptr;
+    CorvaneDrawableButton* addPackButton = nullptr;
+    CorvaneDrawableButton* emptyCartButton = nullptr;
+    CorvaneDrawableButton* discountHelpButton = nullptr;
+    CorvaneDrawableButton* backToListButton = nullptr;
+    CorvaneDrawableButton* previousCabButton = nullptr;
+    CorvaneDrawableButton* nextCabButton = nullptr;
+    juce::Label* previewTitle = nullptr;
+    juce::Label* studioName = nullptr;
+    juce::Label* previewDescription = nullptr;
+    CorvaneTextLabel* cabDescription = nullptr;
+    juce::Label* cabPrice = nullptr;
+    juce::Label* cartDiscount = nullptr;
+    juce::Label* cartTotal = nullptr;
+    juce::ListBox* cartListBox = nullptr;
+    juce::ListBox* categoryListBox = nullptr;
+    juce::ListBox* cabListBox = nullptr;
+    juce::ImageComponent* markettaCab = nullptr;
+    CorvaneDrawableButton* markettaHelp = nullptr;
+    CorvaneAnimImage* pageWaitIcon = nullptr;
+    juce::Label* waitLabel = nullptr;
+    std::array<juce::ImageComponent*, 5> stars {};
+
+    /** The cabinet the preview panel shows (its rating paints the stars); -1 the overview. */
+    int shownCabinetIndex = -1;
+    StoreCabinet currentCabinet;
+    bool blinkOn = false;
+    QuorleMessageWindow* getWelcomeWindow() const noexcept { return welcomeWindow.get(); }
+
+    /** The star row, design pixels. */
+    static constexpr int starX[5] = { 924, 952, 981, 1009, 1038 };
+    static constexpr int starY = 892;
+
+private:
+    class WelcomeCallback;
+    class EmptyListModel;
+
+    void buildStrip();
+    void buildFilterBar();
+    void buildCatalogueAndCart();
+    void applyStripState();
+    void showWelcome();
+    void welcomeFinished(int result);
+    void followScale();
+    void takeFlags();
+    void refreshParameters();
+    void refreshMeters();
+    void refreshIndicator();
+    void refreshWaitTexts();
+    void refreshPowerAmpVisibility(int onOff);
+    void refreshPresence();
+    void refreshMiking(int value);
+    void showPresetName();
+    int readParameter(int number, bool& changed, bool clear);
+    int valueOf(int number);
+    bool isMyDevice() const;
+    static juce::Button* makeStateButton(const juce::String& name, int states);
+    /** The value a strip button shows: its state, or 0 and 1 for a two-state switch. */
+    static int shownValue(juce::Button* button);
+    static void showValue(juce::Button* button, int value);
+
+    // The strip's picture buttons with states: the power amp has off, on and link; the
+    // microphone switch off, link (3) and five "on" states.
+    static constexpr int powerAmpStates = 3;
+    static constexpr int mikingStates = 7;
+
+    EditorServices& services;
+    EditorUnit& unit;
+    EditorSession& session;
+    FilterThread& filter;
+    StorePageLists& lists;
+    MarkettaWelcome welcome;
+
+    juce::Font pageBoldFont, pageRegularFont, regularFont, boldFont;
+    juce::Image backgroundPicture, loggedInPicture, loggedOutPicture, markettaOff, markettaOn;
+    juce::Image starPlain, starMarked, downloadStrip;
+    std::unique_ptr<juce::GlowEffect> whiteGlow, blackGlow;
+    std::unique_ptr<juce::ListBoxModel> cartModel, categoryModel, cabModel;
+    int lastMikingValue = 1;
+    /** The preview download's progress, which the download button shows. */
+    double downloadProgress = 0.0;
+    juce::int64 lastBlinkTime = 0;
+    std::atomic<bool> filterFinishedFlag { false }, storeInfoFlag { false };
+    std::unique_ptr<QuorleMessageWindow> welcomeWindow;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(MarkettaPage)
+    JUCE_DECLARE_NON_COPYABLE(MarkettaPage)
+};
+} // namespace zavori

@@ -1,0 +1,145 @@
+#include "store/MarkettaPageTable.h"
+
+namespace zavori
+{
+namespace
+{
+constexpr const char* welcomeOpening =
+    "This demonstration space allows you to test and buy new cabinets. You can browse the whole Quorle cabinet "
+    "collection, \t\t\tdownload and listen to the ones you want to test, add them to your cart, and finally buy them.\n\n";
+
+/** What the Quavel, overload and dry/wet knobs show for the unit's 0..127: a percentage. */
+const double* percentOf127()
+{
+    static const auto table = [] {
+        std::array<double, 128> t {};
+        for (size_t i = 0; i < t.size(); ++i)
+            t[i] = (double) juce::roundToInt((double) i * 100.0 / 127.0);
+        return t;
+    }();
+    return table.data();
+}
+
+SimulationPageTable storeKnobs(const char* className, int channels, ParameterRange (*range)(int), std::vector<KnobRow> knobs)
+{
+    SimulationPageTable t;
+    t.className = className;
+    t.channelCount = channels;
+    t.range = range;
+    t.knobs = std::move(knobs);
+    return t;
+}
+
+MarkettaPageTable makePelka()
+{
+    static const juce::String welcome = juce::String(welcomeOpening)
+                                        + "\t\t\tWhile testing the Quorle virtual cabinets, the EQ and Reverb are bypassed."
+                                        + "\n\t\t\t\n\t\t\tHave a nice visit !";
+    MarkettaPageTable t {};
+    t.className = "PelkaMarkettaComponent";
+    t.twoChannel = false;
+    t.backgroundPicture = "background_marketta_Pelka_png";
+    t.deviceTypes = { 3, 4 };
+    t.powerAmpOnOff = 0;
+    t.powerAmpModel = 1;
+    t.powerAmpPresence = 3;
+    t.pentodeSwitch = 5;
+    t.mikingOnOff = 6;
+    t.microphone = 13;
+    t.distance = 14;
+    t.centre = 15;
+    t.frontBack = 16;
+    t.mute = 36;
+    t.presetNumber = 38;
+    t.knobs = storeKnobs("PelkaMarkettaComponent", 1, pelkaParameterRange,
+                         { { 2, "power amp volume", { 310, 294, 68, 104 }, 28 },
+                           { 3, "Power Amp Presence", { 310, 392, 68, 104 }, 28 },
+                           { 4, "Power Amp Depth", { 310, 490, 68, 104 }, 28 },
+                           { 14, "Distance Slider", { 1309, 600, 68, 104 }, 28 },
+                           { 15, "Center Slider", { 1406, 600, 68, 104 }, 28 },
+                           { 24, "output volume", { 1746, 207, 68, 104 }, 36 },
+                           { 35, "setup output volume", { 1718, 580, 86, 116 }, 36 } });
+    t.meters = { { { 133, 362, 28, 204 }, { 184, 362, 28, 204 }, { 1722, 363, 28, 204 }, { 1773, 363, 28, 204 } } };
+    t.levelStatus = { 0, 0, 1, 1 };
+    t.clipStatus = { 2, 2, 3, 3 };
+    t.blinkStatus = { 5 };
+    t.stateButtons = false;
+    t.deviceNameImage = false;
+    t.presetAndMute = true;
+    t.mikingCovers = false;
+    t.micPad = { 1129, 124, 523, 405 };
+    t.micPicture = { 462, 522, 142, 124 };
+    t.frontBackSwitch = { 1164, 557 };
+    t.markettaCab = { 1125, 122 };
+    t.markettaHelp = { 1297, 132 };
+    t.waitLabel = { 1125, 465, 521, 50 };
+    t.welcomeText = welcome.toRawUTF8();
+    return t;
+}
+
+MarkettaPageTable makeZt()
+{
+    static const juce::String welcome = juce::String(welcomeOpening)
+                                        + "\t\t\tThis mode has the following limitations:\n"
+                                          "\t\t\t- Low Cut, EQ, Exciter and Compressor effects are inactive.\n"
+                                        + "\t\t\t- You can only test one cabinet and one microphone at a time.\n"
+                                        + "\t\t\t\n\t\t\tHave a nice visit !";
+    MarkettaPageTable t {};
+    t.className = "ZTMarkettaComponent";
+    t.twoChannel = true;
+    t.backgroundPicture = "background_marketta_Halvo_png";
+    t.deviceTypes = { 1, 6 };
+    t.powerAmpOnOff = 1;
+    t.powerAmpModel = 2;
+    t.powerAmpPresence = 4;
+    t.pentodeSwitch = 6;
+    t.mikingOnOff = 7;
+    t.microphone = 10;
+    t.distance = 11;
+    t.centre = 12;
+    t.frontBack = 13;
+    t.mute = -1;
+    t.presetNumber = -1;
+    t.knobs = storeKnobs("ZTMarkettaComponent", 2, ztParameterRange,
+                         { { 35, "input volume", { 130, 580, 86, 116 }, 36 },
+                           { 3, "power amp volume", { 310, 294, 68, 104 }, 28 },
+                           { 4, "Power Amp Presence", { 310, 392, 68, 104 }, 28 },
+                           { 5, "Power Amp Depth", { 310, 490, 68, 104 }, 28 },
+                           { 11, "Distance Slider", { 1106, 600, 68, 104 }, 28 },
+                           { 12, "Center Slider", { 1206, 600, 68, 104 }, 28 },
+                           { 14, "Quavel Slider", { 1406, 600, 68, 104 }, 28, percentOf127() },
+                           { 15, "Overload Slider", { 1504, 600, 68, 104 }, 28, percentOf127() },
+                           { 16, "DryWet Slider", { 1602, 600, 68, 104 }, 28, percentOf127() },
+                           { 36, "output volume", { 1738, 580, 86, 116 }, 36 } });
+    t.meters = { { { 133, 362, 28, 204 }, { 184, 362, 28, 204 }, { 1742, 363, 28, 204 }, { 1793, 363, 28, 204 } } };
+    t.levelStatus = { 0, 2, 4, 6 };
+    t.clipStatus = { 8, 9, 10, 11 };
+    t.blinkStatus = { 17, 18 };
+    t.openingRequests = { 10, 11, 26, 22, 23, 24 };
+    t.stateButtons = true;
+    t.deviceNameImage = true;
+    t.presetAndMute = false;
+    t.mikingCovers = true;
+    t.micPad = { 1126, 122, 521, 405 };
+    t.micPicture = { 462, 510, 142, 124 };
+    t.frontBackSwitch = { 1328, 610 };
+    t.markettaCab = { 1141, 132 };
+    t.markettaHelp = { 1313, 142 };
+    t.waitLabel = { 1126, 465, 521, 50 };
+    t.welcomeText = welcome.toRawUTF8();
+    return t;
+}
+} // namespace
+
+const MarkettaPageTable& pelkaMarkettaTable()
+{
+    static const MarkettaPageTable table = makePelka();
+    return table;
+}
+
+const MarkettaPageTable& ztMarkettaTable()
+{
+    static const MarkettaPageTable table = makeZt();
+    return table;
+}
+} // namespace zavori

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "editors/SimulationPageTable.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace zavori
+{
+/** What differs between the store page of the single-channel units (Pelka, D.R.X.) and that of
+    the two-channel units (ZT-515, Halvo): the try-out strip's parameters and places, the status
+    values the meters and the store indicator follow, the requests sent when the page opens. The
+    parts of the page the twins share (filter bar, catalogue, preview panel, cart) stand in the
+    engine. Places are design pixels of the 1956 x 956 background; an empty size means the
+    component's picture size. */
+struct MarkettaPageTable
+{
+    const char* className;
+    bool twoChannel;
+    const char* backgroundPicture;
+    /** The device types the page serves; its timer is idle on any other. */
+    std::array<int, 2> deviceTypes;
+
+    // Parameters of the strip (the page reads them on channel A).
+    int powerAmpOnOff;
+    int powerAmpModel;
+    int powerAmpPresence;
+    int pentodeSwitch;
+    int mikingOnOff;
+    int microphone;
+    int distance;
+    int centre;
+    int frontBack;
+    /** -1 where the family has none. */
+    int mute;
+    int presetNumber;
+
+    /** The knobs, their places and value boxes, the range of each parameter. */
+    SimulationPageTable knobs;
+
+    /** Meters: input pair, then output pair. */
+    std::array<juce::Rectangle<int>, 4> meters;
+    /** Status value of each meter's level and of its clip LED. */
+    std::array<int, 4> levelStatus;
+    std::array<int, 4> clipStatus;
+    /** The store indicator blinks while one of these status values is not 0. */
+    std::vector<int> blinkStatus;
+
+    /** One-byte requests queued for the unit when the page opens. */
+    std::vector<std::uint8_t> openingRequests;
+    /** The try-out strip's on/off buttons hold the unit's states (off, on, link...) rather than
+        two. */
+    bool stateButtons;
+    /** The unit's picture is a child ("device name image"); otherwise the page paints it. */
+    bool deviceNameImage;
+    /** The preset box, save button, mute, setup output and the miking and overload covers. */
+    bool presetAndMute;
+    bool mikingCovers;
+
+    // Places that differ between the twins.
+    juce::Rectangle<int> micPad;
+    juce::Rectangle<int> micPicture;
+    juce::Point<int> frontBackSwitch;
+    juce::Point<int> markettaCab;
+    juce::Point<int> markettaHelp;
+    juce::Rectangle<int> waitLabel;
+    const char* welcomeText;
+};
+
+const MarkettaPageTable& pelkaMarkettaTable();
+const MarkettaPageTable& ztMarkettaTable();
+} // namespace zavori

@@ -1,0 +1,20 @@
+#include "store/PelkaMarkettaComponent.h"
+
+namespace zavori
+{
+PelkaMarkettaComponent::PelkaMarkettaComponent()
+    : PelkaMarkettaComponent(EditorServices::installedOrAbsent(), MarkettaWelcome::ofController())
+{
+}
+
+PelkaMarkettaComponent::PelkaMarkettaComponent(EditorServices& services, MarkettaWelcome welcome)
+    : MarkettaPage(pelkaMarkettaTable(), services, pageLists(), std::move(welcome))
+{
+}
+
+StorePageLists& PelkaMarkettaComponent::pageLists()
+{
+    static StorePageLists lists;
+    return lists;
+}
+} // namespace zavori

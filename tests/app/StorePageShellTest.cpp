@@ -1,0 +1,93 @@
+#include "AssembledProgram.h"
+
+#include "app/QuorleMessageWindow.h"
+#include "editors/EditorPageFixture.h"
+#include "editors/PelkaComponent.h"
+#include "store/PelkaMarkettaComponent.h"
+#include "store/ZTMarkettaComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::AssembledProgram;
+using test::TestHttpServer;
+
+namespace
+{
+/** The account service of AssembledProgram::serveStore with one category and one discount. */
+void serveStoreWithCategories(TestHttpServer& server)
+{
+    using Reply = TestHttpServer::Reply;
+    AssembledProgram::serveStore(server);
+    const juce::String api = "/modules/qlLicenses/api.php";
+    server.serve(api, { { "opt", "glct" } },
+                 Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
+                             "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
+    server.serve(api, { { "opt", "gpi" } },
+                 Reply::text("<d><discount discountID=\"1\" discountName=\"Three\" discountPriority=\"1\" "
+                             "discountQuantity=\"3\" discountPercent=\"10\"/></d>"));
+}
+
+bool signedIn(AssembledProgram& program)
+{
+    return program.signIn("player@example.com", "secret") == 1
+           && program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); });
+}
+} // namespace
+
+// A player opens the store from the editor's store button and finds the store page with the
+// store's categories; its store button brings the editor back.
+TEST(StorePageShell, TheEditorsStoreButtonOpensTheStorePageAndItsOwnClosesIt)
+{
+    TestHttpServer server;
+    serveStoreWithCategories(server);
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(signedIn(program));
+
+    program.click(*program.page<PelkaComponent>()->storeButton);
+    ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
+    auto* page = program.page<PelkaMarkettaComponent>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(program.main().getWidth(), page->getWidth());
+    EXPECT_TRUE(program.waitFor([] { return PelkaMarkettaComponent::pageLists().pageCatList.size() == 1; }));
+    EXPECT_EQ(PelkaMarkettaComponent::pageLists().pageCatList[0].catName, "British");
+    EXPECT_EQ(PelkaMarkettaComponent::pageLists().pageDiscountList[0].discountPercent, 10);
+
+    // The unit's values reach the strip.
+    auto* volume = dynamic_cast<juce::Slider*>(page->parameterControls.get(2));
+    ASSERT_NE(volume, nullptr);
+    program.unit().setParameter(2, 23, true);
+    EXPECT_TRUE(program.waitFor([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 23; }));
+
+    if (auto* welcome = page->getWelcomeWindow())
+        program.click(*welcome->mSingleButton);
+    test::writePageSnapshot(*page, "PelkaMarkettaComponent-in-program.png");
+    program.click(*page->markettaButton);
+    EXPECT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
+}
+
+// The two-channel units have no editor page of their own yet: store mode, as their store button
+// will enter it, shows their store page.
+TEST(StorePageShell, AHalvoInStoreModeShowsTheTwoChannelStorePage)
+{
+    TestHttpServer server;
+    serveStoreWithCategories(server);
+    AssembledProgram program({ "halvo", server.rootUrl() });
+    ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == 6; }));
+    ASSERT_TRUE(signedIn(program));
+
+    program.controller().getCabinetSender().setMarkettaMode(true);
+    ASSERT_TRUE(program.waitForPage("ZTMarkettaComponent")) << program.pageClass();
+    auto* page = program.page<ZTMarkettaComponent>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->deviceNameImage, nullptr);
+    EXPECT_TRUE(page->deviceNameImage->getImage().isValid());
+    EXPECT_TRUE(program.waitFor([] { return ZTMarkettaComponent::pageLists().pageCatList.size() == 1; }));
+    if (auto* welcome = page->getWelcomeWindow())
+        program.click(*welcome->mSingleButton);
+    test::writePageSnapshot(*page, "ZTMarkettaComponent-in-program.png");
+}
+} // namespace zavori

@@ -1,0 +1,262 @@
+#include "editors/EditorPageFixture.h"
+#include "app/QuorleMessageWindow.h"
+#include "store/PelkaMarkettaComponent.h"
+#include "store/ZTMarkettaComponent.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+/** A connected emulated unit and its store page over the editor services. */
+struct StorePage : EditorPageFixture
+{
+    explicit StorePage(UnitModel model) : EditorPageFixture(model) {}
+
+    void build(MarkettaWelcome welcome = {})
+    {
+        if (model() == UnitModel::pelka)
+            page = std::make_unique<PelkaMarkettaComponent>(services, std::move(welcome));
+        else
+            page = std::make_unique<ZTMarkettaComponent>(services, std::move(welcome));
+    }
+
+    UnitModel model() const { return emulated->getFamily().model; }
+
+    /** The unit changes a value and reports it; true once the page shows it. */
+    bool unitSets(int row, int value, const std::function<bool()>& shown)
+    {
+        emulated->setParameter(row, value, true);
+        return pumpUntil(shown);
+    }
+
+    juce::Image render(float scale = 1.0f) { return page->createComponentSnapshot(page->getLocalBounds(), true, scale); }
+
+    std::unique_ptr<MarkettaPage> page;
+};
+
+juce::Rectangle<int> scaledBy(juce::Rectangle<int> r, float s)
+{
+    auto round = [s](int v) { return juce::roundToInt((float) v * s); };
+    return { round(r.getX()), round(r.getY()), round(r.getWidth()), round(r.getHeight()) };
+}
+
+juce::Component* child(MarkettaPage& page, const juce::String& name)
+{
+    for (auto* c : page.getChildren())
+        if (c->getName() == name)
+            return c;
+    return nullptr;
+}
+} // namespace
+
+TEST(MarkettaPage, EveryChildSitsAtItsDesignPlaceAndFollowsTheWindowScale)
+{
+    struct Place
+    {
+        const char* name;
+        juce::Rectangle<int> design;
+    };
+    const std::vector<Place> shared {
+        { "Online Component", { 1688, 3, 182, 75 } },      { "power amp volume", { 310, 294, 68, 104 } },
+        { "Power Amp Models", { 291, 244, 110, 22 } },     { "pwAmpMenuComponent", { 295, 144, 101, 101 } },
+        { "Power Amp OnOff", { 322, 110, 0, 0 } },       { "Power Amp Pentode Switch", { 333, 605, 31, 57 } },
+        { "cabMenuComponent", { 462, 340, 142, 124 } },    { "Cab Preview Label", { 450, 466, 160, 22 } },
+        { "Mic Box", { 450, 648, 160, 22 } },              { "Arrow 3", { 602, 574, 15, 17 } },
+        { "Miking OnOff", { 512, 110, 0, 0 } },          { "Marketta Button", { 1700, 92, 166, 69 } },
+        { "Search Field", { 450, 175, 160, 22 } },         { "filter separation image", { 444, 234, 175, 80 } },
+        { "clear Button", { 589, 177, 19, 19 } },          { "Download", { 813, 404, 103, 95 } },
+        { "Add", { 668, 473, 119, 30 } },                  { "Empty Cart", { 1752, 790, 111, 32 } },
+        { "Next Cab", { 1031, 262, 41, 93 } },             { "Preview Title", { 724, 100, 281, 53 } },
+        { "Cab Description", { 673, 560, 401, 304 } },     { "Cart Total", { 1540, 858, 193, 100 } },
+        { "Cart List Box", { 1121, 748, 410, 185 } },      { "Category List Box", { 106, 748, 504, 185 } },
+        { "Cab List Box", { 659, 421, 413, 512 } },
+    };
+    const std::vector<Place> pelka {
+        { "Preset Combo Box", { 104, 208, 136, 20 } },     { "Save Button", { 120, 261, 0, 0 } },
+        { "micMenuComponent", { 462, 522, 142, 124 } },    { "Distance Slider", { 1309, 600, 68, 104 } },
+        { "FrontBack Switch", { 1164, 557, 31, 57 } },     { "output volume", { 1746, 207, 68, 104 } },
+        { "setup output volume", { 1718, 580, 86, 116 } }, { "Mute", { 1822, 362, 0, 0 } },
+        { "Halvo Marketta Cab", { 1125, 122, 169, 42 } },  { "Wait label", { 1125, 465, 521, 50 } },
+    };
+    const std::vector<Place> zt {
+        { "device name image", { 82, 12, 234, 61 } },      { "input volume", { 130, 580, 86, 116 } },
+        { "micMenuComponent", { 462, 510, 142, 124 } },    { "Distance Slider", { 1106, 600, 68, 104 } },
+        { "FrontBack Switch", { 1328, 610, 31, 57 } },     { "DryWet Slider", { 1602, 600, 68, 104 } },
+        { "output volume", { 1738, 580, 86, 116 } },       { "Halvo Marketta Cab", { 1141, 132, 169, 42 } },
+        { "Wait label", { 1126, 465, 521, 50 } },
+    };
+
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        StorePage p(model);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        ASSERT_EQ(p.page->getBounds(), juce::Rectangle<int>(0, 0, 1956, 956));
+
+        auto places = shared;
+        const auto& own = model == UnitModel::pelka ? pelka : zt;
+        places.insert(places.end(), own.begin(), own.end());
+        auto check = [&](float s) {
+            for (const auto& place : places)
+            {
+                auto* c = child(*p.page, place.name);
+                ASSERT_NE(c, nullptr) << place.name;
+                const auto expected = scaledBy(place.design, s);
+                if (place.design.getWidth() == 0)
+                    EXPECT_EQ(c->getPosition(), expected.getPosition()) << place.name << " at " << s;
+                else
+                    EXPECT_EQ(c->getBounds(), expected) << place.name << " at " << s;
+            }
+            for (size_t i = 0; i < p.page->stars.size(); ++i)
+                EXPECT_EQ(p.page->stars[i]->getBounds(), scaledBy({ MarkettaPage::starX[i], MarkettaPage::starY, 28, 26 }, s));
+            EXPECT_EQ(p.page->meters[2]->getBounds(), scaledBy(p.page->table.meters[2], s));
+        };
+        check(1.0f);
+
+        p.environment.guiScale = 0.5f;
+        ASSERT_TRUE(pumpUntil([&] { return p.page->getWidth() == 978; }));
+        check(0.5f);
+        EXPECT_EQ(p.page->getHeight(), 478);
+    }
+}
+
+TEST(MarkettaPage, TheTwoChannelPageAsksTheUnitForItsStateWhenItOpens)
+{
+    StorePage p(UnitModel::halvo);
+    ASSERT_TRUE(p.connect());
+    p.emulated->clearLogs();
+    p.build();
+
+    // The writer sends a one-byte request as [4, code]; each code has its own slot, so those
+    // queued together may leave in code order rather than in the order queued.
+    const std::vector<int> wanted { 10, 11, 22, 23, 24, 26 };
+    std::vector<int> requests;
+    ASSERT_TRUE(pumpUntil([&] {
+        requests.clear();
+        for (const auto& r : p.emulated->getReceivedReports())
+            if (r.bytes[0] == 4)
+                requests.push_back(r.bytes[1]);
+        return requests.size() >= wanted.size();
+    }));
+    std::sort(requests.begin(), requests.end());
+    EXPECT_EQ(requests, wanted);
+}
+
+TEST(MarkettaPage, TheStripFollowsTheUnitAndShowsOnlyStatesItHasPicturesFor)
+{
+    {
+        StorePage p(UnitModel::pelka);
+        p.emulated->setParameter(0, 1, false);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        auto* volume = dynamic_cast<juce::Slider*>(p.page->parameterControls.get(2));
+        ASSERT_NE(volume, nullptr);
+        EXPECT_TRUE(p.unitSets(2, 17, [&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 17; }));
+        EXPECT_TRUE(p.unitSets(1, 9, [&] { return p.page->powerAmpModels->getSelectedId() == 8; }));
+        EXPECT_TRUE(p.page->powerAmpPicture->getImage().isValid());
+        EXPECT_TRUE(p.unitSets(0, 0, [&] { return p.page->powerAmpCover->isVisible(); }));
+        EXPECT_FALSE(p.page->powerAmpModels->isVisible());
+        EXPECT_FALSE(p.page->presenceCover->isVisible());
+        // The unit's current preset names the preset box.
+        const auto name = p.editorUnit.getUnitPresetName(5);
+        ASSERT_TRUE(name.isNotEmpty());
+        EXPECT_TRUE(p.unitSets(38, 5, [&] { return p.page->presetComboBox->getText() == name; }));
+    }
+    {
+        StorePage p(UnitModel::halvo);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        auto* onOff = dynamic_cast<CorvaneImagesButton*>(p.page->powerAmpOnOff);
+        auto* miking = dynamic_cast<CorvaneImagesButton*>(p.page->mikingOnOff);
+        ASSERT_NE(onOff, nullptr);
+        ASSERT_NE(miking, nullptr);
+
+        EXPECT_TRUE(p.unitSets(1, 1, [&] { return onOff->getValue() == 1.0; }));
+        EXPECT_FALSE(p.page->powerAmpCover->isVisible());
+        EXPECT_TRUE(p.page->powerAmpModels->isVisible());
+        EXPECT_TRUE(p.unitSets(1, 0, [&] { return p.page->powerAmpCover->isVisible(); }));
+        EXPECT_FALSE(p.page->powerAmpModels->isVisible());
+        EXPECT_FALSE(p.page->presenceCover->isVisible());
+        // Every state the unit reports shows a picture (the microphone switch's link is 3).
+        EXPECT_TRUE(p.unitSets(7, 3, [&] { return miking->getValue() == 3.0; }));
+        EXPECT_TRUE(miking->getCurrentImage().isValid());
+        EXPECT_TRUE(p.unitSets(7, 9, [&] { return miking->getValue() == 6.0; }));
+        EXPECT_TRUE(onOff->getCurrentImage().isValid());
+        EXPECT_TRUE(miking->getCurrentImage().isValid());
+        EXPECT_TRUE(p.unitSets(7, 0, [&] { return p.page->mikingCover->isVisible(); }));
+    }
+}
+
+TEST(MarkettaPage, ARatingAboveFiveShowsFiveStars)
+{
+    StorePage p(UnitModel::pelka);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    p.page->shownCabinetIndex = 0;
+    p.page->currentCabinet.id = 7;
+    const auto starRow = juce::Rectangle<int>(MarkettaPage::starX[0], MarkettaPage::starY, 1066 - MarkettaPage::starX[0], 26);
+    auto rowWith = [&](int rating) {
+        p.page->currentCabinet.rating = rating;
+        return p.render().getClippedImage(starRow);
+    };
+    auto same = [](const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+    const auto none = rowWith(0), five = rowWith(5), nine = rowWith(9), negative = rowWith(-3);
+    EXPECT_FALSE(same(none, five));
+    EXPECT_TRUE(same(five, nine));
+    EXPECT_TRUE(same(none, negative));
+}
+
+TEST(MarkettaPage, TheWelcomeWindowOpensOnceAndGoesWithItsPage)
+{
+    StorePage p(UnitModel::halvo);
+    ASSERT_TRUE(p.connect());
+    bool due = true, neverAgain = false;
+    MarkettaWelcome welcome { [&] { return due; }, [&] { due = false; }, [&] { neverAgain = true; } };
+
+    p.build(welcome);
+    juce::Component::SafePointer<QuorleMessageWindow> window(p.page->getWelcomeWindow());
+    ASSERT_NE(window.getComponent(), nullptr);
+    EXPECT_TRUE(window->isCurrentlyModal());
+    EXPECT_FALSE(due);
+
+    // The page goes first: the window goes with it, and nothing calls back into the page.
+    p.page.reset();
+    EXPECT_EQ(window.getComponent(), nullptr);
+    pumpUntil([] { return false; }, 50);
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+
+    // Answered with "Don't Show again": the setting is cleared.
+    due = true;
+    p.build(welcome);
+    window = p.page->getWelcomeWindow();
+    ASSERT_NE(window.getComponent(), nullptr);
+    window->mDontShowAgainToggle->setToggleState(true, juce::dontSendNotification);
+    window->mSingleButton->triggerClick();
+    ASSERT_TRUE(pumpUntil([&] { return p.page->getWelcomeWindow() == nullptr; }));
+    EXPECT_TRUE(neverAgain);
+    p.page.reset();
+    p.build(welcome);
+    EXPECT_EQ(p.page->getWelcomeWindow(), nullptr);
+}
+
+TEST(MarkettaPage, SnapshotsOfBothStorePages)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        StorePage p(model);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        pumpUntil([] { return false; }, 200);
+        writePageSnapshot(*p.page, model == UnitModel::pelka ? "PelkaMarkettaComponent.png" : "ZTMarkettaComponent.png");
+    }
+}
