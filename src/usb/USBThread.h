@@ -49,6 +49,9 @@ public:
         flag even while the writer is stopped. */
     void sendMessage(int length, const std::uint8_t* bytes);
     void sendMessage(std::initializer_list<std::uint8_t> bytes);
+    /** Queues the messages as sendMessage does, all at once: one pass sends all of them (in the
+        order of their codes) or none yet. */
+    void sendMessageGroup(std::initializer_list<std::initializer_list<std::uint8_t>> messages);
 
     void erasePreset(int n) { sendMessage({ 105, static_cast<std::uint8_t>(n) }); }
     void eraseCabinet(int n, int m) { sendMessage({ 108, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(m) }); }
@@ -132,6 +135,11 @@ private:
     };
 
     bool quitting() const { return isQuitting && isQuitting(); }
+    /** Checks a message for sendMessage and lowers the names-complete flag for [9]; false when
+        it is not to be queued. */
+    bool acceptMessage(int length, const std::uint8_t* bytes);
+    /** Puts an accepted message into its mailbox; requestLock held. */
+    void storeMessageLocked(int length, const std::uint8_t* bytes);
     void wake();
     void exitSignalSent() override { wake(); }
     /** A request waits or a transfer is under way. */
