@@ -11,6 +11,7 @@ namespace zavori
 namespace
 {
 constexpr int channelStride = 67;
+constexpr juce::uint32 nameWaitMs = 200; // how long a store command waits for its name to go out
 
 bool isSingleChannelType(int type) { return type == 3 || type == 4; }
 
@@ -307,6 +308,11 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
     {
         unitState.setUnitPresetName(slot, name);
         writer->sendName(128, name, 32);
+        // The unit stores under the name it holds, and a pass sends waiting commands before
+        // names: the store command waits (a short while at most) until the name has gone out.
+        const auto until = juce::Time::getMillisecondCounter() + nameWaitMs;
+        while (writer->isNamePending() && juce::Time::getMillisecondCounter() < until)
+            juce::Thread::sleep(1);
         juce::Thread::sleep(5);
         writer->sendMessage({ 115, (std::uint8_t) slot });
     }
