@@ -9,7 +9,6 @@
 #include "app/LoginStatusDisplay.h"
 #include "app/MarkettaLoginWindow.h"
 #include "app/PageTable.h"
-#include "app/PlaceholderPage.h"
 #include "app/QuorleLinks.h"
 #include "app/QuorleMessageWindow.h"
 #include "app/QuorleYesNoMessageWindow.h"

@@ -38,8 +38,7 @@ inline const juce::Identifier pageClassProperty { "PageClass" };
 juce::String pageClassName(int number, PageFamily family);
 
 /** A new page `number` for a unit of `family`, or nothing when the table has none (a number
-    outside 0..7, or a family without pages). Pages whose class has not been written yet are
-    a placeholder showing the class name. */
+    outside 0..7, or a family without pages). */
 std::unique_ptr<juce::Component> createPage(int number, PageFamily family);
 
 /** The page that writes a serial number into a blank unit; the main component shows it above

@@ -88,6 +88,13 @@ bool CabinetSender::waitForWriter(USBThread& writer, int timeoutMs) const
     return true;
 }
 
+void CabinetSender::waitUntilSent(USBThread& writer, int code) const
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(shortWriterWaitMs);
+    while (writer.isConnected() && writer.isMessagePending(code) && std::chrono::steady_clock::now() < end)
+        juce::Thread::sleep(1);
+}
+
 bool CabinetSender::findEntryByFile(const juce::File& file, CabinetListEntry& entry)
 {
     const auto path = file.getFullPathName();
@@ -385,7 +392,8 @@ void CabinetSender::downloadFinished()
     }
     else
     {
-        const auto current = host.getCurrentCabinet(-1);
+        // The tag is the channel the preview was asked for (-1: the current one).
+        const auto current = host.getCurrentCabinet(previewDownloadThread.getTag());
         wanted = current.isCabinet && current.location == 2 && current.name == itemName;
     }
     if (! wanted)
@@ -450,6 +458,10 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         writer.sendMessage({ 28 });
         if (savedArcadeMode)
             writer.setParameter(singleArcadeRow, 0);
+        // The unit gets its pause after [28] has gone out: a busy computer may run the writer
+        // late, and the preview command queued last would then go out first (a pass sends
+        // waiting messages in the order of their codes).
+        waitUntilSent(writer, 28);
         juce::Thread::sleep(50);
         writer.setParameter(simuModeNumber, simuModeStore);
         writer.setParameter(singleReverbOnOff, 0);

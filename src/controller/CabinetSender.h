@@ -129,6 +129,8 @@ private:
     bool isSingleChannel() const;
     int resolveChannel(int channel);
     bool waitForWriter(USBThread& writer, int timeoutMs) const;
+    /** Waits (bounded) until a connected writer has sent the message of that code. */
+    void waitUntilSent(USBThread& writer, int code) const;
     /** The entry installed at file (path compared ignoring case), with its header; false when
         none. */
     bool findEntryByFile(const juce::File& file, CabinetListEntry& entry);

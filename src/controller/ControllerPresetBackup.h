@@ -1,8 +1,8 @@
 #pragma once
 
+#include "controller/ControllerPresetAccess.h"
 #include "controller/PresetBackup.h"
 #include "controller/UnitPresetFiles.h"
-#include "data/PresetUnitAccess.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ class MainTraitement;
     the presence's writer and reader as they are, the .top files of the unit's kind, the maker
     folder and the settings' last preset file and folder. The save chooser goes through the
     dialog service. Message thread only, like PresetBackup. */
-class ControllerPresetBackup : private PresetUnitAccess, private PresetBackup::Host
+class ControllerPresetBackup : private PresetBackup::Host
 {
 public:
     explicit ControllerPresetBackup(MainTraitement& controller);
@@ -25,18 +25,6 @@ public:
     const UnitPresetFiles& getFiles() const noexcept { return files; }
 
 private:
-    // PresetUnitAccess
-    PresetUnitInfo getUnitInfo() const override;
-    bool getArcadeMode() const override;
-    int getParameterValue(int number, int channel) const override;
-    int getUnitCabinetEntryByte(int index, int offset) const override;
-    int getUserImpulseByte(int bank, int index, int offset) const override;
-    juce::String getCurrentCabinetName() const override;
-    int getPresetDumpValue(int index) const override;
-    int getChannelDumpValue(int channel, int index) const override;
-    juce::String getPresetDumpCabinetName(int channel) const override;
-    void presetFileLoaded(const juce::File& file) override;
-
     // PresetBackup::Host
     USBThread* getWriter() override;
     ReaderState* getReaderState() override;
@@ -53,10 +41,9 @@ private:
     void setLastPresetFile(const juce::File& file) override;
     void setLastPresetFolder(const juce::File& folder) override;
 
-    const ReaderState* reader() const;
-
     MainTraitement& controller;
-    UnitPresetFiles files { *this };
+    ControllerPresetAccess access { controller };
+    UnitPresetFiles files { access };
     std::unique_ptr<PresetBackup> backup;
 
     JUCE_DECLARE_NON_COPYABLE(ControllerPresetBackup)

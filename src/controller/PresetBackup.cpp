@@ -11,7 +11,7 @@ namespace zavori
 namespace
 {
 constexpr int channelStride = 67;
-constexpr juce::uint32 nameWaitMs = 200; // how long a store command waits for its name to go out
+constexpr int nameWaitMs = 1000;
 
 bool isSingleChannelType(int type) { return type == 3 || type == 4; }
 
@@ -141,18 +141,26 @@ bool PresetBackup::requestDump(USBThread& writer, int preset)
     auto* reader = host.getReaderState();
     if (reader == nullptr)
         return false;
-    juce::Thread::sleep(10);
-    reader->presetDumpReady.store(false);
-    writer.sendMessage({ 107, (std::uint8_t) preset });
 
-    const auto start = juce::Time::getMillisecondCounter();
-    while (! reader->presetDumpReady.load())
+    // A unit answers within a few milliseconds. An answer later than the limit is most often
+    // this computer's own lateness (the writer or the reader thread waiting for the processor),
+    // so the request goes out again before the unit counts as silent; only a dump of this
+    // preset is taken, never a late answer to an earlier request.
+    for (int attempt = 0; attempt < dumpAttempts; ++attempt)
     {
-        if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) dumpWaitMs)
-            return false;
-        juce::Thread::sleep(2);
+        juce::Thread::sleep(10);
+        reader->presetDumpReady.store(false);
+        writer.sendMessage({ 107, (std::uint8_t) preset });
+
+        const auto start = juce::Time::getMillisecondCounter();
+        while (juce::Time::getMillisecondCounter() - start < (juce::uint32) dumpWaitMs)
+        {
+            if (reader->presetDumpReady.load() && reader->presetDumpNumber.load() == preset)
+                return true;
+            juce::Thread::sleep(2);
+        }
     }
-    return true;
+    return false;
 }
 
 //==================================================================================================
@@ -308,12 +316,14 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
     {
         unitState.setUnitPresetName(slot, name);
         writer->sendName(128, name, 32);
-        // The unit stores under the name it holds, and a pass sends waiting commands before
-        // names: the store command waits (a short while at most) until the name has gone out.
-        const auto until = juce::Time::getMillisecondCounter() + nameWaitMs;
+        // The unit stores the edit buffer under the name it holds, and a writer pass sends waiting
+        // commands before the name: a store queued while the name still waits would keep the
+        // old name. A fixed pause is not always enough on a busy computer.
+        const auto until = juce::Time::getMillisecondCounter() + (juce::uint32) nameWaitMs;
         while (writer->isNamePending() && juce::Time::getMillisecondCounter() < until)
             juce::Thread::sleep(1);
-        juce::Thread::sleep(5);
+        if (writer->isNamePending())
+            programLog.logPrintf("Preset save: the name of preset %i did not go out before its store", slot);
         writer->sendMessage({ 115, (std::uint8_t) slot });
     }
 }

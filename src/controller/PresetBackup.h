@@ -26,7 +26,7 @@ class UnitState;
     8 hexadecimal digits is never used as a folder.
 
     Thread rule: message thread only. It blocks while it waits for the unit (10 ms before each
-    dump request, then up to about 151 ms for the answer). */
+    dump request, then up to about 151 ms for the answer, a few requests at most per preset). */
 class PresetBackup : private juce::AsyncUpdater
 {
 public:
@@ -62,7 +62,10 @@ public:
 
     enum Operation { noOperation = 0, backupOperation = 1, checkOperation = 2 };
 
+    /** How long the answer to one dump request may take, and how many requests a preset gets
+        before the unit counts as silent (the operation then ends at that preset). */
     static constexpr int dumpWaitMs = 151;
+    static constexpr int dumpAttempts = 4;
 
     /** The unit state gives the unit's identity, preset names, lists, arcade and preset-mode
         flags and the editor's current values. */

@@ -326,6 +326,7 @@ void UnitPresence::reconnect()
 
     if (unit.deviceType.load() != 0)
     {
+        unit.linkReplacements.fetch_add(1);
         unit.reportSeen.store(false);
         {
             const std::lock_guard<std::mutex> guard(threadLock);

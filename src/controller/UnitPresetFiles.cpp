@@ -10,7 +10,9 @@ bool UnitPresetFiles::write(const juce::File& file, bool fromUnit) const
     const int type = unit.getUnitInfo().deviceType;
     if (type == 3 || type == 4)
         return savePresetFile(file, fromUnit, unit);
-    if (type == 6)
+    // The editor's settings of a ZT-515 are saved like a Halvo's; the backup of its presets is
+    // not kept in files.
+    if (type == 6 || (type == 1 && ! fromUnit))
         return saveDualPresetFile(file, fromUnit, unit);
     return false;
 }

@@ -10,7 +10,8 @@ namespace zavori
 {
 /** The .top files of the connected unit's kind as the preset backup, its check and the saves
     write and read them: one-instance files for single-channel units (types 3 and 4), two-instance
-    files for the Halvo (type 6). Other unit kinds have no such files here.
+    files for the Halvo (type 6), and for the ZT-515 (type 1) the editor's settings only. Other
+    unit kinds have no such files here.
 
     Files read for a comparison go into objects of their own, so the editor's current-preset
     buffer and two-instance store, and the last preset file, stay as they are. Message thread

@@ -41,11 +41,11 @@ ArcadeFlyCase::ArcadeFlyCase(const ArcadePageTable& t, juce::ComponentAnimator& 
 }
 
 void ArcadeFlyCase::build(const Parts& newParts, juce::Button::Listener& buttons, const juce::Font& font,
-                          const juce::String& nameSuffix)
+                          const juce::String& nameSuffix, const juce::String& channelLetter)
 {
     parts = newParts;
     auto& content = *parts.content;
-    auto named = [&nameSuffix](const char* base, int k) { return juce::String(base) + juce::String(k) + nameSuffix; };
+    auto named = [&](const char* base, int k) { return juce::String(base) + channelLetter + juce::String(k) + nameSuffix; };
 
     for (int k = 0; k < rowCount; ++k)
     {

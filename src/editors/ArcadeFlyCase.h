@@ -87,9 +87,10 @@ public:
     ArcadeFlyCase(const ArcadePageTable& table, juce::ComponentAnimator& animator, juce::Component& page);
 
     /** Makes the rows inside parts.content, hidden; their components are named after the page's
-        ("Flycase Mic Image " followed by the row and nameSuffix). The info and favourite buttons
-        report to buttons. */
-    void build(const Parts& parts, juce::Button::Listener& buttons, const juce::Font& font, const juce::String& nameSuffix);
+        ("Flycase Mic Image " followed by the channel's letter, the row and nameSuffix). The info
+        and favourite buttons report to buttons. */
+    void build(const Parts& parts, juce::Button::Listener& buttons, const juce::Font& font, const juce::String& nameSuffix,
+               const juce::String& channelLetter = {});
     /** Places the rows inside the content panel. */
     void layoutRows(const ResizableEditor& editor);
 

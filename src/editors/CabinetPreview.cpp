@@ -14,17 +14,18 @@ CabinetPreview::~CabinetPreview()
     cancelPendingUpdate();
 }
 
-void CabinetPreview::setWhenDiffers(int number, int value)
+void CabinetPreview::setWhenDiffers(int number, int value, int onChannel)
 {
-    if (host.getParameter(number, channel) != value)
-        host.setParameter(number, value, channel);
+    if (host.getParameter(number, onChannel) != value)
+        host.setParameter(number, value, onChannel);
 }
 
-bool CabinetPreview::load(const CabinetDescription& cabinet)
+bool CabinetPreview::load(const CabinetDescription& cabinet, int onChannel, bool shownChannel)
 {
     host.showWaitOverlay();
-    host.cabinetSourceChanged(table.previewSource);
-    setWhenDiffers(table.sourceParameter, table.previewSource);
+    if (shownChannel)
+        host.cabinetSourceChanged(table.previewSource);
+    setWhenDiffers(table.sourceParameter, table.previewSource, onChannel);
 
     const auto& name = cabinet.name;
     if (name.isEmpty())
@@ -37,13 +38,13 @@ bool CabinetPreview::load(const CabinetDescription& cabinet)
     if (thread.getProgress() == 1.0 && host.getPreviewCabinetName() == name && host.getPreviewBuffer().getSize() > 0)
     {
         host.hideWaitOverlay();
-        host.loadPreviewCabinet(name, channel);
+        host.loadPreviewCabinet(name, onChannel);
         host.showWaitLabel(loadingText);
         return true;
     }
 
-    // The overlay stays until the download has ended.
-    thread.setMemoryDownload(host.getPreviewUrl(name), name, &host.getPreviewBuffer(), -1);
+    // The overlay stays until the download has ended; the tag names the channel that plays it.
+    thread.setMemoryDownload(host.getPreviewUrl(name), name, &host.getPreviewBuffer(), onChannel);
     thread.start();
     host.showWaitLabel(connectingText);
     return true;

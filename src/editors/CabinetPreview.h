@@ -53,9 +53,13 @@ public:
     CabinetPreview(Host& host, const CabinetFlowTable& table, int channel);
     ~CabinetPreview() override;
 
-    /** Plays the store cabinet d. False when there is nothing more for the page to refresh (a
-        cabinet without a name). */
-    bool load(const CabinetDescription& cabinet);
+    /** Plays the store cabinet d on the flow's channel. False when there is nothing more for the
+        page to refresh (a cabinet without a name). */
+    bool load(const CabinetDescription& cabinet) { return load(cabinet, channel, true); }
+    /** The same on one channel of a two-channel unit (0 or 1); the page's own cabinet source
+        follows only when that channel is the one it shows. The finished download is played on
+        that channel, whichever the page shows by then. */
+    bool load(const CabinetDescription& cabinet, int onChannel, bool shownChannel);
 
     static constexpr const char* connectingText = "Connecting to server...";
     static constexpr const char* loadingText = "Loading cabinet...";
@@ -63,7 +67,7 @@ public:
 private:
     void downloadFinished() override;
     void handleAsyncUpdate() override;
-    void setWhenDiffers(int number, int value);
+    void setWhenDiffers(int number, int value, int onChannel);
 
     Host& host;
     const CabinetFlowTable& table;

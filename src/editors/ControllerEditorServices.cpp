@@ -3,6 +3,7 @@
 #include "controller/ControllerGlobals.h"
 #include "controller/MainTraitement.h"
 #include "web/FilterThread.h"
+#include "web/StoreSession.h"
 
 namespace zavori
 {
@@ -108,6 +109,13 @@ bool ControllerEditorSession::checkInternetConnection()
 {
     controller.verifyStoreAccount(accountLogin.get(), accountPassword.get());
     return isOnline.load();
+}
+
+juce::URL ControllerEditorSession::getVoteUrl(int vote, int storeId) const
+{
+    StoreSession store { controller.getStoreAddress(), controller.getProgramVersion().text, accountLogin.get(),
+                         accountPasswordRsa.get() };
+    return store.accountRequest("vote").withParameter("val", juce::String(vote)).withParameter("id", juce::String(storeId));
 }
 
 bool ControllerEditorSession::getShowConvertPreset() const

@@ -35,6 +35,7 @@ public:
     bool isAccountOnline() const override;
     bool isAccountLoggedIn() const override;
     bool checkInternetConnection() override;
+    juce::URL getVoteUrl(int vote, int storeId) const override;
     bool getShowConvertPreset() const override;
     void setShowConvertPreset(bool show) override;
 

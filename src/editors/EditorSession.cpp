@@ -4,6 +4,7 @@
 #include "data/CurrentPresetBuffer.h"
 #include "platform/LogWriter.h"
 #include "web/InternetInfosThread.h"
+#include "web/StoreSession.h"
 
 namespace zavori
 {
@@ -218,9 +219,29 @@ void LocalEditorSession::setMarkettaMode(bool on)
         markettaMode = on;
 }
 
+void LocalEditorSession::choosePreviewCabinet(const juce::String& cabinetName)
+{
+    if (cabinetSender != nullptr)
+        cabinetSender->setStoreSelectedCabinetName(cabinetName);
+    else
+        previewCabinet.name = cabinetName;
+}
+
+juce::Array<StoreCabinet> LocalEditorSession::getStoreCatalogue() const
+{
+    return storeInformation != nullptr ? storeInformation->getStoreCabinets() : storeCatalogue;
+}
+
+juce::URL LocalEditorSession::getVoteUrl(int vote, int storeId) const
+{
+    StoreSession store { storeAddress, programVersionText, storeLogin, storePasswordCipher };
+    return store.accountRequest("vote").withParameter("val", juce::String(vote)).withParameter("id", juce::String(storeId));
+}
+
 bool LocalEditorSession::addToCart(int storeId)
 {
-    bool known = storeCatalogueIds.contains(storeId);
+    bool known = storeCatalogueIds.contains(storeId)
+                 || std::any_of(storeCatalogue.begin(), storeCatalogue.end(), [storeId](const StoreCabinet& c) { return c.id == storeId; });
     // With the program's store information, the catalogue it fetched decides.
     if (! known && storeInformation != nullptr)
         for (const auto& cabinet : storeInformation->getStoreCabinets())

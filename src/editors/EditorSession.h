@@ -4,6 +4,7 @@
 #include "controller/StoreAddress.h"
 #include "data/DualPreset.h"
 #include "web/CabinetListEntry.h"
+#include "web/StoreCabinet.h"
 
 #include <juce_core/juce_core.h>
 
@@ -123,8 +124,18 @@ public:
     /** Parses the preview buffer as that store cabinet and sends it to the unit. */
     virtual void loadPreviewCabinet(const juce::String& cabinetName, int channel) = 0;
 
+    /** The store cabinet a preview is being fetched for: the controller plays a finished
+        download only when it is this one. Set before the download starts. */
+    virtual void choosePreviewCabinet(const juce::String& cabinetName) = 0;
     // Store and account.
     virtual int getCartSize() const = 0;
+    /** The store ids in the cart, in the order they were added. */
+    virtual juce::Array<int> getCartIds() const = 0;
+    /** The store's catalogue as the last store-information run left it. */
+    virtual juce::Array<StoreCabinet> getStoreCatalogue() const = 0;
+    /** The store's vote request for a cabinet (vote 1..5) with the account; every query value
+        escaped on its own. */
+    virtual juce::URL getVoteUrl(int vote, int storeId) const = 0;
     virtual bool isInCart(int storeId) const = 0;
     /** Puts the store cabinet of that id into the cart; false when the store's catalogue has no
         such cabinet. */
@@ -180,6 +191,9 @@ public:
     juce::String previewCabinetName;
     juce::Array<int> cartIds;
     juce::Array<int> storeCatalogueIds;
+    /** The catalogue when there is no store-information thread. */
+    juce::Array<StoreCabinet> storeCatalogue;
+    juce::String storeLogin, storePasswordCipher, programVersionText;
     bool accountOnline = false, accountLoggedIn = false;
     InternetInfosThread* storeInformation = nullptr;
     /** Where previews come from. */
@@ -226,7 +240,11 @@ public:
     juce::MemoryBlock* getPreviewBuffer() override;
     juce::URL getPreviewUrl(const juce::String& cabinetName) const override;
     void loadPreviewCabinet(const juce::String& cabinetName, int channel) override;
+    void choosePreviewCabinet(const juce::String& cabinetName) override;
     int getCartSize() const override { return cartIds.size(); }
+    juce::Array<int> getCartIds() const override { return cartIds; }
+    juce::Array<StoreCabinet> getStoreCatalogue() const override;
+    juce::URL getVoteUrl(int vote, int storeId) const override;
     bool isInCart(int storeId) const override { return cartIds.contains(storeId); }
     bool addToCart(int storeId) override;
     bool removeFromCart(int storeId) override;

@@ -30,6 +30,11 @@ bool UnitStateEditorUnit::isDeviceLost() const
     return state.linkLost.load();
 }
 
+int UnitStateEditorUnit::getLinkReplacements() const
+{
+    return state.linkReplacements.load();
+}
+
 bool UnitStateEditorUnit::isQuitting() const
 {
     return quitting && quitting();
@@ -58,6 +63,11 @@ void UnitStateEditorUnit::setParameter(int number, int value, int channel)
 ParameterValue UnitStateEditorUnit::getParameterEntry(int number, int channel) const
 {
     return state.getParameterEntry(number, channel);
+}
+
+void UnitStateEditorUnit::storeParameterValue(int row, int value)
+{
+    state.storeParameterValue(row, value);
 }
 
 int UnitStateEditorUnit::getStatusValue(int index) const
@@ -160,10 +170,10 @@ void UnitStateEditorUnit::setUnitPresetName(int slot, const juce::String& name)
     state.setUnitPresetName(slot, name);
 }
 
-void UnitStateEditorUnit::sendPresetName(int preset, const juce::String& name)
+void UnitStateEditorUnit::sendPresetName(int preset, const juce::String& name, int length)
 {
     if (auto* writer = writerLookup ? writerLookup() : nullptr)
-        writer->sendName(preset, unitPresetText(name), 32);
+        writer->sendName(preset, unitPresetText(name), length);
 }
 
 bool UnitStateEditorUnit::isPresetNamePending() const
@@ -202,11 +212,60 @@ void UnitStateEditorUnit::setArcadeMode(bool arcade)
     state.mbArcadeMode.store(arcade);
 }
 
+bool UnitStateEditorUnit::isArcadeLinked() const
+{
+    return state.mbArcadeLinked.load();
+}
+
+void UnitStateEditorUnit::setArcadeLinked(bool linked)
+{
+    state.mbArcadeLinked.store(linked);
+}
+
 bool UnitStateEditorUnit::takePresetListChanged()
 {
     const bool names = state.presetNamesChanged.exchange(false);
     const bool preset = state.unitPresetChanged.exchange(false);
     return names || preset;
+}
+
+void UnitStateEditorUnit::copyPreset(int from, int to)
+{
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+        w->confirmPresetWrite(from, to);
+}
+
+void UnitStateEditorUnit::movePreset(int from, int to)
+{
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+        w->confirmPresetErase(from, to);
+}
+
+bool UnitStateEditorUnit::isPresetNameListReceived() const
+{
+    return state.namesComplete.load();
+}
+
+void UnitStateEditorUnit::clearPresetNameListReceived()
+{
+    state.namesComplete.store(false);
+}
+
+bool UnitStateEditorUnit::isPresetDumpReceived() const
+{
+    auto* r = reader();
+    return r != nullptr && r->presetDumpReady.load();
+}
+
+void UnitStateEditorUnit::clearPresetDumpReceived()
+{
+    if (auto* r = reader())
+        r->presetDumpReady.store(false);
+}
+
+void UnitStateEditorUnit::markActivity()
+{
+    state.lastTrafficTime.store(juce::Time::currentTimeMillis());
 }
 
 int UnitStateEditorUnit::getCurrentChannel() const

@@ -33,6 +33,9 @@ public:
     virtual juce::String getDeviceTitle() const = 0;
     /** The link is being replaced (the unit went away or is being reopened). */
     virtual bool isDeviceLost() const = 0;
+    /** Grows each time the link was replaced: a change since the last look is a loss, however
+        short it was. */
+    virtual int getLinkReplacements() const = 0;
     /** The application is closing. */
     virtual bool isQuitting() const = 0;
     /** The writer is sending a file to the unit. */
@@ -44,6 +47,9 @@ public:
     virtual void setParameter(int number, int value, int channel) = 0;
     /** The raw entry of number on channel 0 or 1, its changed flag left alone. */
     virtual ParameterValue getParameterEntry(int number, int channel) const = 0;
+    /** Puts a value in the table at an absolute row, as if the unit had reported it (nothing is
+        sent). */
+    virtual void storeParameterValue(int row, int value) = 0;
     virtual int getStatusValue(int index) const = 0;
 
     /** Queues a command message for the unit (byte 0 is the command code). */
@@ -76,9 +82,9 @@ public:
     virtual juce::String getUnitPresetName(int slot) const = 0;
     /** The name the program shows for a slot until the unit lists its presets again. */
     virtual void setUnitPresetName(int slot, const juce::String& name) = 0;
-    /** Queues a preset name for the unit (preset 128: the name its next store command takes),
-        as the unit keeps it (unitPresetText). */
-    virtual void sendPresetName(int preset, const juce::String& name) = 0;
+    /** Queues a preset name for the unit (its edit buffer, 128 or 100: the name its next store
+        command takes), as the unit keeps it (unitPresetText), length characters of it. */
+    virtual void sendPresetName(int preset, const juce::String& name, int length) = 0;
     /** The name has not gone out yet (a command that must follow it waits). */
     virtual bool isPresetNamePending() const = 0;
     virtual bool getUnitPresetArcadeFlag(int slot) const = 0;
@@ -89,10 +95,27 @@ public:
     /** The current preset is an arcade preset (the application then shows the arcade page). */
     virtual bool getArcadeMode() const = 0;
     virtual void setArcadeMode(bool arcade) = 0;
+    /** The two arcade channels of a two-channel unit are linked (channel B's arcade mode
+        parameter is not 0): the arcade page then shows channel A only. */
+    virtual bool isArcadeLinked() const = 0;
+    virtual void setArcadeLinked(bool linked) = 0;
     /** True when the unit's preset names or its current preset changed since the last call;
         both flags are lowered. */
     virtual bool takePresetListChanged() = 0;
 
+    // The unit's preset memory, as the preset managers work on it.
+    /** Request [103, from, to]: the unit copies its preset `from` onto slot `to`. */
+    virtual void copyPreset(int from, int to) = 0;
+    /** Request [104, from, to]: the unit takes preset `from` out and puts it in at `to`. */
+    virtual void movePreset(int from, int to) = 0;
+    /** The whole list of preset names arrived since it was last asked for ([9]) or taken. */
+    virtual bool isPresetNameListReceived() const = 0;
+    virtual void clearPresetNameListReceived() = 0;
+    /** The values of a stored preset asked for with [107, slot] arrived. */
+    virtual bool isPresetDumpReceived() const = 0;
+    virtual void clearPresetDumpReceived() = 0;
+    /** A long operation runs: the link's idle watch leaves the unit alone meanwhile. */
+    virtual void markActivity() = 0;
     // Two-channel units.
     /** The channel that channel -1 names: 0 (A) or 1 (B). The unit reports it; the editor sets it
         when it switches (and tells the unit itself). */
@@ -122,11 +145,13 @@ public:
     juce::String getDeviceName() const override;
     juce::String getDeviceTitle() const override;
     bool isDeviceLost() const override;
+    int getLinkReplacements() const override;
     bool isQuitting() const override;
     bool isFileTransferActive() const override;
     int getParameter(int number, bool* changed, bool clear, int channel) override;
     void setParameter(int number, int value, int channel) override;
     ParameterValue getParameterEntry(int number, int channel) const override;
+    void storeParameterValue(int row, int value) override;
     int getStatusValue(int index) const override;
     void sendMessage(std::initializer_list<std::uint8_t> bytes) override;
     void moveEntry(int from, int to, int bank) override;
@@ -143,7 +168,7 @@ public:
     int getUserImpulseByte(int bank, int index, int offset) const override;
     juce::String getUnitPresetName(int slot) const override;
     void setUnitPresetName(int slot, const juce::String& name) override;
-    void sendPresetName(int preset, const juce::String& name) override;
+    void sendPresetName(int preset, const juce::String& name, int length) override;
     bool isPresetNamePending() const override;
     bool getUnitPresetArcadeFlag(int slot) const override;
     void setUnitPresetArcadeFlag(int slot, bool arcade) override;
@@ -151,7 +176,16 @@ public:
     void setUnitPresetSelected(bool selected) override;
     bool getArcadeMode() const override;
     void setArcadeMode(bool arcade) override;
+    bool isArcadeLinked() const override;
+    void setArcadeLinked(bool linked) override;
     bool takePresetListChanged() override;
+    void copyPreset(int from, int to) override;
+    void movePreset(int from, int to) override;
+    bool isPresetNameListReceived() const override;
+    void clearPresetNameListReceived() override;
+    bool isPresetDumpReceived() const override;
+    void clearPresetDumpReceived() override;
+    void markActivity() override;
     int getCurrentChannel() const override;
     void setCurrentChannel(int channel) override;
     int getSoloState() const override;

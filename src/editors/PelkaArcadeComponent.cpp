@@ -3,7 +3,6 @@
 #include "data/DeviceTables.h"
 #include "editors/CabinetFlowTable.h"
 #include "editors/ParameterControls.h"
-#include "editors/SimulationPageStyle.h"
 #include "editors/SimulationPageTable.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -24,7 +23,6 @@ constexpr const char* micStandPictures[4] = { "cond_png", "dyn_2_png", "rib_png"
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 infoGrey = 0xFF909090;
 constexpr juce::uint32 hintGrey = 0xFF808080;
-constexpr juce::uint32 popupHighlight = 0xFF411385;
 
 void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
 {
@@ -41,11 +39,6 @@ void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
     box.addListener(listener);
 }
 } // namespace
-
-juce::Font PelkaArcadeComponent::ArcadeLookAndFeel::getComboBoxFont(juce::ComboBox& box)
-{
-    return simulationMenuFont(box.getHeight());
-}
 
 juce::Image PelkaArcadeComponent::roomPicture(int id)
 {
@@ -202,10 +195,6 @@ void PelkaArcadeComponent::buildChildren()
     setBufferedToImage(true);
     const auto fontA = makeResourceFont("corvane_sans_1", 15.0f);
     const auto fontB = makeResourceFont("corvane_sans_0", 15.0f);
-    ownLookAndFeel.setColour(juce::PopupMenu::textColourId, juce::Colours::white);
-    ownLookAndFeel.setColour(juce::PopupMenu::backgroundColourId, juce::Colours::black);
-    ownLookAndFeel.setColour(juce::PopupMenu::highlightedBackgroundColourId, juce::Colour(popupHighlight));
-    ownLookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colours::whitesmoke.withAlpha((juce::uint8) 127));
 
     roomBackground = addPicture({}, nullptr, false);
     roomBackgroundCopy = addPicture({}, nullptr, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/LoginStatusDisplay.h"
+#include "editors/ArcadeLookAndFeel.h"
 #include "editors/ArcadeCabinetPicture.h"
 #include "editors/ArcadeFlyCase.h"
 #include "editors/CabinetMenuBuilder.h"
@@ -67,11 +68,7 @@ class PelkaArcadeComponent : public juce::Component,
 public:
     /** The page's look: the program's, with dark menus and menu boxes whose text is smaller than
         the box (as on the simulation pages). */
-    class ArcadeLookAndFeel : public CorvaneLookAndFeel
-    {
-    public:
-        juce::Font getComboBoxFont(juce::ComboBox& box) override;
-    };
+    using ArcadeLookAndFeel = zavori::ArcadeLookAndFeel;
 
     /** Over the installed editor services. */
     PelkaArcadeComponent();
@@ -272,7 +269,6 @@ private:
     void clickCabinetInfo(int row);
     void toggleCart();
     void toggleMute();
-    void saveToComputer(const juce::String& name);
     void showMessage(const EditorMessage& message);
     juce::Image microphoneRowPicture(int microphone);
     int microphoneFamily(int microphone);

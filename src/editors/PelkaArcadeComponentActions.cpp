@@ -1,8 +1,7 @@
 #include "editors/PelkaArcadeComponent.h"
 
 #include "editors/ArcadeConversion.h"
-#include "platform/DialogService.h"
-#include "usb/UnitText.h"
+#include "editors/PresetSaveDialog.h"
 #include "widgets/WidgetResources.h"
 
 // The page's buttons: the fly case's, the preset block's (save, convert), the transfer into the
@@ -13,7 +12,6 @@ namespace
 {
 constexpr int editBufferPreset = 128;
 constexpr int presetSlots = 128;
-constexpr juce::uint32 nameWaitMs = 200;
 } // namespace
 
 void PelkaArcadeComponent::buttonClicked(juce::Button* button)
@@ -244,72 +242,24 @@ void PelkaArcadeComponent::savePreset()
     int slot = current == editBufferPreset ? unit.getParameterEntry(39, 0).value : current;
     if (! juce::isPositiveAndBelow(slot, presetSlots))
         slot = 0;
-    const auto suggested = unit.getUnitPresetName(slot).trimEnd();
-
-    DialogRequest request;
-    request.name = request.title = "Save Preset";
-    request.message = "Select preset slot to replace :";
-    request.messageBounds = juce::Rectangle<int>(50, 60, -100, 100);
-    request.comboName = "device preset list";
-    for (int k = 1; k <= presetSlots; ++k)
-        request.comboItems.add(formatPresetNumber(k) + " " + unit.getUnitPresetName(k - 1).trimEnd());
-    request.comboBounds = juce::Rectangle<int>(205, 130, 200, 20);
-    request.comboChosen = slot + 1;
-    request.labelName = "rename label";
-    request.labelText = "Rename:";
-    request.labelBounds = juce::Rectangle<int>(205, 170, 200, 20);
-    request.textFieldName = "new preset name";
-    request.textFieldText = unit.isUnitPresetSelected() ? suggested : session.getCurrentPresetFile().getFileNameWithoutExtension();
-    request.textFieldBounds = juce::Rectangle<int>(205, 200, 200, 20);
-    request.buttons = { "Cancel", "Save to computer", "OK" };
+    const PresetSaveDialog dialog { presetSlots, editBufferPreset, 32 };
+    const auto request = dialog.makeRequest(unit, slot, PresetSaveDialog::proposedName(unit, session, slot));
 
     juce::Component::SafePointer<PelkaArcadeComponent> self(this);
     const auto answer = flows->getDialogs().runMessage(request);
     if (self == nullptr)
         return;
 
-    if (answer.result == 1 && juce::isPositiveAndBelow(answer.comboId - 1, presetSlots))
+    if (answer.result == 1)
     {
-        // What the unit keeps of the name is what the menu shows.
-        const auto name = unitPresetText(answer.text);
-        const int target = answer.comboId - 1;
-        unit.setUnitPresetName(target, name);
-        unit.sendPresetName(editBufferPreset, name);
-        // The unit stores under the name it holds: the name goes out before the store command
-        // (the writer sends waiting commands before names), which waits for it a short while.
-        const auto until = juce::Time::getMillisecondCounter() + nameWaitMs;
-        while (unit.isPresetNamePending() && juce::Time::getMillisecondCounter() < until)
-            juce::Thread::sleep(1);
-        juce::Thread::sleep(5);
-        unit.sendMessage({ 115, (std::uint8_t) target });
-        rebuildPresetComboBox();
+        if (dialog.storeInUnit(unit, answer.comboId - 1, answer.text))
+            rebuildPresetComboBox();
     }
     else if (answer.result == 2)
     {
-        saveToComputer(answer.text);
+        const bool saved = PresetSaveDialog::saveToComputer(unit, session, answer.text);
+        if (self != nullptr && saved)
+            rebuildPresetComboBox();
     }
-}
-
-void PelkaArcadeComponent::saveToComputer(const juce::String& name)
-{
-    FileChooserRequest request;
-    request.kind = FileChooserRequest::Kind::fileToSave;
-    request.title = "save the preset as";
-    request.patterns = "*.top";
-    request.warnAboutOverwriting = true;
-    const auto current = session.getCurrentPresetFile();
-    if (unit.isUnitPresetSelected())
-        request.initialFileOrFolder = session.getLastPresetFolder().getChildFile(juce::File::createLegalFileName(name + ".top"));
-    else
-        request.initialFileOrFolder = current.existsAsFile() ? current : session.getLastPresetFolder();
-
-    const auto chosen = getDialogService().chooseFile(request);
-    if (! chosen)
-        return;
-    unit.setUnitPresetSelected(false);
-    session.setCurrentPresetFile(*chosen);
-    session.setLastPresetFolder(chosen->getParentDirectory());
-    session.writePresetFile(*chosen);
-    rebuildPresetComboBox();
 }
 } // namespace zavori

@@ -1,5 +1,6 @@
 #include "editors/ZTComponent.h"
 
+#include "editors/PresetSaveDialog.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 
@@ -17,6 +18,9 @@ constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, simuMode = 7, frontBack
               exciterOnOff = 26, compOnOff = 29, mute = 38, reverbOnOff = 39, eqTypeLow = 50, eqTypeHigh = 55,
               eqBands = 56;
 constexpr int compareState = 152;
+// The unit's current preset (100 slots, 0..99), the one an edited copy comes from, the preset
+// whose name the store command takes, and how much of a preset name the unit keeps.
+constexpr int presetNumber = 149, presetSource = 150, presetSlots = 100, editedPreset = 100, presetNameLength = 13;
 } // namespace
 
 void ZTComponent::buttonClicked(juce::Button* button)
@@ -343,11 +347,53 @@ void ZTComponent::parameterButtonClicked(juce::Button& button, int number)
 //==================================================================================================
 void ZTComponent::savePreset()
 {
+    // Only a cabinet the unit holds can be saved with a preset. A channel whose miking is off or
+    // linked to A plays no cabinet of its own, so its last cabinet record does not count.
     const auto cabinet = session.getCurrentCabinet(-1);
-    if (cabinet.location == 1)
+    const int source = getChannelParameterValue(simuMode, -1);
+    const bool playsCabinet = source != 0 && source != 3;
+    if (playsCabinet && cabinet.location == 1)
+    {
         flows->refuseSave();
-    else if (cabinet.location == 0)
-        programLog.logPrintf("ZTComponent: saving a two-channel preset is not available yet");
+        return;
+    }
+    if (playsCabinet && cabinet.location == 2)
+    {
+        // A store cabinet on preview cannot be saved either; the user is told why.
+        flows->getDialogs().runMessage(storePreviewSaveRefusal(unit.getDeviceName()));
+        return;
+    }
+    if (playsCabinet && cabinet.location != 0)
+        return;
+
+    // The unit's current preset, or the one its edited copy comes from; a number the unit
+    // reported outside its slots proposes the first slot and no name.
+    const int current = getChannelParameterValue(presetNumber, 0);
+    const int slot = current == presetSlots - 1 ? getChannelParameterValue(presetSource, 0) : current;
+    const bool known = juce::isPositiveAndBelow(slot, presetSlots);
+    const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength };
+    const auto request = dialog.makeRequest(unit, slot, PresetSaveDialog::proposedName(unit, session, known ? slot : -1));
+
+    juce::Component::SafePointer<ZTComponent> self(this);
+    const auto answer = flows->getDialogs().runMessage(request);
+    if (self == nullptr)
+        return;
+
+    if (answer.result == 1)
+    {
+        const int target = answer.comboId - 1;
+        if (! dialog.storeInUnit(unit, target, answer.text))
+            return;
+        juce::Thread::sleep(5);
+        unit.storeParameterValue(presetNumber, target);
+        refreshPresetMenu();
+    }
+    else if (answer.result == 2)
+    {
+        const bool saved = PresetSaveDialog::saveToComputer(unit, session, answer.text);
+        if (self != nullptr && saved)
+            refreshPresetMenu();
+    }
 }
 
 void ZTComponent::convertToArcade()

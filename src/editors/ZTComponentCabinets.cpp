@@ -414,14 +414,13 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
     {
         if (cabinet.location == 2)
         {
-            // The preview flow works on the shown channel.
             auto* preview = flows->getPreview();
-            if (preview == nullptr || ! shown)
+            if (preview == nullptr)
             {
                 programLog.logPrintf("ZTComponent: no preview of store cabinet %s on channel %d", cabinet.name, c);
                 return;
             }
-            if (! preview->load(cabinet))
+            if (! preview->load(cabinet, c, shown))
                 return;
         }
         else if (cabinet.location == 1)
@@ -495,19 +494,13 @@ void ZTComponent::updateOnlineLocationButton()
 
 void ZTComponent::handleLoginResult()
 {
-    auto* loginWindow = flows != nullptr ? flows->getLoginWindow() : nullptr;
-    if (session.isAccountOnline() && ! session.isAccountLoggedIn() && loginWindow != nullptr)
-    {
-        loginWindow->getErrorLabel().setText("Wrong E-mail or password info", juce::dontSendNotification);
-        loginWindow->getErrorLabel().setVisible(true);
-        loginWindow->setWaitCursor(false);
-    }
-    else if (session.isAccountOnline() && session.isAccountLoggedIn() && loginWindow != nullptr)
-    {
-        loginWindow->getErrorLabel().setText({}, juce::dontSendNotification);
-        loginWindow->setWaitCursor(false);
-        loginWindow->exitModalState(1);
-    }
+    if (flows != nullptr)
+        flows->showSignInResult();
+    // Signed in with the store information complete: the finished actions must not run again on
+    // the thread's next start. The thread empties its queue under its own lock.
+    if (session.isAccountOnline() && session.isAccountLoggedIn())
+        if (auto* store = session.getStoreInformationThread(); store != nullptr && store->getRunState() == 2)
+            store->clearActions();
     updateOnlineLocationButton();
 }
 } // namespace zavori

@@ -158,8 +158,8 @@ bool ZTComponent::checkPresetChannel(int instance, const DualPreset& preset)
         if (impulse)
             showMessage({ "Preset Warning", "Warning",
                           "This preset contains the " + name + " user IR on channel " + channelName
-                              + ", which is not on your Corvane device nor on your computer user IR folder. A default "
-                                "Quorle cabinet has been loaded instead.\n",
+                              + ", which is not on your Corvane device nor on your computer user IR folder. The "
+                                "channel plays with another user IR until this one is loaded into your Corvane device.\n",
                           juce::Justification::horizontallyJustified });
         return true;
     }

@@ -55,8 +55,9 @@
                                  files).
     [4, 101, n]                  two-channel: loads preset n, [4, 101, n], cabinet names, dump 100.
     [4, 103|104|109, a, b, c]    109 takes entry a of list c (0 cabinets, 1..4 user-impulse
-                                 banks) out and puts it in before the entry at b; 103 and 104 are
-                                 confirmations. Each [4, 13].
+                                 banks) out and puts it in before the entry at b; 104 does the
+                                 same with preset a; 103 copies preset a onto preset b. Each
+                                 [4, 13].
     [4, 105, n]                  erases preset n, [4, 13].
     [4, 107, n]                  the cabinet name(s) of preset n, then its dump [2, ...].
     [4, 108, n, m]               erases entry n of list m, the entries after it moving up one

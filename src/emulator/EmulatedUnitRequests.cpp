@@ -227,7 +227,14 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
             }
             break;
         case 103:
-        case 104: finishOperation(); break;
+            if (n < family.presetCount && r[3] < family.presetCount)
+                presets[static_cast<size_t>(r[3])] = presets[static_cast<size_t>(n)];
+            finishOperation();
+            break;
+        case 104:
+            moveEntry(presets, static_cast<size_t>(n), static_cast<size_t>(r[3]));
+            finishOperation();
+            break;
         case 105:
             if (n < family.presetCount)
             {

@@ -7,7 +7,10 @@
 
 namespace zavori
 {
-ControllerManagerSession::ControllerManagerSession(MainTraitement& c) : controller(c) {}
+ControllerManagerSession::ControllerManagerSession(MainTraitement& c)
+    : controller(c), presetSender([&c] { return c.getUSBThread(false); })
+{
+}
 
 FilterThread& ControllerManagerSession::getManagerFilter()
 {
@@ -84,6 +87,32 @@ bool ControllerManagerSession::isMemoryManagerWelcomeShown() const
 void ControllerManagerSession::setMemoryManagerWelcomeShown()
 {
     controller.memoryManagerWelcomeShown = true;
+}
+
+void ControllerManagerSession::setPresetFolder(const juce::File& folder)
+{
+    controller.getSettings().presetFolder = folder;
+}
+
+bool ControllerManagerSession::getShowWelcomePresetManager() const
+{
+    return controller.getSettings().showWelcomePresetManager;
+}
+
+void ControllerManagerSession::setShowWelcomePresetManager(bool show)
+{
+    controller.getSettings().showWelcomePresetManager = show;
+    controller.getSettings().saveConfig();
+}
+
+bool ControllerManagerSession::isPresetManagerWelcomeShown() const
+{
+    return controller.presetManagerWelcomeShown;
+}
+
+void ControllerManagerSession::setPresetManagerWelcomeShown()
+{
+    controller.presetManagerWelcomeShown = true;
 }
 
 //==================================================================================================

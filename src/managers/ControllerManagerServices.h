@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controller/ControllerPresetAccess.h"
+#include "controller/WriterPresetSender.h"
 #include "managers/ManagerServices.h"
 
 namespace zavori
@@ -9,7 +11,8 @@ class ControllerEditorServices;
 
 /** The manager session over the controller: its own filter for the memory managers, the
     program's filter, the cabinet-list thread, the guest mode, the installation mode of the
-    shell's flags, the default cabinets of the device tables and the welcome settings of
+    shell's flags, the default cabinets of the device tables, the preset folder, the unit as the
+    preset files see it, the current writer for preset sends and the welcome settings of
     Zavori.cfg. The file waiting to be installed lives here. Message thread only. */
 class ControllerManagerSession : public ManagerSession
 {
@@ -34,11 +37,20 @@ public:
     void setShowWelcomeMemoryManager(bool show) override;
     bool isMemoryManagerWelcomeShown() const override;
     void setMemoryManagerWelcomeShown() override;
+    void setPresetFolder(const juce::File& folder) override;
+    PresetUnitAccess& getPresetUnitAccess() override { return presetAccess; }
+    PresetSender& getPresetSender() override { return presetSender; }
+    bool getShowWelcomePresetManager() const override;
+    void setShowWelcomePresetManager(bool show) override;
+    bool isPresetManagerWelcomeShown() const override;
+    void setPresetManagerWelcomeShown() override;
     juce::int64 now() const override { return juce::Time::currentTimeMillis(); }
 
 private:
     MainTraitement& controller;
     juce::File pendingInstallFile;
+    ControllerPresetAccess presetAccess { controller };
+    WriterPresetSender presetSender;
 };
 
 /** The manager services the application installs: the editor services' unit and session, and

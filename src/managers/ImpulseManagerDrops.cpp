@@ -4,6 +4,8 @@
 
 #include "managers/ImpulseManagerPage.h"
 
+#include "managers/ManagerPageParts.h"
+
 namespace zavori
 {
 namespace
@@ -13,23 +15,12 @@ const juce::String warningTitle = "Warning";
 
 bool ImpulseManagerPage::withTickStopped(const std::function<void()>& dialog)
 {
-    juce::WeakReference<ImpulseManagerPage> self(this);
-    stopTimer(tickTimer);
-    dialog();
-    if (self == nullptr)
-        return false;
-    startTimer(tickTimer, 100);
-    return true;
-}
-
-void ImpulseManagerPage::resetUnitListDropState()
-{
-    mUnitList->insertMode = false;
-    mUnitList->dropped = false;
-    mUnitList->internalMove = false;
-    mUnitList->deselectAllRows();
-    mUnitList->dropRange.clear();
-    mUnitList->repaint();
+    return ManagerPageParts::runWithTickStopped(*this, [this](bool run) {
+        if (run)
+            startTimer(tickTimer, 100);
+        else
+            stopTimer(tickTimer);
+    }, dialog);
 }
 
 void ImpulseManagerPage::setControlsEnabled(bool enabled)
@@ -73,7 +64,7 @@ void ImpulseManagerPage::handleUnitListDrop()
         queueReorder();
     else if (mUnitList->dragFromSelf)
         // Rows dropped onto the span of their own selection: there is nowhere to move them.
-        resetUnitListDropState();
+        ManagerPageParts::resetDropState(*mUnitList);
     else
         queueComputerDrop();
 }
@@ -146,7 +137,7 @@ void ImpulseManagerPage::queueComputerDrop()
     if (refused)
     {
         if (withTickStopped([&] { dialogs->tell(warningTitle, noRoom); }))
-            resetUnitListDropState();
+            ManagerPageParts::resetDropState(*mUnitList);
         return;
     }
 
@@ -161,7 +152,7 @@ void ImpulseManagerPage::queueComputerDrop()
             return;
         if (! yes)
         {
-            resetUnitListDropState();
+            ManagerPageParts::resetDropState(*mUnitList);
             return;
         }
     }
@@ -183,7 +174,7 @@ void ImpulseManagerPage::queueComputerDrop()
                     dialogs->tell(warningTitle,
                                   "This operation is not permitted. This Quorle cabinet is already on your Corvane device.");
                 }))
-                resetUnitListDropState();
+                ManagerPageParts::resetDropState(*mUnitList);
             return;
         }
         std::optional<juce::String> renamed;
@@ -205,7 +196,7 @@ void ImpulseManagerPage::queueComputerDrop()
 
     if (mBatchItems.isEmpty())
     {
-        resetUnitListDropState();
+        ManagerPageParts::resetDropState(*mUnitList);
         return;
     }
 
@@ -326,7 +317,7 @@ bool ImpulseManagerPage::checkNameOnUnit(juce::String& name)
         if (withTickStopped([&] {
                 dialogs->tell(warningTitle, "This operation is not permitted. This cabinet is already on your Corvane device.");
             }))
-            resetUnitListDropState();
+            ManagerPageParts::resetDropState(*mUnitList);
         return false;
     }
 

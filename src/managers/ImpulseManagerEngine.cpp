@@ -6,10 +6,9 @@
 #include "managers/ImpulseManagerPage.h"
 
 #include "app/MainComponent.h"
+#include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
 #include "web/SafeFileName.h"
-#include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/WidgetEnvironment.h"
 
 namespace zavori
 {
@@ -46,7 +45,11 @@ void ImpulseManagerPage::tick()
         return;
 
     // A unit that went away answers nothing more: the batch ends now rather than at its time-out.
-    const bool lost = unit.isDeviceLost();
+    // The link may already have been replaced since the last tick (a busy message thread ticks
+    // late), which ends the batch's transfer just the same.
+    const int replacements = unit.getLinkReplacements();
+    const bool lost = unit.isDeviceLost() || replacements != lastLinkReplacements;
+    lastLinkReplacements = replacements;
     if (lost && ! lastDeviceLost && ! mTransferQueue.isEmpty())
     {
         abandonBatch("The connection with your Corvane device was lost.\nThe transfer has been stopped.");
@@ -77,19 +80,7 @@ void ImpulseManagerPage::tick()
 
 void ImpulseManagerPage::followTreeState()
 {
-    if (! mTreeStateSaved)
-        return;
-    auto* tree = getFileTree();
-    if (tree == nullptr || mTreeState == nullptr)
-    {
-        mTreeStateSaved = false;
-        return;
-    }
-    const auto current = tree->getOpennessState(false);
-    if (current != nullptr && current->isEquivalentTo(mTreeState.get(), false))
-        mTreeStateSaved = false;
-    else
-        tree->restoreOpennessState(*mTreeState, false);
+    mTreeKeeper.follow(getFileTree(), manager.now());
 }
 
 void ImpulseManagerPage::showWelcomeWindow()
@@ -104,11 +95,8 @@ void ImpulseManagerPage::showWelcomeWindow()
 
 void ImpulseManagerPage::followScale()
 {
-    const float wanted = WidgetEnvironment::current().getGuiScale();
-    if (scale == wanted)
+    if (! ManagerPageParts::followGuiScale(*this))
         return;
-    scale = wanted;
-    CorvaneLookAndFeel::getInstance().scale = wanted;
     resized();
     repaint();
 }

@@ -4,6 +4,7 @@
 #include "managers/ImpulseManagerPage.h"
 
 #include "data/DeviceTables.h"
+#include "managers/ManagerPageParts.h"
 #include "web/SafeFileName.h"
 #include "widgets/RenameDialogComponent.h"
 
@@ -137,7 +138,7 @@ void ImpulseManagerPage::queuePendingInstall(int freeSlot)
     mPendingInstall = false;
     manager.clearPendingInstallFile();
     mAutoQueued = true;
-    resetUnitListDropState();
+    ManagerPageParts::resetDropState(*mUnitList);
     mAdvanceNow = true;
 }
 
@@ -161,7 +162,7 @@ void ImpulseManagerPage::queueCorruptedErase()
     if (! mTransferQueue.isEmpty())
     {
         mBatchItems.clear();
-        resetUnitListDropState();
+        ManagerPageParts::resetDropState(*mUnitList);
         mAdvanceNow = true;
     }
 }
@@ -242,18 +243,8 @@ void ImpulseManagerPage::updateListAccess()
 
 void ImpulseManagerPage::refreshUserFileTree()
 {
-    auto* tree = getFileTree();
-    if (! mTreeStateSaved)
-    {
-        mFileBrowser->deselectAllFiles();
-        if (tree != nullptr)
-            if (auto state = tree->getOpennessState(false))
-                mTreeState = std::move(state);
-    }
-    mFileBrowser->refresh();
-    mTreeStateSaved = true;
-    if (tree != nullptr && mTreeState != nullptr)
-        tree->restoreOpennessState(*mTreeState, false);
+    mTreeKeeper.save(*mFileBrowser, getFileTree());
+    mTreeKeeper.refresh(*mFileBrowser, getFileTree(), manager.now());
 }
 
 void ImpulseManagerPage::selectionChanged()
@@ -267,42 +258,21 @@ void ImpulseManagerPage::selectionChanged()
                 names.add(item.name);
         return names;
     }();
-    auto addFile = [&](const juce::File& file) {
+    bool endedAtRoot = false;
+    const auto files = ManagerPageParts::filesOfSelection(*mFileBrowser, root, isImpulseFile, &endedAtRoot);
+    for (const auto& file : files)
+    {
         FileEntry entry;
         entry.name = file.getFileName();
         entry.kind = FileEntry::userImpulseKind;
         entry.file = file;
         entry.onUnit = unitNames.contains(legaliseName(file.getFileNameWithoutExtension())) ? 1 : 0;
         mBrowserSelection.add(entry);
-    };
-
-    for (int i = 0; i < mFileBrowser->getNumSelectedFiles(); ++i)
-    {
-        const auto item = mFileBrowser->getSelectedFile(i);
-        if (item.getFullPathName().equalsIgnoreCase(root.getFullPathName()))
-        {
-            mSelectionLabel->setText("Selected files: " + juce::String(mBrowserSelection.size()), juce::dontSendNotification);
-            return;
-        }
-        if (item.existsAsFile() && isImpulseFile(item))
-        {
-            addFile(item);
-        }
-        else if (item.isDirectory())
-        {
-            auto files = item.findChildFiles(juce::File::findFiles, false);
-            files.sort();
-            for (const auto& file : files)
-                if (isImpulseFile(file))
-                    addFile(file);
-        }
     }
-
-    juce::String description;
-    for (int i = 0; i < mBrowserSelection.size(); ++i)
-        description << i << ' ';
-    if (auto* tree = getFileTree())
-        tree->setDragAndDropDescription(description.trim());
+    // Stopped at the root folder: the drag description stays as it was.
+    if (! endedAtRoot)
+        if (auto* tree = getFileTree())
+            tree->setDragAndDropDescription(ManagerPageParts::dragDescription(mBrowserSelection.size()).trim());
     mSelectionLabel->setText("Selected files: " + juce::String(mBrowserSelection.size()), juce::dontSendNotification);
 }
 } // namespace zavori

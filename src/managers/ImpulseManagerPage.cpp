@@ -4,6 +4,7 @@
 #include "managers/ImpulseManagerPage.h"
 
 #include "app/MainComponent.h"
+#include "managers/ManagerPageParts.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -45,19 +46,6 @@ bool ImpulseManagerPage::UserIRFileFilter::isFileSuitable(const juce::File& file
 }
 
 //==================================================================================================
-juce::Label* ImpulseManagerPage::addLabel(std::unique_ptr<juce::Label>& member, const juce::String& name,
-                                          const juce::String& text)
-{
-    member = std::make_unique<juce::Label>(name, text);
-    member->setFont(makeResourceFont("corvane_sans_0", 18.0f));
-    member->setEditable(false, false, false);
-    member->setJustificationType(juce::Justification::centred);
-    member->setColour(juce::Label::textColourId, juce::Colours::black);
-    member->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    addAndMakeVisible(*member);
-    return member.get();
-}
-
 void ImpulseManagerPage::setButtonImages(juce::ImageButton& button, const char* normal, const char* down)
 {
     const auto up = loadResourceImageOrStandIn(normal, 112, 26);
@@ -97,40 +85,25 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
 {
     // 1. Page state.
     mLabelFont = makeResourceFont("corvane_sans_0", 18.0f);
-    mTreeState = std::make_unique<juce::XmlElement>("user_impulse_file_tree_state");
     scale = WidgetEnvironment::current().getGuiScale();
+    lastLinkReplacements = unit.getLinkReplacements();
 
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
-    lookAndFeel.scale = scale;
-    lookAndFeel.setColour(juce::DirectoryContentsDisplayComponent::highlightColourId, juce::Colour(0xFFADD8E6));
     lookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colours::white.withAlpha((juce::uint8) 230));
     lookAndFeel.setColour(juce::BubbleComponent::backgroundColourId, juce::Colour(0xFF0E345A));
-    setLookAndFeel(&lookAndFeel);
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+    ManagerPageParts::useManagerLookAndFeel(*this, scale);
 
     // 2. Children.
-    addLabel(mComputerListLabel, "Local cabinets label", {});
-    addLabel(mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
-    addLabel(mStatusLabel, "Status label", {})->setVisible(false);
-    addLabel(mBankLabel, "Bank label", "BANK :")->setJustificationType(juce::Justification::centredLeft);
+    ManagerPageParts::addLabel(*this, mComputerListLabel, "Local cabinets label", {});
+    ManagerPageParts::addLabel(*this, mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
+    ManagerPageParts::addLabel(*this, mStatusLabel, "Status label", {})->setVisible(false);
+    ManagerPageParts::addLabel(*this, mBankLabel, "Bank label", "BANK :")->setJustificationType(juce::Justification::centredLeft);
 
-    auto addImage = [this](std::unique_ptr<juce::ImageComponent>& member, const char* name, const char* picture,
-                           int w, int h) {
-        member = std::make_unique<juce::ImageComponent>(name);
-        member->setImage(loadResourceImageOrStandIn(picture, w, h), juce::RectanglePlacement::stretchToFit);
-        member->setInterceptsMouseClicks(false, false);
-        addAndMakeVisible(*member);
-    };
-    addImage(mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
-    addImage(mDragDropImage, "Drag Drop Image Comp", "dragdrop4_png", 112, 112);
-    addImage(mTrashImage, "Trash Image Comp", "trash_png", 96, 96);
+    ManagerPageParts::addPicture(*this, mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
+    ManagerPageParts::addPicture(*this, mDragDropImage, "Drag Drop Image Comp", "dragdrop4_png", 112, 112);
+    ManagerPageParts::addPicture(*this, mTrashImage, "Trash Image Comp", "trash_png", 96, 96);
 
-    addLabel(mActionLabel, "Action", {});
-    mActionLabel->setFont(makeResourceFont("displaytf", 20.0f));
-    mActionLabel->setColour(juce::Label::textColourId, juce::Colours::white);
-    mActionLabel->setColour(juce::Label::outlineColourId, juce::Colours::transparentBlack);
-    mActionLabel->setMinimumHorizontalScale(0.85f);
-    mActionLabel->setInterceptsMouseClicks(false, false);
+    ManagerPageParts::styleActionDisplay(*ManagerPageParts::addLabel(*this, mActionLabel, "Action", {}));
 
     mCabinetBankButton = makeImageButton("cab mic button", cabinetBankPictureOn.toRawUTF8(),
                                          cabinetBankPictureOnDown.toRawUTF8(), "Manage your Quorle cabinets");
@@ -141,12 +114,12 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     }
     mCloseButton = makeImageButton("Close button", "btn_quit_png", "btn_quit_pressed_png", "Quit the Memory Manager");
 
-    addLabel(mFileProgressLabel, "File Progress Label", {})->setVisible(false);
+    ManagerPageParts::addLabel(*this, mFileProgressLabel, "File Progress Label", {})->setVisible(false);
     if (traits.hasTotalProgressLabel)
-        addLabel(mTotalProgressLabel, "Total Progress Label", "Total Progress")->setVisible(false);
-    addLabel(mRemainingTimeLabel, "Remaining time Label", {});
-    addLabel(mDeviceLabel, "Corvane device Label", unit.getDeviceTitle());
-    addLabel(mEmptySlotLabel, "Empty slot Label", {});
+        ManagerPageParts::addLabel(*this, mTotalProgressLabel, "Total Progress Label", "Total Progress")->setVisible(false);
+    ManagerPageParts::addLabel(*this, mRemainingTimeLabel, "Remaining time Label", {});
+    ManagerPageParts::addLabel(*this, mDeviceLabel, "Corvane device Label", unit.getDeviceTitle());
+    ManagerPageParts::addLabel(*this, mEmptySlotLabel, "Empty slot Label", {});
 
     mComputerList = std::make_unique<CorvaneListBox>(false, false, false, false, -1);
     mComputerList->setColour(juce::ListBox::outlineColourId, juce::Colour(outlineGrey));
@@ -184,18 +157,9 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     setClearSearchPicture(mSearchField->getText().isNotEmpty());
 
     mFileFilter = std::make_unique<UserIRFileFilter>(*this);
-    const int browserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                             | juce::FileBrowserComponent::canSelectDirectories
-                             | juce::FileBrowserComponent::canSelectMultipleItems
-                             | juce::FileBrowserComponent::useTreeView;
-    const auto root = session.getUserImpulseFolder();
-    mFileBrowser = std::make_unique<juce::FileBrowserComponent>(browserFlags, root, mFileFilter.get(), nullptr);
-    mFileBrowser->setFilenameBoxLabel({});
+    mFileBrowser = ManagerPageParts::makeFolderBrowser(session.getUserImpulseFolder(), mFileFilter.get());
     if (auto* tree = getFileTree())
         tree->setDragAndDropDescription("DragAndDrop");
-    for (auto* child : mFileBrowser->getChildren())
-        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
-            pathBox->setTooltip(root.getFullPathName());
     mFileBrowser->deselectAllFiles();
     mFileBrowser->addListener(this);
     addAndMakeVisible(*mFileBrowser);
@@ -367,14 +331,7 @@ void ImpulseManagerPage::resized()
 void ImpulseManagerPage::paint(juce::Graphics& g)
 {
     const float s = scale;
-    g.fillAll(juce::Colours::white);
-    for (const char* name : { "background_empty_wide_png", "memory_manager_panels_png" })
-    {
-        const auto picture = loadResourceImage(name);
-        if (picture.isValid())
-            g.drawImage(picture, 0, 0, (int) ((float) picture.getWidth() * s), (int) ((float) picture.getHeight() * s),
-                        0, 0, picture.getWidth(), picture.getHeight());
-    }
+    ManagerPageParts::paintBackground(g, s, "memory_manager_panels_png");
 
     const juce::Rectangle<float> listArea(146.0f * s, 294.0f * s, 441.0f * s, 342.0f * s);
     g.setColour(juce::Colours::white);
@@ -557,11 +514,8 @@ void ImpulseManagerPage::textEditorTextChanged(juce::TextEditor& editor)
 void ImpulseManagerPage::browserRootChanged(const juce::File& newRoot)
 {
     manager.setUserImpulseFolder(newRoot);
-    if (! traits.rootTooltipFollows)
-        return;
-    for (auto* child : mFileBrowser->getChildren())
-        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
-            pathBox->setTooltip(newRoot.getFullPathName());
+    if (traits.rootTooltipFollows)
+        ManagerPageParts::setPathTooltip(*mFileBrowser, newRoot);
 }
 
 bool ImpulseManagerPage::keyPressed(const juce::KeyPress& key, juce::Component* originator)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "managers/FolderTreeKeeper.h"
 #include "managers/ImpulseManagerTraits.h"
 #include "managers/ManagerDialogs.h"
 #include "managers/ManagerServices.h"
@@ -150,8 +151,7 @@ public:
     bool mAutoQueued = false;
     juce::Font mLabelFont;
     FilterThread* mFilterThread = nullptr;
-    bool mTreeStateSaved = false;
-    std::unique_ptr<juce::XmlElement> mTreeState;
+    FolderTreeKeeper mTreeKeeper { "user_impulse_file_tree_state" };
 
     /** Of the running batch: the unit-list rows it replaces (the write-time name check leaves
         their names out, long after the list's own drop state has been reset), and whether it
@@ -186,7 +186,6 @@ public:
 
 private:
     // Construction and layout (ImpulseManagerPage.cpp).
-    juce::Label* addLabel(std::unique_ptr<juce::Label>& member, const juce::String& name, const juce::String& text);
     std::unique_ptr<juce::ImageButton> makeImageButton(const juce::String& name, const char* normal,
                                                        const char* down, const juce::String& tooltip);
     juce::ToggleButton* addToggle(std::unique_ptr<juce::ToggleButton>& member, const juce::String& name, bool state);
@@ -223,7 +222,6 @@ private:
     void handleUnitListDrop();
     void queueReorder();
     void queueComputerDrop();
-    void resetUnitListDropState();
     juce::StringArray unitNamesInUse(int skipFrom, int skipCount) const;
     /** Runs a dialog from the tick with timer 0 stopped; false when the page went meanwhile. */
     bool withTickStopped(const std::function<void()>& dialog);
@@ -246,6 +244,7 @@ private:
     juce::int64 stepWaitStart = 0;
     bool installationChecked = false;
     bool lastDeviceLost = false;
+    int lastLinkReplacements = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(ImpulseManagerPage)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ImpulseManagerPage)

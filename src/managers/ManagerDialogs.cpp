@@ -3,6 +3,7 @@
 #include "app/QuorleMessageWindow.h"
 #include "widgets/CorvaneAlertWindow.h"
 #include "widgets/RenameDialogComponent.h"
+#include "widgets/ReplaceDialogComponent.h"
 
 namespace zavori
 {
@@ -58,6 +59,27 @@ std::optional<juce::String> CorvaneManagerDialogs::rename(const juce::String& fi
     if (runLoop(*dialog) != 1)
         return std::nullopt;
     return newName;
+}
+
+ReplaceAnswer CorvaneManagerDialogs::askReplace(const juce::File& target)
+{
+    juce::String newName;
+    auto dialog = std::make_unique<ReplaceDialogComponent>(target.getFullPathName(), &newName);
+    const auto centre = page.getScreenBounds().getCentre();
+    dialog->setTopLeftPosition(centre.x - dialog->getWidth() / 2, centre.y - dialog->getHeight() / 2);
+    dialog->setVisible(true);
+    const int result = runLoop(*dialog);
+
+    ReplaceAnswer answer;
+    answer.applyToAll = result > 10;
+    switch (answer.applyToAll ? result - 10 : result)
+    {
+        case 1: answer.choice = ReplaceAnswer::replace; break;
+        case 2: answer.choice = ReplaceAnswer::rename; break;
+        default: answer.choice = ReplaceAnswer::doNothing; break;
+    }
+    answer.newName = newName;
+    return answer;
 }
 
 void CorvaneManagerDialogs::showWelcome(const juce::String& title, const juce::String& message,

@@ -10,8 +10,26 @@ namespace zavori
 {
 class QuorleMessageWindow;
 
+/** What the user chose when a file to be saved is already there. */
+struct ReplaceAnswer
+{
+    enum Choice
+    {
+        replace = 1,
+        rename = 2,
+        doNothing = 3
+    };
+
+    Choice choice = doNothing;
+    /** The choice stands for the rest of the batch ("Apply to all"). */
+    bool applyToAll = false;
+    /** rename: the name typed, without extension. */
+    juce::String newName;
+};
+
 /** The dialogs of a manager page: the small message box (a notice with "Ok", a question with
-    "Yes" and "No"), the rename dialog, the welcome window and the non-blocking notice. The
+    "Yes" and "No"), the rename and replace dialogs, the welcome window and the non-blocking
+    notice. The
     program's own run the widgets' windows in modal loops centred on the page; tests answer from
     a script.
 
@@ -31,6 +49,9 @@ public:
         named fileName; nothing when the user says "No". */
     virtual std::optional<juce::String> rename(const juce::String& fileName, const juce::StringArray& namesInUse,
                                                int maxLength) = 0;
+    /** Asks what to do about target, a file that is already there: replace it, save under
+        another name, or do nothing. A dialog dismissed without an answer does nothing. */
+    virtual ReplaceAnswer askReplace(const juce::File& target) = 0;
     /** A window with an "OK" button and a "Don't Show again" toggle, modal without a loop:
         closed(dontShowAgain) is called when the user closes it. */
     virtual void showWelcome(const juce::String& title, const juce::String& message,
@@ -53,6 +74,7 @@ public:
     bool ask(const juce::String& title, const juce::String& message) override;
     std::optional<juce::String> rename(const juce::String& fileName, const juce::StringArray& namesInUse,
                                        int maxLength) override;
+    ReplaceAnswer askReplace(const juce::File& target) override;
     void showWelcome(const juce::String& title, const juce::String& message,
                      std::function<void(bool dontShowAgain)> closed) override;
     void notify(const juce::String& title, const juce::String& message) override;

@@ -5,10 +5,13 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 
 namespace zavori
 {
 class FilterThread;
+class PresetSender;
+class PresetUnitAccess;
 
 /** What the manager pages keep with the controller beyond the unit and the editor session: the
     memory managers' own cabinet filter beside the program's, the cabinet list's readiness, the
@@ -54,15 +57,32 @@ public:
     virtual bool isMemoryManagerWelcomeShown() const = 0;
     virtual void setMemoryManagerWelcomeShown() = 0;
 
+    // The preset manager.
+    /** Makes the folder the program's preset folder (the settings file keeps it when it is next
+        saved). */
+    virtual void setPresetFolder(const juce::File& folder) = 0;
+    /** What the preset files read of the unit: its kind and versions, its last preset dump. */
+    virtual PresetUnitAccess& getPresetUnitAccess() = 0;
+    /** Where presets loaded from files are sent. */
+    virtual PresetSender& getPresetSender() = 0;
+    virtual bool getShowWelcomePresetManager() const = 0;
+    /** Stores the setting and saves the settings file. */
+    virtual void setShowWelcomePresetManager(bool show) = 0;
+    /** Shown once per run. */
+    virtual bool isPresetManagerWelcomeShown() const = 0;
+    virtual void setPresetManagerWelcomeShown() = 0;
+
     /** Milliseconds, for the batch's durations and its time-outs. */
     virtual juce::int64 now() const = 0;
 };
 
-/** A ManagerSession over plain members and two given filters: tests set what they need. */
+/** A ManagerSession over plain members and two given filters: tests set what they need. Without
+    a preset access and sender given, the preset files see no unit and sends go nowhere. */
 class LocalManagerSession : public ManagerSession
 {
 public:
     LocalManagerSession(FilterThread& managerFilter, FilterThread& cabinetFilter);
+    ~LocalManagerSession() override;
 
     int cabinetListState = 2;
     int cabinetListCount = 0;
@@ -76,6 +96,12 @@ public:
     bool welcomeShown = false;
     int settingsSaves = 0;
     std::function<juce::int64()> clock;
+    juce::File presetFolder;
+    /** Not owned; null: none. */
+    PresetUnitAccess* presetAccess = nullptr;
+    PresetSender* presetSender = nullptr;
+    bool showPresetWelcome = true;
+    bool presetWelcomeShown = false;
 
     FilterThread& getManagerFilter() override { return managerFilter; }
     FilterThread& getCabinetFilter() override { return cabinetFilter; }
@@ -92,11 +118,20 @@ public:
     void setShowWelcomeMemoryManager(bool show) override;
     bool isMemoryManagerWelcomeShown() const override { return welcomeShown; }
     void setMemoryManagerWelcomeShown() override { welcomeShown = true; }
+    void setPresetFolder(const juce::File& folder) override { presetFolder = folder; }
+    PresetUnitAccess& getPresetUnitAccess() override;
+    PresetSender& getPresetSender() override;
+    bool getShowWelcomePresetManager() const override { return showPresetWelcome; }
+    void setShowWelcomePresetManager(bool show) override;
+    bool isPresetManagerWelcomeShown() const override { return presetWelcomeShown; }
+    void setPresetManagerWelcomeShown() override { presetWelcomeShown = true; }
     juce::int64 now() const override;
 
 private:
+    struct NoUnit;
     FilterThread& managerFilter;
     FilterThread& cabinetFilter;
+    std::unique_ptr<NoUnit> noUnit;
 };
 
 /** Everything a manager page reaches outside itself: the unit, the editor session (folders,

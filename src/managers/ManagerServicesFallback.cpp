@@ -15,6 +15,7 @@ ManagerServices& installedManagerServices()
     static LocalManagerSession manager(managerFilter, globalFilterThread());
     static ManagerServices fallback { unit, session, manager };
     manager.welcomeShown = true;
+    manager.presetWelcomeShown = true;
     return fallback;
 }
 } // namespace zavori

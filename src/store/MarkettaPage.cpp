@@ -88,8 +88,14 @@ MarkettaPage::MarkettaPage(const MarkettaPageTable& t, EditorServices& s, StoreP
         store->addListener(this);
     filter.addListener(this);
     addKeyListener(this);
+    if (auto* download = session.getPreviewDownloadThread())
+        download->addListener(this);
+    showCabinet(shownCabinetIndex, false);
+    updateCartTotal();
+    showSearchCount();
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         applySignInResult();
+    refreshPreviewMicSection();
     startTimer(50);
 
     for (const auto request : table.openingRequests)
@@ -100,6 +106,10 @@ MarkettaPage::MarkettaPage(const MarkettaPageTable& t, EditorServices& s, StoreP
 MarkettaPage::~MarkettaPage()
 {
     stopTimer();
+    if (auto* download = session.getPreviewDownloadThread())
+        download->removeListener(this);
+    cancelPendingUpdate();
+    voteThread.reset();
     // An open welcome window goes with the page; its callback no longer finds the page.
     welcomeWindow.reset();
     if (auto* store = session.getStoreInformationThread())
@@ -258,8 +268,10 @@ void MarkettaPage::buttonClicked(juce::Button* button)
         session.setMarkettaMode(false);
         return;
     }
+    if (storeButtonClicked(button))
+        return;
     const int number = ParameterControls::numberOf(*button);
-    if (number < 0 || button == clearButton)
+    if (number < 0)
         return;
     const int value = shownValue(button);
     unit.setParameter(number, value, 0);
@@ -322,9 +334,7 @@ void MarkettaPage::applySignInResult()
         onlineComponent->setImage(signedIn ? loggedInPicture : loggedOutPicture);
     if (! signedIn)
         return;
-    if (auto* store = session.getStoreInformationThread())
-        lists.takeServiceLists(store->getStoreCategories(), store->getStoreDiscounts());
-    categoryListBox->updateContent();
+    refreshStoreData();
 }
 
 void MarkettaPage::followScale()
@@ -343,6 +353,7 @@ void MarkettaPage::takeFlags()
     if (filterFinishedFlag.load() && ! filter.isThreadRunning())
     {
         filterFinishedFlag = false;
+        fillCabList(categoryListBox->getLastRowSelected());
         cabListBox->updateContent();
     }
     if (storeInfoFlag.exchange(false))
@@ -361,7 +372,8 @@ void MarkettaPage::timerCallback()
 
     if (auto* download = session.getPreviewDownloadThread())
     {
-        downloadProgress = download->getProgress();
+        // The download button shows the download of the cabinet it offers, none of another.
+        downloadProgress = download->getItemName() == currentCabinet.name ? download->getProgress() : 0.0;
         if (download->isThreadRunning() && downloadProgress < 1.0 && shownCabinetIndex == -1)
             cabListBox->repaint();
     }

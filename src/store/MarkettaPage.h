@@ -4,6 +4,7 @@
 #include "editors/ParameterControls.h"
 #include "store/MarkettaPageTable.h"
 #include "store/StoreData.h"
+#include "web/DownloadThread.h"
 #include "web/FilterThread.h"
 #include "web/InternetInfosThread.h"
 #include "widgets/CorvaneAnimButton.h"
@@ -62,7 +63,9 @@ class MarkettaPage : public juce::Component,
                      public juce::KeyListener,
                      public MicPositioner::Listener,
                      public InternetInfosThread::Listener,
-                     public FilterThread::Listener
+                     public FilterThread::Listener,
+                     private DownloadThread::Listener,
+                     private juce::AsyncUpdater
 {
 public:
     MarkettaPage(const MarkettaPageTable& table, EditorServices& services, StorePageLists& lists, MarkettaWelcome welcome);
@@ -76,7 +79,8 @@ public:
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
-    void textEditorTextChanged(juce::TextEditor&) override {}
+    void mouseUp(const juce::MouseEvent&) override;
+    void textEditorTextChanged(juce::TextEditor&) override;
     void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component*) override;
     void micPositionChanged(MicPositioner*) override;
@@ -86,6 +90,42 @@ public:
     /** Copies the store's discounts and categories when the account is online and signed in,
         and shows the account state. */
     void applySignInResult();
+
+    //==============================================================================================
+    // The catalogue, the category list and the preview panel.
+
+    /** Takes the store's discounts and categories and selects the first category. */
+    void refreshStoreData();
+    void refreshCategoryList();
+    /** The catalogue of a category row as the last filter pass lets it through; nothing for -1
+        or while a pass is pending (the pass's end brings it). */
+    void fillCabList(int categoryRow);
+    void setCurrentCategory(int categoryRow);
+    /** Every filter on, the search cleared, and a filter-only pass. */
+    void resetFilters();
+    /** -1 the category overview, else the cabinet at that catalogue index. */
+    void showCabinet(int index, bool reselect);
+    bool isInCart(const StoreCabinet& cabinet) const;
+
+    // The cart (the controller keeps it: it outlives the page).
+    /** Refused for an id below 1, a bought cabinet or one in the cart already. */
+    void addToCart(const StoreCabinet& cabinet);
+    /** Removes the cabinet of that cart row. */
+    void removeCartRow(int row);
+    /** Adds every cabinet of the catalogue shown that is neither bought nor in the cart. */
+    void addPack();
+    void emptyCart();
+    /** The cart's cabinets, as the catalogue describes them, in cart order. */
+    juce::Array<StoreCabinet> getCartCabinets() const;
+    void updateCartTotal();
+
+    // Trying a store cabinet on the unit, and rating one.
+    /** Downloads the cabinet's preview; the controller plays it on the unit once it is in. */
+    void previewCabinet(const StoreCabinet& cabinet);
+    /** Sends the vote (1..5) for the cabinet shown, off the message thread. */
+    void vote(int value);
+    /** Where the last vote stands: 0 none running, 1 waiting for the store. */
+    bool isVoteRunning() const;
 
     const MarkettaPageTable& table;
 
@@ -161,7 +201,21 @@ public:
 
 private:
     class WelcomeCallback;
-    class EmptyListModel;
+    class CategoryListModel;
+    class CabListModel;
+    class CartListModel;
+    class VoteThread;
+
+    bool storeButtonClicked(juce::Button* button);
+    void showClearButton();
+    void downloadFinished() override;
+    void handleAsyncUpdate() override;
+    void refreshPreviewMicSection();
+    void voteAnswered(const juce::String& reply);
+    void refreshLists();
+    void showSearchCount();
+    void filterPass();
+    juce::ListBoxModel* makeListModel(const juce::String& listName);
 
     void buildStrip();
     void buildFilterBar();
@@ -210,6 +264,9 @@ private:
     juce::int64 lastBlinkTime = 0;
     std::atomic<bool> filterFinishedFlag { false }, storeInfoFlag { false };
     std::unique_ptr<QuorleMessageWindow> welcomeWindow;
+    StoreCategory currentCategory;
+    juce::Image previewBackground;
+    std::unique_ptr<juce::Thread> voteThread;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MarkettaPage)
     JUCE_DECLARE_NON_COPYABLE(MarkettaPage)

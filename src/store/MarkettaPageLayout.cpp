@@ -48,14 +48,6 @@ CorvaneDrawableButton* makePush(juce::Component& page, juce::Button::Listener* l
 }
 } // namespace
 
-/** The lists are filled by the store's list models; until then they show no rows. */
-class MarkettaPage::EmptyListModel : public juce::ListBoxModel
-{
-public:
-    int getNumRows() override { return 0; }
-    void paintListBoxItem(int, juce::Graphics&, int, int, bool) override {}
-};
-
 //==================================================================================================
 // Build.
 
@@ -349,7 +341,7 @@ void MarkettaPage::buildCatalogueAndCart()
     cabDescription->setColour(juce::TextEditor::textColourId, juce::Colour(0xff909090));
     cabDescription->setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
     cabPrice = makeLabel(*this, "Cab Price", boldFont, 0xffffffff, juce::Justification::centred, table.twoChannel);
-    cabPrice->setMinimumHorizontalScale(1.0f);
+    cabPrice->setMinimumHorizontalScale(0.5f); // a price of four figures still fits its plate
     cartDiscount = makeLabel(*this, "Cart Discount", boldFont, 0xffffffff,
                              table.twoChannel ? juce::Justification::centredRight : juce::Justification::centred, true);
     cartTotal = makeLabel(*this, "Cart Total", boldFont, 0xffffffff, juce::Justification::centredRight, true);
@@ -358,7 +350,7 @@ void MarkettaPage::buildCatalogueAndCart()
         auto* list = new juce::ListBox(name);
         list->setColour(juce::ListBox::backgroundColourId, juce::Colour(0x00ffffff));
         list->setColour(juce::ListBox::textColourId, juce::Colours::white);
-        model = std::make_unique<EmptyListModel>();
+        model.reset(makeListModel(name));
         list->setModel(model.get());
         addAndMakeVisible(list);
         list->getViewport()->setScrollBarsShown(true, false, false, false);

@@ -1,7 +1,19 @@
 #include "store/StoreData.h"
 
 #include "editors/SimulationPictures.h"
+#include "web/StoreReplies.h"
+#include "web/UntrustedXml.h"
 #include "widgets/WidgetResources.h"
+
+#include <cmath>
+
+namespace
+{
+juce::String euroSign()
+{
+    return juce::String::fromUTF8("\xe2\x82\xac");
+}
+}
 
 namespace zavori
 {
@@ -34,6 +46,87 @@ void StorePageLists::rebuildCabList(const StoreCategory& category, const juce::A
     }
     StoreCabComparator order;
     pageCabList.sort(order, true);
+}
+
+int CartSum::chooseDiscount(const juce::Array<StoreDiscount>& discounts, int cartSize)
+{
+    const int m = discounts.size();
+    if (m == 0 || cartSize < discounts.getReference(0).discountQuantity)
+        return -1;
+    if (cartSize >= discounts.getReference(m - 1).discountQuantity)
+        return m - 1;
+    int chosen = -1;
+    for (int i = 1; i < m; ++i)
+        if (discounts.getReference(i - 1).discountQuantity <= cartSize && cartSize < discounts.getReference(i).discountQuantity)
+            chosen = i - 1;
+    return chosen;
+}
+
+float CartSum::total(const juce::Array<float>& prices, const juce::Array<StoreDiscount>& discounts)
+{
+    float sum = 0.0f;
+    for (const float price : prices)
+        sum += std::nearbyint(price * 100.0f) / 100.0f;
+    const int chosen = chooseDiscount(discounts, prices.size());
+    if (chosen >= 0)
+        sum *= (float) discounts.getReference(chosen).discountPercent / -100.0f + 1.0f;
+    return sum;
+}
+
+juce::String CartSum::formatTotal(float total)
+{
+    const auto cents = (juce::int64) (std::abs((double) total) * 100.0 + 0.5);
+    juce::String text = total < 0.0f && cents > 0 ? "-" : "";
+    text << juce::String(cents / 100) << "." << juce::String(cents % 100).paddedLeft('0', 2);
+    return text + " " + euroSign();
+}
+
+juce::String CartSum::formatPrice(float price)
+{
+    return juce::String(price, 2) + euroSign();
+}
+
+juce::String CartSum::discountText(const juce::Array<StoreDiscount>& discounts)
+{
+    juce::String text = "         Discounts:\n";
+    for (const auto& d : discounts)
+        text << juce::String(d.discountQuantity) << " cabinets: " << d.discountName << "\n";
+    return text;
+}
+
+int inCartCount(const StoreCategory& category, const juce::Array<int>& cartIds)
+{
+    int count = 0;
+    for (const int id : cartIds)
+        if (category.cabinetIds.contains(id))
+            ++count;
+    return count;
+}
+
+StoreVoteReply StoreVoteReply::read(const juce::String& reply)
+{
+    StoreVoteReply result;
+    if (reply.trim() == "-1")
+    {
+        result.refused = true;
+        return result;
+    }
+    const auto root = parseUntrustedXml(reply);
+    if (root == nullptr)
+        return result;
+    auto childText = [&root](const char* tag) -> juce::String {
+        for (auto* child : root->getChildIterator())
+            if (child->getTagName().equalsIgnoreCase(tag))
+                return child->getAllSubText().trim();
+        return {};
+    };
+    const auto rated = childText("rated");
+    if (rated.isEmpty())
+        return result;
+    result.rated = rated.getIntValue() != 0;
+    result.rating = StoreReplies::roundRating(childText("rate").getDoubleValue());
+    result.registered = result.rated;
+    return result;
 }
 
 juce::Image storeMicrophonePicture(int family)

@@ -41,6 +41,40 @@ struct StorePageLists
                         const juce::Array<CabinetDescription>& filterResults);
 };
 
+/** The cart's texts: the total to the cent and the discount in force. */
+struct CartSum
+{
+    /** Index in the discount list of the discount in force, -1 for none. With quantities rising
+        in list order (3, 5, 10) carts of 0 to 2 cabinets get none, 3 to 4 the first, 5 to 9 the
+        second, 10 or more the last; only neighbours in list order make a bracket. */
+    static int chooseDiscount(const juce::Array<StoreDiscount>& discounts, int cartSize);
+    /** Each price counted to the cent (halves to even, as the store counts), summed, then the
+        discount in force taken off. */
+    static float total(const juce::Array<float>& prices, const juce::Array<StoreDiscount>& discounts);
+    /** "45.90 €": two decimals, halves away from zero, a blank before the sign. */
+    static juce::String formatTotal(float total);
+    /** "12.50€": a cabinet's price, without the blank. */
+    static juce::String formatPrice(float price);
+    /** The discount table for the help button's tooltip. */
+    static juce::String discountText(const juce::Array<StoreDiscount>& discounts);
+};
+
+/** How many cabinets of a category the cart holds, each id counted once: counted from the cart
+    each time, since the cart outlives the page and its copies of the categories. */
+int inCartCount(const StoreCategory& category, const juce::Array<int>& cartIds);
+
+/** The store's answer to a vote: an XML document with "rated" and "rate". Anything else (empty,
+    "-1", not XML, no "rated") is a failed vote. */
+struct StoreVoteReply
+{
+    bool registered = false;
+    bool refused = false; // the store answered "-1"
+    bool rated = false;
+    int rating = 0;
+
+    static StoreVoteReply read(const juce::String& reply);
+};
+
 /** The store list boxes' places in design pixels and the rows each shows. */
 struct StoreListBounds
 {

@@ -25,6 +25,9 @@ public:
 
     std::atomic<bool> operationDone { true };
     std::atomic<bool> presetDumpReady { false };
+    /** The preset of the last whole dump (byte 1 of its reports), stored before presetDumpReady
+        is raised: an answer to an earlier request is told from the one awaited. */
+    std::atomic<int> presetDumpNumber { -1 };
     std::atomic<juce::int64> firstReportTime { 0 };
     std::atomic<juce::int64> lastEventTime { 0 };
     std::array<std::atomic<juce::int64>, listCount> listCommitTimes {};

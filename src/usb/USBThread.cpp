@@ -177,6 +177,15 @@ bool USBThread::isNamePending() const
     return nameRequest.pending;
 }
 
+bool USBThread::isMessagePending(int code) const
+{
+    if (code < 0 || code > 255)
+        return false;
+    std::lock_guard<std::mutex> guard(requestLock);
+    const auto& lanes = messageSlots[static_cast<size_t>(code)];
+    return lanes[0].length != 0 || lanes[1].length != 0;
+}
+
 void USBThread::writeSerialNumber(const juce::String& serial)
 {
     if (stopRequested.load())

@@ -68,6 +68,10 @@ public:
     /** A name queued with sendName has not gone out yet. A pass sends waiting messages before
         names: a command that must follow a name waits for this to turn false. */
     bool isNamePending() const;
+    /** A message of that code queued with sendMessage has not gone out yet. A pass sends waiting
+        messages in the order of their codes: a message that must follow one of a higher code
+        waits for this to turn false. */
+    bool isMessagePending(int code) const;
 
     void writeSerialNumber(const juce::String& serial);
 

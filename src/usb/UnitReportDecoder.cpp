@@ -166,6 +166,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeSingleChannelDump(const Repor
         values[dumpSimulationSwitchIndex] = 0;
     }
     reader.setPresetDumpValues(0, values.data(), singleChannelValues);
+    reader.presetDumpNumber.store(preset);
     reader.presetDumpReady.store(true);
     acknowledge();
     return Result::handled;
@@ -228,6 +229,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeTwoChannelDump(const Report& 
     }
     if (blockComplete)
     {
+        reader.presetDumpNumber.store(preset);
         reader.presetDumpReady.store(true);
         unit.presetDisplayRefresh.store(true);
     }

@@ -96,6 +96,10 @@ public:
 
     /** A reconnection of the USB threads is due (the reader, the presence timers). */
     std::atomic<bool> linkLost { false };
+    /** How many times the presence timers replaced the writer and the reader. linkLost stays up
+        only until the next replacement: a page that looks now and then compares this count to
+        learn of a loss that was over before it looked. */
+    std::atomic<int> linkReplacements { 0 };
     /** Raised by the reader at every unit report. */
     std::atomic<bool> reportSeen { false };
     /** Last USB traffic of a two-channel unit in milliseconds: every unit report (reader) and

@@ -9,6 +9,8 @@ CorvaneTextLabel::CorvaneTextLabel(const juce::String& name) : juce::TextEditor(
     setMultiLine(true, true);
     setScrollbarsShown(true);
     setMouseCursor(juce::MouseCursor::NormalCursor);
+    // The embedded faces are set tight: at their own line height descenders touch the next line.
+    setLineSpacing(1.2f);
 
     setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
     setColour(juce::TextEditor::shadowColourId, juce::Colour(0x00ffffff));

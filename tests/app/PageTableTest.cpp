@@ -1,5 +1,4 @@
 #include "app/PageTable.h"
-#include "app/PlaceholderPage.h"
 #include "widgets/IdleComponent.h"
 #include "widgets/WidgetEnvironment.h"
 
@@ -53,41 +52,5 @@ TEST(PageTable, UnknownUnitsAndNumbersGetOnlyTheIdlePage)
         EXPECT_EQ(createPage(number, PageFamily::none), nullptr) << number;
     for (int number : { -1, 8, 100 })
         EXPECT_EQ(createPage(number, PageFamily::singleChannel), nullptr) << number;
-}
-
-TEST(PageTable, PlaceholderFollowsTheWindowScale)
-{
-    FixedWidgetEnvironment env;
-    env.guiScale = 0.75f;
-    ScopedWidgetEnvironment installed(env);
-
-    auto page = createPage(3, PageFamily::twoChannel);
-    auto* placeholder = dynamic_cast<PlaceholderPage*>(page.get());
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->getClassName(), "ZTPresetManager");
-    EXPECT_EQ(page->getWidth(), 900);
-    EXPECT_EQ(page->getHeight(), 600);
-
-    // The View menu changes the scale and calls resized: the page takes its new size.
-    env.guiScale = 0.5f;
-    page->resized();
-    EXPECT_EQ(page->getWidth(), 600);
-    EXPECT_EQ(page->getHeight(), 400);
-}
-} // namespace zavori
-
-namespace zavori
-{
-TEST(PageTable, PlaceholderSaysInPlainWordsWhatIsMissing)
-{
-    FixedWidgetEnvironment env;
-    ScopedWidgetEnvironment installed(env);
-
-    PlaceholderPage page("ZTImpulseManager", "Memory manager");
-    juce::StringArray shown;
-    for (auto* child : page.getChildren())
-        if (auto* label = dynamic_cast<juce::Label*>(child); label != nullptr && label->isVisible())
-            shown.add(label->getText());
-    EXPECT_EQ(shown, juce::StringArray("Memory manager", "This page is not available yet for this unit."));
 }
 } // namespace zavori

@@ -3,7 +3,6 @@
 #include "AssembledProgram.h"
 #include "app/MainComponent.h"
 #include "app/PageTable.h"
-#include "app/PlaceholderPage.h"
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"

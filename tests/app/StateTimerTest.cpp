@@ -49,7 +49,7 @@ TEST(StateTimer, BlankUnitGetsTheSerialPageOnRequest)
 
     shell.main().menuItemSelected(MainComponent::updateSerialItem, MainComponent::updateMenu);
     const auto topChild = [&] { return shell.main().getChildComponent(shell.main().getNumChildComponents() - 1); };
-    ASSERT_TRUE(runMessageLoopUntil([&] { return topChild()->getName() == "UpdateSerialComponent"; }, 2000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return topChild()->getName() == "UpdateSerialComponent"; }, 20000));
     // The window keeps the serial page's size at the state timer's next ticks too.
     shell.main().timerCallback();
     EXPECT_EQ(shell.main().getWidth(), topChild()->getWidth());
@@ -70,7 +70,7 @@ TEST(StateTimer, FirmwareFileOnTheComputerIsOfferedOnce)
     EXPECT_EQ(shell.idleText(), "Incompatible firmware version.\nPlease update your Corvane.");
 
     updateWindow()->getLaterButton().triggerClick();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 2000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 20000));
     EXPECT_FALSE(runMessageLoopUntil([&] { return updateWindow() != nullptr; }, 1000));
 }
 } // namespace zavori

@@ -2,6 +2,7 @@
 
 #include "app/QuorleMessageWindow.h"
 #include "editors/EditorPageFixture.h"
+#include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
@@ -89,5 +90,72 @@ TEST(StorePageShell, AHalvoInStoreModeShowsTheTwoChannelStorePage)
     if (auto* welcome = page->getWelcomeWindow())
         program.click(*welcome->mSingleButton);
     test::writePageSnapshot(*page, "ZTMarkettaComponent-in-program.png");
+}
+
+// A player browses the store, tries a cabinet on the unit, fills the cart and closes the store:
+// the editor comes back with the unit's values as they were.
+TEST(StorePageShell, APlayerBrowsesPreviewsFillsTheCartAndClosesTheStore)
+{
+    using Reply = TestHttpServer::Reply;
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    const juce::String api = "/modules/qlLicenses/api.php";
+    server.serve(api, { { "opt", "lic" } },
+                 Reply::text("<s><products><p name=\"Foo Bar\" id=\"11\" onSale=\"1\" cabBought=\"0\" cabPrice=\"12.5\"/>"
+                             "<p name=\"Blue 212\" id=\"12\" onSale=\"1\" cabBought=\"0\" cabPrice=\"33.4\"/></products></s>"));
+    server.serve(api, { { "opt", "glct" } },
+                 Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
+                             "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", Reply::bytes(test::previewContainer("Foo Bar")));
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    // The store's description of each cabinet on sale, as the update service leaves them.
+    for (const auto* name : { "Foo Bar", "Blue 212" })
+    {
+        const auto file = program.getFolders().cabinetsFolder.getChildFile(juce::String(name) + ".qlcab");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData(test::previewContainer(name).getData(), test::previewContainer(name).getSize());
+    }
+    program.unit().setParameter(24, 80, false);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(signedIn(program));
+
+    program.click(*program.page<PelkaComponent>()->storeButton);
+    ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
+    auto* page = program.page<PelkaMarkettaComponent>();
+    if (auto* welcome = page->getWelcomeWindow())
+        program.click(*welcome->mSingleButton);
+    ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; })) << page->searchLabel->getText();
+    test::writePageSnapshot(*page, "PelkaMarkettaComponent-catalogue.png");
+
+    // The cabinet view of "Foo Bar", tried on the unit.
+    page->showCabinet(1, false);
+    ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
+    const auto files = program.unit().getReceivedFiles().size();
+    program.click(*page->downloadButton);
+    ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() > files; }));
+    EXPECT_TRUE(program.waitFor([&] { return page->cabPreviewLabel->getText() == "Foo Bar"; }));
+    int previewRequests = 0;
+    for (const auto& r : server.getRequests())
+        previewRequests += r.rawTarget == "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab" ? 1 : 0;
+    EXPECT_EQ(previewRequests, 1);
+    // Moving the output knob sends its offset from the minimum.
+    auto* output = dynamic_cast<juce::Slider*>(page->parameterControls.get(24));
+    ASSERT_NE(output, nullptr);
+    output->setValue(output->getMinimum() + 90.0, juce::sendNotificationSync);
+    EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(24) == 90; }));
+    test::writePageSnapshot(*page, "PelkaMarkettaComponent-preview.png");
+
+    program.click(*page->addButton);
+    program.click(*page->backToListButton);
+    program.click(*page->addPackButton);
+    EXPECT_EQ(page->cartListBox->getModel()->getNumRows(), 2);
+    EXPECT_EQ(page->cartTotal->getText(), "45.90 " + juce::String::fromUTF8("\xe2\x82\xac"));
+    test::writePageSnapshot(*page, "PelkaMarkettaComponent-cart.png");
+
+    program.click(*page->markettaButton);
+    EXPECT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
+    // The unit's values are those it had before the store, whatever the try-out strip changed.
+    EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(24) == 80; }));
 }
 } // namespace zavori

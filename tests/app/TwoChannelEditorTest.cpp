@@ -1,6 +1,10 @@
 #include "ShellTestSupport.h"
 
+#include "app/QuorleMessageWindow.h"
+#include "data/DualPreset.h"
 #include "editors/ZTComponent.h"
+#include "platform/DialogService.h"
+#include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -65,5 +69,65 @@ TEST(TwoChannelEditor, TheProgramEditsBothChannelsOfAHalvo)
     unit->setParameter(67 + 30, 13);
     EXPECT_TRUE(runMessageLoopUntil([&] { return page->compThresholdSlider->getValue() == -50.0; }, 5000));
     EXPECT_TRUE(page->showingChannelB);
+}
+
+namespace
+{
+/** Answers the next message window that becomes modal (the page runs it in its own loop). */
+struct AnswerNextWindow : private juce::Timer
+{
+    explicit AnswerNextWindow(std::function<void(QuorleMessageWindow&)> a) : act(std::move(a)) { startTimer(10); }
+
+    void timerCallback() override
+    {
+        auto* window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+        if (window != nullptr && window->isShowing())
+        {
+            stopTimer();
+            act(*window);
+        }
+    }
+
+    std::function<void(QuorleMessageWindow&)> act;
+};
+} // namespace
+
+// The program with an emulated Halvo: "Save Preset" stores the edited preset in a slot of the
+// unit under a new name, and "Save to computer" writes a two-channel preset file.
+TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
+{
+    RunningShell shell;
+    auto unit = shell.addUnit(UnitModel::halvo);
+    ASSERT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass() << " " << shell.idleText();
+    auto* page = dynamic_cast<ZTComponent*>(shell.main().getPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return tookCommand(*unit, 26); }, 5000));
+    page->powerAmpVolumeSlider->setValue(20.0, juce::sendNotificationSync);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 3) == 20; }, 5000));
+    AnswerNextWindow toUnit([](QuorleMessageWindow& window) {
+        window.mComboBox->setSelectedId(7, juce::sendNotificationSync);
+        window.mTextEditor->setText("crunch two");
+        window.mRightButton->triggerClick();
+    });
+    page->saveButton->triggerClick();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getPreset(6).name == "CRUNCH TWO"; }, 5000));
+    EXPECT_EQ(unit->getPreset(6).values[3], 20);
+
+    // To a file, through the program's save chooser.
+    test::FakeDialogService chooser;
+    auto* programService = &getDialogService();
+    setDialogService(&chooser);
+    const auto file = shell.controller().getSettings().presetFolder.getChildFile("Crunch Two.top");
+    file.getParentDirectory().createDirectory();
+    chooser.chooserAnswers.push_back(file);
+    AnswerNextWindow toFile([](QuorleMessageWindow& window) { window.mMiddleButton->triggerClick(); });
+    page->saveButton->triggerClick();
+    const bool written = runMessageLoopUntil([&] { return file.existsAsFile(); }, 5000);
+    setDialogService(programService);
+    ASSERT_TRUE(written);
+    DualPreset preset;
+    ASSERT_TRUE(preset.loadFile(file, 6));
+    EXPECT_EQ(preset.getParam(0, 3), 20);
+    EXPECT_EQ(shell.controller().getSettings().presetFolder, file.getParentDirectory());
 }
 } // namespace zavori

@@ -1,4 +1,5 @@
 #include "controller/EmulatedUnitLink.h"
+#include "controller/LinkPresetAccess.h"
 #include "usb/ReaderState.h"
 #include "controller/PresetBackup.h"
 #include "controller/UnitPresetFiles.h"
@@ -15,55 +16,12 @@ namespace zavori
 namespace
 {
 using test::EmulatedUnitLink;
-
-/** The controller's reading of the unit for the preset files, over the link. */
-struct LinkPresetAccess : PresetUnitAccess
-{
-    explicit LinkPresetAccess(EmulatedUnitLink& l) : link(l) {}
-
-    PresetUnitInfo getUnitInfo() const override
-    {
-        PresetUnitInfo info;
-        info.deviceType = link.state.deviceType.load();
-        info.firmwareMajor = link.state.firmwareMajor.load();
-        info.firmwareMinor = link.state.firmwareMinor.load();
-        info.softwareMajor = 4;
-        return info;
-    }
-    bool getArcadeMode() const override { return link.state.mbArcadeMode.load(); }
-    int getParameterValue(int number, int channel) const override { return link.state.getParameterEntry(number, channel).value; }
-    int getUnitCabinetEntryByte(int index, int offset) const override { return link.state.cabinetLists.getUnitCabinetByte(index, offset); }
-    int getUserImpulseByte(int bank, int index, int offset) const override
-    {
-        return link.state.cabinetLists.getUserImpulseByte(bank, index, offset);
-    }
-    juce::String getCurrentCabinetName() const override { return {}; }
-    int getPresetDumpValue(int index) const override { return reader().getPresetDump()[(size_t) index]; }
-    int getChannelDumpValue(int channel, int index) const override
-    {
-        // Firmware 3 and older dump channel A only, into the preset dump.
-        if (link.state.firmwareMajor.load() <= 3)
-            return channel == 0 ? reader().getPresetDump()[(size_t) index] : 0;
-        return reader().getChannelDump(channel)[(size_t) index];
-    }
-    juce::String getPresetDumpCabinetName(int channel) const override
-    {
-        if (link.state.isSingleChannelDevice())
-            return reader().getPresetCabinetName();
-        return channel == 0 ? reader().getPresetCabinetNameA() : reader().getPresetCabinetNameB();
-    }
-    void presetFileLoaded(const juce::File& file) override { loadedFiles.add(file); }
-
-    const ReaderState& reader() const { return link.reader()->getState(); }
-
-    EmulatedUnitLink& link;
-    juce::Array<juce::File> loadedFiles;
-};
+using test::LinkPresetAccess;
 
 /** The controller's side for the tests: real .top files through UnitPresetFiles. */
 struct BackupHost : PresetBackup::Host
 {
-    BackupHost(EmulatedUnitLink& l, const juce::File& maker) : link(l), access(l), files(access), makerFolder(maker) {}
+    BackupHost(EmulatedUnitLink& l, const juce::File& maker) : link(l), access(l.state, l.presence), files(access), makerFolder(maker) {}
 
     USBThread* getWriter() override { return link.writer(); }
     ReaderState* getReaderState() override { return &link.reader()->getState(); }
@@ -242,6 +200,28 @@ TEST(PresetBackup, AFailedBackupKeepsTheDaysEarlierOne)
     EXPECT_EQ(log.count("Preset backup error - preset 0"), 1);
     EXPECT_EQ(f.dayFolder().findChildFiles(juce::File::findFiles, false).size(), 128);
     EXPECT_TRUE(f.folder.file("Presets/Backup/0A1B2C3D").findChildFiles(juce::File::findFilesAndDirectories, false, ".*").isEmpty());
+}
+
+TEST(PresetBackup, ADumpLaterThanTheLimitIsAskedForAgain)
+{
+    test::ScopedLogCapture log;
+    Fixture f(UnitModel::pelka, 2, 28);
+    ASSERT_TRUE(f.connected);
+    // The dump of preset 5 comes back well after the limit, the answers to the requests made
+    // meanwhile right behind it.
+    ReportFault late;
+    late.action = ReportFault::Action::delay;
+    late.code = 2;
+    late.subCode = 5;
+    late.delayMs = 250;
+    f.link.unit->addFault(late);
+
+    ASSERT_TRUE(f.backup.backupPresets()) << log.lines().joinIntoString("\n");
+    int requests = 0;
+    for (const auto& r : f.link.unit->getReceivedReports())
+        requests += r.bytes[0] == 4 && r.bytes[1] == 107 && r.bytes[2] == 5 ? 1 : 0;
+    EXPECT_GE(requests, 2);
+    EXPECT_TRUE(f.backup.checkPresetsBackup(100, 0)) << "every file holds its own preset";
 }
 
 TEST(PresetBackup, SerialsThatAreNotSerialsNeverNameAFolder)

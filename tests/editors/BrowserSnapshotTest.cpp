@@ -1,5 +1,6 @@
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
+#include "editors/ZTComponent.h"
 #include "web/CabinetFixtures.h"
 #include "widgets/CorvPopupMenuWindow.h"
 #include "widgets/PopupMenuEnvironment.h"
@@ -62,6 +63,41 @@ void writePicture(const juce::Image& picture, const juce::String& name)
     juce::FileOutputStream out(file);
     ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
     juce::PNGImageFormat().writeImageToStream(picture, out);
+}
+
+/** The browser (search, filters, cabinet and microphone column, header) with the open menus
+    drawn where they stand on the screen. */
+template <typename Page>
+void writeBrowserPicture(Page& page, std::initializer_list<CorvPopupMenu::Window*> windows, const juce::String& name)
+{
+    auto area = page.getLocalArea(page.searchField, page.searchField->getLocalBounds())
+                    .getUnion(page.getLocalArea(page.cabNameLabel, page.cabNameLabel->getLocalBounds()))
+                    .getUnion(page.getLocalArea(page.micComboBox, page.micComboBox->getLocalBounds()));
+    for (auto* w : windows)
+        area = area.getUnion(page.getLocalArea(nullptr, w->getScreenBounds()));
+    area = area.expanded(30).getIntersection(page.getLocalBounds());
+    juce::Image picture(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics g(picture);
+        g.drawImageAt(snapshotOf(page), -area.getX(), -area.getY());
+        for (auto* w : windows)
+        {
+            const auto at = page.getLocalPoint(nullptr, w->getScreenPosition()) - area.getPosition();
+            g.setColour(juce::Colour(0x40000000));
+            g.fillRect(w->getLocalBounds().translated(at.x + 3, at.y + 3));
+            g.drawImageAt(snapshotOf(*w), at.x, at.y);
+        }
+    }
+    writePicture(picture, name);
+}
+
+/** The root window of the cabinet menu that is open. */
+CorvPopupMenu::Window* openRootMenu()
+{
+    for (auto* w : CorvPopupMenu::Window::getOpenWindows())
+        if (w->getOwnerWindow() == nullptr)
+            return w;
+    return nullptr;
 }
 
 struct BrowserPage : FlowPageFixture
@@ -143,10 +179,7 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     auto& page = *p.page;
     page.setTopLeftPosition(0, 0);
     page.cabComboBox->showPopup();
-    CorvPopupMenu::Window* first = nullptr;
-    for (auto* w : CorvPopupMenu::Window::getOpenWindows())
-        if (w->getOwnerWindow() == nullptr)
-            first = w;
+    auto* first = openRootMenu();
     ASSERT_NE(first, nullptr);
     auto* guitar = pointer.open(*first, "Guitar");
     ASSERT_NE(guitar, nullptr);
@@ -157,27 +190,7 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
         shown.add(configuration->getItemComponent(i)->item.text);
     EXPECT_EQ(shown.joinIntoString(", "), "Store Brit, Foo Bar, Brit 412, Vintage 412");
 
-    // The browser (search, filters, cabinet and microphone column, header) with the open menus
-    // drawn where they stand on the screen.
-    auto area = page.getLocalArea(page.searchField, page.searchField->getLocalBounds())
-                    .getUnion(page.getLocalArea(page.cabNameLabel, page.cabNameLabel->getLocalBounds()))
-                    .getUnion(page.getLocalArea(page.micComboBox, page.micComboBox->getLocalBounds()));
-    for (auto* w : { (juce::Component*) first, (juce::Component*) guitar, (juce::Component*) configuration })
-        area = area.getUnion(page.getLocalArea(nullptr, w->getScreenBounds()));
-    area = area.expanded(30).getIntersection(page.getLocalBounds());
-    juce::Image picture(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
-    {
-        juce::Graphics g(picture);
-        g.drawImageAt(snapshotOf(page), -area.getX(), -area.getY());
-        for (auto* w : { (juce::Component*) first, (juce::Component*) guitar, (juce::Component*) configuration })
-        {
-            const auto at = page.getLocalPoint(nullptr, w->getScreenPosition()) - area.getPosition();
-            g.setColour(juce::Colour(0x40000000));
-            g.fillRect(w->getLocalBounds().translated(at.x + 3, at.y + 3));
-            g.drawImageAt(snapshotOf(*w), at.x, at.y);
-        }
-    }
-    writePicture(picture, "pelka_browser.png");
+    writeBrowserPicture(page, { first, guitar, configuration }, "pelka_browser.png");
     first->dismissMenu(nullptr);
     pumpUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
 
@@ -217,4 +230,114 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
                              .getIntersection(page.getLocalBounds());
     const auto whole = snapshotOf(page);
     writePicture(whole.getClippedImage(details), "pelka_cabinet_details.png");
+}
+
+namespace
+{
+struct ZTBrowserPage : FlowPageFixture
+{
+    ZTBrowserPage() : FlowPageFixture(UnitModel::halvo)
+    {
+        session.currentChannel = [this] { return editorUnit.getCurrentChannel(); };
+    }
+    std::unique_ptr<ZTComponent> page;
+};
+} // namespace
+
+// The two-channel browser, written to build/pages for review: zt_browser_a.png with the menu
+// open on Guitar > 4x12 for channel A's cabinet, zt_browser_b.png on User > Corvane (the unit's
+// one bank, without a bank level) for channel B's user impulse, zt_cabinet_details.png with the
+// details panel of a store cabinet tried on channel B.
+TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
+{
+    StillPointer pointer;
+    ScopedPopupMenuEnvironment scopedPointer(pointer);
+    ZTBrowserPage p;
+    p.emulated->clearMemory();
+    p.emulated->setCabinet(0, "Brit 412", 6, 0);
+    p.emulated->setCabinet(1, "Green 212", 5, 0);
+    p.emulated->setCabinet(2, "Deep 410", 1, 1);
+    p.emulated->setUserImpulse(0, 0, "Room A");
+    p.emulated->setUserImpulse(0, 1, "Plate Hall");
+    for (auto [row, value] : std::vector<std::pair<int, int>> { { 0, 1 }, { 7, 1 }, { 8, 0 }, { 17, 1 },
+                                                                { 67 + 7, 2 }, { 67 + 9, 1 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    for (int i = 0; i < 3; ++i)
+    {
+        p.filter.setTypeFilter(i, true);
+        p.filter.setLocationFilter(i, true);
+    }
+    feedUnitLists(p.filter, *p.emulated);
+    p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0) });
+    p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
+    p.page = std::make_unique<ZTComponent>(p.services);
+    p.filter.startFiltering(0);
+    ASSERT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
+    auto& page = *p.page;
+    auto menuHas = [&](const juce::String& text) {
+        for (const auto& item : page.cabComboBox->menu.items)
+            if (item.text == text)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return menuHas("Guitar") && page.cabNameLabel->getText() == "Brit 412"; }, 10000));
+    page.setTopLeftPosition(0, 0);
+
+    struct Step
+    {
+        const char* menu;
+        const char* subMenu;
+        const char* expected;
+        const char* picture;
+    };
+    for (const auto& step : { Step { "Guitar", "4x12", "Store Brit, Foo Bar, Brit 412", "zt_browser_a.png" },
+                              Step { "User", "Corvane", "Room A, Plate Hall", "zt_browser_b.png" } })
+    {
+        SCOPED_TRACE(step.picture);
+        page.cabComboBox->showPopup();
+        auto* first = openRootMenu();
+        ASSERT_NE(first, nullptr);
+        auto* menu = pointer.open(*first, step.menu);
+        ASSERT_NE(menu, nullptr);
+        auto* subMenu = pointer.open(*menu, step.subMenu);
+        ASSERT_NE(subMenu, nullptr);
+        juce::StringArray shown;
+        for (int i = 0; i < subMenu->getNumItemComponents(); ++i)
+            shown.add(subMenu->getItemComponent(i)->item.text);
+        EXPECT_EQ(shown.joinIntoString(", "), step.expected);
+        writeBrowserPicture(page, { first, menu, subMenu }, step.picture);
+        first->dismissMenu(nullptr);
+        pumpUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
+
+        if (! page.showingChannelB)
+        {
+            ASSERT_TRUE(page.showChannel(1));
+            ASSERT_TRUE(pumpUntil([&] { return p.emulated->getCurrentChannel() == 1 && page.userNameLabel->isVisible(); }));
+        }
+    }
+    EXPECT_EQ(page.userNameLabel->getText(), "Plate Hall");
+
+    // A store cabinet with its description, studio and picture, tried on channel B, details open.
+    CabinetDescription store;
+    for (const auto& e : p.filter.getResults())
+        if (e.name == "Store Brit")
+            store = e;
+    ASSERT_EQ(store.location, 2);
+    store.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
+                        "bright, cutting top end.";
+    store.studio = "Studio Nord";
+    p.makeCurrent(store);
+    p.editorUnit.setParameter(7, 6, 1);
+    ASSERT_TRUE(pumpUntil([&] { return page.cartButton->isVisible(); }));
+    page.infoButton->triggerClick();
+    ASSERT_TRUE(pumpUntil([&] { return page.cabDescription->isVisible(); }));
+    EXPECT_EQ(page.studioNameLabel->getText(), "by Studio Nord");
+    EXPECT_FALSE(page.loadButton->isVisible());
+    EXPECT_TRUE(page.previewCabinetIcon->isVisible());
+    const auto details = page.getLocalArea(page.cabDetailsBackground, page.cabDetailsBackground->getLocalBounds())
+                             .getUnion(page.getLocalArea(page.cabNameLabel, page.cabNameLabel->getLocalBounds()))
+                             .expanded(30, 60)
+                             .getIntersection(page.getLocalBounds());
+    writePicture(snapshotOf(page).getClippedImage(details), "zt_cabinet_details.png");
 }

@@ -14,7 +14,7 @@ namespace
     set, the overlay and what was asked of the unit. */
 struct RecordingHostBase : CabinetTransfer::Host
 {
-    juce::String getDeviceName() override { return "Pelka"; }
+    juce::String getDeviceName() override { return deviceName; }
     CabinetDescription getCurrentCabinet(int) override { return current; }
     void setCurrentCabinet(const CabinetDescription& c, int) override { current = c; }
     void setParameter(int number, int value, int) override { parameters[number] = value; }
@@ -33,6 +33,7 @@ struct RecordingHostBase : CabinetTransfer::Host
     std::map<int, int> parameters;
     int progressResets = 0, listRebuilds = 0, loadClicks = 0, cabinetSource = -1;
     bool overlay = false;
+    juce::String deviceName = "Pelka";
 };
 
 /** A host whose unit is a list of names and a log of what would have been sent. */
@@ -157,8 +158,27 @@ bool runTransfer(CabinetTransfer& transfer, CabinetTransfer::Host& host, int tim
     }, timeoutMs);
 }
 
+/** A unit family as the transfer sees it: the emulated model, its cabinet memory, its table. */
+struct TransferFamily
+{
+    UnitModel model;
+    const char* name;
+    int cabinetSlots;
+    const CabinetFlowTable& (*table)();
+};
+
+void PrintTo(const TransferFamily* family, std::ostream* out)
+{
+    *out << family->name;
+}
+
+const TransferFamily pelkaFamily { UnitModel::pelka, "Pelka", 32, pelkaFlowTable };
+const TransferFamily halvoFamily { UnitModel::halvo, "Halvo", 50, ztFlowTable };
+
 struct EmulatedTransfer : ::testing::Test
 {
+    explicit EmulatedTransfer(const TransferFamily& f = pelkaFamily) : family(f), cabinets(f.cabinetSlots) {}
+
     void SetUp() override
     {
         link.unit->clearMemory();
@@ -166,21 +186,32 @@ struct EmulatedTransfer : ::testing::Test
             link.unit->setCabinet(i, "Cab " + juce::String(i));
         ASSERT_TRUE(link.connect());
         host.cabinetsFolder = folder.folder();
+        host.deviceName = family.name;
         folder.file("Foo Bar.qvx").replaceWithText("cabinet");
         host.current = computerCabinet("Foo Bar");
     }
 
-    int cabinets = 32;
-    EmulatedUnitLink link { UnitModel::pelka };
+    const TransferFamily& family;
+    int cabinets;
+    EmulatedUnitLink link { family.model };
     TemporaryFolder folder;
     LinkHost host { link };
     ScriptedDialogs dialogs;
-    CabinetFlowTable table = pelkaFlowTable();
+    CabinetFlowTable table = family.table();
     CabinetTransfer transfer { host, dialogs, table, -1 };
+};
+
+/** The same with the unit's memory full, for each family. */
+struct FullMemoryTransfer : EmulatedTransfer, ::testing::WithParamInterface<const TransferFamily*>
+{
+    FullMemoryTransfer() : EmulatedTransfer(*GetParam()) {}
 };
 } // namespace
 
-TEST_F(EmulatedTransfer, FullMemoryReplacesTheChosenSlotThenReinitialisesAndRelistsTheUnit)
+INSTANTIATE_TEST_SUITE_P(Families, FullMemoryTransfer, ::testing::Values(&pelkaFamily, &halvoFamily),
+                         [](const auto& info) { return juce::String(info.param->name).toStdString(); });
+
+TEST_P(FullMemoryTransfer, ReplacesTheChosenSlotThenReinitialisesAndRelistsTheUnit)
 {
     dialogs.answers.push_back({ 1, 3, false }); // OK on the third cabinet
     transfer.transferCurrentCabinet();
@@ -189,13 +220,13 @@ TEST_F(EmulatedTransfer, FullMemoryReplacesTheChosenSlotThenReinitialisesAndReli
     const auto& replace = dialogs.requests[0];
     EXPECT_EQ(replace.title, "Your Corvane cabinet memory is full!");
     EXPECT_EQ(replace.comboName, "Corvane cab combobox");
-    EXPECT_EQ(replace.comboItems.size(), 32);
+    EXPECT_EQ(replace.comboItems.size(), cabinets);
     EXPECT_EQ(replace.comboItems[2], "Cab 2");
-    EXPECT_TRUE(replace.message.startsWith("Which cabinet do you want to replace in your Corvane Pelka?"));
+    EXPECT_TRUE(replace.message.startsWith("Which cabinet do you want to replace in your Corvane " + juce::String(family.name) + "?"));
     ASSERT_TRUE(transfer.isStarted());
     EXPECT_TRUE(host.overlay);
     EXPECT_EQ(dialogs.windowTitle, "Cabinet transfer");
-    EXPECT_EQ(dialogs.windowMessage, "Transferring Foo Bar cabinet into your Corvane Pelka ...");
+    EXPECT_EQ(dialogs.windowMessage, "Transferring Foo Bar cabinet into your Corvane " + juce::String(family.name) + " ...");
 
     ASSERT_TRUE(runTransfer(transfer, host));
 
@@ -226,18 +257,19 @@ TEST_F(EmulatedTransfer, FullMemoryReplacesTheChosenSlotThenReinitialisesAndReli
     EXPECT_LT(fileAt, reinitAt);
 
     EXPECT_EQ(dialogs.windowTitle, "Transfer succeeded!");
-    EXPECT_EQ(dialogs.windowMessage, "The Foo Bar cabinet has been successfully transferred into your Corvane Pelka.");
+    EXPECT_EQ(dialogs.windowMessage, "The Foo Bar cabinet has been successfully transferred into your Corvane "
+                                         + juce::String(family.name) + ".");
     EXPECT_FALSE(host.overlay);
     EXPECT_EQ(host.parameters[8], 2);
-    EXPECT_EQ(host.parameters[7], 0);
-    EXPECT_EQ(host.cabinetSource, 0);
+    EXPECT_EQ(host.parameters[7], table.unitCabinetSource);
+    EXPECT_EQ(host.cabinetSource, table.unitCabinetSource);
     EXPECT_EQ(host.current.location, 0);
     EXPECT_EQ(host.current.index, 2);
     EXPECT_EQ(host.listRebuilds, 1);
     EXPECT_TRUE(waitUntil([&] { return host.getUnitCabinetNames()[2] == "Foo Bar"; }));
     // Only the chosen cabinet was replaced.
     EXPECT_EQ(host.getUnitCabinetNames()[3], "Cab 3");
-    EXPECT_EQ(host.getUnitCabinetCount(), 32);
+    EXPECT_EQ(host.getUnitCabinetCount(), cabinets);
 }
 
 TEST_F(EmulatedTransfer, AFileThatCannotBeSentIsRefusedBeforeAnythingIsErased)
@@ -256,7 +288,7 @@ TEST_F(EmulatedTransfer, AFileThatCannotBeSentIsRefusedBeforeAnythingIsErased)
     EXPECT_EQ(host.getUnitCabinetNames()[2], "Cab 2");
 }
 
-TEST_F(EmulatedTransfer, ASendThatFailsAfterTheEraseEndsTheTransferWithAnError)
+TEST_P(FullMemoryTransfer, ASendThatFailsAfterTheEraseEndsTheTransferWithAnError)
 {
     host.failSends = true; // the file checks out, but the writer takes nothing
     dialogs.answers.push_back({ 1, 1, false });
@@ -265,11 +297,12 @@ TEST_F(EmulatedTransfer, ASendThatFailsAfterTheEraseEndsTheTransferWithAnError)
     ASSERT_TRUE(runTransfer(transfer, host));
 
     EXPECT_EQ(dialogs.windowTitle, "Transfer failed!");
-    EXPECT_TRUE(dialogs.windowMessage.startsWith("The cabinet Foo Bar could not be transferred into your Corvane Pelka."));
+    EXPECT_TRUE(dialogs.windowMessage.startsWith("The cabinet Foo Bar could not be transferred into your Corvane "
+                                                 + juce::String(family.name) + "."));
     EXPECT_FALSE(host.overlay);
     EXPECT_TRUE(host.parameters.empty());
     // The erased slot shows as empty once the unit has listed its cabinets again.
-    EXPECT_TRUE(waitUntil([&] { return host.getUnitCabinetCount() == 31; }));
+    EXPECT_TRUE(waitUntil([&] { return host.getUnitCabinetCount() == cabinets - 1; }));
 }
 
 struct EmptyUnitTransfer : EmulatedTransfer

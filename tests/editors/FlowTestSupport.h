@@ -199,14 +199,15 @@ inline juce::MemoryBlock previewContainer(const juce::String& name)
     the controller does once the unit has listed them. */
 inline void feedUnitLists(FilterThread& filter, const EmulatedUnit& unit)
 {
-    std::vector<juce::uint8> cabinets(32 * FilterThread::unitCabinetEntrySize);
-    for (int slot = 0; slot < 32; ++slot)
+    const int slots = unit.getFamily().cabinetSlots;
+    std::vector<juce::uint8> cabinets((size_t) slots * FilterThread::unitCabinetEntrySize);
+    for (int slot = 0; slot < slots; ++slot)
     {
         const auto entry = unit.getCabinetEntry(slot);
         std::copy(entry.begin(), entry.end(), cabinets.begin() + slot * FilterThread::unitCabinetEntrySize);
     }
-    filter.setSingleChannelDevice(true);
-    filter.setUnitCabinets(cabinets.data(), 32);
+    filter.setSingleChannelDevice(! unit.getFamily().twoChannel);
+    filter.setUnitCabinets(cabinets.data(), slots);
     std::vector<juce::uint8> banks(4 * FilterThread::userBankSlots * FilterThread::userImpulseEntrySize);
     for (int bank = 0; bank < 4; ++bank)
         for (int slot = 0; slot < FilterThread::userBankSlots; ++slot)

@@ -780,7 +780,8 @@ TEST(ZTComponent, APresetFileGoesToTheEditBufferAndItsChannelsCabinetsAreChecked
     EXPECT_EQ(
         p.messages.shown[0].text,
         "This preset contains the Lost Room user IR on channel B, which is not on your Corvane device nor on your "
-        "computer user IR folder. A default Quorle cabinet has been loaded instead.\n");
+        "computer user IR folder. The channel plays with another user IR until this one is loaded into your "
+        "Corvane device.\n");
     EXPECT_EQ(p.messages.shown[0].justification, juce::Justification::horizontallyJustified);
 }
 

@@ -342,6 +342,29 @@ TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAga
     }
 }
 
+// A busy computer ticks the page late: the unit went away and its link was replaced before the
+// page looked again, so the page never saw the loss flag up. The batch ends all the same.
+TEST(ImpulseManager, ALossThatIsOverBeforeThePageLooksStillEndsTheBatch)
+{
+    PelkaWithCabinets p(3);
+    p.addComputerCabinet("New A");
+    ASSERT_TRUE(p.start());
+    p.showComputerCabinets();
+    p.page->mComputerList->selectRangeOfRows(0, 0);
+    p.emulated->vanishAtTransferBlock(20);
+    p.dropOnUnitList(3, true);
+    ASSERT_TRUE(pumpUntil([&] { return p.presence.getUSBThread(false)->isFileTransferPending(); }, 20000));
+    p.page->stopTimer(ImpulseManagerPage::tickTimer);
+    ASSERT_TRUE(EditorPageFixture::waitFor([&] { return p.state.linkLost.load(); }, 20000));
+    p.presence.timerCallback(UnitPresence::connectionTimer);
+    ASSERT_FALSE(p.state.linkLost.load());
+
+    p.page->timerCallback(ImpulseManagerPage::tickTimer);
+    ASSERT_EQ(p.dialogs->titles("tell").size(), 1);
+    EXPECT_EQ(p.dialogs->shown[0].message, "The connection with your Corvane device was lost.\nThe transfer has been stopped.");
+    EXPECT_TRUE(p.page->mTransferQueue.isEmpty());
+}
+
 TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFinite)
 {
     for (const auto model : { UnitModel::pelka, UnitModel::halvo })
@@ -421,21 +444,6 @@ TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInThe
     }
 }
 
-namespace
-{
-void writeSnapshot(juce::Component& page, const juce::String& name)
-{
-    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
-    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream(snapshot, out);
-}
-} // namespace
-
 // The page as a player sees it, written to build/pages for review: the cabinet view of both
 // twins with computer cabinets and a drag hovering, and a user bank with the folder tree.
 TEST(ImpulseManager, SnapshotsOfBothTwins)
@@ -463,7 +471,7 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         p.page->mUnitList->dropRow = 2;
         p.page->mUnitList->insertMode = true;
         p.page->mUnitList->repaint();
-        writeSnapshot(*p.page, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
+        writePageSnapshot(*p.page, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
         p.page->mUnitList->dropRow = -1;
         p.page->mUnitList->insertMode = false;
 
@@ -477,7 +485,7 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
         ASSERT_TRUE(pumpUntil([&] { return p.page->getFileTree() != nullptr && p.page->getFileTree()->getNumRowsInTree() >= 3; }));
         pumpUntil([] { return false; }, 200);
-        writeSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
+        writePageSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "managers/ManagerServices.h"
 #include "managers/PelkaImpulseManager.h"
 #include "managers/ZTImpulseManager.h"
+#include "widgets/CorvaneListBox.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -38,6 +39,15 @@ struct ScriptedManagerDialogs : ManagerDialogs
         shown.push_back({ "rename", fileName, namesInUse.joinIntoString("|") });
         return renameAnswer;
     }
+    ReplaceAnswer askReplace(const juce::File& target) override
+    {
+        shown.push_back({ "replace", target.getFileName(), target.getFullPathName() });
+        if (replaceAnswers.empty())
+            return {};
+        auto answer = replaceAnswers.front();
+        replaceAnswers.pop_front();
+        return answer;
+    }
     void showWelcome(const juce::String& title, const juce::String& message, std::function<void(bool)> closed) override
     {
         shown.push_back({ "welcome", title, message });
@@ -56,6 +66,7 @@ struct ScriptedManagerDialogs : ManagerDialogs
     }
 
     std::deque<bool> answers;
+    std::deque<ReplaceAnswer> replaceAnswers;
     std::optional<juce::String> renameAnswer;
     std::vector<Shown> shown;
     std::function<void(bool)> welcomeClosed;
@@ -76,6 +87,16 @@ inline void writeImpulseWav(const juce::File& file)
     ASSERT_NE(writer, nullptr);
     out.release();
     writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
+}
+
+/** Records a drop on a manager's list as the list does when the mouse is released. */
+inline void recordDrop(CorvaneListBox& list, int row, bool insert, bool fromSelf)
+{
+    list.dropRow = row;
+    list.insertMode = insert;
+    list.dragFromSelf = fromSelf;
+    list.internalMove = fromSelf && row != -1;
+    list.dropped = true;
 }
 
 /** An emulated unit over the real USB link, the program's cabinet sender, and a memory manager
@@ -133,16 +154,7 @@ struct ManagerPageFixture : FlowPageFixture
         ASSERT_TRUE(pumpUntil([&] { return page->mComputerList->items.size() == computerCabinets.size(); }));
     }
 
-    /** Records a drop on the unit list as the list does when the mouse is released. */
-    void dropOnUnitList(int row, bool insert, bool fromSelf = false)
-    {
-        auto& list = *page->mUnitList;
-        list.dropRow = row;
-        list.insertMode = insert;
-        list.dragFromSelf = fromSelf;
-        list.internalMove = fromSelf && row != -1;
-        list.dropped = true;
-    }
+    void dropOnUnitList(int row, bool insert, bool fromSelf = false) { recordDrop(*page->mUnitList, row, insert, fromSelf); }
 
     /** Pumps until the batch is over: the unit was asked for its list and the page took it in. */
     bool batchEnds(int timeoutMs = 20000)

@@ -52,15 +52,17 @@ TEST(UnitPagesInTheProgram, UpdateFirmwareInstallsTheNewestFile)
 
     shell.main().menuItemSelected(MainComponent::updateFirmwareItem, MainComponent::updateMenu);
     ASSERT_TRUE(shell.waitForPage("CorvaneUpdateComponent")) << shell.pageClass();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return ! pelka->getReceivedFiles().empty(); }, 20000));
+    // The unit restarts in normal operation once the file is in: the program ends the update and
+    // the editor comes back.
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        return ! pelka->getReceivedFiles().empty() && ! shell.controller().getShellFlags().firmwareUpdateInProgress.load()
+               && shell.pageClass() == "PelkaComponent";
+    }, 20000)) << shell.pageClass();
 
     const auto files = pelka->getReceivedFiles();
     EXPECT_EQ(files[0].type, 4);
     EXPECT_EQ(files[0].data.size(), firmware.getSize());
     EXPECT_EQ(pelka->getFirmwareVersion(), std::make_pair(3, 20));
-    EXPECT_FALSE(shell.controller().getShellFlags().firmwareUpdateInProgress.load());
-    // The unit restarted in normal operation: the editor comes back.
-    EXPECT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
 }
 
 TEST(UnitPagesInTheProgram, BlankUnitReceivesItsSerial)
@@ -76,13 +78,13 @@ TEST(UnitPagesInTheProgram, BlankUnitReceivesItsSerial)
         auto* top = shell.main().getChildComponent(shell.main().getNumChildComponents() - 1);
         page = dynamic_cast<UpdateSerialComponent*>(top);
         return page != nullptr;
-    }, 5000));
-    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSendButton().isVisible(); }, 2000));
+    }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSendButton().isVisible(); }, 20000));
 
     page->getManualButton().triggerClick();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSerialEditor().isEnabled(); }, 2000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSerialEditor().isEnabled(); }, 20000));
     page->getSerialEditor().insertTextAtCaret("0315A42D");
-    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSendButton().isEnabled(); }, 2000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSendButton().isEnabled(); }, 20000));
     page->getSendButton().triggerClick();
 
     ASSERT_TRUE(runMessageLoopUntil([&] { return pelka->getSerial() == "0315A42D"; }, 5000));

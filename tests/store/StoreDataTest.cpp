@@ -80,3 +80,86 @@ TEST(StorePictures, FamiliesOutsideTheTableTakeTheNearerEndAndModelsOutsideShowN
     EXPECT_FALSE(storePowerAmpPicture(8).isValid());
     EXPECT_FALSE(storePowerAmpPicture(-1).isValid());
 }
+
+namespace
+{
+StoreDiscount discount(const char* name, int quantity, int percent)
+{
+    StoreDiscount d;
+    d.discountName = name;
+    d.discountQuantity = quantity;
+    d.discountPercent = percent;
+    return d;
+}
+} // namespace
+
+TEST(CartSum, TotalsDiscountsAndTextsFollowTheStoresRules)
+{
+    const juce::Array<StoreDiscount> rising { discount("Three", 3, 10), discount("Five", 5, 20), discount("Ten", 10, 30) };
+    struct Case
+    {
+        juce::Array<float> prices;
+        juce::Array<StoreDiscount> discounts;
+        const char* discountName;
+        const char* total;
+    };
+    const std::vector<Case> cases {
+        { {}, rising, "", "0.00 \xe2\x82\xac" },
+        { { 12.5f, 33.4f }, rising, "", "45.90 \xe2\x82\xac" },
+        // Each price counts to the cent, halves to even: 0.125 is 0.12.
+        { { 0.125f, 0.125f, 0.125f }, {}, "", "0.36 \xe2\x82\xac" },
+        { { 0.125f, 0.125f, 0.125f }, rising, "Three", "0.32 \xe2\x82\xac" },
+        { { 10.0f, 10.0f, 10.0f, 10.0f, 10.0f }, rising, "Five", "40.00 \xe2\x82\xac" },
+        { juce::Array<float>({ 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f }), rising, "Ten", "7.70 \xe2\x82\xac" },
+        // Brackets only between neighbours in list order: 4 falls between none of 5..3, 6 reaches the last.
+        { { 1.0f, 1.0f, 1.0f, 1.0f }, { discount("Five", 5, 20), discount("Three", 3, 10) }, "", "4.00 \xe2\x82\xac" },
+        { { 2.0f, 2.0f, 2.0f, 2.0f, 2.0f, 2.0f }, { discount("Five", 5, 20), discount("Three", 3, 10) }, "Three", "10.80 \xe2\x82\xac" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.prices.size()) + " prices, expecting " + c.total);
+        const int chosen = CartSum::chooseDiscount(c.discounts, c.prices.size());
+        EXPECT_EQ(chosen >= 0 ? c.discounts[chosen].discountName : juce::String(), c.discountName);
+        EXPECT_EQ(CartSum::formatTotal(CartSum::total(c.prices, c.discounts)), juce::String::fromUTF8(c.total));
+    }
+    // The total's cents round half away from zero.
+    EXPECT_EQ(CartSum::formatTotal(0.125f), juce::String::fromUTF8("0.13 \xe2\x82\xac"));
+    EXPECT_EQ(CartSum::formatTotal(-2.5f), juce::String::fromUTF8("-2.50 \xe2\x82\xac"));
+    EXPECT_EQ(CartSum::formatPrice(12.5f), juce::String::fromUTF8("12.50\xe2\x82\xac"));
+    EXPECT_EQ(CartSum::discountText({}), "         Discounts:\n");
+    EXPECT_EQ(CartSum::discountText({ discount("Three", 3, 10) }), "         Discounts:\n3 cabinets: Three\n");
+}
+
+TEST(StorePageLists, InCartCountsComeFromTheCartEachIdOnce)
+{
+    StoreCategory british;
+    british.cabinetIds = { 11, 12, 12, 13 };
+    EXPECT_EQ(inCartCount(british, {}), 0);
+    EXPECT_EQ(inCartCount(british, { 12, 40, 11 }), 2);
+}
+
+TEST(StoreVoteReply, OnlyARatedReplyRegistersTheVote)
+{
+    struct Case
+    {
+        const char* reply;
+        bool registered, refused;
+        int rating;
+    };
+    const std::vector<Case> cases {
+        { "", false, false, 0 },
+        { "-1", false, true, 0 },
+        { "<html>oops", false, false, 0 },
+        { "<r><rate>4</rate></r>", false, false, 0 },
+        { "<r><RATED>1</RATED><Rate>3.5</Rate></r>", true, false, 4 },
+        { "<r><rated>0</rated><rate>2</rate></r>", false, false, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reply);
+        const auto answer = StoreVoteReply::read(c.reply);
+        EXPECT_EQ(answer.registered, c.registered);
+        EXPECT_EQ(answer.refused, c.refused);
+        EXPECT_EQ(answer.rating, c.rating);
+    }
+}

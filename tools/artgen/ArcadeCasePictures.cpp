@@ -1,5 +1,5 @@
+#include "ArcadeDrawing.h"
 #include "Catalogue.h"
-#include "Style.h"
 
 // The furniture of the single-channel arcade page around its rack: the road case (fly case)
 // the rack stands in, the list bed and mask of its drawer, the cabinet information panel, the
@@ -10,72 +10,9 @@ namespace zavori::artgen
 namespace
 {
 using namespace style;
+using namespace arcade;
 
 enum class Pointer { away, over, pressed };
-
-const juce::Colour laminate { 0xff161618 };
-const juce::Colour felt { 0xff1b1d22 };
-
-void smallCaptionLeft(juce::Graphics& g, const juce::String& s, juce::Rectangle<float> area)
-{
-    text(g, s, area, Face::sansBold, 8.5f, palette::labelMuted, juce::Justification::centredLeft, 0.16f);
-}
-
-/** A black laminated board with its fine speckled texture. */
-void laminateBoard(juce::Graphics& g, const juce::Path& shape, int seed, float shade = 1.0f)
-{
-    juce::Graphics::ScopedSaveState s(g);
-    g.reduceClipRegion(shape);
-    const auto box = shape.getBounds();
-    g.setColour(laminate.withMultipliedBrightness(shade));
-    g.fillRect(box);
-    Grain grain(seed);
-    const int specks = int(box.getWidth() * box.getHeight() / 14.0f);
-    for (int i = 0; i < specks; ++i)
-    {
-        g.setColour((grain.next() > 0.5f ? juce::Colours::white : juce::Colours::black).withAlpha(0.04f + grain.next() * 0.05f));
-        g.fillRect(box.getX() + grain.next() * box.getWidth(), box.getY() + grain.next() * box.getHeight(), 1.0f, 1.0f);
-    }
-}
-
-/** An aluminium extrusion along a line, lit from above. */
-void extrusion(juce::Graphics& g, juce::Rectangle<float> bar, bool vertical)
-{
-    juce::ColourGradient metal = vertical
-                                     ? juce::ColourGradient(juce::Colour(0xff6c7178), bar.getX(), 0.0f, juce::Colour(0xff2c2f33), bar.getRight(), 0.0f, false)
-                                     : juce::ColourGradient(juce::Colour(0xffb4b9c0), 0.0f, bar.getY(), juce::Colour(0xff3e4247), 0.0f, bar.getBottom(), false);
-    metal.addColour(0.4, juce::Colour(0xffd6dade));
-    g.setGradientFill(metal);
-    g.fillRect(bar);
-    g.setColour(palette::lineDark.withAlpha(0.8f));
-    g.drawRect(bar, 0.8f);
-}
-
-/** A chrome ball corner of a road case. */
-void ballCorner(juce::Graphics& g, juce::Point<float> c, float r)
-{
-    juce::DropShadow(juce::Colours::black.withAlpha(0.7f), 5, { 1, 2 }).drawForRectangle(
-        g, juce::Rectangle<float>(r * 2.0f, r * 2.0f).withCentre(c).toNearestInt());
-    juce::ColourGradient chrome(juce::Colours::white, c.x - r * 0.4f, c.y - r * 0.5f, juce::Colour(0xff2a2c30), c.x + r, c.y + r, true);
-    chrome.addColour(0.35, juce::Colour(0xffb8bec6));
-    chrome.addColour(0.7, juce::Colour(0xff50555c));
-    g.setGradientFill(chrome);
-    g.fillEllipse(juce::Rectangle<float>(r * 2.0f, r * 2.0f).withCentre(c));
-    // The plate it holds the case's corner with.
-    g.setColour(juce::Colours::black.withAlpha(0.35f));
-    g.drawEllipse(juce::Rectangle<float>(r * 2.0f, r * 2.0f).withCentre(c), 1.0f);
-}
-
-/** A rack rail with its square holes. */
-void rackRail(juce::Graphics& g, juce::Rectangle<float> rail)
-{
-    extrusion(g, rail, true);
-    for (float y = rail.getY() + 8.0f; y < rail.getBottom() - 6.0f; y += 15.0f)
-    {
-        g.setColour(juce::Colour(0xff0b0b0c));
-        g.fillRect(rail.getCentreX() - 2.5f, y, 5.0f, 5.0f);
-    }
-}
 
 /** The fly case standing on the floor, seen a little from its left: the side in perspective,
     the front frame around the opening the rack's modules fill (52, 53 to 408, 661). */
@@ -142,70 +79,6 @@ void flyCase(juce::Graphics& g, const Frame& f)
     }
     text(g, "CORVANE  ROAD  CASE", { 60.0f, 672.0f, 340.0f, 18.0f }, Face::sansBold, 12.0f, palette::labelOnDark.withAlpha(0.55f),
          juce::Justification::centred, 0.45f);
-}
-
-/** The bed of the drawer's lists: dark felt, the middle row's place lit and framed. */
-void listBed(juce::Graphics& g, const Frame& f)
-{
-    const auto area = f.area();
-    g.setColour(felt);
-    g.fillRect(area);
-    Grain grain(17);
-    for (int i = 0; i < 9000; ++i)
-    {
-        g.setColour((grain.next() > 0.5f ? juce::Colours::white : juce::Colours::black).withAlpha(0.03f + grain.next() * 0.03f));
-        g.fillRect(grain.next() * area.getWidth(), grain.next() * area.getHeight(), 1.0f + grain.next(), 1.0f);
-    }
-    // Row places: the middle one (225 to 375) is the current item.
-    for (float y : { 200.0f, 400.0f })
-    {
-        g.setColour(juce::Colours::black.withAlpha(0.5f));
-        g.fillRect(14.0f, y - 1.0f, area.getWidth() - 28.0f, 1.0f);
-        g.setColour(juce::Colours::white.withAlpha(0.06f));
-        g.fillRect(14.0f, y, area.getWidth() - 28.0f, 1.0f);
-    }
-    const juce::Rectangle<float> current(8.0f, 212.0f, area.getWidth() - 16.0f, 176.0f);
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff2c2f36), 0.0f, current.getY(), juce::Colour(0xff23252b), 0.0f, current.getBottom(), false));
-    g.fillRoundedRectangle(current, 8.0f);
-    g.setColour(palette::amber.withAlpha(0.55f));
-    g.drawRoundedRectangle(current.reduced(0.5f), 8.0f, 1.2f);
-    juce::Path edge;
-    edge.addRoundedRectangle(current, 8.0f);
-    glow(g, edge, palette::amber.withAlpha(0.12f), 10);
-}
-
-/** Over the list: the rows above and below fade into the case. Lets every click through. */
-void listMask(juce::Graphics& g, const Frame& f)
-{
-    const auto area = f.area();
-    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(0.85f), 0.0f, 0.0f, juce::Colours::black.withAlpha(0.0f), 0.0f,
-                                           190.0f, false));
-    g.fillRect(area.withHeight(190.0f));
-    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(0.0f), 0.0f, area.getBottom() - 190.0f,
-                                           juce::Colours::black.withAlpha(0.85f), 0.0f, area.getBottom(), false));
-    g.fillRect(area.withTop(area.getBottom() - 190.0f));
-    // The inner shadow of the opening.
-    for (int i = 0; i < 8; ++i)
-    {
-        g.setColour(juce::Colours::black.withAlpha(0.12f));
-        g.drawRect(area.reduced(float(i)), 1.0f);
-    }
-}
-
-/** The current cabinet's information, in the drawer. */
-void informationPanel(juce::Graphics& g, const Frame& f)
-{
-    const auto area = f.area();
-    g.setColour(juce::Colour(0xff16171b));
-    g.fillRect(area);
-    plate(g, area.reduced(6.0f), 8.0f, juce::Colour(0xff202227), 23);
-    engraved(g, "CABINET INFO", { 70.0f, 26.0f, 260.0f, 28.0f }, Face::sansBold, 13.0f, palette::labelOnDark, juce::Justification::centredLeft, 0.3f);
-    g.setColour(palette::amber.withAlpha(0.6f));
-    g.fillRect(20.0f, 74.0f, area.getWidth() - 40.0f, 1.5f);
-    // The title's place (60, 114), the studio's line, the description's well (36, 280).
-    well(g, { 28.0f, 268.0f, area.getWidth() - 56.0f, area.getHeight() - 290.0f }, 6.0f, juce::Colour(0xff111215));
-    g.setColour(juce::Colours::white.withAlpha(0.08f));
-    g.fillRect(60.0f, 226.0f, 234.0f, 1.0f);
 }
 
 /** The round back button of the information panel. */
@@ -424,8 +297,8 @@ PictureList arcadeCasePictures()
     };
     return {
         picture("flycase_empty.png", 415, 706, flyCase),
-        opaquePicture("cache_fly.png", 356, 580, listBed),
-        picture("masque_fly.png", 356, 580, listMask),
+        opaquePicture("cache_fly.png", 356, 580, [](juce::Graphics& g, const Frame& f) { listBed(g, f.area(), 225.0f, 200.0f); }),
+        picture("masque_fly.png", 356, 580, [](juce::Graphics& g, const Frame& f) { listMask(g, f.area(), 190.0f); }),
         opaquePicture("description_cab.png", 356, 580, informationPanel),
         picture("back.png", 40, 40, backButton),
         tab("up.png", true, Pointer::away),

@@ -1,6 +1,5 @@
+#include "ArcadeDrawing.h"
 #include "Catalogue.h"
-#include "Knob.h"
-#include "Style.h"
 
 #include <memory>
 
@@ -13,91 +12,9 @@ namespace zavori::artgen
 namespace
 {
 using namespace style;
+using namespace arcade;
 
-constexpr float moduleWidth = 352.0f;
-const juce::Colour faceColour { 0xff24262a };
 const juce::Colour tubeGlow { 0xffff8a2a };
-
-/** Draws once and keeps the picture: the static part of a film strip whose frames only differ
-    in what lights up. */
-class Cached
-{
-public:
-    explicit Cached(std::function<void(juce::Graphics&)> paint, int w, int h) : paint(std::move(paint)), w(w), h(h) {}
-
-    void drawAt(juce::Graphics& g, float x = 0.0f, float y = 0.0f)
-    {
-        if (! image.isValid())
-        {
-            image = juce::Image(juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
-            juce::Graphics ig(image);
-            paint(ig);
-        }
-        g.drawImageAt(image, juce::roundToInt(x), juce::roundToInt(y));
-    }
-
-private:
-    std::function<void(juce::Graphics&)> paint;
-    int w, h;
-    juce::Image image;
-};
-
-/** A module's faceplate: brushed anthracite between two rack ears with their screws. */
-void moduleFace(juce::Graphics& g, juce::Rectangle<float> area, int seed)
-{
-    juce::DropShadow(juce::Colours::black.withAlpha(0.8f), 6, { 0, 2 }).drawForRectangle(g, area.toNearestInt());
-    plate(g, area.reduced(0.5f), 2.5f, faceColour, seed);
-    // The ears: a step in the plate at both ends.
-    for (float x : { area.getX() + 19.0f, area.getRight() - 19.0f })
-    {
-        g.setColour(juce::Colours::black.withAlpha(0.45f));
-        g.fillRect(x, area.getY() + 2.0f, 1.0f, area.getHeight() - 4.0f);
-        g.setColour(juce::Colours::white.withAlpha(0.07f));
-        g.fillRect(x + 1.0f, area.getY() + 2.0f, 1.0f, area.getHeight() - 4.0f);
-    }
-    for (float x : { area.getX() + 9.5f, area.getRight() - 9.5f })
-        for (float y : { area.getY() + 11.0f, area.getBottom() - 11.0f })
-            screw(g, { x, y }, 4.2f, 0.5f + x * 0.01f);
-}
-
-void moduleTitle(juce::Graphics& g, const juce::String& title, juce::Rectangle<float> area)
-{
-    engraved(g, title, area, Face::sansBold, 11.0f, palette::labelOnDark.withAlpha(0.85f), juce::Justification::centredLeft, 0.28f);
-}
-
-void smallCaption(juce::Graphics& g, const juce::String& s, juce::Rectangle<float> area,
-                  juce::Justification j = juce::Justification::centred)
-{
-    text(g, s, area, Face::sansBold, 8.5f, palette::labelMuted, j, 0.18f);
-}
-
-/** The dark ring a knob is seated in. */
-void knobSeat(juce::Graphics& g, juce::Point<float> centre, float radius)
-{
-    const auto ring = juce::Rectangle<float>(radius * 2.0f, radius * 2.0f).withCentre(centre);
-    g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(0.7f), centre.x, ring.getY(),
-                                           juce::Colours::white.withAlpha(0.06f), centre.x, ring.getBottom(), false));
-    g.fillEllipse(ring);
-    g.setColour(juce::Colour(0xff141518));
-    g.fillEllipse(ring.reduced(2.0f));
-}
-
-/** A ring of LEDs around a knob, lit up to position (0..1), or from the top for centred scales. */
-void ledRing(juce::Graphics& g, juce::Point<float> centre, float radius, int leds, float position, bool fromCentre)
-{
-    const float start = -2.356f, end = 2.356f;
-    const float lit = position * float(leds - 1);
-    const float middle = float(leds - 1) * 0.5f;
-    for (int i = 0; i < leds; ++i)
-    {
-        const float a = start + (end - start) * float(i) / float(leds - 1);
-        const auto p = centre + juce::Point<float>(std::sin(a), -std::cos(a)) * radius;
-        const bool on = fromCentre ? (lit >= middle ? (float(i) >= middle - 0.01f && float(i) <= lit + 0.01f)
-                                                    : (float(i) <= middle + 0.01f && float(i) >= lit - 0.01f))
-                                   : float(i) <= lit + 0.01f;
-        lamp(g, p, 2.6f, palette::amber, on);
-    }
-}
 
 // ---- Power amp --------------------------------------------------------------------------------
 
@@ -274,81 +191,6 @@ void nameplate(juce::Graphics& g, const Frame& f)
     smallCaption(g, "ARCADE RACK", plaque.withTrimmedTop(13.0f));
 }
 
-void toneFrame(juce::Graphics& g, const Frame& f, Cached& base)
-{
-    base.drawAt(g);
-    ledRing(g, { 179.0f, 57.0f }, 47.0f, 17, f.position(), true);
-}
-
-void toneBase(juce::Graphics& g)
-{
-    const juce::Rectangle<float> area(0.0f, 0.0f, moduleWidth, 114.0f);
-    moduleFace(g, area, 32);
-    moduleTitle(g, "TONE", { 30.0f, 10.0f, 80.0f, 16.0f });
-    knobSeat(g, { 179.0f, 57.0f }, 38.0f);
-    smallCaption(g, "DARK", { 112.0f, 90.0f, 40.0f, 12.0f });
-    smallCaption(g, "BRIGHT", { 206.0f, 90.0f, 44.0f, 12.0f });
-    smallCaption(g, "FLAT", { 159.0f, 0.0f, 40.0f, 10.0f });
-    // A grille of vents at the right, where the tone stack would breathe.
-    vents(g, { 258.0f, 22.0f, 64.0f, 70.0f }, 6);
-}
-
-/** The contour display: the cabinet's midrange scooped by amount (0 flat, 1 deep). */
-void contourFrame(juce::Graphics& g, const Frame& f, Cached& base)
-{
-    base.drawAt(g);
-    const float amount = 1.0f - f.position();
-    const juce::Rectangle<float> screen(30.0f, 22.0f, 132.0f, 70.0f);
-    juce::Path curve;
-    for (int i = 0; i <= 66; ++i)
-    {
-        const float t = float(i) / 66.0f;
-        const float scoop = amount * 0.75f * std::exp(-std::pow((t - 0.5f) / 0.17f, 2.0f));
-        const float lift = amount * 0.18f * (std::exp(-std::pow((t - 0.12f) / 0.1f, 2.0f)) + std::exp(-std::pow((t - 0.88f) / 0.1f, 2.0f)));
-        const float y = screen.getY() + screen.getHeight() * (0.45f + scoop * 0.6f - lift);
-        const auto p = juce::Point<float>(screen.getX() + 6.0f + t * (screen.getWidth() - 12.0f), y);
-        if (i == 0)
-            curve.startNewSubPath(p);
-        else
-            curve.lineTo(p);
-    }
-    glow(g, curve, palette::amber.withAlpha(0.6f), 4);
-    g.setColour(palette::amber);
-    g.strokePath(curve, juce::PathStrokeType(2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-}
-
-void contourBase(juce::Graphics& g)
-{
-    const juce::Rectangle<float> area(0.0f, 0.0f, moduleWidth, 114.0f);
-    moduleFace(g, area, 33);
-    moduleTitle(g, "CONTOUR", { 276.0f, 8.0f, 60.0f, 14.0f });
-    const juce::Rectangle<float> screen(30.0f, 22.0f, 132.0f, 70.0f);
-    well(g, screen.expanded(3.0f), 4.0f, juce::Colour(0xff0b0d0c));
-    g.setColour(juce::Colour(0xff141a16));
-    g.fillRoundedRectangle(screen, 3.0f);
-    g.setColour(palette::amber.withAlpha(0.12f));
-    for (int i = 1; i < 6; ++i)
-        g.fillRect(screen.getX() + screen.getWidth() * float(i) / 6.0f, screen.getY() + 3.0f, 1.0f, screen.getHeight() - 6.0f);
-    for (int i = 1; i < 4; ++i)
-        g.fillRect(screen.getX() + 3.0f, screen.getY() + screen.getHeight() * float(i) / 4.0f, screen.getWidth() - 6.0f, 1.0f);
-    smallCaption(g, "LOW", { 30.0f, 94.0f, 30.0f, 10.0f });
-    smallCaption(g, "MID", { 80.0f, 94.0f, 30.0f, 10.0f });
-    smallCaption(g, "HIGH", { 132.0f, 94.0f, 30.0f, 10.0f });
-    knobSeat(g, { 226.0f, 56.0f }, 44.0f);
-    smallCaption(g, "FLAT", { 268.0f, 96.0f, 40.0f, 10.0f });
-    smallCaption(g, "SCOOP", { 166.0f, 96.0f, 40.0f, 10.0f });
-}
-
-void distanceModule(juce::Graphics& g, const Frame& f)
-{
-    moduleFace(g, f.area(), 34);
-    moduleTitle(g, "DISTANCE", { 26.0f, 8.0f, 70.0f, 14.0f });
-    knobSeat(g, { 131.0f, 57.0f }, 44.0f);
-    smallCaption(g, "CLOSE", { 70.0f, 100.0f, 40.0f, 10.0f });
-    smallCaption(g, "FAR", { 156.0f, 100.0f, 30.0f, 10.0f });
-    well(g, { 185.0f, 13.0f, 148.0f, 88.0f }, 5.0f, juce::Colour(0xff0b0d0c));
-}
-
 /** The distance display: the microphone moves away from the speaker as distance grows (the
     strip is read backwards, so frame 0 is the farthest). */
 void distanceDisplay(juce::Graphics& g, const Frame& f)
@@ -410,94 +252,6 @@ void outputModule(juce::Graphics& g, const Frame& f)
     vents(g, { 190.0f, 172.0f, 130.0f, 18.0f }, 10);
 }
 
-/** The needle meter's dial, lit or dark (muted). The clip LED's seat is at 134, 55. */
-void vuDial(juce::Graphics& g, const Frame& f, bool lit)
-{
-    const auto area = f.area();
-    g.setGradientFill(lit ? juce::ColourGradient(juce::Colour(0xfff7dca4), area.getCentreX(), area.getBottom(),
-                                                 juce::Colour(0xffc98d3e), area.getCentreX(), area.getY(), false)
-                          : juce::ColourGradient(juce::Colour(0xff4a4640), area.getCentreX(), area.getBottom(),
-                                                 juce::Colour(0xff2a2724), area.getCentreX(), area.getY(), false));
-    g.fillRoundedRectangle(area, 4.0f);
-    const juce::Point<float> pivot(80.0f, 118.0f);
-    const auto ink = lit ? juce::Colour(0xff2a1a0a) : juce::Colour(0xff121110);
-    // Scale: -20 .. +3 VU, the red zone above 0.
-    for (int i = 0; i <= 12; ++i)
-    {
-        const float a = -0.78f + 1.56f * float(i) / 12.0f;
-        const auto dir = juce::Point<float>(std::sin(a), -std::cos(a));
-        const bool red = i >= 9;
-        g.setColour(red ? (lit ? juce::Colour(0xffc0281c) : juce::Colour(0xff3a1a16)) : ink);
-        g.drawLine(juce::Line<float>(pivot + dir * 88.0f, pivot + dir * (i % 3 == 0 ? 100.0f : 95.0f)), i % 3 == 0 ? 1.6f : 1.0f);
-    }
-    juce::Path arc;
-    arc.addCentredArc(pivot.x, pivot.y, 88.0f, 88.0f, 0.0f, -0.78f, 0.4f, true);
-    g.setColour(ink);
-    g.strokePath(arc, juce::PathStrokeType(1.2f));
-    juce::Path red;
-    red.addCentredArc(pivot.x, pivot.y, 90.0f, 90.0f, 0.0f, 0.4f, 0.78f, true);
-    g.setColour(lit ? juce::Colour(0xffc0281c) : juce::Colour(0xff3a1a16));
-    g.strokePath(red, juce::PathStrokeType(4.0f));
-    text(g, "VU", { 60.0f, 52.0f, 40.0f, 16.0f }, Face::brand, 14.0f, ink);
-    text(g, "-20", { 6.0f, 30.0f, 26.0f, 10.0f }, Face::sansBold, 8.0f, ink);
-    text(g, "0", { 104.0f, 14.0f, 16.0f, 10.0f }, Face::sansBold, 8.0f, ink);
-    text(g, "+3", { 128.0f, 22.0f, 20.0f, 10.0f }, Face::sansBold, 8.0f, lit ? juce::Colour(0xffc0281c) : ink);
-    // The clip LED's dark seat.
-    lamp(g, { 140.0f, 61.0f }, 4.5f, palette::signalRed, false);
-    // Glass.
-    g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(0.22f), 0.0f, 0.0f, juce::Colours::transparentWhite, 0.0f,
-                                           area.getHeight() * 0.5f, false));
-    g.fillRoundedRectangle(area.reduced(2.0f).withHeight(area.getHeight() * 0.45f), 3.0f);
-    g.setColour(palette::lineDark);
-    g.drawRoundedRectangle(area.reduced(0.5f), 4.0f, 1.0f);
-}
-
-void vuNeedle(juce::Graphics& g, const Frame& f)
-{
-    const juce::Point<float> pivot(80.0f, 118.0f);
-    const float a = -0.78f + 1.56f * f.position();
-    const auto dir = juce::Point<float>(std::sin(a), -std::cos(a));
-    juce::Path needle;
-    needle.startNewSubPath(pivot + dir * 24.0f);
-    needle.lineTo(pivot + dir * 98.0f);
-    g.setColour(juce::Colours::black.withAlpha(0.25f));
-    g.strokePath(needle, juce::PathStrokeType(2.0f), juce::AffineTransform::translation(2.0f, 2.0f));
-    g.setColour(juce::Colour(0xff161210));
-    g.strokePath(needle, juce::PathStrokeType(1.4f));
-    g.setColour(juce::Colour(0xff101010));
-    g.fillEllipse(juce::Rectangle<float>(30.0f, 14.0f).withCentre({ pivot.x, 100.0f + 8.0f }));
-}
-
-/** The mute switch: lever up and green LED lit while the output is on, lever down and dark
-    while muted. */
-void muteSwitch(juce::Graphics& g, const Frame& f, bool on)
-{
-    const auto area = f.area();
-    const juce::Point<float> c(area.getCentreX(), 34.0f);
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xffa9aeb6), c.x - 12.0f, c.y - 12.0f, juce::Colour(0xff3c4047), c.x + 12.0f,
-                                           c.y + 12.0f, false));
-    g.fillEllipse(juce::Rectangle<float>(26.0f, 26.0f).withCentre(c));
-    g.setColour(palette::lineDark);
-    g.drawEllipse(juce::Rectangle<float>(26.0f, 26.0f).withCentre(c), 1.0f);
-    const auto tip = c.translated(0.0f, on ? -22.0f : 22.0f);
-    juce::Path lever;
-    lever.startNewSubPath(c);
-    lever.lineTo(tip);
-    g.setColour(palette::lineDark);
-    g.strokePath(lever, juce::PathStrokeType(7.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe3e6ea), c.x - 3.0f, 0.0f, juce::Colour(0xff6b7078), c.x + 3.0f, 0.0f, false));
-    g.strokePath(lever, juce::PathStrokeType(5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    g.fillEllipse(juce::Rectangle<float>(9.0f, 9.0f).withCentre(tip));
-    lamp(g, { area.getCentreX(), 64.0f }, 4.0f, on ? palette::signalGreen : palette::signalRed, ! on);
-}
-
-PictureRecipe knobStrip(const char* file, int size, int frames, Layout layout, KnobLook look)
-{
-    return filmStrip(file, size, size, frames, layout, [look](juce::Graphics& g, const Frame& f) {
-        paintKnob(g, f.area().reduced(2.0f), f.position(), look);
-    });
-}
-
 PictureRecipe led(const char* file, juce::Colour colour)
 {
     return picture(file, 12, 12, [colour](juce::Graphics& g, const Frame& f) { lamp(g, f.area().getCentre(), 4.2f, colour, true); });
@@ -548,7 +302,10 @@ PictureList arcadeRackPictures()
         filmStrip("rack_contour.png", int(moduleWidth), 114, 41, Layout::sideBySide,
                   [contour](juce::Graphics& g, const Frame& f) { contourFrame(g, f, *contour); }),
         knobStrip("contour.png", 100, 41, Layout::sideBySide, rackKnob),
-        picture("rack_distance.png", int(moduleWidth), 114, distanceModule),
+        picture("rack_distance.png", int(moduleWidth), 114,
+                [](juce::Graphics& g, const Frame& f) {
+                    distanceModule(g, f.area(), { 131.0f, 57.0f }, 185.0f, { 26.0f, 8.0f, 70.0f, 14.0f });
+                }),
         knobStrip("distance.png", 100, 45, Layout::sideBySide, rackKnob),
         filmStrip("distance2.png", 140, 80, 45, Layout::sideBySide, distanceDisplay),
         picture("rack_level.png", int(moduleWidth), 200, outputModule),

@@ -9,7 +9,8 @@ PictureList allPictures()
                          meterPictures, microphonePictures, cabinetPictures, roomPictures, switchPictures,
                          browserPictures, powerAmpPictures, simulationPagePictures, channelStatePictures,
                          memoryManagerPictures, unitPagePictures, arcadeRackPictures, arcadeCasePictures,
-                         arcadeStagePictures, storePictures })
+                         arcadeStagePictures, ztArcadeRackPictures, ztArcadeCasePictures, presetManagerPictures,
+                         storePictures, storeListPictures })
         for (auto& recipe : family())
             all.push_back(std::move(recipe));
     return all;

@@ -25,7 +25,11 @@ PictureList unitPagePictures();    // UnitPagePictures.cpp: setup, firmware-upda
 PictureList arcadeRackPictures();  // ArcadeRackPictures.cpp: the single-channel arcade page's rack and power amp
 PictureList arcadeCasePictures();  // ArcadeCasePictures.cpp: its fly case, drawer, preset block, room sign, arrows
 PictureList arcadeStagePictures(); // ArcadeStagePictures.cpp: its rooms and the microphone on its stand
+PictureList ztArcadeRackPictures(); // ZtArcadeRackPictures.cpp: the two-channel arcade page's racks
+PictureList ztArcadeCasePictures(); // ZtArcadeCasePictures.cpp: its road case, fly cases and search block
+PictureList presetManagerPictures(); // PresetManagerPictures.cpp: the preset manager's panels and drag-and-drop picture
 PictureList storePictures();       // StorePictures.cpp: the store pages' backgrounds, buttons, stars, nameplates
+PictureList storeListPictures();   // StoreListPictures.cpp: the store lists' row symbols (info, add, bought, in cart, remove)
 
 /** All embedded pictures, family after family. */
 PictureList allPictures();

@@ -78,15 +78,6 @@ void actionDisplay(juce::Graphics& g, const Frame& f)
     g.drawRoundedRectangle(area, 3.0f, 1.2f);
 }
 
-void arrow(juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float width, juce::Colour colour)
-{
-    juce::Path p;
-    p.addArrow({ from, to }, width, width * 2.6f, width * 2.0f);
-    glow(g, p, colour.withAlpha(0.45f), 3);
-    g.setColour(colour);
-    g.fillPath(p);
-}
-
 /** Two files going from the computer to the unit, and one back. */
 void dragAndDrop(juce::Graphics& g, const Frame& f)
 {
@@ -109,8 +100,8 @@ void dragAndDrop(juce::Graphics& g, const Frame& f)
     };
     sheet({ s * 0.06f, s * 0.18f, s * 0.26f, s * 0.34f }, palette::ice);
     sheet({ s * 0.68f, s * 0.48f, s * 0.26f, s * 0.34f }, palette::amber);
-    arrow(g, { s * 0.34f, s * 0.36f }, { s * 0.86f, s * 0.36f }, 4.0f, palette::amber);
-    arrow(g, { s * 0.64f, s * 0.66f }, { s * 0.14f, s * 0.66f }, 4.0f, palette::iceDim.brighter(0.6f));
+    glowingArrow(g, { s * 0.34f, s * 0.36f }, { s * 0.86f, s * 0.36f }, 4.0f, palette::amber);
+    glowingArrow(g, { s * 0.64f, s * 0.66f }, { s * 0.14f, s * 0.66f }, 4.0f, palette::iceDim.brighter(0.6f));
 }
 
 /** A bin with its lid, ribbed. */

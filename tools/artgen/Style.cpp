@@ -106,6 +106,15 @@ void glow(juce::Graphics& g, const juce::Path& shape, juce::Colour colour, int r
     juce::DropShadow(colour, radius, {}).drawForPath(g, shape);
 }
 
+void glowingArrow(juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float width, juce::Colour colour)
+{
+    juce::Path p;
+    p.addArrow({ from, to }, width, width * 2.6f, width * 2.0f);
+    glow(g, p, colour.withAlpha(0.45f), 3);
+    g.setColour(colour);
+    g.fillPath(p);
+}
+
 void buttonBody(juce::Graphics& g, juce::Rectangle<float> area, float corner, bool pressed)
 {
     if (!pressed)

@@ -51,6 +51,9 @@ void screw(juce::Graphics& g, juce::Point<float> centre, float radius, float slo
 /** A soft light around a shape. */
 void glow(juce::Graphics& g, const juce::Path& shape, juce::Colour colour, int radius);
 
+/** A glowing arrow of the given shaft width from one point to another. */
+void glowingArrow(juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, float width, juce::Colour colour);
+
 /** The body of a rack push button; a pressed one sits 1 pixel lower, darker and unlit. */
 void buttonBody(juce::Graphics& g, juce::Rectangle<float> area, float corner, bool pressed);
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "editors/EditorDialogs.h"
+#include "editors/EditorSession.h"
+#include "editors/EditorUnit.h"
+
+namespace zavori
+{
+/** The "Save Preset" dialog of the simulation pages and what its two ways of saving do: into a
+    preset slot of the unit under a new name, or into a .top file on the computer. What differs
+    between the unit families is the number of slots, the preset whose name the unit's store
+    command takes and how many characters of a name the unit keeps. Message thread only. */
+struct PresetSaveDialog
+{
+    int slotCount = 128;
+    /** The preset a name is sent for before [115, slot] stores the current preset under it. */
+    int namePreset = 128;
+    int nameLength = 32;
+
+    /** The dialog: slots 1..slotCount with their names, proposedSlot (0-based; one outside the
+        slots proposes the first) chosen, and proposedName to edit. Buttons "Cancel", "Save to
+        computer", "OK" (results 0, 2, 1). */
+    DialogRequest makeRequest(const EditorUnit& unit, int proposedSlot, const juce::String& proposedName) const;
+
+    /** The name the editor field proposes: the unit slot's name for a unit preset, else the
+        current preset file's. */
+    static juce::String proposedName(const EditorUnit& unit, const EditorSession& session, int slot);
+
+    /** "OK": the unit stores its current preset in slot under name (as much of it as it keeps,
+        in capitals), and the program shows that name for the slot. False for a slot outside
+        the unit's. */
+    bool storeInUnit(EditorUnit& unit, int slot, const juce::String& name) const;
+
+    /** "Save to computer": a native save chooser for a .top file, warning before it overwrites;
+        the chosen file is written and becomes the current preset. False when the user cancelled
+        or the file could not be written. */
+    static bool saveToComputer(EditorUnit& unit, EditorSession& session, const juce::String& name);
+};
+} // namespace zavori

@@ -1,0 +1,700 @@
+#include "editors/ZTArcadeComponent.h"
+
+#include "data/DeviceTables.h"
+#include "editors/CabinetFlowTable.h"
+#include "editors/ParameterControls.h"
+#include "editors/SimulationPageTable.h"
+#include "widgets/WidgetEnvironment.h"
+#include "widgets/WidgetResources.h"
+
+// The page's construction, its children and their places.
+namespace zavori
+{
+namespace
+{
+// The halves of the room pictures, in the order of the room parameter; the ninth room
+// ("Custom") has no picture of its own and is never offered.
+constexpr const char* leftRoomPictures[8] = {
+    "studio_a_l_jpg", "studio_b_l_jpg", "basement_l_jpg", "loft_l_jpg", "hall_1_l_jpg", "hall_2_l_jpg", "crypt_l_jpg", "cathedral_l_jpg",
+};
+constexpr const char* rightRoomPictures[8] = {
+    "studio_a_r_jpg", "studio_b_r_jpg", "basement_r_jpg", "loft_r_jpg", "hall_1_r_jpg", "hall_2_r_jpg", "crypt_r_jpg", "cathedral_r_jpg",
+};
+// The unit's one-byte requests with which a two-channel editing page starts.
+constexpr std::uint8_t startRequests[] = { 10, 11, 26, 22, 23, 24 };
+
+constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
+constexpr juce::uint32 infoGrey = 0xFF909090;
+constexpr juce::uint32 hintGrey = 0xFF808080;
+
+/** The preset menu's share of the two-channel page table: the unit's 100 presets, the current
+    one in pseudo-parameter 149, its edit buffer 100, no modified copy. */
+const SimulationPageTable& presetMenuTable()
+{
+    static const SimulationPageTable table = [] {
+        SimulationPageTable t;
+        t.channelCount = 2;
+        t.presetSlotCount = 100;
+        t.presetParameter = ZTArcadeComponent::presetIndex;
+        t.editBufferPreset = 100;
+        t.className = "ZTArcadeComponent";
+        return t;
+    }();
+    return table;
+}
+
+void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
+{
+    box.setEditableText(false);
+    box.setJustificationType(juce::Justification::centredLeft);
+    box.setTextWhenNothingSelected({});
+    box.setTextWhenNoChoicesAvailable("(no choices)");
+    box.setColour(juce::ComboBox::backgroundColourId, juce::Colours::transparentWhite);
+    box.setColour(juce::ComboBox::buttonColourId, juce::Colour(toggleGrey));
+    box.setColour(juce::ComboBox::textColourId, juce::Colours::white);
+    box.setColour(juce::ComboBox::outlineColourId, juce::Colours::white);
+    box.setColour(juce::ComboBox::arrowColourId, juce::Colours::white);
+    box.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    box.addListener(listener);
+}
+} // namespace
+
+//==================================================================================================
+ZTArcadeComponent::Channel::Channel(ZTArcadeComponent& p, int i)
+    : index(i),
+      letter(i == 0 ? "A" : "B"),
+      room(p.animator, ztArcadeTable().fadeMs),
+      flyCase(ztArcadeTable(), p.animator, p),
+      cabinetPicture(ztArcadeTable(), i, p.animator),
+      rack(i),
+      cabinetMenuBuilder(ztFlowTable()),
+      page(p)
+{
+}
+
+//==================================================================================================
+ZTArcadeComponent::ZTArcadeComponent() : ZTArcadeComponent(EditorServices::installedOrAbsent()) {}
+
+ZTArcadeComponent::ZTArcadeComponent(EditorServices& s)
+    : services(s),
+      unit(s.unit),
+      session(s.session),
+      filter(s.session.getFilter()),
+      titleFont(makeResourceFont("corvane_sans_1", 23.0f)),
+      textFont(makeResourceFont("corvane_sans_0", 18.0f)),
+      smallFont(makeResourceFont("corvane_sans_0", 15.0f)),
+      boldFont(makeResourceFont("corvane_sans_2", 18.0f)),
+      presetMenu(presetMenuTable(), s.unit, s.session)
+{
+    // The page's own look, not the program's default: the other windows keep theirs.
+    setLookAndFeel(&ownLookAndFeel);
+    scale = WidgetEnvironment::current().getGuiScale();
+    ownLookAndFeel.scale = scale;
+
+    for (int c = 0; c < channelCount; ++c)
+        channels[(size_t) c] = std::make_unique<Channel>(*this, c);
+    createChildren();
+    for (auto& ch : channels)
+        ch->flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*ch), services, ztFlowTable(), ch->index);
+
+    for (int c = 0; c < channelCount; ++c)
+    {
+        syncCurrentCabinetFromUnit(c);
+        updateCabinetLocationControls(c);
+        rebuildCabinetMenu(c);
+    }
+    for (int c = 0; c < channelCount; ++c)
+        if (session.getCurrentCabinet(c).name.isNotEmpty())
+            channel(c).loadedCabinetIndex = channel(c).cabComboBox->getSelectedId() - 1;
+
+    setOpaque(true);
+    resized();
+
+    for (int c = 0; c < channelCount; ++c)
+        for (int list : { ArcadeFlyCase::microphoneList, ArcadeFlyCase::roomList, ArcadeFlyCase::cabinetList })
+            fillFlyCase(list, c);
+
+    registerWithThreads();
+    updatePageSize();
+    startTimer(50);
+
+    for (auto request : startRequests)
+        unit.sendMessage({ request });
+}
+
+ZTArcadeComponent::~ZTArcadeComponent()
+{
+    stopTimer();
+    // First: a dialog of a channel may be running its loop further up the stack; it ends now,
+    // and its windows go.
+    for (auto& ch : channels)
+        ch->flows.reset();
+    if (auto* store = session.getStoreInformationThread())
+        store->removeListener(this);
+    filter.removeListener(this);
+    removeKeyListener(this);
+    animator.removeChangeListener(this);
+    animator.cancelAllAnimations(false);
+    services.messages.dismissAll();
+
+    for (auto& ch : channels)
+    {
+        ch->flyCasePanel->deleteAllChildren();
+        ch->infoPanel->deleteAllChildren();
+    }
+    deleteAllChildren();
+    setLookAndFeel(nullptr);
+}
+
+void ZTArcadeComponent::registerWithThreads()
+{
+    if (auto* store = session.getStoreInformationThread())
+        store->addListener(this);
+    filter.addListener(this);
+    filterFinishedFlag = false;
+    setWantsKeyboardFocus(true);
+    addKeyListener(this);
+    animator.addChangeListener(this);
+    internetInfosFinishedFlag = false;
+
+    if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
+        handleLoginResult();
+
+    // The arcade page lists no user impulses: they leave the filter's results. A pass under way
+    // is not waited for here: startFiltering stops it and starts the new one.
+    if (filter.passState.load() == 0 || filter.getTypeFilter(2))
+    {
+        filter.setTypeFilter(2, false);
+        filter.startFiltering(0);
+    }
+}
+
+//==================================================================================================
+juce::Label* ZTArcadeComponent::addLabel(juce::Component& parent, const juce::String& name, const juce::Font& font,
+                                         juce::Colour colour, juce::Justification justification, bool visible)
+{
+    auto* label = new juce::Label(name, {});
+    label->setFont(font);
+    label->setColour(juce::Label::textColourId, colour);
+    label->setJustificationType(justification);
+    if (visible)
+        parent.addAndMakeVisible(label);
+    else
+        parent.addChildComponent(label);
+    return label;
+}
+
+CorvaneDrawableButton* ZTArcadeComponent::addButton(const juce::String& name, bool visible, bool togglesOnClick)
+{
+    auto* button = new CorvaneDrawableButton(name);
+    button->setButtonText({});
+    button->setClickingTogglesState(togglesOnClick);
+    button->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    button->addListener(this);
+    if (visible)
+        addAndMakeVisible(button);
+    else
+        addChildComponent(button);
+    return button;
+}
+
+juce::ImageComponent* ZTArcadeComponent::addPicture(juce::Component& parent, const juce::String& name, const char* resource,
+                                                    bool visible)
+{
+    auto* picture = new juce::ImageComponent(name);
+    if (resource != nullptr)
+        picture->setImage(loadResourceImage(resource));
+    if (visible)
+        parent.addAndMakeVisible(picture);
+    else
+        parent.addChildComponent(picture);
+    return picture;
+}
+
+juce::ToggleButton* ZTArcadeComponent::addFilterToggle(const juce::String& name, bool state)
+{
+    auto* toggle = new juce::ToggleButton(name);
+    toggle->setColour(juce::TextButton::buttonColourId, juce::Colour(toggleGrey));
+    toggle->setColour(juce::ToggleButton::textColourId, juce::Colours::white);
+    toggle->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::white);
+    toggle->setToggleState(state, juce::dontSendNotification);
+    toggle->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    toggle->addListener(this);
+    addAndMakeVisible(toggle);
+    return toggle;
+}
+
+//==================================================================================================
+void ZTArcadeComponent::createChildren()
+{
+    setBufferedToImage(true);
+    const auto labelFont = makeResourceFont("corvane_sans_0", 14.0f);
+
+    // The room halves behind everything, each channel's own room from the start (a room the
+    // unit has not reported leaves its menu without a choice and shows the first room).
+    for (auto& ch : channels)
+    {
+        for (int i = 0; i < 8; ++i)
+            ch->roomPictures[(size_t) i] = loadResourceImage(ch->index == 0 ? leftRoomPictures[i] : rightRoomPictures[i]);
+        const int room = getParameterValue(40, ch->index);
+        ch->currentRoomPicture = ch->roomPictures[(size_t) (room >= 0 ? juce::jmin(room, 7) : 0)];
+        ch->room.build(*this, ch->currentRoomPicture);
+    }
+    flyCaseImage = addPicture(*this, "Fly case Image Component", "fly_case_empty_png", true);
+    flyCaseImage->setInterceptsMouseClicks(false, false);
+
+    storeButton = addButton("Marketta Button", true, false);
+    storeButton->setTooltip("Open 'La Marketta' store");
+    updateStoreButtonPictures();
+    storeHelpButton = new CorvaneDrawableButton("Halvo Marketta Help");
+    addChildComponent(storeHelpButton);
+    storeHelpButton->setButtonText({});
+    storeHelpButton->setImagePair(loadResourceImage("help3_png"), loadResourceImage("help3_png"));
+    storeHelpButton->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    storeHelpButton->setTooltip("One of the loaded cabinets is a La Marketta online cabinet that you can try in real time.\n"
+                                "Short silences are randomly inserted into the audio processing.");
+
+    createPresetBlock(labelFont);
+    for (auto& ch : channels)
+        createRoom(*ch, labelFont);
+    for (auto& ch : channels)
+        createFlyCase(*ch);
+    for (auto& ch : channels)
+        createStage(*ch, labelFont);
+
+    quickPreviewLabel = addLabel(*this, "QuickPreview", makeResourceFont("corvane_sans_1", 24.0f * scale), juce::Colours::white,
+                                 juce::Justification::centredTop, false);
+    quickPreviewLabel->setText("QuickPreview", juce::dontSendNotification);
+    blackGlow = std::make_unique<juce::GlowEffect>();
+    blackGlow->setGlowProperties(3.0f, juce::Colours::black);
+    for (auto& ch : channels)
+    {
+        for (auto** name : { &ch->cabinetNameLabel, &ch->micNameLabel })
+        {
+            *name = addLabel(*this, {}, labelFont, juce::Colours::white, juce::Justification::centredTop, false);
+            (*name)->setComponentEffect(blackGlow.get());
+        }
+        ch->cabinetNameLabel->setInterceptsMouseClicks(false, false);
+    }
+
+    for (auto& ch : channels)
+        ch->rack.build(*this, *this);
+    linkButton = addButton("Link", true, true);
+    linkButton->setImagePair(loadResourceImage("master_sw_off_png"), loadResourceImage("master_sw_on_png"));
+    bool changed = false;
+    linkButton->setValue(unit.getParameter(66, &changed, true, 1) > 0 ? 1.0 : 0.0, juce::dontSendNotification);
+
+    for (auto& ch : channels)
+        createStoreShortcuts(*ch);
+    viewCartButton = addButton("View cart Button", false, false);
+    viewCartButton->setThreeImages(loadResourceImage("cart_view_up_png"), loadResourceImage("cart_view_survol_png"),
+                                   loadResourceImage("cart_view_down_png"));
+    viewCartButton->setTooltip("View cart");
+    viewCartButton->setVisible(session.getCartSize() > 0);
+
+    for (auto& ch : channels)
+    {
+        ch->waitLabel = addLabel(*this, "Wait label", titleFont, juce::Colours::whitesmoke, juce::Justification::centred, false);
+        ch->waitLabel->setComponentEffect(blackGlow.get());
+        ch->waitLabel->setInterceptsMouseClicks(false, false);
+    }
+    createBrowserHeader(labelFont);
+
+    for (auto& ch : channels)
+    {
+        ArcadeFlyCase::Parts parts;
+        parts.content = ch->flyCasePanel;
+        parts.mask = ch->flyCaseMask;
+        parts.informationPanel = ch->infoPanel;
+        parts.upButton = ch->flyCaseUpButton;
+        parts.downButton = ch->flyCaseDownButton;
+        parts.closeButton = ch->closeFlyCaseButton;
+        parts.rack = ch->rack.controls(linkButton);
+        ch->flyCase.build(parts, *this, labelFont, {}, ch->letter);
+    }
+
+    bindParameters();
+    rebuildPresetMenu();
+}
+
+void ZTArcadeComponent::createPresetBlock(const juce::Font& labelFont)
+{
+    presetBlockImage = addPicture(*this, "Preset block image", "block_preset_png", true);
+    presetBlockLabel = addLabel(*this, "Preset block label", labelFont, juce::Colours::white, juce::Justification::topLeft, true);
+    presetBlockLabel->setText("PRESET", juce::dontSendNotification);
+    presetComboBox = new SubMenuComboBox("Preset Combo Box");
+    addAndMakeVisible(presetComboBox);
+    makeMenuBox(*presetComboBox, this);
+    parameterControls[presetIndex] = presetComboBox;
+
+    auto pushButton = [this](const char* name, const char* up, const char* down, const char* tooltip) {
+        auto* button = addButton(name, true, false);
+        const auto normal = loadResourceImage(up);
+        button->setThreeImages(normal, imageWithAlphaScaled(normal, 0.8f), loadResourceImage(down));
+        button->setTooltip(tooltip);
+        return button;
+    };
+    convertButton = pushButton("Preset Convert Button", "simulation_haut_off_png", "simulation_bas_off_png",
+                               "Convert to simulation preset");
+    savePresetButton = pushButton("Save Preset Button", "save_haut_off_png", "save_bas_off_png", "Save current preset");
+
+    for (auto& ch : channels)
+    {
+        ch->closeFlyCaseButton = addButton("Close Rack Button", false, false);
+        ch->closeFlyCaseButton->setThreeImages(loadResourceImage("close_png"), loadResourceImage("close_survol_png"),
+                                               loadResourceImage("close_down_png"));
+        ch->closeFlyCaseButton->setTooltip("Close rack");
+    }
+}
+
+void ZTArcadeComponent::createRoom(Channel& ch, const juce::Font& labelFont)
+{
+    ch.changeRoomButton = addButton("Change Room Button " + ch.letter, true, false);
+    ch.changeRoomButton->setImagePair(loadResourceImage("change_room_png"), loadResourceImage("change_room_down_png"));
+    ch.changeRoomButton->setMouseCursor(juce::MouseCursor::NormalCursor);
+    ch.changeRoomButton->addMouseListener(this, true);
+    ch.roomLabel = addLabel(*this, "Room Label " + ch.letter, labelFont, juce::Colours::white, juce::Justification::centred, true);
+    ch.roomLabel->setInterceptsMouseClicks(false, false);
+    ch.roomComboBox = new CorvaneComboBox(ch.index == 0 ? "Room ComboBox A" : "Room Combo Box B", false, nullptr, false);
+    addAndMakeVisible(ch.roomComboBox);
+    ch.roomComboBox->setEditableText(false);
+    ch.roomComboBox->setJustificationType(juce::Justification::centredLeft);
+    ch.roomComboBox->setTextWhenNothingSelected({});
+    ch.roomComboBox->setTextWhenNoChoicesAvailable({});
+    ch.roomComboBox->addListener(this);
+    parameterControls[(size_t) (40 + channelStride * ch.index)] = ch.roomComboBox;
+    for (int i = 0; i < 8; ++i)
+        ch.roomComboBox->addItem(reverbRoomNames[(size_t) i], i + 1);
+
+    const int room = getParameterValue(40, ch.index);
+    if (room >= 0)
+        showRoom(ch, juce::jmin(room + 1, 8));
+}
+
+void ZTArcadeComponent::showRoom(Channel& ch, int id)
+{
+    ch.roomComboBox->setSelectedId(id, juce::dontSendNotification);
+    ch.roomLabel->setText(reverbRoomNames[(size_t) id - 1], juce::dontSendNotification);
+    ch.currentRoomPicture = ch.roomPictures[(size_t) id - 1];
+}
+
+void ZTArcadeComponent::createFlyCase(Channel& ch)
+{
+    ch.flyCasePanel = addPicture(*this, "Fly case empty Image Component " + ch.letter, "fly_case_nav_bg_png", false);
+    ch.flyCasePanel->setOpaque(true);
+    ch.flyCasePanel->addMouseListener(this, false);
+    ch.infoPanel = addPicture(*this, "Fly case infos Image Component " + ch.letter, "description_cab_bg_png", false);
+    ch.infoPanel->setOpaque(true);
+
+    auto& panel = *ch.infoPanel;
+    ch.infoTitleLabel = addLabel(panel, "Info cab title label " + ch.letter, textFont, juce::Colours::white,
+                                 juce::Justification::centred, true);
+    ch.infoTitleLabel->setMinimumHorizontalScale(0.7f);
+    ch.infoStudioLabel = addLabel(panel, "Info cab studio label " + ch.letter, textFont, juce::Colour(infoGrey),
+                                  juce::Justification::centred, true);
+    ch.infoDescription = new CorvaneTextLabel("Info description label " + ch.letter);
+    panel.addAndMakeVisible(ch.infoDescription);
+    ch.infoDescription->setFont(textFont);
+    ch.infoDescription->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentWhite);
+    ch.infoDescription->setColour(juce::TextEditor::textColourId, juce::Colour(infoGrey));
+    ch.infoBackButton = new CorvaneDrawableButton("Info back button " + ch.letter);
+    panel.addAndMakeVisible(ch.infoBackButton);
+    ch.infoBackButton->setButtonText({});
+    ch.infoBackButton->setClickingTogglesState(false);
+    ch.infoBackButton->setImagePair(loadResourceImage("back_png"), loadResourceImage("back_png"));
+    ch.infoBackButton->setTooltip("Go back to the cabinet list");
+    ch.infoBackButton->setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    ch.infoBackButton->addListener(this);
+
+    ch.flyCaseMask = addPicture(*this, "Fly case masque Image Component " + ch.letter, "fly_case_nav_masque_png", false);
+    ch.flyCaseMask->setInterceptsMouseClicks(false, false);
+    ch.flyCaseUpButton = addButton("Fly case up button " + ch.letter, false, false);
+    ch.flyCaseUpButton->setThreeImages(loadResourceImage("up_png"), loadResourceImage("up_survol_png"), loadResourceImage("up_clic_png"));
+    ch.flyCaseDownButton = addButton("Fly case down button " + ch.letter, false, false);
+    ch.flyCaseDownButton->setThreeImages(loadResourceImage("down_png"), loadResourceImage("down_survol_png"),
+                                         loadResourceImage("down_clic_png"));
+}
+
+void ZTArcadeComponent::createStage(Channel& ch, const juce::Font&)
+{
+    ch.cabinetPicture.build(*this, "cabMenuComponent " + ch.letter);
+    ch.cabZone = new juce::Component("cab zone button " + ch.letter);
+    addAndMakeVisible(ch.cabZone);
+    ch.cabZone->addMouseListener(this, false);
+    ch.cabComboBox = new SubMenuComboBox("Cab ComboBox " + ch.letter);
+    addAndMakeVisible(ch.cabComboBox);
+    makeMenuBox(*ch.cabComboBox, this);
+    parameterControls[(size_t) (8 + channelStride * ch.index)] = ch.cabComboBox;
+
+    // The menus' captions and windows lie under the menus.
+    ch.micCabLabelImage = addPicture(*this, "mic cab label image component " + ch.letter, "cab_mic_label_png", true);
+    ch.cabComboBox->toFront(false);
+    ch.micStandImage = addPicture(*this, "mic and stand menu Component " + ch.letter, "cond_png", true);
+    ch.micStandImage->setImagePlacement(juce::RectanglePlacement::centred);
+    ch.micStandImage->addMouseListener(this, false);
+    ch.micZone = new juce::Component("mic zone button");
+    addAndMakeVisible(ch.micZone);
+    ch.micZone->addMouseListener(this, false);
+    ch.micComboBox = new CorvaneComboBox("Mic ComboBox " + ch.letter, false, nullptr, false);
+    addAndMakeVisible(ch.micComboBox);
+    makeMenuBox(*ch.micComboBox, this);
+    parameterControls[(size_t) (10 + channelStride * ch.index)] = ch.micComboBox;
+
+    // The unit's cabinet source as the page starts; the timer follows it from here.
+    ch.cabinetSource = getParameterValue(7, ch.index);
+
+    for (size_t i = 0; i < ch.arrowButtons.size(); ++i)
+    {
+        auto* arrow = addButton("Arrow Menu " + ch.letter, true, false);
+        const bool left = i % 2 == 0;
+        arrow->setToggleImages(loadResourceImage(left ? "nav_left_png" : "nav_right_png"),
+                               loadResourceImage(left ? "nav_survol_left_png" : "nav_survol_right_png"),
+                               loadResourceImage(left ? "nav_clic_left_png" : "nav_clic_right_png"), {}, {}, {});
+        ch.arrowButtons[i] = arrow;
+    }
+}
+
+void ZTArcadeComponent::createStoreShortcuts(Channel& ch)
+{
+    ch.transferButton = addButton("Load Computer Cab Button " + ch.letter, false, false);
+    ch.transferButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
+                                      loadResourceImage("load_down_png"));
+    ch.transferButton->setTooltip("Transfer to your Corvane device");
+    ch.cartButton = addButton("Add Remove cart Button", false, false);
+    ch.cartButton->setToggleState(false, juce::dontSendNotification);
+    ch.cartButton->setTooltip("Add to cart");
+    ch.cartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
+                                   loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
+                                   loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
+}
+
+void ZTArcadeComponent::createBrowserHeader(const juce::Font& labelFont)
+{
+    searchImage = addPicture(*this, "Search Image", "block_search_arcade_png", true);
+    searchField = new juce::TextEditor("Search Field");
+    addAndMakeVisible(searchField);
+    searchField->setMultiLine(false, true);
+    searchField->setReturnKeyStartsNewLine(false);
+    searchField->setReadOnly(false);
+    searchField->setScrollbarsShown(true);
+    searchField->setCaretVisible(true);
+    searchField->setPopupMenuEnabled(true);
+    searchField->setText(filter.getSearchText(), true);
+    searchField->addListener(this);
+    searchField->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentWhite);
+    searchField->setColour(juce::TextEditor::textColourId, juce::Colours::white);
+    searchField->setColour(juce::CaretComponent::caretColourId, juce::Colours::white);
+    searchField->setColour(juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha(0.35f));
+    searchField->setColour(juce::TextEditor::highlightedTextColourId, juce::Colours::black);
+    // The field is drawn into the search block: no frame of its own.
+    searchField->setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentWhite);
+    searchField->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentWhite);
+    searchField->setColour(juce::TextEditor::shadowColourId, juce::Colours::transparentWhite);
+    searchField->setFont(textFont);
+    searchField->setTextToShowWhenEmpty("Search (Ctrl + F)", juce::Colour(hintGrey));
+    searchLabel = addLabel(*this, "Search Label", labelFont, juce::Colours::white, juce::Justification::centredLeft, true);
+    waitIcon = new CorvaneAnimImage("Wait Icon", false);
+    addChildComponent(waitIcon);
+    waitIcon->setFilmStrip(loadResourceImage("loading_circlelist6_png"), 31);
+    waitIcon->startTimer(100);
+    waitIcon->setVisible(filter.isThreadRunning());
+    typeFilterLabel = addLabel(*this, "filter type Label", labelFont, juce::Colours::white, juce::Justification::centredLeft, true);
+    typeFilterLabel->setText("Type", juce::dontSendNotification);
+    locationFilterLabel = addLabel(*this, "filter location Label", labelFont, juce::Colours::white,
+                                   juce::Justification::centredLeft, true);
+    locationFilterLabel->setText("Location", juce::dontSendNotification);
+    filterSeparatorImage = addPicture(*this, "filter separation image", "separator_arcade_png", true);
+    clearSearchButton = addButton("clear Button", true, false);
+    clearSearchButton->setMouseCursor(juce::MouseCursor::NormalCursor);
+    clearSearchButton->setToggleState(false, juce::dontSendNotification);
+    setClearSearchPicture(searchField->getText().isNotEmpty());
+
+    guitarToggle = addFilterToggle("Guitar", filter.getTypeFilter(0));
+    bassToggle = addFilterToggle("Bass", filter.getTypeFilter(1));
+    unitToggle = addFilterToggle("Corvane", filter.getLocationFilter(0));
+    computerToggle = addFilterToggle("Computer", filter.getLocationFilter(1));
+    computerToggle->setClickingTogglesState(true);
+    onlineToggle = addFilterToggle("Online", false);
+    // Without the store server the online filter is off, does not toggle and is greyed.
+    const bool online = session.isAccountOnline();
+    onlineToggle->setToggleState(online && filter.getLocationFilter(2), juce::dontSendNotification);
+    onlineToggle->setClickingTogglesState(online);
+    onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colour(hintGrey));
+}
+
+void ZTArcadeComponent::setClearSearchPicture(bool hasText)
+{
+    const auto picture = loadResourceImage(hasText ? "remove_line4_2_png" : "loupe_grey_png");
+    clearSearchButton->setImagePair(picture, picture);
+}
+
+void ZTArcadeComponent::bindParameters()
+{
+    // Every control shows its own channel's value; the knobs listen only once they show it, so
+    // building the page sends nothing.
+    for (auto& ch : channels)
+    {
+        auto& rack = ch->rack;
+        for (int n : ZTArcadeRack::knobParameters)
+        {
+            auto* knob = rack.knobFor(n);
+            parameterControls[(size_t) (n + channelStride * ch->index)] = knob;
+            const int value = getParameterValue(n, ch->index);
+            if (value >= 0)
+                rack.showKnobValue(n, value);
+        }
+        for (int n : { ZTArcadeRack::muteParameter, ZTArcadeRack::destroyParameter })
+            parameterControls[(size_t) (n + channelStride * ch->index)] = rack.switchFor(n);
+        rack.showMute(getParameterValue(ZTArcadeRack::muteParameter, ch->index) > 0);
+        rack.showDestroy(getParameterValue(ZTArcadeRack::destroyParameter, ch->index) > 0);
+        rack.listen(*this);
+    }
+}
+
+int ZTArcadeComponent::getParameterValue(int number, int c) const
+{
+    return unit.getParameter(number, nullptr, false, c);
+}
+
+//==================================================================================================
+void ZTArcadeComponent::resized()
+{
+    scale = WidgetEnvironment::current().getGuiScale();
+    ownLookAndFeel.scale = scale;
+    textFont.setHeight(18.0f * scale);
+    titleFont.setHeight(40.0f * scale);
+    smallFont.setHeight(15.0f * scale);
+    boldFont.setHeight(18.0f * scale);
+    if (flyCaseImage == nullptr)
+        return;
+
+    const int leftWidth = channel(0).currentRoomPicture.getWidth();
+    channel(0).room.place(*this, 0, 0);
+    channel(1).room.place(*this, leftWidth > 0 ? leftWidth : ztArcadeTable().width / 2, 0);
+    updatePageSize();
+
+    setScaledBoundsForImageComponent(flyCaseImage, 0, 0);
+    setScaledBoundsForImageComponent(presetBlockImage, 0, 111);
+    // "PRESET" fits the block's caption place at 21.
+    setScaledBoundsWithFont(presetBlockLabel, 8, 150, 84, 30, 21);
+    setScaledBounds(presetComboBox, 103, 150, 118, 20);
+    setScaledBoundsForDrawableButton(convertButton, 98, 193, 1.0f);
+    setScaledBoundsForDrawableButton(savePresetButton, 98, 249, 1.0f);
+    setScaledBoundsForDrawableButton(storeButton, 10, 38, 1.0f);
+    setScaledBoundsForDrawableButton(storeHelpButton, 267, 56, 1.0f);
+    setScaledBoundsForDrawableButton(viewCartButton, 436, 1176, 0.7f);
+    setScaledBoundsForDrawableButton(linkButton, 1000, 328, 1.0f);
+    layoutSearchColumn();
+
+    for (auto& ch : channels)
+        layoutChannel(*ch);
+    for (int c = 0; c < channelCount; ++c)
+        layoutCabinetPicture(c, true);
+    crossFadeRoomPicture();
+}
+
+void ZTArcadeComponent::layoutSearchColumn()
+{
+    setScaledBoundsForImageComponent(searchImage, 0, 295);
+    // The hint "Search (Ctrl + F)" fits the drawn field at 15.
+    setScaledBoundsForTextEditor(searchField, 61, 330, 146, 22, 15);
+    placeClearSearchButton(searchField->getText().isNotEmpty());
+    setScaledBoundsWithFont(searchLabel, 91, 362, 168, 22, 15);
+    setScaledBounds(waitIcon, 71, 362, juce::roundToInt((float) waitIcon->frameWidth * 0.3f),
+                    juce::roundToInt((float) waitIcon->frameHeight * 0.3f));
+    setScaledBoundsWithFont(typeFilterLabel, 60, 393, 80, 22, 16);
+    setScaledBoundsWithFont(locationFilterLabel, 143, 393, 110, 22, 16);
+    setScaledBoundsForImageComponent(filterSeparatorImage, 51, 389);
+    setScaledBounds(guitarToggle, 60, 417, 80, 22);
+    setScaledBounds(bassToggle, 60, 441, 80, 22);
+    setScaledBounds(unitToggle, 145, 417, 110, 22);
+    setScaledBounds(computerToggle, 145, 441, 110, 22);
+    setScaledBounds(onlineToggle, 145, 465, 110, 22);
+}
+
+void ZTArcadeComponent::placeClearSearchButton(bool hasText)
+{
+    // At the right end of the search field: a cross while it holds text, else the magnifier.
+    if (hasText)
+        setScaledBounds(clearSearchButton, 210, 334, 15, 15);
+    else
+        setScaledBounds(clearSearchButton, 208, 332, 19, 19);
+}
+
+void ZTArcadeComponent::layoutChannel(Channel& ch)
+{
+    const bool a = ch.index == 0;
+    auto x = [a](int ax, int bx) { return a ? ax : bx; };
+    auto button = [this](juce::DrawableButton* b, int bx, int by, float factor = 1.0f) {
+        setScaledBoundsForDrawableButton(b, bx, by, factor);
+    };
+
+    button(ch.changeRoomButton, x(384, 1757), 0);
+    setScaledBoundsWithFont(ch.roomLabel, x(423, 1796), 46, 96, 22, 22);
+    button(ch.arrowButtons[0], x(320, 1693), -3);
+    button(ch.arrowButtons[1], x(569, 1942), -3);
+    setScaledBoundsForImageComponent(ch.micStandImage, x(147, 1534), 781);
+    button(ch.arrowButtons[2], x(235, 1622), 716);
+    button(ch.arrowButtons[3], x(613, 2000), 716);
+    button(ch.arrowButtons[4], x(293, 1680), 832);
+    button(ch.arrowButtons[5], x(451, 1838), 832);
+    setScaledBoundsWithFont(ch.cabinetNameLabel, x(200, 1587), 729, 500, 35, 33);
+    setScaledBoundsWithFont(ch.micNameLabel, x(140, 1527), 932, 500, 35, 33);
+    setScaledBounds(ch.micZone, x(346, 1733), 778, 104, 150);
+    setScaledBounds(ch.cabZone, x(274, 1661), 475, 351, 466);
+    setScaledBoundsWithFont(ch.waitLabel, x(300, 1687), 475, 300, 466, 40);
+    button(ch.transferButton, x(356, 1743), 1176, 0.7f);
+    button(ch.cartButton, x(356, 1743), 1176, 0.7f);
+    setScaledBounds(ch.cabComboBox, x(89, 2020), 1180, 118, 20);
+    setScaledBounds(ch.micComboBox, x(89, 2020), 1216, 118, 20);
+    setScaledBoundsForImageComponent(ch.micCabLabelImage, x(-1, 1930), 1177);
+
+    ch.rack.layout(*this);
+
+    for (auto* c : { ch.flyCasePanel, ch.flyCaseMask, ch.infoPanel })
+        setScaledBoundsForImageComponent(c, x(744, 1100), 314);
+    button(ch.flyCaseUpButton, x(894, 1254), 313);
+    button(ch.flyCaseDownButton, x(894, 1254), 1173);
+    button(ch.closeFlyCaseButton, x(945, 1145), 14);
+    // A long cabinet name takes two lines of the title's place.
+    setScaledBoundsWithFont(ch.infoTitleLabel, 60, 114, 234, 72, 30);
+    setScaledBoundsWithFont(ch.infoStudioLabel, 60, 184, 234, 30, 20);
+    setScaledBoundsForTextEditor(ch.infoDescription, 36, 280, 290, 480, 18);
+    button(ch.infoBackButton, 20, 20);
+    ch.flyCase.layoutRows(*this);
+}
+
+void ZTArcadeComponent::updatePageSize()
+{
+    const auto& left = channel(0).currentRoomPicture;
+    const auto& right = channel(1).currentRoomPicture;
+    const auto& table = ztArcadeTable();
+    int w = left.isValid() ? left.getWidth() : table.width / 2;
+    // Linked, the two channels play as one: channel A's half alone.
+    if (! unit.isArcadeLinked())
+        w += right.isValid() ? right.getWidth() : table.width - table.width / 2;
+    const int h = left.isValid() ? left.getHeight() : table.height;
+    setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
+}
+
+void ZTArcadeComponent::crossFadeRoomPicture()
+{
+    for (auto& ch : channels)
+        ch->room.crossFade(ch->currentRoomPicture);
+}
+
+void ZTArcadeComponent::updateStoreButtonPictures()
+{
+    const juce::String state = session.isAccountLoggedIn() ? "marketta_on_" : "marketta_off_";
+    storeButton->setThreeImages(loadResourceImage((state + "up_png").toRawUTF8()),
+                                loadResourceImage((state + "survol_png").toRawUTF8()),
+                                loadResourceImage((state + "down_png").toRawUTF8()));
+}
+
+juce::Array<CabinetDescription> ZTArcadeComponent::combinedCabinetList() const
+{
+    auto list = filter.getResults();
+    list.addArray(filter.getFavouriteResults());
+    return list;
+}
+} // namespace zavori

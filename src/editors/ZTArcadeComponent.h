@@ -1,0 +1,326 @@
+#pragma once
+
+#include "app/LoginStatusDisplay.h"
+#include "editors/ArcadeCabinetPicture.h"
+#include "editors/ArcadeFlyCase.h"
+#include "editors/ArcadeLookAndFeel.h"
+#include "editors/ArcadeRoomLayers.h"
+#include "editors/CabinetMenuBuilder.h"
+#include "editors/EditorFlows.h"
+#include "editors/EditorServices.h"
+#include "editors/PresetMenu.h"
+#include "editors/ZTArcadeRack.h"
+#include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
+#include "widgets/CorvaneAnimImage.h"
+#include "widgets/CorvaneComboBox.h"
+#include "widgets/CorvaneDrawableButton.h"
+#include "widgets/CorvaneTextLabel.h"
+#include "widgets/ResizableEditor.h"
+#include "widgets/SubMenuComboBox.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace zavori
+{
+/** The "Arcade" page of the two-channel units (device types 1 ZT-515 and 6 Halvo), shown while
+    the unit is in Arcade mode: one room panorama split in two halves, channel A's rack, cabinet,
+    microphone and room sign on the left half, channel B's on the right, the two racks side by
+    side in a road case in the middle. Above them on the left: the store button, the preset
+    block (preset menu, convert, save) and the cabinet search with its filters. Each channel's
+    fly case opens over its rack to browse the rooms, the cabinets the search finds, or the
+    microphones, or to show the current cabinet's information. While the channels are linked
+    the page shows channel A's half alone.
+
+    The page shows what the unit reports: every control carries its parameter (channel B's at
+    number + 67 in parameterControls), and a 50 ms timer moves the controls whose changed flag
+    the unit raised, without notification, so nothing travels back to the unit. The timer
+    follows the unit only while a Halvo is connected, the model with the arcade parameters.
+
+    What the two arcade pages share is the engine in src/editors (fly case rows, cabinet
+    picture, preset and cabinet menus, the dialog flows) over the two-channel rows of the page
+    tables; what is the two-channel page's own is here, in the rack (ZTArcadeRack) and in the
+    room's halves (ArcadeRoomLayers).
+
+    Threads: everything runs on the message thread except filterFinished and
+    internetInfosFinished, which only raise a flag for the timer. */
+class ZTArcadeComponent : public juce::Component,
+                          public juce::Timer,
+                          public juce::Slider::Listener,
+                          public juce::Button::Listener,
+                          public juce::ComboBox::Listener,
+                          public ResizableEditor,
+                          public juce::TextEditor::Listener,
+                          public FilterThread::Listener,
+                          public InternetInfosThread::Listener,
+                          public juce::KeyListener,
+                          public juce::ChangeListener,
+                          public LoginStatusDisplay
+{
+public:
+    static constexpr int channelCount = 2;
+    /** parameterControls: channel A's parameter n at n, channel B's at n + 67, the preset menu at
+        presetIndex. */
+    static constexpr int controlSlots = 306;
+    static constexpr int channelStride = 67;
+    static constexpr int presetIndex = 149;
+
+    /** One channel's children, fly case and cabinet. Its flows report to it: the wait label,
+        the pictures and microphones once a preview arrives, a new cabinet source. */
+    struct Channel : public FlowPage
+    {
+        Channel(ZTArcadeComponent& page, int index);
+
+        const int index;
+        /** "A" or "B". */
+        const juce::String letter;
+
+        // The room half behind the channel and its sign.
+        ArcadeRoomLayers room;
+        std::array<juce::Image, 8> roomPictures;
+        juce::Image currentRoomPicture;
+        CorvaneDrawableButton* changeRoomButton = nullptr;
+        juce::Label* roomLabel = nullptr;
+        CorvaneComboBox* roomComboBox = nullptr;
+
+        // The fly case.
+        juce::ImageComponent* flyCasePanel = nullptr;
+        juce::ImageComponent* infoPanel = nullptr;
+        juce::Label* infoTitleLabel = nullptr;
+        juce::Label* infoStudioLabel = nullptr;
+        CorvaneTextLabel* infoDescription = nullptr;
+        CorvaneDrawableButton* infoBackButton = nullptr;
+        juce::ImageComponent* flyCaseMask = nullptr;
+        CorvaneDrawableButton* closeFlyCaseButton = nullptr;
+        CorvaneDrawableButton* flyCaseUpButton = nullptr;
+        CorvaneDrawableButton* flyCaseDownButton = nullptr;
+        ArcadeFlyCase flyCase;
+
+        // The cabinet and microphone on the stage, their menus and arrows (pairs: 0/1 room,
+        // 2/3 cabinet, 4/5 microphone).
+        ArcadeCabinetPicture cabinetPicture;
+        juce::Component* cabZone = nullptr;
+        SubMenuComboBox* cabComboBox = nullptr;
+        juce::ImageComponent* micCabLabelImage = nullptr;
+        juce::ImageComponent* micStandImage = nullptr;
+        juce::Component* micZone = nullptr;
+        CorvaneComboBox* micComboBox = nullptr;
+        std::array<CorvaneDrawableButton*, 6> arrowButtons {};
+        juce::Label* cabinetNameLabel = nullptr;
+        juce::Label* micNameLabel = nullptr;
+        juce::Label* waitLabel = nullptr;
+        CorvaneDrawableButton* transferButton = nullptr;
+        CorvaneDrawableButton* cartButton = nullptr;
+
+        ZTArcadeRack rack;
+        CabinetMenuBuilder cabinetMenuBuilder;
+        /** The dialog flows of this channel (transfer, preview, store); made once the children
+            exist, destroyed first. */
+        std::unique_ptr<EditorFlows> flows;
+
+        /** Position of the current cabinet in the combined cabinet list (the filter's results,
+            then its filtered favourites); -1 when it is not there. */
+        int loadedCabinetIndex = -1;
+        /** Positions the cabinet rows 1 and 3 show, from the channel's last fill (-1: none). */
+        int rowOnePosition = -1, rowThreePosition = -1;
+        /** Last value of parameter 7 (the cabinet source) the page wrote or read. */
+        int cabinetSource = 0;
+        /** The current cabinet is a store cabinet. */
+        bool onlineCabinetShown = false;
+
+    private:
+        void cabinetSourceChanged(int source) override;
+        void showWaitLabel(const juce::String& text) override;
+        void hideWaitLabel() override;
+        void previewArrived() override;
+        void clickLoadAgain() override;
+        void turnStoreButtonOff() override {}
+        void showSignedIn() override;
+
+        ZTArcadeComponent& page;
+    };
+
+    /** Over the installed editor services. */
+    ZTArcadeComponent();
+    explicit ZTArcadeComponent(EditorServices& services);
+    ~ZTArcadeComponent() override;
+
+    //==============================================================================================
+    void mouseMove(const juce::MouseEvent&) override;
+    void mouseUp(const juce::MouseEvent&) override;
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint(juce::Graphics&) override {}
+    void resized() override;
+    void timerCallback() override;
+    void sliderValueChanged(juce::Slider*) override;
+    void buttonClicked(juce::Button*) override;
+    void comboBoxChanged(juce::ComboBox*) override;
+    void textEditorTextChanged(juce::TextEditor&) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
+    bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void filterFinished(FilterThread*) override;
+    void internetInfosFinished() override;
+    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
+
+    //==============================================================================================
+    // Layout and drawing.
+    /** The room's width (its left half alone while the channels are linked) and height at the
+        window scale. */
+    void updatePageSize();
+    /** Fades both halves to the channels' current room pictures. */
+    void crossFadeRoomPicture();
+    /** The channel's current cabinet standing in the room, as large as the real cabinet. */
+    void layoutCabinetPicture(int channel, bool force);
+    void updateStoreButtonPictures();
+
+    // The fly cases.
+    /** Opens list 1 rooms, 2 cabinets, 3 the information panel or 4 microphones of a channel, or
+        closes it (0); nothing when it shows that already, unless force. */
+    void setFlyCaseMode(int mode, int channel, bool force);
+    /** Refills the rows of list 1, 2 (then the panel), 3 (the information panel) or 4. */
+    void fillFlyCase(int mode, int channel);
+    /** Move the rows of an open list one place (direction > 0: down, the previous item comes
+        into the middle) and refill them. */
+    void scrollRoomList(int direction, int channel);
+    void scrollMicList(int direction, int channel);
+    void scrollCabinetList(int direction, int channel);
+
+    // The current cabinets.
+    /** Makes the channel's current cabinet the one the unit plays (parameters 7 and 8). */
+    void syncCurrentCabinetFromUnit(int channel);
+    /** The result count, and the preview label, transfer and cart buttons of where the
+        channel's cabinet is kept (unit, computer, store); its picture and microphones. */
+    void updateCabinetLocationControls(int channel);
+    void rebuildCabinetMenu(int channel);
+    /** The microphone menu of the channel's cabinet and the microphone the unit plays. */
+    void refreshMicrophones(int channel);
+    /** The stand of microphone kind 0..3 and the microphone's name on the channel's stage. */
+    void showMicrophone(int channel, int kind);
+    void setMicControlsVisible(bool show);
+
+    /** The channel's information panel about a cabinet of the list. */
+    void showInformation(int channel, const CabinetDescription& cabinet);
+
+    /** Sets parameter number (channel A's numbering) on channel 0, 1 or -1 (the current one)
+        and refills the list that shows it (cabinets 8, rooms 40, microphones 10). */
+    void setArcadeParameter(int number, int value, int channel);
+
+    // Presets and the account.
+    void rebuildPresetMenu();
+    /** The store button after an account check; an open sign-in window closes once signed in. */
+    void handleLoginResult();
+
+    //==============================================================================================
+    Channel& channel(int c) noexcept { return *channels[(size_t) juce::jlimit(0, 1, c)]; }
+    /** The combined cabinet list the fly cases and the cabinet menus number: the filter's
+        results, then its filtered favourites. */
+    juce::Array<CabinetDescription> combinedCabinetList() const;
+    EditorServices& getServices() noexcept { return services; }
+    PresetMenu& getPresetMenu() noexcept { return presetMenu; }
+    juce::ComponentAnimator& getAnimator() noexcept { return animator; }
+    ArcadeLookAndFeel& getOwnLookAndFeel() noexcept { return ownLookAndFeel; }
+
+    // The page-wide children, for the tests' and the application's eyes. Plain pointers: the
+    // component tree owns them.
+    juce::ImageComponent* flyCaseImage = nullptr;
+    CorvaneDrawableButton* storeButton = nullptr;
+    CorvaneDrawableButton* storeHelpButton = nullptr;
+    juce::ImageComponent* presetBlockImage = nullptr;
+    juce::Label* presetBlockLabel = nullptr;
+    SubMenuComboBox* presetComboBox = nullptr;
+    CorvaneDrawableButton* convertButton = nullptr;
+    CorvaneDrawableButton* savePresetButton = nullptr;
+    CorvaneDrawableButton* linkButton = nullptr;
+    CorvaneDrawableButton* viewCartButton = nullptr;
+    juce::Label* quickPreviewLabel = nullptr;
+    juce::ImageComponent* searchImage = nullptr;
+    juce::TextEditor* searchField = nullptr;
+    juce::Label* searchLabel = nullptr;
+    juce::Label* typeFilterLabel = nullptr;
+    juce::Label* locationFilterLabel = nullptr;
+    juce::ImageComponent* filterSeparatorImage = nullptr;
+    CorvaneDrawableButton* clearSearchButton = nullptr;
+    CorvaneAnimImage* waitIcon = nullptr;
+    juce::ToggleButton* guitarToggle = nullptr;
+    juce::ToggleButton* bassToggle = nullptr;
+    juce::ToggleButton* unitToggle = nullptr;
+    juce::ToggleButton* computerToggle = nullptr;
+    juce::ToggleButton* onlineToggle = nullptr;
+
+    /** The control of each parameter slot; null for most. */
+    std::array<juce::Component*, controlSlots> parameterControls {};
+    /** Raised by filterFinished and internetInfosFinished on their threads; the timer consumes
+        them. */
+    std::atomic<bool> filterFinishedFlag { false };
+    std::atomic<bool> internetInfosFinishedFlag { false };
+
+private:
+    void createChildren();
+    void createPresetBlock(const juce::Font& labelFont);
+    void createRoom(Channel& ch, const juce::Font& labelFont);
+    void createFlyCase(Channel& ch);
+    void createStage(Channel& ch, const juce::Font& labelFont);
+    void createStoreShortcuts(Channel& ch);
+    void createBrowserHeader(const juce::Font& labelFont);
+    void bindParameters();
+    void registerWithThreads();
+    void layoutChannel(Channel& ch);
+    void layoutSearchColumn();
+
+    juce::Label* addLabel(juce::Component& parent, const juce::String& name, const juce::Font& font, juce::Colour colour,
+                          juce::Justification justification, bool visible);
+    CorvaneDrawableButton* addButton(const juce::String& name, bool visible, bool togglesOnClick);
+    juce::ImageComponent* addPicture(juce::Component& parent, const juce::String& name, const char* resource, bool visible);
+    juce::ToggleButton* addFilterToggle(const juce::String& name, bool state);
+    void setClearSearchPicture(bool hasText);
+    void placeClearSearchButton(bool hasText);
+
+    // The timer's parts.
+    bool isGateOpen() const;
+    void takeFilterResults();
+    void pollParameters();
+    void applyParameter(Channel& ch, int number, int value);
+    void applyArcadeMode();
+    void updateMeters();
+    void updateStoreIndicator();
+
+    int getParameterValue(int number, int channel) const;
+    // The gestures.
+    void chooseRoom(Channel& ch, int id);
+    void chooseMicrophone(Channel& ch, int microphone);
+    /** Selects the previous (direction < 0) or next item of a room or microphone menu. */
+    void stepMenu(juce::ComboBox& box, int direction);
+    /** The steppers and switches of a channel; false when button is none of them. */
+    bool handleRackButton(Channel& ch, juce::Button* button);
+    void setLinked(bool linked);
+    /** The other channel's half of a Shift-linked knob: its parameter and its knob. */
+    void setLinkedParameter(int number, int value, int channel);
+    void showRoom(Channel& ch, int id);
+    juce::Image microphonePicture(int channel, int microphone) const;
+    int microphoneKind(int channel, int microphone) const;
+    MicrophoneTable microphoneTableOf(int channel) const;
+    void showCabinetPicture(const CabinetListEntry& record, int channel);
+
+    EditorServices& services;
+    EditorUnit& unit;
+    EditorSession& session;
+    FilterThread& filter;
+
+    ArcadeLookAndFeel ownLookAndFeel;
+    juce::ComponentAnimator animator;
+    juce::Font titleFont, textFont, smallFont, boldFont;
+    std::unique_ptr<juce::GlowEffect> blackGlow;
+    PresetMenu presetMenu;
+    std::array<std::unique_ptr<Channel>, channelCount> channels;
+    /** The store indicator's blink: its phase and when it last changed. */
+    bool progressShown = false, storeIndicatorBlinking = false;
+    juce::int64 lastProgressTime = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTArcadeComponent)
+};
+} // namespace zavori

@@ -1,0 +1,186 @@
+#include "editors/ZTArcadeComponent.h"
+
+#include "editors/ParameterControls.h"
+
+// What the player's gestures do to the unit: the knobs, the room, cabinet, microphone and
+// preset menus, the hover feedback, the wheel, the keys and the search field. The knobs act;
+// the other gestures arrive here and go no further yet.
+namespace zavori
+{
+namespace
+{
+constexpr int inputBoostParameter = 35, panParameter = 37, outputVolumeParameter = 65;
+} // namespace
+
+void ZTArcadeComponent::setArcadeParameter(int number, int value, int c)
+{
+    unit.setParameter(number, value, c);
+    // The list that shows this parameter follows it; for the unit's current channel (-1) both
+    // channels' lists are refilled, five rows each.
+    const int list = number == 8 ? ArcadeFlyCase::cabinetList
+                     : number == 40 ? ArcadeFlyCase::roomList
+                     : number == 10 ? ArcadeFlyCase::microphoneList
+                                    : -1;
+    if (list < 0)
+        return;
+    for (int shown = 0; shown < channelCount; ++shown)
+        if (c < 0 || c == shown)
+            fillFlyCase(list, shown);
+}
+
+void ZTArcadeComponent::setLinkedParameter(int number, int value, int c)
+{
+    // The controller's set raises no changed flag for the page's timer: the other channel's
+    // knob is moved here, to the value the table now holds, without notification.
+    unit.setParameter(number, value, c);
+    channel(c).rack.showKnobValue(number, getParameterValue(number, c));
+}
+
+void ZTArcadeComponent::sliderValueChanged(juce::Slider* slider)
+{
+    // With Shift, the input boost and output volume move both channels together and the pans
+    // sit mirrored about the centre; every other knob moves its own channel alone.
+    const bool linked = juce::ModifierKeys::getCurrentModifiers().isShiftDown();
+    for (auto& ch : channels)
+    {
+        const int own = ch->index;
+        const int other = 1 - own;
+        auto& rack = ch->rack;
+        if (slider == rack.outputVolumeSlider || slider == rack.inputBoostSlider)
+        {
+            const int number = slider == rack.outputVolumeSlider ? outputVolumeParameter : inputBoostParameter;
+            const int value = ParameterControls::tableValueOf(*slider);
+            unit.setParameter(number, value, own);
+            if (linked)
+                setLinkedParameter(number, value, other);
+            return;
+        }
+        if (slider == rack.panSlider)
+        {
+            const double span = slider->getMaximum() - slider->getMinimum();
+            const int percent = span > 0.0 ? (int) (float) ((slider->getValue() - slider->getMinimum()) / span * 100.0) : 0;
+            unit.setParameter(panParameter, percent, own);
+            if (linked)
+                setLinkedParameter(panParameter, 100 - percent, other);
+            return;
+        }
+    }
+
+    const int number = ParameterControls::numberOf(*slider);
+    if (number < 0)
+        return;
+    for (auto& ch : channels)
+        if (ch->rack.knobFor(number) == slider)
+        {
+            setArcadeParameter(number, ParameterControls::tableValueOf(*slider), ch->index);
+            return;
+        }
+}
+
+void ZTArcadeComponent::comboBoxChanged(juce::ComboBox* box)
+{
+    for (auto& ch : channels)
+    {
+        if (box == ch->roomComboBox)
+            chooseRoom(*ch, box->getSelectedId());
+        else if (box == ch->micComboBox)
+            chooseMicrophone(*ch, box->getSelectedId() - 1);
+    }
+}
+
+void ZTArcadeComponent::chooseRoom(Channel& ch, int id)
+{
+    if (! juce::isPositiveAndBelow(id - 1, 8))
+        return;
+    unit.setParameter(40, id - 1, ch.index);
+    fillFlyCase(ArcadeFlyCase::roomList, ch.index);
+    showRoom(ch, id);
+    ch.room.crossFade(ch.currentRoomPicture);
+    repaint();
+}
+
+void ZTArcadeComponent::chooseMicrophone(Channel& ch, int microphone)
+{
+    const int old = getParameterValue(10, ch.index);
+    if (! juce::isPositiveAndBelow(microphone, 8) || microphone == old)
+        return;
+    // One step along the list (also across its ends) scrolls an open microphone list.
+    const int d = microphone - old;
+    if (d == -1 || d == 7)
+        scrollMicList(1, ch.index);
+    else if (d == 1 || d == -7)
+        scrollMicList(-1, ch.index);
+    setArcadeParameter(10, microphone, ch.index);
+    showMicrophone(ch.index, microphoneKind(ch.index, microphone));
+}
+
+void ZTArcadeComponent::stepMenu(juce::ComboBox& box, int direction)
+{
+    // Ids 1..8 wrap around; the choice arrives in comboBoxChanged.
+    if (! box.isEnabled() || ! box.isVisible())
+        return;
+    const int id = box.getSelectedId();
+    const int next = direction < 0 ? (id < 2 ? 8 : id - 1) : (id > 7 ? 1 : id + 1);
+    box.setSelectedId(next, juce::sendNotificationAsync);
+}
+
+bool ZTArcadeComponent::handleRackButton(Channel& ch, juce::Button* button)
+{
+    const int c = ch.index;
+    const int mode = ch.flyCase.getMode();
+    auto isStep = [&](int arrow, CorvaneDrawableButton* caseButton, int caseMode) {
+        return button == ch.arrowButtons[(size_t) arrow] || (button == caseButton && mode == caseMode);
+    };
+    if (isStep(0, ch.flyCaseUpButton, ArcadeFlyCase::roomList) || isStep(1, ch.flyCaseDownButton, ArcadeFlyCase::roomList))
+    {
+        if (! ch.roomComboBox->isEnabled() || ! ch.roomComboBox->isVisible())
+            return true;
+        const bool previous = button == ch.arrowButtons[0] || button == ch.flyCaseUpButton;
+        scrollRoomList(previous ? 1 : -1, c);
+        stepMenu(*ch.roomComboBox, previous ? -1 : 1);
+        return true;
+    }
+    if (isStep(4, ch.flyCaseUpButton, ArcadeFlyCase::microphoneList) || isStep(5, ch.flyCaseDownButton, ArcadeFlyCase::microphoneList))
+    {
+        const bool previous = button == ch.arrowButtons[4] || button == ch.flyCaseUpButton;
+        stepMenu(*ch.micComboBox, previous ? -1 : 1);
+        return true;
+    }
+    if (button == ch.rack.muteButton)
+    {
+        const bool muted = button->getToggleState();
+        ch.rack.showMute(muted);
+        unit.setParameter(ZTArcadeRack::muteParameter, muted ? 1 : 0, c);
+        return true;
+    }
+    if (button == ch.rack.destroyButton)
+    {
+        const bool on = button->getToggleState();
+        unit.setParameter(ZTArcadeRack::destroyParameter, on ? 1 : 0, c);
+        ch.rack.showDestroy(on);
+        return true;
+    }
+    return false;
+}
+
+void ZTArcadeComponent::setLinked(bool linked)
+{
+    // Parameter 66 of channel B joins the two channels; linked, the page shows channel A's half.
+    unit.setParameter(66, linked ? 1 : 0, 1);
+    unit.setArcadeLinked(linked);
+    updatePageSize();
+}
+
+void ZTArcadeComponent::textEditorTextChanged(juce::TextEditor&) {}
+
+bool ZTArcadeComponent::keyPressed(const juce::KeyPress&, juce::Component*)
+{
+    return false;
+}
+
+void ZTArcadeComponent::mouseMove(const juce::MouseEvent&) {}
+
+void ZTArcadeComponent::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
+
+void ZTArcadeComponent::changeListenerCallback(juce::ChangeBroadcaster*) {}
+} // namespace zavori

@@ -1,0 +1,404 @@
+#include "editors/ZTArcadeComponent.h"
+
+#include "data/DeviceTables.h"
+#include "editors/CabinetRecords.h"
+#include "editors/MicrophoneMenu.h"
+#include "widgets/WidgetResources.h"
+
+#include <optional>
+
+// The fly cases (rooms, cabinets, microphones, a cabinet's information), each channel's current
+// cabinet kept in step with the unit, its picture, menu and microphones; and the mouse that
+// opens and closes the fly cases.
+namespace zavori
+{
+namespace
+{
+// The microphone of a list row, and the one on the stand, by kind (condenser, dynamic, ribbon,
+// other).
+constexpr const char* microphoneRowPictures[4] = { "mic_cond1_png", "mic_dyn1_png", "mic_ribb1_png", "mic_def2_png" };
+constexpr const char* microphoneStandPictures[4] = { "cond_png", "dyn_2_png", "rib_png", "dyn_2_png" };
+
+void setFavouriteButton(juce::Button& button, bool favourite)
+{
+    button.setToggleState(favourite, juce::dontSendNotification);
+    button.setTooltip(favourite ? "Remove from favorites" : "Add to favorites");
+}
+} // namespace
+
+void ZTArcadeComponent::setFlyCaseMode(int mode, int c, bool force)
+{
+    channel(c).flyCase.show(mode, force);
+}
+
+void ZTArcadeComponent::fillFlyCase(int mode, int c)
+{
+    auto& ch = channel(c);
+    switch (mode)
+    {
+        case ArcadeFlyCase::roomList:
+        {
+            juce::StringArray names;
+            for (int i = 0; i < 8; ++i)
+                names.add(reverbRoomNames[(size_t) i]);
+            ch.flyCase.fillRooms(ch.roomComboBox->getSelectedId(), names, ch.roomPictures);
+            break;
+        }
+        case ArcadeFlyCase::microphoneList:
+            ch.flyCase.fillMicrophones(*ch.micComboBox, [this, c](int m) { return microphonePicture(c, m); });
+            break;
+        case ArcadeFlyCase::cabinetList:
+        {
+            const auto rows = ch.flyCase.fillCabinets(ch.loadedCabinetIndex, combinedCabinetList());
+            ch.rowOnePosition = rows.rowOne;
+            ch.rowThreePosition = rows.rowThree;
+            fillFlyCase(ArcadeFlyCase::information, c);
+            break;
+        }
+        case ArcadeFlyCase::information:
+            showInformation(c, session.getCurrentCabinet(c));
+            break;
+        default:
+            break;
+    }
+}
+
+void ZTArcadeComponent::showInformation(int c, const CabinetDescription& cabinet)
+{
+    auto& ch = channel(c);
+    ch.infoTitleLabel->setText(cabinet.name, juce::dontSendNotification);
+    ch.infoStudioLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(), juce::dontSendNotification);
+    ch.infoDescription->setText(cabinet.description, false);
+}
+
+void ZTArcadeComponent::scrollRoomList(int direction, int c)
+{
+    auto& ch = channel(c);
+    ch.flyCase.scroll(ArcadeFlyCase::roomList, direction, scale);
+    if (ch.flyCase.getMode() == ArcadeFlyCase::roomList)
+        fillFlyCase(ArcadeFlyCase::roomList, c);
+}
+
+void ZTArcadeComponent::scrollMicList(int direction, int c)
+{
+    auto& ch = channel(c);
+    ch.flyCase.scroll(ArcadeFlyCase::microphoneList, direction, scale);
+    if (ch.flyCase.getMode() == ArcadeFlyCase::microphoneList)
+        fillFlyCase(ArcadeFlyCase::microphoneList, c);
+}
+
+void ZTArcadeComponent::scrollCabinetList(int direction, int c)
+{
+    auto& ch = channel(c);
+    if (combinedCabinetList().isEmpty())
+        return;
+    ch.flyCase.scroll(ArcadeFlyCase::cabinetList, direction, scale);
+    if (ch.flyCase.getMode() == ArcadeFlyCase::cabinetList)
+        fillFlyCase(ArcadeFlyCase::cabinetList, c);
+}
+
+//==================================================================================================
+// The current cabinets.
+
+void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
+{
+    auto& ch = channel(c);
+    const auto entries = filter.getAllEntries();
+    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
+    auto firstUnitCabinet = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
+        for (const auto& e : entries)
+            if (e.location == 0 && e.isCabinet && matches(e))
+                return std::optional<CabinetDescription>(e);
+        return std::optional<CabinetDescription>();
+    };
+
+    const int source = getParameterValue(7, c);
+    if (source == 4)
+    {
+        // A cabinet sent from the computer becomes the unit's own once the unit holds one of
+        // its name.
+        if (! listsReady)
+            return;
+        const auto name = session.getCurrentCabinet(c).name;
+        const auto found = firstUnitCabinet([&name](const auto& e) { return e.name == name; });
+        if (! found)
+            return;
+        session.setCurrentCabinet(*found, c);
+        ch.cabinetSource = 1;
+        unit.setParameter(7, 1, c);
+        unit.setParameter(8, found->index, c);
+        fillFlyCase(ArcadeFlyCase::cabinetList, c);
+        return;
+    }
+    if (source != 1 && source != 3)
+        return;
+
+    // A cabinet of the unit: as the filter lists it, or from the unit's own table until it does
+    // (a configuration code outside the table has no name).
+    const int slot = getParameterValue(8, c);
+    const auto found = listsReady ? firstUnitCabinet([slot](const auto& e) { return e.index == slot; }) : std::nullopt;
+    session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), {}), c);
+
+    const auto results = filter.getResults();
+    const int u = cabinetRecords::positionByName(results, session.getCurrentCabinet(c).name);
+    if (u < 0)
+        return;
+    ch.loadedCabinetIndex = u;
+    // The rows around the current one show the list's other end when it is at an end: their
+    // favourite toggles tell of the entries the rows show.
+    const auto combined = combinedCabinetList();
+    const auto rows = ArcadeFlyCase::planCabinetRows(u, combined.size());
+    for (int row = 1; row <= 3; ++row)
+    {
+        const int q = rows.position[(size_t) row];
+        const bool shown = rows.shown[(size_t) row] && juce::isPositiveAndBelow(q, combined.size());
+        setFavouriteButton(*ch.flyCase.cabinetRow(row).favourite, shown && combined.getReference(q).favourite);
+    }
+}
+
+void ZTArcadeComponent::updateCabinetLocationControls(int c)
+{
+    auto& ch = channel(c);
+    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
+    const auto cabinet = session.getCurrentCabinet(c);
+    if (! cabinet.isCabinet)
+        return;
+    quickPreviewLabel->setText(cabinet.name, juce::dontSendNotification);
+
+    switch (cabinet.location)
+    {
+        case 0:
+        case 1:
+            quickPreviewLabel->setVisible(cabinet.location == 1);
+            ch.transferButton->setVisible(cabinet.location == 1);
+            ch.cartButton->setVisible(false);
+            ch.onlineCabinetShown = false;
+            layoutCabinetPicture(c, false);
+            refreshMicrophones(c);
+            setMicControlsVisible(true);
+            break;
+        case 2:
+        {
+            quickPreviewLabel->setVisible(true);
+            ch.transferButton->setVisible(false);
+            ch.cartButton->setVisible(true);
+            ch.onlineCabinetShown = true;
+            const bool inCart = session.isInCart(cabinet.storeId);
+            ch.cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
+            ch.cartButton->setToggleState(inCart, juce::dontSendNotification);
+            setMicControlsVisible(true);
+            // A store cabinet shows its picture and microphones once its preview has come.
+            if (session.getPreviewCabinetName() == cabinet.name)
+            {
+                layoutCabinetPicture(c, false);
+                refreshMicrophones(c);
+            }
+            break;
+        }
+        default:
+            return;
+    }
+    storeHelpButton->setVisible(channel(0).onlineCabinetShown || channel(1).onlineCabinetShown);
+}
+
+void ZTArcadeComponent::rebuildCabinetMenu(int c)
+{
+    auto& ch = channel(c);
+    CabinetMenuInput input;
+    input.current = session.getCurrentCabinet(c);
+    if (input.current.name.isEmpty())
+        return;
+    input.results = filter.getResults();
+    input.favouriteResults = filter.getFavouriteResults();
+    input.categories = filter.getSpeakerConfigs();
+    // Cabinets only: the page offers no user impulses.
+    input.typeFilters = { guitarToggle->getToggleState(), bassToggle->getToggleState(), false };
+    input.locationFilters = { unitToggle->getToggleState(), computerToggle->getToggleState() };
+    input.resultPicturesNegative = true;
+    // A pass being stopped leaves the box with its previous menu; the next rebuild completes it.
+    ch.cabinetMenuBuilder.refresh(*ch.cabComboBox, input, [this] { return filter.threadShouldExit(); });
+}
+
+void ZTArcadeComponent::layoutCabinetPicture(int c, bool force)
+{
+    const auto cabinet = session.getCurrentCabinet(c);
+    if (! cabinet.isCabinet)
+        return;
+    const auto record = cabinetRecords::pictureRecord(session, cabinet);
+    if (! record)
+        return;
+    channel(c).cabinetPicture.place(*record, force, *this);
+    showCabinetPicture(*record, c);
+}
+
+void ZTArcadeComponent::showCabinetPicture(const CabinetListEntry& record, int c)
+{
+    auto& ch = channel(c);
+    if (ch.cabinetNameLabel->getWidth() == 0 && ch.cabinetNameLabel->getHeight() == 0)
+        return;
+    if (ch.cabinetPicture.show(record.frontImage, scale))
+        ch.cabinetNameLabel->setText(record.name, juce::dontSendNotification);
+}
+
+//==================================================================================================
+// Microphones.
+
+MicrophoneTable ZTArcadeComponent::microphoneTableOf(int c) const
+{
+    return session.getCurrentCabinet(c).location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(c);
+}
+
+int ZTArcadeComponent::microphoneKind(int c, int microphone) const
+{
+    // Kinds come from the unit or a file: anything past "other" is "other", below it condenser.
+    if (! juce::isPositiveAndBelow(microphone, 8))
+        return 0;
+    return juce::jlimit(0, 3, microphoneTableOf(c)[(size_t) microphone].kind);
+}
+
+juce::Image ZTArcadeComponent::microphonePicture(int c, int microphone) const
+{
+    return loadResourceImage(microphoneRowPictures[microphoneKind(c, microphone)]);
+}
+
+void ZTArcadeComponent::refreshMicrophones(int c)
+{
+    auto& ch = channel(c);
+    const auto cabinet = session.getCurrentCabinet(c);
+    if (! cabinet.isCabinet || cabinet.name.isEmpty())
+        return;
+    std::optional<MicrophoneTable> table;
+    if (cabinet.location == 0)
+    {
+        if (cabinet.index == -1)
+            return;
+        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
+    }
+    else if (cabinet.location == 1)
+    {
+        CabinetListEntry record;
+        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
+            return;
+        table = cabinetRecords::fileCabinetMicrophones(record);
+    }
+    if (table)
+        session.setMicrophoneTable(c, *table);
+    const bool preview = cabinet.location == 2;
+    if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), getParameterValue(10, c), preview, false))
+        showMicrophone(c, *kind);
+}
+
+void ZTArcadeComponent::showMicrophone(int c, int kind)
+{
+    auto& ch = channel(c);
+    ch.micNameLabel->setText(ch.micComboBox->getText(), juce::dontSendNotification);
+    for (auto& each : channels)
+        each->micStandImage->setVisible(true);
+    ch.micStandImage->setImage(loadResourceImage(microphoneStandPictures[juce::jlimit(0, 3, kind)]));
+}
+
+void ZTArcadeComponent::setMicControlsVisible(bool show)
+{
+    for (auto& ch : channels)
+    {
+        ch->micStandImage->setVisible(show);
+        ch->micComboBox->setVisible(show);
+    }
+    channel(0).arrowButtons[4]->setVisible(show);
+    channel(0).arrowButtons[5]->setVisible(show);
+}
+
+//==================================================================================================
+// Browsing with the mouse: a click on a channel's microphone or cabinet opens its list, one on
+// the room or the page closes the fly cases, one on a neighbour row scrolls toward it.
+
+void ZTArcadeComponent::mouseUp(const juce::MouseEvent& e)
+{
+    auto* eventComponent = e.eventComponent;
+    auto* source = e.originalComponent;
+    const bool direct = source == eventComponent;
+
+    bool onZone = false, inFlyCase = false, onRoomSign = false;
+    for (auto& ch : channels)
+    {
+        onRoomSign = onRoomSign || eventComponent == ch->changeRoomButton;
+        inFlyCase = inFlyCase || ch->flyCase.isInside(eventComponent);
+        if (! direct)
+            continue;
+        if (eventComponent == ch->micZone)
+        {
+            onZone = true;
+            fillFlyCase(ArcadeFlyCase::microphoneList, ch->index);
+            setFlyCaseMode(ArcadeFlyCase::microphoneList, ch->index, false);
+        }
+        else if (eventComponent == ch->cabZone)
+        {
+            onZone = true;
+            const auto p = e.position + ch->cabZone->getPosition().toFloat();
+            if (ch->cabinetPicture.contains(p))
+            {
+                fillFlyCase(ArcadeFlyCase::cabinetList, ch->index);
+                setFlyCaseMode(ArcadeFlyCase::cabinetList, ch->index, false);
+            }
+            else
+            {
+                setFlyCaseMode(ArcadeFlyCase::closed, ch->index, false);
+            }
+        }
+    }
+    if (direct && ! onZone && ! onRoomSign && ! inFlyCase)
+        for (int c = 0; c < channelCount; ++c)
+            setFlyCaseMode(ArcadeFlyCase::closed, c, false);
+
+    for (auto& ch : channels)
+    {
+        const int row = ch->flyCase.clickableRow(source);
+        if (row == 1)
+            ch->flyCaseUpButton->triggerClick();
+        else if (row == 3)
+            ch->flyCaseDownButton->triggerClick();
+    }
+}
+
+void ZTArcadeComponent::buttonClicked(juce::Button* button)
+{
+    if (button == linkButton)
+    {
+        setLinked(button->getToggleState());
+        return;
+    }
+    for (auto& ch : channels)
+        if (handleRackButton(*ch, button))
+            return;
+    // The fly cases' own buttons browse: they open, close and turn the information panel.
+    for (auto& ch : channels)
+    {
+        const int c = ch->index;
+        for (int row = 1; row <= 3; ++row)
+            if (button == ch->flyCase.cabinetRow(row).info)
+            {
+                const int position = row == 1 ? ch->rowOnePosition : row == 2 ? ch->loadedCabinetIndex : ch->rowThreePosition;
+                const auto list = combinedCabinetList();
+                showInformation(c, juce::isPositiveAndBelow(position, list.size()) ? list.getReference(position) : CabinetDescription());
+                setFlyCaseMode(ArcadeFlyCase::information, c, false);
+                return;
+            }
+        if (button == ch->infoBackButton)
+        {
+            setFlyCaseMode(ArcadeFlyCase::cabinetList, c, false);
+            return;
+        }
+        if (button == ch->closeFlyCaseButton)
+        {
+            setFlyCaseMode(ArcadeFlyCase::closed, c, false);
+            return;
+        }
+        if (button == ch->changeRoomButton)
+        {
+            fillFlyCase(ArcadeFlyCase::roomList, c);
+            setFlyCaseMode(ArcadeFlyCase::roomList, c, false);
+            return;
+        }
+    }
+}
+} // namespace zavori

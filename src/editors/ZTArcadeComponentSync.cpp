@@ -1,0 +1,297 @@
+#include "editors/ZTArcadeComponent.h"
+
+#include "data/DeviceTables.h"
+#include "widgets/WidgetEnvironment.h"
+#include "widgets/WidgetResources.h"
+
+// The page's heartbeat: the unit's values to the controls of both channels, the background
+// threads' results, the meters and the store indicator; the preset menu and the account.
+namespace zavori
+{
+namespace
+{
+constexpr int halvo = 6;
+constexpr int arcadeModeParameter = 66;
+constexpr int unitPresetCount = 100;
+constexpr juce::int64 blinkMs = 61;
+/** The parameters the page shows, in the order the timer takes them. */
+constexpr int shownParameters[] = { 7, 8, 10, 34, 35, 37, 38, 40, 58, 59, 60, 61, 62, 63, 64, 65 };
+} // namespace
+
+void ZTArcadeComponent::filterFinished(FilterThread*)
+{
+    filterFinishedFlag = true;
+}
+
+void ZTArcadeComponent::internetInfosFinished()
+{
+    internetInfosFinishedFlag = true;
+}
+
+bool ZTArcadeComponent::isGateOpen() const
+{
+    // The arcade parameters exist on the Halvo alone: a ZT-515's page stands still.
+    return ! unit.isDeviceLost() && unit.getDeviceType() == halvo && ! unit.isQuitting() && ! unit.isFileTransferActive();
+}
+
+void ZTArcadeComponent::timerCallback()
+{
+    if (! isGateOpen())
+        return;
+
+    if (WidgetEnvironment::current().getGuiScale() != scale)
+        resized();
+
+    if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
+        rebuildPresetMenu();
+    if (presetMenu.folderChanged())
+        rebuildPresetMenu();
+    if (session.takePresetSaved())
+        rebuildPresetMenu();
+
+    takeFilterResults();
+    if (internetInfosFinishedFlag.exchange(false))
+        handleLoginResult();
+
+    // Also while the store's cabinets are on their way to the filter.
+    auto* store = session.getStoreInformationThread();
+    waitIcon->setVisible(filter.isThreadRunning()
+                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
+
+    pollParameters();
+
+    auto* preview = session.getPreviewDownloadThread();
+    if (preview == nullptr || ! preview->isThreadRunning())
+        for (auto& ch : channels)
+            ch->waitLabel->setVisible(false);
+
+    updateMeters();
+    updateStoreIndicator();
+}
+
+void ZTArcadeComponent::takeFilterResults()
+{
+    if (! filterFinishedFlag.load() || filter.isThreadRunning())
+        return;
+    filterFinishedFlag = false;
+    if (! filter.isListening(this))
+        return;
+
+    // Each channel's record becomes its entry of the new lists (favourite flag, picture).
+    const auto entries = filter.getAllEntries();
+    for (int c = 0; c < channelCount; ++c)
+    {
+        const auto name = session.getCurrentCabinet(c).name;
+        for (const auto& entry : entries)
+            if (entry.name == name)
+            {
+                session.setCurrentCabinet(entry, c);
+                break;
+            }
+    }
+    for (int c = 0; c < channelCount; ++c)
+    {
+        updateCabinetLocationControls(c);
+        rebuildCabinetMenu(c);
+        channel(c).loadedCabinetIndex = channel(c).cabComboBox->getSelectedId() - 1;
+    }
+    for (int list : { ArcadeFlyCase::cabinetList, ArcadeFlyCase::microphoneList })
+        for (int c = 0; c < channelCount; ++c)
+            fillFlyCase(list, c);
+}
+
+//==================================================================================================
+void ZTArcadeComponent::pollParameters()
+{
+    for (int n : shownParameters)
+        for (auto& ch : channels)
+        {
+            bool changed = false;
+            const int value = unit.getParameter(n, &changed, true, ch->index);
+            // A parameter the unit has not reported yet is left alone.
+            if (changed && value != -1)
+                applyParameter(*ch, n, value);
+        }
+    applyArcadeMode();
+}
+
+void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
+{
+    const int c = ch.index;
+    switch (number)
+    {
+        case 7:
+            ch.cabinetSource = v;
+            syncCurrentCabinetFromUnit(c);
+            updateCabinetLocationControls(c);
+            rebuildCabinetMenu(c);
+            break;
+
+        case 8:
+        {
+            const auto cabinet = session.getCurrentCabinet(c);
+            if (! cabinet.isCabinet || cabinet.location != 0)
+                break;
+            if (cabinet.index != v)
+            {
+                syncCurrentCabinetFromUnit(c);
+                updateCabinetLocationControls(c);
+                rebuildCabinetMenu(c);
+            }
+            fillFlyCase(ArcadeFlyCase::cabinetList, c);
+            break;
+        }
+
+        case 10:
+        {
+            const int id = juce::jmin(v + 1, 8);
+            if (id != ch.micComboBox->getSelectedId())
+            {
+                ch.micComboBox->setSelectedId(id, juce::dontSendNotification);
+                showMicrophone(c, microphoneKind(c, juce::jmin(v, 7)));
+            }
+            fillFlyCase(ArcadeFlyCase::microphoneList, c);
+            break;
+        }
+
+        case 40:
+        {
+            // "Custom" (8) has no item: the last room stands in for it.
+            const int id = juce::jmin(v + 1, 8);
+            if (id != ch.roomComboBox->getSelectedId())
+            {
+                showRoom(ch, id);
+                ch.room.crossFade(ch.currentRoomPicture);
+            }
+            fillFlyCase(ArcadeFlyCase::roomList, c);
+            break;
+        }
+
+        case ZTArcadeRack::muteParameter:
+            if (ch.rack.muteButton->getToggleState() != (v >= 1))
+            {
+                ch.rack.showMute(v >= 1);
+                repaint();
+            }
+            break;
+
+        case ZTArcadeRack::destroyParameter:
+            if (ch.rack.destroyButton->getToggleState() != (v >= 1))
+                ch.rack.showDestroy(v >= 1);
+            break;
+
+        default:
+            ch.rack.showKnobValue(number, v);
+            break;
+    }
+}
+
+void ZTArcadeComponent::applyArcadeMode()
+{
+    // Parameter 66 is the arcade mode on channel A and the link of the two channels on B.
+    bool modeChanged = false, linkChanged = false;
+    const int mode = unit.getParameter(arcadeModeParameter, &modeChanged, true, 0);
+    const int link = unit.getParameter(arcadeModeParameter, &linkChanged, true, 1);
+    if (! modeChanged && ! linkChanged)
+        return;
+
+    // The preset number lives in its own row, whatever the channel.
+    if (unit.isUnitPresetSelected())
+    {
+        const int preset = unit.getParameterEntry(presetIndex, 0).value;
+        if (modeChanged && juce::isPositiveAndBelow(preset, unitPresetCount))
+            unit.setUnitPresetArcadeFlag(preset, mode > 0);
+    }
+    if (modeChanged && mode != -1)
+        unit.setArcadeMode(mode > 0);
+    if (linkChanged && link != -1)
+    {
+        unit.setArcadeLinked(link > 0);
+        linkButton->setValue(link > 0 ? 1.0 : 0.0, juce::dontSendNotification);
+        updatePageSize();
+    }
+}
+
+void ZTArcadeComponent::updateMeters()
+{
+    // The unit reports levels 0..255; -1 until it has sent any.
+    auto level = [this](int index) { return (float) juce::jlimit(0, 255, unit.getStatusValue(index)) / 255.0f; };
+    for (auto& ch : channels)
+    {
+        const int c = ch->index;
+        ch->rack.showLevels(level(c == 0 ? 0 : 2), unit.getStatusValue(c == 0 ? 8 : 9) > 0, level(c == 0 ? 4 : 6),
+                            unit.getStatusValue(c == 0 ? 10 : 11) > 0);
+    }
+}
+
+void ZTArcadeComponent::updateStoreIndicator()
+{
+    // The unit plays a store cabinet: the store button blinks.
+    if (unit.getStatusValue(17) > 0 || unit.getStatusValue(18) > 0)
+    {
+        storeIndicatorBlinking = true;
+        const auto now = juce::Time::currentTimeMillis();
+        if (now - lastProgressTime < blinkMs)
+            return;
+        lastProgressTime = now;
+        const auto picture = loadResourceImage(progressShown ? "marketta_off_survol_png" : "marketta_on_survol_png");
+        storeButton->setThreeImages(picture, picture, picture);
+        progressShown = ! progressShown;
+    }
+    else if (storeIndicatorBlinking)
+    {
+        storeIndicatorBlinking = false;
+        updateStoreButtonPictures();
+    }
+}
+
+//==================================================================================================
+void ZTArcadeComponent::rebuildPresetMenu()
+{
+    presetMenu.refresh(*presetComboBox);
+}
+
+void ZTArcadeComponent::handleLoginResult()
+{
+    updateStoreButtonPictures();
+    for (auto& ch : channels)
+        if (ch->flows != nullptr)
+            ch->flows->showSignInResult();
+}
+
+//==================================================================================================
+// What a channel's flows ask of the page.
+
+void ZTArcadeComponent::Channel::cabinetSourceChanged(int source)
+{
+    cabinetSource = source;
+    page.fillFlyCase(ArcadeFlyCase::cabinetList, index);
+}
+
+void ZTArcadeComponent::Channel::showWaitLabel(const juce::String& text)
+{
+    waitLabel->setText(text, juce::dontSendNotification);
+    waitLabel->setVisible(true);
+}
+
+void ZTArcadeComponent::Channel::hideWaitLabel()
+{
+    waitLabel->setVisible(false);
+}
+
+void ZTArcadeComponent::Channel::previewArrived()
+{
+    page.layoutCabinetPicture(index, false);
+    page.refreshMicrophones(index);
+}
+
+void ZTArcadeComponent::Channel::clickLoadAgain()
+{
+    transferButton->triggerClick();
+}
+
+void ZTArcadeComponent::Channel::showSignedIn()
+{
+    page.updateStoreButtonPictures();
+}
+} // namespace zavori

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "widgets/ResizableEditor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace zavori
+{
+class CorvaneListBox;
+
+/** The children and painting the memory and preset managers share: their black captions, the
+    pictures of the middle strip, the "Action" display, the computer side's folder browser and the
+    wide rack front with the page's own panels. Message thread only. */
+namespace ManagerPageParts
+{
+/** A caption in the labels' typeface, black, centred, not editable. */
+std::unique_ptr<juce::Label> makeLabel(const juce::String& name, const juce::String& text);
+/** makeLabel, kept in member and shown on the page. */
+juce::Label* addLabel(juce::Component& page, std::unique_ptr<juce::Label>& member, const juce::String& name,
+                      const juce::String& text);
+
+/** An embedded picture stretched over its component (a stand-in of w x h while it is missing);
+    it takes no clicks, so drags over it reach the page. */
+std::unique_ptr<juce::ImageComponent> makePicture(const juce::String& name, const char* resource, int w, int h);
+/** makePicture, kept in member and shown on the page. */
+void addPicture(juce::Component& page, std::unique_ptr<juce::ImageComponent>& member, const juce::String& name,
+                const char* resource, int w, int h);
+
+/** The page and the desktop default take the program's look-and-feel at the page's scale, with
+    the folder trees' light-blue selection. */
+void useManagerLookAndFeel(juce::Component& page, float scale);
+
+/** Makes a label the "Action" display: white capitals in the display typeface over the LCD
+    picture, squeezed rather than cut, taking no clicks. */
+void styleActionDisplay(juce::Label& label);
+
+/** A folder tree over root with the filter, files and folders selectable, several at once; the
+    path box shows the root's full path as its tooltip. */
+std::unique_ptr<juce::FileBrowserComponent> makeFolderBrowser(const juce::File& root, juce::FileFilter* filter);
+void setPathTooltip(juce::FileBrowserComponent& browser, const juce::File& folder);
+
+/** The files a folder-tree selection stands for, in its order: each selected file that accept
+    takes, and the files directly inside each selected folder that it takes (sorted, sub-folders
+    left out). The root folder itself is never taken in whole: the walk ends at it, and
+    endedAtRoot (when given) tells so. */
+juce::Array<juce::File> filesOfSelection(const juce::FileBrowserComponent& browser, const juce::File& root,
+                                         const std::function<bool(const juce::File&)>& accept,
+                                         bool* endedAtRoot = nullptr);
+/** The tree's drag description for n files: "0 1 ... n-1 ", which the unit list counts. */
+juce::String dragDescription(int n);
+
+/** The list's drop is dealt with: no drop, no insertion, no rows selected or highlighted. */
+void resetDropState(CorvaneListBox& list);
+
+/** Runs a dialog from the page's tick with the tick stopped (tick(false)) and starts it again
+    (tick(true)) afterwards; false, with nothing touched, when the page went while the dialog
+    ran. */
+bool runWithTickStopped(juce::Component& page, const std::function<void(bool run)>& tick,
+                        const std::function<void()>& dialog);
+
+/** The wide rack front and the page's panels over it, at the page's scale. */
+void paintBackground(juce::Graphics& g, float scale, const char* panels);
+
+/** Takes the window scale the user chose; true when it changed (the page then lays itself out
+    again). */
+bool followGuiScale(ResizableEditor& page);
+} // namespace ManagerPageParts
+} // namespace zavori

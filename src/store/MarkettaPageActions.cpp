@@ -1,0 +1,279 @@
+// What the user does on the store page besides the try-out strip: the filter bar, the preview
+// panel's buttons, the cart buttons, trying a store cabinet on the unit and rating one.
+//
+// Threads: all on the message thread except the two workers' ends. The preview download's
+// callback runs on the download thread and only schedules the page's part here (a pending update
+// dies with the page). The vote's request runs on the page's vote thread, which reads only its
+// own URL and hands the reply back through a message that checks the page still exists.
+
+#include "store/MarkettaPage.h"
+
+#include "platform/LogWriter.h"
+#include "web/WebRequest.h"
+#include "widgets/WidgetResources.h"
+
+namespace zavori
+{
+namespace
+{
+constexpr int voteTimeoutMs = 10000;
+constexpr juce::int64 maxVoteReplyBytes = 64 * 1024;
+} // namespace
+
+/** One vote request; the reply goes back to the page on the message thread. */
+class MarkettaPage::VoteThread : public juce::Thread
+{
+public:
+    VoteThread(const juce::URL& u, MarkettaPage& p) : juce::Thread("Store vote"), url(u), page(&p) {}
+    ~VoteThread() override { stopThread(voteTimeoutMs + 1000); }
+
+    void run() override
+    {
+        auto reply = WebRequest::readWholeReply(url, this, maxVoteReplyBytes, voteTimeoutMs);
+        if (threadShouldExit())
+            return;
+        juce::MessageManager::callAsync([target = page, reply] {
+            if (auto* p = target.get())
+                p->voteAnswered(reply);
+        });
+    }
+
+private:
+    const juce::URL url;
+    juce::WeakReference<MarkettaPage> page;
+};
+
+//==================================================================================================
+// Buttons of the filter bar, the preview panel and the cart. True when the button was one of them.
+
+bool MarkettaPage::storeButtonClicked(juce::Button* button)
+{
+    if (button == filterToggles[0] || button == filterToggles[1])
+        filter.setTypeFilter(button == filterToggles[0] ? 0 : 1, button->getToggleState());
+    else if (button == filterToggles[2])
+    {
+        filter.setLocationFilter(0, button->getToggleState());
+        filter.setLocationFilter(1, button->getToggleState());
+    }
+    else if (button == filterToggles[3])
+        filter.setLocationFilter(2, button->getToggleState());
+    else if (button == clearButton)
+    {
+        searchField->clear();
+        searchField->repaint();
+        filter.setSearchText({});
+        showClearButton();
+    }
+    else if (button == downloadButton)
+    {
+        previewCabinet(currentCabinet);
+        return true;
+    }
+    else if (button == addButton)
+    {
+        addToCart(currentCabinet);
+        return true;
+    }
+    else if (button == addPackButton)
+    {
+        addPack();
+        return true;
+    }
+    else if (button == emptyCartButton)
+    {
+        emptyCart();
+        return true;
+    }
+    else if (button == backToListButton)
+    {
+        showCabinet(-1, true);
+        return true;
+    }
+    else if (button == nextCabButton)
+    {
+        const int next = shownCabinetIndex + 1;
+        showCabinet(next < lists.pageCabList.size() ? next : 0, false);
+        return true;
+    }
+    else if (button == previousCabButton)
+    {
+        showCabinet(shownCabinetIndex < 1 ? lists.pageCabList.size() - 1 : shownCabinetIndex - 1, false);
+        return true;
+    }
+    else
+        return false;
+
+    filterPass();
+    return true;
+}
+
+void MarkettaPage::textEditorTextChanged(juce::TextEditor& editor)
+{
+    if (&editor != searchField)
+        return;
+    filter.setSearchText(searchField->getText());
+    filterPass();
+    showClearButton();
+}
+
+void MarkettaPage::showClearButton()
+{
+    const auto picture = loadResourceImage(searchField->isEmpty() ? "loupe_grey_png" : "remove_line4_2_png");
+    clearButton->setImagePair(picture, picture);
+    resized();
+}
+
+//==================================================================================================
+// Trying a store cabinet on the unit.
+
+void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
+{
+    if (cabinet.id < 1)
+        return;
+    auto* download = session.getPreviewDownloadThread();
+    auto* buffer = session.getPreviewBuffer();
+    if (download == nullptr || buffer == nullptr)
+    {
+        programLog.logPrintf("No preview download for %s", cabinet.name);
+        return;
+    }
+    // The cabinet the unit plays already: nothing to fetch (and a download of another one still
+    // running is no longer wanted). Only a download that arrived names it, so a failed one can
+    // be asked for again.
+    if (cabinet.name == session.getPreviewCabinetName())
+    {
+        session.choosePreviewCabinet(cabinet.name);
+        downloadProgress = 1.0;
+        downloadButton->updateFrame();
+        return;
+    }
+    if (! session.checkInternetConnection())
+        return;
+
+    // The choice is made before the download starts: a server that answers at once must find it.
+    session.choosePreviewCabinet(cabinet.name);
+    download->setMemoryDownload(session.getPreviewUrl(cabinet.name), cabinet.name, buffer, table.twoChannel ? 0 : -1);
+    downloadProgress = 0.0;
+    if (! downloadButton->isTimerRunning())
+        downloadButton->startTimer(50);
+    download->start();
+}
+
+void MarkettaPage::downloadFinished()
+{
+    triggerAsyncUpdate();
+}
+
+void MarkettaPage::handleAsyncUpdate()
+{
+    auto* download = session.getPreviewDownloadThread();
+    if (download == nullptr || ! session.isPreviewMode() || ! download->hasSucceeded())
+        return;
+    if (unit.isFileTransferActive())
+    {
+        waitLabel->setVisible(true);
+        waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
+    }
+    else
+    {
+        pageWaitIcon->setVisible(false);
+        waitLabel->setVisible(false);
+    }
+    refreshPreviewMicSection();
+    if (shownCabinetIndex == -1)
+        cabListBox->repaint();
+    else
+    {
+        downloadButton->stopTimer();
+        downloadButton->updateFrame();
+    }
+}
+
+void MarkettaPage::refreshPreviewMicSection()
+{
+    const auto preview = session.getPreviewCabinet();
+    const bool shown = preview.name.isNotEmpty();
+    if (shown)
+    {
+        const auto microphones = session.getPreviewMicrophoneTable();
+        for (int i = 0; i < (int) microphones.size(); ++i)
+        {
+            const auto& name = microphones[(size_t) i].name;
+            if (micBox->getItemText(i).isEmpty())
+                micBox->addItem(name.isNotEmpty() ? name : juce::String(i + 1), i + 1);
+            else if (name.isNotEmpty())
+                micBox->changeItemText(i + 1, name);
+        }
+        const int microphone = valueOf(table.microphone);
+        micBox->setSelectedId(microphone + 1, juce::dontSendNotification);
+        if (juce::isPositiveAndBelow(microphone, (int) microphones.size()))
+        {
+            const int family = microphones[(size_t) microphone].kind;
+            micPad->setMicrophone(juce::jlimit(0, 3, family));
+            micPicture->setImage(storeMicrophonePicture(family));
+        }
+        cabPicture->setImage(preview.topImage.isValid() ? preview.topImage : loadResourceImage("cabimgdefault_t_png"));
+        cabPreviewLabel->setText(preview.name, juce::dontSendNotification);
+    }
+    else
+        cabPicture->setImage({});
+    cabPreviewLabel->setVisible(shown);
+    refreshMiking(shownValue(mikingOnOff));
+    repaint();
+}
+
+//==================================================================================================
+// Rating.
+
+void MarkettaPage::mouseUp(const juce::MouseEvent& e)
+{
+    for (size_t i = 0; i < stars.size(); ++i)
+        if (e.originalComponent == stars[i])
+            vote((int) i + 1);
+}
+
+void MarkettaPage::vote(int value)
+{
+    if (currentCabinet.rated || currentCabinet.id < 1 || isVoteRunning())
+        return;
+    voteThread.reset();
+    voteThread = std::make_unique<VoteThread>(session.getVoteUrl(value, currentCabinet.id), *this);
+    voteThread->startThread();
+}
+
+bool MarkettaPage::isVoteRunning() const
+{
+    return voteThread != nullptr && voteThread->isThreadRunning();
+}
+
+void MarkettaPage::voteAnswered(const juce::String& reply)
+{
+    const auto answer = StoreVoteReply::read(reply);
+    if (! answer.registered)
+    {
+        programLog.logPrintf("Vote for cabinet %i not registered: %s", currentCabinet.id,
+                             answer.refused ? "refused" : "no valid reply");
+        services.messages.showMessage({ "Error!", "Error!", "An error occurred.\n Try again later." }, this);
+        return;
+    }
+    currentCabinet.rated = answer.rated;
+    currentCabinet.rating = answer.rating;
+    if (auto* store = session.getStoreInformationThread())
+    {
+        const auto catalogue = store->getStoreCabinets();
+        for (int i = 0; i < catalogue.size(); ++i)
+            if (catalogue.getReference(i).id == currentCabinet.id)
+            {
+                auto updated = catalogue.getReference(i);
+                updated.rating = answer.rating;
+                updated.rated = answer.rated;
+                store->setStoreCabinet(i, updated);
+                break;
+            }
+    }
+    for (auto* star : stars)
+        star->setVisible(false);
+    repaint();
+    services.messages.showMessage({ "Thank you", "Thank you", "Your rating has been registered." }, this);
+}
+} // namespace zavori

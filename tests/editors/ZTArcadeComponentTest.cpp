@@ -1,0 +1,554 @@
+#include "editors/FlowTestSupport.h"
+#include "editors/ZTArcadeComponent.h"
+#include "data/DeviceTables.h"
+#include "editors/ParameterControls.h"
+#include "widgets/WidgetResources.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+constexpr int channelB = 67;
+
+/** A connected emulated two-channel unit, the program's cabinet sender, and the arcade page
+    over them. */
+struct ZTArcadePage : FlowPageFixture
+{
+    explicit ZTArcadePage(UnitModel model = UnitModel::halvo) : FlowPageFixture(model)
+    {
+        // Four cabinets in the unit, so that the cabinet list wraps within a few steps.
+        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
+            emulated->setCabinetEntry(slot, {});
+        for (int slot = 0; slot < 4; ++slot)
+            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
+    }
+
+    /** Connects and waits until both channels' values are in. */
+    bool connect()
+    {
+        return EditorPageFixture::connect()
+               && waitFor([this] { return state.getParameterEntryAt(channelB + 66).value != -1; });
+    }
+
+    void build() { page = std::make_unique<ZTArcadeComponent>(services); }
+
+    /** Sets a row "on the unit", which reports it, and pumps until the condition holds. */
+    bool unitSets(int row, int value, const std::function<bool()>& shown)
+    {
+        emulated->setParameter(row, value, true);
+        return pumpUntil(shown);
+    }
+
+    /** Names the unit's microphones of cabinet slot (kinds 0..3 in turn). */
+    void nameMicrophones(int slot, const juce::StringArray& names)
+    {
+        auto entry = emulated->getCabinetEntry(slot);
+        for (int m = 0; m < names.size(); ++m)
+        {
+            entry[(size_t) (76 + m)] = (std::uint8_t) (m % 4);
+            for (int c = 0; c < 12; ++c)
+                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) (c < names[m].length() ? names[m][c] : 0);
+        }
+        emulated->setCabinetEntry(slot, entry);
+    }
+
+    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
+    void listUnitCabinets()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        feedUnitLists(filter, *emulated);
+        filter.startFiltering(0);
+        ASSERT_TRUE(pumpUntil([this] {
+            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterFinishedFlag;
+        }));
+    }
+
+    /** Until every fade and scroll of the page has ended. */
+    bool settled() const
+    {
+        return pumpUntil([this] { return ! page->getAnimator().isAnimating(); });
+    }
+
+    std::unique_ptr<ZTArcadeComponent> page;
+};
+
+juce::String rowText(const ArcadeFlyCase& flyCase, int list, int k)
+{
+    if (list == ArcadeFlyCase::roomList)
+        return flyCase.roomRow(k).label->getText();
+    if (list == ArcadeFlyCase::microphoneList)
+        return flyCase.microphoneRow(k).label->getText();
+    return flyCase.cabinetRow(k).name->getText();
+}
+
+juce::StringArray rowTexts(const ArcadeFlyCase& flyCase, int list)
+{
+    juce::StringArray texts;
+    for (int k = 0; k < ArcadeFlyCase::rowCount; ++k)
+        texts.add(rowText(flyCase, list, k));
+    return texts;
+}
+} // namespace
+
+// Each channel shows its own unit values from the start, whatever channel the unit calls
+// current, and the page asks the unit for the rest of its state without sending a value.
+TEST(ZTArcadeComponent, BuildsOverAHalvoWithEachChannelsOwnStateAndSendsOnlyItsRequests)
+{
+    ZTArcadePage p;
+    p.nameMicrophones(1, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121" });
+    p.nameMicrophones(3, { "MIC ONE", "MIC TWO" });
+    const std::vector<std::pair<int, int>> rows {
+        { 7, 1 },  { 8, 1 },  { 10, 2 }, { 40, 6 },  { 58, 12 }, { 60, 30 }, { 63, 1 },  { 37, 30 }, { 38, 0 },
+        { 7 + channelB, 1 }, { 8 + channelB, 3 }, { 10 + channelB, 1 }, { 40 + channelB, 2 }, { 58 + channelB, 25 },
+        { 60 + channelB, 10 }, { 63 + channelB, 0 }, { 38 + channelB, 1 },
+    };
+    for (auto [row, value] : rows)
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    p.emulated->clearLogs();
+    p.build();
+    auto& page = *p.page;
+    auto& a = page.channel(0);
+    auto& b = page.channel(1);
+
+    // Rooms: each half its own room, pictures from its side of the panorama.
+    EXPECT_EQ(a.roomLabel->getText(), "Crypt");
+    EXPECT_EQ(b.roomLabel->getText(), "Basement");
+    EXPECT_TRUE(a.currentRoomPicture == loadResourceImage("crypt_l_jpg"));
+    EXPECT_TRUE(b.currentRoomPicture == loadResourceImage("basement_r_jpg"));
+    // Microphones and cabinets.
+    EXPECT_EQ(a.micComboBox->getText(), "RIBBON 121");
+    EXPECT_TRUE(a.micStandImage->getImage() == loadResourceImage("rib_png"));
+    EXPECT_EQ(b.micComboBox->getText(), "MIC TWO");
+    EXPECT_TRUE(b.micStandImage->getImage() == loadResourceImage("dyn_2_png"));
+    EXPECT_EQ(p.session.getCurrentCabinet(0).name, "EMULATED CAB 2");
+    EXPECT_EQ(p.session.getCurrentCabinet(1).name, "EMULATED CAB 4");
+    EXPECT_FALSE(a.cabinetPicture.front()->getImage().isNull());
+    // The rack: knobs, the pan as the unit reads it back (doubled), destroy and mute.
+    EXPECT_EQ(a.rack.powerAmpSlider->getValue(), 12.0);
+    EXPECT_EQ(b.rack.powerAmpSlider->getValue(), 25.0);
+    EXPECT_EQ(a.rack.toneSlider->getValue(), 30.0);
+    EXPECT_EQ(b.rack.toneSlider->getValue(), 10.0);
+    EXPECT_EQ(a.rack.panSlider->getValue(), (double) p.editorUnit.getParameter(37, nullptr, false, 0));
+    EXPECT_TRUE(a.rack.destroyButton->getToggleState());
+    EXPECT_TRUE(a.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_d_png"));
+    EXPECT_TRUE(b.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_png"));
+    EXPECT_TRUE(b.rack.muteButton->getToggleState());
+    EXPECT_TRUE(b.rack.outputMeterImage->getImage() == loadResourceImage("vu_off_png"));
+    EXPECT_TRUE(a.rack.outputMeterImage->getImage() == loadResourceImage("vu_on_png"));
+    // The preset block names the unit's current preset.
+    EXPECT_EQ(page.presetComboBox->getSelectedId(), 1);
+    EXPECT_TRUE(page.presetComboBox->getText().endsWith(p.editorUnit.getUnitPresetName(0))) << page.presetComboBox->getText();
+
+    // The parameter map: channel B's controls 67 places after channel A's, the preset at 149.
+    EXPECT_EQ(page.parameterControls[8], a.cabComboBox);
+    EXPECT_EQ(page.parameterControls[8 + channelB], b.cabComboBox);
+    EXPECT_EQ(page.parameterControls[40 + channelB], b.roomComboBox);
+    EXPECT_EQ(page.parameterControls[65 + channelB], b.rack.outputVolumeSlider);
+    EXPECT_EQ(page.parameterControls[ZTArcadeComponent::presetIndex], page.presetComboBox);
+    EXPECT_EQ(ParameterControls::numberOf(*b.rack.outputVolumeSlider), 65);
+    EXPECT_EQ(ParameterControls::numberOf(*a.rack.makeupSlider), 34);
+
+    // At scale 1 the page is the whole panorama, fly cases closed.
+    EXPECT_EQ(page.getWidth(), 2199);
+    EXPECT_EQ(page.getHeight(), 1260);
+    EXPECT_EQ(a.flyCase.getMode(), ArcadeFlyCase::closed);
+    EXPECT_FALSE(b.flyCasePanel->isVisible());
+
+    std::set<int> requests;
+    ASSERT_TRUE(pumpUntil([&] {
+        requests.clear();
+        for (const auto& c : commandsTaken(*p.emulated, 1))
+            requests.insert(c[0]);
+        return requests.size() >= 6;
+    })) << requests.size();
+    EXPECT_EQ(requests, (std::set<int> { 10, 11, 22, 23, 24, 26 }));
+    for (const auto& r : p.emulated->getReceivedReports())
+        EXPECT_NE(r.bytes[0], 1) << "parameter " << (int) r.bytes[1] << " sent while the page was built";
+}
+
+TEST(ZTArcadeComponent, ThePresetChooserListsTheUnitsHundredPresetsAndTheComputersFolder)
+{
+    ZTArcadePage p;
+    ASSERT_TRUE(p.connect());
+    p.state.setUnitPresetArcadeFlag(2, true);
+    p.build();
+    const auto& menu = p.page->presetComboBox->menu;
+
+    ASSERT_EQ(menu.items.size(), 2u);
+    EXPECT_EQ(menu.items[0].text, "Corvane");
+    EXPECT_EQ(menu.items[1].text, "Computer");
+    const auto& unitMenu = *menu.items[0].subMenu;
+    ASSERT_EQ(unitMenu.items.size(), 100u);
+    for (int n : { 1, 3, 10, 100 })
+    {
+        const auto& item = unitMenu.items[(size_t) n - 1];
+        EXPECT_EQ(item.itemID, n);
+        const juce::String number = n < 10 ? "0" + juce::String(n) : juce::String(n);
+        EXPECT_EQ(item.text, (n == 3 ? "A" : "S") + number + " " + p.editorUnit.getUnitPresetName(n - 1)) << n;
+    }
+    EXPECT_TRUE(unitMenu.items[0].isTicked);
+    const auto& computer = *menu.items[1].subMenu;
+    ASSERT_FALSE(computer.items.empty());
+    EXPECT_EQ(computer.items[0].text, "Select directory...");
+    EXPECT_EQ(computer.items[0].itemID, 5000);
+    EXPECT_EQ(p.page->presetComboBox->getNumItems(), 100);
+}
+
+// The five rows of a fly case are the current item with two either side, wrapping around the
+// list's ends; a scroll moves them one place and fills them again.
+TEST(ZTArcadeComponent, FlyCasesWrapTheirFiveRowsAroundTheCurrentItem)
+{
+    ZTArcadePage p;
+    p.nameMicrophones(1, { "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8" });
+    for (auto [row, value] : std::vector<std::pair<int, int>> { { 7, 1 }, { 8, 1 }, { 10, 7 }, { 40, 0 }, { 40 + channelB, 7 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    auto& a = page.channel(0);
+    auto& b = page.channel(1);
+
+    EXPECT_EQ(rowTexts(a.flyCase, ArcadeFlyCase::roomList).joinIntoString("|"), "Crypt|Cathedral|Studio A|Studio B|Basement");
+    EXPECT_EQ(rowTexts(b.flyCase, ArcadeFlyCase::roomList)[2], "Cathedral");
+    EXPECT_TRUE(b.flyCase.roomRow(2).picture->getImage() == loadResourceImage("cathedral_r_jpg"));
+    EXPECT_EQ(rowTexts(a.flyCase, ArcadeFlyCase::microphoneList).joinIntoString("|"), "M6|M7|M8|M1|M2");
+
+    // The cabinets the search finds, centred on channel A's (the second of the list).
+    p.listUnitCabinets();
+    const auto list = page.combinedCabinetList();
+    ASSERT_GE(list.size(), 3);
+    EXPECT_EQ(a.loadedCabinetIndex, 1);
+    const auto cabinets = rowTexts(a.flyCase, ArcadeFlyCase::cabinetList);
+    for (int k = 0; k < ArcadeFlyCase::rowCount; ++k)
+        EXPECT_EQ(cabinets[k], list[(1 + k - 2 + list.size()) % list.size()].name) << k;
+    EXPECT_EQ(cabinets[2], "EMULATED CAB 2");
+
+    // Opening channel A's rooms leaves B's rack alone; a scroll turns the rows.
+    page.buttonClicked(a.changeRoomButton);
+    ASSERT_TRUE(p.settled());
+    EXPECT_EQ(a.flyCase.getMode(), ArcadeFlyCase::roomList);
+    EXPECT_TRUE(a.flyCasePanel->isVisible());
+    EXPECT_FALSE(a.rack.toneSlider->isVisible());
+    EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::closed);
+    EXPECT_TRUE(b.rack.toneSlider->isVisible());
+    const int rowY = a.flyCase.roomRow(1).label->getY();
+    page.scrollRoomList(1, 0);
+    ASSERT_TRUE(p.settled());
+    EXPECT_EQ(a.flyCase.roomRow(2).label->getY(), rowY + juce::roundToInt(250 * page.scale));
+    page.buttonClicked(a.closeFlyCaseButton);
+    ASSERT_TRUE(p.settled());
+    EXPECT_EQ(a.flyCase.getMode(), ArcadeFlyCase::closed);
+    EXPECT_TRUE(a.rack.toneSlider->isVisible());
+
+    // The information panel tells of the cabinet in a neighbour row.
+    page.fillFlyCase(ArcadeFlyCase::cabinetList, 1);
+    page.setFlyCaseMode(ArcadeFlyCase::cabinetList, 1, false);
+    ASSERT_TRUE(p.settled());
+    page.buttonClicked(b.flyCase.cabinetRow(3).info);
+    EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::information);
+    EXPECT_EQ(b.infoTitleLabel->getText(), list[b.rowThreePosition].name);
+    page.buttonClicked(b.infoBackButton);
+    EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::cabinetList);
+}
+
+// At the list's first entry the row above shows the list's other end, here a favourite: its
+// toggle tells of that entry, also when the page follows the unit's cabinet again.
+TEST(ZTArcadeComponent, TheRowAboveTheFirstCabinetTellsOfTheFavouriteItShows)
+{
+    ZTArcadePage p;
+    p.emulated->setParameter(7 + channelB, 1, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    p.listUnitCabinets();
+    auto& page = *p.page;
+    auto& b = page.channel(1);
+    auto first = p.filter.getResults()[0];
+    ASSERT_TRUE(p.unitSets(8 + channelB, first.index, [&] { return b.loadedCabinetIndex == 0; }));
+
+    auto last = p.filter.getResults().getLast();
+    ASSERT_NE(last.name, first.name);
+    p.filter.toggleFavourite(last);
+    p.filter.startFiltering(1);
+    ASSERT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning() && ! page.filterFinishedFlag; }));
+    const auto list = page.combinedCabinetList();
+    ASSERT_TRUE(list.getLast().favourite);
+    auto& rowOne = *b.flyCase.cabinetRow(1).favourite;
+    EXPECT_EQ(b.rowOnePosition, list.size() - 1);
+    EXPECT_TRUE(rowOne.getToggleState());
+
+    page.syncCurrentCabinetFromUnit(1);
+    EXPECT_TRUE(rowOne.getToggleState());
+    EXPECT_EQ(rowOne.getTooltip(), "Remove from favorites");
+    EXPECT_FALSE(b.flyCase.cabinetRow(3).favourite->getToggleState());
+}
+
+// The timer moves the controls of the channel whose value the unit reported, and nothing goes
+// back to the unit. Linking the channels leaves channel A's half alone on the page.
+TEST(ZTArcadeComponent, TheUnitsReportsMoveTheirOwnChannelAndTheLinkHalvesThePage)
+{
+    ZTArcadePage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    auto& a = page.channel(0);
+    auto& b = page.channel(1);
+    const auto roomA = a.roomLabel->getText();
+
+    EXPECT_TRUE(p.unitSets(40 + channelB, 8, [&] { return b.roomLabel->getText() == "Cathedral"; }));
+    EXPECT_TRUE(b.currentRoomPicture == loadResourceImage("cathedral_r_jpg"));
+    EXPECT_EQ(a.roomLabel->getText(), roomA);
+    EXPECT_TRUE(p.unitSets(59 + channelB, 21, [&] { return b.rack.distanceSlider->getValue() == 21.0; }));
+    EXPECT_NE(a.rack.distanceSlider->getValue(), 21.0);
+    ASSERT_EQ(p.emulated->getParameter(38 + channelB), 0);
+    EXPECT_TRUE(p.unitSets(38, 1, [&] { return a.rack.muteButton->getToggleState(); }));
+    EXPECT_FALSE(b.rack.muteButton->getToggleState());
+    EXPECT_TRUE(p.unitSets(63 + channelB, 1, [&] {
+        return b.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_d_png");
+    }));
+
+    EXPECT_TRUE(p.unitSets(66 + channelB, 1, [&] { return page.getWidth() == 1099; }));
+    EXPECT_TRUE(page.linkButton->getToggleState());
+    EXPECT_TRUE(p.unitSets(66 + channelB, 0, [&] { return page.getWidth() == 2199; }));
+    EXPECT_FALSE(page.linkButton->getToggleState());
+
+    for (int row : { 40 + channelB, 59 + channelB, 38, 63 + channelB, 66 + channelB })
+        EXPECT_EQ(p.lastReportedValue(row), -1) << row;
+}
+
+// The ZT-515 has no arcade parameters: its page stands still whatever the unit reports.
+TEST(ZTArcadeComponent, AZt515sPageStandsStill)
+{
+    ZTArcadePage p(UnitModel::zt515);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& b = p.page->channel(1);
+    const auto room = b.roomLabel->getText();
+    p.emulated->setParameter(40 + channelB, room == "Loft" ? 2 : 3, true);
+    ASSERT_TRUE(pumpUntil([&] { return p.state.getParameterEntryAt(40 + channelB).changed; }));
+    p.page->timerCallback();
+    EXPECT_EQ(b.roomLabel->getText(), room);
+    EXPECT_TRUE(p.state.getParameterEntryAt(40 + channelB).changed);
+}
+
+// A cabinet description whose height is 0 (the zoom would divide by it) stands with the default
+// geometry: 3 x 76 / 208 of its picture, centred on its channel's column.
+TEST(ZTArcadeComponent, ACabinetWithoutAHeightStandsWithTheDefaultGeometry)
+{
+    ZTArcadePage p;
+    ASSERT_TRUE(p.connect());
+    CabinetListEntry record;
+    record.name = "Flat Box";
+    record.frontImage = loadResourceImage("cabimgdefault_png");
+    record.backImage = loadResourceImage("cabimgdefault_b_png");
+    record.topImage = loadResourceImage("cabimgdefault_t_png");
+    record.hauteur = 0;
+    record.hauteurCm = 0;
+    record.offsetY = 12;
+    p.session.cabinetRecords.add(record);
+    p.build();
+
+    CabinetDescription cabinet;
+    cabinet.name = record.name;
+    cabinet.isCabinet = true;
+    cabinet.type = 0;
+    cabinet.location = 1;
+    cabinet.listIndex = 0;
+    for (int c : { 0, 1 })
+    {
+        p.session.setCurrentCabinet(cabinet, c);
+        p.page->layoutCabinetPicture(c, true);
+        EXPECT_EQ(p.page->channel(c).cabinetPicture.front()->getBounds(),
+                  c == 0 ? juce::Rectangle<int>(257, 570, 374, 395) : juce::Rectangle<int>(1644, 570, 374, 395))
+            << c;
+    }
+}
+
+// The page as a player sees it, written to build/pages for review at the three window sizes
+// (zt_arcade.png, _m, _s): the racks (zt_arcade), channel A's rooms and channel B's microphones
+// (zt_arcade_rooms_mics), channel A's cabinets and channel B's cabinet information
+// (zt_arcade_cabinets_info); and the linked channels (zt_arcade_linked.png).
+TEST(ZTArcadeComponent, TheSizeAtEachScaleAndSnapshotsOfThePage)
+{
+    for (auto [scale, suffix, width, height] : { std::tuple(1.0f, "", 2199, 1260), std::tuple(0.75f, "_m", 1649, 945),
+                                                 std::tuple(0.5f, "_s", 1100, 630) })
+    {
+        ZTArcadePage p;
+        p.environment.guiScale = scale;
+        p.nameMicrophones(2, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" });
+        p.nameMicrophones(3, { "RIBBON 160", "CONDENSER 47", "DYNAMIC 609" });
+        auto entry = p.emulated->getCabinetEntry(2);
+        entry[61] = 6;
+        p.emulated->setCabinetEntry(2, entry);
+        for (auto [row, value] : std::vector<std::pair<int, int>> {
+                 { 7, 1 }, { 8, 2 }, { 10, 1 }, { 40, 0 }, { 58, 22 }, { 59, 14 }, { 60, 30 }, { 61, 12 }, { 62, 20 },
+                 { 64, 18 }, { 34, 20 }, { 65, 82 }, { 35, 10 },
+                 { 7 + channelB, 1 }, { 8 + channelB, 3 }, { 10 + channelB, 2 }, { 40 + channelB, 0 }, { 58 + channelB, 10 },
+                 { 59 + channelB, 30 }, { 60 + channelB, 12 }, { 61 + channelB, 30 }, { 62 + channelB, 40 }, { 63 + channelB, 1 },
+                 { 64 + channelB, 6 }, { 34 + channelB, 12 }, { 65 + channelB, 70 }, { 38 + channelB, 1 } })
+            p.emulated->setParameter(row, value, false);
+        ASSERT_TRUE(p.connect());
+        for (auto [index, level] : { std::pair(0, 170), std::pair(2, 90), std::pair(4, 200), std::pair(6, 120) })
+            p.emulated->setStatusValue(index, level);
+        p.build();
+        p.listUnitCabinets();
+        auto& page = *p.page;
+        ASSERT_TRUE(p.settled());
+        // The needles reach the unit's levels.
+        ASSERT_TRUE(pumpUntil([&] {
+            for (int c : { 0, 1 })
+            {
+                const auto* meter = page.channel(c).rack.outputRotaryMeter;
+                if (meter->shownFrame == 0 || meter->shownFrame != meter->targetFrame)
+                    return false;
+            }
+            return true;
+        }));
+        EXPECT_EQ(page.getWidth(), width);
+        EXPECT_EQ(page.getHeight(), height);
+        writePageSnapshot(page, juce::String("zt_arcade") + suffix + ".png");
+
+        page.fillFlyCase(ArcadeFlyCase::roomList, 0);
+        page.setFlyCaseMode(ArcadeFlyCase::roomList, 0, false);
+        page.fillFlyCase(ArcadeFlyCase::microphoneList, 1);
+        page.setFlyCaseMode(ArcadeFlyCase::microphoneList, 1, false);
+        ASSERT_TRUE(p.settled());
+        writePageSnapshot(page, juce::String("zt_arcade_rooms_mics") + suffix + ".png");
+
+        page.fillFlyCase(ArcadeFlyCase::cabinetList, 0);
+        page.setFlyCaseMode(ArcadeFlyCase::cabinetList, 0, false);
+        page.fillFlyCase(ArcadeFlyCase::cabinetList, 1);
+        page.setFlyCaseMode(ArcadeFlyCase::information, 1, false);
+        ASSERT_TRUE(p.settled());
+        writePageSnapshot(page, juce::String("zt_arcade_cabinets_info") + suffix + ".png");
+
+        if (scale == 1.0f)
+        {
+            page.setFlyCaseMode(ArcadeFlyCase::closed, 0, false);
+            page.setFlyCaseMode(ArcadeFlyCase::closed, 1, false);
+            ASSERT_TRUE(p.unitSets(66 + channelB, 1, [&] { return page.getWidth() == 1099; }));
+            ASSERT_TRUE(p.settled());
+            writePageSnapshot(page, "zt_arcade_linked.png");
+        }
+    }
+}
+
+// A knob sets its own channel's parameter; with Shift the input boost and output volume move
+// both channels and the pans sit mirrored about the centre. The unit receives the values (the
+// pan as 0..127), and the other channel's knob follows a linked change.
+TEST(ZTArcadeComponent, KnobsSetTheirChannelAndShiftLinksBoostVolumeAndMirrorsPan)
+{
+    struct Case
+    {
+        const char* what;
+        int channel, number;
+        double position;
+        bool shift;
+        int own, other; // the table's values afterwards (the pan reads back doubled); -1: untouched
+    };
+    const Case cases[] = {
+        { "input boost A", 0, 35, 12, false, 12, -1 },
+        { "input boost A, Shift", 0, 35, 12, true, 12, 12 },
+        { "output volume B, Shift", 1, 65, 90, true, 90, 90 },
+        { "pan B", 1, 37, 150, false, 150, -1 },
+        { "pan B, Shift", 1, 37, 150, true, 150, 50 },
+        { "pan A at 0, Shift", 0, 37, 0, true, 0, 200 },
+        { "tone A, Shift", 0, 60, 30, true, 30, -1 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZTArcadePage p;
+        for (int row : { 35, 65, 60 })
+        {
+            p.emulated->setParameter(row, 5, false);
+            p.emulated->setParameter(row + channelB, 6, false);
+        }
+        p.emulated->setParameter(37, 64, false);
+        p.emulated->setParameter(37 + channelB, 64, false);
+        ASSERT_TRUE(p.connect());
+        // The page asks for the unit's edit buffer when it opens; an answer arriving after a
+        // knob has moved would put the old values back, so the knobs move once it is in (a
+        // room changed quietly on the unit marks it).
+        p.emulated->setParameter(40, 3, false);
+        p.build();
+        ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getParameter(40, nullptr, false, 0) == 3; }));
+        auto& page = *p.page;
+        const int other = 1 - c.channel;
+        const int before = p.editorUnit.getParameter(c.number, nullptr, false, other);
+
+        juce::ModifierKeys::currentModifiers = c.shift ? juce::ModifierKeys(juce::ModifierKeys::shiftModifier) : juce::ModifierKeys();
+        page.channel(c.channel).rack.knobFor(c.number)->setValue(c.position, juce::sendNotificationSync);
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+
+        EXPECT_EQ(p.editorUnit.getParameter(c.number, nullptr, false, c.channel), c.own);
+        EXPECT_EQ(p.editorUnit.getParameter(c.number, nullptr, false, other), c.other == -1 ? before : c.other);
+        const int row = c.number + channelB * c.channel;
+        const int sent = c.number == 37 ? juce::roundToInt(c.own / 2 * 127 / 100.0) : c.own;
+        EXPECT_TRUE(pumpUntil([&] { return std::abs(p.emulated->getParameter(row) - sent) <= 1; })) << p.emulated->getParameter(row);
+        if (c.other != -1)
+        {
+            EXPECT_TRUE(pumpUntil([&] {
+                return page.channel(other).rack.knobFor(c.number)->getValue() == (double) c.other;
+            }));
+        }
+    }
+}
+
+// The steppers wrap the rooms and microphones around their ends and the channel's menu carries
+// the choice to the unit; the switches set their channel's parameter and show it; the link
+// switch halves the page.
+TEST(ZTArcadeComponent, SteppersWrapAndSwitchesSetTheirChannel)
+{
+    ZTArcadePage p;
+    p.nameMicrophones(1, { "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8" });
+    for (auto [row, value] : std::vector<std::pair<int, int>> {
+             { 7, 1 }, { 8, 1 }, { 10, 7 }, { 40, 7 }, { 40 + channelB, 0 }, { 38 + channelB, 0 }, { 63, 0 }, { 66 + channelB, 0 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    auto& a = page.channel(0);
+    auto& b = page.channel(1);
+
+    // Room A next from Cathedral (8) is Studio A (1); room B previous from Studio A is Cathedral.
+    page.buttonClicked(a.arrowButtons[1]);
+    EXPECT_TRUE(p.unitReceives(40, 0));
+    EXPECT_EQ(a.roomLabel->getText(), "Studio A");
+    EXPECT_TRUE(a.currentRoomPicture == loadResourceImage("studio_a_l_jpg"));
+    page.buttonClicked(b.arrowButtons[0]);
+    EXPECT_TRUE(p.unitReceives(40 + channelB, 7));
+    EXPECT_EQ(b.roomLabel->getText(), "Cathedral");
+    EXPECT_TRUE(b.currentRoomPicture == loadResourceImage("cathedral_r_jpg"));
+
+    // The open room list's down button steps too; the microphone list wraps from the eighth.
+    page.fillFlyCase(ArcadeFlyCase::roomList, 0);
+    page.setFlyCaseMode(ArcadeFlyCase::roomList, 0, false);
+    page.buttonClicked(a.flyCaseDownButton);
+    EXPECT_TRUE(p.unitReceives(40, 1));
+    EXPECT_TRUE(p.settled());
+    EXPECT_EQ(rowText(a.flyCase, ArcadeFlyCase::roomList, 2), "Studio B");
+    page.buttonClicked(a.arrowButtons[5]);
+    EXPECT_TRUE(p.unitReceives(10, 0));
+    EXPECT_EQ(a.micComboBox->getText(), "M1");
+
+    b.rack.muteButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(38 + channelB, 1));
+    EXPECT_TRUE(b.rack.outputMeterImage->getImage() == loadResourceImage("vu_off_png"));
+    a.rack.destroyButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(63, 1));
+    EXPECT_TRUE(a.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_d_png"));
+    EXPECT_EQ(p.lastReportedValue(38), -1);
+
+    page.linkButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(66 + channelB, 1));
+    EXPECT_EQ(page.getWidth(), juce::roundToInt(1099 * page.scale));
+    page.linkButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(66 + channelB, 0));
+    EXPECT_EQ(page.getWidth(), juce::roundToInt(2199 * page.scale));
+}

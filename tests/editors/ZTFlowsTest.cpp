@@ -1,0 +1,341 @@
+#include "app/DialogHost.h"
+#include "app/FakeDialogHost.h"
+#include "editors/FlowTestSupport.h"
+#include "editors/ZTComponent.h"
+#include "support/FakePlatform.h"
+#include "support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+/** A connected emulated two-channel unit, the program's cabinet sender, and the page over them. */
+struct ZTFlowPage : FlowPageFixture
+{
+    explicit ZTFlowPage(UnitModel model = UnitModel::halvo) : FlowPageFixture(model)
+    {
+        session.currentChannel = [this] { return editorUnit.getCurrentChannel(); };
+    }
+
+    /** Builds the page and waits until the unit has answered its questions, so that nothing of
+        the start overtakes what the test does next. */
+    void build()
+    {
+        state.setStatusValue(0, -1);
+        page = std::make_unique<ZTComponent>(services);
+        ASSERT_TRUE(pumpUntil([this] { return state.getStatusValue(0) != -1; }));
+    }
+
+    /** Clicks a button of the page as the user does (the click arrives through the loop). */
+    static void click(juce::Button& button)
+    {
+        button.triggerClick();
+        pumpUntil([] { return false; }, 30);
+    }
+
+    /** The reports the unit took, as their class byte and the bytes after it. */
+    std::vector<std::vector<int>> reportsOfClass(int reportClass, int length) const
+    {
+        std::vector<std::vector<int>> found;
+        for (const auto& r : emulated->getReceivedReports())
+            if (r.bytes[0] == reportClass)
+            {
+                std::vector<int> bytes;
+                for (int i = 1; i <= length; ++i)
+                    bytes.push_back(r.bytes[(size_t) i]);
+                found.push_back(bytes);
+            }
+        return found;
+    }
+
+    std::unique_ptr<ZTComponent> page;
+};
+
+CabinetDescription cabinetAt(const juce::String& name, int location, int index = -1)
+{
+    CabinetDescription d;
+    d.name = name;
+    d.isCabinet = true;
+    d.type = 0;
+    d.location = location;
+    d.index = index;
+    if (location == 2)
+        d.storeId = 12;
+    return d;
+}
+} // namespace
+
+TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
+{
+    ZTFlowPage p;
+    EmulatedPreset clean;
+    clean.name = "CLEAN";
+    clean.values.assign(134, 0);
+    p.emulated->setPreset(4, clean);
+    p.emulated->setParameter(149, 4, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    p.makeCurrent(cabinetAt("Cab 0", 0, 0));
+
+    NextDialog save([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Save Preset");
+        ASSERT_NE(window.mComboBox, nullptr);
+        EXPECT_EQ(window.mComboBox->getNumItems(), 100);
+        // The unit's current preset is proposed, with its name.
+        EXPECT_EQ(window.mComboBox->getSelectedId(), 5);
+        EXPECT_EQ(window.mComboBox->getItemText(4), "05 CLEAN");
+        EXPECT_TRUE(window.mComboBox->getItemText(99).startsWith("100 "));
+        ASSERT_NE(window.mTextEditor, nullptr);
+        EXPECT_EQ(window.mTextEditor->getText(), "CLEAN");
+        window.mComboBox->setSelectedId(12, juce::sendNotificationSync);
+        window.mTextEditor->setText("my lead");
+        window.mRightButton->triggerClick(); // "OK"
+    });
+    ZTFlowPage::click(*p.page->saveButton);
+    EXPECT_EQ(save.seen, "Save Preset");
+
+    // The name for the unit's current preset (100), thirteen characters, then the store command.
+    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getPreset(11).name == "MY LEAD"; }));
+    const auto names = p.reportsOfClass(3, 15);
+    ASSERT_FALSE(names.empty());
+    const std::vector<int> expectedName { 100, 'M', 'Y', ' ', 'L', 'E', 'A', 'D', 0, 0, 0, 0, 0, 0, 0 };
+    EXPECT_EQ(names.back(), expectedName);
+    const auto stores = p.reportsOfClass(4, 2);
+    EXPECT_NE(std::find(stores.begin(), stores.end(), std::vector<int> { 115, 11 }), stores.end());
+    EXPECT_EQ(p.state.getParameterEntryAt(149).value, 11);
+    auto* unitMenu = p.page->presetComboBox->menu.getSubMenu(0);
+    ASSERT_NE(unitMenu, nullptr);
+    EXPECT_EQ(unitMenu->items[11].text, "S12 MY LEAD");
+
+    // "Save to computer": the program's save chooser, then the file.
+    FakeDialogService chooser;
+    ScopedDialogService scopedChooser { chooser };
+    const auto file = p.folder.file("Lead.top");
+    chooser.chooserAnswers.push_back(file);
+    juce::Array<juce::File> written;
+    p.session.presetFileWriter = [&](const juce::File& f) {
+        written.add(f);
+        return f.replaceWithText("<TOP/>");
+    };
+    NextDialog toComputer([](QuorleMessageWindow& window) { window.mMiddleButton->triggerClick(); });
+    ZTFlowPage::click(*p.page->saveButton);
+    ASSERT_TRUE(pumpUntil([&] { return written.size() == 1; }));
+    ASSERT_EQ(chooser.chooserRequests.size(), 1u);
+    const auto& request = chooser.chooserRequests[0];
+    EXPECT_EQ(request.title, "save the preset as");
+    EXPECT_EQ(request.patterns, "*.top");
+    EXPECT_TRUE(request.warnAboutOverwriting);
+    EXPECT_EQ(written[0], file);
+    EXPECT_EQ(p.session.getCurrentPresetFile(), file);
+    EXPECT_FALSE(p.editorUnit.isUnitPresetSelected());
+}
+
+TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
+{
+    ZTFlowPage p;
+    p.emulated->setParameter(7, 1, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    for (int location : { 1, 2 })
+    {
+        SCOPED_TRACE(location);
+        p.makeCurrent(cabinetAt("Foo Bar", location));
+        NextDialog refusal([](QuorleMessageWindow& window) {
+            EXPECT_EQ(window.mTitleLabel->getText(), "You can't save this preset");
+            window.mSingleButton->triggerClick();
+        });
+        ZTFlowPage::click(*p.page->saveButton);
+        EXPECT_EQ(refusal.seen, "Save Preset");
+    }
+    // With its miking off the channel plays no cabinet: the preset can be saved.
+    p.editorUnit.setParameter(7, 0, 0);
+    NextDialog save([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Save Preset");
+        window.mLeftButton->triggerClick(); // "Cancel"
+    });
+    ZTFlowPage::click(*p.page->saveButton);
+    EXPECT_EQ(save.seen, "Save Preset");
+    for (const auto& c : commandsTaken(*p.emulated))
+        EXPECT_NE(c[0], 115);
+}
+
+TEST(ZTFlows, APageDeletedWhileTheSaveDialogRunsStoresNothingAndIsNotTouchedAgain)
+{
+    ZTFlowPage p;
+    ASSERT_TRUE(p.connect());
+    p.build();
+    p.makeCurrent(cabinetAt("Cab 0", 0, 0));
+
+    // The unit goes away while the dialog is open: the application deletes the page.
+    NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
+    ZTFlowPage::click(*p.page->saveButton);
+    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    pumpUntil([] { return false; }, 50);
+    for (const auto& c : commandsTaken(*p.emulated))
+        EXPECT_NE(c[0], 115);
+}
+
+TEST(ZTFlows, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
+{
+    ZTFlowPage p(UnitModel::zt515);
+    p.emulated->clearMemory();
+    for (int i = 0; i < 50; ++i)
+        p.emulated->setCabinet(i, "Cab " + juce::String(i));
+    p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
+    ASSERT_TRUE(p.connect());
+    p.build();
+    feedUnitLists(p.filter, *p.emulated);
+    p.makeCurrent(cabinetAt("Foo Bar", 1));
+
+    NextDialog replace([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Your Corvane cabinet memory is full!");
+        ASSERT_NE(window.mComboBox, nullptr);
+        EXPECT_EQ(window.mComboBox->getNumItems(), 50);
+        window.mComboBox->setSelectedId(41, juce::sendNotificationSync); // "Cab 40"
+        window.mRightButton->triggerClick();                              // "OK"
+    });
+    ZTFlowPage::click(*p.page->loadButton);
+    EXPECT_EQ(replace.seen, "Warning!");
+
+    auto& transfer = p.page->getFlows().getTransfer();
+    ASSERT_TRUE(pumpUntil([&] { return ! transfer.isStarted(); }, 20000));
+    const auto files = p.emulated->getReceivedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].zone, 40);
+    EXPECT_EQ(files[0].bank, 0);
+    auto* window = p.page->getFlows().getDialogs().getTransferWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->mTitleLabel->getText(), "Transfer succeeded!");
+    EXPECT_EQ(window->mMessageLabel->getText(), "The Foo Bar cabinet has been successfully transferred into your Corvane ZT-515.");
+    // The channel now plays the cabinet from the unit.
+    EXPECT_TRUE(p.unitReceives(8, 40));
+    EXPECT_TRUE(p.unitReceives(7, 1));
+    EXPECT_EQ(p.page->cabinetSource, 1);
+}
+
+TEST(ZTFlows, AStoreCabinetChosenForChannelBIsDownloadedOnceAndPlaysOnChannelB)
+{
+    TestHttpServer server;
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
+    ZTFlowPage p;
+    p.session.storeAddress = StoreAddress(server.rootUrl());
+    ASSERT_TRUE(p.connect());
+    p.build();
+    ASSERT_FALSE(p.page->showingChannelB);
+    const int sourceA = p.page->cabinetSource;
+    const auto online = cabinetAt("Foo Bar", 2);
+    p.makeCurrent(online);
+
+    // Chosen for channel B while A is shown: B's source, A's page state.
+    p.page->loadSelectedCabinet(online, 1);
+    EXPECT_TRUE(p.unitReceives(67 + 7, 6));
+    EXPECT_EQ(p.page->cabinetSource, sourceA);
+    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
+    EXPECT_EQ(p.emulated->getReceivedFiles()[0].channel, 1);
+
+    // Again: from memory, on the same channel, without a second request.
+    p.page->loadSelectedCabinet(online, 1);
+    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
+    EXPECT_EQ(p.emulated->getReceivedFiles()[1].channel, 1);
+    const auto requests = server.getRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab");
+}
+
+TEST(ZTFlows, TheMixerNamesAChannelWithoutACabinetOffOrLinked)
+{
+    struct Case
+    {
+        int sourceA, sourceB;
+        const char* labelA;
+        const char* labelB;
+    };
+    for (const auto& c : { Case { 0, 3, "Off", "Link" }, Case { 1, 0, nullptr, "Off" } })
+    {
+        SCOPED_TRACE(juce::String(c.sourceA) + "/" + juce::String(c.sourceB));
+        ZTFlowPage p;
+        p.emulated->setParameter(7, c.sourceA, false);
+        p.emulated->setParameter(67 + 7, c.sourceB, false);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        if (c.labelA != nullptr)
+        {
+            EXPECT_TRUE(pumpUntil([&] { return p.page->mixerA.cabinetLabel->getText() == c.labelA; }));
+            EXPECT_FALSE(p.page->mixerA.microphoneLabel->isVisible());
+            EXPECT_FALSE(p.page->cabComboBox->isVisible());
+        }
+        ASSERT_TRUE(p.page->showChannel(1));
+        ASSERT_TRUE(pumpUntil([&] { return p.page->mixerB.cabinetLabel->getText() == c.labelB; }));
+        EXPECT_FALSE(p.page->mixerB.microphoneLabel->isVisible());
+        EXPECT_TRUE(p.page->cabinetColumnCover->isVisible());
+        EXPECT_FALSE(p.page->loadButton->isVisible());
+    }
+}
+
+namespace
+{
+/** The store server, the dialogs' host over it, and the page signed in. */
+struct ZTStorePage : ZTFlowPage
+{
+    ZTStorePage()
+    {
+        writeStoreAddressOverride(FakeDialogHost::folders().programFolder, server.rootUrl());
+        setDialogHost(&dialogHost);
+        session.storeInformation = &dialogHost.storeInformationThread;
+        session.accountOnline = session.accountLoggedIn = true;
+    }
+    ~ZTStorePage()
+    {
+        // The page listens to the store-information thread, which goes with this object.
+        page.reset();
+        setDialogHost(nullptr);
+    }
+
+    ScopedXdgHome home;
+    TestHttpServer server;
+    FakeDialogHost dialogHost;
+};
+} // namespace
+
+TEST(ZTFlows, TheStoreOpensOnlyForTheProgramVersionItRequires)
+{
+    const auto program = ProgramVersion::ofThisBuild();
+    struct Case
+    {
+        juce::String storeVersion;
+        bool opens;
+    };
+    for (const auto& c : { Case { program.text, true },
+                           Case { juce::String(program.major) + "." + juce::String(program.minor + 1), false } })
+    {
+        SCOPED_TRACE(c.storeVersion);
+        ZTStorePage p;
+        p.server.serve("/modules/qlLicenses/api.php", { { "opt", "gbv" } }, TestHttpServer::Reply::text(c.storeVersion, "text/plain"));
+        ASSERT_TRUE(p.connect());
+        p.build();
+
+        ZTFlowPage::click(*p.page->storeButton);
+        ASSERT_TRUE(pumpUntil([&] { return p.session.isMarkettaMode() || ! p.page->storeButton->getToggleState(); }, 10000));
+        EXPECT_TRUE(p.dialogHost.storeInformationThread.isLastRunComplete());
+
+        // A two-channel unit takes no store command: it mutes channel B and plays the store
+        // settings on the current channel.
+        EXPECT_EQ(p.unitReceives(67 + 38, 1, c.opens ? 3000 : 200), c.opens);
+        EXPECT_EQ(p.unitReceives(7, 7, c.opens ? 3000 : 200), c.opens);
+        for (const auto& cmd : commandsTaken(*p.emulated))
+        {
+            EXPECT_NE(cmd[0], 28);
+        }
+        EXPECT_EQ(p.session.isMarkettaMode(), c.opens);
+        if (! c.opens)
+        {
+            EXPECT_FALSE(p.page->storeButton->getToggleState());
+        }
+        if (c.opens)
+            p.session.setMarkettaMode(false);
+    }
+}

@@ -1,0 +1,137 @@
+#include "app/QuorleMessageWindow.h"
+#include "app/ShellTestSupport.h"
+#include "data/DualPreset.h"
+#include "data/SinglePreset.h"
+#include "editors/EditorPageFixture.h"
+#include "managers/PresetManagerPage.h"
+#include "widgets/CorvaneAlertWindow.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+/** Presses a button of every message box the page runs in its own modal loop, as the user does. */
+struct AlertAnswers : private juce::Timer
+{
+    explicit AlertAnswers(juce::String button) : text(std::move(button)) { startTimer(10); }
+
+    void timerCallback() override
+    {
+        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent(0);
+        auto* alert = dynamic_cast<CorvaneAlertWindow*>(modal);
+        if (alert == nullptr || alert == answered || ! alert->isShowing())
+            return;
+        if (auto* button = alert->getButton(text))
+        {
+            // The click arrives through the message loop: the box is answered once.
+            answered = alert;
+            titles.add(alert->getName());
+            button->triggerClick();
+        }
+    }
+
+    juce::String text;
+    juce::StringArray titles;
+    juce::Component::SafePointer<juce::Component> answered;
+};
+
+void writePresetFor(bool twoChannel, const juce::File& file)
+{
+    if (twoChannel)
+    {
+        DualPresetSource source;
+        source.values[0][14] = 5;
+        DualPresetWriteSettings settings;
+        settings.unit.deviceType = 6;
+        settings.unit.firmwareMajor = 4;
+        ASSERT_TRUE(writeDualPresetXml(file, source, settings));
+        return;
+    }
+    SinglePreset preset;
+    PresetUnitInfo pelka;
+    pelka.deviceType = 3;
+    pelka.firmwareMajor = 3;
+    pelka.firmwareMinor = 11;
+    preset.initFromUnit(pelka, 0);
+    preset.setValue(14, 5);
+    ASSERT_TRUE(preset.writeFile(file));
+}
+} // namespace
+
+// The program as it starts: the preset manager opens from the Managers menu over an emulated
+// unit, greets once, loads a file dropped from the folder tree into the unit after asking, saves
+// a unit preset dragged onto the tree, and quits back to the editor.
+TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
+{
+    struct Case
+    {
+        UnitModel model;
+        const char* editor;
+        const char* manager;
+    };
+    for (const auto& c : { Case { UnitModel::pelka, "PelkaComponent", "PelkaPresetManager" },
+                           Case { UnitModel::halvo, "ZTComponent", "ZTPresetManager" } })
+    {
+        RunningShell shell;
+        auto unit = shell.addUnit(c.model);
+        const bool twoChannel = c.model != UnitModel::pelka;
+        ASSERT_TRUE(shell.waitForPage(c.editor)) << c.manager;
+        shell.main().menuItemSelected(MainComponent::presetManagerItem, MainComponent::managersMenu);
+        ASSERT_TRUE(shell.waitForPage(c.manager));
+        auto* page = dynamic_cast<PresetManagerPage*>(shell.main().getPage());
+        ASSERT_NE(page, nullptr);
+
+        QuorleMessageWindow* welcome = nullptr;
+        ASSERT_TRUE(runMessageLoopUntil([&] {
+            welcome = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+            return welcome != nullptr;
+        }, 5000)) << c.manager;
+        EXPECT_EQ(welcome->mTitleLabel->getText(), "Welcome to the Preset Manager!");
+        welcome->mSingleButton->triggerClick();
+        ASSERT_TRUE(runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
+
+        // A preset file picked in the folder tree, dropped on the unit's tenth slot.
+        const auto folder = shell.controller().getSettings().presetFolder;
+        const auto file = folder.getChildFile("Dropped Sound.top");
+        writePresetFor(twoChannel, file);
+        auto* tree = page->getFileTree();
+        ASSERT_NE(tree, nullptr);
+        page->mFileBrowser->refresh();
+        ASSERT_TRUE(runMessageLoopUntil([&] { return tree->getNumRowsInTree() > 0; }, 5000));
+        tree->setSelectedFile(file);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->mSelectedItems.size() == 1; }, 5000));
+        EXPECT_EQ(page->mSelectionLabel->getText(), "Selected files: 1");
+
+        AlertAnswers yes("Yes");
+        auto& list = *page->mUnitList;
+        list.dropRow = 9;
+        list.insertMode = false;
+        list.dragFromSelf = false;
+        list.dropped = true;
+        // The batch is over once the unit's names are back in the list.
+        ASSERT_TRUE(runMessageLoopUntil([&] { return list.items[9].name.trimEnd().equalsIgnoreCase("Dropped Sound") && list.isEnabled(); },
+                                        20000))
+            << c.manager;
+        EXPECT_TRUE(unit->getPreset(9).name.trimEnd().equalsIgnoreCase("Dropped Sound"));
+        EXPECT_EQ(unit->getPreset(9).values[14], 5);
+        EXPECT_EQ(yes.titles, juce::StringArray { "Replace impulse" });
+        // The program's window as it shows the page, for review.
+        list.selectRow(9);
+        writePageSnapshot(shell.main(), twoChannel ? "zt_preset_manager_program.png" : "pelka_preset_manager_program.png");
+
+        // Unit preset 3 dragged onto the tree below its rows: saved into the preset folder.
+        list.selectRow(2);
+        const auto belowTheRows = page->getLocalPoint(tree, juce::Point<int>(20, tree->getHeight() - 4));
+        page->queueSaveBatch(page->saveDestinationAt(belowTheRows));
+        const auto saved = folder.getChildFile(unit->getPreset(2).name.trimEnd() + ".top");
+        ASSERT_TRUE(runMessageLoopUntil([&] { return saved.existsAsFile() && page->mTransferQueue.isEmpty(); }, 20000))
+            << saved.getFullPathName();
+
+        // Quit: back to the editor.
+        page->mCloseButton->triggerClick();
+        EXPECT_TRUE(shell.waitForPage(c.editor));
+    }
+}

@@ -1,0 +1,319 @@
+#include "editors/FlowTestSupport.h"
+#include "store/PelkaMarkettaComponent.h"
+#include "store/ZTMarkettaComponent.h"
+#include "support/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+StoreCabinet storeCabinet(int id, const char* name, float price, int instrument, bool bought = false)
+{
+    StoreCabinet c;
+    c.id = id;
+    c.name = name;
+    c.price = price;
+    c.instrument = instrument;
+    c.bought = bought;
+    c.cabSize = instrument == 0 ? "4x12" : "8x10";
+    c.description = juce::String(name) + " in the store";
+    return c;
+}
+
+StoreCategory category(const char* name, juce::Array<int> ids)
+{
+    StoreCategory c;
+    c.catName = name;
+    c.catDescription = juce::String(name) + " cabinets";
+    c.cabinetIds = ids;
+    c.cabinetCount = ids.size();
+    return c;
+}
+
+StoreDiscount discount(const char* name, int quantity, int percent)
+{
+    StoreDiscount d;
+    d.discountName = name;
+    d.discountQuantity = quantity;
+    d.discountPercent = percent;
+    return d;
+}
+
+/** A store page over an emulated unit, the program's cabinet sender and a small store: four
+    cabinets in two categories ("Thunder 810" bought, two named "Twin"), discounts from three. */
+struct StoreListPage : FlowPageFixture
+{
+    explicit StoreListPage(UnitModel model) : FlowPageFixture(model)
+    {
+        session.accountOnline = session.accountLoggedIn = true;
+        session.storeCatalogue = { storeCabinet(11, "Foo Bar", 12.5f, 0), storeCabinet(12, "Blue 212", 33.4f, 0),
+                                   storeCabinet(13, "Thunder 810", 9.99f, 1, true), storeCabinet(14, "Twin", 0.125f, 1),
+                                   storeCabinet(15, "Twin", 0.125f, 1) };
+        lists().takeServiceLists({ category("British", { 11, 12, 13 }), category("Bass", { 13, 14, 15 }) },
+                                 { discount("Three", 3, 10), discount("Five", 5, 20) });
+    }
+
+    StorePageLists& lists()
+    {
+        return model == UnitModel::pelka ? PelkaMarkettaComponent::pageLists() : ZTMarkettaComponent::pageLists();
+    }
+
+    /** Connects, gives the filter the store's cabinets and opens the page on the first category. */
+    bool open()
+    {
+        if (! connect())
+            return false;
+        juce::Array<CabinetListEntry> records;
+        for (const auto& c : session.storeCatalogue)
+        {
+            CabinetListEntry r;
+            r.name = c.name;
+            r.online = true;
+            r.productId = c.id;
+            r.instrument = c.instrument;
+            r.cabSize = c.cabSize;
+            records.add(r);
+        }
+        feedUnitLists(filter, *emulated);
+        filter.setCabinetFileList({});
+        filter.setOnlineCabinets(records);
+        filter.startFiltering(0);
+        if (! pumpUntil([&] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }, 10000))
+            return false;
+        if (model == UnitModel::pelka)
+            page = std::make_unique<PelkaMarkettaComponent>(services, MarkettaWelcome {});
+        else
+            page = std::make_unique<ZTMarkettaComponent>(services, MarkettaWelcome {});
+        page->refreshStoreData();
+        return showsCount(3);
+    }
+
+    bool showsCount(int items)
+    {
+        return pumpUntil([&] { return page->searchLabel->getText() == juce::String(items) + " available items"; }, 10000);
+    }
+
+    juce::StringArray cartNames()
+    {
+        juce::StringArray names;
+        for (const auto& c : page->getCartCabinets())
+            names.add(c.name + "#" + juce::String(c.id));
+        return names;
+    }
+
+    juce::String euro(const char* amount) { return juce::String(amount) + " " + juce::String::fromUTF8("\xe2\x82\xac"); }
+
+    UnitModel model = emulated->getFamily().model;
+    std::unique_ptr<MarkettaPage> page;
+};
+} // namespace
+
+TEST(MarkettaPageLists, CategoriesShowTheirCataloguesAndSearchAndFiltersNarrowThem)
+{
+    StoreListPage p(UnitModel::pelka);
+    ASSERT_TRUE(p.open());
+    auto& page = *p.page;
+    EXPECT_EQ(page.categoryListBox->getModel()->getNumRows(), 2);
+    EXPECT_EQ(page.previewTitle->getText(), "British");
+    EXPECT_EQ(page.previewDescription->getText(), "British cabinets\n");
+    // Not bought before bought, each by name.
+    ASSERT_EQ(p.lists().pageCabList.size(), 3);
+    EXPECT_EQ(p.lists().pageCabList[0].name, "Blue 212");
+    EXPECT_EQ(p.lists().pageCabList[2].name, "Thunder 810");
+    EXPECT_EQ(page.currentCabinet.name, "Blue 212");
+
+    page.searchField->setText("foo", true);
+    EXPECT_TRUE(p.showsCount(1));
+    EXPECT_EQ(p.lists().pageCabList[0].name, "Foo Bar");
+    page.buttonClicked(page.clearButton);
+    EXPECT_TRUE(p.showsCount(3));
+    page.filterToggles[0]->triggerClick(); // guitars off
+    EXPECT_TRUE(p.showsCount(1));
+    EXPECT_EQ(p.lists().pageCabList[0].name, "Thunder 810");
+
+    // Another category: every filter on again, its own catalogue.
+    page.categoryListBox->selectRow(1);
+    EXPECT_TRUE(pumpUntil([&] { return p.lists().pageCabList.size() == 3 && p.lists().pageCabList[0].name == "Twin"; }));
+    EXPECT_TRUE(page.filterToggles[0]->getToggleState());
+    EXPECT_EQ(page.previewTitle->getText(), "Bass");
+
+    // The cabinet view and back: the price has no blank, a bought cabinet offers no "Add".
+    page.showCabinet(2, false);
+    EXPECT_EQ(page.previewTitle->getText(), "Thunder 810");
+    EXPECT_EQ(page.cabPrice->getText(), juce::String::fromUTF8("9.99\xe2\x82\xac"));
+    EXPECT_FALSE(page.addButton->isVisible());
+    EXPECT_FALSE(page.cabListBox->isVisible());
+    page.buttonClicked(page.nextCabButton);
+    EXPECT_EQ(page.shownCabinetIndex, 0);
+    page.buttonClicked(page.previousCabButton);
+    EXPECT_EQ(page.shownCabinetIndex, 2);
+    page.buttonClicked(page.backToListButton);
+    EXPECT_EQ(page.shownCabinetIndex, -1);
+    EXPECT_TRUE(page.cabListBox->isVisible());
+    EXPECT_EQ(page.cabListBox->getSelectedRow(), 2);
+}
+
+TEST(MarkettaPageLists, TheCartCountsDiscountsAndRemovesTheRowClicked)
+{
+    StoreListPage p(UnitModel::halvo);
+    ASSERT_TRUE(p.open());
+    auto& page = *p.page;
+    const auto& shown = p.lists().pageCabList;
+
+    page.addToCart(shown[0]);
+    page.addToCart(shown[0]);            // already in the cart
+    page.addToCart(shown[2]);            // bought
+    page.showCabinet(1, false);
+    page.buttonClicked(page.addButton);      // "Foo Bar"
+    EXPECT_EQ(p.cartNames().joinIntoString(","), "Blue 212#12,Foo Bar#11");
+    EXPECT_EQ(page.cartTotal->getText(), p.euro("45.90"));
+    EXPECT_EQ(page.cartDiscount->getText(), "");
+    EXPECT_EQ(page.cartListBox->getModel()->getNumRows(), 2);
+    EXPECT_EQ(inCartCount(p.lists().pageCatList[0], p.session.getCartIds()), 2);
+
+    page.categoryListBox->selectRow(1);
+    ASSERT_TRUE(pumpUntil([&] { return shown.size() == 3 && shown[0].name == "Twin"; }));
+    page.buttonClicked(page.addPackButton); // both "Twin", not the bought one
+    EXPECT_EQ(p.cartNames().joinIntoString(","), "Blue 212#12,Foo Bar#11,Twin#14,Twin#15");
+    EXPECT_EQ(page.cartDiscount->getText(), "Three");
+    // 12.50 + 33.40 + 0.12 + 0.12 = 46.14, less 10 %.
+    EXPECT_EQ(page.cartTotal->getText(), p.euro("41.53"));
+
+    // The remove button of the second "Twin" removes that row, not the first of the name.
+    page.removeCartRow(3);
+    EXPECT_EQ(p.cartNames().joinIntoString(","), "Blue 212#12,Foo Bar#11,Twin#14");
+    EXPECT_EQ(page.cartTotal->getText(), p.euro("41.42"));
+
+    // The cart outlives the page: a new page counts it again.
+    p.page.reset();
+    p.page = std::make_unique<ZTMarkettaComponent>(p.services, MarkettaWelcome {});
+    EXPECT_EQ(p.page->cartTotal->getText(), p.euro("41.42"));
+    p.page->buttonClicked(p.page->emptyCartButton);
+    EXPECT_EQ(p.session.getCartSize(), 0);
+    EXPECT_EQ(p.page->cartTotal->getText(), p.euro("0.00"));
+    EXPECT_EQ(p.page->cartDiscount->getText(), "");
+}
+
+TEST(MarkettaPageLists, APreviewIsFetchedOnceAndPlaysOnTheUnitAndAFailedOneCanBeRetried)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        TestHttpServer server;
+        server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
+        server.serve("/quorle_data/qvx/qvx_preview_cabinets/Blue 212.qlcab", TestHttpServer::Reply::text("gone").withStatus(404));
+        StoreListPage p(model);
+        p.session.storeAddress = StoreAddress(server.rootUrl());
+        ASSERT_TRUE(p.open());
+        p.sender.setMarkettaMode(true);
+        auto& page = *p.page;
+        const auto files = p.emulated->getReceivedFiles().size();
+
+        page.showCabinet(1, false);
+        ASSERT_EQ(page.currentCabinet.name, "Foo Bar");
+        page.buttonClicked(page.downloadButton);
+        ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 1; }, 10000));
+        ASSERT_EQ(server.getRequests().size(), 1u);
+        EXPECT_EQ(server.getRequests()[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab");
+        // The microphone section follows the cabinet under preview.
+        EXPECT_TRUE(pumpUntil([&] { return page.cabPreviewLabel->getText() == "Foo Bar" && page.micBox->getNumItems() == 8; }));
+
+        // The cabinet the unit plays is not fetched again.
+        page.buttonClicked(page.downloadButton);
+        EXPECT_EQ(server.getRequests().size(), 1u);
+
+        // A failed preview leaves nothing recorded: asked again, it is fetched again.
+        page.showCabinet(0, false);
+        page.buttonClicked(page.downloadButton);
+        ASSERT_TRUE(server.waitForRequestCount(2, 5000));
+        ASSERT_TRUE(pumpUntil([&] { return ! p.session.getPreviewDownloadThread()->isThreadRunning(); }));
+        server.serve("/quorle_data/qvx/qvx_preview_cabinets/Blue 212.qlcab", TestHttpServer::Reply::bytes(previewContainer("Blue 212")));
+        page.buttonClicked(page.downloadButton);
+        ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
+        EXPECT_EQ(server.getRequests().size(), 3u);
+        EXPECT_TRUE(pumpUntil([&] { return page.cabPreviewLabel->getText() == "Blue 212"; }));
+        p.page.reset();
+        p.sender.setMarkettaMode(false);
+    }
+}
+
+TEST(MarkettaPageLists, TryOutSlidersSendTheirOffsetFromTheMinimum)
+{
+    struct Case
+    {
+        UnitModel model;
+        int parameter;
+        double value;
+        int sent;
+    };
+    const std::vector<Case> cases {
+        { UnitModel::pelka, 24, -95.0, 0 },
+        { UnitModel::pelka, 24, 0.0, 95 },
+        { UnitModel::pelka, 35, 12.0, 107 },
+        { UnitModel::halvo, 36, 12.0, 107 },
+        { UnitModel::halvo, 35, 20.0, 20 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.parameter) + " at " + juce::String(c.value));
+        StoreListPage p(c.model);
+        ASSERT_TRUE(p.connect());
+        p.page = c.model == UnitModel::pelka ? std::unique_ptr<MarkettaPage>(std::make_unique<PelkaMarkettaComponent>(p.services, MarkettaWelcome {}))
+                                             : std::unique_ptr<MarkettaPage>(std::make_unique<ZTMarkettaComponent>(p.services, MarkettaWelcome {}));
+        auto* slider = dynamic_cast<juce::Slider*>(p.page->parameterControls.get(c.parameter));
+        ASSERT_NE(slider, nullptr);
+        // From the other end of the range first, so the value always changes.
+        slider->setValue(c.value == slider->getMinimum() ? slider->getMaximum() : slider->getMinimum(), juce::sendNotificationSync);
+        slider->setValue(c.value, juce::sendNotificationSync);
+        EXPECT_TRUE(p.unitReceives(c.parameter, c.sent));
+    }
+}
+
+TEST(MarkettaPageLists, AVoteIsRegisteredOnlyWhenTheStoreSaysSo)
+{
+    TestHttpServer server;
+    StoreListPage p(UnitModel::pelka);
+    p.session.storeAddress = StoreAddress(server.rootUrl());
+    p.session.storeLogin = "player@example.com";
+    p.session.storePasswordCipher = "a+b/c=";
+    ASSERT_TRUE(p.open());
+    auto& page = *p.page;
+    const juce::String api = "/modules/qlLicenses/api.php";
+
+    struct Case
+    {
+        juce::String reply;
+        const char* title;
+    };
+    const std::vector<Case> cases {
+        { "-1", "Error!" }, { "", "Error!" }, { "<rated>1", "Error!" }, { "<r><rated>1</rated><rate>3.6</rate></r>", "Thank you" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reply);
+        server.serve(api, { { "opt", "vote" } }, TestHttpServer::Reply::text(c.reply, "text/plain"));
+        p.messages.shown.clear();
+        page.showCabinet(1, false);
+        page.vote(4);
+        ASSERT_TRUE(pumpUntil([&] { return ! p.messages.shown.empty(); }, 10000));
+        EXPECT_EQ(p.messages.shown.back().title, c.title);
+    }
+    EXPECT_TRUE(page.currentCabinet.rated);
+    EXPECT_EQ(page.currentCabinet.rating, 4);
+    // Each query value travels escaped on its own.
+    const auto last = server.getRequests().back();
+    EXPECT_EQ(last.parameters["login"], "player@example.com");
+    EXPECT_EQ(last.parameters["pwdR"], "a+b/c=");
+    EXPECT_EQ(last.parameters["val"], "4");
+    EXPECT_EQ(last.parameters["id"], "11");
+    EXPECT_TRUE(last.rawTarget.contains("pwdR=a%2Bb%2Fc%3D"));
+
+    // A rated cabinet takes no second vote.
+    const auto requests = server.getRequests().size();
+    page.vote(2);
+    EXPECT_FALSE(page.isVoteRunning());
+    EXPECT_EQ(server.getRequests().size(), requests);
+}
