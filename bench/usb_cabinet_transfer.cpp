@@ -1,8 +1,9 @@
 // A cabinet selection sent through the running writer to a paced emulated unit, the unit's
 // acknowledgements fed back by the relay. The "ratio" counter is the measured time over the
-// least the pipe allows: one report per 1 ms frame each way, an acknowledgement in the frame
-// after its report, and (single-channel units) no data report before the last one's
-// acknowledgement.
+// least the pipe allows for the reports that crossed it: one report per 1 ms frame each way,
+// an answer in the frame after its report, and (single-channel units) no data report before the
+// last one's acknowledgement, which it shares a frame with. Every report the unit sends counts,
+// the progress reports between the acknowledgements included.
 
 #include "emulator/AcknowledgementRelay.h"
 #include "emulator/EmulatorBackend.h"
@@ -68,18 +69,12 @@ static void CabinetTransfer(benchmark::State& state)
 
     const auto image = selectionImage(size);
     const int dataReports = (size - 216 + 59) / 60;
-    const int holds = twoChannel && settings.holdEveryReports > 0 ? dataReports / settings.holdEveryReports : 0;
-    // Header and three continuations, the header's acknowledgement, then one frame per data
-    // report (single-channel: the report leaves in the frame its predecessor's acknowledgement
-    // came back in), each hold's two statuses, the last acknowledgement (two-channel), the end
-    // report and the unit's completion.
-    const int frames = 4 + 1 + dataReports + (twoChannel ? 2 * holds + 1 : 0) + 2;
-    const double idealMs = frames * settings.frameMicros / 1000.0;
 
-    double totalMs = 0;
+    double totalMs = 0, limitMs = 0;
     int transfers = 0;
     for (auto _ : state)
     {
+        unit->clearLogs();
         const auto start = std::chrono::steady_clock::now();
         if (! waitUntil([&] { return writer.sendFileData(5, image, 6, twoChannel ? 105 : 0, "BENCH", twoChannel ? 0 : -1); }, 3000)
             || ! waitUntil([&] { return ! writer.isFileTransferPending(); }, 60000))
@@ -88,6 +83,12 @@ static void CabinetTransfer(benchmark::State& state)
             break;
         }
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // Both pipes carry one report per frame; a single-channel data report waits for the
+        // previous report's acknowledgement and leaves in the frame that brought it.
+        const auto hostReports = (int) unit->getReceivedReports().size();
+        const auto unitReports = (int) unit->getSentReports().size();
+        const int frames = hostReports + unitReports - (twoChannel ? 0 : dataReports);
+        limitMs += frames * settings.frameMicros / 1000.0;
         ++transfers;
     }
     relay.stop();
@@ -95,9 +96,9 @@ static void CabinetTransfer(benchmark::State& state)
 
     if (transfers == 0)
         return;
-    state.counters["ideal_ms"] = idealMs;
+    state.counters["limit_ms"] = limitMs / transfers;
     state.counters["measured_ms"] = totalMs / transfers;
-    state.counters["ratio"] = totalMs / transfers / idealMs;
+    state.counters["ratio"] = totalMs / limitMs;
     state.counters["refused"] = unit->getLastRefusal().isNotEmpty() ? 1 : 0;
 }
 BENCHMARK(CabinetTransfer)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

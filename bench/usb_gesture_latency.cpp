@@ -1,5 +1,10 @@
 // From a set-parameter call to the unit's receipt of its report, through the running writer
-// and a paced emulated unit (one report per 1 ms frame). Reports p50 and p95 in microseconds.
+// and a paced emulated unit (one report per 1 ms frame), in microseconds: p50, p95, p99 and the
+// worst. GestureToReport/0 runs on a quiet machine, /1 with the bench itself keeping every core
+// busy with threads of normal priority, as a busy desktop would. The "ratio" counter is p99
+// over one frame, the least a report can take.
+//
+//   bench_usb_gesture_latency [--gestures=3000]
 
 #include "emulator/EmulatorBackend.h"
 #include "emulator/EmulatorTrace.h"
@@ -12,10 +17,15 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <vector>
 
 using namespace zavori;
 
-static bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+namespace
+{
+int gestures = 3000;
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (! condition())
@@ -27,7 +37,33 @@ static bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-static void GestureToReport(benchmark::State& state)
+/** Keeps every core busy until destroyed. */
+class BusyMachine
+{
+public:
+    explicit BusyMachine(bool on)
+    {
+        const unsigned cores = on ? std::max(1u, std::thread::hardware_concurrency()) : 0u;
+        for (unsigned i = 0; i < cores; ++i)
+            threads.emplace_back([this] {
+                volatile double x = 1.0;
+                while (running.load(std::memory_order_relaxed))
+                    x = x * 1.0000001 + 1e-9;
+            });
+    }
+    ~BusyMachine()
+    {
+        running = false;
+        for (auto& t : threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> running { true };
+    std::vector<std::thread> threads;
+};
+
+void GestureToReport(benchmark::State& state)
 {
     HidTransport transport;
     auto backend = std::make_shared<EmulatorBackend>();
@@ -42,7 +78,7 @@ static void GestureToReport(benchmark::State& state)
     USBThread writer(unitState, transport);
     writer.setReaderConnectedCheck([] { return true; });
     writer.enabled = true;
-    writer.startThread();
+    writer.startThread(juce::Thread::Priority::high);
     if (! waitUntil([&] { return writer.isConnected(); }, 3000))
     {
         state.SkipWithError("the writer did not open the emulated unit");
@@ -60,6 +96,7 @@ static void GestureToReport(benchmark::State& state)
         }
     });
 
+    const BusyMachine load(state.range(0) == 1);
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> phase(0, 999);
     std::vector<double> latencies;
@@ -90,8 +127,24 @@ static void GestureToReport(benchmark::State& state)
     auto at = [&](double q) { return latencies[static_cast<size_t>(q * static_cast<double>(latencies.size() - 1))]; };
     state.counters["p50_us"] = at(0.50);
     state.counters["p95_us"] = at(0.95);
+    state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = latencies.back();
+    state.counters["ratio"] = at(0.99) / settings.frameMicros;
 }
-BENCHMARK(GestureToReport)->Iterations(3000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+} // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg(argv[i]);
+        if (arg.startsWith("--gestures="))
+            gestures = juce::jmax(10, arg.fromFirstOccurrenceOf("=", false, false).getIntValue());
+    }
+    benchmark::RegisterBenchmark("GestureToReport", GestureToReport)
+        ->Arg(0)->Arg(1)->Iterations(gestures)->Unit(benchmark::kMicrosecond)->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,10 @@
-// Feeds arbitrary text to both .top readers and writes what they read back out.
+// Feeds arbitrary text to both .top readers and writes what they read back out. The readers'
+// scan must take and refuse exactly what the guarded XML reader does; a text on which the two
+// disagree stops the run.
 #include "data/DualPreset.h"
 #include "data/SinglePreset.h"
+#include "data/TopDocument.h"
+#include "platform/XmlReading.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +12,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto text = juce::String::createStringFromData(data, static_cast<int>(size));
+
+    const bool scanned = zavori::TopDocument::parse(text) != nullptr;
+    const bool guarded = text.isNotEmpty() && text.getNumBytesAsUTF8() <= (size_t) zavori::maxPresetFileBytes
+                         && zavori::parseXmlText(text, { false, false }) != nullptr;
+    if (scanned != guarded)
+        __builtin_trap();
 
     zavori::SinglePreset single;
     if (single.loadFromText(text) == zavori::SinglePreset::loaded)

@@ -10,6 +10,7 @@ packages=(
     zlib1g-dev libpng-dev libjpeg-dev
     libhidapi-dev libresample1-dev libssl-dev libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+    libpugixml-dev   # the reference of the preset benchmark only
     xvfb openbox x11-utils
     fonts-dejavu-core fonts-league-spartan fonts-texgyre
     clang-14 libclang-rt-14-dev

@@ -10,12 +10,27 @@ CorvaneVadareApplication::CorvaneVadareApplication() : lifetime([] { juce::JUCEA
 
 void CorvaneVadareApplication::initialise(const juce::String& commandLine)
 {
+    instance = std::make_unique<RunningInstance>();
+    if (! instance->isFirst())
+    {
+        instance->tellFirst();
+        quit();
+        return;
+    }
+    instance->listen([this] { anotherInstanceStarted({}); });
     lifetime.initialise(commandLine);
 }
 
 void CorvaneVadareApplication::shutdown()
 {
     lifetime.shutdown();
+    instance.reset();
+}
+
+void CorvaneVadareApplication::anotherInstanceStarted(const juce::String&)
+{
+    if (auto* window = lifetime.getWindow())
+        window->bringToFront();
 }
 
 void CorvaneVadareApplication::systemRequestedQuit()

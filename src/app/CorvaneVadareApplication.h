@@ -1,13 +1,16 @@
 #pragma once
 
 #include "app/ProgramLifetime.h"
+#include "app/RunningInstance.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 namespace zavori
 {
-/** The framework's application object: "Corvane Zavori", one instance at a time (a second launch
-    is handed to the running one, which ignores it). */
+/** The framework's application object: "Corvane Zavori", one instance at a time for a user. A
+    second start brings the running program's window to the front and ends at once. */
 class CorvaneVadareApplication final : public juce::JUCEApplication
 {
 public:
@@ -16,14 +19,16 @@ public:
     const juce::String getApplicationName() override { return "Corvane Zavori"; }
     // The version the user sees comes from the controller.
     const juce::String getApplicationVersion() override { return {}; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    // The program keeps to one instance itself (RunningInstance says why the framework cannot).
+    bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
-    void anotherInstanceStarted(const juce::String&) override {}
+    void anotherInstanceStarted(const juce::String&) override;
     void systemRequestedQuit() override;
 
 private:
+    std::unique_ptr<RunningInstance> instance;
     ProgramLifetime lifetime;
 };
 } // namespace zavori

@@ -65,6 +65,12 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
     globalConnectThread().addListener(this);
 
     startTimer(100);
+    // The first tick as soon as the message loop runs: a unit found at start has its page at
+    // once, not a tick later.
+    juce::MessageManager::callAsync([self = juce::Component::SafePointer<MainComponent>(this)] {
+        if (self != nullptr && ! ShellController::isQuitting())
+            self->timerCallback();
+    });
 }
 
 MainComponent::~MainComponent()

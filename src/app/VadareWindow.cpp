@@ -45,4 +45,12 @@ void VadareWindow::closeButtonPressed()
 {
     requestQuit();
 }
+
+void VadareWindow::bringToFront()
+{
+    if (isMinimised())
+        setMinimised(false);
+    setVisible(true);
+    toFront(true);
+}
 } // namespace zavori

@@ -30,6 +30,10 @@ public:
 
     void closeButtonPressed() override;
 
+    /** Shows the window in front of the others, from the task bar if it was minimised: a second
+        start of the program does this instead of opening another window. */
+    void bringToFront();
+
 private:
     std::function<void()> quitApplication;
     MainComponent* mainComponent = nullptr; // owned as the window's content

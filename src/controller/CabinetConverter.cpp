@@ -138,7 +138,12 @@ bool CabinetConverter::buildTwoChannelSelection(const juce::MemoryBlock& image, 
     return true;
 }
 
-void CabinetConverter::convertSingleChannelBlock(const std::uint8_t* response, std::uint8_t* block)
+void CabinetConverter::setupSingleChannelResampler(Resampler& resampler)
+{
+    resampler.setup(96000, 48000, samplesPerResponse, samplesPerResponse);
+}
+
+void CabinetConverter::convertSingleChannelBlock(const std::uint8_t* response, std::uint8_t* block, Resampler& resampler)
 {
     // The full-scale divisor and 0.99 headroom are the unit's; keep them exactly.
     constexpr double fullScale = 2147483632.0;
@@ -147,8 +152,6 @@ void CabinetConverter::convertSingleChannelBlock(const std::uint8_t* response, s
     for (int i = 0; i < samplesPerResponse; ++i)
         values[i] = (float) ((double) read24BitSample(response + 3 * i) / fullScale);
 
-    Resampler resampler;
-    resampler.setup(96000, 48000, samplesPerResponse, samplesPerResponse);
     resampler.process(values);
 
     float peak = 0.0f;
@@ -178,9 +181,11 @@ bool CabinetConverter::buildSingleChannelSelection(const juce::MemoryBlock& imag
     auto* bytes = bytesOf(selection);
     std::memcpy(bytes, bytesOf(image), headerSize);
     bytes[64] = 1;
+    Resampler resampler;
+    setupSingleChannelResampler(resampler);
     for (int k = 0; k < blockCount; ++k)
         convertSingleChannelBlock(bytesOf(image) + responseOffset(microphone, side, k, 0),
-                                  bytes + headerSize + singleBlockBytes * (std::size_t) k);
+                                  bytes + headerSize + singleBlockBytes * (std::size_t) k, resampler);
     sealImage(bytes, singleChannelSelectionSize);
 
     out.append(selection.getData(), selection.getSize());
@@ -196,13 +201,16 @@ bool CabinetConverter::buildSingleChannelCabinet(const juce::MemoryBlock& image,
     auto* bytes = bytesOf(cabinet);
     std::memcpy(bytes, bytesOf(image), headerSize);
     bytes[64] = 1;
+    Resampler resampler;
+    setupSingleChannelResampler(resampler);
     for (int m = 0; m < microphoneCount; ++m)
         for (int s = 0; s < sideCount; ++s)
             for (int k = 0; k < blockCount; ++k)
                 convertSingleChannelBlock(bytesOf(image) + responseOffset(m, s, k, 0),
                                           bytes + headerSize + singleMicrophoneStride * (std::size_t) m
                                               + singleSideStride * (std::size_t) s
-                                              + singleBlockBytes * (std::size_t) k);
+                                              + singleBlockBytes * (std::size_t) k,
+                                          resampler);
     sealImage(bytes, singleChannelCabinetSize);
 
     out.append(cabinet.getData(), cabinet.getSize());

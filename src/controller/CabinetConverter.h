@@ -8,6 +8,8 @@
 
 namespace zavori
 {
+class Resampler;
+
 /** Turns a cabinet of the computer or of the store into the images the units store.
 
     A cabinet file is a 32-bit little-endian length L, L bytes of its own header (not used here),
@@ -17,8 +19,8 @@ namespace zavori
 
     Two-channel units take the 96 kHz responses as they are (checksums recomputed); single-channel
     units take response 0 of each block resampled to 48 kHz, shortened to 996 samples and
-    normalised. Every function here is self-contained (a fresh resampler per block), so any
-    thread may call them. */
+    normalised. Every function here is self-contained (each conversion has a resampler of its
+    own, set up once for all its blocks), so any thread may call them. */
 struct CabinetConverter
 {
     static constexpr std::size_t headerSize = 216;
@@ -87,7 +89,9 @@ struct CabinetConverter
 
     /** Converts one 96 kHz response (1992 samples) into a single-channel block: 996 samples at
         48 kHz scaled to 0.99 of full scale, then their block checksum (2992 bytes). A silent
-        response gives a silent block. */
-    static void convertSingleChannelBlock(const std::uint8_t* response, std::uint8_t* block);
+        response gives a silent block. The resampler is one that setupSingleChannelResampler set
+        up; the blocks of a conversion share it. */
+    static void convertSingleChannelBlock(const std::uint8_t* response, std::uint8_t* block, Resampler& resampler);
+    static void setupSingleChannelResampler(Resampler& resampler);
 };
 } // namespace zavori

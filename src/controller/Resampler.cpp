@@ -9,6 +9,7 @@ namespace zavori
 Resampler::~Resampler()
 {
     closeHandle();
+    closeFilter();
 }
 
 void Resampler::closeHandle()
@@ -16,6 +17,13 @@ void Resampler::closeHandle()
     if (handle != nullptr)
         resample_close(handle);
     handle = nullptr;
+}
+
+void Resampler::closeFilter()
+{
+    if (filter != nullptr)
+        resample_close(filter);
+    filter = nullptr;
 }
 
 bool Resampler::canConvert(int inputRate, int outputRate) noexcept
@@ -30,7 +38,10 @@ void Resampler::setup(int inputRate, int outputRate, int newInputLength, int new
 {
     closeHandle();
     inputLength = std::max(0, newInputLength);
-    factor = (inputRate > 0 && outputRate > 0) ? (double) outputRate / (double) inputRate : 0.0;
+    const double newFactor = (inputRate > 0 && outputRate > 0) ? (double) outputRate / (double) inputRate : 0.0;
+    if (newFactor != factor)
+        closeFilter();
+    factor = newFactor;
 
     newCapacity = std::max(0, newCapacity);
     if (newCapacity != outputCapacity)
@@ -48,7 +59,11 @@ int Resampler::process(float* buffer)
     if (factor >= 1.0 / 256.0 && factor <= 256.0 && inputLength > 0 && outputCapacity > 0)
     {
         closeHandle();
-        handle = resample_open(1, factor, factor);
+        // A copy of the untouched filter is what opening a new one would give.
+        if (filter == nullptr)
+            filter = resample_open(1, factor, factor);
+        if (filter != nullptr)
+            handle = resample_dup(filter);
     }
 
     if (handle != nullptr)

@@ -4,8 +4,11 @@
 
 namespace zavori
 {
-/** Block sample-rate converter over libresample (high-quality mode). One object serves one
-    conversion pass: set it up, process one buffer, drop it.
+/** Block sample-rate converter over libresample (high-quality mode). Set it up, then process
+    a buffer; each process() is a pass of its own that starts from a fresh converter state.
+    Building the filter is most of the work for a short buffer and depends only on the factor,
+    so the object builds it once and copies it for every pass: a conversion of many blocks
+    keeps one object set up once.
 
     process() resamples the first `input length` values of the caller's buffer and writes exactly
     `capacity` values back over its start: the resampled signal, cut at the capacity when it is
@@ -21,7 +24,7 @@ public:
     Resampler& operator=(const Resampler&) = delete;
 
     /** Rates in Hz; lengths in values. A rate or length that is not positive makes process()
-        write zeros only (nothing can be converted). */
+        write zeros only (nothing can be converted). The filter is kept while the factor stays. */
     void setup(int inputRate, int outputRate, int inputLength, int outputCapacity);
 
     /** Returns the capacity (the number of values written). */
@@ -34,7 +37,9 @@ public:
 
 private:
     void closeHandle();
+    void closeFilter();
 
+    void* filter = nullptr; // built for the factor, copied for each pass
     void* handle = nullptr;
     int inputLength = 0;
     int outputCapacity = 0;

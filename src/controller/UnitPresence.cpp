@@ -8,6 +8,7 @@ namespace
 {
 constexpr int connectionIntervalMs = 500;
 constexpr int arrivalIntervalMs = 1000;
+constexpr int firstLookMs = 1;                  // timer 1's first tick: the message loop's first turn
 constexpr juce::int64 enumerateAfterMs = 4001;  // timer 1 looks for units this long after the last sight
 constexpr juce::int64 graceMs = 2001;           // timer 0 leaves a missing unit alone this long
 constexpr juce::int64 missingMs = 4000;         // then asks for reconnections until this
@@ -48,7 +49,10 @@ UnitPresence::~UnitPresence()
 void UnitPresence::start()
 {
     startTimer(connectionTimer, connectionIntervalMs);
-    startTimer(arrivalTimer, arrivalIntervalMs);
+    // The first look for units comes as soon as the message loop runs, so that an attached
+    // unit's page waits for no full interval; nothing is opened before the loop runs.
+    firstLookDue = true;
+    startTimer(arrivalTimer, firstLookMs);
 }
 
 void UnitPresence::shutdown()
@@ -165,8 +169,12 @@ USBThread* UnitPresence::getUSBThread(bool replace)
         current = writer.get();
     }
     writerSink.setWriter(current);
+    // Asked above the message thread, so that a busy desktop does not hold a gesture's report
+    // back. JUCE 7 on Linux starts every thread at the normal priority whatever it is asked; the
+    // writer lowers its own nice value to match (where the user has the right to, see
+    // applyThreadNiceness), and its quick wake-up is what keeps a report within its frame.
     if (! quitting() && ! current->isThreadRunning())
-        current->startThread();
+        current->startThread(juce::Thread::Priority::high);
     return current;
 }
 
@@ -251,7 +259,16 @@ void UnitPresence::timerCallback(int timerId)
         return;
     }
     reapRetired();
-    if (timerId == arrivalTimer)
+    if (timerId == arrivalTimer && firstLookDue)
+    {
+        firstLookDue = false;
+        startTimer(arrivalTimer, arrivalIntervalMs);
+        arrivalTick();
+        // A unit found by the first look is opened now too, not at timer 0's next tick.
+        if (unit.linkLost.load())
+            connectionTick();
+    }
+    else if (timerId == arrivalTimer)
         arrivalTick();
     else if (timerId == connectionTimer)
         connectionTick();

@@ -43,7 +43,9 @@ public:
     UnitPresence(UnitState& unitState, const HidTransport& transport, DeviceList& devices, Clock clock = {});
     ~UnitPresence() override;
 
-    /** Starts timer 0, then timer 1. */
+    /** Starts timer 0, then timer 1, whose first tick comes at the message loop's first turn
+        (and runs timer 0's at once when it selected a unit): a unit attached at start is
+        selected and its threads are connecting then, not a full interval later. */
     void start();
     using juce::MultiTimer::isTimerRunning;
     using juce::MultiTimer::getTimerInterval;
@@ -98,6 +100,7 @@ private:
     Clock clock;
     std::function<bool()> isQuitting;
     std::function<void()> resetDeviceStateCallback, deviceLostCallback, unitSelectedCallback;
+    bool firstLookDue = false; // timer 1's first tick since start() has not come
 
     std::mutex threadLock; // guards the three pointers against the USB threads' reads
     std::unique_ptr<USBList> list;

@@ -335,7 +335,7 @@ std::pair<int, int> writtenEqMode(int parameter, const DualLayout& layout) noexc
     return { 0, 0 };
 }
 
-void addInstanceElements(juce::XmlElement& instance, const std::array<int, 128>& row, const juce::String& cabinetName,
+void addInstanceElements(TopTextWriter& instance, const std::array<int, 128>& row, const juce::String& cabinetName,
                          const DualLayout& layout, bool halvo)
 {
     for (const auto& key : dualKeys)
@@ -346,35 +346,35 @@ void addInstanceElements(juce::XmlElement& instance, const std::array<int, 128>&
         switch (key.rule)
         {
             case Rule::cabinetName:
-                addTopElement(instance, key.key, cabinetName.substring(0, cabinetNameFieldLength));
+                instance.add(key.key, cabinetName.substring(0, cabinetNameFieldLength));
                 break;
             case Rule::simuMode:
-                addTopElement(instance, key.key, writtenSimuMode(value));
+                instance.add(key.key, writtenSimuMode(value));
                 break;
             case Rule::microphone:
-                addTopElement(instance, key.key, writtenMicrophone(value));
+                instance.add(key.key, writtenMicrophone(value));
                 break;
             case Rule::frontBack:
-                addTopElement(instance, key.key, value == 0 ? 1 : 0);
+                instance.add(key.key, value == 0 ? 1 : 0);
                 break;
             case Rule::eqBypass:
-                addTopElement(instance, key.key, writtenEqMode(value, layout).first);
+                instance.add(key.key, writtenEqMode(value, layout).first);
                 break;
             case Rule::eqMode:
-                addTopElement(instance, key.key, writtenEqMode(value, layout).second);
+                instance.add(key.key, writtenEqMode(value, layout).second);
                 break;
             case Rule::boostIn:
                 if (halvo)
-                    addTopElement(instance, key.key, value);
+                    instance.add(key.key, value);
                 break;
             case Rule::inputVolume:
-                addTopElement(instance, key.key, halvo ? (int) std::min<juce::int64>((juce::int64) value + 95, 107) : value);
+                instance.add(key.key, halvo ? (int) std::min<juce::int64>((juce::int64) value + 95, 107) : value);
                 break;
             case Rule::constant:
-                addTopElement(instance, key.key, key.parameter);
+                instance.add(key.key, key.parameter);
                 break;
             case Rule::emptyText:
-                addTopElement(instance, key.key, juce::String());
+                instance.add(key.key, juce::String());
                 break;
             case Rule::plain:
             case Rule::levelOut:
@@ -383,39 +383,39 @@ void addInstanceElements(juce::XmlElement& instance, const std::array<int, 128>&
             case Rule::exciterHigh:
             case Rule::exciterGain:
             case Rule::exciterFreq:
-                addTopElement(instance, key.key, value);
+                instance.add(key.key, value);
                 break;
         }
     }
 }
 
-std::unique_ptr<juce::XmlElement> createDocument(const DualPresetSource& source, const DualPresetWriteSettings& settings,
-                                                 const DualLayout& layout)
+juce::String createDocument(const DualPresetSource& source, const DualPresetWriteSettings& settings, const DualLayout& layout)
 {
     const auto& unit = settings.unit;
-    auto root = std::make_unique<juce::XmlElement>("TOP");
+    TopTextWriter out;
+    out.open("TOP");
     if (unit.deviceType == deviceTypeZT515 || unit.deviceType == deviceTypeHalvo)
-        addTopElement(*root, "TOP_PRODUCT", *productCodeForDeviceType(unit.deviceType));
-    addTopElement(*root, "TOP_VERSION", 4);
-    addTopElement(*root, "TOP_NB_INST", 2);
-    addTopElement(*root, "TOP_VER_SOFT_MAJ", unit.softwareMajor);
-    addTopElement(*root, "TOP_VER_SOFT_INT", unit.softwareIntermediate);
-    addTopElement(*root, "TOP_VER_SOFT_MIN", unit.softwareMinor);
-    addTopElement(*root, "TOP_VER_HARD_MAJ", unit.firmwareMajor);
-    addTopElement(*root, "TOP_VER_HARD_MIN", unit.firmwareMinor);
+        out.add("TOP_PRODUCT", *productCodeForDeviceType(unit.deviceType));
+    out.add("TOP_VERSION", 4);
+    out.add("TOP_NB_INST", 2);
+    out.add("TOP_VER_SOFT_MAJ", unit.softwareMajor);
+    out.add("TOP_VER_SOFT_INT", unit.softwareIntermediate);
+    out.add("TOP_VER_SOFT_MIN", unit.softwareMinor);
+    out.add("TOP_VER_HARD_MAJ", unit.firmwareMajor);
+    out.add("TOP_VER_HARD_MIN", unit.firmwareMinor);
     if (layout.arcadePresetFlag)
-        addTopElement(*root, "TOP_IS_ARCADE_PRESET", settings.arcadePreset ? 1 : 0);
+        out.add("TOP_IS_ARCADE_PRESET", settings.arcadePreset ? 1 : 0);
 
-    auto* instances = root->createNewChildElement("INSTANCES");
+    out.open("INSTANCES");
     const bool halvo = unit.deviceType == deviceTypeHalvo;
     for (int i = 0; i < DualPreset::numInstances; ++i)
     {
-        auto* instance = instances->createNewChildElement("INSTANCE");
-        instance->setAttribute("ID", i);
-        addInstanceElements(*instance, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
+        out.open("INSTANCE", "ID", i);
+        addInstanceElements(out, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
                             layout, halvo);
+        out.close();
     }
-    return root;
+    return out.finish();
 }
 
 const DualLayout& layoutFor(const DualPresetWriteSettings& settings) noexcept
@@ -428,44 +428,44 @@ bool DualPreset::loadFile(const juce::File& file, int connectedDeviceType)
 {
     if (! file.existsAsFile())
         return false;
-    const auto root = parseTopFile(file);
-    if (root == nullptr || root->getTagName() != "TOP")
+    const auto document = TopDocument::parseFile(file);
+    if (document == nullptr || ! document->rootIs("TOP"))
         return false;
     presetName = file.getFileNameWithoutExtension();
-    parse(*root, connectedDeviceType);
+    read(*document, connectedDeviceType);
     return true;
 }
 
 bool DualPreset::loadFromText(const juce::String& name, const juce::String& text, int connectedDeviceType)
 {
-    const auto root = parseTopDocument(text);
-    if (root == nullptr)
+    const auto document = TopDocument::parse(text);
+    if (document == nullptr)
         return false;
     presetName = name;
-    parse(*root, connectedDeviceType);
+    read(*document, connectedDeviceType);
     return true;
 }
 
-void DualPreset::parse(const juce::XmlElement& root, int connectedDeviceType)
+void DualPreset::read(const TopDocument& document, int connectedDeviceType)
 {
     int* const headerFields[] = { &product, &version, &routing, &instanceCount, &softwareMajor,
                                   &softwareIntermediate, &softwareMinor, &firmwareMajor, &firmwareMinor, &arcadePreset };
     for (std::size_t i = 0; i < std::size(headerKeys); ++i)
-        *headerFields[i] = readTopHeaderValue(root, headerKeys[i]);
+        *headerFields[i] = document.readHeaderKey(headerKeys[i]).value_or(0);
 
-    const auto* instances = findTopElement(root, "INSTANCES");
+    const auto* instances = document.findChild(document.root(), "INSTANCES");
     if (instances == nullptr)
         return;
 
-    for (auto* instance : instances->getChildIterator())
+    for (const auto& instance : document.children(*instances))
     {
         // Only rows 0 and 1 exist; a negative or larger ID is no instance of this store.
-        const int id = readTopInstanceId(*instance);
+        const int id = document.readInstanceId(instance);
         if (id < 0 || id >= numInstances)
             continue;
 
         auto& row = values[static_cast<std::size_t>(id)];
-        const TopElementIndex elements(*instance);
+        const TopElementIndex elements(document, instance);
         // The current layout's keys name every parameter; the firmware-3 exciter keys are read
         // as their fall-backs.
         for (const auto& key : dualKeys)
@@ -475,7 +475,7 @@ void DualPreset::parse(const juce::XmlElement& root, int connectedDeviceType)
             if (key.rule == Rule::cabinetName)
             {
                 if (const auto* name = elements.find(key.key))
-                    cabinetNames[static_cast<std::size_t>(id)] = name->getStringAttribute("value");
+                    cabinetNames[static_cast<std::size_t>(id)] = document.readText(*name);
                 continue;
             }
             readDualPresetParam(elements, row, *this, key, connectedDeviceType);
@@ -555,11 +555,6 @@ bool loadDualPresetFromText(const juce::String& name, const juce::String& text, 
     return dualPresetStore().loadFromText(name, text, connectedDeviceType);
 }
 
-void parseDualPreset(const juce::XmlElement& root, int connectedDeviceType)
-{
-    dualPresetStore().parse(root, connectedDeviceType);
-}
-
 int getDualPresetParam(unsigned instance, unsigned n)
 {
     return dualPresetStore().getParam(instance, n);
@@ -596,34 +591,24 @@ bool saveDualPresetFile(const juce::File& file, bool fromUnit, const PresetUnitA
     return writeDualPresetXml(file, source, { unit.getUnitInfo(), unit.getArcadeMode() });
 }
 
-std::unique_ptr<juce::XmlElement> createDualPresetXml(const DualPresetSource& source, const DualPresetWriteSettings& settings)
+juce::String createDualPresetText(const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
     return createDocument(source, settings, layoutFor(settings));
 }
 
-std::unique_ptr<juce::XmlElement> createDualPresetXmlFw3(const DualPresetSource& source, const DualPresetWriteSettings& settings)
+juce::String createDualPresetTextFw3(const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
     return createDocument(source, settings, firmware3Layout);
 }
 
-juce::String createDualPresetText(const DualPresetSource& source, const DualPresetWriteSettings& settings)
-{
-    return topDocumentToText(*createDualPresetXml(source, settings));
-}
-
 bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
-    return writeTopDocument(*createDocument(source, settings, layoutFor(settings)), file);
+    return writeTopDocument(createDualPresetText(source, settings), file);
 }
 
 bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
-    return writeTopDocument(*createDocument(source, settings, firmware3Layout), file);
-}
-
-int readTopHeaderValue(const juce::XmlElement& root, const char* key)
-{
-    return readTopKey(root, key).value_or(0);
+    return writeTopDocument(createDualPresetTextFw3(source, settings), file);
 }
 
 int getDualPresetDefault(int n, int connectedDeviceType)

@@ -7,10 +7,11 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <memory>
 
 namespace zavori
 {
+class TopDocument;
+
 /** One two-instance preset of a two-channel unit (ZT-515, Halvo): the header values of the
     document it was read from, two instances of 67 values, their cabinet names and the preset's
     name. The program keeps one store (dualPresetStore); reading into it keeps whatever a
@@ -43,7 +44,7 @@ public:
     /** Reads .top text held in memory under the given preset name, whatever its root. */
     bool loadFromText(const juce::String& name, const juce::String& text, int connectedDeviceType);
     /** Reads the header and the instances of a parsed document. */
-    void parse(const juce::XmlElement& root, int connectedDeviceType);
+    void read(const TopDocument& document, int connectedDeviceType);
 
     /** Parameter n of an instance; 0 for an instance above 1 or n above 66. */
     int getParam(unsigned instance, unsigned n) const noexcept;
@@ -79,7 +80,6 @@ DualPreset& dualPresetStore();
     file. Logs when the file cannot be read. */
 bool loadDualPresetFile(const juce::File& file, PresetUnitAccess& unit);
 bool loadDualPresetFromText(const juce::String& name, const juce::String& text, int connectedDeviceType);
-void parseDualPreset(const juce::XmlElement& root, int connectedDeviceType);
 int getDualPresetParam(unsigned instance, unsigned n);
 juce::String getDualPresetCabinetName(unsigned instance);
 void sendLoadedDualPreset(int slot, PresetSender& sender);
@@ -89,18 +89,15 @@ void sendLoadedDualPreset(int slot, PresetSender& sender);
     file is then left as it was. */
 bool saveDualPresetFile(const juce::File& file, bool fromUnit, const PresetUnitAccess& unit);
 
-/** The document in the layout the settings' firmware version calls for. */
-std::unique_ptr<juce::XmlElement> createDualPresetXml(const DualPresetSource& source, const DualPresetWriteSettings& settings);
-/** The firmware-3 layout whatever the settings' firmware version. */
-std::unique_ptr<juce::XmlElement> createDualPresetXmlFw3(const DualPresetSource& source, const DualPresetWriteSettings& settings);
-/** The text of createDualPresetXml, byte for byte as the unit family's files hold it. */
+/** The document's text in the layout the settings' firmware version calls for, byte for byte
+    as the unit family's files hold it. */
 juce::String createDualPresetText(const DualPresetSource& source, const DualPresetWriteSettings& settings);
+/** The same in the firmware-3 layout whatever the settings' firmware version. */
+juce::String createDualPresetTextFw3(const DualPresetSource& source, const DualPresetWriteSettings& settings);
 
 bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings);
 bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings);
 
-/** The integer value of a header key, 0 when the element is absent. */
-int readTopHeaderValue(const juce::XmlElement& root, const char* key);
 /** The value a two-instance reader gives parameter n when its element is absent or -1. */
 int getDualPresetDefault(int n, int connectedDeviceType);
 

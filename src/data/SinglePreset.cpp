@@ -102,27 +102,27 @@ int SinglePreset::loadFile(const juce::File& file)
     // The extension is compared exactly: ".TOP" is not a .top document.
     if (file.getFileExtension() != ".top")
         return notTopExtension;
-    const auto root = parseTopFile(file);
-    if (root == nullptr)
+    const auto document = TopDocument::parseFile(file);
+    if (document == nullptr)
         return notXmlDocument;
-    parseXml(*root);
+    read(*document);
     return loaded;
 }
 
 int SinglePreset::loadFromText(const juce::String& text)
 {
-    const auto root = parseTopDocument(text);
-    if (root == nullptr)
+    const auto document = TopDocument::parse(text);
+    if (document == nullptr)
         return notXmlDocument;
-    parseXml(*root);
+    read(*document);
     return loaded;
 }
 
-void SinglePreset::parseXml(const juce::XmlElement& root)
+void SinglePreset::read(const TopDocument& document)
 {
     for (int i = 0; i < headerSize; ++i)
     {
-        if (const auto value = readTopKey(root, headerKeys[static_cast<std::size_t>(i)]))
+        if (const auto value = document.readHeaderKey(headerKeys[static_cast<std::size_t>(i)]))
             header[static_cast<std::size_t>(i)] = lowByte(*value);
         else if (i == arcadeByte)
             header[arcadeByte] = 0;
@@ -131,7 +131,7 @@ void SinglePreset::parseXml(const juce::XmlElement& root)
     for (int p = 0; p < parameterCount; ++p)
         values[static_cast<std::size_t>(p)] = getDefaultValue(p);
 
-    const auto* instances = findTopElement(root, "INSTANCES");
+    const auto* instances = document.findChild(document.root(), "INSTANCES");
     if (instances == nullptr)
         return;
 
@@ -144,12 +144,12 @@ void SinglePreset::parseXml(const juce::XmlElement& root)
     int microphone = values[microphoneParameter];
     bool anyInstanceRead = false;
 
-    for (auto* instance : instances->getChildIterator())
+    for (const auto& instance : document.children(*instances))
     {
-        if (readTopInstanceId(*instance) > 0)
+        if (document.readInstanceId(instance) > 0)
             break;
         anyInstanceRead = true;
-        const TopElementIndex elements(*instance);
+        const TopElementIndex elements(document, instance);
 
         for (const int p : plainParameters)
         {
@@ -163,7 +163,7 @@ void SinglePreset::parseXml(const juce::XmlElement& root)
         }
 
         if (const auto* name = elements.find("TOP_NOM_MESURE"))
-            cabinetName = name->getStringAttribute("value");
+            cabinetName = document.readText(*name);
 
         if (const auto frontBack = elements.readKey("TOP_FRONTBACK"))
             values[frontBackParameter] = frontBackAsIs ? *frontBack : (*frontBack == 0 ? 1 : 0);
@@ -173,7 +173,7 @@ void SinglePreset::parseXml(const juce::XmlElement& root)
         {
             if (const auto* levelDb = elements.find("TOP_LEVEL_OUT_L_DB"))
             {
-                const double db = levelDb->getDoubleAttribute("value");
+                const double db = document.readDouble(*levelDb);
                 if (std::isfinite(db))
                     level = roundHalfToEven(juce::jlimit(-1000.0, 1000.0, db)) + 95;
             }
@@ -208,47 +208,42 @@ void SinglePreset::parseXml(const juce::XmlElement& root)
     }
 }
 
-std::unique_ptr<juce::XmlElement> SinglePreset::createXml() const
+juce::String SinglePreset::toText() const
 {
-    auto root = std::make_unique<juce::XmlElement>("TOP");
+    TopTextWriter out;
+    out.open("TOP");
     for (int i = 0; i < headerSize; ++i)
-        addTopElement(*root, headerKeys[static_cast<std::size_t>(i)], header[static_cast<std::size_t>(i)]);
+        out.add(headerKeys[static_cast<std::size_t>(i)], header[static_cast<std::size_t>(i)]);
 
-    auto* instances = root->createNewChildElement("INSTANCES");
+    out.open("INSTANCES");
     const int level = values[levelParameter];
     for (int id = 0; id < header[instanceCountByte]; ++id)
     {
-        auto* instance = instances->createNewChildElement("INSTANCE");
-        instance->setAttribute("ID", id);
+        out.open("INSTANCE", "ID", id);
         bool levelIndexWritten = false;
         for (const int p : writtenParameters)
         {
             if (p < 0)
-                addTopElement(*instance, "TOP_NOM_MESURE", cabinetName);
+                out.add("TOP_NOM_MESURE", cabinetName);
             else if (p == frontBackParameter)
-                addTopElement(*instance, "TOP_FRONTBACK", values[frontBackParameter] == 0 ? 1 : 0);
+                out.add("TOP_FRONTBACK", values[frontBackParameter] == 0 ? 1 : 0);
             else if (p == levelParameter && ! levelIndexWritten)
             {
-                addTopElement(*instance, "TOP_LEVEL_OUT_L", curveIndexForLevel(level));
+                out.add("TOP_LEVEL_OUT_L", curveIndexForLevel(level));
                 levelIndexWritten = true;
             }
             else if (p == levelParameter)
-                addTopElement(*instance, "TOP_LEVEL_OUT_L_DB", juce::String((juce::int64) level - 95));
+                out.add("TOP_LEVEL_OUT_L_DB", juce::String((juce::int64) level - 95));
             else
-                addTopElement(*instance, singlePresetParameterTable[static_cast<std::size_t>(p)].key,
-                              values[static_cast<std::size_t>(p)]);
+                out.add(singlePresetParameterTable[static_cast<std::size_t>(p)].key, values[static_cast<std::size_t>(p)]);
         }
+        out.close();
     }
-    return root;
-}
-
-juce::String SinglePreset::toText() const
-{
-    return topDocumentToText(*createXml());
+    return out.finish();
 }
 
 bool SinglePreset::writeFile(const juce::File& file) const
 {
-    return writeTopDocument(*createXml(), file);
+    return writeTopDocument(toText(), file);
 }
 } // namespace zavori

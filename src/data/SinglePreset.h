@@ -6,10 +6,11 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <memory>
 
 namespace zavori
 {
+class TopDocument;
+
 /** One preset of a single-channel unit (Pelka, D.R.X.) as a one-instance .top file holds it:
     thirteen header bytes, 35 parameter values and the cabinet name. A plain value object: it
     reads and writes files and knows nothing of the unit.
@@ -64,11 +65,10 @@ public:
     /** Reads a .top document held in memory; notXmlDocument leaves the object as it was. */
     int loadFromText(const juce::String& text);
     /** Reads a parsed document, whatever its root element's name. */
-    void parseXml(const juce::XmlElement& root);
+    void read(const TopDocument& document);
 
-    /** The one-instance document: the header, then as many instances as header byte 5 says. */
-    std::unique_ptr<juce::XmlElement> createXml() const;
-    /** The document's text, byte for byte as the unit family's files hold it. */
+    /** The one-instance document's text, byte for byte as the unit family's files hold it: the
+        header, then as many instances as header byte 5 says. */
     juce::String toText() const;
     /** Writes the document; false (and a log line) when the file could not be written, in
         which case an existing file is left as it was. */

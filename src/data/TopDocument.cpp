@@ -2,29 +2,324 @@
 
 #include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
-#include "platform/XmlReading.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace zavori
 {
 namespace
 {
-const juce::Identifier valueAttribute("value");
-const juce::Identifier idAttribute("ID");
+using Pointer = TopElement::Pointer;
 
-// The readers look only at elements and attributes, and no preset carries a document type.
-constexpr XmlReadingRules presetRules { false, false };
-} // namespace
+constexpr int maxDepth = 32;
 
-std::unique_ptr<juce::XmlElement> parseTopDocument(const juce::String& text)
+bool isAscii(Pointer start, Pointer end) noexcept
 {
-    if (text.isEmpty() || (juce::int64) text.getNumBytesAsUTF8() > maxPresetFileBytes)
-        return nullptr;
-    return parseXmlText(text, presetRules);
+    for (auto* b = start.getAddress(); b < end.getAddress(); ++b)
+        if (static_cast<unsigned char>(*b) >= 0x80)
+            return false;
+    return true;
 }
 
-std::unique_ptr<juce::XmlElement> parseTopFile(const juce::File& file)
+std::string_view bytesOf(Pointer start, Pointer end) noexcept
+{
+    return { start.getAddress(), static_cast<size_t>(end.getAddress() - start.getAddress()) };
+}
+
+char asciiLower(char c) noexcept
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) noexcept
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+} // namespace
+
+/** The walk over the text. Each step is the guarded reader's (parseXmlText), on the same
+    character pointer and with the same character classes, so that both take and refuse the
+    same texts; where that reader builds an element, this one records where it stands. */
+class TopDocumentScanner
+{
+public:
+    TopDocumentScanner(TopDocument& d, Pointer start) : document(d), p(start) {}
+
+    bool scanDocument()
+    {
+        if (*p == 0xfeff) // a byte order mark that survived decoding
+            ++p;
+        if (! skipProlog() || *p != '<')
+            return false;
+        ++p;
+        return scanElement(0); // what follows the root element is not read
+    }
+
+    /** Reads a character or entity reference after its '&' into out; false when it is none
+        the reader takes. */
+    static bool readReference(Pointer& p, juce::String* out)
+    {
+        int semicolon = 0;
+        for (auto q = p; semicolon <= 12 && *q != 0 && *q != ';'; ++q)
+            ++semicolon;
+        if (semicolon == 0 || semicolon > 12 || p[semicolon] != ';')
+            return false;
+        const juce::String name(p, static_cast<size_t>(semicolon));
+        p += semicolon + 1;
+
+        juce::juce_wchar c = 0;
+        if (name.equalsIgnoreCase("amp")) c = '&';
+        else if (name.equalsIgnoreCase("lt")) c = '<';
+        else if (name.equalsIgnoreCase("gt")) c = '>';
+        else if (name.equalsIgnoreCase("quot")) c = '"';
+        else if (name.equalsIgnoreCase("apos")) c = '\'';
+        else if (name[0] == '#')
+        {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const auto digits = name.substring(hex ? 2 : 1);
+            if (digits.isEmpty() || ! digits.containsOnly(hex ? "0123456789abcdefABCDEF" : "0123456789"))
+                return false;
+            const auto code = hex ? digits.getHexValue64() : digits.getLargeIntValue();
+            if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+            c = static_cast<juce::juce_wchar>(code);
+        }
+        else
+        {
+            return false;
+        }
+        if (out != nullptr)
+            *out += juce::String::charToString(c);
+        return true;
+    }
+
+    /** Reads a quoted attribute value, its references resolved into out when it is given. */
+    static bool readQuoted(Pointer& p, juce::String* out)
+    {
+        const auto quote = *p;
+        if (quote != '"' && quote != '\'')
+            return false;
+        ++p;
+        for (;;)
+        {
+            const auto start = p;
+            while (*p != 0 && *p != quote && *p != '&')
+                ++p;
+            if (out != nullptr)
+                out->appendCharPointer(start, p);
+            if (*p == 0)
+                return false;
+            if (*p == quote)
+            {
+                ++p;
+                return true;
+            }
+            ++p;
+            if (! readReference(p, out))
+                return false;
+        }
+    }
+
+private:
+    TopDocument& document;
+    Pointer p;
+
+    // The reader's character classes, with the framework's ASCII versions where the wide ones
+    // give the same answer: the wide ones ask the C library, which costs a call a character.
+    static bool isNameChar(juce::juce_wchar c) noexcept
+    {
+        if (c < 128)
+            return juce::CharacterFunctions::isLetterOrDigit((char) c) || c == '_' || c == '-' || c == ':' || c == '.';
+        return juce::CharacterFunctions::isLetterOrDigit(c);
+    }
+
+    static bool isWhitespace(juce::juce_wchar c) noexcept
+    {
+        return c < 128 ? juce::CharacterFunctions::isWhitespace((char) c) : juce::CharacterFunctions::isWhitespace(c);
+    }
+
+    bool startsWith(const char* prefix) const noexcept
+    {
+        auto q = p;
+        for (; *prefix != 0; ++prefix, ++q)
+            if (*q != static_cast<juce::juce_wchar>(*prefix))
+                return false;
+        return true;
+    }
+
+    bool skipPast(const char* terminator) noexcept
+    {
+        const auto found = p.indexOf(juce::CharPointer_ASCII(terminator));
+        if (found < 0)
+            return false;
+        p += found + static_cast<int>(std::strlen(terminator));
+        return true;
+    }
+
+    void skipWhitespace() noexcept
+    {
+        while (isWhitespace(*p))
+            ++p;
+    }
+
+    /** White space, comments and processing instructions before the root; no document type. */
+    bool skipProlog()
+    {
+        for (;;)
+        {
+            skipWhitespace();
+            if (startsWith("<!--"))
+            {
+                p += 4;
+                if (! skipPast("-->"))
+                    return false;
+            }
+            else if (startsWith("<?"))
+            {
+                p += 2;
+                if (! skipPast("?>"))
+                    return false;
+            }
+            else
+            {
+                return ! startsWith("<!");
+            }
+        }
+    }
+
+    static bool isNamed(Pointer start, Pointer end, const char* name) noexcept
+    {
+        const auto length = std::strlen(name);
+        return static_cast<size_t>(end.getAddress() - start.getAddress()) == length
+            && std::memcmp(start.getAddress(), name, length) == 0;
+    }
+
+    /** An element whose '<' has been read, with everything inside it. */
+    bool scanElement(int depth)
+    {
+        if (depth >= maxDepth)
+            return false;
+        skipWhitespace(); // the framework's parser allows a gap after '<'
+        const auto nameStart = p;
+        while (isNameChar(*p))
+            ++p;
+        if (p == nameStart)
+            return false;
+
+        const auto index = document.elements.size();
+        document.elements.push_back({ depth, 0, nameStart, p, Pointer(nullptr), Pointer(nullptr) });
+        bool empty = false;
+        for (;;)
+        {
+            skipWhitespace();
+            if (startsWith("/>"))
+            {
+                p += 2;
+                empty = true;
+                break;
+            }
+            if (*p == '>')
+            {
+                ++p;
+                break;
+            }
+            const auto attributeStart = p;
+            while (isNameChar(*p))
+                ++p;
+            const auto attributeEnd = p;
+            if (attributeStart == attributeEnd)
+                return false;
+            skipWhitespace();
+            if (*p != '=')
+                return false;
+            ++p;
+            skipWhitespace();
+            const auto quote = p;
+            if (! readQuoted(p, nullptr))
+                return false;
+            // Of two attributes of one name the first counts.
+            auto& element = document.elements[index];
+            if (element.value.getAddress() == nullptr && isNamed(attributeStart, attributeEnd, "value"))
+                element.value = quote;
+            else if (element.id.getAddress() == nullptr && isNamed(attributeStart, attributeEnd, "ID"))
+                element.id = quote;
+        }
+
+        if (! empty && ! scanContent(depth))
+            return false;
+        document.elements[index].end = static_cast<int>(document.elements.size());
+        return true;
+    }
+
+    /** Text is checked and dropped: its references must be ones the reader takes. */
+    bool scanContent(int depth)
+    {
+        for (;;)
+        {
+            const auto c = *p;
+            if (c == 0)
+                return false; // cut short inside an element
+            if (c == '&')
+            {
+                ++p;
+                if (! readReference(p, nullptr))
+                    return false;
+                continue;
+            }
+            if (c != '<')
+            {
+                while (*p != 0 && *p != '<' && *p != '&')
+                    ++p;
+                continue;
+            }
+            if (startsWith("<!--"))
+            {
+                p += 4;
+                if (! skipPast("-->"))
+                    return false;
+                continue;
+            }
+            if (startsWith("</"))
+                return skipPast(">");
+            if (startsWith("<![CDATA["))
+            {
+                p += 9;
+                const auto length = p.indexOf(juce::CharPointer_ASCII("]]>"));
+                if (length < 0)
+                    return false;
+                p += length + 3;
+                continue;
+            }
+            if (startsWith("<!") || startsWith("<?"))
+                return false;
+
+            ++p;
+            if (! scanElement(depth + 1))
+                return false;
+        }
+    }
+};
+
+std::unique_ptr<TopDocument> TopDocument::parse(const juce::String& text)
+{
+    if (text.isEmpty() || static_cast<juce::int64>(text.getNumBytesAsUTF8()) > maxPresetFileBytes)
+        return nullptr;
+    std::unique_ptr<TopDocument> document(new TopDocument(text));
+    document->elements.reserve(128);
+    TopDocumentScanner scanner(*document, document->text.getCharPointer());
+    if (! scanner.scanDocument())
+        return nullptr;
+    return document;
+}
+
+std::unique_ptr<TopDocument> TopDocument::parseFile(const juce::File& file)
 {
     if (! file.existsAsFile())
         return nullptr;
@@ -41,17 +336,156 @@ std::unique_ptr<juce::XmlElement> parseTopFile(const juce::File& file)
     in.readIntoMemoryBlock(data, (ssize_t) maxPresetFileBytes + 1);
     if ((juce::int64) data.getSize() > maxPresetFileBytes)
         return nullptr;
-    return parseTopDocument(juce::String::createStringFromData(data.getData(), (int) data.getSize()));
+    return parse(juce::String::createStringFromData(data.getData(), (int) data.getSize()));
 }
 
-const juce::XmlElement* findTopElement(const juce::XmlElement& parent, const char* key)
+bool TopDocument::rootIs(const char* name) const
 {
-    for (auto* child : parent.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase(key))
-            return child;
-    return nullptr;
+    const auto& r = root();
+    return bytesOf(r.name, r.nameEnd) == std::string_view(name);
 }
 
+const TopElement* TopDocument::findChild(const TopElement& parent, const char* key) const
+{
+    const std::string_view wanted(key);
+    const TopElement* found = nullptr;
+    for (int i = indexOf(parent) + 1; i < parent.end && found == nullptr; i = elements[(size_t) i].end)
+    {
+        const auto& child = elements[(size_t) i];
+        const bool match = isAscii(child.name, child.nameEnd)
+                               ? equalIgnoringCase(bytesOf(child.name, child.nameEnd), wanted)
+                               : juce::String(child.name, child.nameEnd).equalsIgnoreCase(key);
+        if (match)
+            found = &child;
+    }
+    return found;
+}
+
+std::optional<int> TopDocument::readHeaderKey(const char* key) const
+{
+    // findChild's comparison: the framework's equalsIgnoreCase folds to upper case.
+    if (rootIndex == nullptr)
+        rootIndex = std::make_unique<TopElementIndex>(*this, root(), TopElementIndex::Fold::upper);
+    return rootIndex->readKey(key);
+}
+
+juce::String TopDocument::attributeText(Pointer quote) const
+{
+    juce::String value;
+    auto q = quote;
+    TopDocumentScanner::readQuoted(q, &value);
+    return value;
+}
+
+int TopDocument::readIntegerAt(Pointer quote) const
+{
+    if (quote.getAddress() == nullptr)
+        return 0;
+    // Most values hold digits only and are read where they stand; one with a reference is read
+    // as its text says.
+    const auto mark = *quote;
+    auto q = quote + 1;
+    while (*q != mark && *q != '&')
+        ++q;
+    if (*q == mark)
+        return parseTopInteger(quote + 1);
+    return parseTopInteger(attributeText(quote));
+}
+
+int TopDocument::readInteger(const TopElement& element) const
+{
+    return readIntegerAt(element.value);
+}
+
+juce::String TopDocument::readText(const TopElement& element) const
+{
+    return element.value.getAddress() != nullptr ? attributeText(element.value) : juce::String();
+}
+
+double TopDocument::readDouble(const TopElement& element) const
+{
+    return readText(element).getDoubleValue();
+}
+
+int TopDocument::readInstanceId(const TopElement& element) const
+{
+    return readIntegerAt(element.id);
+}
+
+//==================================================================================================
+namespace
+{
+std::uint32_t hashIgnoringCase(std::string_view name) noexcept
+{
+    std::uint32_t h = 2166136261u;
+    for (const char c : name)
+        h = (h ^ static_cast<unsigned char>(asciiLower(c))) * 16777619u;
+    return h;
+}
+} // namespace
+
+TopElementIndex::TopElementIndex(const TopDocument& d, const TopElement& parent, Fold fold) : document(d)
+{
+    entries.reserve(96);
+    for (const auto& child : document.children(parent))
+    {
+        if (isAscii(child.name, child.nameEnd))
+        {
+            entries.push_back({ bytesOf(child.name, child.nameEnd), &child });
+            continue;
+        }
+        const juce::String name(child.name, child.nameEnd);
+        const auto same = fold == Fold::lower ? name.toLowerCase() : name.toUpperCase();
+        if (isAscii(same.getCharPointer(), same.getCharPointer().findTerminatingNull()))
+        {
+            folded.push_back(std::make_unique<std::string>(same.toStdString()));
+            entries.push_back({ *folded.back(), &child });
+        }
+    }
+
+    size_t size = 64;
+    while (size < 2 * entries.size())
+        size *= 2;
+    slots.assign(size, -1);
+    for (int e = 0; e < (int) entries.size(); ++e)
+    {
+        const auto name = entries[(size_t) e].name;
+        for (auto i = hashIgnoringCase(name) & (size - 1);; i = (i + 1) & (size - 1))
+        {
+            const int taken = slots[i];
+            if (taken < 0)
+            {
+                slots[i] = e;
+                break;
+            }
+            if (equalIgnoringCase(entries[(size_t) taken].name, name))
+                break; // the first of a name counts
+        }
+    }
+}
+
+const TopElement* TopElementIndex::find(const char* key) const
+{
+    const std::string_view wanted(key);
+    const auto mask = slots.size() - 1;
+    for (auto i = hashIgnoringCase(wanted) & mask;; i = (i + 1) & mask)
+    {
+        const int e = slots[i];
+        if (e < 0)
+            return nullptr;
+        if (equalIgnoringCase(entries[(size_t) e].name, wanted))
+            return entries[(size_t) e].element;
+    }
+}
+
+std::optional<int> TopElementIndex::readKey(const char* key) const
+{
+    if (const auto* element = find(key))
+        return document.readInteger(*element);
+    return std::nullopt;
+}
+
+//==================================================================================================
 int parseTopInteger(juce::String::CharPointerType p) noexcept
 {
     p = p.findEndOfWhitespace();
@@ -83,84 +517,138 @@ int parseTopInteger(const juce::String& text) noexcept
     return parseTopInteger(text.getCharPointer());
 }
 
-int readTopElementValue(const juce::XmlElement& element)
-{
-    if (! element.hasAttribute(valueAttribute.toString()))
-        return 0;
-    return parseTopInteger(element.getStringAttribute(valueAttribute));
-}
-
-std::optional<int> readTopKey(const juce::XmlElement& parent, const char* key)
-{
-    if (const auto* element = findTopElement(parent, key))
-        return readTopElementValue(*element);
-    return std::nullopt;
-}
-
-int readTopInstanceId(const juce::XmlElement& element)
-{
-    if (! element.hasAttribute(idAttribute.toString()))
-        return 0;
-    return parseTopInteger(element.getStringAttribute(idAttribute));
-}
-
+//==================================================================================================
 namespace
 {
-std::string lowerCaseName(const juce::String& name)
+/** The characters the framework's XML writer leaves as they are in attribute values. */
+bool isLegalXmlCharacter(juce::juce_wchar c) noexcept
 {
-    return name.toLowerCase().toStdString();
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return c < 128 && c != 0 && std::strchr(" .,;:-()_+=?!$#@[]/|*%~{}'\\", static_cast<int>(c)) != nullptr;
 }
+
+void appendEscaped(std::string& out, const juce::String& value)
+{
+    for (auto t = value.getCharPointer(); ! t.isEmpty();)
+    {
+        const auto c = t.getAndAdvance();
+        if (isLegalXmlCharacter(c))
+            out += static_cast<char>(c);
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '<')
+            out += "&lt;";
+        else
+            out += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
+    }
+}
+
+constexpr const char* newLine = "\r\n";
 } // namespace
 
-TopElementIndex::TopElementIndex(const juce::XmlElement& parent)
+TopTextWriter::TopTextWriter()
 {
-    for (auto* child : parent.getChildIterator())
-        children.emplace(lowerCaseName(child->getTagName()), child); // keeps the first of a name
+    out.reserve(4096);
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n";
 }
 
-const juce::XmlElement* TopElementIndex::find(const char* key) const
+void TopTextWriter::startElement(const char* name)
 {
-    const auto found = children.find(lowerCaseName(key));
-    return found != children.end() ? found->second : nullptr;
+    if (! stack.empty())
+    {
+        auto& parent = stack.back();
+        if (! parent.hasChildren)
+        {
+            out += '>';
+            parent.hasChildren = true;
+        }
+        out += newLine;
+        out.append(2 * stack.size(), ' ');
+    }
+    out += '<';
+    out += name;
+    stack.push_back({ name, false });
 }
 
-std::optional<int> TopElementIndex::readKey(const char* key) const
+void TopTextWriter::attribute(const char* name, int value)
 {
-    if (const auto* element = find(key))
-        return readTopElementValue(*element);
-    return std::nullopt;
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += std::to_string(value);
+    out += '"';
 }
 
-void addTopElement(juce::XmlElement& parent, const char* key, int value)
+void TopTextWriter::attribute(const char* name, const juce::String& value)
 {
-    parent.createNewChildElement(key)->setAttribute(valueAttribute, value);
+    out += ' ';
+    out += name;
+    out += "=\"";
+    appendEscaped(out, value);
+    out += '"';
 }
 
-void addTopElement(juce::XmlElement& parent, const char* key, const juce::String& value)
+void TopTextWriter::open(const char* name)
 {
-    parent.createNewChildElement(key)->setAttribute(valueAttribute, value);
+    startElement(name);
 }
 
-namespace
+void TopTextWriter::open(const char* name, const char* attributeName, int value)
 {
-juce::XmlElement::TextFormat topTextFormat()
-{
-    juce::XmlElement::TextFormat format;
-    format.customEncoding = "UTF-8";
-    format.lineWrapLength = 60;
-    format.newLineChars = "\r\n";
-    return format;
-}
-} // namespace
-
-juce::String topDocumentToText(const juce::XmlElement& root)
-{
-    return root.toString(topTextFormat());
+    startElement(name);
+    attribute(attributeName, value);
 }
 
-bool writeTopDocument(const juce::XmlElement& root, const juce::File& file)
+void TopTextWriter::add(const char* name, int value)
 {
-    if (writeFileAtomically(file, topDocumentToText(root)).failed())
+    startElement(name);
+    attribute("value", value);
+    close();
+}
+
+void TopTextWriter::add(const char* name, const juce::String& value)
+{
+    startElement(name);
+    attribute("value", value);
+    close();
+}
+
+void TopTextWriter::close()
+{
+    jassert(! stack.empty());
+    if (stack.empty())
+        return;
+    const auto element = stack.back();
+    stack.pop_back();
+    if (! element.hasChildren)
+    {
+        out += "/>";
+        return;
+    }
+    out += newLine;
+    out.append(2 * stack.size(), ' ');
+    out += "</";
+    out += element.name;
+    out += '>';
+}
+
+juce::String TopTextWriter::finish()
+{
+    while (! stack.empty())
+        close();
+    out += newLine;
+    return juce::String::fromUTF8(out.data(), static_cast<int>(out.size()));
+}
+
+//==================================================================================================
+bool writeTopDocument(const juce::String& text, const juce::File& file)
+{
+    if (writeFileAtomically(file, text).failed())
     {
         programLog.logPrintf("Cannot write preset file %s", file.getFullPathName());
         return false;

@@ -4,25 +4,138 @@
 
 #include <memory>
 #include <optional>
-#include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace zavori
 {
 /** Preset documents are a few kilobytes; a file this large is not one. */
 static constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;
 
-/** Parses the text of a .top document (see parseXmlText): elements and attributes only, text
-    checked and dropped, a document type refused. Nothing for text that is not one or is
-    longer than maxPresetFileBytes. */
-std::unique_ptr<juce::XmlElement> parseTopDocument(const juce::String& text);
+/** One element of a .top document where its text holds it: its name, and the quoted text of
+    its first "value" and "ID" attributes (names compared exactly), as pointers into the
+    document's text. */
+struct TopElement
+{
+    using Pointer = juce::String::CharPointerType;
 
-/** Reads and parses a .top file; nothing when it cannot be read, is too large or does not
-    parse. */
-std::unique_ptr<juce::XmlElement> parseTopFile(const juce::File& file);
+    int depth = 0;           // 0 the root, 1 its children, and so on
+    int end = 0;             // index of the first element after this one's children
+    Pointer name { nullptr }, nameEnd { nullptr };
+    Pointer value { nullptr }; // at the opening quote; null without the attribute
+    Pointer id { nullptr };
+};
 
-/** The first child of parent whose name equals key, letter case ignored; null when none. */
-const juce::XmlElement* findTopElement(const juce::XmlElement& parent, const char* key);
+class TopDocument;
+
+/** The children of one element by name, letter case ignored, the first of each name counting:
+    many keys of one element are found without a search through its children for each. Keys
+    are ASCII; a name with letters outside ASCII matches a key when the framework's folding
+    (to lower or to upper case, as the caller's comparison did) turns it into one. */
+class TopElementIndex
+{
+public:
+    enum class Fold { lower, upper };
+
+    TopElementIndex(const TopDocument& document, const TopElement& parent, Fold fold = Fold::lower);
+
+    const TopElement* find(const char* key) const;
+    /** The integer value of the child named key, or nothing when there is no such child. */
+    std::optional<int> readKey(const char* key) const;
+    const TopDocument& getDocument() const noexcept { return document; }
+
+private:
+    struct Entry
+    {
+        std::string_view name; // ASCII, compared ignoring case: in the text, or its folded form
+        const TopElement* element;
+    };
+
+    const TopDocument& document;
+    std::vector<Entry> entries;                       // in document order, one per name
+    std::vector<int> slots;                           // open addressing over entries, -1 empty
+    std::vector<std::unique_ptr<std::string>> folded; // names folded into ASCII
+};
+
+/** A .top document read straight from its text, without building elements: the readers look
+    up the fixed keys of their dialect in it.
+
+    It takes and refuses exactly what the program's guarded XML reader (parseXmlText) takes and
+    refuses with text dropped and a document type refused: elements with attributes, the
+    predefined and numeric character references, comments, CDATA sections, an XML declaration
+    and processing instructions before the root; not a processing instruction inside an
+    element, elements more than 32 deep, another entity reference, a document type or a root
+    element cut short. What follows the root element is not read. Keys are matched ignoring
+    letter case as the framework's string functions do. */
+class TopDocument
+{
+public:
+    /** Nothing for text that is not such a document or is longer than maxPresetFileBytes. */
+    static std::unique_ptr<TopDocument> parse(const juce::String& text);
+    /** Reads and parses a .top file; nothing when it cannot be read, is too large or does not
+        parse. */
+    static std::unique_ptr<TopDocument> parseFile(const juce::File& file);
+
+    const TopElement& root() const noexcept { return elements.front(); }
+    /** The root element's name is exactly this. */
+    bool rootIs(const char* name) const;
+
+    /** The element children of an element, in document order: for (auto& child : children(e)). */
+    class Children
+    {
+    public:
+        struct Iterator
+        {
+            const TopDocument* document;
+            int index;
+            const TopElement& operator*() const { return document->elements[(size_t) index]; }
+            Iterator& operator++()
+            {
+                index = document->elements[(size_t) index].end;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return index != other.index; }
+        };
+
+        Iterator begin() const { return { document, first }; }
+        Iterator end() const { return { document, last }; }
+
+    private:
+        friend class TopDocument;
+        Children(const TopDocument* d, int f, int l) : document(d), first(f), last(l) {}
+        const TopDocument* document;
+        int first, last;
+    };
+
+    Children children(const TopElement& parent) const { return { this, indexOf(parent) + 1, parent.end }; }
+
+    /** The first child of parent whose name equals key, letter case ignored; null when none. */
+    const TopElement* findChild(const TopElement& parent, const char* key) const;
+    /** The integer value of the root's child named key, or nothing when there is no such child. */
+    std::optional<int> readHeaderKey(const char* key) const;
+
+    /** The integer in an element's "value" attribute; 0 without it. */
+    int readInteger(const TopElement& element) const;
+    /** The text of an element's "value" attribute; empty without it. */
+    juce::String readText(const TopElement& element) const;
+    /** The "value" attribute read as the framework reads a double; 0 without it. */
+    double readDouble(const TopElement& element) const;
+    /** The integer in an element's "ID" attribute; 0 without it. */
+    int readInstanceId(const TopElement& element) const;
+
+private:
+    friend class TopDocumentScanner;
+    explicit TopDocument(const juce::String& t) : text(t) {}
+    int indexOf(const TopElement& element) const noexcept { return (int) (&element - elements.data()); }
+    juce::String attributeText(TopElement::Pointer quote) const;
+    int readIntegerAt(TopElement::Pointer quote) const;
+
+    juce::String text; // the elements point into it
+    std::vector<TopElement> elements;
+    mutable std::unique_ptr<TopElementIndex> rootIndex; // the header keys, made on first use
+
+    JUCE_DECLARE_NON_COPYABLE(TopDocument)
+};
 
 /** Reads a .top integer: leading white space and one sign are accepted, reading stops at the
     first character that is not a digit, text without a leading digit reads 0. Values beyond
@@ -30,40 +143,42 @@ const juce::XmlElement* findTopElement(const juce::XmlElement& parent, const cha
 int parseTopInteger(juce::String::CharPointerType text) noexcept;
 int parseTopInteger(const juce::String& text) noexcept;
 
-/** The integer in an element's "value" attribute; 0 when the element has no such attribute. */
-int readTopElementValue(const juce::XmlElement& element);
-
-/** The integer value of the child named key, or nothing when there is no such child. */
-std::optional<int> readTopKey(const juce::XmlElement& parent, const char* key);
-
-/** The integer in an element's "ID" attribute; 0 when it has none. */
-int readTopInstanceId(const juce::XmlElement& element);
-
-/** The children of one element by name, letter case ignored, the first of each name counting:
-    for reading many keys of one element without a search through its children for each. */
-class TopElementIndex
+/** Writes a .top document's text as the unit family's files hold it: the UTF-8 declaration, an
+    empty line, two spaces of indent per level, CR LF line ends, each element with at most one
+    attribute, escaped as the framework's XML writer escapes it. */
+class TopTextWriter
 {
 public:
-    explicit TopElementIndex(const juce::XmlElement& parent);
+    TopTextWriter();
 
-    const juce::XmlElement* find(const char* key) const;
-    /** The integer value of the child named key, or nothing when there is no such child. */
-    std::optional<int> readKey(const char* key) const;
+    /** Opens an element that will have children (or none: it then closes as an empty one). */
+    void open(const char* name);
+    void open(const char* name, const char* attribute, int value);
+    /** An element without children carrying the value as its one attribute. */
+    void add(const char* name, int value);
+    void add(const char* name, const juce::String& value);
+    void close();
+
+    /** Closes what is open and gives the document. */
+    juce::String finish();
 
 private:
-    std::unordered_map<std::string, const juce::XmlElement*> children;
+    void startElement(const char* name);
+    void attribute(const char* name, int value);
+    void attribute(const char* name, const juce::String& value);
+
+    struct Open
+    {
+        const char* name;
+        bool hasChildren;
+    };
+
+    std::string out;
+    std::vector<Open> stack;
 };
 
-/** Appends an empty child element carrying the value as its one attribute. */
-void addTopElement(juce::XmlElement& parent, const char* key, int value);
-void addTopElement(juce::XmlElement& parent, const char* key, const juce::String& value);
-
-/** The document as the unit family's files hold it: the UTF-8 declaration, an empty line,
-    two spaces of indent per level, CR LF line ends. */
-juce::String topDocumentToText(const juce::XmlElement& root);
-
-/** Writes the document through writeFileAtomically (a fixed temporary file beside the target,
-    renamed over it; the user's umask), so that a failed write leaves the old file as it was.
-    Logs and answers false when the file could not be written. */
-bool writeTopDocument(const juce::XmlElement& root, const juce::File& file);
+/** Writes the document text through writeFileAtomically (a fixed temporary file beside the
+    target, renamed over it; the user's umask), so that a failed write leaves the old file as it
+    was. Logs and answers false when the file could not be written. */
+bool writeTopDocument(const juce::String& text, const juce::File& file);
 } // namespace zavori

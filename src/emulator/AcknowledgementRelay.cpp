@@ -1,7 +1,5 @@
 #include "emulator/AcknowledgementRelay.h"
 
-#include <chrono>
-
 namespace zavori
 {
 AcknowledgementRelay::AcknowledgementRelay(UnitState& s, std::unique_ptr<HidConnection> c, bool single)
@@ -14,16 +12,16 @@ AcknowledgementRelay::~AcknowledgementRelay()
     stop();
 }
 
-int AcknowledgementRelay::poll()
+int AcknowledgementRelay::poll(int waitMs)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(readLock);
     if (connection == nullptr)
         return -1;
     int count = 0;
     for (;;)
     {
         UsbReport r;
-        const auto result = connection->readReport(r);
+        const auto result = connection->readReport(r, count == 0 ? waitMs : 0);
         if (result.status == HidReadResult::Status::none)
             return count;
         if (result.status == HidReadResult::Status::error)
@@ -32,7 +30,10 @@ int AcknowledgementRelay::poll()
             return -1;
         }
         ++count;
-        reports.push_back(r);
+        {
+            std::lock_guard<std::mutex> kept(lock);
+            reports.push_back(r);
+        }
         if (r[0] != 4)
             continue;
         auto& t = unitState.transfer;
@@ -53,11 +54,8 @@ void AcknowledgementRelay::start()
         return;
     thread = std::thread([this] {
         while (running.load())
-        {
-            if (poll() < 0)
+            if (poll(20) < 0)
                 break;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
     });
 }
 

@@ -21,11 +21,11 @@ public:
     AcknowledgementRelay(UnitState& unitState, std::unique_ptr<HidConnection> connection, bool singleChannel);
     ~AcknowledgementRelay();
 
-    /** Reads and applies every report waiting. Returns the count, or -1 when the connection
-        failed (the unit went away). */
-    int poll();
+    /** Reads and applies every report waiting, waiting up to waitMs for the first. Returns the
+        count, or -1 when the connection failed (the unit went away). */
+    int poll(int waitMs = 0);
 
-    /** Polls on a thread of its own until stop(). */
+    /** Reads on a thread of its own, as the reader does, until stop(). */
     void start();
     void stop();
 
@@ -36,7 +36,8 @@ private:
     UnitState& unitState;
     std::unique_ptr<HidConnection> connection;
     bool singleChannel;
-    mutable std::mutex lock;
+    std::mutex readLock;      // one read of the connection at a time
+    mutable std::mutex lock;  // the reports kept
     std::vector<UsbReport> reports;
     std::thread thread;
     std::atomic<bool> running { false };

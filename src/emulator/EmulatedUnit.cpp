@@ -4,13 +4,25 @@
 #include "data/DeviceTables.h"
 
 #include <iterator>
+#include <limits>
 #include <thread>
+
+#include <sys/prctl.h>
 
 namespace zavori
 {
 static std::uint8_t low8(int v) noexcept
 {
     return static_cast<std::uint8_t>(v & 0xFF);
+}
+
+/** A real unit's report reaches the host when its frame does; a timed wait of the model would
+    otherwise end up to the system's default timer slack (50 us) later, a delay no device adds.
+    The waiting thread asks for a slack of a microsecond, once. */
+static void waitOnTime() noexcept
+{
+    thread_local const bool tight = ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0) == 0;
+    (void) tight;
 }
 
 static bool inUse(std::uint8_t kind) noexcept
@@ -96,6 +108,7 @@ void EmulatedUnit::setSettings(const EmulatorSettings& s)
 {
     std::lock_guard<std::mutex> g(lock);
     applySettings(s);
+    changed.notify_all();
 }
 
 void EmulatedUnit::applySettings(const EmulatorSettings& s)
@@ -395,6 +408,7 @@ void EmulatedUnit::replug()
     std::lock_guard<std::mutex> g(lock);
     present = true;
     nextOutFrame = nextInFrame = 0;
+    changed.notify_all();
 }
 
 bool EmulatedUnit::isPresent() const
@@ -414,6 +428,7 @@ void EmulatedUnit::vanishLocked()
     outbox.clear();
     receiver.reset();
     vanishAtBlock = -1;
+    changed.notify_all();
 }
 
 std::optional<ReportFault> EmulatedUnit::takeFault(ReportFault::Direction direction, const UsbReport& r)
@@ -437,6 +452,7 @@ int EmulatedUnit::attach()
     std::lock_guard<std::mutex> g(lock);
     const int id = nextConnectionId++;
     connections[id] = {};
+    changed.notify_all();
     return id;
 }
 
@@ -444,6 +460,7 @@ void EmulatedUnit::detach(int connectionId)
 {
     std::lock_guard<std::mutex> g(lock);
     connections.erase(connectionId);
+    changed.notify_all();
 }
 
 bool EmulatedUnit::hostWrite(int connectionId, const UsbReport& report)
@@ -463,6 +480,7 @@ bool EmulatedUnit::hostWrite(int connectionId, const UsbReport& report)
     }
 
     // The report waits for its frame as a write to a busy endpoint waits.
+    waitOnTime();
     if (slot > emulatorMicros())
         std::this_thread::sleep_for(std::chrono::microseconds(slot - emulatorMicros()));
 
@@ -490,20 +508,41 @@ bool EmulatedUnit::hostWrite(int connectionId, const UsbReport& report)
     return true;
 }
 
-int EmulatedUnit::hostRead(int connectionId, UsbReport& report)
+int EmulatedUnit::hostRead(int connectionId, UsbReport& report, int timeoutMs)
 {
-    std::lock_guard<std::mutex> g(lock);
-    auto c = connections.find(connectionId);
-    if (! present || c == connections.end() || c->second.broken)
-        return -1;
-    pump(emulatorMicros());
-    auto& queue = c->second.queue;
-    if (queue.empty())
-        return 0;
-    report = queue.front().first;
-    const int length = queue.front().second;
-    queue.pop_front();
-    return length;
+    std::unique_lock<std::mutex> g(lock);
+    const auto deadline = emulatorMicros() + juce::jmax(0, timeoutMs) * 1000LL;
+    for (;;)
+    {
+        auto c = connections.find(connectionId);
+        if (! present || c == connections.end() || c->second.broken)
+            return -1;
+        const auto now = emulatorMicros();
+        pump(now);
+        auto& queue = c->second.queue;
+        if (! queue.empty())
+        {
+            report = queue.front().first;
+            const int length = queue.front().second;
+            queue.pop_front();
+            return length;
+        }
+        if (now >= deadline)
+            return 0;
+        const auto wakeAt = juce::jmin(deadline, nextReportTime());
+        waitOnTime();
+        changed.wait_for(g, std::chrono::microseconds(juce::jmax<juce::int64>(0, wakeAt - now)));
+    }
+}
+
+juce::int64 EmulatedUnit::nextReportTime() const
+{
+    auto next = std::numeric_limits<juce::int64>::max();
+    if (! outbox.empty())
+        next = juce::jmax(outbox.front().earliest, settings.paced ? nextInFrame : 0);
+    if (settings.statusIntervalMs > 0 && ! connections.empty())
+        next = juce::jmin(next, nextStatusTime);
+    return next;
 }
 
 void EmulatedUnit::emit(const UsbReport& report, juce::int64 extraMicros, int length)
@@ -527,6 +566,7 @@ void EmulatedUnit::emit(const UsbReport& report, juce::int64 extraMicros, int le
             out.earliest += fault->delayMs * 1000LL;
     }
     outbox.push_back(out);
+    changed.notify_all();
 }
 
 void EmulatedUnit::emitStatus(int subCode, int argument, juce::int64 extraMicros)
@@ -572,6 +612,7 @@ void EmulatedUnit::pump(juce::int64 now)
         }
         sent.push_back({ t, out.bytes, out.length });
         EmulatorTrace::write(serial, false, out.bytes, out.length, t);
+        changed.notify_all();
     }
 }
 } // namespace zavori

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <map>
@@ -89,7 +90,8 @@
     The pipe: an interrupt pipe at full speed moves at most one report per 1 ms frame each way.
     A write waits for its frame; an answer is ready in the frame after the report it answers,
     and the unit's reports leave one per frame, in order. Each open connection receives a copy of
-    every report into a queue of 64 (a full queue drops the new report, as hidraw does).
+    every report into a queue of 64 (a full queue drops the new report, as hidraw does). A read
+    may wait for a report, as a read with a time-out waits on a device.
     With pacing off everything moves at once and the queues have no limit. */
 
 namespace zavori
@@ -221,8 +223,8 @@ public:
     int attach();
     void detach(int connectionId);
     bool hostWrite(int connectionId, const UsbReport& report);
-    /** -1 error, 0 nothing, else the length of the report copied. */
-    int hostRead(int connectionId, UsbReport& report);
+    /** -1 error, 0 nothing came within timeoutMs, else the length of the report copied. */
+    int hostRead(int connectionId, UsbReport& report, int timeoutMs = 0);
 
 private:
     struct Outgoing
@@ -248,6 +250,8 @@ private:
     void emitStatus(int subCode, int argument = -1, juce::int64 extraMicros = 0);
     void finishOperation();
     void pump(juce::int64 now);
+    /** When the next report may leave on its own: the first waiting one, or the status values. */
+    juce::int64 nextReportTime() const;
 
     void handle(const UsbReport& r);
     void handleParameter(const UsbReport& r);
@@ -271,6 +275,7 @@ private:
 
     const UnitFamily& family;
     mutable std::mutex lock;
+    std::condition_variable changed; // a report was queued or left, a connection broke
     EmulatorSettings settings;
 
     juce::String serial, displayName;

@@ -16,10 +16,10 @@ public:
 
     bool writeReport(const UsbReport& report) override { return unit->hostWrite(id, report); }
 
-    HidReadResult readReport(UsbReport& report) override
+    HidReadResult readReport(UsbReport& report, int timeoutMs) override
     {
         report.fill(0);
-        const int n = unit->hostRead(id, report);
+        const int n = unit->hostRead(id, report, timeoutMs);
         if (n < 0)
             return { HidReadResult::Status::error, 0 };
         if (n == 0)

@@ -22,7 +22,7 @@ struct HidDeviceInfo
     juce::String path;         // what the backend opens; unique within the backend
 };
 
-/** What one non-waiting read gave. */
+/** What one read gave. */
 struct HidReadResult
 {
     enum class Status { report, none, error };
@@ -44,9 +44,10 @@ public:
         report did not go out (the unit went away, or the write failed). */
     virtual bool writeReport(const UsbReport& report) = 0;
 
-    /** Takes the next input report without waiting. The report ID is taken off; the rest of
-        `report` past the returned length is zero. */
-    virtual HidReadResult readReport(UsbReport& report) = 0;
+    /** Takes the next input report, waiting up to timeoutMs for one to come (0: not at all).
+        The report ID is taken off; the rest of `report` past the returned length is zero. */
+    virtual HidReadResult readReport(UsbReport& report, int timeoutMs) = 0;
+    HidReadResult readReport(UsbReport& report) { return readReport(report, 0); }
 };
 
 /** A source of HID devices: the system's hidraw devices, or emulated units. */

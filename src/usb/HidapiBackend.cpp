@@ -4,6 +4,7 @@
 
 #include <hidapi/hidapi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -35,10 +36,10 @@ public:
         return hid_write(device, buffer, sizeof(buffer)) == static_cast<int>(sizeof(buffer));
     }
 
-    HidReadResult readReport(UsbReport& report) override
+    HidReadResult readReport(UsbReport& report, int timeoutMs) override
     {
         unsigned char buffer[usbReportSize + 1] = {};
-        const int n = hid_read_timeout(device, buffer, sizeof(buffer), 0);
+        const int n = hid_read_timeout(device, buffer, sizeof(buffer), std::max(0, timeoutMs));
         report.fill(0);
         if (n < 0)
             return { HidReadResult::Status::error, 0 };

@@ -25,5 +25,14 @@ public:
     {
         sendMessage(bytes.begin(), static_cast<int>(bytes.size()));
     }
+    /** Queues several command messages as one request: the writer takes all of them in the
+        same pass, in the order of their codes, as the unit expects a request and its follow-ups
+        (the unit answers in the order it is asked). Queued one by one, a writer woken by the
+        first could send it, and those after it, before the rest is queued. */
+    virtual void queueMessages(std::initializer_list<std::initializer_list<std::uint8_t>> messages)
+    {
+        for (const auto& m : messages)
+            queueMessage(m);
+    }
 };
 } // namespace zavori

@@ -80,8 +80,9 @@ public:
     std::atomic<int> fileType { 0 };
     std::atomic<juce::int64> lastAckTime { 0 };
 
-    /** Wakes the writer's connection loop before its next millisecond is up: raised by every
-        request to the writer and by an acknowledgement that releases it. */
+    /** Wakes the writer, which sleeps while it has nothing to do: raised by every request to
+        the writer, by an acknowledgement that releases it, by the reader when it has opened the
+        unit and by the writer's exit signal. */
     juce::WaitableEvent writerWakeUp;
 };
 } // namespace zavori

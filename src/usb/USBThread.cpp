@@ -1,9 +1,12 @@
 #include "usb/USBThread.h"
 
 #include "platform/LogWriter.h"
+#include "platform/ThreadNiceness.h"
 #include "usb/HostReports.h"
 #include "usb/TransferProgress.h"
 #include "usb/UsbTrace.h"
+
+#include <vector>
 
 namespace zavori
 {
@@ -12,16 +15,22 @@ static juce::int64 nowMs()
     return juce::Time::currentTimeMillis();
 }
 
+// With nothing to send the writer still looks at its connection this often, so that it notices
+// a unit that went away while it had nothing to say.
+static constexpr int idleWaitMs = 100;
+
 USBThread::USBThread(UnitState& s, const HidTransport& t)
     : juce::Thread("USB Thread"), unitState(s), transport(t)
 {
     reset();
+    addListener(this);
 }
 
 USBThread::~USBThread()
 {
     exitRequested.store(true);
     stopThread(1000);
+    removeListener(this);
 }
 
 // --- Requests -------------------------------------------------------------------------------
@@ -46,32 +55,62 @@ void USBThread::setParameter(int index, int value)
     wake();
 }
 
-void USBThread::sendMessage(int length, const std::uint8_t* bytes)
+bool USBThread::acceptMessage(int length, const std::uint8_t* bytes)
 {
     if (bytes == nullptr || length < 1)
-        return;
+        return false;
     if (bytes[0] == 9)
         unitState.namesComplete.store(false);
     if (stopRequested.load())
-        return;
+        return false;
     if (length > usbReportSize - 1)
     {
         programLog.logPrintf("USB message %i of %i bytes is longer than a report; not sent", bytes[0], length);
-        return;
+        return false;
     }
+    return true;
+}
 
+void USBThread::storeMessageLocked(int length, const std::uint8_t* bytes)
+{
     // The cabinet names of the two instances of a preset share a code; each gets its own mailbox
     // so that the second never replaces the first.
     const bool secondInstanceName = bytes[0] == 15 && length == 61 && bytes[2] != 0;
+    auto& slot = messageSlots[bytes[0]][secondInstanceName ? 1 : 0];
+    slot.bytes.fill(0);
+    std::copy(bytes, bytes + length, slot.bytes.begin());
+    slot.length = length;
+    messagesPending = true;
+}
+
+void USBThread::sendMessage(int length, const std::uint8_t* bytes)
+{
+    if (! acceptMessage(length, bytes))
+        return;
     {
         std::lock_guard<std::mutex> guard(requestLock);
-        auto& slot = messageSlots[bytes[0]][secondInstanceName ? 1 : 0];
-        slot.bytes.fill(0);
-        std::copy(bytes, bytes + length, slot.bytes.begin());
-        slot.length = length;
-        messagesPending = true;
+        storeMessageLocked(length, bytes);
     }
     wake();
+}
+
+void USBThread::sendMessageGroup(std::initializer_list<std::initializer_list<std::uint8_t>> messages)
+{
+    bool queued = false;
+    {
+        std::lock_guard<std::mutex> guard(requestLock);
+        for (const auto& m : messages)
+        {
+            const int length = static_cast<int>(m.size());
+            if (acceptMessage(length, m.begin()))
+            {
+                storeMessageLocked(length, m.begin());
+                queued = true;
+            }
+        }
+    }
+    if (queued)
+        wake();
 }
 
 void USBThread::sendMessage(std::initializer_list<std::uint8_t> bytes)
@@ -346,32 +385,30 @@ bool USBThread::runPass(HidConnection& connection)
 
 bool USBThread::sendMessages(HidConnection& connection)
 {
+    // Every waiting message is taken at once, so that a group queued together goes out together
+    // and in the order of its codes.
+    std::vector<UsbReport> reports;
     {
         std::lock_guard<std::mutex> guard(requestLock);
         if (! messagesPending)
             return true;
         messagesPending = false;
+        for (auto& code : messageSlots)
+            for (auto& slot : code)
+                if (slot.length != 0)
+                {
+                    reports.push_back(HostReports::command(slot.bytes.data(), slot.length));
+                    slot.length = 0;
+                }
     }
     const bool twoChannel = HostReports::isTwoChannelKind(unitState.deviceType.load());
-    for (int code = 0; code < 256; ++code)
+    for (const auto& report : reports)
     {
-        for (int lane = 0; lane < 2; ++lane)
-        {
-            UsbReport report;
-            {
-                std::lock_guard<std::mutex> guard(requestLock);
-                auto& slot = messageSlots[static_cast<size_t>(code)][static_cast<size_t>(lane)];
-                if (slot.length == 0)
-                    continue;
-                report = HostReports::command(slot.bytes.data(), slot.length);
-                slot.length = 0;
-            }
-            if (twoChannel)
-                usbTrace("\nCommand %i %i %i\n", static_cast<std::int8_t>(report[0]),
-                         static_cast<std::int8_t>(report[1]), static_cast<std::int8_t>(report[2]));
-            if (! send(connection, report))
-                return false;
-        }
+        if (twoChannel)
+            usbTrace("\nCommand %i %i %i\n", static_cast<std::int8_t>(report[0]),
+                     static_cast<std::int8_t>(report[1]), static_cast<std::int8_t>(report[2]));
+        if (! send(connection, report))
+            return false;
     }
     return true;
 }
@@ -744,6 +781,16 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
     return connection;
 }
 
+bool USBThread::hasWork() const
+{
+    const auto& t = unitState.transfer;
+    if (unitState.replyRequested.load() || t.fileTransferRequested.load() || t.transferStarted.load())
+        return true;
+    std::lock_guard<std::mutex> guard(requestLock);
+    return messagesPending || parametersPending || nameRequest.pending || blockRequest.due || serialRequest.pending
+        || fourByteRequest.pending || fileRequest != nullptr;
+}
+
 void USBThread::runConnection(HidConnection& connection)
 {
     stopRequested.store(false);
@@ -753,7 +800,9 @@ void USBThread::runConnection(HidConnection& connection)
     while (! exitRequested.load() && ! stopRequested.load() && ! threadShouldExit() && ! quitting())
     {
         runPass(connection);
-        unitState.transfer.writerWakeUp.wait(1);
+        // Every request, the acknowledgement that lets a transfer go on and the exit signal
+        // wake the writer before its time is up.
+        unitState.transfer.writerWakeUp.wait(hasWork() ? 1 : idleWaitMs);
     }
     abandonTransfer();
 }
@@ -763,6 +812,8 @@ void USBThread::run()
     if (quitting())
         return;
     exitRequested.store(false);
+    // The priority it was started with, which JUCE itself does not apply on Linux.
+    applyThreadNiceness(getPriority());
 
     while (! exitRequested.load() && ! threadShouldExit() && ! quitting())
     {
@@ -779,7 +830,8 @@ void USBThread::run()
         }
         if (readerConnected && ! readerConnected())
         {
-            wait(50);
+            // The reader wakes the writer when it has opened the unit.
+            unitState.transfer.writerWakeUp.wait(50);
             continue;
         }
 

@@ -19,16 +19,18 @@ namespace zavori
 
     Every other part of the program hands it requests, which return at once: a table of pending
     parameter values, a mailbox per command code, and single slots for a parameter block, a name,
-    a serial-number write, a four-byte request, a reply report and a file transfer. About every
-    millisecond (or at once when a request or the unit's acknowledgement wakes it) the writer
-    runs one pass over them and sends each as the reports HostReports lays out.
+    a serial-number write, a four-byte request, a reply report and a file transfer. A request or
+    the unit's acknowledgement wakes the writer at once; it runs one pass over them and sends
+    each as the reports HostReports lays out, and then a pass about every millisecond while
+    requests wait or a transfer runs. With nothing to do it sleeps (a pass every 100 ms then
+    notices a unit that went away).
 
     Thread rules: requests come from any thread and touch only the request state, under
     requestLock (held for copies, never during I/O). The writer thread owns the connection and
     the transfer's step state. The flags the reader and the controller write (the transfer
     handshake and the reply request in UnitState, enabled, stopRequested, exitRequested) are
     atomic. */
-class USBThread : public juce::Thread
+class USBThread : public juce::Thread, private juce::Thread::Listener
 {
 public:
     USBThread(UnitState& unitState, const HidTransport& transport);
@@ -47,6 +49,9 @@ public:
         flag even while the writer is stopped. */
     void sendMessage(int length, const std::uint8_t* bytes);
     void sendMessage(std::initializer_list<std::uint8_t> bytes);
+    /** Queues the messages as sendMessage does, all at once: one pass sends all of them (in the
+        order of their codes) or none yet. */
+    void sendMessageGroup(std::initializer_list<std::initializer_list<std::uint8_t>> messages);
 
     void erasePreset(int n) { sendMessage({ 105, static_cast<std::uint8_t>(n) }); }
     void eraseCabinet(int n, int m) { sendMessage({ 108, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(m) }); }
@@ -134,7 +139,15 @@ private:
     };
 
     bool quitting() const { return isQuitting && isQuitting(); }
+    /** Checks a message for sendMessage and lowers the names-complete flag for [9]; false when
+        it is not to be queued. */
+    bool acceptMessage(int length, const std::uint8_t* bytes);
+    /** Puts an accepted message into its mailbox; requestLock held. */
+    void storeMessageLocked(int length, const std::uint8_t* bytes);
     void wake();
+    void exitSignalSent() override { wake(); }
+    /** A request waits or a transfer is under way. */
+    bool hasWork() const;
     bool send(HidConnection& connection, const UsbReport& report);
     bool drainInput(HidConnection& connection);
 

@@ -11,6 +11,9 @@ namespace
 {
 // A two-channel unit that sent nothing and received no file burst for this long is gone.
 constexpr juce::int64 silenceLimitMs = 5000;
+// How long a read waits for the unit's next report: how soon the reader sees a stop request
+// and checks the silence when the unit has nothing to say.
+constexpr int readWaitMs = 50;
 } // namespace
 
 USBThreadR::USBThreadR(UnitState& s, const HidTransport& t, ParameterSink& w, Clock c)
@@ -59,6 +62,8 @@ std::unique_ptr<HidConnection> USBThreadR::openSelectedUnit()
     else
         parameterCount.store(35);
     setConnected(true);
+    // The writer opens the unit once this reader has it; it is waiting for the word.
+    unitState.transfer.writerWakeUp.signal();
     unitState.lastTrafficTime.store(clock());
     return connection;
 }
@@ -74,7 +79,7 @@ void USBThreadR::giveUpLink()
 bool USBThreadR::pollOnce(HidConnection& connection)
 {
     UsbReport report {};
-    const auto result = connection.readReport(report);
+    const auto result = connection.readReport(report, readWaitMs);
     if (result.status == HidReadResult::Status::report)
     {
         decoder.decode(report.data(), static_cast<std::size_t>(result.length));
@@ -98,7 +103,6 @@ bool USBThreadR::pollOnce(HidConnection& connection)
             return false;
         }
     }
-    wait(1);
     return true;
 }
 

@@ -21,8 +21,8 @@ class ParameterSink;
     Thread rules: the reader thread owns its connection and the decoder. It writes the UnitState
     and its ReaderState (atomic or locked), and queues requests through the writer sink, which
     returns at once. The controller writes enabled, stopRequested and exitRequested; everything
-    else it reads. Nothing here waits without a time-out: a poll that finds no report sleeps
-    1 ms. */
+    else it reads. Nothing here waits without a time-out: a read waits at most 50 ms for the
+    unit's next report, and a report is decoded as soon as it comes. */
 class USBThreadR : public juce::Thread
 {
 public:
@@ -59,9 +59,9 @@ public:
         units, connected raised, the traffic time set). Null when it cannot be opened. */
     std::unique_ptr<HidConnection> openSelectedUnit();
 
-    /** Takes at most one report and decodes it. False when the connection has ended: a read
-        error, or two-channel silence in both directions for more than 5 s (both raise the
-        unit's linkLost, and this reader stops and finishes). */
+    /** Waits up to 50 ms for one report and decodes it. False when the connection has ended:
+        a read error, or two-channel silence in both directions for more than 5 s (both raise
+        the unit's linkLost, and this reader stops and finishes). */
     bool pollOnce(HidConnection& connection);
 
     void run() override;

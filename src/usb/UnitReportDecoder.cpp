@@ -501,16 +501,12 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
 
     if (unit.unitMode.load() == 2 && writer != nullptr)
     {
-        writer->queueMessage({ 8, 7 }); // all lists
-        writer->queueMessage({ 10 });
-        writer->queueMessage({ 11 });
-        writer->queueMessage({ 9 });    // preset names
-        if (! r.singleChannel)
-        {
-            writer->queueMessage({ 22 });
-            writer->queueMessage({ 23 });
-            writer->queueMessage({ 24 });
-        }
+        // One request: the preset names ([9]) must reach the unit before the values ([10]),
+        // whose preset row is only taken once its preset's name is known.
+        if (r.singleChannel)
+            writer->queueMessages({ { 8, 7 } /* all lists */, { 10 }, { 11 }, { 9 } /* preset names */ });
+        else
+            writer->queueMessages({ { 8, 7 }, { 10 }, { 11 }, { 9 }, { 22 }, { 23 }, { 24 } });
     }
     return Result::handled;
 }

@@ -23,4 +23,11 @@ void WriterSink::sendMessage(const std::uint8_t* bytes, int length)
     if (current != nullptr)
         current->sendMessage(length, bytes);
 }
+
+void WriterSink::queueMessages(std::initializer_list<std::initializer_list<std::uint8_t>> messages)
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    if (current != nullptr)
+        current->sendMessageGroup(messages);
+}
 } // namespace zavori

@@ -5,6 +5,10 @@
 #include "platform/LogWriter.h"
 #include "platform/SafePngDecoder.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 namespace zavori
 {
 namespace
@@ -77,26 +81,82 @@ bool samePath(const juce::File& a, const juce::File& b)
     return a.getFullPathName().equalsIgnoreCase(b.getFullPathName());
 }
 
-/** Whether one of the saved favourites stands for `e`: the same name and type and, for a user
-    impulse, the same bank of the unit or the same file on the computer. */
-bool matchesSavedFavourite(const CabinetDescription& e, const juce::Array<CabinetDescription>& saved)
+/** Where each name of a list stands first (names compared exactly): built once per pass, so
+    that a membership test costs the same however long the lists grow. */
+class NamePositions
 {
-    for (const auto& s : saved)
+public:
+    explicit NamePositions(const juce::StringArray& names)
     {
-        if (s.name != e.name)
-            continue;
-        if (e.type != 2)
-        {
-            if (s.type == e.type)
-                return true;
-        }
-        else if (s.type == 2)
-        {
-            if (e.location == 0 ? s.userBank == e.userBank : samePath(s.userPath, e.userPath))
-                return true;
-        }
+        positions.reserve(static_cast<size_t>(names.size()));
+        for (int i = 0; i < names.size(); ++i)
+            positions.emplace(names[i], i); // keeps the first of a name
     }
-    return false;
+
+    /** The position of the first equal name, or -1. */
+    int of(const juce::String& name) const
+    {
+        const auto found = positions.find(name);
+        return found != positions.end() ? found->second : -1;
+    }
+    bool contains(const juce::String& name) const { return positions.count(name) != 0; }
+
+private:
+    std::unordered_map<juce::String, int> positions;
+};
+
+/** The saved favourites by name: an entry is compared only with those of its own name. */
+class SavedFavourites
+{
+public:
+    explicit SavedFavourites(const juce::Array<CabinetDescription>& saved)
+    {
+        for (const auto& s : saved)
+            byName[s.name].push_back(&s);
+    }
+
+    /** Whether one of the saved favourites stands for `e`: the same name and type and, for a
+        user impulse, the same bank of the unit or the same file on the computer. */
+    bool match(const CabinetDescription& e) const
+    {
+        const auto found = byName.find(e.name);
+        if (found == byName.end())
+            return false;
+        for (const auto* s : found->second)
+        {
+            if (e.type != 2)
+            {
+                if (s->type == e.type)
+                    return true;
+            }
+            else if (s->type == 2)
+            {
+                if (e.location == 0 ? s->userBank == e.userBank : samePath(s->userPath, e.userPath))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::unordered_map<juce::String, std::vector<const CabinetDescription*>> byName;
+};
+
+/** A source list's records grouped by type (guitar, bass) and position of their size name in
+    the configuration list, each group in list order; records of another type or of a size
+    name the list does not hold are left out. */
+std::vector<std::vector<int>> groupByTypeAndSize(const juce::Array<CabinetDescription>& list,
+                                                 const NamePositions& configPositions, int configCount)
+{
+    std::vector<std::vector<int>> groups(static_cast<size_t>(2 * configCount));
+    for (int k = 0; k < list.size(); ++k)
+    {
+        const auto& d = list.getReference(k);
+        const int j = configPositions.of(d.sizeName);
+        if ((d.type == 0 || d.type == 1) && j >= 0)
+            groups[static_cast<size_t>(d.type * configCount + j)].push_back(k);
+    }
+    return groups;
 }
 
 struct Snapshot
@@ -425,8 +485,10 @@ bool FilterThread::setOnlineCabinets(const juce::Array<CabinetListEntry>& record
     const juce::ScopedLock sl(listLock);
     onlineCabinets = std::move(cabinets);
     onlineNames = std::move(names);
+    std::unordered_set<juce::String> known(speakerConfigs.begin(), speakerConfigs.end());
     for (const auto& d : onlineCabinets)
-        speakerConfigs.addIfNotAlreadyThere(d.sizeName, false);
+        if (known.insert(d.sizeName).second)
+            speakerConfigs.add(d.sizeName);
     speakerConfigs.sort(true);
     onlineCabinetsReceived = true;
     return true;
@@ -547,42 +609,40 @@ void FilterThread::rebuildEntries()
         s.defaultUnitPicture = defaultUnitCabinetPicture;
     }
 
+    // Every lookup of the pass goes through maps built here once, so the pass grows with its
+    // sources, not with their square.
+    const NamePositions unitNames(s.unitNames), computerNames(s.computerNames), onlineNames(s.onlineNames),
+        configPositions(s.configs);
+    const SavedFavourites saved(s.saved);
+    const int configCount = s.configs.size();
+    const auto onlineGroups = groupByTypeAndSize(s.online, configPositions, configCount);
+    const auto computerGroups = groupByTypeAndSize(s.computer, configPositions, configCount);
+    const auto unitGroups = groupByTypeAndSize(s.unit, configPositions, configCount);
+
     juce::Array<CabinetDescription> all, favs;
     auto append = [&](CabinetDescription& e)
     {
         e.listIndex = all.size();
-        e.favourite = matchesSavedFavourite(e, s.saved);
+        e.favourite = saved.match(e);
         if (e.favourite)
             favs.add(e);
         all.add(e);
     };
 
-    auto positionsIn = [&](const juce::Array<CabinetDescription>& list)
-    {
-        juce::Array<int> positions;
-        for (const auto& d : list)
-            positions.add(s.configs.indexOf(d.sizeName, false));
-        return positions;
-    };
-    const auto onlinePositions = positionsIn(s.online);
-    const auto computerPositions = positionsIn(s.computer);
-    const auto unitPositions = positionsIn(s.unit);
-
     for (int t = 0; t < 2; ++t)
     {
-        for (int j = 0; j < s.configs.size(); ++j)
+        for (int j = 0; j < configCount; ++j)
         {
-            for (int k = 0; k < s.online.size(); ++k)
+            const auto group = static_cast<size_t>(t * configCount + j);
+            for (const int k : onlineGroups[group])
             {
                 if (threadShouldExit())
                     return;
                 const auto& o = s.online.getReference(k);
-                if (onlinePositions[k] != j || o.type != t)
-                    continue;
                 auto e = o;
                 e.sizeIndex = j;
-                const int inUnit = s.unitNames.indexOf(o.name, false);
-                const int inComputer = s.computerNames.indexOf(o.name, false);
+                const int inUnit = unitNames.of(o.name);
+                const int inComputer = computerNames.of(o.name);
                 if (inUnit >= 0 || inComputer >= 0)
                 {
                     e.location = inUnit >= 0 ? 0 : 1;
@@ -597,30 +657,29 @@ void FilterThread::rebuildEntries()
                 append(e);
             }
 
-            for (int k = 0; k < s.computer.size(); ++k)
+            for (const int k : computerGroups[group])
             {
                 if (threadShouldExit())
                     return;
                 const auto& c = s.computer.getReference(k);
-                if (computerPositions[k] != j || c.type != t || s.onlineNames.contains(c.name, false))
+                if (onlineNames.contains(c.name))
                     continue;
                 auto e = c;
                 e.sizeIndex = j;
-                e.computerIndex = s.computerNames.indexOf(c.name, false);
-                const int inUnit = s.unitNames.indexOf(c.name, false);
+                e.computerIndex = computerNames.of(c.name);
+                const int inUnit = unitNames.of(c.name);
                 e.location = inUnit >= 0 ? 0 : 1;
                 if (inUnit >= 0)
                     e.index = inUnit;
                 append(e);
             }
 
-            for (int k = 0; k < s.unit.size(); ++k)
+            for (const int k : unitGroups[group])
             {
                 if (threadShouldExit())
                     return;
                 const auto& u = s.unit.getReference(k);
-                if (unitPositions[k] != j || u.type != t || s.computerNames.contains(u.name, false)
-                    || s.onlineNames.contains(u.name, false))
+                if (computerNames.contains(u.name) || onlineNames.contains(u.name))
                     continue;
                 CabinetDescription e;
                 e.name = u.name;
@@ -629,7 +688,7 @@ void FilterThread::rebuildEntries()
                 e.sizeIndex = j;
                 e.sizeName = u.sizeName;
                 e.location = 0;
-                e.index = s.unitNames.indexOf(u.name, false);
+                e.index = unitNames.of(u.name);
                 const auto pictureFile = isPlainFileName(u.name) && s.cabinetDataFolder != juce::File()
                                              ? s.cabinetDataFolder.getChildFile(u.name + "C")
                                              : juce::File();

@@ -42,7 +42,9 @@ void TsrListThread::clearLists()
 {
     const juce::ScopedLock sl(listLock);
     cabinets.clear();
+    cabinetPositions.clear();
     missingFiles.clear();
+    missingPaths.clear();
 }
 
 void TsrListThread::startListing(const juce::File& folder, bool refresh)
@@ -90,12 +92,20 @@ void TsrListThread::addMissingCabinet(const juce::File& descriptionFile)
 {
     const juce::ScopedLock sl(listLock);
     missingFiles.add(descriptionFile);
+    missingPaths.insert(descriptionFile.getFullPathName());
 }
 
 void TsrListThread::removeMissingCabinet(const juce::File& descriptionFile)
 {
     const juce::ScopedLock sl(listLock);
-    missingFiles.removeAllInstancesOf(descriptionFile);
+    if (missingPaths.erase(descriptionFile.getFullPathName()) != 0)
+        missingFiles.removeAllInstancesOf(descriptionFile);
+}
+
+bool TsrListThread::isMissing(const juce::File& descriptionFile) const
+{
+    const juce::ScopedLock sl(listLock);
+    return missingPaths.count(descriptionFile.getFullPathName()) != 0;
 }
 
 juce::Array<CabinetListEntry> TsrListThread::getCabinets() const
@@ -158,13 +168,12 @@ void TsrListThread::loadCabinetDescription(const juce::File& dataFile)
     bool found = false;
     {
         const juce::ScopedLock sl(listLock);
-        for (auto& existing : cabinets)
-            if (existing.name == name)
-            {
-                entry = existing;
-                found = true;
-                break;
-            }
+        const auto position = cabinetPositions.find(name);
+        if (position != cabinetPositions.end())
+        {
+            entry = cabinets.getReference(position->second);
+            found = true;
+        }
     }
 
     if (! found)
@@ -182,13 +191,17 @@ void TsrListThread::storeInstalledCabinet(const CabinetListEntry& entry, bool re
     const juce::ScopedLock sl(listLock);
 
     if (replaceExisting)
-        for (auto& existing : cabinets)
-            if (existing.name == entry.name)
-            {
-                existing = entry;
-                return;
-            }
+    {
+        const auto position = cabinetPositions.find(entry.name);
+        if (position != cabinetPositions.end())
+        {
+            cabinets.getReference(position->second) = entry;
+            return;
+        }
+    }
 
+    // The first record of a name is the one found by name.
+    cabinetPositions.emplace(entry.name, cabinets.size());
     cabinets.add(entry);
 }
 
@@ -202,14 +215,14 @@ bool TsrListThread::fetchAccountCabinets(juce::Array<AccountCabinet>& result)
     if (reply.status != CatalogueReply::Status::ok)
         return false;
 
-    juce::StringArray seen;
+    std::unordered_set<juce::String> seen;
     for (auto* element : reply.products->getChildIterator())
     {
         if (element->isTextElement())
             continue;
 
         const auto product = StoreProduct::fromElement(*element);
-        if (! product.cabBought || product.name.isEmpty() || seen.contains(product.name))
+        if (! product.cabBought || product.name.isEmpty() || seen.count(product.name) != 0)
             continue;
 
         if (! isSingleFileName(product.name))
@@ -218,7 +231,7 @@ bool TsrListThread::fetchAccountCabinets(juce::Array<AccountCabinet>& result)
             continue;
         }
 
-        seen.add(product.name);
+        seen.insert(product.name);
         result.add({ product.name, {} });
     }
     return true;
@@ -335,7 +348,7 @@ int TsrListThread::listCabinets(const juce::File& folder, const juce::Array<Acco
                 }
             }
         }
-        else if (! refresh || ! getMissingFiles().contains(description))
+        else if (! refresh || ! isMissing(description))
         {
             addMissingCabinet(description);
         }

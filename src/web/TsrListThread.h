@@ -7,6 +7,8 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zavori
 {
@@ -118,6 +120,7 @@ private:
     int listCabinets(const juce::File& folder, const juce::Array<AccountCabinet>& account, bool refresh);
     void storeInstalledCabinet(const CabinetListEntry& entry, bool replaceExisting);
     void removeMissingCabinet(const juce::File& descriptionFile);
+    bool isMissing(const juce::File& descriptionFile) const;
     int getNumListeners() const;
 
     Host& host;
@@ -129,7 +132,9 @@ private:
 
     mutable juce::CriticalSection listLock; // guards the lists, the folder and the account list
     juce::Array<CabinetListEntry> cabinets;
+    std::unordered_map<juce::String, int> cabinetPositions; // name -> its record in cabinets
     juce::Array<juce::File> missingFiles;
+    std::unordered_set<juce::String> missingPaths;          // the paths of missingFiles
     juce::File listingFolder;
     juce::Array<AccountCabinet> accountCabinets;
     bool accountListKnown = false;

@@ -71,6 +71,9 @@ TEST(HotKeys, PageUpAndDownWalkTheDeviceListRoundTheEnds)
     auto third = shell.addUnit(UnitModel::halvo);
     auto& unitState = shell.controller().getUnitState();
     ASSERT_TRUE(runMessageLoopUntil([&] { return unitState.getUnitSerial() == first->getSerial(); }, 10000));
+    // The first unit's reader has told its identity: a reader still opening would tell it over
+    // the unit the keys select, until the link is reopened for that one.
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
 
     EXPECT_TRUE(shell.main().keyPressed(pageUp, &shell.main()));
     EXPECT_EQ(unitState.getUnitSerial(), third->getSerial());
@@ -82,8 +85,9 @@ TEST(HotKeys, PageUpAndDownWalkTheDeviceListRoundTheEnds)
     // The link is reopened for the unit selected with the keys.
     EXPECT_TRUE(shell.main().keyPressed(pageDown, &shell.main()));
     EXPECT_EQ(unitState.getUnitSerial(), second->getSerial());
+    EXPECT_TRUE(runMessageLoopUntil([&] { return shell.window().getName().startsWith("Corvane D.R.X. - "); }, 20000))
+        << shell.window().getName();
     EXPECT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
-    EXPECT_TRUE(shell.window().getName().startsWith("Corvane D.R.X. - ")) << shell.window().getName();
 
     // Keys with a modifier and other keys are not the shell's.
     EXPECT_FALSE(shell.main().keyPressed(juce::KeyPress(juce::KeyPress::pageUpKey, juce::ModifierKeys::shiftModifier, 0),

@@ -26,6 +26,27 @@ TEST(ProgramLifetime, MalformedCommandLineChangesNothing)
     EXPECT_TRUE(shell.controller().getUnitState().getUnitSerial().isEmpty());
 }
 
+TEST(ProgramLifetime, AUnitAttachedAtStartIsChosenAtOnce)
+{
+    test::ScopedXdgHome home;
+    test::writeStoreAddressOverride(ProgramFolders::locate(getPlatformFolders().getMakerFolder()).programFolder,
+                                    test::TestHttpServer::refusedRootUrl());
+    ::setenv("ZAVORI_EMULATED_UNITS", "pelka", 1);
+    ProgramLifetime lifetime([] {});
+    lifetime.initialise({});
+    ::setenv("ZAVORI_EMULATED_UNITS", "", 1);
+
+    // The start leaves the unit unopened until the message loop runs, and the first look for
+    // units is due at its first turn, not a full interval later.
+    auto& presence = MainTraitement::getInstance()->getUnitPresence();
+    EXPECT_EQ(presence.getCurrentReader(), nullptr);
+    EXPECT_LT(presence.getTimerInterval(UnitPresence::arrivalTimer), 1000);
+    // The window names the unit at the state tick after that.
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return lifetime.getWindow()->getName().startsWith("Corvane Pelka - "); }, 10000))
+        << lifetime.getWindow()->getName();
+    lifetime.shutdown();
+}
+
 // Exit and the close button leave the same way: the quit flag first, then, when the framework
 // calls shutdown, the window with its main component, then the controller.
 TEST(ProgramLifetime, ExitAndCloseShutDownCleanlyWithAUnitOpen)

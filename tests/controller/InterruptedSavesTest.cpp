@@ -32,10 +32,11 @@ juce::StringArray namesIn(const juce::File& folder)
 /** The round a preset file of the probe was written in; -1 when it is not whole. */
 int roundOf(const juce::File& preset)
 {
-    const auto root = parseTopFile(preset);
-    if (root == nullptr)
+    const auto document = TopDocument::parseFile(preset);
+    if (document == nullptr)
         return -1;
-    const auto first = readTopKey(*root, "TOP_ROUND"), last = readTopKey(*root, "TOP_ROUND_END");
+    const TopElementIndex root(*document, document->root());
+    const auto first = root.readKey("TOP_ROUND"), last = root.readKey("TOP_ROUND_END");
     return first.has_value() && first == last ? *first : -1;
 }
 

@@ -209,8 +209,9 @@ TEST_F(MainTraitementTest, StartRunsBothPresenceTimers)
     controller->start();
     EXPECT_TRUE(presence.isTimerRunning(0));
     EXPECT_EQ(presence.getTimerInterval(0), 500);
+    // Timer 1's first look for units comes at the message loop's first turn, then every second.
     EXPECT_TRUE(presence.isTimerRunning(1));
-    EXPECT_EQ(presence.getTimerInterval(1), 1000);
+    EXPECT_LT(presence.getTimerInterval(1), 500);
     // No remembered account: no background work.
     EXPECT_EQ(controller->getTsrListThread().getStatus(), zavori::TsrListThread::nothingListedYet);
     EXPECT_FALSE(controller->getInternetInfosThread().isThreadRunning());

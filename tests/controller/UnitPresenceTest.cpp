@@ -2,6 +2,7 @@
 
 #include "controller/UnitPresence.h"
 #include "emulator/EmulatorBackend.h"
+#include "support/MessageLoop.h"
 #include "support/ScopedLogCapture.h"
 
 #include <atomic>
@@ -120,6 +121,33 @@ TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
     // The pages' sets reach the unit through the current writer.
     p.unit.setParameter(14, 50);
     EXPECT_TRUE(waitFor([&] { return pelka->getParameter(14) == 64; }));
+}
+
+TEST(UnitPresence, StartLooksForUnitsAtTheFirstTurnOfTheMessageLoop)
+{
+    Presence p;
+    auto pelka = p.add(UnitModel::pelka, "0A1B2C3D");
+
+    // Nothing is opened before the message loop runs, and the first look does not wait for a
+    // full interval of timer 1: it chooses the unit and sets the threads that open it going.
+    p.presence.start();
+    EXPECT_EQ(p.presence.getCurrentWriter(), nullptr);
+    EXPECT_LT(p.presence.getTimerInterval(UnitPresence::arrivalTimer), p.presence.getTimerInterval(UnitPresence::connectionTimer));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return p.presence.getCurrentWriter() != nullptr && p.presence.getCurrentReader() != nullptr; }, 5000));
+    EXPECT_EQ(p.unit.deviceType.load(), 3);
+    EXPECT_EQ(p.unit.getUnitSerial(), "0A1B2C3D");
+    EXPECT_FALSE(p.unit.linkLost.load());
+    EXPECT_EQ(p.deviceLostCalls, 1);
+    EXPECT_TRUE(waitFor([&] { return p.open(); }));
+    EXPECT_EQ(p.presence.getTimerInterval(UnitPresence::arrivalTimer), 1000);
+    EXPECT_TRUE(p.presence.isTimerRunning(UnitPresence::connectionTimer));
+
+    // Without a unit the first look only finds none.
+    Presence empty;
+    empty.presence.start();
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return empty.presence.getTimerInterval(UnitPresence::arrivalTimer) == 1000; }, 5000));
+    EXPECT_EQ(empty.unit.deviceType.load(), 0);
+    EXPECT_EQ(empty.presence.getCurrentWriter(), nullptr);
 }
 
 TEST(UnitPresence, UnitWithAnUnusableSerialIsPassedOver)

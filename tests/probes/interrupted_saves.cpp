@@ -22,14 +22,15 @@ using namespace zavori;
 namespace
 {
 /** A .top document that carries the round number; padded so that writing it takes a while. */
-juce::XmlElement presetOfRound(int round)
+juce::String presetOfRound(int round)
 {
-    juce::XmlElement root("TOP");
-    addTopElement(root, "TOP_ROUND", round);
+    TopTextWriter writer;
+    writer.open("TOP");
+    writer.add("TOP_ROUND", round);
     for (int i = 0; i < 200; ++i)
-        addTopElement(root, "TOP_PADDING", i);
-    addTopElement(root, "TOP_ROUND_END", round);
-    return root;
+        writer.add("TOP_PADDING", i);
+    writer.add("TOP_ROUND_END", round);
+    return writer.finish();
 }
 } // namespace
 

@@ -31,8 +31,16 @@ public:
         messages.emplace_back(bytes, bytes + length);
     }
 
+    void queueMessages(std::initializer_list<std::initializer_list<std::uint8_t>> group) override
+    {
+        for (const auto& m : group)
+            messages.emplace_back(m);
+        groups.push_back(group.size());
+    }
+
     UnitState* unit;
     std::vector<std::pair<int, int>> parameters;
     std::vector<std::vector<std::uint8_t>> messages;
+    std::vector<std::size_t> groups; // the size of each group of messages queued as one request
 };
 } // namespace zavori::test

@@ -123,6 +123,9 @@ TEST_F(Decoder, ModeTwoIdentityQueuesTheStartUpRequestsOfTheFamily)
     EXPECT_EQ(unit.identityByte3.load(), 8);
     EXPECT_TRUE(log.lines().contains("Corvane Device serial 0A1B2C3D version 3.11 mode = 2"));
     EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 } }));
+    // As one request: queued apart, a writer woken by the first could ask for the values before
+    // the preset names, and the unit's preset row would then name no known preset.
+    EXPECT_EQ(writer.groups, std::vector<std::size_t> { 4 });
     EXPECT_TRUE(acknowledged());
 
     // Two-channel units ask for three more items and do not acknowledge the identity.
@@ -133,6 +136,7 @@ TEST_F(Decoder, ModeTwoIdentityQueuesTheStartUpRequestsOfTheFamily)
     decode(identity);
     EXPECT_EQ(unit.identityByte15.load(), 9);
     EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 }, { 22 }, { 23 }, { 24 } }));
+    EXPECT_EQ(writer.groups, (std::vector<std::size_t> { 4, 7 }));
     EXPECT_FALSE(acknowledged());
 
     // Mode 1 queues nothing; the device type of the report replaces the listed one.

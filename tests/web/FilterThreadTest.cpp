@@ -273,6 +273,34 @@ TEST(FilterPass, MergesTheThreeSourcesIntoOneListInItsOrder)
     EXPECT_TRUE(filter.computerNames.isEmpty());
 }
 
+TEST(FilterPass, ANameListedTwiceStandsAtItsFirstPlace)
+{
+    UnitTable unit { 32 };
+    unit.set(0, 1, "Other", 6, 0);
+    unit.set(2, 1, "Twin", 6, 0);
+    unit.set(5, 1, "Twin", 6, 0);
+    juce::Array<CabinetListEntry> computer, store;
+    computer.add(record("Twin", 6, 0));
+    computer.add(record("Twin", 6, 0));
+    store.add(record("Shared", 6, 0, "4x12", 3));
+    computer.add(record("Shared", 6, 0));
+
+    FilterThread filter(-1);
+    ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
+    ASSERT_TRUE(filter.setCabinetFileList(computer));
+    ASSERT_TRUE(filter.setOnlineCabinets(store));
+    runPass(filter);
+
+    const auto all = filter.getAllEntries();
+    ASSERT_EQ(namesOf(all).joinIntoString("|"), "Shared|Twin|Twin|Other"); // store, computer, unit
+    EXPECT_EQ(all[0].computerIndex, 2);
+    for (int i : { 1, 2 })
+    {
+        EXPECT_EQ(all[i].index, 1);         // the first "Twin" of the unit's names
+        EXPECT_EQ(all[i].computerIndex, 0); // the first "Twin" of the computer's
+    }
+}
+
 TEST(FilterPass, SearchWords)
 {
     FilterThread filter(-1);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace zavori
+{
+/** Gives the calling thread the scheduling weight its JUCE priority asks for. JUCE 7 leaves
+    every thread of a Linux process at the process's nice value whatever priority it was started
+    with; this sets the thread's own nice value instead (high: 10 below normal, highest: 15
+    below; low and background above it). A value below the process's needs the right to it
+    (RLIMIT_NICE, CAP_SYS_NICE); without it the thread keeps its nice value and false comes
+    back. Call it from the thread itself. */
+bool applyThreadNiceness(juce::Thread::Priority priority);
+} // namespace zavori
