@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
+#include "platform/XmlReading.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,35 +67,9 @@ public:
         the reader takes. */
     static bool readReference(Pointer& p, juce::String* out)
     {
-        int semicolon = 0;
-        for (auto q = p; semicolon <= 12 && *q != 0 && *q != ';'; ++q)
-            ++semicolon;
-        if (semicolon == 0 || semicolon > 12 || p[semicolon] != ';')
-            return false;
-        const juce::String name(p, static_cast<size_t>(semicolon));
-        p += semicolon + 1;
-
         juce::juce_wchar c = 0;
-        if (name.equalsIgnoreCase("amp")) c = '&';
-        else if (name.equalsIgnoreCase("lt")) c = '<';
-        else if (name.equalsIgnoreCase("gt")) c = '>';
-        else if (name.equalsIgnoreCase("quot")) c = '"';
-        else if (name.equalsIgnoreCase("apos")) c = '\'';
-        else if (name[0] == '#')
-        {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const auto digits = name.substring(hex ? 2 : 1);
-            if (digits.isEmpty() || ! digits.containsOnly(hex ? "0123456789abcdefABCDEF" : "0123456789"))
-                return false;
-            const auto code = hex ? digits.getHexValue64() : digits.getLargeIntValue();
-            if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-                return false;
-            c = static_cast<juce::juce_wchar>(code);
-        }
-        else
-        {
+        if (! readXmlReference(p, c))
             return false;
-        }
         if (out != nullptr)
             *out += juce::String::charToString(c);
         return true;

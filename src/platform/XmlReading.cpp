@@ -166,41 +166,7 @@ private:
         return juce::String(start, p);
     }
 
-    /** Reads a character reference or predefined entity after its '&' into out. */
-    bool readReference(juce::juce_wchar& out)
-    {
-        // The longest reference is a dozen characters; looking no further keeps a run of bare
-        // ampersands from costing a scan of the rest of the text each.
-        int semicolon = 0;
-        for (auto q = p; semicolon <= 12 && *q != 0 && *q != ';'; ++q)
-            ++semicolon;
-        if (semicolon == 0 || semicolon > 12 || p[semicolon] != ';')
-            return false;
-        const juce::String name(p, static_cast<size_t>(semicolon));
-        p += semicolon + 1;
-
-        if (name.equalsIgnoreCase("amp")) out = '&';
-        else if (name.equalsIgnoreCase("lt")) out = '<';
-        else if (name.equalsIgnoreCase("gt")) out = '>';
-        else if (name.equalsIgnoreCase("quot")) out = '"';
-        else if (name.equalsIgnoreCase("apos")) out = '\'';
-        else if (name[0] == '#')
-        {
-            const bool hex = name[1] == 'x' || name[1] == 'X';
-            const auto digits = name.substring(hex ? 2 : 1);
-            if (digits.isEmpty() || ! digits.containsOnly(hex ? "0123456789abcdefABCDEF" : "0123456789"))
-                return false;
-            const auto code = hex ? digits.getHexValue64() : digits.getLargeIntValue();
-            if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-                return false;
-            out = static_cast<juce::juce_wchar>(code);
-        }
-        else
-        {
-            return false; // no entity is ever declared for our documents
-        }
-        return true;
-    }
+    bool readReference(juce::juce_wchar& out) { return readXmlReference(p, out); }
 
     bool readQuoted(juce::String& value)
     {
@@ -407,5 +373,38 @@ std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, const Xml
     if (! file.existsAsFile())
         return nullptr;
     return parseXmlText(file.loadFileAsString(), rules);
+}
+
+bool readXmlReference(juce::String::CharPointerType& p, juce::juce_wchar& out)
+{
+    int semicolon = 0;
+    for (auto q = p; semicolon <= 12 && *q != 0 && *q != ';'; ++q)
+        ++semicolon;
+    if (semicolon == 0 || semicolon > 12 || p[semicolon] != ';')
+        return false;
+    const juce::String name(p, static_cast<size_t>(semicolon));
+
+    if (name.equalsIgnoreCase("amp")) out = '&';
+    else if (name.equalsIgnoreCase("lt")) out = '<';
+    else if (name.equalsIgnoreCase("gt")) out = '>';
+    else if (name.equalsIgnoreCase("quot")) out = '"';
+    else if (name.equalsIgnoreCase("apos")) out = '\'';
+    else if (name[0] == '#')
+    {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        const auto digits = name.substring(hex ? 2 : 1);
+        if (digits.isEmpty() || ! digits.containsOnly(hex ? "0123456789abcdefABCDEF" : "0123456789"))
+            return false;
+        const auto code = hex ? digits.getHexValue64() : digits.getLargeIntValue();
+        if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return false;
+        out = static_cast<juce::juce_wchar>(code);
+    }
+    else
+    {
+        return false;
+    }
+    p += semicolon + 1;
+    return true;
 }
 } // namespace zavori

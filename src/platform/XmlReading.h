@@ -43,4 +43,10 @@ std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const X
 
 /** The same for a file's content; nullptr for a missing file. */
 std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, const XmlReadingRules& rules = {});
+
+/** Reads a character reference or predefined entity after its '&' into out and moves p past
+    its ';'. False, with p where it was, for anything else (no entity is ever declared for our
+    documents). Looks at most a dozen characters ahead, so a run of bare ampersands costs no
+    scan of the rest of the text each. */
+bool readXmlReference(juce::String::CharPointerType& p, juce::juce_wchar& out);
 } // namespace zavori
