@@ -50,14 +50,14 @@ SetupComponent::SetupComponent(UnitPageLink unitLink) : link(std::move(unitLink)
     for (int i = 0; i < setupItemCount; ++i)
     {
         const auto item = static_cast<SetupItem>(i);
-        const auto spec = setupRow(item, deviceType);
+        const auto entry = setupRow(item, deviceType);
         auto& row = rows[static_cast<size_t>(i)];
-        row.parameter = spec.parameter;
-        row.caption.reset(makeLabel(spec.caption));
+        row.parameter = entry.parameter;
+        row.caption.reset(makeLabel(entry.caption));
         row.caption->setFont(labelFont);
         addChildComponent(*row.caption);
 
-        switch (spec.kind)
+        switch (entry.kind)
         {
             case SetupControlKind::valueLabel:
                 row.control.reset(makeLabel({}));
@@ -67,7 +67,7 @@ SetupComponent::SetupComponent(UnitPageLink unitLink) : link(std::move(unitLink)
                 auto* box = new CorvaneComboBox({}, false, nullptr, false);
                 box->setLookAndFeel(&lookAndFeel);
                 // The lists are those of the type at construction; item ids are value + 1.
-                for (const auto& c : spec.choices)
+                for (const auto& c : entry.choices)
                     box->addItem(c.text, c.value + 1);
                 row.control.reset(box);
                 break;
