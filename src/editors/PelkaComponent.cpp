@@ -580,36 +580,12 @@ void PelkaComponent::buildControls()
     blackGlow = std::make_unique<juce::GlowEffect>();
     blackGlow->setGlowProperties(3.0f, juce::Colours::black);
 
-    infoButton = new CorvaneDrawableButton("info Button");
-    addAndMakeVisible(infoButton);
-    infoButton->setClickingTogglesState(false);
-    infoButton->setThreeImages(loadResourceImage("infos_up_png"), loadResourceImage("infos_survol_png"),
-                               loadResourceImage("infos_down_png"));
-    infoButton->addListener(this);
-    infoButton->setMouseCursor(hand);
-    infoButton->setTooltip("More cab info...");
-
-    cabDetailsBackground = new juce::ImageComponent("Cab details background image");
-    addChildComponent(cabDetailsBackground);
-    cabDetailsBackground->setImage(loadResourceImage("description_screen_v2_2_png"), juce::RectanglePlacement::centred);
-    cabDetailsBackground->addMouseListener(this, true);
-
-    cabDetailsImage = new juce::ImageComponent("Cab details cab image");
-    addChildComponent(cabDetailsImage);
-    cabDetailsImage->setImagePlacement(juce::RectanglePlacement::xMid | juce::RectanglePlacement::yBottom);
-
-    infoBackButton = new CorvaneDrawableButton("info back Button");
-    addChildComponent(infoBackButton);
-    infoBackButton->setClickingTogglesState(false);
-    infoBackButton->addListener(this);
-    infoBackButton->setMouseCursor(hand);
-    infoBackButton->setTooltip("Go back to the cabinet list");
-
-    cabDescription = new CorvaneTextLabel("Cab Description");
-    addChildComponent(cabDescription);
-    cabDescription->setFont(makeResourceFont("corvane_sans_1", 16.0f));
-    cabDescription->setColour(juce::TextEditor::textColourId, juce::Colour(0xFF909090));
-    cabDescription->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    const auto details = simulationPage::addCabinetDetails(*this, this);
+    infoButton = details.infoButton;
+    cabDetailsBackground = details.background;
+    cabDetailsImage = details.picture;
+    infoBackButton = details.backButton;
+    cabDescription = details.description;
 
     previewTitleLabel = addLabel("Preview Title", "corvane_sans_1", juce::Colours::white, juce::Justification::centred, false);
     previewTitleLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);

@@ -82,6 +82,44 @@ void layoutFilterToggles(const ResizableEditor& page, const std::array<juce::Tog
     }
 }
 
+CabinetDetails addCabinetDetails(juce::Component& page, juce::Button::Listener* listener)
+{
+    const auto hand = juce::MouseCursor::PointingHandCursor;
+    CabinetDetails d {};
+
+    d.infoButton = new CorvaneDrawableButton("info Button");
+    page.addAndMakeVisible(d.infoButton);
+    d.infoButton->setClickingTogglesState(false);
+    d.infoButton->setThreeImages(loadResourceImage("infos_up_png"), loadResourceImage("infos_survol_png"),
+                                 loadResourceImage("infos_down_png"));
+    d.infoButton->addListener(listener);
+    d.infoButton->setMouseCursor(hand);
+    d.infoButton->setTooltip("More cab info...");
+
+    d.background = new juce::ImageComponent("Cab details background image");
+    page.addChildComponent(d.background);
+    d.background->setImage(loadResourceImage("description_screen_v2_2_png"), juce::RectanglePlacement::centred);
+    d.background->addMouseListener(&page, true);
+
+    d.picture = new juce::ImageComponent("Cab details cab image");
+    page.addChildComponent(d.picture);
+    d.picture->setImagePlacement(juce::RectanglePlacement::xMid | juce::RectanglePlacement::yBottom);
+
+    d.backButton = new CorvaneDrawableButton("info back Button");
+    page.addChildComponent(d.backButton);
+    d.backButton->setClickingTogglesState(false);
+    d.backButton->addListener(listener);
+    d.backButton->setMouseCursor(hand);
+    d.backButton->setTooltip("Go back to the cabinet list");
+
+    d.description = new CorvaneTextLabel("Cab Description");
+    page.addChildComponent(d.description);
+    d.description->setFont(makeResourceFont("corvane_sans_1", 16.0f));
+    d.description->setColour(juce::TextEditor::textColourId, juce::Colour(0xFF909090));
+    d.description->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
+    return d;
+}
+
 CorvaneVUMeter* addLevelMeter(juce::Component& page)
 {
     auto* meter = new CorvaneVUMeter(0, 10);

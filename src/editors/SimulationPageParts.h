@@ -3,7 +3,9 @@
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorSession.h"
 #include "resources/SimulationLayout.h"
+#include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneHideComponent.h"
+#include "widgets/CorvaneTextLabel.h"
 #include "widgets/CorvaneVUMeter.h"
 #include "widgets/ResizableEditor.h"
 
@@ -44,6 +46,22 @@ juce::ToggleButton* addFilterToggle(juce::Component& page, const juce::String& n
 void layoutFilterToggles(const ResizableEditor& page, const std::array<juce::ToggleButton*, 3>& typeToggles,
                          const std::array<juce::ToggleButton*, 3>& locationToggles, const layout::Box (&typeRows)[3],
                          const layout::Box (&locationRows)[3]);
+
+/** The cabinet details panel's parts. */
+struct CabinetDetails
+{
+    CorvaneDrawableButton* infoButton;
+    juce::ImageComponent* background;
+    juce::ImageComponent* picture;
+    CorvaneDrawableButton* backButton;
+    CorvaneTextLabel* description;
+};
+
+/** Adds the "More cab info..." button (shown) and the details panel that it opens (hidden): its
+    background, the cabinet's picture, the way back to the list and the description, in that
+    order. The listener hears both buttons; the page hears every mouse event on the panel's
+    background. */
+CabinetDetails addCabinetDetails(juce::Component& page, juce::Button::Listener* listener);
 
 /** A level meter of 10 LEDs, 20 apart, from the top: red, four orange, green. */
 CorvaneVUMeter* addLevelMeter(juce::Component& page);
