@@ -37,6 +37,16 @@ struct ZTArcadePage : FlowPageFixture
 
     void build() { page = std::make_unique<ZTArcadeComponent>(services); }
 
+    /** Builds the page and waits for the unit's answer to its opening requests: an answer that
+        arrived after a test's first moves would put the old values back. The answer is marked
+        by a row changed quietly on the unit before the page opens. */
+    bool buildOnceAnswered(int markRow, int markValue)
+    {
+        emulated->setParameter(markRow, markValue, false);
+        build();
+        return pumpUntil([&] { return state.getParameterEntryAt(markRow).value == markValue; }, 20000);
+    }
+
     /** Sets a row "on the unit", which reports it, and pumps until the condition holds. */
     bool unitSets(int row, int value, const std::function<bool()>& shown)
     {
@@ -472,12 +482,7 @@ TEST(ZTArcadeComponent, KnobsSetTheirChannelAndShiftLinksBoostVolumeAndMirrorsPa
         p.emulated->setParameter(37, 64, false);
         p.emulated->setParameter(37 + channelB, 64, false);
         ASSERT_TRUE(p.connect());
-        // The page asks for the unit's edit buffer when it opens; an answer arriving after a
-        // knob has moved would put the old values back, so the knobs move once it is in (a
-        // room changed quietly on the unit marks it).
-        p.emulated->setParameter(40, 3, false);
-        p.build();
-        ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getParameter(40, nullptr, false, 0) == 3; }));
+        ASSERT_TRUE(p.buildOnceAnswered(40, 3)); // room A, which no case reads
         auto& page = *p.page;
         const int other = 1 - c.channel;
         const int before = p.editorUnit.getParameter(c.number, nullptr, false, other);
@@ -511,7 +516,7 @@ TEST(ZTArcadeComponent, SteppersWrapAndSwitchesSetTheirChannel)
              { 7, 1 }, { 8, 1 }, { 10, 7 }, { 40, 7 }, { 40 + channelB, 0 }, { 38 + channelB, 0 }, { 63, 0 }, { 66 + channelB, 0 } })
         p.emulated->setParameter(row, value, false);
     ASSERT_TRUE(p.connect());
-    p.build();
+    ASSERT_TRUE(p.buildOnceAnswered(10 + channelB, 2)); // microphone B, which the test leaves alone
     auto& page = *p.page;
     auto& a = page.channel(0);
     auto& b = page.channel(1);
