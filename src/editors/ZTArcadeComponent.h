@@ -225,6 +225,14 @@ public:
     juce::ComponentAnimator& getAnimator() noexcept { return animator; }
     ArcadeLookAndFeel& getOwnLookAndFeel() noexcept { return ownLookAndFeel; }
 
+    // Transfer:
+    /** Plays a cabinet of the list on a channel by where it is kept: a unit cabinet by its slot,
+        a computer cabinet sent as a preview, a store cabinet downloaded once into the preview
+        buffer. Nothing for a user impulse. */
+    void loadCabinet(const CabinetDescription& cabinet, int channel);
+    /** A transfer of a channel's cabinet into the unit is under way. */
+    bool isTransferring() const;
+
     // The page-wide children, for the tests' and the application's eyes. Plain pointers: the
     // component tree owns them.
     juce::ImageComponent* flyCaseImage = nullptr;
@@ -305,6 +313,13 @@ private:
     int microphoneKind(int channel, int microphone) const;
     MicrophoneTable microphoneTableOf(int channel) const;
     void showCabinetPicture(const CabinetListEntry& record, int channel);
+
+    // Transfer:
+    /** The browser's, the transfer's, the cart's and the store's buttons; false for any other. */
+    bool handleBrowserButton(juce::Button* button);
+    /** The timer's transfer and wait-label steps, for both families, also while the rest of the
+        page stands still. */
+    void followTransfers();
 
     EditorServices& services;
     EditorUnit& unit;

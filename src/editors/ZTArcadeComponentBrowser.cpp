@@ -362,6 +362,8 @@ void ZTArcadeComponent::mouseUp(const juce::MouseEvent& e)
 
 void ZTArcadeComponent::buttonClicked(juce::Button* button)
 {
+    if (handleBrowserButton(button))
+        return;
     if (button == linkButton)
     {
         setLinked(button->getToggleState());

@@ -36,6 +36,7 @@ bool ZTArcadeComponent::isGateOpen() const
 
 void ZTArcadeComponent::timerCallback()
 {
+    followTransfers();
     if (! isGateOpen())
         return;
 
@@ -59,12 +60,6 @@ void ZTArcadeComponent::timerCallback()
                          || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
 
     pollParameters();
-
-    auto* preview = session.getPreviewDownloadThread();
-    if (preview == nullptr || ! preview->isThreadRunning())
-        for (auto& ch : channels)
-            ch->waitLabel->setVisible(false);
-
     updateMeters();
     updateStoreIndicator();
 }

@@ -1,0 +1,184 @@
+#include "AssembledProgram.h"
+
+#include "controller/CabinetConverter.h"
+#include "editors/FlowTestSupport.h"
+#include "editors/ZTArcadeComponent.h"
+#include "app/QuorleYesNoMessageWindow.h"
+#include "web/CabinetDescriptionFile.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace zavori
+{
+using test::AssembledProgram;
+
+namespace
+{
+/** An account cabinet on the computer as the store installs it: its data file and description. */
+void installComputerCabinet(const ProgramFolders& folders, const juce::String& name)
+{
+    const auto folder = folders.qvxCabinetsFolder;
+    folder.createDirectory();
+    juce::MemoryOutputStream data;
+    data.writeInt(216);
+    for (int i = 0; i < 216; ++i)
+        data.writeByte((char) (i == 0 ? 8 : (i >= 2 && i - 2 < name.length()) ? (int) name[i - 2] : 0));
+    const auto responses = CabinetConverter::fullImageSize - CabinetConverter::headerSize;
+    for (size_t i = 0; i < responses; ++i)
+        data.writeByte((char) ((i * 7) & 0x7f));
+    folder.getChildFile(name + ".qvx").replaceWithData(data.getData(), data.getDataSize());
+
+    juce::XmlElement description("Cab");
+    description.setAttribute("Version", 2);
+    const auto packed = CabinetDescriptionFile::compress(description);
+    folder.getChildFile(name + ".qlcab").replaceWithData(packed.getData(), packed.getSize());
+}
+
+juce::String unitCabinetName(const EmulatedUnit& unit, int slot)
+{
+    const auto entry = unit.getCabinetEntry(slot);
+    juce::String name;
+    for (size_t i = 3; i < 3 + 58 && entry[i] != 0; ++i)
+        name += (juce::juce_wchar) entry[i];
+    return name;
+}
+
+/** The program signed in with "Foo Bar" on the computer and a unit whose memory is full, showing
+    the two-channel arcade page. */
+struct ArcadeProgram
+{
+    explicit ArcadeProgram(const juce::String& unitName)
+    {
+        AssembledProgram::serveStore(server, { "Foo Bar" });
+        server.serve("/quorle_data/qvx/qvx_preview_cabinets/Store Cab.qlcab",
+                     test::TestHttpServer::Reply::bytes(test::previewContainer("Store Cab")));
+        program = std::make_unique<AssembledProgram>(AssembledProgram::Options {
+            unitName, server.rootUrl(), {}, false, [](const ProgramFolders& folders) { installComputerCabinet(folders, "Foo Bar"); } });
+        auto& unit = program->unit();
+        unit.clearMemory();
+        for (int slot = 0; slot < 50; ++slot)
+            unit.setCabinet(slot, "Cab " + juce::String(slot));
+    }
+
+    /** Signs in, waits for the account's cabinet, and has the unit play in Arcade mode. */
+    ZTArcadeComponent* openArcadePage()
+    {
+        if (! program->waitForPage("ZTComponent") || program->signIn("player@example.com", "secret") != 1)
+            return nullptr;
+        if (! program->waitFor([&] { return program->controller().getTsrListThread().getNumCabinets() == 1; }))
+            return nullptr;
+        // A Halvo says so itself; a ZT-515 plays an arcade preset.
+        if (program->unit().getFamily().deviceKind == 6)
+            program->unit().setParameter(66, 1, true);
+        else
+            program->controller().getUnitState().mbArcadeMode = true;
+        if (! program->waitForPage("ZTArcadeComponent"))
+            return nullptr;
+        return program->page<ZTArcadeComponent>();
+    }
+
+    /** The list entry of a cabinet once the filter has it. */
+    std::optional<CabinetDescription> entry(const juce::String& name, int location) const
+    {
+        std::optional<CabinetDescription> found;
+        program->waitFor([&] {
+            for (const auto& e : globalFilterThread().getAllEntries())
+                if (e.name == name && e.location == location)
+                    found = e;
+            return found.has_value();
+        });
+        return found;
+    }
+
+    test::TestHttpServer server;
+    std::unique_ptr<AssembledProgram> program;
+};
+} // namespace
+
+// The player previews a cabinet of the computer on channel B and stores it in the unit's full
+// memory in place of the third cabinet: the unit holds it there and channel B plays it, on a
+// ZT-515 as on a Halvo.
+TEST(ZTArcadeTransferProgram, APreviewedCabinetGoesIntoAFullMemoryOnBothFamilies)
+{
+    for (const juce::String unitName : { "halvo", "zt515" })
+    {
+        SCOPED_TRACE(unitName);
+        ArcadeProgram p(unitName);
+        auto* page = p.openArcadePage();
+        ASSERT_NE(page, nullptr) << p.program->pageClass();
+        auto& session = page->getServices().session;
+        const auto cabinet = p.entry("Foo Bar", 1);
+        ASSERT_TRUE(cabinet.has_value());
+        session.setCurrentCabinet(*cabinet, 1);
+        page->loadCabinet(*cabinet, 1);
+        ASSERT_TRUE(p.program->waitFor([&] { return page->channel(1).transferButton->isVisible() && ! page->getServices().unit.isFileTransferActive(); }));
+
+        test::NextDialog replace([](QuorleMessageWindow& window) {
+            window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
+            window.mRightButton->triggerClick();
+        });
+        p.program->click(*page->channel(1).transferButton);
+        ASSERT_TRUE(p.program->waitFor([&] { return replace.seen.isNotEmpty(); }));
+        auto* window = p.program->find<QuorleMessageWindow>("Cabinet transfer");
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(p.program->waitFor([&] { return window->mTitleLabel->getText() == "Transfer succeeded!"; }))
+            << window->mTitleLabel->getText() << ": " << window->mMessageLabel->getText();
+        EXPECT_EQ(unitCabinetName(p.program->unit(), 2), "Foo Bar");
+        EXPECT_TRUE(p.program->waitFor([&] { return session.getCurrentCabinet(1).location == 0 && session.getCurrentCabinet(1).index == 2; }));
+        p.program->click(*window->mSingleButton);
+        EXPECT_TRUE(p.program->waitFor([&] { return p.program->find<QuorleMessageWindow>("Cabinet transfer") == nullptr; }));
+    }
+}
+
+// A store cabinet chosen for channel A comes from the store's preview path once and plays on the
+// unit's channel A.
+TEST(ZTArcadeTransferProgram, AStoreCabinetIsPreviewedFromTheStore)
+{
+    ArcadeProgram p("halvo");
+    auto* page = p.openArcadePage();
+    ASSERT_NE(page, nullptr) << p.program->pageClass();
+    CabinetDescription store;
+    store.name = "Store Cab";
+    store.isCabinet = true;
+    store.location = 2;
+    page->getServices().session.setCurrentCabinet(store, 0);
+    page->loadCabinet(store, 0);
+    EXPECT_TRUE(p.program->waitFor([&] { return p.program->unit().getReceivedFiles().size() == 1; }));
+    EXPECT_EQ(p.program->unit().getReceivedFiles()[0].channel, 0);
+    EXPECT_TRUE(p.program->waitFor([&] { return ! page->channel(0).waitLabel->isVisible(); }));
+    int previews = 0;
+    for (const auto& request : p.server.getRequests())
+        previews += request.rawTarget.contains("qvx_preview_cabinets") ? 1 : 0;
+    EXPECT_EQ(previews, 1);
+}
+
+// The store button enters the store when the store asks for no newer program; otherwise it says
+// so and the page stays.
+TEST(ZTArcadeTransferProgram, TheStoreOpensOnlyForTheProgramVersionItRequires)
+{
+    for (const bool newer : { false, true })
+    {
+        SCOPED_TRACE(newer ? "newer" : "same");
+        ArcadeProgram p("halvo");
+        if (newer)
+            p.server.serve("/modules/qlLicenses/api.php", { { "opt", "gbv" } }, test::TestHttpServer::Reply::text("99.0", "text/plain"));
+        auto* page = p.openArcadePage();
+        ASSERT_NE(page, nullptr) << p.program->pageClass();
+        p.program->click(*page->storeButton);
+        if (! newer)
+        {
+            EXPECT_TRUE(p.program->waitForPage("ZTMarkettaComponent")) << p.program->pageClass();
+            continue;
+        }
+        auto* notice = p.program->waitForDialog<QuorleYesNoMessageWindow>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->getName(), "La Marketta is evolving!");
+        p.program->click(*notice->mLeftButton); // "Cancel"
+        EXPECT_TRUE(p.program->waitFor([&] { return p.program->main().getDialog() == nullptr; }));
+        EXPECT_EQ(p.program->pageClass(), "ZTArcadeComponent");
+        EXPECT_FALSE(page->getServices().session.isMarkettaMode());
+    }
+}
+} // namespace zavori
