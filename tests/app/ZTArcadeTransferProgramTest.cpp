@@ -49,7 +49,7 @@ juce::String unitCabinetName(const EmulatedUnit& unit, int slot)
     the two-channel arcade page. */
 struct ArcadeProgram
 {
-    explicit ArcadeProgram(const juce::String& unitName)
+    explicit ArcadeProgram(const juce::String& unitName = "halvo")
     {
         AssembledProgram::serveStore(server, { "Foo Bar" });
         server.serve("/quorle_data/qvx/qvx_preview_cabinets/Store Cab.qlcab",
@@ -69,11 +69,7 @@ struct ArcadeProgram
             return nullptr;
         if (! program->waitFor([&] { return program->controller().getTsrListThread().getNumCabinets() == 1; }))
             return nullptr;
-        // A Halvo says so itself; a ZT-515 plays an arcade preset.
-        if (program->unit().getFamily().deviceKind == 6)
-            program->unit().setParameter(66, 1, true);
-        else
-            program->controller().getUnitState().mbArcadeMode = true;
+        program->unit().setParameter(66, 1, true);
         if (! program->waitForPage("ZTArcadeComponent"))
             return nullptr;
         return program->page<ZTArcadeComponent>();
@@ -98,45 +94,42 @@ struct ArcadeProgram
 } // namespace
 
 // The player previews a cabinet of the computer on channel B and stores it in the unit's full
-// memory in place of the third cabinet: the unit holds it there and channel B plays it, on a
-// ZT-515 as on a Halvo.
-TEST(ZTArcadeTransferProgram, APreviewedCabinetGoesIntoAFullMemoryOnBothFamilies)
+// memory in place of the third cabinet: the unit holds it there and channel B plays it. (The
+// program tells a ZT-515 it is not supported, so its page is tried in-process only.)
+TEST(ZTArcadeTransferProgram, APreviewedCabinetGoesIntoAFullMemory)
 {
-    for (const juce::String unitName : { "halvo", "zt515" })
-    {
-        SCOPED_TRACE(unitName);
-        ArcadeProgram p(unitName);
-        auto* page = p.openArcadePage();
-        ASSERT_NE(page, nullptr) << p.program->pageClass();
-        auto& session = page->getServices().session;
-        const auto cabinet = p.entry("Foo Bar", 1);
-        ASSERT_TRUE(cabinet.has_value());
-        session.setCurrentCabinet(*cabinet, 1);
-        page->loadCabinet(*cabinet, 1);
-        ASSERT_TRUE(p.program->waitFor([&] { return page->channel(1).transferButton->isVisible() && ! page->getServices().unit.isFileTransferActive(); }));
+    ArcadeProgram p;
+    auto* page = p.openArcadePage();
+    ASSERT_NE(page, nullptr) << p.program->pageClass();
+    auto& session = page->getServices().session;
+    const auto cabinet = p.entry("Foo Bar", 1);
+    ASSERT_TRUE(cabinet.has_value());
+    session.setCurrentCabinet(*cabinet, 1);
+    page->loadCabinet(*cabinet, 1);
+    ASSERT_TRUE(p.program->waitFor([&] { return page->channel(1).transferButton->isVisible() && ! page->getServices().unit.isFileTransferActive(); }));
 
-        test::NextDialog replace([](QuorleMessageWindow& window) {
-            window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
-            window.mRightButton->triggerClick();
-        });
-        p.program->click(*page->channel(1).transferButton);
-        ASSERT_TRUE(p.program->waitFor([&] { return replace.seen.isNotEmpty(); }));
-        auto* window = p.program->find<QuorleMessageWindow>("Cabinet transfer");
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(p.program->waitFor([&] { return window->mTitleLabel->getText() == "Transfer succeeded!"; }))
-            << window->mTitleLabel->getText() << ": " << window->mMessageLabel->getText();
-        EXPECT_EQ(unitCabinetName(p.program->unit(), 2), "Foo Bar");
-        EXPECT_TRUE(p.program->waitFor([&] { return session.getCurrentCabinet(1).location == 0 && session.getCurrentCabinet(1).index == 2; }));
-        p.program->click(*window->mSingleButton);
-        EXPECT_TRUE(p.program->waitFor([&] { return p.program->find<QuorleMessageWindow>("Cabinet transfer") == nullptr; }));
-    }
+    test::NextDialog replace([](QuorleMessageWindow& window) {
+        window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
+        window.mRightButton->triggerClick();
+    });
+    p.program->click(*page->channel(1).transferButton);
+    ASSERT_TRUE(p.program->waitFor([&] { return replace.seen.isNotEmpty(); }));
+    auto& dialogs = page->channel(1).flows->getDialogs();
+    auto* window = dialogs.getTransferWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(p.program->waitFor([&] { return window->mTitleLabel->getText() == "Transfer succeeded!"; }))
+        << window->mTitleLabel->getText() << ": " << window->mMessageLabel->getText();
+    EXPECT_EQ(unitCabinetName(p.program->unit(), 2), "Foo Bar");
+    EXPECT_TRUE(p.program->waitFor([&] { return session.getCurrentCabinet(1).location == 0 && session.getCurrentCabinet(1).index == 2; }));
+    p.program->click(*window->mSingleButton);
+    EXPECT_TRUE(p.program->waitFor([&] { return dialogs.getTransferWindow() == nullptr; }));
 }
 
 // A store cabinet chosen for channel A comes from the store's preview path once and plays on the
 // unit's channel A.
 TEST(ZTArcadeTransferProgram, AStoreCabinetIsPreviewedFromTheStore)
 {
-    ArcadeProgram p("halvo");
+    ArcadeProgram p;
     auto* page = p.openArcadePage();
     ASSERT_NE(page, nullptr) << p.program->pageClass();
     CabinetDescription store;
@@ -154,6 +147,26 @@ TEST(ZTArcadeTransferProgram, AStoreCabinetIsPreviewedFromTheStore)
     EXPECT_EQ(previews, 1);
 }
 
+/** Acts once on the program's dialog while the click that opened it runs its loop. */
+struct OnDialog : private juce::Timer
+{
+    OnDialog(AssembledProgram& p, std::function<void(juce::Component&)> a) : program(p), act(std::move(a)) { startTimer(10); }
+
+    void timerCallback() override
+    {
+        if (auto* dialog = program.main().getDialog(); dialog != nullptr && dialog->isShowing())
+        {
+            stopTimer();
+            seen = dialog->getName();
+            act(*dialog);
+        }
+    }
+
+    AssembledProgram& program;
+    std::function<void(juce::Component&)> act;
+    juce::String seen;
+};
+
 // The store button enters the store when the store asks for no newer program; otherwise it says
 // so and the page stays.
 TEST(ZTArcadeTransferProgram, TheStoreOpensOnlyForTheProgramVersionItRequires)
@@ -161,22 +174,26 @@ TEST(ZTArcadeTransferProgram, TheStoreOpensOnlyForTheProgramVersionItRequires)
     for (const bool newer : { false, true })
     {
         SCOPED_TRACE(newer ? "newer" : "same");
-        ArcadeProgram p("halvo");
+        ArcadeProgram p;
         if (newer)
             p.server.serve("/modules/qlLicenses/api.php", { { "opt", "gbv" } }, test::TestHttpServer::Reply::text("99.0", "text/plain"));
         auto* page = p.openArcadePage();
         ASSERT_NE(page, nullptr) << p.program->pageClass();
+        ASSERT_TRUE(p.program->waitFor([&] { return p.program->controller().getInternetInfosThread().isLastRunComplete(); }));
+
+        OnDialog cancel(*p.program, [](juce::Component& dialog) {
+            if (auto* notice = dynamic_cast<QuorleYesNoMessageWindow*>(&dialog))
+                notice->mLeftButton->triggerClick(); // "Cancel"
+        });
         p.program->click(*page->storeButton);
         if (! newer)
         {
             EXPECT_TRUE(p.program->waitForPage("ZTMarkettaComponent")) << p.program->pageClass();
+            EXPECT_EQ(cancel.seen, "");
             continue;
         }
-        auto* notice = p.program->waitForDialog<QuorleYesNoMessageWindow>();
-        ASSERT_NE(notice, nullptr);
-        EXPECT_EQ(notice->getName(), "La Marketta is evolving!");
-        p.program->click(*notice->mLeftButton); // "Cancel"
-        EXPECT_TRUE(p.program->waitFor([&] { return p.program->main().getDialog() == nullptr; }));
+        EXPECT_TRUE(p.program->waitFor([&] { return cancel.seen.isNotEmpty() && p.program->main().getDialog() == nullptr; }));
+        EXPECT_EQ(cancel.seen, "La Marketta is evolving!");
         EXPECT_EQ(p.program->pageClass(), "ZTArcadeComponent");
         EXPECT_FALSE(page->getServices().session.isMarkettaMode());
     }

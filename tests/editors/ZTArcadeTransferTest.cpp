@@ -322,6 +322,7 @@ TEST(ZTArcadeTransfer, SnapshotOfTheTransferWindow)
         g.setColour(juce::Colours::black.withAlpha(0.35f));
         g.fillAll();
         const auto dialog = window->createComponentSnapshot(window->getLocalBounds(), true, 1.0f);
+        g.setOpacity(1.0f);
         g.drawImageAt(dialog, (picture.getWidth() - dialog.getWidth()) / 2, (picture.getHeight() - dialog.getHeight()) / 2);
     }
     const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
