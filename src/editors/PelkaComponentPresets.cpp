@@ -69,22 +69,11 @@ void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
 
 void PelkaComponent::handlePresetChoice()
 {
-    const int id = getRawSelectedId(*presetComboBox);
-    if (! presetComboBox->fileChosen)
-    {
-        presetMenu.chooseUnitPreset(*presetComboBox, id);
+    const auto file = presetMenu.takeChoice(*presetComboBox);
+    if (! file)
         return;
-    }
-    if (id == PresetMenu::selectDirectoryId)
-    {
-        // The page timer rebuilds the menu once the folder has changed.
-        presetComboBox->setText(presetComboBox->getTooltip(), juce::dontSendNotification);
-        session.chooseFolder(1);
-        return;
-    }
-    const auto file = presetComboBox->currentFile;
-    if (file.existsAsFile())
-        loadPresetFileChoice(file);
+    if (file->existsAsFile())
+        loadPresetFileChoice(*file);
 }
 
 void PelkaComponent::loadPresetFileChoice(const juce::File& file)

@@ -1,6 +1,8 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "editors/ParameterControls.h"
+#include "platform/LogWriter.h"
+#include "widgets/ComboBoxSelection.h"
 
 // What the player's gestures do to the unit: the knobs, the room, cabinet, microphone and
 // preset menus, the hover feedback, the wheel, the keys and the search field. The knobs act;
@@ -79,12 +81,21 @@ void ZTArcadeComponent::sliderValueChanged(juce::Slider* slider)
 
 void ZTArcadeComponent::comboBoxChanged(juce::ComboBox* box)
 {
+    programLog.logPrintf("comboBoxChanged : %s (index :%d) ", box->getName(), box->getSelectedId());
+    if (box == presetComboBox)
+    {
+        handlePresetChoice();
+        return;
+    }
     for (auto& ch : channels)
     {
         if (box == ch->roomComboBox)
             chooseRoom(*ch, box->getSelectedId());
         else if (box == ch->micComboBox)
             chooseMicrophone(*ch, box->getSelectedId() - 1);
+        else if (box == ch->cabComboBox)
+            // The steppers select the ids just outside the list to wrap around its ends.
+            selectCabinet(getRawSelectedId(*ch->cabComboBox) - 1, ch->index);
     }
 }
 
@@ -144,6 +155,13 @@ bool ZTArcadeComponent::handleRackButton(Channel& ch, juce::Button* button)
     {
         const bool previous = button == ch.arrowButtons[4] || button == ch.flyCaseUpButton;
         stepMenu(*ch.micComboBox, previous ? -1 : 1);
+        return true;
+    }
+    if (isStep(2, ch.flyCaseUpButton, ArcadeFlyCase::cabinetList) || isStep(3, ch.flyCaseDownButton, ArcadeFlyCase::cabinetList))
+    {
+        // Item ids are list positions + 1: the entries before and after the loaded cabinet.
+        const bool previous = button == ch.arrowButtons[2] || button == ch.flyCaseUpButton;
+        ch.cabComboBox->selectItemId(ch.loadedCabinetIndex + (previous ? 0 : 2), juce::sendNotificationAsync);
         return true;
     }
     if (button == ch.rack.muteButton)
