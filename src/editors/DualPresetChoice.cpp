@@ -27,7 +27,7 @@ DialogRequest DualPresetChoice::warning(const juce::String& text)
     return request;
 }
 
-DualPresetChoice::Outcome DualPresetChoice::choose(const juce::File& file)
+DualPresetChoice::Outcome DualPresetChoice::choose(juce::ComboBox& box, const juce::File& file)
 {
     auto& unit = services.unit;
     auto& session = services.session;
@@ -39,6 +39,8 @@ DualPresetChoice::Outcome DualPresetChoice::choose(const juce::File& file)
         services.messages.showMessage({ "Preset Error", "Error", "This Corvane preset is invalid and cannot be loaded.",
                                         juce::Justification::centred },
                                       page.getComponent());
+        box.setText({}, juce::dontSendNotification);
+        box.setSelectedId(0, juce::dontSendNotification);
         return Outcome::refused;
     }
 

@@ -40,14 +40,15 @@ public:
 
     enum class Outcome
     {
-        refused,  // the file is no preset; the error is shown, the unit untouched
+        refused,  // the file is no preset; the error is shown, the box blank, the unit untouched
         loaded,   // the preset plays, every channel checked
         pageGone, // the page was deleted while a warning ran: touch nothing of it
     };
 
     DualPresetChoice(juce::Component& page, Host& host, EditorServices& services, FilterThread& filter, Options options);
 
-    Outcome choose(const juce::File& file);
+    /** The file chosen in box. */
+    Outcome choose(juce::ComboBox& box, const juce::File& file);
 
     /** The warning about a cabinet or user impulse of a channel ("A" or "B"). */
     static DialogRequest warning(const juce::String& text);

@@ -99,16 +99,9 @@ void ZTArcadeComponent::loadPresetFile(const juce::File& file)
     options.missingImpulseEnding = ", which is not on your Corvane device nor on your computer user IR folder. A default "
                                    "Quorle cabinet has been loaded instead.\n";
     options.previewsStoreCabinets = true;
-    const auto outcome = DualPresetChoice(*this, side, services, filter, options).choose(file);
-    if (outcome == DualPresetChoice::Outcome::pageGone)
-        return;
-    if (outcome == DualPresetChoice::Outcome::refused)
-    {
-        presetComboBox->setText({}, juce::dontSendNotification);
-        presetComboBox->setSelectedId(0, juce::dontSendNotification);
-        return;
-    }
-    rebuildPresetMenu();
+    if (DualPresetChoice(*this, side, services, filter, options).choose(*presetComboBox, file)
+        == DualPresetChoice::Outcome::loaded)
+        rebuildPresetMenu();
 }
 
 //==================================================================================================

@@ -114,15 +114,9 @@ void ZTComponent::loadPresetFile(const juce::File& file)
     options.pageName = "ZTComponent";
     options.missingImpulseEnding = ", which is not on your Corvane device nor on your computer user IR folder. The channel "
                                    "plays with another user IR until this one is loaded into your Corvane device.\n";
-    const auto outcome = DualPresetChoice(*this, side, services, filter, options).choose(file);
-    if (outcome == DualPresetChoice::Outcome::pageGone)
-        return;
-    if (outcome == DualPresetChoice::Outcome::refused)
-    {
-        presetComboBox->setText({}, juce::dontSendNotification);
-        presetComboBox->setSelectedId(0, juce::dontSendNotification);
-    }
-    refreshPresetMenu();
+    if (DualPresetChoice(*this, side, services, filter, options).choose(*presetComboBox, file)
+        != DualPresetChoice::Outcome::pageGone)
+        refreshPresetMenu();
 }
 
 void ZTComponent::showMessage(const EditorMessage& message)

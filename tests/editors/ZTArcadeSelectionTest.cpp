@@ -47,22 +47,10 @@ struct SelectionPage : FlowPageFixture
         }));
     }
 
-    /** A two-instance preset file whose channels play what the test says. */
     juce::File writePreset(const juce::String& name, int sourceA, const juce::String& cabinetA, int sourceB,
                            const juce::String& cabinetB)
     {
-        DualPresetSource source;
-        for (auto& values : source.values)
-            for (int n = 0; n < 67; ++n)
-                values[(size_t) n] = getDualPresetDefault(n, 6);
-        source.values[0][7] = sourceA;
-        source.values[1][7] = sourceB;
-        source.values[0][66] = 1;
-        source.cabinetNames = { cabinetA, cabinetB };
-        const auto file = folder.file(name + ".top");
-        const PresetUnitInfo halvo { 6, 4, 2, 4, 0, 3 };
-        EXPECT_TRUE(writeDualPresetXml(file, source, { halvo, true }));
-        return file;
+        return writeDualPreset(folder.file(name + ".top"), sourceA, cabinetA, sourceB, cabinetB);
     }
 
     void chooseFile(const juce::File& file)
@@ -97,18 +85,6 @@ struct SelectionPage : FlowPageFixture
     std::unique_ptr<ZTArcadeComponent> page;
 };
 
-CabinetDescription cabinetAt(const juce::String& name, int location, int index = -1)
-{
-    CabinetDescription d;
-    d.name = name;
-    d.isCabinet = true;
-    d.type = 0;
-    d.location = location;
-    d.index = index;
-    if (location == 2)
-        d.storeId = 12;
-    return d;
-}
 } // namespace
 
 // The dialog proposes the unit's current preset (or, while the unit plays an edited copy, the

@@ -1,0 +1,57 @@
+#include "AssembledProgram.h"
+
+#include "editors/FlowTestSupport.h"
+#include "editors/ZTArcadeComponent.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::AssembledProgram;
+
+// The program with a Halvo in Arcade mode (the program tells a ZT-515 it is not compatible and
+// opens no page for it), as a player uses the preset block and the cabinet arrows: channel B's
+// next arrow puts the following cabinet of the list on channel B of the unit, and "Save" names
+// and stores the preset in the slot chosen.
+TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
+{
+    AssembledProgram program({ "halvo" });
+    ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    auto& unit = program.unit();
+    for (int c : { 0, 1 })
+    {
+        unit.setParameter(7 + 67 * c, 1, true);
+        unit.setParameter(8 + 67 * c, 1 + c, true);
+    }
+    unit.setParameter(149, 6, true);
+    unit.setParameter(66, 1, true);
+    ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
+    auto* page = program.page<ZTArcadeComponent>();
+    ASSERT_NE(page, nullptr);
+    auto& b = page->channel(1);
+    ASSERT_TRUE(program.waitFor([&] { return page->combinedCabinetList().size() >= 3 && b.loadedCabinetIndex >= 0; }))
+        << b.loadedCabinetIndex;
+
+    const auto list = page->combinedCabinetList();
+    const auto next = list[(b.loadedCabinetIndex + 1) % list.size()];
+    b.arrowButtons[3]->triggerClick();
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; })) << next.name;
+    EXPECT_TRUE(program.waitFor([&] { return b.cabComboBox->getText() == next.name; })) << b.cabComboBox->getText();
+
+    test::NextDialog save([](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mComboBox->getSelectedId(), 7);
+        window.mComboBox->setSelectedId(9, juce::sendNotificationSync);
+        window.mTextEditor->setText("stage");
+        window.mRightButton->triggerClick(); // "OK"
+    });
+    page->savePresetButton->triggerClick();
+    EXPECT_TRUE(program.waitFor([&] { return unit.getPreset(8).name == "STAGE"; })) << unit.getPreset(8).name;
+    EXPECT_EQ(save.seen, "Save Preset");
+
+    // "Convert", confirmed: the unit plays in Simulation mode and the window shows its page.
+    test::NextDialog convert([](QuorleMessageWindow& window) { window.mRightButton->triggerClick(); });
+    page->convertButton->triggerClick();
+    EXPECT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    EXPECT_EQ(unit.getParameter(66), 0);
+}
+} // namespace zavori
