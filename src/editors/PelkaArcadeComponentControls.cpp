@@ -3,6 +3,7 @@
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"
 #include "editors/ParameterControls.h"
+#include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -155,18 +156,8 @@ void PelkaArcadeComponent::handlePresetChoice()
 
 void PelkaArcadeComponent::loadPresetFileChoice(const juce::File& file)
 {
-    if (! session.loadPresetFile(file))
-    {
-        programLog.logPrintf("PelkaArcadeComponent::comboBoxChanged() Error reading preset");
-        showMessage({ "Error", "Error", "This Corvane preset is invalid and cannot be loaded.", juce::Justification::centred });
+    if (! playPresetFile(services, file, "PelkaArcadeComponent", this))
         return;
-    }
-
-    unit.setUnitPresetSelected(false);
-    session.setCurrentPresetFile(file);
-    session.setLastPresetFolder(file.getParentDirectory());
-    // The edit buffer, not a stored slot.
-    session.sendCurrentPresetToUnit(128);
 
     const auto loaded = session.getLoadedPreset();
     if (loaded.values[8] == 0)

@@ -1,6 +1,7 @@
 #include "editors/PelkaComponent.h"
 
 #include "editors/CabinetRecords.h"
+#include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -78,19 +79,8 @@ void PelkaComponent::handlePresetChoice()
 
 void PelkaComponent::loadPresetFileChoice(const juce::File& file)
 {
-    if (! session.loadPresetFile(file))
-    {
-        programLog.logPrintf("PelkaComponent::comboBoxChanged() Error reading preset");
-        showMessage({ "Error", "Error", "This Corvane preset is invalid and cannot be loaded.",
-                      juce::Justification::centred });
+    if (! playPresetFile(services, file, "PelkaComponent", this))
         return;
-    }
-
-    unit.setUnitPresetSelected(false);
-    session.setCurrentPresetFile(file);
-    session.setLastPresetFolder(file.getParentDirectory());
-    // The edit buffer, not a stored slot.
-    session.sendCurrentPresetToUnit(128);
 
     const auto loaded = session.getLoadedPreset();
     if (loaded.values[8] == 0)

@@ -123,6 +123,10 @@ void ZTArcadeComponent::chooseMicrophone(Channel& ch, int microphone)
         scrollMicList(-1, ch.index);
     setArcadeParameter(10, microphone, ch.index);
     showMicrophone(ch.index, microphoneKind(ch.index, microphone));
+    // A computer cabinet is converted with its microphone: the unit needs it again.
+    const auto cabinet = session.getCurrentCabinet(ch.index);
+    if (cabinet.location == 1)
+        session.sendComputerCabinet(cabinet.name, ch.index);
 }
 
 void ZTArcadeComponent::stepMenu(juce::ComboBox& box, int direction)
@@ -159,9 +163,14 @@ bool ZTArcadeComponent::handleRackButton(Channel& ch, juce::Button* button)
     }
     if (isStep(2, ch.flyCaseUpButton, ArcadeFlyCase::cabinetList) || isStep(3, ch.flyCaseDownButton, ArcadeFlyCase::cabinetList))
     {
-        // Item ids are list positions + 1: the entries before and after the loaded cabinet.
+        // Item ids are list positions + 1: the entries before and after the loaded cabinet. The
+        // choice is made here rather than by the box's asynchronous change message, which reads
+        // the box's selection only later: a menu rebuilt meanwhile (a filter pass ending) would
+        // have put the loaded cabinet back.
         const bool previous = button == ch.arrowButtons[2] || button == ch.flyCaseUpButton;
-        ch.cabComboBox->selectItemId(ch.loadedCabinetIndex + (previous ? 0 : 2), juce::sendNotificationAsync);
+        const int id = ch.loadedCabinetIndex + (previous ? 0 : 2);
+        ch.cabComboBox->selectItemId(id, juce::dontSendNotification);
+        selectCabinet(id - 1, c);
         return true;
     }
     if (button == ch.rack.muteButton)

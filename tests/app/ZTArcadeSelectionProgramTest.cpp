@@ -24,18 +24,25 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
         unit.setParameter(8 + 67 * c, 1 + c, true);
     }
     unit.setParameter(149, 6, true);
+    unit.setParameter(66 + 67, 0, true); // both channels shown, whatever an earlier program left
     unit.setParameter(66, 1, true);
     ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
     auto* page = program.page<ZTArcadeComponent>();
     ASSERT_NE(page, nullptr);
     auto& b = page->channel(1);
-    ASSERT_TRUE(program.waitFor([&] { return page->combinedCabinetList().size() >= 3 && b.loadedCabinetIndex >= 0; }))
-        << b.loadedCabinetIndex;
-
-    const auto list = page->combinedCabinetList();
+    // The page has settled on the cabinet the unit plays on channel B.
+    juce::Array<CabinetDescription> list;
+    ASSERT_TRUE(program.waitFor([&] {
+        list = page->combinedCabinetList();
+        const int k = b.loadedCabinetIndex;
+        return list.size() >= 3 && juce::isPositiveAndBelow(k, list.size()) && b.arrowButtons[3]->isShowing()
+               && list[k].index == unit.getParameter(8 + 67) && list[k].name == b.cabComboBox->getText();
+    })) << b.loadedCabinetIndex;
     const auto next = list[(b.loadedCabinetIndex + 1) % list.size()];
     b.arrowButtons[3]->triggerClick();
-    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; })) << next.name;
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; }))
+        << next.name << " loc " << next.location << " idx " << next.index << " loaded " << b.loadedCabinetIndex << " of "
+        << list.size() << " unit " << unit.getParameter(8 + 67) << " combo " << b.cabComboBox->getText();
     EXPECT_TRUE(program.waitFor([&] { return b.cabComboBox->getText() == next.name; })) << b.cabComboBox->getText();
 
     test::NextDialog save([](QuorleMessageWindow& window) {
