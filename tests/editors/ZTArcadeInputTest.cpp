@@ -333,11 +333,11 @@ TEST(ZTArcadeInput, AScrollInterruptedByAnotherEndsTheFirstOne)
     const int pitch = juce::roundToInt(ztArcadeTable().rowPitch * page.scale);
     const int y = centre->getY();
     page.buttonClicked(b.arrowButtons[0]);
-    // Mid-scroll, once the unit's answer to the first step is in (an answer still on its way
-    // would put the first room back over the second step).
+    // A good way into the scroll, once the unit's answer to the first step is in (an answer
+    // still on its way would put the first room back over the second step).
     ASSERT_TRUE(pumpUntil([&] {
         const auto room = p.state.getParameterEntryAt(40 + channelB);
-        return room.value == 3 && ! room.changed && centre->getY() > y && centre->getY() < y + pitch;
+        return room.value == 3 && ! room.changed && centre->getY() > y + pitch / 4;
     }));
     writePageSnapshot(page, "zt_arcade_scroll.png");
 
