@@ -318,6 +318,8 @@ private:
     /** A click on an arrow of the channel's open list steps through it and leaves it open. */
     bool isOpenListArrow(const juce::Component* c) const;
     bool nudgeLinkButton(const juce::KeyPress& key);
+    /** The filter's and the store's results, the wait icon: for both families. */
+    void takeThreadResults();
     std::array<FadingHint, channelCount> cabinetHints { FadingHint(animator, ztArcadeTable().fadeMs),
                                                         FadingHint(animator, ztArcadeTable().fadeMs) };
     std::array<FadingHint, channelCount> micHints { FadingHint(animator, ztArcadeTable().fadeMs),
