@@ -79,6 +79,7 @@ struct InputPage : ZTArcadePage
         for (auto [row, value] : std::vector<std::pair<int, int>> {
                  { 7, 1 }, { 8, 1 }, { 40, 2 }, { 7 + channelB, 1 }, { 8 + channelB, 2 }, { 40 + channelB, 4 } })
             emulated->setParameter(row, value, false);
+        nameMicrophones(2, { "RIBBON 121", "DYNAMIC 57" });
     }
 
     bool start()
@@ -146,7 +147,8 @@ TEST(ZTArcadeInput, TheWheelClicksTheArrowsOfTheListUnderTheMouse)
 }
 
 // Hovering lights a channel's arrows and fades its cabinet's or microphone's name in; leaving
-// fades it out again. Over a neighbour row of an open list its fly-case button lights up.
+// fades it out again. Over a neighbour row of an open list its fly-case button lights up. The
+// page with channel B's microphone hovered is kept as a picture (zt_arcade_hover.png).
 TEST(ZTArcadeInput, HoverLightsTheArrowsAndFadesTheNames)
 {
     InputPage p;
@@ -179,7 +181,9 @@ TEST(ZTArcadeInput, HoverLightsTheArrowsAndFadesTheNames)
     EXPECT_TRUE(over(b.arrowButtons[4]) && over(b.arrowButtons[5]));
     EXPECT_FALSE(over(a.arrowButtons[4]));
     EXPECT_TRUE(shown(b.micNameLabel));
+    EXPECT_EQ(b.micNameLabel->getText(), "DYNAMIC 57");
     EXPECT_FALSE(a.cabinetNameLabel->isVisible());
+    writePageSnapshot(page, "zt_arcade_hover.png");
 
     moveTo(*b.changeRoomButton, centreInPage(page, *b.changeRoomButton));
     EXPECT_TRUE(over(b.arrowButtons[0]) && over(b.arrowButtons[1]));
