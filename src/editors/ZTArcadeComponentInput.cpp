@@ -1,5 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
+#include "editors/ArcadeNudge.h"
+
 // The mouse, the wheel, the keys and the search field: hovering a channel's cabinet, microphone
 // or room sign lights its arrows (and shows the cabinet's or microphone's name); a click opens or
 // closes the fly cases; the wheel steps the list under it; Ctrl+F goes to the search.
@@ -221,28 +223,13 @@ bool ZTArcadeComponent::nudgeLinkButton(const juce::KeyPress& key)
 {
     // The arrows nudge the link switch on its seat (1 pixel with Shift), as the single-channel
     // page's do its master knob; only while both racks show, as the switch belongs to them.
-    const auto mods = key.getModifiers();
-    const bool plain = ! mods.isAnyModifierKeyDown();
-    const bool shifted = mods.isShiftDown() && ! mods.isCommandDown() && ! mods.isAltDown() && ! mods.isCtrlDown();
-    if (! plain && ! shifted)
-        return false;
-    const int step = shifted ? 1 : 10;
-    const int code = key.getKeyCode();
-    juce::Point<int> by;
-    if (code == juce::KeyPress::leftKey)
-        by = { -step, 0 };
-    else if (code == juce::KeyPress::rightKey)
-        by = { step, 0 };
-    else if (code == juce::KeyPress::upKey)
-        by = { 0, -step };
-    else if (code == juce::KeyPress::downKey)
-        by = { 0, step };
-    else
+    const auto by = arcadeNudgeOffset(key);
+    if (! by)
         return false;
     if (channel(0).flyCase.getMode() == ArcadeFlyCase::closed && channel(1).flyCase.getMode() == ArcadeFlyCase::closed)
     {
         linkButton->setVisible(true);
-        linkButton->setTopLeftPosition(linkButton->getPosition() + by);
+        linkButton->setTopLeftPosition(linkButton->getPosition() + *by);
     }
     return true;
 }
