@@ -1,9 +1,10 @@
 #include "AssembledProgram.h"
 
-#include "editors/EditorPageFixture.h"
 #include "editors/ZTArcadeComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace zavori
 {
@@ -62,8 +63,9 @@ juce::Point<int> bareRoom(juce::Component& page, const ArcadeRoomLayers& room)
 // A player with a Halvo in Arcade mode works the page with the mouse and the keys: the wheel
 // over channel B's room sign steps its room on the unit, hovering channel A's cabinet shows its
 // name, a click on channel B's microphone opens its list, a click on the room closes it, Ctrl+F
-// opens both cabinet lists for a search, and typing narrows them.
-TEST(ZTArcadeInputProgram, TheMouseTheWheelAndTheKeysWorkThePage)
+// opens both cabinet lists for a search, and typing narrows them; Shift links the two channels'
+// output volumes and mirrors their pans.
+TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
 {
     AssembledProgram program({ "halvo" });
     auto& unit = program.unit();
@@ -114,5 +116,18 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelAndTheKeysWorkThePage)
     EXPECT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "1 available items"; }))
         << page->searchLabel->getText();
     EXPECT_TRUE(program.waitFor([&] { return a.flyCase.cabinetRow(2).name->getText() == "ZEBRA BOX"; }));
+
+    // Shift joins the two output volumes and mirrors the pans (the unit takes the pan as 0..127).
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
+    a.rack.outputVolumeSlider->setValue(77.0, juce::sendNotificationSync);
+    b.rack.panSlider->setValue(150.0, juce::sendNotificationSync);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(65) == 77 && unit.getParameter(65 + 67) == 77; }));
+    EXPECT_TRUE(program.waitFor([&] {
+        return std::abs(unit.getParameter(37 + 67) - 95) <= 1 && std::abs(unit.getParameter(37) - 32) <= 1;
+    })) << unit.getParameter(37 + 67) << " " << unit.getParameter(37);
+    EXPECT_TRUE(program.waitFor([&] {
+        return b.rack.outputVolumeSlider->getValue() == 77.0 && a.rack.panSlider->getValue() == 50.0;
+    }));
 }
 } // namespace zavori
