@@ -30,19 +30,25 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
     auto* page = program.page<ZTArcadeComponent>();
     ASSERT_NE(page, nullptr);
     auto& b = page->channel(1);
-    // The page has settled on the cabinet the unit plays on channel B.
+    // An earlier program of the test run may have left a search in the program's filter: the
+    // player empties the search field. The page then settles on the cabinet the unit plays on
+    // channel B (a list that does not hold it starts the arrow at its first entry).
+    page->searchField->setText({}, true);
+    auto& session = page->getServices().session;
     juce::Array<CabinetDescription> list;
     ASSERT_TRUE(program.waitFor([&] {
         list = page->combinedCabinetList();
+        const auto current = session.getCurrentCabinet(1);
         const int k = b.loadedCabinetIndex;
-        return list.size() >= 3 && juce::isPositiveAndBelow(k, list.size()) && b.arrowButtons[3]->isShowing()
-               && list[k].index == unit.getParameter(8 + 67) && list[k].name == b.cabComboBox->getText();
-    })) << b.loadedCabinetIndex;
+        return list.size() >= 2 && b.arrowButtons[3]->isShowing() && current.location == 0
+               && current.index == unit.getParameter(8 + 67)
+               && (k == -1 || (juce::isPositiveAndBelow(k, list.size()) && list[k].name == current.name));
+    })) << b.loadedCabinetIndex << " of " << list.size();
     const auto next = list[(b.loadedCabinetIndex + 1) % list.size()];
     b.arrowButtons[3]->triggerClick();
-    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; }))
-        << next.name << " loc " << next.location << " idx " << next.index << " loaded " << b.loadedCabinetIndex << " of "
-        << list.size() << " unit " << unit.getParameter(8 + 67) << " combo " << b.cabComboBox->getText();
+    EXPECT_TRUE(program.waitFor([&] { return session.getCurrentCabinet(1).name == next.name; })) << next.name;
+    if (next.location == 0)
+        EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; })) << next.name;
     EXPECT_TRUE(program.waitFor([&] { return b.cabComboBox->getText() == next.name; })) << b.cabComboBox->getText();
 
     test::NextDialog save([](QuorleMessageWindow& window) {

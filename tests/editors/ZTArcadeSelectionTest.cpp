@@ -1,6 +1,5 @@
 #include "controller/WriterPresetSender.h"
-#include "editors/FlowTestSupport.h"
-#include "editors/ZTArcadeComponent.h"
+#include "editors/ZTArcadePageFixture.h"
 #include "widgets/ComboBoxSelection.h"
 
 #include <gtest/gtest.h>
@@ -10,42 +9,19 @@ using namespace zavori::test;
 
 namespace
 {
-constexpr int channelB = 67;
-
-/** A connected emulated two-channel unit with four cabinets, the program's cabinet and preset
-    senders, and the arcade page over them. */
-struct SelectionPage : FlowPageFixture
+/** The arcade page with the program's preset sender and a preset folder; the unit's current
+    channel is the session's. */
+struct SelectionPage : ZTArcadePage
 {
-    explicit SelectionPage(UnitModel model = UnitModel::halvo) : FlowPageFixture(model)
+    explicit SelectionPage(UnitModel model = UnitModel::halvo) : ZTArcadePage(model)
     {
         session.currentChannel = [this] { return editorUnit.getCurrentChannel(); };
         session.presetFolder = folder.folder();
         session.presetSender = &presetSender;
-        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
-            emulated->setCabinetEntry(slot, {});
-        for (int slot = 0; slot < 4; ++slot)
-            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
     }
 
-    /** Builds the page and waits for the unit's answer to its opening requests, marked by a row
-        changed quietly on the unit before (an answer arriving later would undo a test's moves). */
-    void build()
-    {
-        emulated->setParameter(40 + channelB, 5, false);
-        page = std::make_unique<ZTArcadeComponent>(services);
-        ASSERT_TRUE(pumpUntil([this] { return state.getParameterEntryAt(40 + channelB).value == 5; }, 20000));
-    }
-
-    /** The filter lists the unit's cabinets, once its first pass is over. */
-    void listUnitCabinets()
-    {
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
-        feedUnitLists(filter, *emulated);
-        filter.startFiltering(0);
-        ASSERT_TRUE(pumpUntil([this] {
-            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterFinishedFlag;
-        }));
-    }
+    /** Builds the page once the unit has answered its opening requests (room B marks it). */
+    void build() { ASSERT_TRUE(buildOnceAnswered(40 + channelB, 5)); }
 
     juce::File writePreset(const juce::String& name, int sourceA, const juce::String& cabinetA, int sourceB,
                            const juce::String& cabinetB)
@@ -61,18 +37,6 @@ struct SelectionPage : FlowPageFixture
         selectIdWithChangeMessage(box, 1, juce::sendNotificationSync);
     }
 
-    /** Sets a row "on the unit", which reports it, and pumps until the condition holds. */
-    bool unitSets(int row, int value, const std::function<bool()>& shown)
-    {
-        emulated->setParameter(row, value, true);
-        return pumpUntil(shown);
-    }
-
-    bool settled() const
-    {
-        return pumpUntil([this] { return ! page->getAnimator().isAnimating(); });
-    }
-
     bool stored() const
     {
         for (const auto& c : commandsTaken(*emulated))
@@ -82,9 +46,7 @@ struct SelectionPage : FlowPageFixture
     }
 
     WriterPresetSender presetSender { [this] { return presence.getUSBThread(false); } };
-    std::unique_ptr<ZTArcadeComponent> page;
 };
-
 } // namespace
 
 // The dialog proposes the unit's current preset (or, while the unit plays an edited copy, the
@@ -146,7 +108,7 @@ TEST(ZTArcadeSelection, SaveIsRefusedForAPreviewOrAStoreCabinet)
     SelectionPage p(UnitModel::zt515);
     ASSERT_TRUE(p.connect());
     // The ZT-515 has no arcade rows to mark its answer with; nothing here depends on it.
-    p.page = std::make_unique<ZTArcadeComponent>(p.services);
+    p.ZTArcadePage::build();
     for (auto [location, start] : { std::pair(1, "The Quorle Virtual Cabinet you are currently using is only a preview"),
                                     std::pair(2, "You don't own the Quorle Virtual Cabinet") })
     {
