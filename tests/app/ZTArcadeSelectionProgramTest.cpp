@@ -12,7 +12,8 @@ using test::AssembledProgram;
 // The program with a Halvo in Arcade mode (the program tells a ZT-515 it is not compatible and
 // opens no page for it), as a player uses the preset block and the cabinet arrows: channel B's
 // next arrow puts the following cabinet of the list on channel B of the unit, and "Save" names
-// and stores the preset in the slot chosen.
+// and stores the preset in the slot chosen; "Convert" turns the unit to Simulation mode. The page
+// and the save dialog are kept as pictures (zt_arcade_selection.png, zt_arcade_save_dialog.png).
 TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
 {
     AssembledProgram program({ "halvo" });
@@ -50,8 +51,11 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
     if (next.location == 0)
         EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; })) << next.name;
     EXPECT_TRUE(program.waitFor([&] { return b.cabComboBox->getText() == next.name; })) << b.cabComboBox->getText();
+    ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
+    test::writePageSnapshot(program.main(), "zt_arcade_selection.png");
 
     test::NextDialog save([](QuorleMessageWindow& window) {
+        test::writePageSnapshot(window, "zt_arcade_save_dialog.png");
         EXPECT_EQ(window.mComboBox->getSelectedId(), 7);
         window.mComboBox->setSelectedId(9, juce::sendNotificationSync);
         window.mTextEditor->setText("stage");
