@@ -49,7 +49,9 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
     b.arrowButtons[3]->triggerClick();
     EXPECT_TRUE(program.waitFor([&] { return session.getCurrentCabinet(1).name == next.name; })) << next.name;
     if (next.location == 0)
+    {
         EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; })) << next.name;
+    }
     EXPECT_TRUE(program.waitFor([&] { return b.cabComboBox->getText() == next.name; })) << b.cabComboBox->getText();
     ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
     test::writePageSnapshot(program.main(), "zt_arcade_selection.png");

@@ -96,7 +96,7 @@ TEST(ZTArcadeSelection, SaveProposesTheCurrentPresetAndStoresOnlyIntoAChosenSlot
     });
     p.page->savePresetButton->triggerClick();
     ASSERT_TRUE(pumpUntil([&] { return ! noSlot.seen.isEmpty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
-    pumpUntil([] { return false; }, 50);
+    ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_FALSE(p.stored());
     EXPECT_EQ(p.state.getParameterEntryAt(149).value, 99);
 }
@@ -124,9 +124,11 @@ TEST(ZTArcadeSelection, SaveIsRefusedForAPreviewOrAStoreCabinet)
         ASSERT_TRUE(pumpUntil([&] { return text.isNotEmpty(); }));
         EXPECT_TRUE(text.startsWith(start)) << text;
         if (location == 1)
-            EXPECT_EQ(text.indexOf("Corvane ZT-515") != text.lastIndexOf("Corvane ZT-515"), true) << text;
+        {
+            EXPECT_NE(text.indexOf("Corvane ZT-515"), text.lastIndexOf("Corvane ZT-515")) << text;
+        }
     }
-    pumpUntil([] { return false; }, 50);
+    ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_FALSE(p.stored());
 }
 
@@ -141,7 +143,7 @@ TEST(ZTArcadeSelection, APageDeletedInsideItsDialogsIsNotTouchedAgain)
     NextDialog whileSaving([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
     p.page->savePresetButton->triggerClick();
     ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
-    pumpUntil([] { return false; }, 50);
+    ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_FALSE(p.stored());
 
     p.build();
@@ -171,7 +173,7 @@ TEST(ZTArcadeSelection, ConvertSwitchesTheUnitToSimulationModeOnceConfirmed)
     NextDialog cancel([](QuorleMessageWindow& window) { window.mLeftButton->triggerClick(); });
     p.page->convertButton->triggerClick();
     ASSERT_TRUE(pumpUntil([&] { return cancel.seen == "Preset conversion"; }));
-    pumpUntil([] { return false; }, 50);
+    ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_EQ(p.lastReportedValue(66), -1);
 
     NextDialog proceed([](QuorleMessageWindow& window) { window.mRightButton->triggerClick(); });
@@ -231,7 +233,7 @@ TEST(ZTArcadeSelection, CabinetSteppersWrapAroundTheListAndLoadOnTheirChannel)
 
     page.setFlyCaseMode(ArcadeFlyCase::information, 1, false);
     page.buttonClicked(b.flyCaseDownButton);
-    pumpUntil([] { return false; }, 50);
+    ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_EQ(b.loadedCabinetIndex, 0);
 
     juce::ToggleButton generic;
@@ -280,7 +282,7 @@ TEST(ZTArcadeSelection, APresetFileWarnsOncePerChannelAboutCabinetsTheUnitDoesNo
     p.chooseFile(file);
 
     EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "TWO ROOMS"; }));
-    pumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(p.unitTookEverythingQueued());
     ASSERT_EQ(seen.size(), 2) << seen.joinIntoString("\n");
     EXPECT_EQ(seen[0], "This preset contains the 2x12 Blue cabinet on channel A, which is currently not loaded in your "
                        "Corvane Halvo. This cabinet has been loaded in Preview mode. Click the transfer icon at the top "
