@@ -1,8 +1,10 @@
 #include "editors/PelkaArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "editors/ArcadeNudge.h"
 #include "editors/CabinetRecords.h"
 #include "editors/ParameterControls.h"
+#include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -110,27 +112,13 @@ bool PelkaArcadeComponent::keyPressed(const juce::KeyPress& key, juce::Component
 
     // The arrows nudge the master knob on its seat (1 pixel with Shift), while the rack shows:
     // the knob never appears over an open fly case.
-    const auto mods = key.getModifiers();
-    const bool plain = ! mods.isAnyModifierKeyDown();
-    const bool shifted = mods.isShiftDown() && ! mods.isCommandDown() && ! mods.isAltDown() && ! mods.isCtrlDown();
-    if (! plain && ! shifted)
-        return false;
-    const int step = shifted ? 1 : 10;
-    juce::Point<int> by;
-    if (key.getKeyCode() == juce::KeyPress::leftKey)
-        by = { -step, 0 };
-    else if (key.getKeyCode() == juce::KeyPress::rightKey)
-        by = { step, 0 };
-    else if (key.getKeyCode() == juce::KeyPress::upKey)
-        by = { 0, -step };
-    else if (key.getKeyCode() == juce::KeyPress::downKey)
-        by = { 0, step };
-    else
+    const auto by = arcadeNudgeOffset(key);
+    if (! by)
         return false;
     if (flyCase.getMode() == ArcadeFlyCase::closed)
     {
         setupOutputVolumeSlider->setVisible(true);
-        setupOutputVolumeSlider->setTopLeftPosition(setupOutputVolumeSlider->getPosition() + by);
+        setupOutputVolumeSlider->setTopLeftPosition(setupOutputVolumeSlider->getPosition() + *by);
     }
     return true;
 }
@@ -145,39 +133,18 @@ void PelkaArcadeComponent::rebuildPresetComboBox()
 
 void PelkaArcadeComponent::handlePresetChoice()
 {
-    const int id = getRawSelectedId(*presetComboBox);
-    if (! presetComboBox->fileChosen)
-    {
-        presetMenu.chooseUnitPreset(*presetComboBox, id);
+    const auto file = presetMenu.takeChoice(*presetComboBox);
+    if (! file)
         return;
-    }
-    if (id == PresetMenu::selectDirectoryId)
-    {
-        // The page timer rebuilds the menu once the folder has changed.
-        presetComboBox->setText(presetComboBox->getTooltip(), juce::dontSendNotification);
-        session.chooseFolder(1);
-        return;
-    }
     unit.setUnitPresetSelected(false);
-    const auto file = presetComboBox->currentFile;
-    if (file.existsAsFile())
-        loadPresetFileChoice(file);
+    if (file->existsAsFile())
+        loadPresetFileChoice(*file);
 }
 
 void PelkaArcadeComponent::loadPresetFileChoice(const juce::File& file)
 {
-    if (! session.loadPresetFile(file))
-    {
-        programLog.logPrintf("PelkaArcadeComponent::comboBoxChanged() Error reading preset");
-        showMessage({ "Error", "Error", "This Corvane preset is invalid and cannot be loaded.", juce::Justification::centred });
+    if (! playPresetFile(services, file, "PelkaArcadeComponent", this))
         return;
-    }
-
-    unit.setUnitPresetSelected(false);
-    session.setCurrentPresetFile(file);
-    session.setLastPresetFolder(file.getParentDirectory());
-    // The edit buffer, not a stored slot.
-    session.sendCurrentPresetToUnit(128);
 
     const auto loaded = session.getLoadedPreset();
     if (loaded.values[8] == 0)

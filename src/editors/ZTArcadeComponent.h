@@ -8,6 +8,7 @@
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
 #include "editors/EditorServices.h"
+#include "editors/FadingHint.h"
 #include "editors/PresetMenu.h"
 #include "editors/ZTArcadeRack.h"
 #include "web/FilterThread.h"
@@ -225,11 +226,17 @@ public:
     juce::ComponentAnimator& getAnimator() noexcept { return animator; }
     ArcadeLookAndFeel& getOwnLookAndFeel() noexcept { return ownLookAndFeel; }
 
-    // Transfer:
-    /** Plays a cabinet of the list on a channel by where it is kept: a unit cabinet by its slot,
-        a computer cabinet sent as a preview, a store cabinet downloaded once into the preview
-        buffer. Nothing for a user impulse. */
+    // Selection:
+    /** Makes entry index of the combined cabinet list (wrapping one past either end) channel's
+        current cabinet, turns its fly case there and loads it. */
+    void selectCabinet(int index, int channel);
+    /** Puts a cabinet on a channel by where it is kept: a unit slot, a computer file sent for
+        preview, or a store cabinet fetched for preview. */
     void loadCabinet(const CabinetDescription& cabinet, int channel);
+    /** "01".."99", "100": a preset number as the menus show it. */
+    static juce::String twoDigitNumber(int n) { return formatPresetNumber(n); }
+
+    // Transfer:
     /** A transfer of a channel's cabinet into the unit is under way. */
     bool isTransferring() const;
 
@@ -320,6 +327,32 @@ private:
     /** The timer's transfer and wait-label steps, for both families, also while the rest of the
         page stands still. */
     void followTransfers();
+
+    // Selection:
+    void savePreset();
+    void convertToSimulation();
+    /** A button carrying a parameter number ("NumParam") sets it on the current channel. */
+    bool handleParameterButton(juce::Button* button);
+    void handlePresetChoice();
+    void loadPresetFile(const juce::File& file);
+
+    // Input:
+    /** The page hears the mouse over the microphone arrows; the name labels fade with the
+        mouse. */
+    void listenForHover();
+    void hoverMicrophones(const juce::Component* over);
+    void hoverCabinets(const juce::MouseEvent& e);
+    /** The arrow pair (0 room, 2 cabinet, 4 microphone) the wheel steps over source, -1 none. */
+    int wheelArrowPair(const Channel& ch, const juce::Component* source, juce::Point<float> pagePosition) const;
+    /** A click on an arrow of the channel's open list steps through it and leaves it open. */
+    bool isOpenListArrow(const juce::Component* c) const;
+    bool nudgeLinkButton(const juce::KeyPress& key);
+    /** The filter's and the store's results, the wait icon: for both families. */
+    void takeThreadResults();
+    std::array<FadingHint, channelCount> cabinetHints { FadingHint(animator, ztArcadeTable().fadeMs),
+                                                        FadingHint(animator, ztArcadeTable().fadeMs) };
+    std::array<FadingHint, channelCount> micHints { FadingHint(animator, ztArcadeTable().fadeMs),
+                                                    FadingHint(animator, ztArcadeTable().fadeMs) };
 
     EditorServices& services;
     EditorUnit& unit;

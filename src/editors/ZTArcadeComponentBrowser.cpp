@@ -3,13 +3,13 @@
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"
 #include "editors/MicrophoneMenu.h"
+#include "platform/LogWriter.h"
 #include "widgets/WidgetResources.h"
 
 #include <optional>
 
 // The fly cases (rooms, cabinets, microphones, a cabinet's information), each channel's current
-// cabinet kept in step with the unit, its picture, menu and microphones; and the mouse that
-// opens and closes the fly cases.
+// cabinet kept in step with the unit, its picture, menu and microphones.
 namespace zavori
 {
 namespace
@@ -308,62 +308,23 @@ void ZTArcadeComponent::setMicControlsVisible(bool show)
     channel(0).arrowButtons[5]->setVisible(show);
 }
 
-//==================================================================================================
-// Browsing with the mouse: a click on a channel's microphone or cabinet opens its list, one on
-// the room or the page closes the fly cases, one on a neighbour row scrolls toward it.
-
-void ZTArcadeComponent::mouseUp(const juce::MouseEvent& e)
-{
-    auto* eventComponent = e.eventComponent;
-    auto* source = e.originalComponent;
-    const bool direct = source == eventComponent;
-
-    bool onZone = false, inFlyCase = false, onRoomSign = false;
-    for (auto& ch : channels)
-    {
-        onRoomSign = onRoomSign || eventComponent == ch->changeRoomButton;
-        inFlyCase = inFlyCase || ch->flyCase.isInside(eventComponent);
-        if (! direct)
-            continue;
-        if (eventComponent == ch->micZone)
-        {
-            onZone = true;
-            fillFlyCase(ArcadeFlyCase::microphoneList, ch->index);
-            setFlyCaseMode(ArcadeFlyCase::microphoneList, ch->index, false);
-        }
-        else if (eventComponent == ch->cabZone)
-        {
-            onZone = true;
-            const auto p = e.position + ch->cabZone->getPosition().toFloat();
-            if (ch->cabinetPicture.contains(p))
-            {
-                fillFlyCase(ArcadeFlyCase::cabinetList, ch->index);
-                setFlyCaseMode(ArcadeFlyCase::cabinetList, ch->index, false);
-            }
-            else
-            {
-                setFlyCaseMode(ArcadeFlyCase::closed, ch->index, false);
-            }
-        }
-    }
-    if (direct && ! onZone && ! onRoomSign && ! inFlyCase)
-        for (int c = 0; c < channelCount; ++c)
-            setFlyCaseMode(ArcadeFlyCase::closed, c, false);
-
-    for (auto& ch : channels)
-    {
-        const int row = ch->flyCase.clickableRow(source);
-        if (row == 1)
-            ch->flyCaseUpButton->triggerClick();
-        else if (row == 3)
-            ch->flyCaseDownButton->triggerClick();
-    }
-}
-
 void ZTArcadeComponent::buttonClicked(juce::Button* button)
 {
     if (handleBrowserButton(button))
         return;
+    programLog.logPrintf("buttonClicked : %s", button->getName());
+    // The preset block's dialogs run nested loops, during which the page may be deleted: the
+    // click ends with them.
+    if (button == savePresetButton)
+    {
+        savePreset();
+        return;
+    }
+    if (button == convertButton)
+    {
+        convertToSimulation();
+        return;
+    }
     if (button == linkButton)
     {
         setLinked(button->getToggleState());
@@ -402,5 +363,6 @@ void ZTArcadeComponent::buttonClicked(juce::Button* button)
             return;
         }
     }
+    handleParameterButton(button);
 }
 } // namespace zavori

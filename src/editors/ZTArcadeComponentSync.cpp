@@ -37,6 +37,10 @@ bool ZTArcadeComponent::isGateOpen() const
 void ZTArcadeComponent::timerCallback()
 {
     followTransfers();
+    // The search and the account are the computer's, not the unit's: a ZT-515's page, which
+    // does not follow its unit, still shows what its search finds.
+    if (! unit.isQuitting())
+        takeThreadResults();
     if (! isGateOpen())
         return;
 
@@ -50,6 +54,13 @@ void ZTArcadeComponent::timerCallback()
     if (session.takePresetSaved())
         rebuildPresetMenu();
 
+    pollParameters();
+    updateMeters();
+    updateStoreIndicator();
+}
+
+void ZTArcadeComponent::takeThreadResults()
+{
     takeFilterResults();
     if (internetInfosFinishedFlag.exchange(false))
         handleLoginResult();
@@ -58,10 +69,6 @@ void ZTArcadeComponent::timerCallback()
     auto* store = session.getStoreInformationThread();
     waitIcon->setVisible(filter.isThreadRunning()
                          || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
-
-    pollParameters();
-    updateMeters();
-    updateStoreIndicator();
 }
 
 void ZTArcadeComponent::takeFilterResults()

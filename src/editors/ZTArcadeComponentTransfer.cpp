@@ -1,20 +1,16 @@
 #include "editors/ZTArcadeComponent.h"
 
-#include "app/MainComponent.h"
 #include "editors/ArcadeBrowserButtons.h"
-#include "platform/LogWriter.h"
 
-// The browser's buttons (filters, search, favourites), the way a chosen cabinet reaches a
-// channel (unit slot, computer file, store preview), the transfer of a previewed computer cabinet
-// into the unit's memory, the cart and the store. The dialogs run in nested loops through each
-// channel's flows, which the page destroys first: a click whose loop ends because the page went
-// touches nothing of it afterwards.
+// The browser's buttons (filters, search, favourites), the transfer of a previewed computer
+// cabinet into the unit's memory with the timer's steps that follow it, the cart and the store.
+// The dialogs run in nested loops through each channel's flows, which the page destroys first: a
+// click whose loop ends because the page went touches nothing of it afterwards.
 namespace zavori
 {
 namespace
 {
 constexpr int zt515 = 1, halvo = 6;
-constexpr int unitCabinetSource = 1, computerCabinetSource = 4;
 } // namespace
 
 bool ZTArcadeComponent::handleBrowserButton(juce::Button* button)
@@ -86,58 +82,5 @@ void ZTArcadeComponent::followTransfers()
     if ((preview == nullptr || ! preview->isThreadRunning()) && ! unit.isFileTransferActive())
         for (auto& ch : channels)
             ch->waitLabel->setVisible(false);
-}
-
-void ZTArcadeComponent::loadCabinet(const CabinetDescription& cabinet, int c)
-{
-    if (! cabinet.isCabinet)
-        return;
-    auto& ch = channel(c);
-    c = ch.index;
-    auto setSource = [this, &ch, c](int source) {
-        ch.cabinetSource = source;
-        if (getParameterValue(7, c) != source)
-            unit.setParameter(7, source, c);
-    };
-
-    switch (cabinet.location)
-    {
-        case 0:
-            setSource(unitCabinetSource);
-            if (cabinet.index != getParameterValue(8, c))
-            {
-                unit.setParameter(8, cabinet.index, c);
-                fillFlyCase(ArcadeFlyCase::cabinetList, c);
-            }
-            break;
-
-        case 1:
-            MainComponent::showWaitOverlay();
-            setSource(computerCabinetSource);
-            session.sendComputerCabinet(cabinet.name, c);
-            ch.waitLabel->setText(CabinetPreview::loadingText, juce::dontSendNotification);
-            ch.waitLabel->setVisible(true);
-            MainComponent::hideWaitOverlay();
-            break;
-
-        case 2:
-        {
-            // The channel's own preview follows the download it starts (the thread's tag).
-            auto* preview = ch.flows->getPreview();
-            if (preview == nullptr)
-            {
-                programLog.logPrintf("ZTArcadeComponent: no preview download for store cabinet %s", cabinet.name);
-                return;
-            }
-            if (! preview->load(cabinet, c, true))
-                return;
-            break;
-        }
-
-        default:
-            return;
-    }
-    updateCabinetLocationControls(c);
-    rebuildCabinetMenu(c);
 }
 } // namespace zavori

@@ -54,18 +54,6 @@ struct ZTFlowPage : FlowPageFixture
     std::unique_ptr<ZTComponent> page;
 };
 
-CabinetDescription cabinetAt(const juce::String& name, int location, int index = -1)
-{
-    CabinetDescription d;
-    d.name = name;
-    d.isCabinet = true;
-    d.type = 0;
-    d.location = location;
-    d.index = index;
-    if (location == 2)
-        d.storeId = 12;
-    return d;
-}
 } // namespace
 
 TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
