@@ -120,6 +120,19 @@ TEST(ZTArcadeTransferProgram, APreviewedCabinetGoesIntoAFullMemory)
     ASSERT_TRUE(p.program->waitFor([&] { return window->mTitleLabel->getText() == "Transfer succeeded!"; }))
         << window->mTitleLabel->getText() << ": " << window->mMessageLabel->getText();
     EXPECT_EQ(unitCabinetName(p.program->unit(), 2), "Foo Bar");
+    // The window with the transfer's end over it (zt_arcade_transfer_program.png).
+    auto picture = p.program->main().createComponentSnapshot(p.program->main().getLocalBounds(), true, 1.0f);
+    {
+        juce::Graphics g(picture);
+        const auto dialog = window->createComponentSnapshot(window->getLocalBounds(), true, 1.0f);
+        g.drawImageAt(dialog, (picture.getWidth() - dialog.getWidth()) / 2, (picture.getHeight() - dialog.getHeight()) / 2);
+    }
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
+    folder.createDirectory();
+    juce::FileOutputStream out(folder.getChildFile("zt_arcade_transfer_program.png"));
+    out.setPosition(0);
+    out.truncate();
+    juce::PNGImageFormat().writeImageToStream(picture, out);
     EXPECT_TRUE(p.program->waitFor([&] { return session.getCurrentCabinet(1).location == 0 && session.getCurrentCabinet(1).index == 2; }));
     p.program->click(*window->mSingleButton);
     EXPECT_TRUE(p.program->waitFor([&] { return dialogs.getTransferWindow() == nullptr; }));
