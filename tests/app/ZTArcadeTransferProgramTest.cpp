@@ -1,10 +1,8 @@
 #include "AssembledProgram.h"
 
-#include "controller/CabinetConverter.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/ZTArcadeComponent.h"
 #include "app/QuorleYesNoMessageWindow.h"
-#include "web/CabinetDescriptionFile.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +14,6 @@ using test::AssembledProgram;
 
 namespace
 {
-/** An account cabinet on the computer as the store installs it: its data file and description. */
-void installComputerCabinet(const ProgramFolders& folders, const juce::String& name)
-{
-    const auto folder = folders.qvxCabinetsFolder;
-    folder.createDirectory();
-    juce::MemoryOutputStream data;
-    data.writeInt(216);
-    for (int i = 0; i < 216; ++i)
-        data.writeByte((char) (i == 0 ? 8 : (i >= 2 && i - 2 < name.length()) ? (int) name[i - 2] : 0));
-    const auto responses = CabinetConverter::fullImageSize - CabinetConverter::headerSize;
-    for (size_t i = 0; i < responses; ++i)
-        data.writeByte((char) ((i * 7) & 0x7f));
-    folder.getChildFile(name + ".qvx").replaceWithData(data.getData(), data.getDataSize());
-
-    juce::XmlElement description("Cab");
-    description.setAttribute("Version", 2);
-    const auto packed = CabinetDescriptionFile::compress(description);
-    folder.getChildFile(name + ".qlcab").replaceWithData(packed.getData(), packed.getSize());
-}
-
 juce::String unitCabinetName(const EmulatedUnit& unit, int slot)
 {
     const auto entry = unit.getCabinetEntry(slot);
@@ -55,7 +33,7 @@ struct ArcadeProgram
         server.serve("/quorle_data/qvx/qvx_preview_cabinets/Store Cab.qlcab",
                      test::TestHttpServer::Reply::bytes(test::previewContainer("Store Cab")));
         program = std::make_unique<AssembledProgram>(AssembledProgram::Options {
-            unitName, server.rootUrl(), {}, false, [](const ProgramFolders& folders) { installComputerCabinet(folders, "Foo Bar"); } });
+            unitName, server.rootUrl(), {}, false, [](const ProgramFolders& folders) { test::installComputerCabinet(folders, "Foo Bar"); } });
         auto& unit = program->unit();
         unit.clearMemory();
         for (int slot = 0; slot < 50; ++slot)

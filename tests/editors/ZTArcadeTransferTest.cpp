@@ -1,5 +1,4 @@
-#include "editors/FlowTestSupport.h"
-#include "editors/ZTArcadeComponent.h"
+#include "editors/ZTArcadePageFixture.h"
 #include "support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +10,10 @@ using namespace zavori::test;
 
 namespace
 {
-constexpr int channelB = 67;
-
-/** A connected emulated two-channel unit with cabinets slots 0..cabinets-1 filled, the program's
-    cabinet sender, and the arcade page over them. */
-struct TransferPage : FlowPageFixture
+/** The arcade page over a unit with cabinets slots 0..cabinets-1 filled ("Cab 0", ...). */
+struct TransferPage : ZTArcadePage
 {
-    explicit TransferPage(UnitModel model = UnitModel::halvo, int cabinets = 4) : FlowPageFixture(model)
+    explicit TransferPage(UnitModel model = UnitModel::halvo, int cabinets = 4) : ZTArcadePage(model)
     {
         emulated->clearMemory();
         for (int slot = 0; slot < cabinets; ++slot)
@@ -25,14 +21,7 @@ struct TransferPage : FlowPageFixture
     }
 
     /** Connects, builds the page and waits until the unit has answered its opening requests. */
-    bool open()
-    {
-        if (! connect() || ! waitFor([this] { return state.getParameterEntryAt(channelB + 7).value != -1; }))
-            return false;
-        emulated->setParameter(36, 77, false);
-        page = std::make_unique<ZTArcadeComponent>(services);
-        return pumpUntil([this] { return state.getParameterEntryAt(36).value == 77; }, 20000);
-    }
+    bool open() { return connect() && buildOnceAnswered(36, 77); }
 
     /** Makes the cabinet channel c's, for the page and for the controller's preview callback. */
     void makeCurrentOn(const CabinetDescription& cabinet, int c)
@@ -48,17 +37,6 @@ struct TransferPage : FlowPageFixture
         installed.add(writeAccountCabinet(session.cabinetsFolder.getChildFile(name + ".qvx"), name));
         makeCurrentOn(cabinet(name, 1), c);
         page->updateCabinetLocationControls(c);
-    }
-
-    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
-    void listUnitCabinets()
-    {
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
-        feedUnitLists(filter, *emulated);
-        filter.startFiltering(0);
-        ASSERT_TRUE(pumpUntil([this] {
-            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterFinishedFlag;
-        }));
     }
 
     static CabinetDescription cabinet(const juce::String& name, int location)
@@ -82,15 +60,13 @@ struct TransferPage : FlowPageFixture
     {
         return page->channel(c).flows->getDialogs().getTransferWindow();
     }
-
-    std::unique_ptr<ZTArcadeComponent> page;
 };
 } // namespace
 
 // "Transfer" writes the channel's previewed computer cabinet into the unit: into the next free
 // slot, or, with a full memory, in place of the cabinet the player picks, erased first. It ends
-// with the unit playing it from its memory, on the ZT-515 as on the Halvo (whose page timer
-// otherwise stands still on a ZT-515).
+// with the unit playing it from its memory, on the Halvo as on the ZT-515, whose page otherwise
+// stands still.
 TEST(ZTArcadeTransfer, TransferIntoTheUnitEndsWithTheCabinetPlayedFromItsMemory)
 {
     struct Case
