@@ -99,7 +99,9 @@ TEST(ZTArcadeTransfer, TransferIntoTheUnitEndsWithTheCabinetPlayedFromItsMemory)
             });
         TransferPage::click(*ch.transferButton);
         if (full)
+        {
             EXPECT_EQ(replace->seen, "Warning!");
+        }
         ASSERT_NE(p.transferWindow(t.channel), nullptr);
 
         ASSERT_TRUE(pumpUntil([&] { return ! p.page->isTransferring(); }, 20000));
