@@ -38,33 +38,20 @@ juce::Image ZTComponent::roomPicture(int id)
 }
 
 //==================================================================================================
-ZTComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, FilterThread& f)
-    : SubMenuComboBox(name)
-    , filter(f)
-{ }
-
-int ZTComponent::CabMenuComboBox::findItemIdForFile()
-{
-    return CabinetMenuBuilder::findItemIdForFile(filter.getResults(), currentFile);
-}
-
-//==================================================================================================
 ZTComponent::ZTComponent()
     : ZTComponent(EditorServices::installedOrAbsent())
 { }
 
 ZTComponent::ZTComponent(EditorServices& s)
     : juce::Component("ZT Component")
+    , CabinetBrowserParts(*this, *this, s.session, ztFlowTable())
     , parameterControls(ztPageTable(), s.unit.getDeviceType())
     , services(s)
     , unit(s.unit)
-    , session(s.session)
-    , filter(s.session.getFilter())
     , table(ztPageTable())
     , fontLarge(makeResourceFont("corvane_sans_1", 40.0f))
     , fontMedium(makeResourceFont("corvane_sans_0", 18.0f))
     , presetMenu(ztPageTable(), s.unit, s.session)
-    , cabinetMenuBuilder(ztFlowTable())
 {
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
@@ -224,73 +211,14 @@ void ZTComponent::layoutChildren()
     box(presenceCover, L::presenceCover);
     button(pentodeSwitch, L::pentodeSwitch);
 
-    // Cabinet column with the browser's search and filters.
+    // Cabinet column and view: the browser, the state plate, the store cabinet's icon, microphone
+    // placement.
     states(mikingOnOffButton, L::mikingOnOff);
-    // The hint "Search (Ctrl + F)" fits the drawn field at 15 (the field's font is 18 high).
-    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h,
-                                 15);
-    if (searchField != nullptr && searchField->getText().isNotEmpty())
-        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
-    else
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-    setScaledBoundsWithFont(searchLabel, L::searchLabel.x, L::searchLabel.y, L::searchLabel.w, L::searchLabel.h, 14);
-    if (waitIcon != nullptr)
-        setScaledBounds(waitIcon, L::waitIcon.x, L::waitIcon.y, juce::roundToInt(waitIcon->frameWidth * 0.3f),
-                        juce::roundToInt(waitIcon->frameHeight * 0.3f));
-    box(filterSeparatorImage, L::filterSeparator);
-    setScaledBoundsWithFont(filterTypeLabel, L::filterTypeLabel.x, L::filterTypeLabel.y, L::filterTypeLabel.w,
-                            L::filterTypeLabel.h, 14);
-    setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
-                            L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
-    simulationPage::layoutFilterToggles(*this, typeFilterButtons, locationFilterButtons, L::typeToggles,
-                                        L::locationToggles);
-    box(cabMenuImage, L::cabinetPicture);
-    button(arrowButtons[2], L::cabinetArrows[0]);
-    button(arrowButtons[3], L::cabinetArrows[1]);
-    box(cabComboBox, L::cabinetBox);
-    box(micMenuImage, L::micPicture);
-    button(arrowButtons[4], L::micArrows[0]);
-    button(arrowButtons[5], L::micArrows[1]);
-    box(micComboBox, L::micBox);
     box(cabinetColumnCover, L::cabinetAndMic.bounds);
-
-    // Cabinet view: header, positioner or details, microphone placement, the cabinet's knobs.
-    button(favouriteButton, L::favouriteButton);
-    button(infoButton, L::infoButton);
-    button(viewCartButton, L::viewCartButton);
-    button(loadButton, L::loadButton);
-    button(cartButton, L::loadButton);
-    if (headerComponent != nullptr)
-    {
-        const auto banner = loadResourceImage("bandeau_screen_png");
-        setScaledBounds(headerComponent, L::header.x, L::header.y, banner.isValid() ? banner.getWidth() : L::header.w,
-                        banner.isValid() ? (int) ((float) banner.getHeight() * 0.7f) : L::header.h);
-    }
-    setScaledBoundsWithFont(cabNameLabel, L::cabinetName.x, L::cabinetName.y, L::cabinetName.w, L::cabinetName.h, 20);
-    setScaledBoundsWithFont(cabTypeAndSizeLabel, L::cabinetTypeAndSize.x, L::cabinetTypeAndSize.y,
-                            L::cabinetTypeAndSize.w, L::cabinetTypeAndSize.h, 16);
-    setScaledBoundsForMicPositioner(micPositioner, L::positioner.x, L::positioner.y, L::positioner.w, L::positioner.h);
-    box(roomImage, L::positioner);
+    layoutBrowser(L::cabinetViewBoxes, 14, fontLarge);
     setScaledBounds(channelStatePlate, L::positioner.x + (L::positioner.w - 320) / 2, L::positioner.y + 110, 320, 96);
-    setScaledBoundsWithFont(userNameLabel, L::positioner.x, L::positioner.y + 150, L::positioner.w, 60, 32);
     box(previewCabinetIcon, L::previewCabinetIcon);
     box(previewHelpButton, L::previewHelpButton);
-    if (cabDetailsBackground != nullptr)
-        setScaledBoundsForImageComponent(cabDetailsBackground, L::details.x, L::details.y);
-    box(infoBackButton, L::detailsBack);
-    setScaledBoundsWithFont(previewTitleLabel, L::detailsTitle.x, L::detailsTitle.y, L::detailsTitle.w,
-                            L::detailsTitle.h, 24);
-    setScaledBoundsWithFont(studioNameLabel, L::detailsStudio.x, L::detailsStudio.y, L::detailsStudio.w,
-                            L::detailsStudio.h, 16);
-    box(cabDetailsImage, L::detailsPicture);
-    setScaledBoundsForTextEditor(cabDescription, L::detailsDescription.x, L::detailsDescription.y,
-                                 L::detailsDescription.w, L::detailsDescription.h, 16);
-    if (infoButton != nullptr && infoButton->getToggleState())
-        setScaledBounds(waitLabel, 860, 450, 321, 50);
-    else
-        setScaledBounds(waitLabel, 660, 450, 521, 50);
-    if (waitLabel != nullptr)
-        waitLabel->setFont(fontLarge);
     button(frontBackSwitch, L::frontBackSwitch);
     box(micPlacementCover, L::micPlacementCover);
     box(overloadCover, L::overloadCover);

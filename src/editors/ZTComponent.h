@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/LoginStatusDisplay.h"
-#include "editors/CabinetMenuBuilder.h"
+#include "editors/CabinetBrowserParts.h"
 #include "editors/EditorFlows.h"
 #include "editors/EditorServices.h"
 #include "editors/MixerStrip.h"
 #include "editors/ParameterControls.h"
-#include "editors/PelkaComponent.h"
 #include "editors/PresetMenu.h"
 #include "web/FilterThread.h"
 #include "web/InternetInfosThread.h"
@@ -60,6 +59,7 @@ class ZTComponent : public juce::Component,
                     public InternetInfosThread::Listener,
                     public FilterThread::Listener,
                     public LoginStatusDisplay,
+                    public CabinetBrowserParts,
                     private FlowPage
 {
 public:
@@ -67,20 +67,6 @@ public:
     ZTComponent();
     explicit ZTComponent(EditorServices& services);
     ~ZTComponent() override;
-
-    /** The banner behind the cabinet header: the same on both pages. */
-    using HeaderComponent = PelkaComponent::HeaderComponent;
-
-    /** The cabinet menu: a file picked in its computer folder names its browser entry. */
-    class CabMenuComboBox : public SubMenuComboBox
-    {
-    public:
-        CabMenuComboBox(const juce::String& name, FilterThread& filter);
-        int findItemIdForFile() override;
-
-    private:
-        FilterThread& filter;
-    };
 
     static constexpr int pollTimer = 0;
     static constexpr int statusTimer = 1;
@@ -127,13 +113,9 @@ public:
     // The cabinet browser of the shown channel.
     void updateCurrentCabinet(int channel);
     void refreshCabinetInfo();
-    void refreshCabinetMenu();
     void loadCabinetMicrophones(int channel);
     void refreshMicrophoneMenu();
-    void setMicrophoneControlsVisible(bool visible);
     void showCabinetSourceControls(int source);
-    void refreshCabinetPictures();
-    void setCabinetDetailsVisible(bool visible);
     void selectListCabinet(int position);
     void loadSelectedCabinet(const CabinetDescription& cabinet, int channel);
 
@@ -176,30 +158,12 @@ public:
     CorvaneHideComponent* presenceCover = nullptr;
     CorvaneImagesButton* powerAmpOnOffButton = nullptr;
 
-    MicPositioner* micPositioner = nullptr;
     /** Over the pad while the shown channel plays no cabinet: its simulation is off, or B is
         linked to A. */
     juce::ImageComponent* channelStatePlate = nullptr;
     juce::ImageComponent* previewCabinetIcon = nullptr;
     CorvaneDrawableButton* previewHelpButton = nullptr;
 
-    juce::ImageComponent* filterSeparatorImage = nullptr;
-    juce::Label* filterTypeLabel = nullptr;
-    juce::Label* filterLocationLabel = nullptr;
-    juce::TextEditor* searchField = nullptr;
-    juce::Label* searchLabel = nullptr;
-    CorvaneDrawableButton* clearSearchButton = nullptr;
-    CorvaneAnimImage* waitIcon = nullptr;
-    std::array<juce::ToggleButton*, 3> typeFilterButtons {};
-    std::array<juce::ToggleButton*, 3> locationFilterButtons {};
-
-    juce::ImageComponent* roomImage = nullptr;
-    juce::Label* userNameLabel = nullptr;
-    juce::ImageComponent* cabMenuImage = nullptr;
-    CabMenuComboBox* cabComboBox = nullptr;
-    juce::ImageComponent* micMenuImage = nullptr;
-    CorvaneComboBox* micComboBox = nullptr;
-    std::array<CorvaneDrawableButton*, 6> arrowButtons {};
     CorvaneSlider* distanceSlider = nullptr;
     CorvaneSlider* centerSlider = nullptr;
     CorvaneDrawableButton* frontBackSwitch = nullptr;
@@ -207,24 +171,7 @@ public:
     CorvaneSlider* overloadSlider = nullptr;
     CorvaneSlider* dryWetSlider = nullptr;
 
-    HeaderComponent* headerComponent = nullptr;
-    juce::Label* cabNameLabel = nullptr;
-    juce::Label* cabTypeAndSizeLabel = nullptr;
-    CorvaneDrawableButton* loadButton = nullptr;
-    CorvaneDrawableButton* cartButton = nullptr;
-    CorvaneDrawableButton* viewCartButton = nullptr;
-    CorvaneDrawableButton* favouriteButton = nullptr;
-    CorvaneDrawableButton* infoButton = nullptr;
-    juce::ImageComponent* cabDetailsBackground = nullptr;
-    juce::ImageComponent* cabDetailsImage = nullptr;
-    CorvaneDrawableButton* infoBackButton = nullptr;
-    CorvaneTextLabel* cabDescription = nullptr;
-    juce::Label* previewTitleLabel = nullptr;
-    juce::Label* studioNameLabel = nullptr;
-    juce::Label* waitLabel = nullptr;
-    CorvaneHideComponent* micPlacementCover = nullptr;
     CorvaneHideComponent* overloadCover = nullptr;
-    CorvaneHideComponent* cabinetColumnCover = nullptr;
     CorvaneImagesButton* mikingOnOffButton = nullptr;
 
     juce::ImageComponent* eqBackgroundImage = nullptr;
@@ -302,12 +249,6 @@ public:
     /** A copied channel's 67 parameters. */
     std::array<float, 67> clipboard {};
     bool clipboardFilled = false;
-    /** Position of the current cabinet in the browser list. */
-    int selectedCabinetIndex = -1;
-    /** Raised by filterFinished and internetInfosFinished on their threads; the poll consumes
-        them. */
-    std::atomic<bool> filterResultsReady { false };
-    std::atomic<bool> storeInfoReady { false };
 
     EditorServices& getServices() noexcept { return services; }
     EditorFlows& getFlows() noexcept { return *flows; }
@@ -367,7 +308,6 @@ private:
     void microphoneChosen();
     void roomChosen();
 
-    void setClearSearchPicture(bool hasText);
     juce::Image microphonePicture(int kind) const;
 
     // FlowPage
@@ -381,16 +321,12 @@ private:
 
     EditorServices& services;
     EditorUnit& unit;
-    EditorSession& session;
-    FilterThread& filter;
     const SimulationPageTable& table;
 
     juce::Font fontLarge, fontMedium;
     juce::Image backgroundImage, loggedOutImage, loggedInImage;
     juce::Image markettaIconOff, markettaIconOn;
     PresetMenu presetMenu;
-    CabinetMenuBuilder cabinetMenuBuilder;
-    std::unique_ptr<juce::GlowEffect> waitGlowEffect;
     /** Made once the controls exist; destroyed first. */
     std::unique_ptr<EditorFlows> flows;
 

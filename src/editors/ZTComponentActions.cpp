@@ -34,25 +34,10 @@ void ZTComponent::buttonClicked(juce::Button* button)
             return;
         }
 
-    if (button == favouriteButton)
-    {
-        favouriteButton->setTooltip(button->getToggleState() ? "Remove from favorites" : "Add to favorites");
-        simulationPage::toggleFavourite(filter, session, -1);
-    }
-    else if (button == infoButton || button == infoBackButton)
-    {
-        setCabinetDetailsVisible(button == infoButton);
-    }
-    else if (button == clearSearchButton)
-    {
-        setClearSearchPicture(false);
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-        searchField->clear();
-        searchField->repaint();
-        filter.setSearchText({});
-        filter.startFiltering(1);
-    }
-    else if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
+    if (browserButtonClicked(button))
+        return;
+
+    if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
              || button == viewCartButton)
     {
         // The flows run their dialogs in nested loops, during which the page may be deleted: the
@@ -65,14 +50,6 @@ void ZTComponent::buttonClicked(juce::Button* button)
             transferCurrentCabinet();
         else
             openStore();
-    }
-    else if (button == cartButton)
-    {
-        const bool add = button->getToggleState();
-        cartButton->setTooltip(add ? "Remove from cart" : "Add to cart");
-        const int storeId = session.getCurrentCabinet(-1).storeId;
-        if (add ? session.addToCart(storeId) : session.removeFromCart(storeId))
-            viewCartButton->setVisible(session.getCartSize() > 0);
     }
     else if (button == mixerA.soloButton || button == mixerB.soloButton)
     {

@@ -167,20 +167,8 @@ void ZTComponent::refreshCabinetInfo()
     }
 
     favouriteButton->setVisible(true);
-    favouriteButton->setToggleState(cabinet.favourite, juce::dontSendNotification);
-    favouriteButton->setTooltip(cabinet.favourite ? "Remove from favorites" : "Add to favorites");
-    cabNameLabel->setText(cabinet.name, juce::dontSendNotification);
+    showCabinetNames(cabinet);
     frontBackSwitch->setEnabled(cabinet.isCabinet);
-    if (cabComboBox->getText().isEmpty())
-        cabComboBox->setText(cabinet.name, juce::dontSendNotification);
-    juce::String typeAndSize;
-    if (cabinet.type == 2)
-        typeAndSize = "User ";
-    else if (cabinet.type == 1)
-        typeAndSize = "Bass " + cabinet.sizeName;
-    else if (cabinet.type == 0)
-        typeAndSize = "Guitar " + cabinet.sizeName;
-    cabTypeAndSizeLabel->setText(typeAndSize, juce::dontSendNotification);
 
     const auto ch = (size_t) currentChannel();
     const bool online = cabinet.location == 2;
@@ -205,18 +193,7 @@ void ZTComponent::refreshCabinetInfo()
             cabinetColumnCover->setVisible(false);
         else
             micPlacementCover->setVisible(false);
-        infoButton->setVisible(! infoButton->getToggleState());
-        cabDescription->setText(cabinet.description, false);
-        previewTitleLabel->setText(cabinet.name, juce::dontSendNotification);
-        cabDetailsImage->setImage(cabinet.picture);
-        studioNameLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),
-                                 juce::dontSendNotification);
-        if (online)
-        {
-            const bool inCart = session.isInCart(cabinet.storeId);
-            cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
-            cartButton->setToggleState(inCart, juce::dontSendNotification);
-        }
+        showCabinetDetails(cabinet);
     }
     else
     {
@@ -287,37 +264,6 @@ void ZTComponent::showCabinetSourceControls(int source)
     channelStatePlate->setVisible(noCabinet);
 }
 
-void ZTComponent::refreshCabinetMenu()
-{
-    if (cabComboBox == nullptr)
-        return;
-    // A pass being stopped leaves the box with its previous menu.
-    cabinetMenuBuilder.refresh(*cabComboBox,
-                               simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
-                                                                typeFilterButtons, locationFilterButtons),
-                               [this] { return filter.threadShouldExit(); });
-}
-
-void ZTComponent::setMicrophoneControlsVisible(bool visible)
-{
-    for (juce::Component* c : std::initializer_list<juce::Component*> { micPositioner, micMenuImage, arrowButtons[4],
-                                                                        arrowButtons[5], micComboBox })
-        c->setVisible(visible);
-}
-
-void ZTComponent::refreshCabinetPictures()
-{
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
-        return;
-    // Nothing while the preview holds another store cabinet: the pad keeps what it shows.
-    const auto record = cabinetRecords::pictureRecord(session, cabinet);
-    if (! record)
-        return;
-    micPositioner->setCabinet(*record);
-    cabMenuImage->setImage(record->topImage);
-}
-
 void ZTComponent::loadCabinetMicrophones(int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;
@@ -325,18 +271,8 @@ void ZTComponent::loadCabinetMicrophones(int channel)
     if (! cabinet.isCabinet || cabinet.name.isEmpty())
         return;
 
-    std::optional<MicrophoneTable> microphones;
-    if (cabinet.location == 0)
-    {
-        microphones = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
-    }
-    else if (cabinet.location == 1)
-    {
-        CabinetListEntry record;
-        if (cabinet.listIndex != -1 && session.getCabinetRecord(cabinet.listIndex, record))
-            microphones = cabinetRecords::fileCabinetMicrophones(record);
-    }
     // A store cabinet's microphones come with its preview.
+    const auto microphones = cabinetMicrophones(cabinet, unit);
     if (! microphones)
         return;
     session.setMicrophoneTable(c, *microphones);
@@ -363,27 +299,10 @@ void ZTComponent::refreshMicrophoneMenu()
 
 void ZTComponent::textEditorTextChanged(juce::TextEditor& editor)
 {
-    if (&editor != searchField)
-        return;
-    filter.setSearchText(editor.getText());
-    filter.startFiltering(1);
-    const bool hasText = editor.getText().isNotEmpty();
-    if (hasText)
-        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
-    else
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-    setClearSearchPicture(hasText);
+    searchTextChanged(editor);
 }
 
 //==================================================================================================
-void ZTComponent::setCabinetDetailsVisible(bool visible)
-{
-    for (juce::Component* c :
-         std::initializer_list<juce::Component*> { cabDetailsBackground, previewTitleLabel, studioNameLabel,
-                                                   cabDescription, cabDetailsImage, infoBackButton })
-        c->setVisible(visible);
-    resized();
-}
 
 void ZTComponent::selectListCabinet(int position)
 {

@@ -724,31 +724,13 @@ void ZTComponent::mouseDown(const juce::MouseEvent& e)
 
 void ZTComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    juce::ComboBox* target = nullptr;
-    if (e.eventComponent == powerAmpImage)
-        target = powerAmpModelBox;
-    else if (e.eventComponent == cabMenuImage)
-        target = cabComboBox;
-    else if (e.eventComponent == micMenuImage)
-        target = micComboBox;
-    if (target == nullptr || ! target->isVisible() || ! target->isEnabled())
-        return;
-
-    if (target == cabComboBox)
-        arrowButtons[wheel.deltaY < 0.0f ? 3 : 2]->triggerClick();
-    else
-        static_cast<CorvaneComboBox*>(target)->stepSelection(wheel.deltaY);
+    stepMenuByWheel(e, wheel, powerAmpImage, powerAmpModelBox);
 }
 
 bool ZTComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
-    if (key == juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0))
-    {
-        searchField->moveCaretToStartOfLine(false);
-        searchField->moveCaretToEndOfLine(true);
-        searchField->grabKeyboardFocus();
+    if (focusSearchOnCommandF(key))
         return true;
-    }
     const bool shift = key.getModifiers().isShiftDown();
     const auto character = juce::CharacterFunctions::toUpperCase(key.getTextCharacter());
     if ((shift && character == 'C') || key.getTextDescription() == "shift + C")
