@@ -38,6 +38,36 @@ CabinetBrowserParts::CabinetBrowserParts(juce::Component& p, ResizableEditor& e,
 {
 }
 
+void CabinetBrowserParts::startListening(juce::KeyListener* keys)
+{
+    page.setWantsKeyboardFocus(true);
+    page.addKeyListener(keys);
+    if (auto* store = session.getStoreInformationThread())
+        store->addListener(this);
+    filter.addListener(this);
+    filterResultsReady = false;
+    storeInfoReady = false;
+}
+
+void CabinetBrowserParts::stopListening(juce::KeyListener* keys)
+{
+    if (auto* store = session.getStoreInformationThread())
+        store->removeListener(this);
+    filter.removeListener(this);
+    page.removeKeyListener(keys);
+}
+
+void CabinetBrowserParts::filterFinished(FilterThread*)
+{
+    filterResultsReady = true;
+}
+
+void CabinetBrowserParts::internetInfosFinished()
+{
+    storeInfoReady = true;
+}
+
+//==================================================================================================
 void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, juce::TextEditor::Listener* text,
                                               const juce::Font& font)
 {
@@ -328,6 +358,20 @@ bool CabinetBrowserParts::browserButtonClicked(juce::Button* button)
         filter.setSearchText({});
         filter.startFiltering(1);
     }
+    else if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
+             || button == viewCartButton)
+    {
+        // The flows run their dialogs in nested loops, during which the page may be deleted: the
+        // click ends here, with nothing of the page touched after them.
+        if (button == saveButton)
+            savePreset();
+        else if (button == convertButton)
+            convertToArcade();
+        else if (button == loadButton)
+            transferCurrentCabinet();
+        else
+            openStore();
+    }
     else if (button == cartButton)
     {
         const bool add = button->getToggleState();
@@ -459,5 +503,47 @@ std::optional<MicrophoneTable> CabinetBrowserParts::cabinetMicrophones(const Cab
             return cabinetRecords::fileCabinetMicrophones(record);
     }
     return std::nullopt;
+}
+
+//==================================================================================================
+void CabinetBrowserParts::convertToArcade()
+{
+    flows->getConversion().convertToArcade();
+}
+
+void CabinetBrowserParts::transferCurrentCabinet()
+{
+    flows->getTransfer().transferCurrentCabinet();
+}
+
+void CabinetBrowserParts::openStore()
+{
+    flows->getStoreEntry().openStore();
+}
+
+void CabinetBrowserParts::showWaitLabel(const juce::String& text)
+{
+    waitLabel->setText(text, juce::dontSendNotification);
+    waitLabel->setVisible(true);
+}
+
+void CabinetBrowserParts::hideWaitLabel()
+{
+    waitLabel->setVisible(false);
+}
+
+void CabinetBrowserParts::clickLoadAgain()
+{
+    loadButton->triggerClick();
+}
+
+void CabinetBrowserParts::turnStoreButtonOff()
+{
+    storeButton->setToggleState(false, juce::dontSendNotification);
+}
+
+void CabinetBrowserParts::showSignedIn()
+{
+    onlineIndicator->setImage(loggedInImage);
 }
 } // namespace zavori

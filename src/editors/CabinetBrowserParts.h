@@ -1,10 +1,12 @@
 #pragma once
 
 #include "editors/CabinetMenuBuilder.h"
+#include "editors/EditorFlows.h"
 #include "editors/EditorSession.h"
 #include "editors/EditorUnit.h"
 #include "resources/SimulationLayout.h"
 #include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
 #include "widgets/CorvaneAnimImage.h"
 #include "widgets/CorvaneComboBox.h"
 #include "widgets/CorvaneDrawableButton.h"
@@ -28,12 +30,15 @@ struct CabinetFlowTable;
 /** The cabinet browser of the two simulation pages, which both pages show alike: the search
     field and the type and location filters, the cabinet and microphone menus with their arrows,
     the cabinet's header, the store buttons, the details panel and the wait label, and what they
-    do that does not depend on the page's channels. A page derives from it, makes the parts in
-    its own stacking order with the add functions, and keeps its own parameters.
+    do that does not depend on the page's channels; with the buttons that open the dialog flows
+    (EditorFlows) and the account indicator. A page derives from it, makes the parts in its own
+    stacking order with the add functions, and keeps its own parameters.
 
-    Message thread only, but for filterResultsReady and storeInfoReady, which the filter and
-    store threads raise for the page's timer. */
-class CabinetBrowserParts
+    Threads: message thread only, but for filterFinished and internetInfosFinished, which only
+    raise a flag for the page's timer. */
+class CabinetBrowserParts : public FilterThread::Listener,
+                            public InternetInfosThread::Listener,
+                            protected FlowPage
 {
 public:
     /** The banner behind the cabinet header. */
@@ -99,6 +104,13 @@ public:
     CorvaneHideComponent* micPlacementCover = nullptr;
     CorvaneHideComponent* cabinetColumnCover = nullptr;
 
+    /** The buttons of the dialog flows the browser's load, cart and view-cart buttons do not
+        open, and the account indicator; the page makes them. */
+    CorvaneDrawableButton* saveButton = nullptr;
+    CorvaneDrawableButton* convertButton = nullptr;
+    CorvaneDrawableButton* storeButton = nullptr;
+    juce::ImageComponent* onlineIndicator = nullptr;
+
     /** Position of the current cabinet in the browser list. */
     int selectedCabinetIndex = -1;
     /** Raised by filterFinished and internetInfosFinished on their threads; the page's timer
@@ -107,6 +119,16 @@ public:
     std::atomic<bool> storeInfoReady { false };
 
     //==============================================================================================
+    void filterFinished(FilterThread*) override;
+    void internetInfosFinished() override;
+
+    // The dialog flows of the page's buttons.
+    virtual void savePreset() = 0;
+    void convertToArcade();
+    void transferCurrentCabinet();
+    void openStore();
+    EditorFlows& getFlows() noexcept { return *flows; }
+
     /** Shows or hides the details panel; the page lays itself out again. */
     void setCabinetDetailsVisible(bool visible);
     /** Rebuilds the cabinet menu from the filter's results and the toggles. */
@@ -119,7 +141,11 @@ protected:
     /** page is the simulation page that derives from this; editor, the same page. */
     CabinetBrowserParts(juce::Component& page, ResizableEditor& editor, EditorSession& session,
                         const CabinetFlowTable& flowTable);
-    ~CabinetBrowserParts() = default;
+    ~CabinetBrowserParts() override = default;
+
+    /** The page hears the filter's and the store's threads and its keys from now on. */
+    void startListening(juce::KeyListener* keys);
+    void stopListening(juce::KeyListener* keys);
 
     // Making the parts, each group in the order it stacks, the page listening.
     /** The separator, the "Type" and "Location" captions, the search field, its count label,
@@ -145,8 +171,8 @@ protected:
     void showSearchHasText(bool hasText);
     /** A new search text filters again. */
     void searchTextChanged(juce::TextEditor& editor);
-    /** The clicks of the favourite, details, clear-search and cart buttons; false for any other
-        button. */
+    /** The clicks of the favourite, details, clear-search and cart buttons, and of the buttons
+        that open a dialog flow; false for any other button. After a flow the page may be gone. */
     bool browserButtonClicked(juce::Button* button);
     /** Ctrl+F puts the caret in the search field with its text selected; false for any other
         key. */
@@ -164,11 +190,21 @@ protected:
         or when its record cannot be read. */
     std::optional<MicrophoneTable> cabinetMicrophones(const CabinetDescription& cabinet, const EditorUnit& unit) const;
 
+    // FlowPage, as far as the browser answers it.
+    void showWaitLabel(const juce::String& text) override;
+    void hideWaitLabel() override;
+    void clickLoadAgain() override;
+    void turnStoreButtonOff() override;
+    void showSignedIn() override;
+
     juce::Component& page;
     ResizableEditor& editor;
     EditorSession& session;
     FilterThread& filter;
     CabinetMenuBuilder cabinetMenuBuilder;
+    juce::Image loggedOutImage, loggedInImage;
+    /** Made by the page once its controls exist; the page destroys it first. */
+    std::unique_ptr<EditorFlows> flows;
 
 private:
     std::unique_ptr<juce::GlowEffect> waitGlow;

@@ -67,15 +67,7 @@ PelkaComponent::PelkaComponent(EditorServices& s)
     if (session.getCurrentCabinet(-1).name.isNotEmpty())
         selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
 
-    setWantsKeyboardFocus(true);
-    addKeyListener(this);
-    if (auto* store = session.getStoreInformationThread())
-        store->addListener(this);
-    filter.addListener(this);
-
-    filterResultsReady = false;
-    storeInfoReady = false;
-
+    startListening(this);
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         handleLoginResult();
 
@@ -91,10 +83,7 @@ PelkaComponent::~PelkaComponent()
     // First: a dialog of the page may be running its loop further up the stack; it ends now, and
     // the transfer window and the store windows go.
     flows.reset();
-    if (auto* store = session.getStoreInformationThread())
-        store->removeListener(this);
-    filter.removeListener(this);
-    removeKeyListener(this);
+    stopListening(this);
     services.messages.dismissAll();
 
     parameterControls.deleteControls();
@@ -493,11 +482,6 @@ void PelkaComponent::handleLoginResult()
         flows->showSignInResult();
 }
 
-void PelkaComponent::internetInfosFinished()
-{
-    storeInfoReady = true;
-}
-
 //==================================================================================================
 void PelkaComponent::savePreset()
 {
@@ -516,56 +500,15 @@ void PelkaComponent::savePreset()
     }
 }
 
-void PelkaComponent::convertToArcade()
-{
-    flows->getConversion().convertToArcade();
-}
-
-void PelkaComponent::transferCurrentCabinet()
-{
-    flows->getTransfer().transferCurrentCabinet();
-}
-
-void PelkaComponent::openStore()
-{
-    flows->getStoreEntry().openStore();
-}
-
 void PelkaComponent::cabinetSourceChanged(int source)
 {
     cabinetSource = source;
-}
-
-void PelkaComponent::showWaitLabel(const juce::String& text)
-{
-    waitLabel->setText(text, juce::dontSendNotification);
-    waitLabel->setVisible(true);
-}
-
-void PelkaComponent::hideWaitLabel()
-{
-    waitLabel->setVisible(false);
 }
 
 void PelkaComponent::previewArrived()
 {
     refreshCabinetPictures();
     loadCabinetMicrophones();
-}
-
-void PelkaComponent::clickLoadAgain()
-{
-    loadButton->triggerClick();
-}
-
-void PelkaComponent::turnStoreButtonOff()
-{
-    storeButton->setToggleState(false, juce::dontSendNotification);
-}
-
-void PelkaComponent::showSignedIn()
-{
-    onlineIndicator->setImage(loggedInImage);
 }
 
 void PelkaComponent::repaintDesignArea(int x, int y, int w, int h)

@@ -50,12 +50,9 @@ class PelkaComponent : public juce::Component,
                        public juce::TextEditor::Listener,
                        public ResizableEditor,
                        public MicPositioner::Listener,
-                       public InternetInfosThread::Listener,
-                       public FilterThread::Listener,
                        public juce::KeyListener,
                        public LoginStatusDisplay,
-                       public CabinetBrowserParts,
-                       private FlowPage
+                       public CabinetBrowserParts
 {
 public:
     /** Over the installed editor services. */
@@ -76,8 +73,6 @@ public:
     void textEditorTextChanged(juce::TextEditor&) override;
     void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
-    void filterFinished(FilterThread*) override;
-    void internetInfosFinished() override;
 
     //==============================================================================================
     // Shared by the handlers.
@@ -105,8 +100,6 @@ public:
     CorvaneVUMeter* inputMeterLeft = nullptr;
     CorvaneVUMeter* inputMeterRight = nullptr;
     SubMenuComboBox* presetComboBox = nullptr;
-    CorvaneDrawableButton* saveButton = nullptr;
-    CorvaneDrawableButton* convertButton = nullptr;
     CorvaneDrawableButton* powerAmpOnOffButton = nullptr;
     juce::ImageComponent* powerAmpImage = nullptr;
     CorvaneComboBox* powerAmpModelBox = nullptr;
@@ -132,20 +125,13 @@ public:
     CorvaneDrawableButton* muteButton = nullptr;
     CorvaneVUMeter* outputMeterLeft = nullptr;
     CorvaneVUMeter* outputMeterRight = nullptr;
-    CorvaneDrawableButton* storeButton = nullptr;
-    juce::ImageComponent* onlineIndicator = nullptr;
 
     /** Last value of parameter 7 (the cabinet source) the page has taken into account. */
     int cabinetSource = 0;
 
-    // The four dialog flows of the page's buttons.
-    void savePreset();
-    void convertToArcade();
-    void transferCurrentCabinet();
-    void openStore();
+    void savePreset() override;
 
     EditorServices& getServices() noexcept { return services; }
-    EditorFlows& getFlows() noexcept { return *flows; }
     PresetMenu& getPresetMenu() noexcept { return presetMenu; }
 
     /** The resource names of the model label and of the equaliser voicing legend drawn at a
@@ -182,22 +168,15 @@ private:
 
     // FlowPage
     void cabinetSourceChanged(int source) override;
-    void showWaitLabel(const juce::String& text) override;
-    void hideWaitLabel() override;
     void previewArrived() override;
-    void clickLoadAgain() override;
-    void turnStoreButtonOff() override;
-    void showSignedIn() override;
 
     EditorServices& services;
     EditorUnit& unit;
     const SimulationPageTable& table;
 
     juce::Font fontLarge, fontMedium;
-    juce::Image backgroundImage, loggedOutImage, loggedInImage;
+    juce::Image backgroundImage;
     PresetMenu presetMenu;
-    /** Made once the controls exist; destroyed first. */
-    std::unique_ptr<EditorFlows> flows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaComponent)
 };

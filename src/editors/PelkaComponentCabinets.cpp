@@ -18,11 +18,6 @@ namespace
 constexpr const char* impulseNotFound = "Impulse not found!";
 } // namespace
 
-void PelkaComponent::filterFinished(FilterThread*)
-{
-    filterResultsReady = true;
-}
-
 //==================================================================================================
 void PelkaComponent::updateCurrentCabinet()
 {

@@ -91,21 +91,7 @@ void PelkaComponent::buttonClicked(juce::Button* button)
     }
     else if (browserButtonClicked(button))
     {
-        return;
-    }
-    else if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
-             || button == viewCartButton)
-    {
-        // The flows run their dialogs in nested loops, during which the page may be deleted: the
-        // click ends here, with nothing of the page touched after them.
-        if (button == saveButton)
-            savePreset();
-        else if (button == convertButton)
-            convertToArcade();
-        else if (button == loadButton)
-            transferCurrentCabinet();
-        else
-            openStore();
+        // Also the flows' buttons: after them the page may be gone.
         return;
     }
     else if (button == muteButton)

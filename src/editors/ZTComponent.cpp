@@ -72,13 +72,7 @@ ZTComponent::ZTComponent(EditorServices& s)
         selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
 
     setOpaque(true);
-    setWantsKeyboardFocus(true);
-    addKeyListener(this);
-    if (auto* store = session.getStoreInformationThread())
-        store->addListener(this);
-    filter.addListener(this);
-    filterResultsReady = false;
-    storeInfoReady = false;
+    startListening(this);
 
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         internetInfosFinished();
@@ -101,10 +95,7 @@ ZTComponent::~ZTComponent()
     // First: a dialog of the page may be running its loop further up the stack; it ends now, and
     // the transfer window and the store windows go.
     flows.reset();
-    if (auto* store = session.getStoreInformationThread())
-        store->removeListener(this);
-    filter.removeListener(this);
-    removeKeyListener(this);
+    stopListening(this);
     services.messages.dismissAll();
 
     parameterControls.deleteControls();

@@ -56,11 +56,8 @@ class ZTComponent : public juce::Component,
                     public juce::KeyListener,
                     public MicPositioner::Listener,
                     public ResizableEditor,
-                    public InternetInfosThread::Listener,
-                    public FilterThread::Listener,
                     public LoginStatusDisplay,
-                    public CabinetBrowserParts,
-                    private FlowPage
+                    public CabinetBrowserParts
 {
 public:
     /** Over the installed editor services. */
@@ -83,8 +80,6 @@ public:
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
     void textEditorTextChanged(juce::TextEditor&) override;
     void textEditorReturnKeyPressed(juce::TextEditor&) override { }
-    void internetInfosFinished() override;
-    void filterFinished(FilterThread*) override;
     void timerCallback(int timerId) override;
 
     //==============================================================================================
@@ -123,11 +118,7 @@ public:
     void updateOnlineLocationButton();
     void handleLoginResult();
 
-    // The dialog flows of the page's buttons.
-    void savePreset();
-    void convertToArcade();
-    void transferCurrentCabinet();
-    void openStore();
+    void savePreset() override;
 
     /** The power-amp picture of a model item id 1..8, the room picture of a room item id 1..9;
         a null picture for any other id. */
@@ -142,9 +133,6 @@ public:
     CorvaneSlider* inputVolumeSlider = nullptr;
     SubMenuComboBox* presetComboBox = nullptr;
     CorvaneDrawableButton* compareButton = nullptr;
-    CorvaneDrawableButton* saveButton = nullptr;
-    CorvaneDrawableButton* convertButton = nullptr;
-    juce::ImageComponent* onlineIndicator = nullptr;
     CorvaneVUMeter* inputMeterLeft = nullptr;
     CorvaneVUMeter* inputMeterRight = nullptr;
 
@@ -219,7 +207,6 @@ public:
     CorvaneHideComponent* reverbDelayCover = nullptr;
     CorvaneImagesButton* reverbOnOffButton = nullptr;
     CorvaneSlider* outputVolumeSlider = nullptr;
-    CorvaneDrawableButton* storeButton = nullptr;
     CorvaneDrawableButton* spkrMicOnOffButton = nullptr;
     CorvaneDrawableButton* postFxOnOffButton = nullptr;
     CorvaneVUMeter* outputMeterLeft = nullptr;
@@ -251,7 +238,6 @@ public:
     bool clipboardFilled = false;
 
     EditorServices& getServices() noexcept { return services; }
-    EditorFlows& getFlows() noexcept { return *flows; }
     PresetMenu& getPresetMenu() noexcept { return presetMenu; }
 
 private:
@@ -312,23 +298,16 @@ private:
 
     // FlowPage
     void cabinetSourceChanged(int source) override;
-    void showWaitLabel(const juce::String& text) override;
-    void hideWaitLabel() override;
     void previewArrived() override;
-    void clickLoadAgain() override;
-    void turnStoreButtonOff() override;
-    void showSignedIn() override;
 
     EditorServices& services;
     EditorUnit& unit;
     const SimulationPageTable& table;
 
     juce::Font fontLarge, fontMedium;
-    juce::Image backgroundImage, loggedOutImage, loggedInImage;
+    juce::Image backgroundImage;
     juce::Image markettaIconOff, markettaIconOn;
     PresetMenu presetMenu;
-    /** Made once the controls exist; destroyed first. */
-    std::unique_ptr<EditorFlows> flows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTComponent)
 };

@@ -34,24 +34,11 @@ void ZTComponent::buttonClicked(juce::Button* button)
             return;
         }
 
+    // Also the flows' buttons: after them the page may be gone.
     if (browserButtonClicked(button))
         return;
 
-    if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
-             || button == viewCartButton)
-    {
-        // The flows run their dialogs in nested loops, during which the page may be deleted: the
-        // click ends here, with nothing of the page touched after them.
-        if (button == saveButton)
-            savePreset();
-        else if (button == convertButton)
-            convertToArcade();
-        else if (button == loadButton)
-            transferCurrentCabinet();
-        else
-            openStore();
-    }
-    else if (button == mixerA.soloButton || button == mixerB.soloButton)
+    if (button == mixerA.soloButton || button == mixerB.soloButton)
     {
         soloClicked(*button);
     }
@@ -373,21 +360,6 @@ void ZTComponent::savePreset()
     }
 }
 
-void ZTComponent::convertToArcade()
-{
-    flows->getConversion().convertToArcade();
-}
-
-void ZTComponent::transferCurrentCabinet()
-{
-    flows->getTransfer().transferCurrentCabinet();
-}
-
-void ZTComponent::openStore()
-{
-    flows->getStoreEntry().openStore();
-}
-
 //==================================================================================================
 // FlowPage
 
@@ -396,35 +368,10 @@ void ZTComponent::cabinetSourceChanged(int source)
     cabinetSource = source;
 }
 
-void ZTComponent::showWaitLabel(const juce::String& text)
-{
-    waitLabel->setText(text, juce::dontSendNotification);
-    waitLabel->setVisible(true);
-}
-
-void ZTComponent::hideWaitLabel()
-{
-    waitLabel->setVisible(false);
-}
-
 void ZTComponent::previewArrived()
 {
     refreshCabinetPictures();
     loadCabinetMicrophones(-1);
 }
 
-void ZTComponent::clickLoadAgain()
-{
-    loadButton->triggerClick();
-}
-
-void ZTComponent::turnStoreButtonOff()
-{
-    storeButton->setToggleState(false, juce::dontSendNotification);
-}
-
-void ZTComponent::showSignedIn()
-{
-    onlineIndicator->setImage(loggedInImage);
-}
 } // namespace zavori

@@ -36,16 +36,6 @@ bool isImpulseSource(int source)
 }
 } // namespace
 
-void ZTComponent::filterFinished(FilterThread*)
-{
-    filterResultsReady = true;
-}
-
-void ZTComponent::internetInfosFinished()
-{
-    storeInfoReady = true;
-}
-
 //==================================================================================================
 void ZTComponent::updateCurrentCabinet(int channel)
 {
