@@ -133,6 +133,21 @@ inline CabinetListEntry writeAccountCabinet(const juce::File& file, const juce::
     return entry;
 }
 
+/** A guitar cabinet of that name at a location (0 unit, 1 computer, 2 store) and slot; a store
+    cabinet has the store id 12. */
+inline CabinetDescription cabinetAt(const juce::String& name, int location, int index = -1)
+{
+    CabinetDescription d;
+    d.name = name;
+    d.isCabinet = true;
+    d.type = 0;
+    d.location = location;
+    d.index = index;
+    if (location == 2)
+        d.storeId = 12;
+    return d;
+}
+
 /** The page fixture with the program's cabinet sender over its link: cabinets, user impulses
     and previews reach the emulated unit as the program converts and sends them. */
 struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
@@ -163,6 +178,13 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
     bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override
     {
         return zavori::decodePreviewCabinet(bytes, name, entry);
+    }
+
+    /** Clicks a button of the page as the user does (the click arrives through the loop). */
+    static void click(juce::Button& button)
+    {
+        button.triggerClick();
+        pumpUntil([] { return false; }, 30);
     }
 
     /** Makes the cabinet current for the page and for the preview download. */
@@ -240,4 +262,43 @@ struct NextDialog : private juce::Timer
     std::function<void(QuorleMessageWindow&)> act;
     juce::String seen;
 };
+
+/** Fills the unit's cabinet memory with "Cab 0" on, makes the account's cabinet "Foo Bar"
+    current on a simulation page and clicks "Load": the full-memory dialog lists every slot, the
+    user takes chosenSlot, and the transfer runs to its end. */
+template <typename FlowPage>
+void loadIntoAFullMemory(FlowPage& p, int slots, int chosenSlot)
+{
+    p.emulated->clearMemory();
+    for (int i = 0; i < slots; ++i)
+        p.emulated->setCabinet(i, "Cab " + juce::String(i));
+    p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
+    ASSERT_TRUE(p.connect());
+    p.build();
+    feedUnitLists(p.filter, *p.emulated);
+    p.makeCurrent(cabinetAt("Foo Bar", 1));
+
+    NextDialog replace([slots, chosenSlot](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Your Corvane cabinet memory is full!");
+        ASSERT_NE(window.mComboBox, nullptr);
+        EXPECT_EQ(window.mComboBox->getNumItems(), slots);
+        window.mComboBox->setSelectedId(chosenSlot + 1, juce::sendNotificationSync);
+        window.mRightButton->triggerClick(); // "OK"
+    });
+    FlowPage::click(*p.page->loadButton);
+    EXPECT_EQ(replace.seen, "Warning!");
+    ASSERT_TRUE(pumpUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
+}
+
+/** The unit goes away while the dialog the button opens runs, and the application deletes the
+    simulation page: the dialog ends with it and nothing stays modal. */
+template <typename FlowPage>
+void deleteThePageWhileItsDialogRuns(FlowPage& p, juce::Button& button)
+{
+    NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
+    FlowPage::click(button);
+    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    pumpUntil([] { return false; }, 50);
+}
 } // namespace zavori::test

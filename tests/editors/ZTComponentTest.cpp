@@ -740,17 +740,6 @@ struct PresetFilePage : ZTPage
 
     WriterPresetSender sender { [this] { return presence.getUSBThread(false); } };
 };
-
-CabinetDescription cabinetAt(const juce::String& name, int location, int index = -1)
-{
-    CabinetDescription d;
-    d.name = name;
-    d.isCabinet = true;
-    d.type = 0;
-    d.location = location;
-    d.index = index;
-    return d;
-}
 } // namespace
 
 TEST(ZTComponent, APresetFileGoesToTheEditBufferAndItsChannelsCabinetsAreChecked)
