@@ -140,10 +140,7 @@ TEST(PelkaComponent, UnitChangesReachTheirWidgetsWithinThePoll)
 TEST(PelkaComponent, PresetMenuFollowsTheUnitsModifiedCopy)
 {
     PelkaPage p;
-    EmulatedPreset clean;
-    clean.name = "CLEAN";
-    clean.values.assign(35, 0);
-    p.emulated->setPreset(4, clean);
+    p.unitHoldsPreset(4, "CLEAN", 35);
     ASSERT_TRUE(p.connect());
     p.build();
     auto& box = *p.page->presetComboBox;

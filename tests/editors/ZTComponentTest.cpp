@@ -124,18 +124,6 @@ struct ShiftHeld
     ShiftHeld() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier); }
     ~ShiftHeld() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys(); }
 };
-
-void writeSnapshot(juce::Component& page, const juce::String& name)
-{
-    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
-    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream(snapshot, out);
-}
 } // namespace
 
 // The page as a player sees it, written to build/pages for review: zt.png at the largest window
@@ -192,19 +180,19 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
         pumpUntil([] { return false; }, 400);
         EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
         EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1956 * scale));
-        writeSnapshot(*p.page, name);
+        writePageSnapshot(*p.page, name);
 
         ASSERT_TRUE(p.showChannelB());
         pumpUntil([] { return false; }, 400);
         EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
         // B's reverb follows A's: covered, as its exciter and compressor are.
         EXPECT_TRUE(p.page->reverbCover->isVisible() && p.page->exciterCover->isVisible()) << name;
-        writeSnapshot(*p.page, juce::String("zt_b") + suffix + ".png");
+        writePageSnapshot(*p.page, juce::String("zt_b") + suffix + ".png");
         if (scale == 1.0f)
         {
             p.page->eqExpandButton->triggerClick();
             EXPECT_TRUE(pumpUntil([&] { return p.page->eqExpandedImage->isVisible(); }));
-            writeSnapshot(*p.page, "zt_expanded_eq.png");
+            writePageSnapshot(*p.page, "zt_expanded_eq.png");
         }
     }
 }
@@ -668,10 +656,7 @@ TEST(ZTComponent, TheOtherChannelsCabinetReachesItsStrip)
 TEST(ZTComponent, PresetMenuListsTheUnitsHundredPresets)
 {
     ZTPage p;
-    EmulatedPreset clean;
-    clean.name = "CLEAN";
-    clean.values.assign(134, 0);
-    p.emulated->setPreset(4, clean);
+    p.unitHoldsPreset(4, "CLEAN", 134);
     ASSERT_TRUE(p.connect());
     p.build();
     auto& box = *p.page->presetComboBox;

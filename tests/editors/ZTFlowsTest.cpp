@@ -50,10 +50,7 @@ struct ZTFlowPage : FlowPageFixture
 TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
 {
     ZTFlowPage p;
-    EmulatedPreset clean;
-    clean.name = "CLEAN";
-    clean.values.assign(134, 0);
-    p.emulated->setPreset(4, clean);
+    p.unitHoldsPreset(4, "CLEAN", 134);
     p.emulated->setParameter(149, 4, false);
     ASSERT_TRUE(p.connect());
     p.build();
