@@ -68,8 +68,7 @@ void CabinetBrowserParts::internetInfosFinished()
 }
 
 //==================================================================================================
-void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, juce::TextEditor::Listener* text,
-                                              const juce::Font& font)
+void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, const juce::Font& font)
 {
     filterSeparatorImage = new juce::ImageComponent("filter separation image");
     page.addAndMakeVisible(filterSeparatorImage);
@@ -92,7 +91,7 @@ void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, j
     searchField->setFont(font);
     // Set before the page listens, so that no text change follows.
     searchField->setText(filter.getSearchText(), false);
-    searchField->addListener(text);
+    searchField->addListener(this);
     searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
 
     searchLabel = simulationPage::addLabel(page, "Search Label", "corvane_sans_0", juce::Colours::black,
@@ -325,7 +324,7 @@ void CabinetBrowserParts::showSearchHasText(bool hasText)
                                C::clearButton.h);
 }
 
-void CabinetBrowserParts::searchTextChanged(juce::TextEditor& field)
+void CabinetBrowserParts::textEditorTextChanged(juce::TextEditor& field)
 {
     if (&field != searchField)
         return;
@@ -417,6 +416,16 @@ void CabinetBrowserParts::stepMenuByWheel(const juce::MouseEvent& e, const juce:
 }
 
 //==================================================================================================
+void CabinetBrowserParts::selectListCabinet(int position)
+{
+    const auto entry = simulationPage::listEntryAt(filter, position);
+    if (! entry)
+        return;
+    selectedCabinetIndex = position;
+    session.setCurrentCabinet(*entry, -1);
+    loadSelectedCabinet(*entry);
+}
+
 void CabinetBrowserParts::setCabinetDetailsVisible(bool visible)
 {
     for (juce::Component* c :

@@ -36,7 +36,8 @@ struct CabinetFlowTable;
 
     Threads: message thread only, but for filterFinished and internetInfosFinished, which only
     raise a flag for the page's timer. */
-class CabinetBrowserParts : public FilterThread::Listener,
+class CabinetBrowserParts : public juce::TextEditor::Listener,
+                            public FilterThread::Listener,
                             public InternetInfosThread::Listener,
                             protected FlowPage
 {
@@ -119,8 +120,17 @@ public:
     std::atomic<bool> storeInfoReady { false };
 
     //==============================================================================================
+    /** A new search text filters again. */
+    void textEditorTextChanged(juce::TextEditor& editor) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     void filterFinished(FilterThread*) override;
     void internetInfosFinished() override;
+
+    /** Makes the browser list's entry at position (wrapping past either end) the current
+        cabinet and loads it. */
+    void selectListCabinet(int position);
+    /** Loads the cabinet into the unit, on the channel the page shows. */
+    virtual void loadSelectedCabinet(const CabinetDescription& cabinet) = 0;
 
     // The dialog flows of the page's buttons.
     virtual void savePreset() = 0;
@@ -150,7 +160,7 @@ protected:
     // Making the parts, each group in the order it stacks, the page listening.
     /** The separator, the "Type" and "Location" captions, the search field, its count label,
         clear button and wait icon, and the six filter toggles (the "Online" one bare). */
-    void addSearchAndFilters(juce::Button::Listener* buttons, juce::TextEditor::Listener* text, const juce::Font& font);
+    void addSearchAndFilters(juce::Button::Listener* buttons, const juce::Font& font);
     /** The cabinet picture and menu, the microphone picture and menu. */
     void addCabinetMenus(juce::ComboBox::Listener* menus);
     /** The smoky room and the user impulse's name, both hidden. */
@@ -169,8 +179,6 @@ protected:
     // What the parts do.
     /** The clear button's picture and place follow whether the search field holds text. */
     void showSearchHasText(bool hasText);
-    /** A new search text filters again. */
-    void searchTextChanged(juce::TextEditor& editor);
     /** The clicks of the favourite, details, clear-search and cart buttons, and of the buttons
         that open a dialog flow; false for any other button. After a flow the page may be gone. */
     bool browserButtonClicked(juce::Button* button);

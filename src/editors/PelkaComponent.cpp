@@ -328,7 +328,7 @@ void PelkaComponent::buildControls()
     addAndMakeVisible(cabIconImage);
 
     addStoreButtons(this);
-    addSearchAndFilters(this, this, fontMedium);
+    addSearchAndFilters(this, fontMedium);
 
     // 47 to 52: the "Online" filter follows the account.
     if (session.isAccountOnline())

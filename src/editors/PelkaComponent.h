@@ -47,7 +47,6 @@ class PelkaComponent : public juce::Component,
                        public juce::Slider::Listener,
                        public juce::Button::Listener,
                        public juce::ComboBox::Listener,
-                       public juce::TextEditor::Listener,
                        public ResizableEditor,
                        public MicPositioner::Listener,
                        public juce::KeyListener,
@@ -70,8 +69,6 @@ public:
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
     void micPositionChanged(MicPositioner*) override;
-    void textEditorTextChanged(juce::TextEditor&) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
 
     //==============================================================================================
@@ -85,8 +82,7 @@ public:
     void refreshCabinetInfo();
     void updateLoginStatusImage() override;
     void handleLoginResult();
-    void selectListCabinet(int position);
-    void loadSelectedCabinet(const CabinetDescription& cabinet);
+    void loadSelectedCabinet(const CabinetDescription& cabinet) override;
     bool loadCabinetMicrophones();
     void refreshMicrophoneMenu(bool rebuild);
 

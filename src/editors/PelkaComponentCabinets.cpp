@@ -154,23 +154,7 @@ void PelkaComponent::refreshCabinetInfo()
     }
 }
 
-void PelkaComponent::textEditorTextChanged(juce::TextEditor& editor)
-{
-    searchTextChanged(editor);
-}
-
 //==================================================================================================
-
-void PelkaComponent::selectListCabinet(int position)
-{
-    const auto entry = simulationPage::listEntryAt(filter, position);
-    if (! entry)
-        return;
-    selectedCabinetIndex = position;
-    session.setCurrentCabinet(*entry, -1);
-    loadSelectedCabinet(*entry);
-}
-
 void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
 {
     auto setWhenDiffers = [this](int number, int value) {

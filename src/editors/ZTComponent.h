@@ -51,7 +51,6 @@ class ZTComponent : public juce::Component,
                     public juce::MultiTimer,
                     public juce::Slider::Listener,
                     public juce::Button::Listener,
-                    public juce::TextEditor::Listener,
                     public juce::ComboBox::Listener,
                     public juce::KeyListener,
                     public MicPositioner::Listener,
@@ -78,8 +77,6 @@ public:
     void comboBoxChanged(juce::ComboBox*) override;
     void micPositionChanged(MicPositioner*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
-    void textEditorTextChanged(juce::TextEditor&) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override { }
     void timerCallback(int timerId) override;
 
     //==============================================================================================
@@ -111,8 +108,9 @@ public:
     void loadCabinetMicrophones(int channel);
     void refreshMicrophoneMenu();
     void showCabinetSourceControls(int source);
-    void selectListCabinet(int position);
+    /** On a channel (-1 the shown one). */
     void loadSelectedCabinet(const CabinetDescription& cabinet, int channel);
+    void loadSelectedCabinet(const CabinetDescription& cabinet) override { loadSelectedCabinet(cabinet, -1); }
 
     void updateLoginStatusImage() override;
     void updateOnlineLocationButton();

@@ -287,23 +287,7 @@ void ZTComponent::refreshMicrophoneMenu()
     repaint();
 }
 
-void ZTComponent::textEditorTextChanged(juce::TextEditor& editor)
-{
-    searchTextChanged(editor);
-}
-
 //==================================================================================================
-
-void ZTComponent::selectListCabinet(int position)
-{
-    const auto entry = simulationPage::listEntryAt(filter, position);
-    if (! entry)
-        return;
-    selectedCabinetIndex = position;
-    session.setCurrentCabinet(*entry, -1);
-    loadSelectedCabinet(*entry, -1);
-}
-
 void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;

@@ -224,7 +224,7 @@ void ZTComponent::buildPresetAndPowerAmp()
 
 void ZTComponent::buildBrowser()
 {
-    addSearchAndFilters(this, this, fontMedium);
+    addSearchAndFilters(this, fontMedium);
     locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
     updateOnlineLocationButton();
 }
