@@ -1,6 +1,7 @@
 #include "editors/PelkaArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "editors/ArcadeNudge.h"
 #include "editors/CabinetRecords.h"
 #include "editors/ParameterControls.h"
 #include "platform/LogWriter.h"
@@ -110,27 +111,13 @@ bool PelkaArcadeComponent::keyPressed(const juce::KeyPress& key, juce::Component
 
     // The arrows nudge the master knob on its seat (1 pixel with Shift), while the rack shows:
     // the knob never appears over an open fly case.
-    const auto mods = key.getModifiers();
-    const bool plain = ! mods.isAnyModifierKeyDown();
-    const bool shifted = mods.isShiftDown() && ! mods.isCommandDown() && ! mods.isAltDown() && ! mods.isCtrlDown();
-    if (! plain && ! shifted)
-        return false;
-    const int step = shifted ? 1 : 10;
-    juce::Point<int> by;
-    if (key.getKeyCode() == juce::KeyPress::leftKey)
-        by = { -step, 0 };
-    else if (key.getKeyCode() == juce::KeyPress::rightKey)
-        by = { step, 0 };
-    else if (key.getKeyCode() == juce::KeyPress::upKey)
-        by = { 0, -step };
-    else if (key.getKeyCode() == juce::KeyPress::downKey)
-        by = { 0, step };
-    else
+    const auto by = arcadeNudgeOffset(key);
+    if (! by)
         return false;
     if (flyCase.getMode() == ArcadeFlyCase::closed)
     {
         setupOutputVolumeSlider->setVisible(true);
-        setupOutputVolumeSlider->setTopLeftPosition(setupOutputVolumeSlider->getPosition() + by);
+        setupOutputVolumeSlider->setTopLeftPosition(setupOutputVolumeSlider->getPosition() + *by);
     }
     return true;
 }

@@ -94,6 +94,7 @@ ZTArcadeComponent::ZTArcadeComponent(EditorServices& s)
     for (int c = 0; c < channelCount; ++c)
         channels[(size_t) c] = std::make_unique<Channel>(*this, c);
     createChildren();
+    listenForHover();
     for (auto& ch : channels)
         ch->flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*ch), services, ztFlowTable(), ch->index);
 

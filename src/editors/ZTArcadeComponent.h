@@ -8,6 +8,7 @@
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
 #include "editors/EditorServices.h"
+#include "editors/FadingHint.h"
 #include "editors/PresetMenu.h"
 #include "editors/ZTArcadeRack.h"
 #include "web/FilterThread.h"
@@ -305,6 +306,24 @@ private:
     int microphoneKind(int channel, int microphone) const;
     MicrophoneTable microphoneTableOf(int channel) const;
     void showCabinetPicture(const CabinetListEntry& record, int channel);
+
+    // Input:
+    /** The page hears the mouse over the microphone arrows; the name labels fade with the
+        mouse. */
+    void listenForHover();
+    void hoverMicrophones(const juce::Component* over);
+    void hoverCabinets(const juce::MouseEvent& e);
+    /** The arrow pair (0 room, 2 cabinet, 4 microphone) the wheel steps over source, -1 none. */
+    int wheelArrowPair(const Channel& ch, const juce::Component* source, juce::Point<float> pagePosition) const;
+    /** A click on an arrow of the channel's open list steps through it and leaves it open. */
+    bool isOpenListArrow(const juce::Component* c) const;
+    bool nudgeLinkButton(const juce::KeyPress& key);
+    /** The filter's and the store's results, the wait icon: for both families. */
+    void takeThreadResults();
+    std::array<FadingHint, channelCount> cabinetHints { FadingHint(animator, ztArcadeTable().fadeMs),
+                                                        FadingHint(animator, ztArcadeTable().fadeMs) };
+    std::array<FadingHint, channelCount> micHints { FadingHint(animator, ztArcadeTable().fadeMs),
+                                                    FadingHint(animator, ztArcadeTable().fadeMs) };
 
     EditorServices& services;
     EditorUnit& unit;

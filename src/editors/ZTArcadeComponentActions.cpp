@@ -3,8 +3,7 @@
 #include "editors/ParameterControls.h"
 
 // What the player's gestures do to the unit: the knobs, the room, cabinet, microphone and
-// preset menus, the hover feedback, the wheel, the keys and the search field. The knobs act;
-// the other gestures arrive here and go no further yet.
+// preset menus, the steppers and switches.
 namespace zavori
 {
 namespace
@@ -171,16 +170,4 @@ void ZTArcadeComponent::setLinked(bool linked)
     updatePageSize();
 }
 
-void ZTArcadeComponent::textEditorTextChanged(juce::TextEditor&) {}
-
-bool ZTArcadeComponent::keyPressed(const juce::KeyPress&, juce::Component*)
-{
-    return false;
-}
-
-void ZTArcadeComponent::mouseMove(const juce::MouseEvent&) {}
-
-void ZTArcadeComponent::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) {}
-
-void ZTArcadeComponent::changeListenerCallback(juce::ChangeBroadcaster*) {}
 } // namespace zavori

@@ -8,8 +8,7 @@
 #include <optional>
 
 // The fly cases (rooms, cabinets, microphones, a cabinet's information), each channel's current
-// cabinet kept in step with the unit, its picture, menu and microphones; and the mouse that
-// opens and closes the fly cases.
+// cabinet kept in step with the unit, its picture, menu and microphones.
 namespace zavori
 {
 namespace
@@ -306,58 +305,6 @@ void ZTArcadeComponent::setMicControlsVisible(bool show)
     }
     channel(0).arrowButtons[4]->setVisible(show);
     channel(0).arrowButtons[5]->setVisible(show);
-}
-
-//==================================================================================================
-// Browsing with the mouse: a click on a channel's microphone or cabinet opens its list, one on
-// the room or the page closes the fly cases, one on a neighbour row scrolls toward it.
-
-void ZTArcadeComponent::mouseUp(const juce::MouseEvent& e)
-{
-    auto* eventComponent = e.eventComponent;
-    auto* source = e.originalComponent;
-    const bool direct = source == eventComponent;
-
-    bool onZone = false, inFlyCase = false, onRoomSign = false;
-    for (auto& ch : channels)
-    {
-        onRoomSign = onRoomSign || eventComponent == ch->changeRoomButton;
-        inFlyCase = inFlyCase || ch->flyCase.isInside(eventComponent);
-        if (! direct)
-            continue;
-        if (eventComponent == ch->micZone)
-        {
-            onZone = true;
-            fillFlyCase(ArcadeFlyCase::microphoneList, ch->index);
-            setFlyCaseMode(ArcadeFlyCase::microphoneList, ch->index, false);
-        }
-        else if (eventComponent == ch->cabZone)
-        {
-            onZone = true;
-            const auto p = e.position + ch->cabZone->getPosition().toFloat();
-            if (ch->cabinetPicture.contains(p))
-            {
-                fillFlyCase(ArcadeFlyCase::cabinetList, ch->index);
-                setFlyCaseMode(ArcadeFlyCase::cabinetList, ch->index, false);
-            }
-            else
-            {
-                setFlyCaseMode(ArcadeFlyCase::closed, ch->index, false);
-            }
-        }
-    }
-    if (direct && ! onZone && ! onRoomSign && ! inFlyCase)
-        for (int c = 0; c < channelCount; ++c)
-            setFlyCaseMode(ArcadeFlyCase::closed, c, false);
-
-    for (auto& ch : channels)
-    {
-        const int row = ch->flyCase.clickableRow(source);
-        if (row == 1)
-            ch->flyCaseUpButton->triggerClick();
-        else if (row == 3)
-            ch->flyCaseDownButton->triggerClick();
-    }
 }
 
 void ZTArcadeComponent::buttonClicked(juce::Button* button)

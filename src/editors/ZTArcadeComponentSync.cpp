@@ -36,6 +36,10 @@ bool ZTArcadeComponent::isGateOpen() const
 
 void ZTArcadeComponent::timerCallback()
 {
+    // The search and the account are the computer's, not the unit's: a ZT-515's page, which
+    // does not follow its unit, still shows what its search finds.
+    if (! unit.isQuitting())
+        takeThreadResults();
     if (! isGateOpen())
         return;
 
@@ -49,15 +53,6 @@ void ZTArcadeComponent::timerCallback()
     if (session.takePresetSaved())
         rebuildPresetMenu();
 
-    takeFilterResults();
-    if (internetInfosFinishedFlag.exchange(false))
-        handleLoginResult();
-
-    // Also while the store's cabinets are on their way to the filter.
-    auto* store = session.getStoreInformationThread();
-    waitIcon->setVisible(filter.isThreadRunning()
-                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
-
     pollParameters();
 
     auto* preview = session.getPreviewDownloadThread();
@@ -67,6 +62,18 @@ void ZTArcadeComponent::timerCallback()
 
     updateMeters();
     updateStoreIndicator();
+}
+
+void ZTArcadeComponent::takeThreadResults()
+{
+    takeFilterResults();
+    if (internetInfosFinishedFlag.exchange(false))
+        handleLoginResult();
+
+    // Also while the store's cabinets are on their way to the filter.
+    auto* store = session.getStoreInformationThread();
+    waitIcon->setVisible(filter.isThreadRunning()
+                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
 }
 
 void ZTArcadeComponent::takeFilterResults()

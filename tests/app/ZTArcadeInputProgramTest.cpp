@@ -1,0 +1,133 @@
+#include "AssembledProgram.h"
+
+#include "editors/ZTArcadeComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace zavori
+{
+using test::AssembledProgram;
+
+namespace
+{
+/** The window's peer, and a point of a component of the page as the peer counts. */
+struct Pointer
+{
+    explicit Pointer(juce::Component& window) : window(window) {}
+
+    juce::Point<float> at(juce::Component& c, juce::Point<int> local) const
+    {
+        return window.getLocalPoint(&c, local).toFloat();
+    }
+    juce::Point<float> centreOf(juce::Component& c) const { return at(c, c.getLocalBounds().getCentre()); }
+
+    void move(juce::Point<float> p) const
+    {
+        peer().handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    }
+    void click(juce::Point<float> p) const
+    {
+        move(p);
+        peer().handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys::leftButtonModifier,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+        move(p);
+    }
+    void wheel(juce::Point<float> p, float deltaY) const
+    {
+        move(p);
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        peer().handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, p, juce::Time::currentTimeMillis(), details);
+    }
+
+    juce::ComponentPeer& peer() const { return *window.getPeer(); }
+    juce::Component& window;
+};
+
+/** A point of the page where nothing but the room lies. */
+juce::Point<int> bareRoom(juce::Component& page, const ArcadeRoomLayers& room)
+{
+    for (int y = 0; y < page.getHeight(); y += 20)
+        for (int x = 0; x < page.getWidth(); x += 20)
+            if (auto* c = page.getComponentAt(x, y); c != nullptr && (c == room.shown() || c == room.hidden()))
+                return { x, y };
+    ADD_FAILURE() << "no bare room";
+    return {};
+}
+} // namespace
+
+// A player with a Halvo in Arcade mode works the page with the mouse and the keys: the wheel
+// over channel B's room sign steps its room on the unit, hovering channel A's cabinet shows its
+// name, a click on channel B's microphone opens its list, a click on the room closes it, Ctrl+F
+// opens both cabinet lists for a search, and typing narrows them; Shift links the two channels'
+// output volumes and mirrors their pans.
+TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
+{
+    AssembledProgram program({ "halvo" });
+    auto& unit = program.unit();
+    unit.setCabinet(3, "ZEBRA BOX");
+    ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    for (int c : { 0, 1 })
+    {
+        unit.setParameter(7 + 67 * c, 1, true);
+        unit.setParameter(8 + 67 * c, 3, true);
+    }
+    unit.setParameter(40 + 67, 3, true);
+    unit.setParameter(66, 1, true);
+    ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
+    auto* page = program.page<ZTArcadeComponent>();
+    ASSERT_NE(page, nullptr);
+    auto& a = page->channel(0);
+    auto& b = page->channel(1);
+    ASSERT_TRUE(program.waitFor([&] { return b.roomLabel->getText() == "Loft" && ! a.cabinetPicture.front()->getImage().isNull(); }));
+    ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
+
+    auto* window = page->getTopLevelComponent();
+    ASSERT_NE(window->getPeer(), nullptr);
+    const Pointer mouse(*window);
+
+    mouse.wheel(mouse.centreOf(*b.changeRoomButton), -1.0f);
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(40 + 67) == 4; })) << unit.getParameter(40 + 67);
+    EXPECT_TRUE(program.waitFor([&] { return b.roomLabel->getText() == "Hall A"; }));
+
+    const auto cabinet = a.cabinetPicture.getHitArea().getCentre().roundToInt();
+    mouse.move(mouse.at(*page, cabinet));
+    EXPECT_TRUE(program.waitFor([&] { return a.cabinetNameLabel->isVisible() && a.cabinetNameLabel->getAlpha() == 1.0f; }));
+    EXPECT_EQ(a.cabinetNameLabel->getText(), "ZEBRA BOX");
+    EXPECT_EQ(a.arrowButtons[2]->getState(), juce::Button::buttonOver);
+
+    mouse.click(mouse.centreOf(*b.micZone));
+    EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::microphoneList);
+    mouse.click(mouse.at(*page, bareRoom(*page, a.room)));
+    EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::closed);
+    EXPECT_TRUE(program.waitFor([&] { return ! a.cabinetNameLabel->isVisible(); }));
+
+    // The click on the room gave the page the keys.
+    EXPECT_TRUE(mouse.peer().handleKeyPress(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_EQ(a.flyCase.getMode(), ArcadeFlyCase::cabinetList);
+    EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::cabinetList);
+    EXPECT_TRUE(page->searchField->hasKeyboardFocus(false));
+
+    page->searchField->insertTextAtCaret("ZEBRA");
+    EXPECT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "1 available items"; }))
+        << page->searchLabel->getText();
+    EXPECT_TRUE(program.waitFor([&] { return a.flyCase.cabinetRow(2).name->getText() == "ZEBRA BOX"; }));
+
+    // Shift joins the two output volumes and mirrors the pans (the unit takes the pan as 0..127).
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
+    a.rack.outputVolumeSlider->setValue(77.0, juce::sendNotificationSync);
+    b.rack.panSlider->setValue(150.0, juce::sendNotificationSync);
+    juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(65) == 77 && unit.getParameter(65 + 67) == 77; }));
+    EXPECT_TRUE(program.waitFor([&] {
+        return std::abs(unit.getParameter(37 + 67) - 95) <= 1 && std::abs(unit.getParameter(37) - 32) <= 1;
+    })) << unit.getParameter(37 + 67) << " " << unit.getParameter(37);
+    EXPECT_TRUE(program.waitFor([&] {
+        return b.rack.outputVolumeSlider->getValue() == 77.0 && a.rack.panSlider->getValue() == 50.0;
+    }));
+}
+} // namespace zavori

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "editors/FlowTestSupport.h"
+#include "editors/ZTArcadeComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// The two-channel arcade page over a connected emulated unit, shared by its page tests.
+namespace zavori::test
+{
+inline constexpr int channelB = 67;
+
+/** A connected emulated two-channel unit, the program's cabinet sender, and the arcade page
+    over them. */
+struct ZTArcadePage : FlowPageFixture
+{
+    explicit ZTArcadePage(UnitModel model = UnitModel::halvo) : FlowPageFixture(model)
+    {
+        // Four cabinets in the unit, so that the cabinet list wraps within a few steps.
+        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
+            emulated->setCabinetEntry(slot, {});
+        for (int slot = 0; slot < 4; ++slot)
+            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
+    }
+
+    /** Connects and waits until both channels' values are in. */
+    bool connect()
+    {
+        return EditorPageFixture::connect()
+               && waitFor([this] { return state.getParameterEntryAt(channelB + 66).value != -1; });
+    }
+
+    void build() { page = std::make_unique<ZTArcadeComponent>(services); }
+
+    /** Builds the page and waits for the unit's answer to its opening requests: an answer that
+        arrived after a test's first moves would put the old values back. The answer is marked
+        by a row changed quietly on the unit before the page opens. */
+    bool buildOnceAnswered(int markRow, int markValue)
+    {
+        emulated->setParameter(markRow, markValue, false);
+        build();
+        return pumpUntil([&] { return state.getParameterEntryAt(markRow).value == markValue; }, 20000);
+    }
+
+    /** Sets a row "on the unit", which reports it, and pumps until the condition holds. */
+    bool unitSets(int row, int value, const std::function<bool()>& shown)
+    {
+        emulated->setParameter(row, value, true);
+        return pumpUntil(shown);
+    }
+
+    /** Names the unit's microphones of cabinet slot (kinds 0..3 in turn). */
+    void nameMicrophones(int slot, const juce::StringArray& names)
+    {
+        auto entry = emulated->getCabinetEntry(slot);
+        for (int m = 0; m < names.size(); ++m)
+        {
+            entry[(size_t) (76 + m)] = (std::uint8_t) (m % 4);
+            for (int c = 0; c < 12; ++c)
+                entry[(size_t) (84 + 12 * m + c)] = (std::uint8_t) (c < names[m].length() ? names[m][c] : 0);
+        }
+        emulated->setCabinetEntry(slot, entry);
+    }
+
+    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
+    void listUnitCabinets()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        feedUnitLists(filter, *emulated);
+        filter.startFiltering(0);
+        ASSERT_TRUE(pumpUntil([this] {
+            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterFinishedFlag;
+        }));
+    }
+
+    /** Until every fade and scroll of the page has ended. */
+    bool settled() const
+    {
+        return pumpUntil([this] { return ! page->getAnimator().isAnimating(); });
+    }
+
+    std::unique_ptr<ZTArcadeComponent> page;
+};
+
+inline juce::String rowText(const ArcadeFlyCase& flyCase, int list, int k)
+{
+    if (list == ArcadeFlyCase::roomList)
+        return flyCase.roomRow(k).label->getText();
+    if (list == ArcadeFlyCase::microphoneList)
+        return flyCase.microphoneRow(k).label->getText();
+    return flyCase.cabinetRow(k).name->getText();
+}
+
+inline juce::StringArray rowTexts(const ArcadeFlyCase& flyCase, int list)
+{
+    juce::StringArray texts;
+    for (int k = 0; k < ArcadeFlyCase::rowCount; ++k)
+        texts.add(rowText(flyCase, list, k));
+    return texts;
+}
+} // namespace zavori::test
+
