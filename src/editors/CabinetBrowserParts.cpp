@@ -4,6 +4,8 @@
 #include "editors/CabinetRecords.h"
 #include "editors/SimulationPageParts.h"
 #include "widgets/CommandKeyName.h"
+#include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
 namespace zavori
@@ -498,6 +500,39 @@ void CabinetBrowserParts::showCabinetDetails(const CabinetDescription& cabinet)
         cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
         cartButton->setToggleState(inCart, juce::dontSendNotification);
     }
+}
+
+juce::Array<CabinetDescription> CabinetBrowserParts::mergedEntries() const
+{
+    auto entries = filter.getAllEntries();
+    if (filter.passState.load() != 2)
+        return {};
+    return entries;
+}
+
+const CabinetDescription* CabinetBrowserParts::findEntry(const juce::Array<CabinetDescription>& entries,
+                                                         const std::function<bool(const CabinetDescription&)>& matches)
+{
+    for (const auto& entry : entries)
+        if (matches(entry))
+            return &entry;
+    return nullptr;
+}
+
+void CabinetBrowserParts::selectCurrentCabinetInList(int channel)
+{
+    if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(channel).name); k >= 0)
+        selectedCabinetIndex = k;
+}
+
+void CabinetBrowserParts::followGuiScale()
+{
+    const float guiScale = WidgetEnvironment::current().getGuiScale();
+    if (guiScale == editor.scale)
+        return;
+    editor.scale = guiScale;
+    CorvaneLookAndFeel::getInstance().scale = guiScale;
+    page.resized();
 }
 
 std::optional<MicrophoneTable> CabinetBrowserParts::cabinetMicrophones(const CabinetDescription& cabinet,

@@ -194,6 +194,17 @@ protected:
     /** The cabinet's description, picture and studio on the details panel, the info button and,
         for a store cabinet, the cart button. */
     void showCabinetDetails(const CabinetDescription& cabinet);
+    /** The filter's entries once its pass has merged the unit's, computer's and store's lists;
+        none before. */
+    juce::Array<CabinetDescription> mergedEntries() const;
+    /** The first of the entries that matches; null when none does. */
+    static const CabinetDescription* findEntry(const juce::Array<CabinetDescription>& entries,
+                                               const std::function<bool(const CabinetDescription&)>& matches);
+    /** The browser's position follows the channel's current cabinet, when the results list it. */
+    void selectCurrentCabinetInList(int channel);
+    /** The page follows the window's scale when it has changed. */
+    void followGuiScale();
+
     /** The microphones of a unit (location 0) or computer (1) cabinet; nothing for any other
         or when its record cannot be read. */
     std::optional<MicrophoneTable> cabinetMicrophones(const CabinetDescription& cabinet, const EditorUnit& unit) const;

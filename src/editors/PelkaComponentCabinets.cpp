@@ -21,20 +21,11 @@ constexpr const char* impulseNotFound = "Impulse not found!";
 //==================================================================================================
 void PelkaComponent::updateCurrentCabinet()
 {
-    const auto entries = filter.getAllEntries();
-    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription* {
-        if (! listsReady)
-            return nullptr;
-        for (const auto& entry : entries)
-            if (matches(entry))
-                return &entry;
-        return nullptr;
+    const auto entries = mergedEntries();
+    auto findEntry = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
+        return CabinetBrowserParts::findEntry(entries, matches);
     };
-    auto selectByName = [this] {
-        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(-1).name); k >= 0)
-            selectedCabinetIndex = k;
-    };
+    auto selectByName = [this] { selectCurrentCabinetInList(-1); };
 
     if (cabinetSource == 0)
     {

@@ -188,13 +188,7 @@ void PelkaComponent::timerCallback()
 
     updateLoginStatusImage();
 
-    const float guiScale = WidgetEnvironment::current().getGuiScale();
-    if (guiScale != scale)
-    {
-        scale = guiScale;
-        CorvaneLookAndFeel::getInstance().scale = guiScale;
-        resized();
-    }
+    followGuiScale();
 
     if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
         refreshPresetMenu();

@@ -40,21 +40,11 @@ bool isImpulseSource(int source)
 void ZTComponent::updateCurrentCabinet(int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;
-    const auto entries = filter.getAllEntries();
-    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription* {
-        if (! listsReady)
-            return nullptr;
-        for (const auto& entry : entries)
-            if (matches(entry))
-                return &entry;
-        return nullptr;
+    const auto entries = mergedEntries();
+    auto findEntry = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
+        return CabinetBrowserParts::findEntry(entries, matches);
     };
-    auto selectByName = [this, c] {
-        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(c).name);
-            k >= 0)
-            selectedCabinetIndex = k;
-    };
+    auto selectByName = [this, c] { selectCurrentCabinetInList(c); };
 
     switch (getChannelParameterValue(simuMode, c))
     {
@@ -111,8 +101,6 @@ void ZTComponent::updateCurrentCabinet(int channel)
             auto name = session.getCurrentCabinet(c).name;
             if (name.containsChar('.'))
                 name = name.upToLastOccurrenceOf(".", false, false);
-            if (! listsReady)
-                break;
             for (const auto& entry : entries)
                 if (entry.location == 0 && ! entry.isCabinet && entry.name == name)
                 {

@@ -217,13 +217,7 @@ void ZTComponent::pollTick()
     if (storeInfoReady.exchange(false))
         handleLoginResult();
 
-    const float guiScale = WidgetEnvironment::current().getGuiScale();
-    if (guiScale != scale)
-    {
-        scale = guiScale;
-        CorvaneLookAndFeel::getInstance().scale = guiScale;
-        resized();
-    }
+    followGuiScale();
 
     // An empty text waits for the unit's preset; a file that could not be read names nothing
     // that a rebuild (a scan of the preset folder) would find on the next tick.
