@@ -1,7 +1,7 @@
 #include "editors/FlowTestSupport.h"
 #include "editors/ZTComponent.h"
 #include "editors/ZTDisplayTables.h"
-#include "controller/WriterPresetSender.h"
+#include "editors/PresetFilePageFixture.h"
 #include "widgets/ComboBoxSelection.h"
 
 #include <gtest/gtest.h>
@@ -679,14 +679,8 @@ namespace
 {
 /** The page over a unit with a preset folder holding a two-instance preset written by the
     program, whose channels play what the test says. */
-struct PresetFilePage : ZTPage
+struct PresetFilePage : PresetFilePageFixture<ZTPage>
 {
-    PresetFilePage()
-    {
-        session.presetFolder = folder.folder();
-        session.presetSender = &sender;
-    }
-
     juce::File writePreset(const juce::String& name, int sourceA, const juce::String& cabinetA, int sourceB,
                            const juce::String& cabinetB)
     {
@@ -714,16 +708,6 @@ struct PresetFilePage : ZTPage
         entries.addArray(impulses);
         filter.setAllEntries(entries, cabinets.size());
     }
-
-    void choose(const juce::File& file)
-    {
-        auto& box = *page->presetComboBox;
-        box.fileChosen = true;
-        box.currentFile = file;
-        selectIdWithChangeMessage(box, 1, juce::sendNotificationSync);
-    }
-
-    WriterPresetSender sender { [this] { return presence.getUSBThread(false); } };
 };
 } // namespace
 
@@ -797,9 +781,7 @@ TEST(ZTComponent, AnUnreadablePresetFileOnlySaysSo)
     PresetFilePage p;
     ASSERT_TRUE(p.connect());
     p.build();
-    const auto broken = p.folder.file("Broken.top");
-    broken.replaceWithText("<TOP><INSTANCES>");
-    p.choose(broken);
+    p.chooseUnreadableFile();
 
     ASSERT_EQ(p.messages.shown.size(), 1u);
     EXPECT_EQ(p.messages.shown[0].windowName, "Preset Error");
