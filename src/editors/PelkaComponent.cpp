@@ -117,10 +117,7 @@ juce::String PelkaComponent::eqVoicingPicture(bool bass, float s)
 
 void PelkaComponent::paint(juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-        g.drawImage(backgroundImage, 0, 0, juce::roundToInt((float) backgroundImage.getWidth() * scale),
-                    juce::roundToInt((float) backgroundImage.getHeight() * scale), 0, 0, backgroundImage.getWidth(),
-                    backgroundImage.getHeight());
+    simulationPage::drawBackground(g, backgroundImage, scale);
 
     // The model label and the voicing legend exist in the three window sizes; they sit at device
     // pixels, not at scaled design pixels.
@@ -143,16 +140,8 @@ void PelkaComponent::resized()
     scale = WidgetEnvironment::current().getGuiScale();
     fontMedium.setHeight(18.0f * scale);
     fontLarge.setHeight(40.0f * scale);
-    loadBackground();
+    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     layoutChildren();
-}
-
-void PelkaComponent::loadBackground()
-{
-    backgroundImage = loadResourceImage(table.backgroundPicture);
-    const int w = backgroundImage.isValid() ? backgroundImage.getWidth() : table.width;
-    const int h = backgroundImage.isValid() ? backgroundImage.getHeight() : table.height;
-    setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
 }
 
 void PelkaComponent::layoutChildren()
@@ -430,7 +419,7 @@ void PelkaComponent::buildControls()
         presenceCover->setVisible(false);
 
     setLookAndFeel(&lookAndFeel);
-    loadBackground();
+    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     refreshPresetMenu();
 }
 

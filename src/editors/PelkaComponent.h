@@ -142,7 +142,6 @@ public:
 private:
     void buildControls();
     void setButtonImagesForParameter(CorvaneDrawableButton* button);
-    void loadBackground();
     CorvaneDrawableButton* addParameterButton(const juce::String& name, int number);
     CorvaneHideComponent* addCover();
     juce::Label* addLabel(const juce::String& name, const char* typeface, juce::Colour colour,

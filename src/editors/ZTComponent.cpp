@@ -79,7 +79,7 @@ ZTComponent::ZTComponent(EditorServices& s)
     if (filter.passState.load() == 0)
         filter.startFiltering(0);
 
-    updatePageSize();
+    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     startTimer(pollTimer, 50);
     startTimer(statusTimer, 300);
 
@@ -125,10 +125,7 @@ void ZTComponent::setChannelParameter(int number, int value, int channel)
 //==================================================================================================
 void ZTComponent::paint(juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-        g.drawImage(backgroundImage, 0, 0, juce::roundToInt((float) backgroundImage.getWidth() * scale),
-                    juce::roundToInt((float) backgroundImage.getHeight() * scale), 0, 0, backgroundImage.getWidth(),
-                    backgroundImage.getHeight());
+    simulationPage::drawBackground(g, backgroundImage, scale);
 
     // The red light around the strip of the channel being edited, and the glass of both displays.
     auto drawScaled = [this, &g](const juce::Image& picture, int x, int y) {
@@ -151,18 +148,8 @@ void ZTComponent::resized()
     scale = WidgetEnvironment::current().getGuiScale();
     fontMedium.setHeight(18.0f * scale);
     fontLarge.setHeight(40.0f * scale);
-    updatePageSize();
+    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     layoutChildren();
-}
-
-void ZTComponent::updatePageSize()
-{
-    backgroundImage = loadResourceImage(table.backgroundPicture);
-    const int w = backgroundImage.isValid() ? backgroundImage.getWidth() : table.width;
-    const int h = backgroundImage.isValid() ? backgroundImage.getHeight() : table.height;
-    const int width = juce::roundToInt((float) w * scale), height = juce::roundToInt((float) h * scale);
-    if (getWidth() != width || getHeight() != height)
-        setSize(width, height);
 }
 
 void ZTComponent::repaintDesignArea(int x, int y, int w, int h)

@@ -251,7 +251,6 @@ private:
     CorvaneDrawableButton* addParameterButton(const juce::String& name, int number);
     CorvaneImagesButton* addSectionButton(CorvaneImagesButton* button);
     void setSectionSequences(bool channelB);
-    void updatePageSize();
     void layoutChildren();
     void layoutEqualiser();
     void repaintDesignArea(int x, int y, int w, int h);
