@@ -18,12 +18,6 @@ namespace L = layout::pelka;
 
 namespace
 {
-// Rooms of the page, by parameter 26.
-constexpr const char* roomPictures[9] = {
-    "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png", "loft_simu_png", "hall_a_simu_png",
-    "hall_b_simu_png", "crypt_simu_png", "cathedral_simu_png", "white_room_simu_png",
-};
-
 constexpr juce::uint32 coverGrey = 0xFF808080;
 
 } // namespace
@@ -35,7 +29,7 @@ juce::Image PelkaComponent::powerAmpPicture(int id)
 
 juce::Image PelkaComponent::roomPicture(int id)
 {
-    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictures[id - 1]) : juce::Image();
+    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictureNames[id - 1]) : juce::Image();
 }
 
 //==================================================================================================

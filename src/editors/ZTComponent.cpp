@@ -16,12 +16,6 @@ namespace L = layout::zt;
 
 namespace
 {
-// Pictures of the rooms, by room (parameter 40).
-constexpr const char* roomPictures[9] = {
-    "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png",  "loft_simu_png",       "hall_a_simu_png",
-    "hall_b_simu_png",   "crypt_simu_png",    "cathedral_simu_png", "white_room_simu_png",
-};
-
 // Parameters of a channel the section functions read.
 constexpr int eqModeParameter = 20, roomParameter = 40;
 constexpr int customRoom = 8;
@@ -34,7 +28,7 @@ juce::Image ZTComponent::powerAmpPicture(int id)
 
 juce::Image ZTComponent::roomPicture(int id)
 {
-    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictures[id - 1]) : juce::Image();
+    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictureNames[id - 1]) : juce::Image();
 }
 
 //==================================================================================================
