@@ -98,4 +98,14 @@ DialogRequest storePreviewSaveRefusal(const juce::String& model)
                       "into your Corvane " + model + ".";
     return request;
 }
+
+DialogRequest unownedCabinetSaveRefusal()
+{
+    auto request = savePresetRefusal({});
+    request.message = "You don't own the Quorle Virtual Cabinet you are currently using, it is only a preview from our "
+                      "Virtual Cabinets Collection. Therefore, you can't save a preset containing this cabinet. If you want "
+                      "to do so, please first buy this cabinet, either by clicking on the Buy Now or Add to Cart buttons "
+                      "under the name of the cabinet, through La Marketta, or our Quorle Store website.";
+    return request;
+}
 } // namespace zavori

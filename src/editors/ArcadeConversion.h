@@ -54,4 +54,6 @@ private:
 DialogRequest savePresetRefusal(const juce::String& model);
 /** Why a preset with a store cabinet played as a preview cannot be saved. */
 DialogRequest storePreviewSaveRefusal(const juce::String& model);
+/** The arcade page's word for the same: the store cabinet is not the user's. */
+DialogRequest unownedCabinetSaveRefusal();
 } // namespace zavori

@@ -243,23 +243,7 @@ void PelkaArcadeComponent::savePreset()
     if (! juce::isPositiveAndBelow(slot, presetSlots))
         slot = 0;
     const PresetSaveDialog dialog { presetSlots, editBufferPreset, 32 };
-    const auto request = dialog.makeRequest(unit, slot, PresetSaveDialog::proposedName(unit, session, slot));
-
-    juce::Component::SafePointer<PelkaArcadeComponent> self(this);
-    const auto answer = flows->getDialogs().runMessage(request);
-    if (self == nullptr)
-        return;
-
-    if (answer.result == 1)
-    {
-        if (dialog.storeInUnit(unit, answer.comboId - 1, answer.text))
-            rebuildPresetComboBox();
-    }
-    else if (answer.result == 2)
-    {
-        const bool saved = PresetSaveDialog::saveToComputer(unit, session, answer.text);
-        if (self != nullptr && saved)
-            rebuildPresetComboBox();
-    }
+    if (dialog.run(*this, flows->getDialogs(), unit, session, slot))
+        rebuildPresetComboBox();
 }
 } // namespace zavori

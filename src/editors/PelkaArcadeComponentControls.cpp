@@ -4,6 +4,7 @@
 #include "editors/ArcadeNudge.h"
 #include "editors/CabinetRecords.h"
 #include "editors/ParameterControls.h"
+#include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -132,39 +133,18 @@ void PelkaArcadeComponent::rebuildPresetComboBox()
 
 void PelkaArcadeComponent::handlePresetChoice()
 {
-    const int id = getRawSelectedId(*presetComboBox);
-    if (! presetComboBox->fileChosen)
-    {
-        presetMenu.chooseUnitPreset(*presetComboBox, id);
+    const auto file = presetMenu.takeChoice(*presetComboBox);
+    if (! file)
         return;
-    }
-    if (id == PresetMenu::selectDirectoryId)
-    {
-        // The page timer rebuilds the menu once the folder has changed.
-        presetComboBox->setText(presetComboBox->getTooltip(), juce::dontSendNotification);
-        session.chooseFolder(1);
-        return;
-    }
     unit.setUnitPresetSelected(false);
-    const auto file = presetComboBox->currentFile;
-    if (file.existsAsFile())
-        loadPresetFileChoice(file);
+    if (file->existsAsFile())
+        loadPresetFileChoice(*file);
 }
 
 void PelkaArcadeComponent::loadPresetFileChoice(const juce::File& file)
 {
-    if (! session.loadPresetFile(file))
-    {
-        programLog.logPrintf("PelkaArcadeComponent::comboBoxChanged() Error reading preset");
-        showMessage({ "Error", "Error", "This Corvane preset is invalid and cannot be loaded.", juce::Justification::centred });
+    if (! playPresetFile(services, file, "PelkaArcadeComponent", this))
         return;
-    }
-
-    unit.setUnitPresetSelected(false);
-    session.setCurrentPresetFile(file);
-    session.setLastPresetFolder(file.getParentDirectory());
-    // The edit buffer, not a stored slot.
-    session.sendCurrentPresetToUnit(128);
 
     const auto loaded = session.getLoadedPreset();
     if (loaded.values[8] == 0)

@@ -1,5 +1,6 @@
 #include "editors/PresetMenu.h"
 
+#include "widgets/ComboBoxSelection.h"
 #include "widgets/FileMenuScan.h"
 
 namespace zavori
@@ -148,5 +149,23 @@ void PresetMenu::chooseUnitPreset(SubMenuComboBox& box, int id)
             unit.setArcadeMode(unit.getUnitPresetArcadeFlag(slot));
     }
     refresh(box);
+}
+
+std::optional<juce::File> PresetMenu::takeChoice(SubMenuComboBox& box)
+{
+    const int id = getRawSelectedId(box);
+    if (! box.fileChosen)
+    {
+        chooseUnitPreset(box, id);
+        return std::nullopt;
+    }
+    if (id == selectDirectoryId)
+    {
+        // The page timer rebuilds the menu once the folder has changed.
+        box.setText(box.getTooltip(), juce::dontSendNotification);
+        session.chooseFolder(1);
+        return std::nullopt;
+    }
+    return box.currentFile;
 }
 } // namespace zavori

@@ -7,6 +7,7 @@
 #include "widgets/SubMenuComboBox.h"
 
 #include <memory>
+#include <optional>
 
 namespace zavori
 {
@@ -40,6 +41,11 @@ public:
     /** A unit item was chosen (a plain item, id 1..slots or the modified copy): the unit switches
         to it, and the popup is rebuilt. Nothing for id 0. */
     void chooseUnitPreset(SubMenuComboBox& box, int id);
+
+    /** A choice in the box: a unit item switches the unit to it, "Select directory..." puts the
+        box's text back and asks for another preset folder; a preset file is returned for the
+        page to load. */
+    std::optional<juce::File> takeChoice(SubMenuComboBox& box);
 
     /** The text of a unit item: prefix "A" (arcade) or "S", number, and the slot's name. */
     juce::String unitItemText(int slot, bool modifiedCopy) const;

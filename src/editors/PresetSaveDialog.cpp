@@ -43,6 +43,32 @@ juce::String PresetSaveDialog::proposedName(const EditorUnit& unit, const Editor
     return session.getCurrentPresetFile().getFileNameWithoutExtension();
 }
 
+bool PresetSaveDialog::run(juce::Component& page, EditorDialogs& dialogs, EditorUnit& unit, EditorSession& session,
+                           int proposedSlot) const
+{
+    juce::Component::SafePointer<juce::Component> self(&page);
+    const bool known = juce::isPositiveAndBelow(proposedSlot, slotCount);
+    const auto request = makeRequest(unit, proposedSlot, proposedName(unit, session, known ? proposedSlot : -1));
+    const auto answer = dialogs.runMessage(request);
+    if (self == nullptr)
+        return false;
+    if (answer.result == 1)
+    {
+        // No slot chosen stores nothing: the store command and the name need one of the unit's.
+        const int slot = answer.comboId - 1;
+        if (! storeInUnit(unit, slot, answer.text))
+            return false;
+        if (currentPresetRow >= 0)
+        {
+            juce::Thread::sleep(5);
+            unit.storeParameterValue(currentPresetRow, slot);
+        }
+        return true;
+    }
+    // The chooser runs a loop of its own.
+    return answer.result == 2 && saveToComputer(unit, session, answer.text) && self != nullptr;
+}
+
 bool PresetSaveDialog::storeInUnit(EditorUnit& unit, int slot, const juce::String& name) const
 {
     if (! juce::isPositiveAndBelow(slot, slotCount))

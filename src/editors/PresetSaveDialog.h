@@ -16,6 +16,9 @@ struct PresetSaveDialog
     /** The preset a name is sent for before [115, slot] stores the current preset under it. */
     int namePreset = 128;
     int nameLength = 32;
+    /** The value-table row that says which slot the unit plays, set to a slot stored into; -1:
+        the unit reports it itself. */
+    int currentPresetRow = -1;
 
     /** The dialog: slots 1..slotCount with their names, proposedSlot (0-based; one outside the
         slots proposes the first) chosen, and proposedName to edit. Buttons "Cancel", "Save to
@@ -25,6 +28,13 @@ struct PresetSaveDialog
     /** The name the editor field proposes: the unit slot's name for a unit preset, else the
         current preset file's. */
     static juce::String proposedName(const EditorUnit& unit, const EditorSession& session, int slot);
+
+    /** The whole "Save Preset" of a page: the dialog proposing proposedSlot, then "OK" stores
+        into the chosen slot, "Save to computer" into a file. A page deleted while the dialog
+        runs saves nothing and is not touched again. True when a preset was saved and the page
+        is still there, so its preset menu is to be rebuilt. */
+    bool run(juce::Component& page, EditorDialogs& dialogs, EditorUnit& unit, EditorSession& session,
+             int proposedSlot) const;
 
     /** "OK": the unit stores its current preset in slot under name (as much of it as it keeps,
         in capitals), and the program shows that name for the slot. False for a slot outside

@@ -226,6 +226,16 @@ public:
     juce::ComponentAnimator& getAnimator() noexcept { return animator; }
     ArcadeLookAndFeel& getOwnLookAndFeel() noexcept { return ownLookAndFeel; }
 
+    // Selection:
+    /** Makes entry index of the combined cabinet list (wrapping one past either end) channel's
+        current cabinet, turns its fly case there and loads it. */
+    void selectCabinet(int index, int channel);
+    /** Puts a cabinet on a channel by where it is kept: a unit slot, a computer file sent for
+        preview, or a store cabinet fetched for preview. */
+    void loadCabinet(const CabinetDescription& cabinet, int channel);
+    /** "01".."99", "100": a preset number as the menus show it. */
+    static juce::String twoDigitNumber(int n) { return formatPresetNumber(n); }
+
     // The page-wide children, for the tests' and the application's eyes. Plain pointers: the
     // component tree owns them.
     juce::ImageComponent* flyCaseImage = nullptr;
@@ -306,6 +316,14 @@ private:
     int microphoneKind(int channel, int microphone) const;
     MicrophoneTable microphoneTableOf(int channel) const;
     void showCabinetPicture(const CabinetListEntry& record, int channel);
+
+    // Selection:
+    void savePreset();
+    void convertToSimulation();
+    /** A button carrying a parameter number ("NumParam") sets it on the current channel. */
+    bool handleParameterButton(juce::Button* button);
+    void handlePresetChoice();
+    void loadPresetFile(const juce::File& file);
 
     // Input:
     /** The page hears the mouse over the microphone arrows; the name labels fade with the

@@ -1,6 +1,8 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "editors/ParameterControls.h"
+#include "platform/LogWriter.h"
+#include "widgets/ComboBoxSelection.h"
 
 // What the player's gestures do to the unit: the knobs, the room, cabinet, microphone and
 // preset menus, the steppers and switches.
@@ -78,12 +80,21 @@ void ZTArcadeComponent::sliderValueChanged(juce::Slider* slider)
 
 void ZTArcadeComponent::comboBoxChanged(juce::ComboBox* box)
 {
+    programLog.logPrintf("comboBoxChanged : %s (index :%d) ", box->getName(), box->getSelectedId());
+    if (box == presetComboBox)
+    {
+        handlePresetChoice();
+        return;
+    }
     for (auto& ch : channels)
     {
         if (box == ch->roomComboBox)
             chooseRoom(*ch, box->getSelectedId());
         else if (box == ch->micComboBox)
             chooseMicrophone(*ch, box->getSelectedId() - 1);
+        else if (box == ch->cabComboBox)
+            // The steppers select the ids just outside the list to wrap around its ends.
+            selectCabinet(getRawSelectedId(*ch->cabComboBox) - 1, ch->index);
     }
 }
 
@@ -111,6 +122,10 @@ void ZTArcadeComponent::chooseMicrophone(Channel& ch, int microphone)
         scrollMicList(-1, ch.index);
     setArcadeParameter(10, microphone, ch.index);
     showMicrophone(ch.index, microphoneKind(ch.index, microphone));
+    // A computer cabinet is converted with its microphone: the unit needs it again.
+    const auto cabinet = session.getCurrentCabinet(ch.index);
+    if (cabinet.location == 1)
+        session.sendComputerCabinet(cabinet.name, ch.index);
 }
 
 void ZTArcadeComponent::stepMenu(juce::ComboBox& box, int direction)
@@ -143,6 +158,18 @@ bool ZTArcadeComponent::handleRackButton(Channel& ch, juce::Button* button)
     {
         const bool previous = button == ch.arrowButtons[4] || button == ch.flyCaseUpButton;
         stepMenu(*ch.micComboBox, previous ? -1 : 1);
+        return true;
+    }
+    if (isStep(2, ch.flyCaseUpButton, ArcadeFlyCase::cabinetList) || isStep(3, ch.flyCaseDownButton, ArcadeFlyCase::cabinetList))
+    {
+        // Item ids are list positions + 1: the entries before and after the loaded cabinet. The
+        // choice is made here rather than by the box's asynchronous change message, which reads
+        // the box's selection only later: a menu rebuilt meanwhile (a filter pass ending) would
+        // have put the loaded cabinet back.
+        const bool previous = button == ch.arrowButtons[2] || button == ch.flyCaseUpButton;
+        const int id = ch.loadedCabinetIndex + (previous ? 0 : 2);
+        ch.cabComboBox->selectItemId(id, juce::dontSendNotification);
+        selectCabinet(id - 1, c);
         return true;
     }
     if (button == ch.rack.muteButton)

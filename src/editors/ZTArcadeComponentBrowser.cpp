@@ -3,6 +3,7 @@
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"
 #include "editors/MicrophoneMenu.h"
+#include "platform/LogWriter.h"
 #include "widgets/WidgetResources.h"
 
 #include <optional>
@@ -309,6 +310,19 @@ void ZTArcadeComponent::setMicControlsVisible(bool show)
 
 void ZTArcadeComponent::buttonClicked(juce::Button* button)
 {
+    programLog.logPrintf("buttonClicked : %s", button->getName());
+    // The preset block's dialogs run nested loops, during which the page may be deleted: the
+    // click ends with them.
+    if (button == savePresetButton)
+    {
+        savePreset();
+        return;
+    }
+    if (button == convertButton)
+    {
+        convertToSimulation();
+        return;
+    }
     if (button == linkButton)
     {
         setLinked(button->getToggleState());
@@ -347,5 +361,6 @@ void ZTArcadeComponent::buttonClicked(juce::Button* button)
             return;
         }
     }
+    handleParameterButton(button);
 }
 } // namespace zavori

@@ -285,7 +285,6 @@ private:
     // The preset menu's file choice.
     void handlePresetChoice();
     void loadPresetFile(const juce::File& file);
-    bool checkPresetChannel(int instance, const DualPreset& preset);
     void showMessage(const EditorMessage& message);
     void powerAmpModelChosen();
     void microphoneChosen();

@@ -1,5 +1,7 @@
 #include "editors/ZTComponent.h"
 
+#include "editors/CabinetRecords.h"
+#include "editors/DualPresetChoice.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -9,9 +11,7 @@ namespace zavori
 {
 namespace
 {
-constexpr int ampModel = 2, simuMode = 7, microphone = 10, reverbRoom = 40;
-constexpr int editBuffer = 100;
-constexpr int unitCabinetSource = 1, unitImpulseSource = 2;
+constexpr int ampModel = 2, microphone = 10, reverbRoom = 40;
 } // namespace
 
 void ZTComponent::refreshPresetMenu()
@@ -84,123 +84,39 @@ void ZTComponent::roomChosen()
 //==================================================================================================
 void ZTComponent::handlePresetChoice()
 {
-    const int id = getRawSelectedId(*presetComboBox);
-    if (! presetComboBox->fileChosen)
-    {
-        presetMenu.chooseUnitPreset(*presetComboBox, id);
-        return;
-    }
-    if (id == PresetMenu::selectDirectoryId)
-    {
-        // The page timer rebuilds the menu once the folder has changed.
-        presetComboBox->setText(presetComboBox->getTooltip(), juce::dontSendNotification);
-        session.chooseFolder(1);
-        return;
-    }
-    loadPresetFile(presetComboBox->currentFile);
+    if (const auto file = presetMenu.takeChoice(*presetComboBox))
+        loadPresetFile(*file);
 }
 
 void ZTComponent::loadPresetFile(const juce::File& file)
 {
-    // A file chosen is the current preset, whether or not it can be loaded.
-    unit.setUnitPresetSelected(false);
-    if (! session.loadDualPresetFile(file, unit.getDeviceType()))
+    // The page's side of a preset's channels: its one cabinet list and the channel it shows.
+    struct Side : DualPresetChoice::Host
     {
-        programLog.logPrintf("ZTComponent::comboBoxChanged() Error reading preset");
-        showMessage({ "Preset Error", "Error", "This Corvane preset is invalid and cannot be loaded.",
-                      juce::Justification::centred });
-        presetComboBox->setText({}, juce::dontSendNotification);
-        presetComboBox->setSelectedId(0, juce::dontSendNotification);
+        explicit Side(ZTComponent& p) : page(p) {}
+        void presetCabinetFound(int) override
+        {
+            const int k = cabinetRecords::positionByName(page.filter.getResults(), page.session.getCurrentCabinet(-1).name);
+            if (k >= 0)
+                page.selectedCabinetIndex = k;
+        }
+        void loadPresetCabinet(int channel) override
+        {
+            page.loadSelectedCabinet(page.session.getCurrentCabinet(channel), channel);
+            if (channel == page.currentChannel())
+                page.refreshCabinetMenu();
+        }
+        EditorDialogs& getPresetDialogs(int) override { return page.flows->getDialogs(); }
+        ZTComponent& page;
+    } side(*this);
+
+    DualPresetChoice::Options options;
+    options.pageName = "ZTComponent";
+    options.missingImpulseEnding = ", which is not on your Corvane device nor on your computer user IR folder. The channel "
+                                   "plays with another user IR until this one is loaded into your Corvane device.\n";
+    if (DualPresetChoice(*this, side, services, filter, options).choose(*presetComboBox, file)
+        != DualPresetChoice::Outcome::pageGone)
         refreshPresetMenu();
-        return;
-    }
-
-    session.sendLoadedDualPreset(editBuffer);
-    const auto preset = session.getLoadedDualPreset();
-    juce::Component::SafePointer<ZTComponent> self(this);
-    for (int instance = 0; instance < 2; ++instance)
-    {
-        // A preview message waits for the user; the page may be gone when it returns.
-        if (! checkPresetChannel(instance, preset) || self == nullptr)
-            return;
-    }
-    unit.setArcadeMode(preset.arcadePreset != 0);
-    refreshPresetMenu();
-}
-
-bool ZTComponent::checkPresetChannel(int instance, const DualPreset& preset)
-{
-    const int source = preset.getParam((unsigned) instance, simuMode);
-    if (source != unitCabinetSource && source != unitImpulseSource)
-        return true;
-    const auto name = preset.getCabinetName((unsigned) instance);
-    const juce::String channelName = instance == 0 ? "A" : "B";
-    const bool impulse = source == unitImpulseSource;
-
-    // Cabinets lie at the front of the merged list, user impulses after them.
-    const auto entries = filter.getAllEntries();
-    const int cabinets = juce::jlimit(0, entries.size(), filter.getCabinetCount());
-    int found = -1;
-    for (int j = impulse ? cabinets : 0; j < (impulse ? entries.size() : cabinets); ++j)
-    {
-        const auto& entry = entries.getReference(j);
-        const bool matches = impulse ? ! entry.isCabinet && entry.userPath.getFileNameWithoutExtension() == name
-                                     : entry.isCabinet && entry.name == name;
-        if (matches)
-        {
-            found = j;
-            break;
-        }
-    }
-
-    if (found < 0)
-    {
-        if (impulse)
-            showMessage({ "Preset Warning", "Warning",
-                          "This preset contains the " + name + " user IR on channel " + channelName
-                              + ", which is not on your Corvane device nor on your computer user IR folder. The "
-                                "channel plays with another user IR until this one is loaded into your Corvane device.\n",
-                          juce::Justification::horizontallyJustified });
-        return true;
-    }
-
-    const auto entry = entries[found];
-    session.setCurrentCabinet(entry, instance);
-    const auto results = filter.getResults();
-    const auto currentName = session.getCurrentCabinet(-1).name;
-    for (int k = 0; k < results.size(); ++k)
-        if (results.getReference(k).name == currentName)
-        {
-            selectedCabinetIndex = k;
-            break;
-        }
-
-    auto load = [this, instance] {
-        loadSelectedCabinet(session.getCurrentCabinet(instance), instance);
-        if (instance == currentChannel())
-            refreshCabinetMenu();
-    };
-
-    if (entry.location == 1)
-    {
-        DialogRequest warning;
-        warning.name = "Preset Warning";
-        warning.title = "Warning";
-        warning.message = "This preset contains the " + name + (impulse ? " user IR" : " cabinet") + " on channel "
-            + channelName + ", which is currently not loaded in your Corvane " + unit.getDeviceName()
-            + ". This cabinet has been loaded in Preview mode. Click the transfer icon at the top of the "
-              "room to transfer it into your Corvane device.\n";
-        warning.justification = juce::Justification::horizontallyJustified;
-        warning.buttons = { "OK" };
-        load();
-        juce::Component::SafePointer<ZTComponent> self(this);
-        flows->getDialogs().runMessage(warning);
-        return self != nullptr;
-    }
-    // A user impulse of the unit stays as the preset set it; a cabinet of the unit is loaded.
-    if (! impulse && entry.location == 0)
-        load();
-    return true;
 }
 
 void ZTComponent::showMessage(const EditorMessage& message)

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace zavori::test
@@ -133,6 +134,26 @@ struct EditorPageFixture
             if (r.bytes[0] == 1 && r.bytes[1] == number)
                 value = r.bytes[2];
         return value;
+    }
+
+    /** For checks that something was NOT sent: runs what the message loop holds, then sends the
+        unit a marker command; once the unit has taken the marker, it has taken everything the
+        page queued before it. */
+    bool unitTookEverythingQueued()
+    {
+        auto ran = std::make_shared<bool>(false);
+        juce::MessageManager::callAsync([ran] { *ran = true; });
+        if (! pumpUntil([ran] { return *ran; }))
+            return false;
+        const auto markers = [this] {
+            int n = 0;
+            for (const auto& r : emulated->getReceivedReports())
+                n += r.bytes[0] == 4 && r.bytes[1] == 2 ? 1 : 0;
+            return n;
+        };
+        const int before = markers();
+        editorUnit.sendMessage({ 2 });
+        return pumpUntil([&] { return markers() > before; });
     }
 
     /** Pumps the message loop until the unit has taken [1, number, value]. */

@@ -6,6 +6,7 @@
 #include "controller/EmulatedUnitLink.h"
 #include "controller/ImpulseFileReader.h"
 #include "controller/PreviewCabinet.h"
+#include "data/DualPreset.h"
 #include "editors/EditorDialogs.h"
 #include "editors/EditorPageFixture.h"
 #include "emulator/ImageChecksums.h"
@@ -79,6 +80,41 @@ struct ScriptedDialogs : EditorDialogs
     double progress = 0.0;
 };
 
+/** A cabinet of the lists: in the unit (location 0, at slot index), on the computer (1) or in
+    the store (2, store item 12). */
+inline CabinetDescription cabinetAt(const juce::String& name, int location, int index = -1)
+{
+    CabinetDescription d;
+    d.name = name;
+    d.isCabinet = true;
+    d.type = 0;
+    d.location = location;
+    d.index = index;
+    if (location == 2)
+        d.storeId = 12;
+    return d;
+}
+
+/** A two-instance arcade preset of a Halvo, written by the program, whose channels play the
+    sources and cabinets given (channel A's parameter 3 at 21, to be seen on the unit). */
+inline juce::File writeDualPreset(const juce::File& file, int sourceA, const juce::String& cabinetA, int sourceB,
+                                  const juce::String& cabinetB)
+{
+    DualPresetSource source;
+    for (auto& values : source.values)
+        for (int n = 0; n < 67; ++n)
+            values[(size_t) n] = getDualPresetDefault(n, 6);
+    source.values[0][7] = sourceA;
+    source.values[1][7] = sourceB;
+    source.values[0][3] = 21;
+    // An arcade preset, as its header says too.
+    source.values[0][66] = 1;
+    source.cabinetNames = { cabinetA, cabinetB };
+    const PresetUnitInfo halvo { 6, 4, 2, 4, 0, 3 };
+    EXPECT_TRUE(writeDualPresetXml(file, source, { halvo, true }));
+    return file;
+}
+
 /** The command reports [4, code, ...] the unit took, as their bytes from the code on. */
 inline std::vector<std::vector<int>> commandsTaken(const EmulatedUnit& unit, int length = 3)
 {
@@ -131,21 +167,6 @@ inline CabinetListEntry writeAccountCabinet(const juce::File& file, const juce::
     entry.header = std::make_shared<CabinetHeader>();
     std::memcpy(entry.header->data(), header.getData(), CabinetConverter::headerSize);
     return entry;
-}
-
-/** A guitar cabinet of that name at a location (0 unit, 1 computer, 2 store) and slot; a store
-    cabinet has the store id 12. */
-inline CabinetDescription cabinetAt(const juce::String& name, int location, int index = -1)
-{
-    CabinetDescription d;
-    d.name = name;
-    d.isCabinet = true;
-    d.type = 0;
-    d.location = location;
-    d.index = index;
-    if (location == 2)
-        d.storeId = 12;
-    return d;
 }
 
 /** The page fixture with the program's cabinet sender over its link: cabinets, user impulses

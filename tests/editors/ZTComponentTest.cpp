@@ -684,20 +684,7 @@ struct PresetFilePage : PresetFilePageFixture<ZTPage>
     juce::File writePreset(const juce::String& name, int sourceA, const juce::String& cabinetA, int sourceB,
                            const juce::String& cabinetB)
     {
-        DualPresetSource source;
-        for (auto& values : source.values)
-            for (int n = 0; n < 67; ++n)
-                values[(size_t) n] = getDualPresetDefault(n, 6);
-        source.values[0][7] = sourceA;
-        source.values[1][7] = sourceB;
-        source.values[0][3] = 21;
-        // An arcade preset, as its header says too.
-        source.values[0][66] = 1;
-        source.cabinetNames = { cabinetA, cabinetB };
-        const auto file = folder.file(name + ".top");
-        const PresetUnitInfo halvo { 6, 4, 2, 4, 0, 3 };
-        EXPECT_TRUE(writeDualPresetXml(file, source, { halvo, true }));
-        return file;
+        return writeDualPreset(folder.file(name + ".top"), sourceA, cabinetA, sourceB, cabinetB);
     }
 
     /** The filter lists the cabinets and user impulses given, once its first pass is over. */

@@ -1,0 +1,180 @@
+#include "editors/ZTArcadeComponent.h"
+
+#include "app/MainComponent.h"
+#include "editors/ArcadeConversion.h"
+#include "editors/CabinetRecords.h"
+#include "editors/DualPresetChoice.h"
+#include "editors/PresetSaveDialog.h"
+#include "platform/LogWriter.h"
+
+// The preset block (save, convert, the preset menu and the files it loads) and the choice of a
+// channel's cabinet.
+namespace zavori
+{
+namespace
+{
+// The unit's current preset (100 slots, 0..99), the one an edited copy comes from, the preset
+// whose name the store command takes, and how much of a preset name the unit keeps.
+constexpr int presetNumber = 149, presetSource = 150, presetSlots = 100, editedPreset = 100, presetNameLength = 13;
+constexpr int cabinetSourceParameter = 7, cabinetSlotParameter = 8;
+constexpr int unitCabinetSource = 1, computerCabinetSource = 4;
+} // namespace
+
+//==================================================================================================
+// The preset block.
+
+void ZTArcadeComponent::savePreset()
+{
+    // Only the current channel's cabinet is tested: it must be one the unit holds.
+    const auto cabinet = session.getCurrentCabinet(-1);
+    auto& flows = *channel(unit.getCurrentChannel()).flows;
+    if (cabinet.location == 1)
+    {
+        flows.refuseSave();
+        return;
+    }
+    if (cabinet.location == 2)
+    {
+        flows.getDialogs().runMessage(unownedCabinetSaveRefusal());
+        return;
+    }
+    if (cabinet.location != 0)
+        return;
+
+    // The unit's current preset, or the one its edited copy comes from.
+    const int current = unit.getParameterEntry(presetNumber, 0).value;
+    const int slot = current == presetSlots - 1 ? unit.getParameterEntry(presetSource, 0).value : current;
+    const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength, presetNumber };
+    if (dialog.run(*this, flows.getDialogs(), unit, session, slot))
+        rebuildPresetMenu();
+}
+
+void ZTArcadeComponent::convertToSimulation()
+{
+    channel(0).flows->getConversion().convertToSimulation();
+}
+
+bool ZTArcadeComponent::handleParameterButton(juce::Button* button)
+{
+    const auto property = button->getProperties()["NumParam"];
+    if (property.isVoid())
+        return false;
+    // 7, the cabinet source, is the cabinet choice's to set.
+    const int number = (int) property;
+    if (number != cabinetSourceParameter)
+        setArcadeParameter(number, button->getToggleState() ? 1 : 0, -1);
+    return true;
+}
+
+void ZTArcadeComponent::handlePresetChoice()
+{
+    if (const auto file = presetMenu.takeChoice(*presetComboBox))
+        loadPresetFile(*file);
+}
+
+void ZTArcadeComponent::loadPresetFile(const juce::File& file)
+{
+    // The page's side of a preset's channels: each channel's own list position, cabinet and
+    // dialogs.
+    struct Side : DualPresetChoice::Host
+    {
+        explicit Side(ZTArcadeComponent& p) : page(p) {}
+        void presetCabinetFound(int c) override
+        {
+            const int k = cabinetRecords::positionByName(page.filter.getResults(), page.session.getCurrentCabinet(c).name);
+            if (k >= 0)
+                page.channel(c).loadedCabinetIndex = k;
+        }
+        void loadPresetCabinet(int c) override
+        {
+            page.loadCabinet(page.session.getCurrentCabinet(c), c);
+            page.rebuildCabinetMenu(c);
+        }
+        EditorDialogs& getPresetDialogs(int c) override { return page.channel(c).flows->getDialogs(); }
+        ZTArcadeComponent& page;
+    } side(*this);
+
+    DualPresetChoice::Options options;
+    options.pageName = "ZTArcadeComponent";
+    options.missingImpulseEnding = ", which is not on your Corvane device nor on your computer user IR folder. A default "
+                                   "Quorle cabinet has been loaded instead.\n";
+    options.previewsStoreCabinets = true;
+    if (DualPresetChoice(*this, side, services, filter, options).choose(*presetComboBox, file)
+        == DualPresetChoice::Outcome::loaded)
+        rebuildPresetMenu();
+}
+
+//==================================================================================================
+// The cabinets.
+
+void ZTArcadeComponent::selectCabinet(int index, int c)
+{
+    auto& ch = channel(c);
+    const auto list = combinedCabinetList();
+    const int n = list.size();
+    if (n == 0)
+        return;
+    // One step along the list, also across its ends, turns the open fly case one row.
+    const int d = ch.loadedCabinetIndex - index;
+    if (d == 1 || d == 1 - n)
+        scrollCabinetList(1, c);
+    else if (d == -1 || d == n - 1)
+        scrollCabinetList(-1, c);
+
+    if (index >= n)
+    {
+        ch.cabComboBox->selectItemId(1, juce::dontSendNotification);
+        index = 0;
+    }
+    else if (index < 0)
+    {
+        ch.cabComboBox->selectItemId(n, juce::dontSendNotification);
+        index = n - 1;
+    }
+    ch.loadedCabinetIndex = index;
+    const auto entry = list[index];
+    session.setCurrentCabinet(entry, c);
+    loadCabinet(entry, c);
+    fillFlyCase(ArcadeFlyCase::cabinetList, c);
+}
+
+void ZTArcadeComponent::loadCabinet(const CabinetDescription& cabinet, int c)
+{
+    auto& ch = channel(c);
+    if (! cabinet.isCabinet)
+        return;
+    auto setSource = [this, &ch, c](int source) {
+        ch.cabinetSource = source;
+        if (getParameterValue(cabinetSourceParameter, c) != source)
+            unit.setParameter(cabinetSourceParameter, source, c);
+    };
+
+    if (cabinet.location == 0)
+    {
+        setSource(unitCabinetSource);
+        if (cabinet.index != getParameterValue(cabinetSlotParameter, c))
+            setArcadeParameter(cabinetSlotParameter, cabinet.index, c);
+    }
+    else if (cabinet.location == 1)
+    {
+        MainComponent::showWaitOverlay();
+        setSource(computerCabinetSource);
+        session.sendComputerCabinet(cabinet.name, c);
+        static_cast<FlowPage&>(ch).showWaitLabel("Loading cabinet...");
+        MainComponent::hideWaitOverlay();
+    }
+    else if (cabinet.location == 2)
+    {
+        auto* preview = ch.flows->getPreview();
+        if (preview == nullptr)
+        {
+            programLog.logPrintf("ZTArcadeComponent: no preview download for store cabinet %s", cabinet.name);
+            return;
+        }
+        if (! preview->load(cabinet))
+            return;
+    }
+    updateCabinetLocationControls(c);
+    rebuildCabinetMenu(c);
+}
+} // namespace zavori
