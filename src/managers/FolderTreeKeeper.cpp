@@ -4,6 +4,17 @@ namespace zavori
 {
 FolderTreeKeeper::FolderTreeKeeper(const juce::String& tag) : state(std::make_unique<juce::XmlElement>(tag)) {}
 
+FolderTreeKeeper::~FolderTreeKeeper()
+{
+    withdrawFence();
+}
+
+int FolderTreeKeeper::ReadingFence::useTimeSlice()
+{
+    keeper.triggerAsyncUpdate();
+    return -1;
+}
+
 void FolderTreeKeeper::save(juce::FileBrowserComponent& browser, juce::FileTreeComponent* tree)
 {
     if (saved)
@@ -20,9 +31,10 @@ void FolderTreeKeeper::save(juce::FileBrowserComponent& browser, juce::FileTreeC
 
 void FolderTreeKeeper::refresh(juce::FileBrowserComponent& browser, juce::FileTreeComponent* tree, juce::int64 now)
 {
+    withdrawFence();
     browser.refresh();
     restoring = true;
-    shownTicks = 0;
+    rebuilt = false;
     restoreStart = now;
     if (tree != nullptr)
         tree->restoreOpennessState(*state, false);
@@ -32,22 +44,49 @@ void FolderTreeKeeper::follow(juce::FileTreeComponent* tree, juce::int64 now)
 {
     if (! restoring)
         return;
-    // While the browser still reads the folder, each batch of its files rebuilds the tree's rows
-    // closed: the tree shows the state only once the reading is over. The last batch's rebuild
-    // is posted just after the reading ends, so the state must still show at the next tick.
-    const auto current = tree != nullptr ? tree->getOpennessState(false) : nullptr;
-    const bool shown = current != nullptr && ! tree->directoryContentsList.isStillLoading()
-                       && current->isEquivalentTo(state.get(), false);
-    shownTicks = shown ? shownTicks + 1 : 0;
-    if (tree != nullptr && shownTicks < 2 && now - restoreStart <= restoreLimitMs)
+    if (tree == nullptr || now - restoreStart > restoreLimitMs)
     {
-        if (! shown)
-            tree->restoreOpennessState(*state, false);
+        finish(tree);
         return;
     }
-    if (tree != nullptr)
-        tree->getViewport()->setViewPosition(0, scrollY);
+    if (! rebuilt && fenceThread == nullptr && ! tree->directoryContentsList.isStillLoading())
+    {
+        fenceThread = &tree->directoryContentsList.getTimeSliceThread();
+        fenceThread->addTimeSliceClient(&fence);
+    }
+    const auto current = tree->getOpennessState(false);
+    const bool shown = current != nullptr && current->isEquivalentTo(state.get(), false);
+    if (rebuilt && shown)
+        finish(tree);
+    else if (! shown)
+        tree->restoreOpennessState(*state, false);
+}
+
+void FolderTreeKeeper::abandon()
+{
+    withdrawFence();
     restoring = false;
     saved = false;
+}
+
+void FolderTreeKeeper::handleAsyncUpdate()
+{
+    fenceThread = nullptr;
+    rebuilt = true;
+}
+
+void FolderTreeKeeper::withdrawFence()
+{
+    if (fenceThread != nullptr)
+        fenceThread->removeTimeSliceClient(&fence);
+    fenceThread = nullptr;
+    cancelPendingUpdate();
+}
+
+void FolderTreeKeeper::finish(juce::FileTreeComponent* tree)
+{
+    if (tree != nullptr)
+        tree->getViewport()->setViewPosition(0, scrollY);
+    abandon();
 }
 } // namespace zavori

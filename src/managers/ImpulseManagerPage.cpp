@@ -257,7 +257,9 @@ ImpulseManagerPage::~ImpulseManagerPage()
     removeKeyListener(this);
     mFileBrowser->removeListener(this);
     mComputerList->removeListener(this);
-    // The browser goes before the filter it uses.
+    // The keeper lets go of the browser's reading thread, and the browser goes before the filter
+    // it uses.
+    mTreeKeeper.abandon();
     mFileBrowser.reset();
     mFileFilter.reset();
     setLookAndFeel(nullptr);

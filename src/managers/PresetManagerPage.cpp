@@ -104,7 +104,9 @@ PresetManagerPage::~PresetManagerPage()
     removeMouseListener(this);
     mUnitList->removeKeyListener(this);
     mFileBrowser->removeListener(this);
-    // The browser goes before the filter it uses.
+    // The keeper lets go of the browser's reading thread, and the browser goes before the filter
+    // it uses.
+    mTreeKeeper.abandon();
     mFileBrowser.reset();
     mFileFilter.reset();
     setLookAndFeel(nullptr);

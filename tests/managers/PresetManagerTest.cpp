@@ -97,11 +97,13 @@ struct PresetPage : ManagerPageFixture
     }
 
     /** Opens (and selects, when asked) a folder of the tree's top level until the tree shows
-        rows rows: while the browser still reads the preset folder, each new batch of its files
-        rebuilds the tree closed and unselected. */
+        rows rows, once the browser has read the preset folder: each batch of its files rebuilds
+        the tree closed and unselected. */
     bool openInTree(const juce::File& folder, int rows, bool select = false)
     {
         auto* tree = presets->getFileTree();
+        if (! waitForTheTreesLastRebuild(*tree))
+            return false;
         return pumpUntil([&] {
             bool selected = ! select;
             for (int row = 0; row < tree->getNumRowsInTree(); ++row)
