@@ -150,6 +150,42 @@ void QuorleDialogWindow::showCentredOver(juce::Component* component)
     setVisible(true);
 }
 
+void QuorleDialogWindow::visibilityChanged()
+{
+    juce::ResizableWindow::visibilityChanged();
+    if (isVisible())
+    {
+        focusFollower.ticksLeft = 60;
+        focusFollower.startTimer(50);
+    }
+    else
+    {
+        focusFollower.stopTimer();
+    }
+}
+
+void QuorleDialogWindow::FocusFollower::timerCallback()
+{
+    auto* peer = window.getPeer();
+    if (--ticksLeft < 0 || ! window.isShowing() || peer == nullptr)
+    {
+        stopTimer();
+        return;
+    }
+    if (! peer->isFocused())
+        return;
+    if (window.isParentOf(juce::Component::getCurrentlyFocusedComponent()))
+    {
+        stopTimer();
+        return;
+    }
+    if (! window.isCurrentlyModal())
+        return;
+    window.focusDefaultComponent();
+    if (! window.isParentOf(juce::Component::getCurrentlyFocusedComponent()))
+        window.grabKeyboardFocus();
+}
+
 void QuorleDialogWindow::setWaitCursor(bool wait)
 {
     setMouseCursorRecursively(*this, wait ? juce::MouseCursor::WaitCursor : juce::MouseCursor::NormalCursor);

@@ -52,6 +52,8 @@ public:
     /** Gives the subclass's default child the keyboard focus; nothing here. */
     virtual void focusDefaultComponent() {}
 
+    void visibilityChanged() override;
+
     void buttonClicked(juce::Button* button) override;
     void comboBoxChanged(juce::ComboBox*) override {}
     void textEditorTextChanged(juce::TextEditor&) override {}
@@ -81,9 +83,24 @@ protected:
     juce::Image mHelpIcon;
 
 private:
+    /** The modal state gives the default child the focus only if the window already has the
+        display's focus; on X11 that comes later and, when the window is still being mapped, may
+        reach no child at all. Until a child has it, the window hands the focus on once it is
+        the focused window (a few seconds at most, so it never takes it from where the user
+        put it). */
+    struct FocusFollower : juce::Timer
+    {
+        explicit FocusFollower(QuorleDialogWindow& w) : window(w) {}
+        void timerCallback() override;
+        QuorleDialogWindow& window;
+        int ticksLeft = 0;
+    };
+
     void buildFrame();
     juce::ImageButton& addHeaderButton(std::unique_ptr<juce::ImageButton>& button, const char* picture,
                                        juce::Point<int> topLeft);
+
+    FocusFollower focusFollower { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuorleDialogWindow)
 };

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
+#include "platform/XmlCursor.h"
 #include "platform/XmlReading.h"
 
 #include <algorithm>
@@ -48,16 +49,16 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) noexcept
 /** The walk over the text. Each step is the guarded reader's (parseXmlText), on the same
     character pointer and with the same character classes, so that both take and refuse the
     same texts; where that reader builds an element, this one records where it stands. */
-class TopDocumentScanner
+class TopDocumentScanner : private XmlCursor
 {
 public:
-    TopDocumentScanner(TopDocument& d, Pointer start) : document(d), p(start) {}
+    TopDocumentScanner(TopDocument& d, Pointer start) : XmlCursor(start), document(d) {}
 
     bool scanDocument()
     {
         if (*p == 0xfeff) // a byte order mark that survived decoding
             ++p;
-        if (! skipProlog() || *p != '<')
+        if (! skipProlog(false) || *p != '<')
             return false;
         ++p;
         return scanElement(0); // what follows the root element is not read
@@ -104,70 +105,6 @@ public:
 
 private:
     TopDocument& document;
-    Pointer p;
-
-    // The reader's character classes, with the framework's ASCII versions where the wide ones
-    // give the same answer: the wide ones ask the C library, which costs a call a character.
-    static bool isNameChar(juce::juce_wchar c) noexcept
-    {
-        if (c < 128)
-            return juce::CharacterFunctions::isLetterOrDigit((char) c) || c == '_' || c == '-' || c == ':' || c == '.';
-        return juce::CharacterFunctions::isLetterOrDigit(c);
-    }
-
-    static bool isWhitespace(juce::juce_wchar c) noexcept
-    {
-        return c < 128 ? juce::CharacterFunctions::isWhitespace((char) c) : juce::CharacterFunctions::isWhitespace(c);
-    }
-
-    bool startsWith(const char* prefix) const noexcept
-    {
-        auto q = p;
-        for (; *prefix != 0; ++prefix, ++q)
-            if (*q != static_cast<juce::juce_wchar>(*prefix))
-                return false;
-        return true;
-    }
-
-    bool skipPast(const char* terminator) noexcept
-    {
-        const auto found = p.indexOf(juce::CharPointer_ASCII(terminator));
-        if (found < 0)
-            return false;
-        p += found + static_cast<int>(std::strlen(terminator));
-        return true;
-    }
-
-    void skipWhitespace() noexcept
-    {
-        while (isWhitespace(*p))
-            ++p;
-    }
-
-    /** White space, comments and processing instructions before the root; no document type. */
-    bool skipProlog()
-    {
-        for (;;)
-        {
-            skipWhitespace();
-            if (startsWith("<!--"))
-            {
-                p += 4;
-                if (! skipPast("-->"))
-                    return false;
-            }
-            else if (startsWith("<?"))
-            {
-                p += 2;
-                if (! skipPast("?>"))
-                    return false;
-            }
-            else
-            {
-                return ! startsWith("<!");
-            }
-        }
-    }
 
     static bool isNamed(Pointer start, Pointer end, const char* name) noexcept
     {

@@ -57,6 +57,9 @@ void CabinetPreview::downloadFinished()
 
 void CabinetPreview::handleAsyncUpdate()
 {
+    // A page with one preview per channel: each follows the downloads of its own channel.
+    if (channel >= 0 && thread.getTag() != channel)
+        return;
     host.hideWaitOverlay();
     // A failed download leaves the label on "Connecting to server..." until the page's timer
     // sees the thread stopped; the thread has logged why.

@@ -92,7 +92,9 @@ bool ControllerEditorSession::findCabinetRecord(const juce::String& name, Cabine
 
 juce::File ControllerEditorSession::getCabinetsFolder() const
 {
-    return controller.getFolders().cabinetsFolder;
+    // The folder of the cabinet generation in use, where the cabinet list finds the account's
+    // files: a cabinet the list shows is read from there when it goes into the unit.
+    return controller.getCabinetFolder();
 }
 
 bool ControllerEditorSession::isAccountOnline() const

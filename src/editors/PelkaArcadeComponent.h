@@ -264,10 +264,7 @@ private:
     void stepRoom(bool next);
     void stepMicrophone(bool next);
     void stepCabinet(bool next);
-    void clickFilterToggle(juce::ToggleButton& toggle);
-    void clickFavourite(int row);
     void clickCabinetInfo(int row);
-    void toggleCart();
     void toggleMute();
     void showMessage(const EditorMessage& message);
     juce::Image microphoneRowPicture(int microphone);

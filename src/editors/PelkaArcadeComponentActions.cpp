@@ -1,5 +1,6 @@
 #include "editors/PelkaArcadeComponent.h"
 
+#include "editors/ArcadeBrowserButtons.h"
 #include "editors/ArcadeConversion.h"
 #include "editors/PresetSaveDialog.h"
 #include "widgets/WidgetResources.h"
@@ -33,16 +34,14 @@ void PelkaArcadeComponent::buttonClicked(juce::Button* button)
         showFlyCase(ArcadeFlyCase::closed, false);
         return;
     }
-    for (auto* toggle : { guitarToggle, bassToggle, unitToggle, computerToggle, onlineToggle })
-        if (button == toggle)
-        {
-            clickFilterToggle(*toggle);
-            return;
-        }
+    if (arcadeBrowser::clickFilterToggle(*this, session, filter,
+                                         { guitarToggle, bassToggle, unitToggle, computerToggle, onlineToggle }, button))
+        return;
     for (int row = 1; row <= 3; ++row)
         if (button == flyCase.cabinetRow(row).favourite)
         {
-            clickFavourite(row);
+            const int position = row == 1 ? rowOnePosition : rowThreePosition;
+            arcadeBrowser::clickFavourite(*button, row, position, combinedCabinetList(), session, filter, -1);
             return;
         }
 
@@ -50,10 +49,7 @@ void PelkaArcadeComponent::buttonClicked(juce::Button* button)
     {
         setClearSearchPicture(false);
         placeClearSearchButton(false);
-        searchField->clear();
-        searchField->repaint();
-        filter.setSearchText({});
-        filter.startFiltering(1);
+        arcadeBrowser::clearSearch(*searchField, filter);
     }
     // The flows run their dialogs in nested loops, during which the page may be deleted: the
     // click ends with them, with nothing of the page touched afterwards.
@@ -66,7 +62,7 @@ void PelkaArcadeComponent::buttonClicked(juce::Button* button)
     else if (button == markettaButton || button == viewCartButton)
         openStore();
     else if (button == addToCartButton)
-        toggleCart();
+        arcadeBrowser::clickCart(*addToCartButton, *viewCartButton, session, -1);
     else if (button == muteButton)
         toggleMute();
     else if (button == changeRoomButton)
@@ -104,56 +100,6 @@ void PelkaArcadeComponent::clickCabinetInfo(int row)
     showFlyCase(ArcadeFlyCase::information, false);
 }
 
-void PelkaArcadeComponent::clickFilterToggle(juce::ToggleButton& toggle)
-{
-    const bool on = toggle.getToggleState();
-    if (&toggle == guitarToggle || &toggle == bassToggle)
-    {
-        filter.setTypeFilter(&toggle == guitarToggle ? 0 : 1, on);
-    }
-    else if (&toggle == unitToggle || &toggle == computerToggle)
-    {
-        filter.setLocationFilter(&toggle == unitToggle ? 0 : 1, on);
-    }
-    else
-    {
-        juce::Component::SafePointer<PelkaArcadeComponent> self(this);
-        const bool reached = EditorFlows::checkInternetConnection(*this, session);
-        if (self == nullptr)
-            return; // the check's messages run a loop, during which the page may have gone
-        // After a failed check the following clicks do not toggle, until a check succeeds.
-        const bool online = session.isAccountOnline();
-        onlineToggle->setClickingTogglesState(online);
-        onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colours::grey);
-        if (! reached)
-            return;
-        filter.setLocationFilter(2, onlineToggle->getToggleState());
-    }
-    filter.startFiltering(1);
-}
-
-void PelkaArcadeComponent::clickFavourite(int row)
-{
-    auto& button = *flyCase.cabinetRow(row).favourite;
-    button.setTooltip(button.getToggleState() ? "Remove from favorites" : "Add to favorites");
-    if (row == 2)
-    {
-        auto cabinet = session.getCurrentCabinet(-1);
-        const bool removed = filter.toggleFavourite(cabinet);
-        cabinet.favourite = ! removed;
-        session.setCurrentCabinet(cabinet, -1);
-    }
-    else
-    {
-        const int position = row == 1 ? rowOnePosition : rowThreePosition;
-        auto list = combinedCabinetList();
-        if (! juce::isPositiveAndBelow(position, list.size()))
-            return;
-        filter.toggleFavourite(list.getReference(position));
-    }
-    filter.startFiltering(1);
-}
-
 //==================================================================================================
 // The arrows: the room, microphone and cabinet menus step one item, wrapping at the ends.
 
@@ -183,15 +129,6 @@ void PelkaArcadeComponent::stepCabinet(bool next)
 
 //==================================================================================================
 // The store panel and the rack.
-
-void PelkaArcadeComponent::toggleCart()
-{
-    const bool add = addToCartButton->getToggleState();
-    addToCartButton->setTooltip(add ? "Remove from cart" : "Add to cart");
-    const int storeId = session.getCurrentCabinet(-1).storeId;
-    if (add ? session.addToCart(storeId) : session.removeFromCart(storeId))
-        viewCartButton->setVisible(session.getCartSize() > 0);
-}
 
 void PelkaArcadeComponent::toggleMute()
 {

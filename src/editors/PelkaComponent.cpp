@@ -8,7 +8,6 @@
 
 #include "data/DeviceTables.h"
 #include "resources/SimulationLayout.h"
-#include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -19,12 +18,6 @@ namespace L = layout::pelka;
 
 namespace
 {
-// Rooms of the page, by parameter 26.
-constexpr const char* roomPictures[9] = {
-    "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png", "loft_simu_png", "hall_a_simu_png",
-    "hall_b_simu_png", "crypt_simu_png", "cathedral_simu_png", "white_room_simu_png",
-};
-
 constexpr juce::uint32 coverGrey = 0xFF808080;
 
 } // namespace
@@ -36,40 +29,21 @@ juce::Image PelkaComponent::powerAmpPicture(int id)
 
 juce::Image PelkaComponent::roomPicture(int id)
 {
-    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictures[id - 1]) : juce::Image();
-}
-
-//==================================================================================================
-PelkaComponent::HeaderComponent::HeaderComponent(const juce::String& name)
-    : juce::Component(name), image(loadResourceImage("bandeau_screen_png"))
-{
-}
-
-void PelkaComponent::HeaderComponent::paint(juce::Graphics& g)
-{
-    if (image.isValid())
-        g.drawImage(image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight());
-}
-
-PelkaComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, PelkaComponent& o)
-    : SubMenuComboBox(name), owner(o)
-{
+    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictureNames[id - 1]) : juce::Image();
 }
 
 //==================================================================================================
 PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::installedOrAbsent()) {}
 
 PelkaComponent::PelkaComponent(EditorServices& s)
-    : parameterControls(pelkaPageTable()),
+    : CabinetBrowserParts(*this, *this, s.session, pelkaFlowTable()),
+      parameterControls(pelkaPageTable()),
       services(s),
       unit(s.unit),
-      session(s.session),
-      filter(s.session.getFilter()),
       table(pelkaPageTable()),
       fontLarge(makeResourceFont("corvane_sans_1", 23.0f)),
       fontMedium(makeResourceFont("corvane_sans_0", 18.0f)),
-      presetMenu(pelkaPageTable(), s.unit, s.session),
-      cabinetMenuBuilder(pelkaFlowTable())
+      presetMenu(pelkaPageTable(), s.unit, s.session)
 {
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
@@ -87,15 +61,7 @@ PelkaComponent::PelkaComponent(EditorServices& s)
     if (session.getCurrentCabinet(-1).name.isNotEmpty())
         selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
 
-    setWantsKeyboardFocus(true);
-    addKeyListener(this);
-    if (auto* store = session.getStoreInformationThread())
-        store->addListener(this);
-    filter.addListener(this);
-
-    filterResultsReady = false;
-    storeInfoReady = false;
-
+    startListening(this);
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         handleLoginResult();
 
@@ -111,10 +77,7 @@ PelkaComponent::~PelkaComponent()
     // First: a dialog of the page may be running its loop further up the stack; it ends now, and
     // the transfer window and the store windows go.
     flows.reset();
-    if (auto* store = session.getStoreInformationThread())
-        store->removeListener(this);
-    filter.removeListener(this);
-    removeKeyListener(this);
+    stopListening(this);
     services.messages.dismissAll();
 
     parameterControls.deleteControls();
@@ -148,10 +111,7 @@ juce::String PelkaComponent::eqVoicingPicture(bool bass, float s)
 
 void PelkaComponent::paint(juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-        g.drawImage(backgroundImage, 0, 0, juce::roundToInt((float) backgroundImage.getWidth() * scale),
-                    juce::roundToInt((float) backgroundImage.getHeight() * scale), 0, 0, backgroundImage.getWidth(),
-                    backgroundImage.getHeight());
+    simulationPage::drawBackground(g, backgroundImage, scale);
 
     // The model label and the voicing legend exist in the three window sizes; they sit at device
     // pixels, not at scaled design pixels.
@@ -174,16 +134,8 @@ void PelkaComponent::resized()
     scale = WidgetEnvironment::current().getGuiScale();
     fontMedium.setHeight(18.0f * scale);
     fontLarge.setHeight(40.0f * scale);
-    loadBackground();
+    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     layoutChildren();
-}
-
-void PelkaComponent::loadBackground()
-{
-    backgroundImage = loadResourceImage(table.backgroundPicture);
-    const int w = backgroundImage.isValid() ? backgroundImage.getWidth() : table.width;
-    const int h = backgroundImage.isValid() ? backgroundImage.getHeight() : table.height;
-    setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
 }
 
 void PelkaComponent::layoutChildren()
@@ -213,70 +165,11 @@ void PelkaComponent::layoutChildren()
     button(pentodeSwitch, L::pentodeSwitch);
     parameterControls.layoutKnobs(*this);
 
-    // Cabinet column with the browser's search and filters.
+    // Cabinet column and view: the browser, the cabinet's icon, microphone placement, room.
     button(mikingOnOffButton, L::mikingOnOff);
-    // The hint "Search (Ctrl + F)" fits the drawn field at 15 (the field's font is 18 high).
-    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h, 15);
-    if (searchField != nullptr && searchField->getText().isNotEmpty())
-        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
-    else
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-    setScaledBoundsWithFont(searchLabel, L::searchLabel.x, L::searchLabel.y, L::searchLabel.w, L::searchLabel.h, 12);
-    if (waitIcon != nullptr)
-        setScaledBounds(waitIcon, 456, 210, juce::roundToInt(waitIcon->frameWidth * 0.3f),
-                        juce::roundToInt(waitIcon->frameHeight * 0.3f));
-    box(filterSeparatorImage, L::filterSeparator);
-    setScaledBoundsWithFont(filterTypeLabel, L::filterTypeLabel.x, L::filterTypeLabel.y, L::filterTypeLabel.w,
-                            L::filterTypeLabel.h, 14);
-    setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
-                            L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
-    simulationPage::layoutFilterToggles(*this, typeFilterButtons, locationFilterButtons, L::typeToggles,
-                                        L::locationToggles);
-    box(cabMenuImage, L::cabinetPicture);
-    button(arrowButtons[2], L::cabinetArrows[0]);
-    button(arrowButtons[3], L::cabinetArrows[1]);
-    box(cabComboBox, L::cabinetBox);
-    box(micMenuImage, L::micPicture);
-    button(arrowButtons[4], L::micArrows[0]);
-    button(arrowButtons[5], L::micArrows[1]);
-    box(micComboBox, L::micBox);
     box(cabinetColumnCover, L::cabinetAndMic.bounds);
-
-    // Cabinet view: header, positioner or details, microphone placement, room.
-    button(favouriteButton, L::favouriteButton);
-    button(infoButton, L::infoButton);
-    button(viewCartButton, L::viewCartButton);
-    button(loadButton, L::loadButton);
-    button(cartButton, L::loadButton);
-    if (headerComponent != nullptr)
-    {
-        const auto banner = loadResourceImage("bandeau_screen_png");
-        setScaledBounds(headerComponent, 652, 124, banner.isValid() ? banner.getWidth() : L::header.w,
-                        banner.isValid() ? (int) (banner.getHeight() * 0.7f) : L::header.h);
-    }
+    layoutBrowser(L::cabinetViewBoxes, 12, fontLarge);
     box(cabIconImage, L::cabinetIcon);
-    setScaledBoundsWithFont(cabNameLabel, L::cabinetName.x, L::cabinetName.y, L::cabinetName.w, L::cabinetName.h, 20);
-    setScaledBoundsWithFont(cabTypeAndSizeLabel, L::cabinetTypeAndSize.x, L::cabinetTypeAndSize.y,
-                            L::cabinetTypeAndSize.w, L::cabinetTypeAndSize.h, 16);
-    setScaledBoundsForMicPositioner(micPositioner, L::positioner.x, L::positioner.y, L::positioner.w, L::positioner.h);
-    box(roomImage, L::positioner);
-    setScaledBoundsWithFont(userNameLabel, L::positioner.x, L::positioner.y + 150, L::positioner.w, 60, 32);
-    if (cabDetailsBackground != nullptr)
-        setScaledBoundsForImageComponent(cabDetailsBackground, 652, 124);
-    box(infoBackButton, L::detailsBack);
-    setScaledBoundsWithFont(previewTitleLabel, L::detailsTitle.x, L::detailsTitle.y, L::detailsTitle.w,
-                            L::detailsTitle.h, 24);
-    setScaledBoundsWithFont(studioNameLabel, L::detailsStudio.x, L::detailsStudio.y, L::detailsStudio.w,
-                            L::detailsStudio.h, 16);
-    box(cabDetailsImage, L::detailsPicture);
-    setScaledBoundsForTextEditor(cabDescription, L::detailsDescription.x, L::detailsDescription.y,
-                                 L::detailsDescription.w, L::detailsDescription.h, 16);
-    if (infoButton != nullptr && infoButton->getToggleState())
-        setScaledBounds(waitLabel, 854, 450, 321, 50);
-    else
-        setScaledBounds(waitLabel, 654, 450, 521, 50);
-    if (waitLabel != nullptr)
-        waitLabel->setFont(fontLarge);
     button(frontBackSwitch, L::frontBackSwitch);
     box(micPlacementCover, L::micPlacementCover);
     button(reverbOnOffButton, L::reverbOnOff);
@@ -313,11 +206,6 @@ juce::Label* PelkaComponent::addLabel(const juce::String& name, const char* type
                                       juce::Justification justification, bool visible)
 {
     return simulationPage::addLabel(*this, name, typeface, colour, justification, visible);
-}
-
-juce::ToggleButton* PelkaComponent::addFilterToggle(const juce::String& name)
-{
-    return simulationPage::addFilterToggle(*this, name, this);
 }
 
 void PelkaComponent::buildControls()
@@ -394,26 +282,9 @@ void PelkaComponent::buildControls()
     addAndMakeVisible(micPositioner);
     micPositioner->addListener(this);
 
-    cabMenuImage = new juce::ImageComponent("cabMenuComponent");
-    addAndMakeVisible(cabMenuImage);
-    cabMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
-    cabMenuImage->addMouseListener(this, false);
-
-    cabComboBox = new CabMenuComboBox("Cab Box", *this);
-    addAndMakeVisible(cabComboBox);
-    simulationPage::setUpMenuBox(*cabComboBox, this);
-    cabComboBox->setMouseCursor(hand);
+    addCabinetMenus(this);
+    // A click on the cabinet menu while a filter pass runs shows its results so far.
     cabComboBox->addMouseListener(this, false);
-
-    micMenuImage = new juce::ImageComponent("micMenuComponent");
-    addAndMakeVisible(micMenuImage);
-    micMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
-    micMenuImage->addMouseListener(this, false);
-
-    micComboBox = new CorvaneComboBox("Mic Box", false, nullptr, false);
-    addAndMakeVisible(micComboBox);
-    simulationPage::setUpMenuBox(*micComboBox, this);
-    micComboBox->setMouseCursor(hand);
     parameterControls.bind(13, micComboBox);
 
     for (size_t i = 0; i < arrowButtons.size(); ++i)
@@ -428,117 +299,21 @@ void PelkaComponent::buildControls()
         arrowButtons[i] = arrow;
     }
 
-    roomImage = new juce::ImageComponent("Room Image");
-    addChildComponent(roomImage);
-    roomImage->setImage(loadResourceImage("room_fume4_png"));
-
-    userNameLabel = addLabel("UserName", "corvane_sans_1", juce::Colours::white, juce::Justification::centred, false);
-    userNameLabel->setMinimumHorizontalScale(0.85f);
+    addImpulseView();
 
     distanceSlider = knob(14);
     centerSlider = knob(15);
     frontBackSwitch = addParameterButton("FrontBack Switch", 16);
 
     // 32 to 46: cabinet header, browser buttons, search and filters.
-    headerComponent = new HeaderComponent("Header Component");
-    addAndMakeVisible(headerComponent);
-    cabNameLabel = addLabel("Cab Name Label", "corvane_sans_1", juce::Colours::white, juce::Justification::topLeft, true);
-    cabNameLabel->setMinimumHorizontalScale(1.0f);
-    cabTypeAndSizeLabel = addLabel("Cab Type and Size Label", "corvane_sans_1", juce::Colours::white,
-                                   juce::Justification::topLeft, true);
-    cabTypeAndSizeLabel->setMinimumHorizontalScale(1.0f);
+    addCabinetHeader();
     cabIconImage = new juce::ImageComponent("Cab Icon Image");
     addAndMakeVisible(cabIconImage);
 
-    loadButton = new CorvaneDrawableButton("Load");
-    addAndMakeVisible(loadButton);
-    loadButton->setClickingTogglesState(false);
-    loadButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
-                               loadResourceImage("load_down_png"));
-    loadButton->addListener(this);
-    loadButton->setMouseCursor(hand);
-    loadButton->setTooltip("Transfer to your Corvane device");
+    addStoreButtons(this);
+    addSearchAndFilters(this, fontMedium);
 
-    cartButton = new CorvaneDrawableButton("Add Remove cart Button");
-    addAndMakeVisible(cartButton);
-    cartButton->setToggleState(false, juce::dontSendNotification);
-    cartButton->setTooltip("Add to cart");
-    cartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
-                                loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
-                                loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
-    cartButton->addListener(this);
-    cartButton->setMouseCursor(hand);
-
-    viewCartButton = new CorvaneDrawableButton("View cart Button");
-    viewCartButton->setClickingTogglesState(false);
-    viewCartButton->setThreeImages(loadResourceImage("cart_view_up_png"), loadResourceImage("cart_view_survol_png"),
-                                   loadResourceImage("cart_view_down_png"));
-    viewCartButton->setTooltip("View cart");
-    viewCartButton->addListener(this);
-    viewCartButton->setMouseCursor(hand);
-    addChildComponent(viewCartButton);
-    viewCartButton->setVisible(session.getCartSize() > 0);
-
-    favouriteButton = new CorvaneDrawableButton("Add Remove Fav Button");
-    addAndMakeVisible(favouriteButton);
-    favouriteButton->setTooltip("Add to favorites");
-    favouriteButton->setToggleImages(loadResourceImage("fav_off_up_png"), loadResourceImage("fav_off_up_survol_png"),
-                                     loadResourceImage("fav_off_down_png"), loadResourceImage("fav_up_png"),
-                                     loadResourceImage("fav_up_survol_png"), loadResourceImage("fav_down_png"));
-    favouriteButton->setMouseCursor(hand);
-    favouriteButton->addListener(this);
-
-    filterSeparatorImage = new juce::ImageComponent("filter separation image");
-    addAndMakeVisible(filterSeparatorImage);
-    filterSeparatorImage->setImage(loadResourceImage("separator_simu_png"));
-    filterTypeLabel = addLabel("filter type Label", "corvane_sans_0", juce::Colours::black,
-                               juce::Justification::centredLeft, true);
-    filterTypeLabel->setText("Type", juce::dontSendNotification);
-    filterLocationLabel = addLabel("filter location Label", "corvane_sans_0", juce::Colours::black,
-                                   juce::Justification::centredLeft, true);
-    filterLocationLabel->setText("Location", juce::dontSendNotification);
-
-    searchField = new juce::TextEditor("Search Field");
-    addAndMakeVisible(searchField);
-    searchField->setMultiLine(false, true);
-    searchField->setReturnKeyStartsNewLine(false);
-    searchField->setReadOnly(false);
-    searchField->setScrollbarsShown(true);
-    searchField->setCaretVisible(true);
-    searchField->setPopupMenuEnabled(true);
-    searchField->setFont(fontMedium);
-    searchField->setText(filter.getSearchText(), false);
-    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
-    searchField->addListener(this);
-
-    searchLabel = addLabel("Search Label", "corvane_sans_0", juce::Colours::black, juce::Justification::centredLeft, true);
-
-    clearSearchButton = new CorvaneDrawableButton("clear Button");
-    addAndMakeVisible(clearSearchButton);
-    clearSearchButton->setToggleState(false, juce::dontSendNotification);
-    clearSearchButton->addListener(this);
-    setClearSearchPicture(searchField->getText().isNotEmpty());
-
-    waitIcon = new CorvaneAnimImage("Wait Icon", false);
-    addChildComponent(waitIcon);
-    waitIcon->setFilmStrip(loadResourceImage("loading_circlelist6_png"), 31);
-    waitIcon->setVisible(filter.isThreadRunning());
-    waitIcon->startTimer(100);
-
-    // 47 to 52: type and location filters.
-    const char* typeNames[3] = { "Guitar", "Bass", "User" };
-    for (int i = 0; i < 3; ++i)
-    {
-        typeFilterButtons[(size_t) i] = addFilterToggle(typeNames[i]);
-        typeFilterButtons[(size_t) i]->setToggleState(filter.getTypeFilter(i), juce::dontSendNotification);
-    }
-    locationFilterButtons[0] = addFilterToggle("Corvane");
-    locationFilterButtons[0]->setToggleState(filter.getLocationFilter(0), juce::dontSendNotification);
-    locationFilterButtons[1] = addFilterToggle("Computer");
-    locationFilterButtons[1]->setToggleState(filter.getLocationFilter(1), juce::dontSendNotification);
-    locationFilterButtons[1]->setClickingTogglesState(true);
-    locationFilterButtons[1]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
-    locationFilterButtons[2] = addFilterToggle("Online");
+    // 47 to 52: the "Online" filter follows the account.
     if (session.isAccountOnline())
     {
         locationFilterButtons[2]->setToggleState(filter.getLocationFilter(2), juce::dontSendNotification);
@@ -577,27 +352,7 @@ void PelkaComponent::buildControls()
     reverbOnOffButton = addParameterButton("Reverb OnOff", 25);
 
     // 60 to 68: details panel and wait label.
-    blackGlow = std::make_unique<juce::GlowEffect>();
-    blackGlow->setGlowProperties(3.0f, juce::Colours::black);
-
-    const auto details = simulationPage::addCabinetDetails(*this, this);
-    infoButton = details.infoButton;
-    cabDetailsBackground = details.background;
-    cabDetailsImage = details.picture;
-    infoBackButton = details.backButton;
-    cabDescription = details.description;
-
-    previewTitleLabel = addLabel("Preview Title", "corvane_sans_1", juce::Colours::white, juce::Justification::centred, false);
-    previewTitleLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    studioNameLabel = addLabel("Studio Name", "corvane_sans_0", juce::Colours::white, juce::Justification::centred, false);
-    studioNameLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-
-    waitLabel = new juce::Label("Wait label", {});
-    addChildComponent(waitLabel);
-    waitLabel->setFont(fontLarge);
-    waitLabel->setComponentEffect(blackGlow.get());
-    waitLabel->setJustificationType(juce::Justification::centred);
-    waitLabel->setColour(juce::Label::textColourId, juce::Colour(0xFFF5F5F5));
+    addCabinetDetailsAndWaitLabel(this, fontLarge);
 
     // 69 to 82: equaliser, output, mute, store.
     for (int i = 0; i < 5; ++i)
@@ -658,7 +413,7 @@ void PelkaComponent::buildControls()
         presenceCover->setVisible(false);
 
     setLookAndFeel(&lookAndFeel);
-    loadBackground();
+    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     refreshPresetMenu();
 }
 
@@ -692,12 +447,6 @@ juce::Image PelkaComponent::microphonePicture(int kind) const
     return loadResourceImage(micKindPictures[juce::jlimit(0, 3, kind)].large);
 }
 
-void PelkaComponent::setClearSearchPicture(bool hasText)
-{
-    const auto picture = loadResourceImage(hasText ? "remove_line4_2_png" : "loupe_grey_png");
-    clearSearchButton->setImagePair(picture, picture);
-}
-
 void PelkaComponent::updatePresenceCovers(int model)
 {
     presenceCover->setVisible(model < 4);
@@ -714,11 +463,6 @@ void PelkaComponent::handleLoginResult()
     onlineIndicator->setImage(session.isAccountOnline() && session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
     if (flows != nullptr)
         flows->showSignInResult();
-}
-
-void PelkaComponent::internetInfosFinished()
-{
-    storeInfoReady = true;
 }
 
 //==================================================================================================
@@ -739,56 +483,15 @@ void PelkaComponent::savePreset()
     }
 }
 
-void PelkaComponent::convertToArcade()
-{
-    flows->getConversion().convertToArcade();
-}
-
-void PelkaComponent::transferCurrentCabinet()
-{
-    flows->getTransfer().transferCurrentCabinet();
-}
-
-void PelkaComponent::openStore()
-{
-    flows->getStoreEntry().openStore();
-}
-
 void PelkaComponent::cabinetSourceChanged(int source)
 {
     cabinetSource = source;
-}
-
-void PelkaComponent::showWaitLabel(const juce::String& text)
-{
-    waitLabel->setText(text, juce::dontSendNotification);
-    waitLabel->setVisible(true);
-}
-
-void PelkaComponent::hideWaitLabel()
-{
-    waitLabel->setVisible(false);
 }
 
 void PelkaComponent::previewArrived()
 {
     refreshCabinetPictures();
     loadCabinetMicrophones();
-}
-
-void PelkaComponent::clickLoadAgain()
-{
-    loadButton->triggerClick();
-}
-
-void PelkaComponent::turnStoreButtonOff()
-{
-    storeButton->setToggleState(false, juce::dontSendNotification);
-}
-
-void PelkaComponent::showSignedIn()
-{
-    onlineIndicator->setImage(loggedInImage);
 }
 
 void PelkaComponent::repaintDesignArea(int x, int y, int w, int h)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/LoginStatusDisplay.h"
-#include "editors/CabinetMenuBuilder.h"
+#include "editors/CabinetBrowserParts.h"
 #include "editors/EditorFlows.h"
 #include "editors/EditorServices.h"
 #include "editors/ParameterControls.h"
@@ -47,42 +47,17 @@ class PelkaComponent : public juce::Component,
                        public juce::Slider::Listener,
                        public juce::Button::Listener,
                        public juce::ComboBox::Listener,
-                       public juce::TextEditor::Listener,
                        public ResizableEditor,
                        public MicPositioner::Listener,
-                       public InternetInfosThread::Listener,
-                       public FilterThread::Listener,
                        public juce::KeyListener,
                        public LoginStatusDisplay,
-                       private FlowPage
+                       public CabinetBrowserParts
 {
 public:
     /** Over the installed editor services. */
     PelkaComponent();
     explicit PelkaComponent(EditorServices& services);
     ~PelkaComponent() override;
-
-    /** The banner behind the cabinet header. */
-    class HeaderComponent : public juce::Component
-    {
-    public:
-        explicit HeaderComponent(const juce::String& name);
-        void paint(juce::Graphics&) override;
-
-    private:
-        juce::Image image;
-    };
-
-    /** The cabinet menu: a file picked in its computer folder names its browser entry. */
-    class CabMenuComboBox : public SubMenuComboBox
-    {
-    public:
-        CabMenuComboBox(const juce::String& name, PelkaComponent& owner);
-        int findItemIdForFile() override;
-
-    private:
-        PelkaComponent& owner;
-    };
 
     //==============================================================================================
     void mouseDown(const juce::MouseEvent&) override;
@@ -94,11 +69,7 @@ public:
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
     void micPositionChanged(MicPositioner*) override;
-    void textEditorTextChanged(juce::TextEditor&) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
-    void filterFinished(FilterThread*) override;
-    void internetInfosFinished() override;
 
     //==============================================================================================
     // Shared by the handlers.
@@ -109,14 +80,9 @@ public:
     void refreshPresetMenu();
     void updateCurrentCabinet();
     void refreshCabinetInfo();
-    void refreshCabinetMenu();
-    void setMicrophoneControlsVisible(bool visible);
     void updateLoginStatusImage() override;
     void handleLoginResult();
-    void refreshCabinetPictures();
-    void setCabinetDetailsVisible(bool visible);
-    void selectListCabinet(int position);
-    void loadSelectedCabinet(const CabinetDescription& cabinet);
+    void loadSelectedCabinet(const CabinetDescription& cabinet) override;
     bool loadCabinetMicrophones();
     void refreshMicrophoneMenu(bool rebuild);
 
@@ -124,19 +90,12 @@ public:
     // The children, for the tests' and the application's eyes. Plain pointers: the component
     // tree owns them; the parameter controls are owned by parameterControls.
     ParameterControls parameterControls;
-    std::array<CorvaneDrawableButton*, 6> arrowButtons {};
     std::array<CorvaneSlider*, 5> eqGainSliders {};
-    std::array<juce::ToggleButton*, 3> typeFilterButtons {};
-    std::array<juce::ToggleButton*, 3> locationFilterButtons {};
 
-    juce::Label* cabNameLabel = nullptr;
-    juce::Label* cabTypeAndSizeLabel = nullptr;
     juce::ImageComponent* cabIconImage = nullptr;
     CorvaneVUMeter* inputMeterLeft = nullptr;
     CorvaneVUMeter* inputMeterRight = nullptr;
     SubMenuComboBox* presetComboBox = nullptr;
-    CorvaneDrawableButton* saveButton = nullptr;
-    CorvaneDrawableButton* convertButton = nullptr;
     CorvaneDrawableButton* powerAmpOnOffButton = nullptr;
     juce::ImageComponent* powerAmpImage = nullptr;
     CorvaneComboBox* powerAmpModelBox = nullptr;
@@ -147,29 +106,9 @@ public:
     CorvaneHideComponent* powerAmpCover = nullptr;
     CorvaneHideComponent* presenceCover = nullptr;
     CorvaneDrawableButton* mikingOnOffButton = nullptr;
-    juce::ImageComponent* cabMenuImage = nullptr;
-    CabMenuComboBox* cabComboBox = nullptr;
-    juce::ImageComponent* micMenuImage = nullptr;
-    CorvaneComboBox* micComboBox = nullptr;
-    MicPositioner* micPositioner = nullptr;
     CorvaneSlider* distanceSlider = nullptr;
     CorvaneSlider* centerSlider = nullptr;
     CorvaneDrawableButton* frontBackSwitch = nullptr;
-    CorvaneHideComponent* micPlacementCover = nullptr;
-    juce::Label* userNameLabel = nullptr;
-    HeaderComponent* headerComponent = nullptr;
-    CorvaneDrawableButton* favouriteButton = nullptr;
-    CorvaneDrawableButton* infoButton = nullptr;
-    CorvaneDrawableButton* loadButton = nullptr;
-    CorvaneDrawableButton* cartButton = nullptr;
-    CorvaneDrawableButton* viewCartButton = nullptr;
-    CorvaneDrawableButton* infoBackButton = nullptr;
-    juce::ImageComponent* cabDetailsBackground = nullptr;
-    CorvaneTextLabel* cabDescription = nullptr;
-    juce::Label* studioNameLabel = nullptr;
-    juce::ImageComponent* cabDetailsImage = nullptr;
-    juce::Label* previewTitleLabel = nullptr;
-    CorvaneHideComponent* cabinetColumnCover = nullptr;
     CorvaneDrawableButton* reverbOnOffButton = nullptr;
     CorvaneComboBox* reverbTypeBox = nullptr;
     CorvaneSlider* reverbDryWetSlider = nullptr;
@@ -182,35 +121,13 @@ public:
     CorvaneDrawableButton* muteButton = nullptr;
     CorvaneVUMeter* outputMeterLeft = nullptr;
     CorvaneVUMeter* outputMeterRight = nullptr;
-    CorvaneDrawableButton* storeButton = nullptr;
-    juce::ImageComponent* roomImage = nullptr;
-    CorvaneDrawableButton* clearSearchButton = nullptr;
-    juce::Label* searchLabel = nullptr;
-    juce::Label* filterTypeLabel = nullptr;
-    juce::Label* filterLocationLabel = nullptr;
-    juce::ImageComponent* filterSeparatorImage = nullptr;
-    juce::TextEditor* searchField = nullptr;
-    CorvaneAnimImage* waitIcon = nullptr;
-    juce::Label* waitLabel = nullptr;
-    juce::ImageComponent* onlineIndicator = nullptr;
 
     /** Last value of parameter 7 (the cabinet source) the page has taken into account. */
     int cabinetSource = 0;
-    /** Position of the current cabinet in the browser list. */
-    int selectedCabinetIndex = -1;
-    /** Raised by filterFinished and internetInfosFinished on their threads; the timer consumes
-        them. */
-    std::atomic<bool> filterResultsReady { false };
-    std::atomic<bool> storeInfoReady { false };
 
-    // The four dialog flows of the page's buttons.
-    void savePreset();
-    void convertToArcade();
-    void transferCurrentCabinet();
-    void openStore();
+    void savePreset() override;
 
     EditorServices& getServices() noexcept { return services; }
-    EditorFlows& getFlows() noexcept { return *flows; }
     PresetMenu& getPresetMenu() noexcept { return presetMenu; }
 
     /** The resource names of the model label and of the equaliser voicing legend drawn at a
@@ -225,12 +142,10 @@ public:
 private:
     void buildControls();
     void setButtonImagesForParameter(CorvaneDrawableButton* button);
-    void loadBackground();
     CorvaneDrawableButton* addParameterButton(const juce::String& name, int number);
     CorvaneHideComponent* addCover();
     juce::Label* addLabel(const juce::String& name, const char* typeface, juce::Colour colour,
                           juce::Justification justification, bool visible);
-    juce::ToggleButton* addFilterToggle(const juce::String& name);
     void layoutChildren();
 
     void pollParameters();
@@ -244,31 +159,19 @@ private:
     void handlePresetChoice();
     void loadPresetFileChoice(const juce::File& file);
     void showMessage(const EditorMessage& message);
-    void setClearSearchPicture(bool hasText);
     juce::Image microphonePicture(int kind) const;
 
     // FlowPage
     void cabinetSourceChanged(int source) override;
-    void showWaitLabel(const juce::String& text) override;
-    void hideWaitLabel() override;
     void previewArrived() override;
-    void clickLoadAgain() override;
-    void turnStoreButtonOff() override;
-    void showSignedIn() override;
 
     EditorServices& services;
     EditorUnit& unit;
-    EditorSession& session;
-    FilterThread& filter;
     const SimulationPageTable& table;
 
     juce::Font fontLarge, fontMedium;
-    juce::Image backgroundImage, loggedOutImage, loggedInImage;
+    juce::Image backgroundImage;
     PresetMenu presetMenu;
-    CabinetMenuBuilder cabinetMenuBuilder;
-    std::unique_ptr<juce::GlowEffect> blackGlow;
-    /** Made once the controls exist; destroyed first. */
-    std::unique_ptr<EditorFlows> flows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaComponent)
 };

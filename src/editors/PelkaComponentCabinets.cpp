@@ -18,33 +18,14 @@ namespace
 constexpr const char* impulseNotFound = "Impulse not found!";
 } // namespace
 
-int PelkaComponent::CabMenuComboBox::findItemIdForFile()
-{
-    return CabinetMenuBuilder::findItemIdForFile(owner.filter.getResults(), currentFile);
-}
-
-void PelkaComponent::filterFinished(FilterThread*)
-{
-    filterResultsReady = true;
-}
-
 //==================================================================================================
 void PelkaComponent::updateCurrentCabinet()
 {
-    const auto entries = filter.getAllEntries();
-    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription* {
-        if (! listsReady)
-            return nullptr;
-        for (const auto& entry : entries)
-            if (matches(entry))
-                return &entry;
-        return nullptr;
+    const auto entries = mergedEntries();
+    auto findEntry = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
+        return CabinetBrowserParts::findEntry(entries, matches);
     };
-    auto selectByName = [this] {
-        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(-1).name); k >= 0)
-            selectedCabinetIndex = k;
-    };
+    auto selectByName = [this] { selectCurrentCabinetInList(-1); };
 
     if (cabinetSource == 0)
     {
@@ -108,22 +89,9 @@ void PelkaComponent::refreshCabinetInfo()
     searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
     const auto cabinet = session.getCurrentCabinet(-1);
 
-    favouriteButton->setToggleState(cabinet.favourite, juce::dontSendNotification);
-    favouriteButton->setTooltip(cabinet.favourite ? "Remove from favorites" : "Add to favorites");
+    showCabinetNames(cabinet);
     cabNameLabel->setVisible(true);
-    cabNameLabel->setText(cabinet.name, juce::dontSendNotification);
     frontBackSwitch->setEnabled(cabinet.isCabinet);
-    if (cabComboBox->getText().isEmpty())
-        cabComboBox->setText(cabinet.name, juce::dontSendNotification);
-
-    juce::String typeAndSize;
-    if (cabinet.type == 2)
-        typeAndSize = "User ";
-    else if (cabinet.type == 1)
-        typeAndSize = "Bass " + cabinet.sizeName;
-    else if (cabinet.type == 0)
-        typeAndSize = "Guitar " + cabinet.sizeName;
-    cabTypeAndSizeLabel->setText(typeAndSize, juce::dontSendNotification);
 
     if (cabinet.location == 1)
     {
@@ -162,18 +130,7 @@ void PelkaComponent::refreshCabinetInfo()
         roomImage->setVisible(false);
         userNameLabel->setVisible(false);
         setMicrophoneControlsVisible(true);
-        infoButton->setVisible(! infoButton->getToggleState());
-        cabDescription->setText(cabinet.description, false);
-        previewTitleLabel->setText(cabinet.name, juce::dontSendNotification);
-        cabDetailsImage->setImage(cabinet.picture);
-        studioNameLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),
-                                 juce::dontSendNotification);
-        if (cabinet.location == 2)
-        {
-            const bool inCart = session.isInCart(cabinet.storeId);
-            cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
-            cartButton->setToggleState(inCart, juce::dontSendNotification);
-        }
+        showCabinetDetails(cabinet);
     }
     else
     {
@@ -188,60 +145,7 @@ void PelkaComponent::refreshCabinetInfo()
     }
 }
 
-void PelkaComponent::refreshCabinetMenu()
-{
-    if (cabComboBox == nullptr)
-        return;
-    // A pass being stopped leaves the box with its previous menu.
-    cabinetMenuBuilder.refresh(*cabComboBox,
-                               simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
-                                                                typeFilterButtons, locationFilterButtons),
-                               [this] { return filter.threadShouldExit(); });
-}
-
-void PelkaComponent::setMicrophoneControlsVisible(bool visible)
-{
-    micPositioner->setVisible(visible);
-    micMenuImage->setVisible(visible);
-    arrowButtons[4]->setVisible(visible);
-    arrowButtons[5]->setVisible(visible);
-    micComboBox->setVisible(visible);
-}
-
-void PelkaComponent::textEditorTextChanged(juce::TextEditor& editor)
-{
-    if (&editor != searchField)
-        return;
-    filter.setSearchText(editor.getText());
-    filter.startFiltering(1);
-    const bool hasText = editor.getText().isNotEmpty();
-    if (hasText)
-        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
-    else
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-    setClearSearchPicture(hasText);
-}
-
 //==================================================================================================
-void PelkaComponent::setCabinetDetailsVisible(bool visible)
-{
-    for (juce::Component* c : std::initializer_list<juce::Component*> { cabDetailsBackground, previewTitleLabel,
-                                                                        studioNameLabel, cabDescription, cabDetailsImage,
-                                                                        infoBackButton })
-        c->setVisible(visible);
-    resized();
-}
-
-void PelkaComponent::selectListCabinet(int position)
-{
-    const auto entry = simulationPage::listEntryAt(filter, position);
-    if (! entry)
-        return;
-    selectedCabinetIndex = position;
-    session.setCurrentCabinet(*entry, -1);
-    loadSelectedCabinet(*entry);
-}
-
 void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
 {
     auto setWhenDiffers = [this](int number, int value) {
@@ -306,45 +210,22 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
     refreshCabinetMenu();
 }
 
-void PelkaComponent::refreshCabinetPictures()
-{
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
-        return;
-
-    const auto record = cabinetRecords::pictureRecord(session, cabinet);
-    if (! record)
-        return;
-    const auto& e = *record;
-    micPositioner->setCabinet(e);
-    cabMenuImage->setImage(e.topImage);
-}
-
 bool PelkaComponent::loadCabinetMicrophones()
 {
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet || cabinet.name.isEmpty())
         return false;
 
-    std::optional<MicrophoneTable> table;
-    if (cabinet.location == 0)
-    {
-        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
-    }
-    else if (cabinet.location == 1)
-    {
-        CabinetListEntry record;
-        if (cabinet.listIndex != -1 && session.getCabinetRecord(cabinet.listIndex, record))
-            table = cabinetRecords::fileCabinetMicrophones(record);
-    }
-    else
+    // A store cabinet's microphones come with its preview.
+    if (cabinet.location != 0 && cabinet.location != 1)
     {
         refreshMicrophoneMenu(false);
         return true;
     }
-    if (! table)
+    const auto microphones = cabinetMicrophones(cabinet, unit);
+    if (! microphones)
         return false;
-    session.setMicrophoneTable(0, *table);
+    session.setMicrophoneTable(0, *microphones);
     refreshMicrophoneMenu(false);
     return true;
 }

@@ -89,50 +89,10 @@ void PelkaComponent::buttonClicked(juce::Button* button)
             filter.startFiltering(1);
         }
     }
-    else if (button == favouriteButton)
+    else if (browserButtonClicked(button))
     {
-        favouriteButton->setTooltip(button->getToggleState() ? "Remove from favorites" : "Add to favorites");
-        simulationPage::toggleFavourite(filter, session, -1);
-    }
-    else if (button == infoButton)
-    {
-        setCabinetDetailsVisible(true);
-    }
-    else if (button == infoBackButton)
-    {
-        setCabinetDetailsVisible(false);
-    }
-    else if (button == clearSearchButton)
-    {
-        setClearSearchPicture(false);
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-        searchField->clear();
-        searchField->repaint();
-        filter.setSearchText({});
-        filter.startFiltering(1);
-    }
-    else if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
-             || button == viewCartButton)
-    {
-        // The flows run their dialogs in nested loops, during which the page may be deleted: the
-        // click ends here, with nothing of the page touched after them.
-        if (button == saveButton)
-            savePreset();
-        else if (button == convertButton)
-            convertToArcade();
-        else if (button == loadButton)
-            transferCurrentCabinet();
-        else
-            openStore();
+        // Also the flows' buttons: after them the page may be gone.
         return;
-    }
-    else if (button == cartButton)
-    {
-        const bool add = button->getToggleState();
-        cartButton->setTooltip(add ? "Remove from cart" : "Add to cart");
-        const int storeId = session.getCurrentCabinet(-1).storeId;
-        if (add ? session.addToCart(storeId) : session.removeFromCart(storeId))
-            viewCartButton->setVisible(session.getCartSize() > 0);
     }
     else if (button == muteButton)
     {
@@ -228,13 +188,7 @@ void PelkaComponent::timerCallback()
 
     updateLoginStatusImage();
 
-    const float guiScale = WidgetEnvironment::current().getGuiScale();
-    if (guiScale != scale)
-    {
-        scale = guiScale;
-        CorvaneLookAndFeel::getInstance().scale = guiScale;
-        resized();
-    }
+    followGuiScale();
 
     if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
         refreshPresetMenu();
@@ -510,31 +464,11 @@ void PelkaComponent::mouseDown(const juce::MouseEvent& e)
 
 void PelkaComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    juce::ComboBox* target = nullptr;
-    if (e.eventComponent == powerAmpImage)
-        target = powerAmpModelBox;
-    else if (e.eventComponent == cabMenuImage)
-        target = cabComboBox;
-    else if (e.eventComponent == micMenuImage)
-        target = micComboBox;
-    if (target == nullptr || ! target->isVisible() || ! target->isEnabled())
-        return;
-
-    if (target == cabComboBox)
-        arrowButtons[wheel.deltaY < 0.0f ? 3 : 2]->triggerClick();
-    else
-        static_cast<CorvaneComboBox*>(target)->stepSelection(wheel.deltaY);
+    stepMenuByWheel(e, wheel, powerAmpImage, powerAmpModelBox);
 }
 
 bool PelkaComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
-    if (key == juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0))
-    {
-        searchField->moveCaretToStartOfLine(false);
-        searchField->moveCaretToEndOfLine(true);
-        searchField->grabKeyboardFocus();
-        return true;
-    }
-    return false;
+    return focusSearchOnCommandF(key);
 }
 } // namespace zavori

@@ -1,6 +1,7 @@
 #include "editors/SimulationPageParts.h"
 
 #include "editors/SimulationPageStyle.h"
+#include "editors/SimulationPageTable.h"
 #include "web/FilterThread.h"
 #include "widgets/WidgetResources.h"
 
@@ -11,6 +12,23 @@ namespace
 constexpr juce::uint32 coverGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 } // namespace
+
+juce::Image sizeToBackground(juce::Component& page, const SimulationPageTable& table, float scale)
+{
+    auto background = loadResourceImage(table.backgroundPicture);
+    const int w = background.isValid() ? background.getWidth() : table.width;
+    const int h = background.isValid() ? background.getHeight() : table.height;
+    page.setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
+    return background;
+}
+
+void drawBackground(juce::Graphics& g, const juce::Image& background, float scale)
+{
+    if (background.isValid())
+        g.drawImage(background, 0, 0, juce::roundToInt((float) background.getWidth() * scale),
+                    juce::roundToInt((float) background.getHeight() * scale), 0, 0, background.getWidth(),
+                    background.getHeight());
+}
 
 juce::Image withAlphaScaled(const juce::Image& source, float factor)
 {

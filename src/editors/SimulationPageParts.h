@@ -17,12 +17,20 @@
 namespace zavori
 {
 class FilterThread;
+struct SimulationPageTable;
 
 /** What the two simulation pages make and do alike, for the parts they share: their covers,
     labels, meters, menu boxes and browser toggles, and their cabinet browser's moves. Message
     thread only. */
 namespace simulationPage
 {
+/** The page's background picture; the page takes its size at the window's scale (its design
+    size while the picture is missing). */
+juce::Image sizeToBackground(juce::Component& page, const SimulationPageTable& table, float scale);
+
+/** Draws the page's background at the window's scale. */
+void drawBackground(juce::Graphics& g, const juce::Image& background, float scale);
+
 /** A picture with every alpha multiplied by factor (a button's "over" picture). */
 juce::Image withAlphaScaled(const juce::Image& source, float factor);
 

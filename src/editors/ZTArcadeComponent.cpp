@@ -462,7 +462,7 @@ void ZTArcadeComponent::createStoreShortcuts(Channel& ch)
     ch.transferButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
                                       loadResourceImage("load_down_png"));
     ch.transferButton->setTooltip("Transfer to your Corvane device");
-    ch.cartButton = addButton("Add Remove cart Button", false, false);
+    ch.cartButton = addButton("Add Remove cart Button", false, true);
     ch.cartButton->setToggleState(false, juce::dontSendNotification);
     ch.cartButton->setTooltip("Add to cart");
     ch.cartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),

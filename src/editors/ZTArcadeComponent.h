@@ -236,6 +236,10 @@ public:
     /** "01".."99", "100": a preset number as the menus show it. */
     static juce::String twoDigitNumber(int n) { return formatPresetNumber(n); }
 
+    // Transfer:
+    /** A transfer of a channel's cabinet into the unit is under way. */
+    bool isTransferring() const;
+
     // The page-wide children, for the tests' and the application's eyes. Plain pointers: the
     // component tree owns them.
     juce::ImageComponent* flyCaseImage = nullptr;
@@ -319,6 +323,13 @@ private:
     int microphoneKind(int channel, int microphone) const;
     MicrophoneTable microphoneTableOf(int channel) const;
     void showCabinetPicture(const CabinetListEntry& record, int channel);
+
+    // Transfer:
+    /** The browser's, the transfer's, the cart's and the store's buttons; false for any other. */
+    bool handleBrowserButton(juce::Button* button);
+    /** The timer's transfer and wait-label steps, for both families, also while the rest of the
+        page stands still. */
+    void followTransfers();
 
     // Selection:
     void savePreset();

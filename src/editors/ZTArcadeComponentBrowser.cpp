@@ -311,6 +311,8 @@ void ZTArcadeComponent::setMicControlsVisible(bool show)
 
 void ZTArcadeComponent::buttonClicked(juce::Button* button)
 {
+    if (handleBrowserButton(button))
+        return;
     programLog.logPrintf("buttonClicked : %s", button->getName());
     // The preset block's dialogs run nested loops, during which the page may be deleted: the
     // click ends with them.

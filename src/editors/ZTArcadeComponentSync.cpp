@@ -36,6 +36,7 @@ bool ZTArcadeComponent::isGateOpen() const
 
 void ZTArcadeComponent::timerCallback()
 {
+    followTransfers();
     // The search and the account are the computer's, not the unit's: a ZT-515's page, which
     // does not follow its unit, still shows what its search finds.
     if (! unit.isQuitting())
@@ -54,12 +55,6 @@ void ZTArcadeComponent::timerCallback()
         rebuildPresetMenu();
 
     pollParameters();
-
-    auto* preview = session.getPreviewDownloadThread();
-    if (preview == nullptr || ! preview->isThreadRunning())
-        for (auto& ch : channels)
-            ch->waitLabel->setVisible(false);
-
     updateMeters();
     updateStoreIndicator();
 }

@@ -16,12 +16,6 @@ namespace L = layout::zt;
 
 namespace
 {
-// Pictures of the rooms, by room (parameter 40).
-constexpr const char* roomPictures[9] = {
-    "studio_a_simu_png", "studio_b_simu_png", "basement_simu_png",  "loft_simu_png",       "hall_a_simu_png",
-    "hall_b_simu_png",   "crypt_simu_png",    "cathedral_simu_png", "white_room_simu_png",
-};
-
 // Parameters of a channel the section functions read.
 constexpr int eqModeParameter = 20, roomParameter = 40;
 constexpr int customRoom = 8;
@@ -34,18 +28,7 @@ juce::Image ZTComponent::powerAmpPicture(int id)
 
 juce::Image ZTComponent::roomPicture(int id)
 {
-    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictures[id - 1]) : juce::Image();
-}
-
-//==================================================================================================
-ZTComponent::CabMenuComboBox::CabMenuComboBox(const juce::String& name, FilterThread& f)
-    : SubMenuComboBox(name)
-    , filter(f)
-{ }
-
-int ZTComponent::CabMenuComboBox::findItemIdForFile()
-{
-    return CabinetMenuBuilder::findItemIdForFile(filter.getResults(), currentFile);
+    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictureNames[id - 1]) : juce::Image();
 }
 
 //==================================================================================================
@@ -55,16 +38,14 @@ ZTComponent::ZTComponent()
 
 ZTComponent::ZTComponent(EditorServices& s)
     : juce::Component("ZT Component")
+    , CabinetBrowserParts(*this, *this, s.session, ztFlowTable())
     , parameterControls(ztPageTable(), s.unit.getDeviceType())
     , services(s)
     , unit(s.unit)
-    , session(s.session)
-    , filter(s.session.getFilter())
     , table(ztPageTable())
     , fontLarge(makeResourceFont("corvane_sans_1", 40.0f))
     , fontMedium(makeResourceFont("corvane_sans_0", 18.0f))
     , presetMenu(ztPageTable(), s.unit, s.session)
-    , cabinetMenuBuilder(ztFlowTable())
 {
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
@@ -85,20 +66,14 @@ ZTComponent::ZTComponent(EditorServices& s)
         selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
 
     setOpaque(true);
-    setWantsKeyboardFocus(true);
-    addKeyListener(this);
-    if (auto* store = session.getStoreInformationThread())
-        store->addListener(this);
-    filter.addListener(this);
-    filterResultsReady = false;
-    storeInfoReady = false;
+    startListening(this);
 
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         internetInfosFinished();
     if (filter.passState.load() == 0)
         filter.startFiltering(0);
 
-    updatePageSize();
+    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     startTimer(pollTimer, 50);
     startTimer(statusTimer, 300);
 
@@ -114,10 +89,7 @@ ZTComponent::~ZTComponent()
     // First: a dialog of the page may be running its loop further up the stack; it ends now, and
     // the transfer window and the store windows go.
     flows.reset();
-    if (auto* store = session.getStoreInformationThread())
-        store->removeListener(this);
-    filter.removeListener(this);
-    removeKeyListener(this);
+    stopListening(this);
     services.messages.dismissAll();
 
     parameterControls.deleteControls();
@@ -147,10 +119,7 @@ void ZTComponent::setChannelParameter(int number, int value, int channel)
 //==================================================================================================
 void ZTComponent::paint(juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
-        g.drawImage(backgroundImage, 0, 0, juce::roundToInt((float) backgroundImage.getWidth() * scale),
-                    juce::roundToInt((float) backgroundImage.getHeight() * scale), 0, 0, backgroundImage.getWidth(),
-                    backgroundImage.getHeight());
+    simulationPage::drawBackground(g, backgroundImage, scale);
 
     // The red light around the strip of the channel being edited, and the glass of both displays.
     auto drawScaled = [this, &g](const juce::Image& picture, int x, int y) {
@@ -173,18 +142,8 @@ void ZTComponent::resized()
     scale = WidgetEnvironment::current().getGuiScale();
     fontMedium.setHeight(18.0f * scale);
     fontLarge.setHeight(40.0f * scale);
-    updatePageSize();
+    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     layoutChildren();
-}
-
-void ZTComponent::updatePageSize()
-{
-    backgroundImage = loadResourceImage(table.backgroundPicture);
-    const int w = backgroundImage.isValid() ? backgroundImage.getWidth() : table.width;
-    const int h = backgroundImage.isValid() ? backgroundImage.getHeight() : table.height;
-    const int width = juce::roundToInt((float) w * scale), height = juce::roundToInt((float) h * scale);
-    if (getWidth() != width || getHeight() != height)
-        setSize(width, height);
 }
 
 void ZTComponent::repaintDesignArea(int x, int y, int w, int h)
@@ -224,73 +183,14 @@ void ZTComponent::layoutChildren()
     box(presenceCover, L::presenceCover);
     button(pentodeSwitch, L::pentodeSwitch);
 
-    // Cabinet column with the browser's search and filters.
+    // Cabinet column and view: the browser, the state plate, the store cabinet's icon, microphone
+    // placement.
     states(mikingOnOffButton, L::mikingOnOff);
-    // The hint "Search (Ctrl + F)" fits the drawn field at 15 (the field's font is 18 high).
-    setScaledBoundsForTextEditor(searchField, L::searchField.x, L::searchField.y, L::searchField.w, L::searchField.h,
-                                 15);
-    if (searchField != nullptr && searchField->getText().isNotEmpty())
-        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
-    else
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-    setScaledBoundsWithFont(searchLabel, L::searchLabel.x, L::searchLabel.y, L::searchLabel.w, L::searchLabel.h, 14);
-    if (waitIcon != nullptr)
-        setScaledBounds(waitIcon, L::waitIcon.x, L::waitIcon.y, juce::roundToInt(waitIcon->frameWidth * 0.3f),
-                        juce::roundToInt(waitIcon->frameHeight * 0.3f));
-    box(filterSeparatorImage, L::filterSeparator);
-    setScaledBoundsWithFont(filterTypeLabel, L::filterTypeLabel.x, L::filterTypeLabel.y, L::filterTypeLabel.w,
-                            L::filterTypeLabel.h, 14);
-    setScaledBoundsWithFont(filterLocationLabel, L::filterLocationLabel.x, L::filterLocationLabel.y,
-                            L::filterLocationLabel.w, L::filterLocationLabel.h, 14);
-    simulationPage::layoutFilterToggles(*this, typeFilterButtons, locationFilterButtons, L::typeToggles,
-                                        L::locationToggles);
-    box(cabMenuImage, L::cabinetPicture);
-    button(arrowButtons[2], L::cabinetArrows[0]);
-    button(arrowButtons[3], L::cabinetArrows[1]);
-    box(cabComboBox, L::cabinetBox);
-    box(micMenuImage, L::micPicture);
-    button(arrowButtons[4], L::micArrows[0]);
-    button(arrowButtons[5], L::micArrows[1]);
-    box(micComboBox, L::micBox);
     box(cabinetColumnCover, L::cabinetAndMic.bounds);
-
-    // Cabinet view: header, positioner or details, microphone placement, the cabinet's knobs.
-    button(favouriteButton, L::favouriteButton);
-    button(infoButton, L::infoButton);
-    button(viewCartButton, L::viewCartButton);
-    button(loadButton, L::loadButton);
-    button(cartButton, L::loadButton);
-    if (headerComponent != nullptr)
-    {
-        const auto banner = loadResourceImage("bandeau_screen_png");
-        setScaledBounds(headerComponent, L::header.x, L::header.y, banner.isValid() ? banner.getWidth() : L::header.w,
-                        banner.isValid() ? (int) ((float) banner.getHeight() * 0.7f) : L::header.h);
-    }
-    setScaledBoundsWithFont(cabNameLabel, L::cabinetName.x, L::cabinetName.y, L::cabinetName.w, L::cabinetName.h, 20);
-    setScaledBoundsWithFont(cabTypeAndSizeLabel, L::cabinetTypeAndSize.x, L::cabinetTypeAndSize.y,
-                            L::cabinetTypeAndSize.w, L::cabinetTypeAndSize.h, 16);
-    setScaledBoundsForMicPositioner(micPositioner, L::positioner.x, L::positioner.y, L::positioner.w, L::positioner.h);
-    box(roomImage, L::positioner);
+    layoutBrowser(L::cabinetViewBoxes, 14, fontLarge);
     setScaledBounds(channelStatePlate, L::positioner.x + (L::positioner.w - 320) / 2, L::positioner.y + 110, 320, 96);
-    setScaledBoundsWithFont(userNameLabel, L::positioner.x, L::positioner.y + 150, L::positioner.w, 60, 32);
     box(previewCabinetIcon, L::previewCabinetIcon);
     box(previewHelpButton, L::previewHelpButton);
-    if (cabDetailsBackground != nullptr)
-        setScaledBoundsForImageComponent(cabDetailsBackground, L::details.x, L::details.y);
-    box(infoBackButton, L::detailsBack);
-    setScaledBoundsWithFont(previewTitleLabel, L::detailsTitle.x, L::detailsTitle.y, L::detailsTitle.w,
-                            L::detailsTitle.h, 24);
-    setScaledBoundsWithFont(studioNameLabel, L::detailsStudio.x, L::detailsStudio.y, L::detailsStudio.w,
-                            L::detailsStudio.h, 16);
-    box(cabDetailsImage, L::detailsPicture);
-    setScaledBoundsForTextEditor(cabDescription, L::detailsDescription.x, L::detailsDescription.y,
-                                 L::detailsDescription.w, L::detailsDescription.h, 16);
-    if (infoButton != nullptr && infoButton->getToggleState())
-        setScaledBounds(waitLabel, 860, 450, 321, 50);
-    else
-        setScaledBounds(waitLabel, 660, 450, 521, 50);
-    if (waitLabel != nullptr)
-        waitLabel->setFont(fontLarge);
     button(frontBackSwitch, L::frontBackSwitch);
     box(micPlacementCover, L::micPlacementCover);
     box(overloadCover, L::overloadCover);

@@ -1,12 +1,11 @@
 #pragma once
 
 #include "app/LoginStatusDisplay.h"
-#include "editors/CabinetMenuBuilder.h"
+#include "editors/CabinetBrowserParts.h"
 #include "editors/EditorFlows.h"
 #include "editors/EditorServices.h"
 #include "editors/MixerStrip.h"
 #include "editors/ParameterControls.h"
-#include "editors/PelkaComponent.h"
 #include "editors/PresetMenu.h"
 #include "web/FilterThread.h"
 #include "web/InternetInfosThread.h"
@@ -52,35 +51,18 @@ class ZTComponent : public juce::Component,
                     public juce::MultiTimer,
                     public juce::Slider::Listener,
                     public juce::Button::Listener,
-                    public juce::TextEditor::Listener,
                     public juce::ComboBox::Listener,
                     public juce::KeyListener,
                     public MicPositioner::Listener,
                     public ResizableEditor,
-                    public InternetInfosThread::Listener,
-                    public FilterThread::Listener,
                     public LoginStatusDisplay,
-                    private FlowPage
+                    public CabinetBrowserParts
 {
 public:
     /** Over the installed editor services. */
     ZTComponent();
     explicit ZTComponent(EditorServices& services);
     ~ZTComponent() override;
-
-    /** The banner behind the cabinet header: the same on both pages. */
-    using HeaderComponent = PelkaComponent::HeaderComponent;
-
-    /** The cabinet menu: a file picked in its computer folder names its browser entry. */
-    class CabMenuComboBox : public SubMenuComboBox
-    {
-    public:
-        CabMenuComboBox(const juce::String& name, FilterThread& filter);
-        int findItemIdForFile() override;
-
-    private:
-        FilterThread& filter;
-    };
 
     static constexpr int pollTimer = 0;
     static constexpr int statusTimer = 1;
@@ -95,10 +77,6 @@ public:
     void comboBoxChanged(juce::ComboBox*) override;
     void micPositionChanged(MicPositioner*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
-    void textEditorTextChanged(juce::TextEditor&) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override { }
-    void internetInfosFinished() override;
-    void filterFinished(FilterThread*) override;
     void timerCallback(int timerId) override;
 
     //==============================================================================================
@@ -127,25 +105,18 @@ public:
     // The cabinet browser of the shown channel.
     void updateCurrentCabinet(int channel);
     void refreshCabinetInfo();
-    void refreshCabinetMenu();
     void loadCabinetMicrophones(int channel);
     void refreshMicrophoneMenu();
-    void setMicrophoneControlsVisible(bool visible);
     void showCabinetSourceControls(int source);
-    void refreshCabinetPictures();
-    void setCabinetDetailsVisible(bool visible);
-    void selectListCabinet(int position);
+    /** On a channel (-1 the shown one). */
     void loadSelectedCabinet(const CabinetDescription& cabinet, int channel);
+    void loadSelectedCabinet(const CabinetDescription& cabinet) override { loadSelectedCabinet(cabinet, -1); }
 
     void updateLoginStatusImage() override;
     void updateOnlineLocationButton();
     void handleLoginResult();
 
-    // The dialog flows of the page's buttons.
-    void savePreset();
-    void convertToArcade();
-    void transferCurrentCabinet();
-    void openStore();
+    void savePreset() override;
 
     /** The power-amp picture of a model item id 1..8, the room picture of a room item id 1..9;
         a null picture for any other id. */
@@ -160,9 +131,6 @@ public:
     CorvaneSlider* inputVolumeSlider = nullptr;
     SubMenuComboBox* presetComboBox = nullptr;
     CorvaneDrawableButton* compareButton = nullptr;
-    CorvaneDrawableButton* saveButton = nullptr;
-    CorvaneDrawableButton* convertButton = nullptr;
-    juce::ImageComponent* onlineIndicator = nullptr;
     CorvaneVUMeter* inputMeterLeft = nullptr;
     CorvaneVUMeter* inputMeterRight = nullptr;
 
@@ -176,30 +144,12 @@ public:
     CorvaneHideComponent* presenceCover = nullptr;
     CorvaneImagesButton* powerAmpOnOffButton = nullptr;
 
-    MicPositioner* micPositioner = nullptr;
     /** Over the pad while the shown channel plays no cabinet: its simulation is off, or B is
         linked to A. */
     juce::ImageComponent* channelStatePlate = nullptr;
     juce::ImageComponent* previewCabinetIcon = nullptr;
     CorvaneDrawableButton* previewHelpButton = nullptr;
 
-    juce::ImageComponent* filterSeparatorImage = nullptr;
-    juce::Label* filterTypeLabel = nullptr;
-    juce::Label* filterLocationLabel = nullptr;
-    juce::TextEditor* searchField = nullptr;
-    juce::Label* searchLabel = nullptr;
-    CorvaneDrawableButton* clearSearchButton = nullptr;
-    CorvaneAnimImage* waitIcon = nullptr;
-    std::array<juce::ToggleButton*, 3> typeFilterButtons {};
-    std::array<juce::ToggleButton*, 3> locationFilterButtons {};
-
-    juce::ImageComponent* roomImage = nullptr;
-    juce::Label* userNameLabel = nullptr;
-    juce::ImageComponent* cabMenuImage = nullptr;
-    CabMenuComboBox* cabComboBox = nullptr;
-    juce::ImageComponent* micMenuImage = nullptr;
-    CorvaneComboBox* micComboBox = nullptr;
-    std::array<CorvaneDrawableButton*, 6> arrowButtons {};
     CorvaneSlider* distanceSlider = nullptr;
     CorvaneSlider* centerSlider = nullptr;
     CorvaneDrawableButton* frontBackSwitch = nullptr;
@@ -207,24 +157,7 @@ public:
     CorvaneSlider* overloadSlider = nullptr;
     CorvaneSlider* dryWetSlider = nullptr;
 
-    HeaderComponent* headerComponent = nullptr;
-    juce::Label* cabNameLabel = nullptr;
-    juce::Label* cabTypeAndSizeLabel = nullptr;
-    CorvaneDrawableButton* loadButton = nullptr;
-    CorvaneDrawableButton* cartButton = nullptr;
-    CorvaneDrawableButton* viewCartButton = nullptr;
-    CorvaneDrawableButton* favouriteButton = nullptr;
-    CorvaneDrawableButton* infoButton = nullptr;
-    juce::ImageComponent* cabDetailsBackground = nullptr;
-    juce::ImageComponent* cabDetailsImage = nullptr;
-    CorvaneDrawableButton* infoBackButton = nullptr;
-    CorvaneTextLabel* cabDescription = nullptr;
-    juce::Label* previewTitleLabel = nullptr;
-    juce::Label* studioNameLabel = nullptr;
-    juce::Label* waitLabel = nullptr;
-    CorvaneHideComponent* micPlacementCover = nullptr;
     CorvaneHideComponent* overloadCover = nullptr;
-    CorvaneHideComponent* cabinetColumnCover = nullptr;
     CorvaneImagesButton* mikingOnOffButton = nullptr;
 
     juce::ImageComponent* eqBackgroundImage = nullptr;
@@ -272,7 +205,6 @@ public:
     CorvaneHideComponent* reverbDelayCover = nullptr;
     CorvaneImagesButton* reverbOnOffButton = nullptr;
     CorvaneSlider* outputVolumeSlider = nullptr;
-    CorvaneDrawableButton* storeButton = nullptr;
     CorvaneDrawableButton* spkrMicOnOffButton = nullptr;
     CorvaneDrawableButton* postFxOnOffButton = nullptr;
     CorvaneVUMeter* outputMeterLeft = nullptr;
@@ -302,15 +234,8 @@ public:
     /** A copied channel's 67 parameters. */
     std::array<float, 67> clipboard {};
     bool clipboardFilled = false;
-    /** Position of the current cabinet in the browser list. */
-    int selectedCabinetIndex = -1;
-    /** Raised by filterFinished and internetInfosFinished on their threads; the poll consumes
-        them. */
-    std::atomic<bool> filterResultsReady { false };
-    std::atomic<bool> storeInfoReady { false };
 
     EditorServices& getServices() noexcept { return services; }
-    EditorFlows& getFlows() noexcept { return *flows; }
     PresetMenu& getPresetMenu() noexcept { return presetMenu; }
 
 private:
@@ -326,7 +251,6 @@ private:
     CorvaneDrawableButton* addParameterButton(const juce::String& name, int number);
     CorvaneImagesButton* addSectionButton(CorvaneImagesButton* button);
     void setSectionSequences(bool channelB);
-    void updatePageSize();
     void layoutChildren();
     void layoutEqualiser();
     void repaintDesignArea(int x, int y, int w, int h);
@@ -366,32 +290,20 @@ private:
     void microphoneChosen();
     void roomChosen();
 
-    void setClearSearchPicture(bool hasText);
     juce::Image microphonePicture(int kind) const;
 
     // FlowPage
     void cabinetSourceChanged(int source) override;
-    void showWaitLabel(const juce::String& text) override;
-    void hideWaitLabel() override;
     void previewArrived() override;
-    void clickLoadAgain() override;
-    void turnStoreButtonOff() override;
-    void showSignedIn() override;
 
     EditorServices& services;
     EditorUnit& unit;
-    EditorSession& session;
-    FilterThread& filter;
     const SimulationPageTable& table;
 
     juce::Font fontLarge, fontMedium;
-    juce::Image backgroundImage, loggedOutImage, loggedInImage;
+    juce::Image backgroundImage;
     juce::Image markettaIconOff, markettaIconOn;
     PresetMenu presetMenu;
-    CabinetMenuBuilder cabinetMenuBuilder;
-    std::unique_ptr<juce::GlowEffect> waitGlowEffect;
-    /** Made once the controls exist; destroyed first. */
-    std::unique_ptr<EditorFlows> flows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTComponent)
 };

@@ -34,47 +34,11 @@ void ZTComponent::buttonClicked(juce::Button* button)
             return;
         }
 
-    if (button == favouriteButton)
-    {
-        favouriteButton->setTooltip(button->getToggleState() ? "Remove from favorites" : "Add to favorites");
-        simulationPage::toggleFavourite(filter, session, -1);
-    }
-    else if (button == infoButton || button == infoBackButton)
-    {
-        setCabinetDetailsVisible(button == infoButton);
-    }
-    else if (button == clearSearchButton)
-    {
-        setClearSearchPicture(false);
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-        searchField->clear();
-        searchField->repaint();
-        filter.setSearchText({});
-        filter.startFiltering(1);
-    }
-    else if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
-             || button == viewCartButton)
-    {
-        // The flows run their dialogs in nested loops, during which the page may be deleted: the
-        // click ends here, with nothing of the page touched after them.
-        if (button == saveButton)
-            savePreset();
-        else if (button == convertButton)
-            convertToArcade();
-        else if (button == loadButton)
-            transferCurrentCabinet();
-        else
-            openStore();
-    }
-    else if (button == cartButton)
-    {
-        const bool add = button->getToggleState();
-        cartButton->setTooltip(add ? "Remove from cart" : "Add to cart");
-        const int storeId = session.getCurrentCabinet(-1).storeId;
-        if (add ? session.addToCart(storeId) : session.removeFromCart(storeId))
-            viewCartButton->setVisible(session.getCartSize() > 0);
-    }
-    else if (button == mixerA.soloButton || button == mixerB.soloButton)
+    // Also the flows' buttons: after them the page may be gone.
+    if (browserButtonClicked(button))
+        return;
+
+    if (button == mixerA.soloButton || button == mixerB.soloButton)
     {
         soloClicked(*button);
     }
@@ -396,21 +360,6 @@ void ZTComponent::savePreset()
     }
 }
 
-void ZTComponent::convertToArcade()
-{
-    flows->getConversion().convertToArcade();
-}
-
-void ZTComponent::transferCurrentCabinet()
-{
-    flows->getTransfer().transferCurrentCabinet();
-}
-
-void ZTComponent::openStore()
-{
-    flows->getStoreEntry().openStore();
-}
-
 //==================================================================================================
 // FlowPage
 
@@ -419,35 +368,10 @@ void ZTComponent::cabinetSourceChanged(int source)
     cabinetSource = source;
 }
 
-void ZTComponent::showWaitLabel(const juce::String& text)
-{
-    waitLabel->setText(text, juce::dontSendNotification);
-    waitLabel->setVisible(true);
-}
-
-void ZTComponent::hideWaitLabel()
-{
-    waitLabel->setVisible(false);
-}
-
 void ZTComponent::previewArrived()
 {
     refreshCabinetPictures();
     loadCabinetMicrophones(-1);
 }
 
-void ZTComponent::clickLoadAgain()
-{
-    loadButton->triggerClick();
-}
-
-void ZTComponent::turnStoreButtonOff()
-{
-    storeButton->setToggleState(false, juce::dontSendNotification);
-}
-
-void ZTComponent::showSignedIn()
-{
-    onlineIndicator->setImage(loggedInImage);
-}
 } // namespace zavori

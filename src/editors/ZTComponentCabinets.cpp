@@ -36,35 +36,15 @@ bool isImpulseSource(int source)
 }
 } // namespace
 
-void ZTComponent::filterFinished(FilterThread*)
-{
-    filterResultsReady = true;
-}
-
-void ZTComponent::internetInfosFinished()
-{
-    storeInfoReady = true;
-}
-
 //==================================================================================================
 void ZTComponent::updateCurrentCabinet(int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;
-    const auto entries = filter.getAllEntries();
-    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto findEntry = [&](const std::function<bool(const CabinetDescription&)>& matches) -> const CabinetDescription* {
-        if (! listsReady)
-            return nullptr;
-        for (const auto& entry : entries)
-            if (matches(entry))
-                return &entry;
-        return nullptr;
+    const auto entries = mergedEntries();
+    auto findEntry = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
+        return CabinetBrowserParts::findEntry(entries, matches);
     };
-    auto selectByName = [this, c] {
-        if (const int k = cabinetRecords::positionByName(filter.getResults(), session.getCurrentCabinet(c).name);
-            k >= 0)
-            selectedCabinetIndex = k;
-    };
+    auto selectByName = [this, c] { selectCurrentCabinetInList(c); };
 
     switch (getChannelParameterValue(simuMode, c))
     {
@@ -121,8 +101,6 @@ void ZTComponent::updateCurrentCabinet(int channel)
             auto name = session.getCurrentCabinet(c).name;
             if (name.containsChar('.'))
                 name = name.upToLastOccurrenceOf(".", false, false);
-            if (! listsReady)
-                break;
             for (const auto& entry : entries)
                 if (entry.location == 0 && ! entry.isCabinet && entry.name == name)
                 {
@@ -167,20 +145,8 @@ void ZTComponent::refreshCabinetInfo()
     }
 
     favouriteButton->setVisible(true);
-    favouriteButton->setToggleState(cabinet.favourite, juce::dontSendNotification);
-    favouriteButton->setTooltip(cabinet.favourite ? "Remove from favorites" : "Add to favorites");
-    cabNameLabel->setText(cabinet.name, juce::dontSendNotification);
+    showCabinetNames(cabinet);
     frontBackSwitch->setEnabled(cabinet.isCabinet);
-    if (cabComboBox->getText().isEmpty())
-        cabComboBox->setText(cabinet.name, juce::dontSendNotification);
-    juce::String typeAndSize;
-    if (cabinet.type == 2)
-        typeAndSize = "User ";
-    else if (cabinet.type == 1)
-        typeAndSize = "Bass " + cabinet.sizeName;
-    else if (cabinet.type == 0)
-        typeAndSize = "Guitar " + cabinet.sizeName;
-    cabTypeAndSizeLabel->setText(typeAndSize, juce::dontSendNotification);
 
     const auto ch = (size_t) currentChannel();
     const bool online = cabinet.location == 2;
@@ -205,18 +171,7 @@ void ZTComponent::refreshCabinetInfo()
             cabinetColumnCover->setVisible(false);
         else
             micPlacementCover->setVisible(false);
-        infoButton->setVisible(! infoButton->getToggleState());
-        cabDescription->setText(cabinet.description, false);
-        previewTitleLabel->setText(cabinet.name, juce::dontSendNotification);
-        cabDetailsImage->setImage(cabinet.picture);
-        studioNameLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),
-                                 juce::dontSendNotification);
-        if (online)
-        {
-            const bool inCart = session.isInCart(cabinet.storeId);
-            cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
-            cartButton->setToggleState(inCart, juce::dontSendNotification);
-        }
+        showCabinetDetails(cabinet);
     }
     else
     {
@@ -287,37 +242,6 @@ void ZTComponent::showCabinetSourceControls(int source)
     channelStatePlate->setVisible(noCabinet);
 }
 
-void ZTComponent::refreshCabinetMenu()
-{
-    if (cabComboBox == nullptr)
-        return;
-    // A pass being stopped leaves the box with its previous menu.
-    cabinetMenuBuilder.refresh(*cabComboBox,
-                               simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
-                                                                typeFilterButtons, locationFilterButtons),
-                               [this] { return filter.threadShouldExit(); });
-}
-
-void ZTComponent::setMicrophoneControlsVisible(bool visible)
-{
-    for (juce::Component* c : std::initializer_list<juce::Component*> { micPositioner, micMenuImage, arrowButtons[4],
-                                                                        arrowButtons[5], micComboBox })
-        c->setVisible(visible);
-}
-
-void ZTComponent::refreshCabinetPictures()
-{
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
-        return;
-    // Nothing while the preview holds another store cabinet: the pad keeps what it shows.
-    const auto record = cabinetRecords::pictureRecord(session, cabinet);
-    if (! record)
-        return;
-    micPositioner->setCabinet(*record);
-    cabMenuImage->setImage(record->topImage);
-}
-
 void ZTComponent::loadCabinetMicrophones(int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;
@@ -325,18 +249,8 @@ void ZTComponent::loadCabinetMicrophones(int channel)
     if (! cabinet.isCabinet || cabinet.name.isEmpty())
         return;
 
-    std::optional<MicrophoneTable> microphones;
-    if (cabinet.location == 0)
-    {
-        microphones = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
-    }
-    else if (cabinet.location == 1)
-    {
-        CabinetListEntry record;
-        if (cabinet.listIndex != -1 && session.getCabinetRecord(cabinet.listIndex, record))
-            microphones = cabinetRecords::fileCabinetMicrophones(record);
-    }
     // A store cabinet's microphones come with its preview.
+    const auto microphones = cabinetMicrophones(cabinet, unit);
     if (! microphones)
         return;
     session.setMicrophoneTable(c, *microphones);
@@ -361,40 +275,7 @@ void ZTComponent::refreshMicrophoneMenu()
     repaint();
 }
 
-void ZTComponent::textEditorTextChanged(juce::TextEditor& editor)
-{
-    if (&editor != searchField)
-        return;
-    filter.setSearchText(editor.getText());
-    filter.startFiltering(1);
-    const bool hasText = editor.getText().isNotEmpty();
-    if (hasText)
-        setScaledBounds(clearSearchButton, 591, 179, 15, 15);
-    else
-        setScaledBounds(clearSearchButton, 589, 177, 19, 19);
-    setClearSearchPicture(hasText);
-}
-
 //==================================================================================================
-void ZTComponent::setCabinetDetailsVisible(bool visible)
-{
-    for (juce::Component* c :
-         std::initializer_list<juce::Component*> { cabDetailsBackground, previewTitleLabel, studioNameLabel,
-                                                   cabDescription, cabDetailsImage, infoBackButton })
-        c->setVisible(visible);
-    resized();
-}
-
-void ZTComponent::selectListCabinet(int position)
-{
-    const auto entry = simulationPage::listEntryAt(filter, position);
-    if (! entry)
-        return;
-    selectedCabinetIndex = position;
-    session.setCurrentCabinet(*entry, -1);
-    loadSelectedCabinet(*entry, -1);
-}
-
 void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;

@@ -4,7 +4,6 @@
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
 #include "editors/SimulationPictures.h"
-#include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
 
@@ -95,12 +94,6 @@ void ZTComponent::setButtonImages(CorvaneDrawableButton* button)
 juce::Image ZTComponent::microphonePicture(int kind) const
 {
     return loadResourceImage(micKindPictures[juce::jlimit(0, 3, kind)].large);
-}
-
-void ZTComponent::setClearSearchPicture(bool hasText)
-{
-    const auto picture = loadResourceImage(hasText ? "remove_line4_2_png" : "loupe_grey_png");
-    clearSearchButton->setImagePair(picture, picture);
 }
 
 //==================================================================================================
@@ -231,58 +224,7 @@ void ZTComponent::buildPresetAndPowerAmp()
 
 void ZTComponent::buildBrowser()
 {
-    filterSeparatorImage = new juce::ImageComponent("filter separation image");
-    addAndMakeVisible(filterSeparatorImage);
-    filterSeparatorImage->setImage(loadResourceImage("separator_simu_png"));
-    filterTypeLabel = simulationPage::addLabel(*this, "filter type Label", "corvane_sans_0", juce::Colours::black,
-                                               juce::Justification::centredLeft, true);
-    filterTypeLabel->setText("Type", juce::dontSendNotification);
-    filterLocationLabel = simulationPage::addLabel(*this, "filter location Label", "corvane_sans_0",
-                                                   juce::Colours::black, juce::Justification::centredLeft, true);
-    filterLocationLabel->setText("Location", juce::dontSendNotification);
-
-    searchField = new juce::TextEditor("Search Field");
-    addAndMakeVisible(searchField);
-    searchField->setMultiLine(false, true);
-    searchField->setReturnKeyStartsNewLine(false);
-    searchField->setReadOnly(false);
-    searchField->setScrollbarsShown(true);
-    searchField->setCaretVisible(true);
-    searchField->setPopupMenuEnabled(true);
-    searchField->setFont(fontMedium);
-    // Set before the page listens, so that no text change follows.
-    searchField->setText(filter.getSearchText(), false);
-    searchField->addListener(this);
-    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
-
-    searchLabel = simulationPage::addLabel(*this, "Search Label", "corvane_sans_0", juce::Colours::black,
-                                           juce::Justification::centredLeft, true);
-
-    clearSearchButton = new CorvaneDrawableButton("clear Button");
-    addAndMakeVisible(clearSearchButton);
-    clearSearchButton->setToggleState(false, juce::dontSendNotification);
-    clearSearchButton->addListener(this);
-    setClearSearchPicture(searchField->getText().isNotEmpty());
-
-    waitIcon = new CorvaneAnimImage("Wait Icon", false);
-    addChildComponent(waitIcon);
-    waitIcon->setFilmStrip(loadResourceImage("loading_circlelist6_png"), 31);
-    waitIcon->setVisible(filter.isThreadRunning());
-    waitIcon->startTimer(100);
-
-    const char* typeNames[3] = { "Guitar", "Bass", "User" };
-    for (int i = 0; i < 3; ++i)
-    {
-        typeFilterButtons[(size_t) i] = simulationPage::addFilterToggle(*this, typeNames[i], this);
-        typeFilterButtons[(size_t) i]->setToggleState(filter.getTypeFilter(i), juce::dontSendNotification);
-    }
-    locationFilterButtons[0] = simulationPage::addFilterToggle(*this, "Corvane", this);
-    locationFilterButtons[0]->setToggleState(filter.getLocationFilter(0), juce::dontSendNotification);
-    locationFilterButtons[1] = simulationPage::addFilterToggle(*this, "Computer", this);
-    locationFilterButtons[1]->setToggleState(filter.getLocationFilter(1), juce::dontSendNotification);
-    locationFilterButtons[1]->setClickingTogglesState(true);
-    locationFilterButtons[1]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
-    locationFilterButtons[2] = simulationPage::addFilterToggle(*this, "Online", this);
+    addSearchAndFilters(this, fontMedium);
     locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
     updateOnlineLocationButton();
 }
@@ -291,33 +233,8 @@ void ZTComponent::buildCabinetSection()
 {
     const auto hand = juce::MouseCursor::PointingHandCursor;
 
-    roomImage = new juce::ImageComponent("Room Image");
-    addChildComponent(roomImage);
-    roomImage->setImage(loadResourceImage("room_fume4_png"));
-
-    userNameLabel = simulationPage::addLabel(*this, "UserName", "corvane_sans_1", juce::Colours::white,
-                                             juce::Justification::centred, false);
-    userNameLabel->setMinimumHorizontalScale(0.85f);
-
-    cabMenuImage = new juce::ImageComponent("cabMenuComponent");
-    addAndMakeVisible(cabMenuImage);
-    cabMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
-    cabMenuImage->addMouseListener(this, false);
-
-    cabComboBox = new CabMenuComboBox("Cab Box", filter);
-    addAndMakeVisible(cabComboBox);
-    simulationPage::setUpMenuBox(*cabComboBox, this);
-    cabComboBox->setMouseCursor(hand);
-
-    micMenuImage = new juce::ImageComponent("micMenuComponent");
-    addAndMakeVisible(micMenuImage);
-    micMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
-    micMenuImage->addMouseListener(this, false);
-
-    micComboBox = new CorvaneComboBox("Mic Box", false, nullptr, false);
-    addAndMakeVisible(micComboBox);
-    simulationPage::setUpMenuBox(*micComboBox, this);
-    micComboBox->setMouseCursor(hand);
+    addImpulseView();
+    addCabinetMenus(this);
 
     for (size_t i = 0; i < arrowButtons.size(); ++i)
     {
@@ -340,75 +257,9 @@ void ZTComponent::buildCabinetSection()
     overloadSlider = addKnob(15);
     dryWetSlider = addKnob(16);
 
-    headerComponent = new HeaderComponent("Header Component");
-    addAndMakeVisible(headerComponent);
-    cabNameLabel = simulationPage::addLabel(*this, "Cab Name Label", "corvane_sans_1", juce::Colours::white,
-                                            juce::Justification::topLeft, true);
-    cabNameLabel->setMinimumHorizontalScale(1.0f);
-    cabTypeAndSizeLabel = simulationPage::addLabel(*this, "Cab Type and Size Label", "corvane_sans_1",
-                                                   juce::Colours::white, juce::Justification::topLeft, true);
-    cabTypeAndSizeLabel->setMinimumHorizontalScale(1.0f);
-
-    loadButton = new CorvaneDrawableButton("Load");
-    addAndMakeVisible(loadButton);
-    loadButton->setClickingTogglesState(false);
-    loadButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
-                               loadResourceImage("load_down_png"));
-    loadButton->addListener(this);
-    loadButton->setMouseCursor(hand);
-    loadButton->setTooltip("Transfer to your Corvane device");
-
-    cartButton = new CorvaneDrawableButton("Add Remove cart Button");
-    addAndMakeVisible(cartButton);
-    cartButton->setToggleState(false, juce::dontSendNotification);
-    cartButton->setTooltip("Add to cart");
-    cartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
-                                loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
-                                loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
-    cartButton->addListener(this);
-    cartButton->setMouseCursor(hand);
-
-    viewCartButton = new CorvaneDrawableButton("View cart Button");
-    addChildComponent(viewCartButton);
-    viewCartButton->setClickingTogglesState(false);
-    viewCartButton->setThreeImages(loadResourceImage("cart_view_up_png"), loadResourceImage("cart_view_survol_png"),
-                                   loadResourceImage("cart_view_down_png"));
-    viewCartButton->setTooltip("View cart");
-    viewCartButton->addListener(this);
-    viewCartButton->setMouseCursor(hand);
-    viewCartButton->setVisible(session.getCartSize() > 0);
-
-    favouriteButton = new CorvaneDrawableButton("Add Remove Fav Button");
-    addAndMakeVisible(favouriteButton);
-    favouriteButton->setTooltip("Add to favorites");
-    favouriteButton->setToggleImages(loadResourceImage("fav_off_up_png"), loadResourceImage("fav_off_up_survol_png"),
-                                     loadResourceImage("fav_off_down_png"), loadResourceImage("fav_up_png"),
-                                     loadResourceImage("fav_up_survol_png"), loadResourceImage("fav_down_png"));
-    favouriteButton->setMouseCursor(hand);
-    favouriteButton->addListener(this);
-
-    const auto details = simulationPage::addCabinetDetails(*this, this);
-    infoButton = details.infoButton;
-    cabDetailsBackground = details.background;
-    cabDetailsImage = details.picture;
-    infoBackButton = details.backButton;
-    cabDescription = details.description;
-
-    previewTitleLabel = simulationPage::addLabel(*this, "Preview Title", "corvane_sans_1", juce::Colours::white,
-                                                 juce::Justification::centred, false);
-    previewTitleLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    studioNameLabel = simulationPage::addLabel(*this, "Studio Name", "corvane_sans_0", juce::Colours::white,
-                                               juce::Justification::centred, false);
-    studioNameLabel->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-
-    waitGlowEffect = std::make_unique<juce::GlowEffect>();
-    waitGlowEffect->setGlowProperties(3.0f, juce::Colours::black);
-    waitLabel = new juce::Label("Wait label", {});
-    addChildComponent(waitLabel);
-    waitLabel->setFont(fontLarge);
-    waitLabel->setComponentEffect(waitGlowEffect.get());
-    waitLabel->setJustificationType(juce::Justification::centred);
-    waitLabel->setColour(juce::Label::textColourId, juce::Colours::whitesmoke);
+    addCabinetHeader();
+    addStoreButtons(this);
+    addCabinetDetailsAndWaitLabel(this, fontLarge);
 
     micPlacementCover = simulationPage::addCover(*this);
     overloadCover = simulationPage::addCover(*this);

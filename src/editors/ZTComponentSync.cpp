@@ -217,13 +217,7 @@ void ZTComponent::pollTick()
     if (storeInfoReady.exchange(false))
         handleLoginResult();
 
-    const float guiScale = WidgetEnvironment::current().getGuiScale();
-    if (guiScale != scale)
-    {
-        scale = guiScale;
-        CorvaneLookAndFeel::getInstance().scale = guiScale;
-        resized();
-    }
+    followGuiScale();
 
     // An empty text waits for the unit's preset; a file that could not be read names nothing
     // that a rebuild (a scan of the preset folder) would find on the next tick.
@@ -724,31 +718,13 @@ void ZTComponent::mouseDown(const juce::MouseEvent& e)
 
 void ZTComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    juce::ComboBox* target = nullptr;
-    if (e.eventComponent == powerAmpImage)
-        target = powerAmpModelBox;
-    else if (e.eventComponent == cabMenuImage)
-        target = cabComboBox;
-    else if (e.eventComponent == micMenuImage)
-        target = micComboBox;
-    if (target == nullptr || ! target->isVisible() || ! target->isEnabled())
-        return;
-
-    if (target == cabComboBox)
-        arrowButtons[wheel.deltaY < 0.0f ? 3 : 2]->triggerClick();
-    else
-        static_cast<CorvaneComboBox*>(target)->stepSelection(wheel.deltaY);
+    stepMenuByWheel(e, wheel, powerAmpImage, powerAmpModelBox);
 }
 
 bool ZTComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
-    if (key == juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0))
-    {
-        searchField->moveCaretToStartOfLine(false);
-        searchField->moveCaretToEndOfLine(true);
-        searchField->grabKeyboardFocus();
+    if (focusSearchOnCommandF(key))
         return true;
-    }
     const bool shift = key.getModifiers().isShiftDown();
     const auto character = juce::CharacterFunctions::toUpperCase(key.getTextCharacter());
     if ((shift && character == 'C') || key.getTextDescription() == "shift + C")

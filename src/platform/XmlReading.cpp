@@ -1,5 +1,7 @@
 #include "platform/XmlReading.h"
 
+#include "platform/XmlCursor.h"
+
 #include <cstring>
 #include <string>
 #include <type_traits>
@@ -37,16 +39,19 @@ private:
     std::string bytes;
 };
 
-class XmlParser
+class XmlParser : private XmlCursor
 {
 public:
-    XmlParser(const juce::String& text, const XmlReadingRules& rulesToUse) : p(text.getCharPointer()), rules(rulesToUse) {}
+    XmlParser(const juce::String& text, const XmlReadingRules& rulesToUse)
+        : XmlCursor(text.getCharPointer()), rules(rulesToUse)
+    {
+    }
 
     std::unique_ptr<juce::XmlElement> parseDocument()
     {
         if (*p == 0xfeff) // a byte order mark that survived decoding
             ++p;
-        if (! skipProlog())
+        if (! skipProlog(rules.skipDocumentType))
             return nullptr;
         if (*p != '<')
             return nullptr;
@@ -55,108 +60,7 @@ public:
     }
 
 private:
-    juce::String::CharPointerType p;
     const XmlReadingRules& rules;
-
-    static bool isNameChar(juce::juce_wchar c) noexcept
-    {
-        if (c < 128)
-            return juce::CharacterFunctions::isLetterOrDigit(c) || c == '_' || c == '-' || c == ':' || c == '.';
-        return juce::CharacterFunctions::isLetterOrDigit(c);
-    }
-
-    bool startsWith(const char* prefix) const noexcept
-    {
-        auto q = p;
-        for (; *prefix != 0; ++prefix, ++q)
-            if (*q != static_cast<juce::juce_wchar>(*prefix))
-                return false;
-        return true;
-    }
-
-    /** Moves past the next occurrence of terminator; false when there is none. */
-    bool skipPast(const char* terminator) noexcept
-    {
-        const auto found = p.indexOf(juce::CharPointer_ASCII(terminator));
-        if (found < 0)
-            return false;
-        p += found + static_cast<int>(std::strlen(terminator));
-        return true;
-    }
-
-    void skipWhitespace() noexcept { p = p.findEndOfWhitespace(); }
-
-    /** White space, comments, processing instructions and a document type before the root. */
-    bool skipProlog()
-    {
-        for (;;)
-        {
-            skipWhitespace();
-            if (startsWith("<!--"))
-            {
-                p += 4;
-                if (! skipPast("-->"))
-                    return false;
-            }
-            else if (startsWith("<?"))
-            {
-                p += 2;
-                if (! skipPast("?>"))
-                    return false;
-            }
-            else if (rules.skipDocumentType && startsWith("<!DOCTYPE"))
-            {
-                p += 9;
-                if (! skipDocumentType())
-                    return false;
-            }
-            else if (startsWith("<!"))
-            {
-                return false;
-            }
-            else
-            {
-                return true;
-            }
-        }
-    }
-
-    /** Moves past the '>' that ends a document type, over quoted text, the internal subset
-        and comments in it. */
-    bool skipDocumentType() noexcept
-    {
-        bool inSubset = false;
-        for (;;)
-        {
-            const auto c = *p;
-            if (c == 0)
-                return false;
-            if (c == '"' || c == '\'')
-            {
-                ++p;
-                while (*p != 0 && *p != c)
-                    ++p;
-                if (*p == 0)
-                    return false;
-                ++p;
-                continue;
-            }
-            if (inSubset && startsWith("<!--"))
-            {
-                p += 4;
-                if (! skipPast("-->"))
-                    return false;
-                continue;
-            }
-            ++p;
-            if (c == '[')
-                inSubset = true;
-            else if (c == ']')
-                inSubset = false;
-            else if (c == '>' && ! inSubset)
-                return true;
-        }
-    }
 
     juce::String readName()
     {

@@ -67,6 +67,35 @@ struct Section
     const char* title;
 };
 
+/** The cabinet column's switch, search, filters and menus: the same on both pages. */
+namespace cabinetColumn
+{
+constexpr Box mikingOnOff { 512, 110, 57, 28 };
+constexpr Box filterPanel { 440, 166, 186, 176 };       // light: the search and filter texts are black
+constexpr Box searchField { 450, 175, 160, 22 };
+constexpr Box clearButton { 589, 177, 19, 19 };         // 591, 179, 15 x 15 while the field holds text
+constexpr Box searchLabel { 480, 210, 140, 22 };
+constexpr Box waitIcon { 456, 210, 19, 19 };
+constexpr Box filterSeparator { 444, 234, 175, 105 };
+constexpr Box filterTypeLabel { 468, 235, 76, 22 };
+constexpr Box filterLocationLabel { 546, 235, 76, 22 };
+constexpr Box typeToggles[3] { { 450, 265, 80, 22 }, { 450, 285, 80, 22 }, { 450, 305, 80, 22 } };
+constexpr Box locationToggles[3] { { 528, 265, 90, 22 }, { 528, 285, 90, 22 }, { 528, 305, 90, 22 } };
+constexpr Box cabinetPicture { 462, 350, 142, 112 };
+constexpr Box cabinetArrows[2] { { 437, 397, 15, 17 }, { 614, 397, 15, 17 } };
+constexpr Box cabinetBox { 450, 472, 166, 22 };
+constexpr Box micPicture { 462, 522, 142, 112 };
+constexpr Box micArrows[2] { { 437, 569, 15, 17 }, { 614, 569, 15, 17 } };
+constexpr Box micBox { 450, 646, 166, 22 };
+} // namespace cabinetColumn
+
+/** The cabinet view's parts that both pages place alike, from the page's own boxes. */
+struct CabinetView
+{
+    Box favouriteButton, infoButton, viewCartButton, loadButton, header, cabinetName, cabinetTypeAndSize, positioner,
+        details, detailsBack, detailsTitle, detailsStudio, detailsPicture, detailsDescription, waitLabel;
+};
+
 // ---- Single-channel page (Pelka, D.R.X.): background_Pelka_Simu_png ------------------------
 
 namespace pelka
@@ -98,23 +127,7 @@ constexpr Box presenceCover { 297, 378, 96, 96 };
 constexpr Box pentodeSwitch { 333, 605, 31, 57 };
 
 constexpr Section cabinetAndMic { { 428, 92, 210, 654 }, "CABINET" };
-constexpr Box mikingOnOff { 512, 110, 57, 28 };
-constexpr Box filterPanel { 440, 166, 186, 176 };       // light: the search and filter texts are black
-constexpr Box searchField { 450, 175, 160, 22 };
-constexpr Box clearButton { 589, 177, 19, 19 };         // 591, 179, 15 x 15 while the field holds text
-constexpr Box searchLabel { 480, 210, 140, 22 };
-constexpr Box waitIcon { 456, 210, 19, 19 };
-constexpr Box filterSeparator { 444, 234, 175, 105 };
-constexpr Box filterTypeLabel { 468, 235, 76, 22 };
-constexpr Box filterLocationLabel { 546, 235, 76, 22 };
-constexpr Box typeToggles[3] { { 450, 265, 80, 22 }, { 450, 285, 80, 22 }, { 450, 305, 80, 22 } };
-constexpr Box locationToggles[3] { { 528, 265, 90, 22 }, { 528, 285, 90, 22 }, { 528, 305, 90, 22 } };
-constexpr Box cabinetPicture { 462, 350, 142, 112 };
-constexpr Box cabinetArrows[2] { { 437, 397, 15, 17 }, { 614, 397, 15, 17 } };
-constexpr Box cabinetBox { 450, 472, 166, 22 };
-constexpr Box micPicture { 462, 522, 142, 112 };
-constexpr Box micArrows[2] { { 437, 569, 15, 17 }, { 614, 569, 15, 17 } };
-constexpr Box micBox { 450, 646, 166, 22 };
+using namespace cabinetColumn;
 
 constexpr Section cabinetView { { 644, 92, 540, 654 }, nullptr };
 constexpr Box favouriteButton { 652, 96, 26, 26 };
@@ -136,6 +149,9 @@ constexpr Box waitLabel { 654, 450, 521, 50 };          // 854, 450, 321 x 50 wh
 constexpr Knob micPositionKnobs[2] { { knob(690, 616), "DISTANCE" }, { knob(786, 616), "CENTER" } };
 constexpr Box frontBackSwitch { 884, 640, 57, 31 };
 constexpr Box micPlacementCover { 676, 606, 276, 134 };
+constexpr CabinetView cabinetViewBoxes { favouriteButton, infoButton, viewCartButton, loadButton, header, cabinetName,
+                                          cabinetTypeAndSize, positioner, details, detailsBack, detailsTitle,
+                                          detailsStudio, detailsPicture, detailsDescription, waitLabel };
 
 constexpr Section room { { 980, 606, 196, 136 }, "ROOM" };
 constexpr Box reverbOnOff { 990, 628, 57, 28 };
@@ -187,23 +203,7 @@ constexpr Box presenceCover { 297, 378, 96, 96 };
 constexpr Box pentodeSwitch { 333, 605, 31, 57 };
 
 constexpr Section cabinetAndMic { { 428, 92, 210, 684 }, "CABINET" };
-constexpr Box mikingOnOff { 512, 110, 57, 28 };
-constexpr Box filterPanel { 440, 166, 186, 176 };
-constexpr Box searchField { 450, 175, 160, 22 };
-constexpr Box clearButton { 589, 177, 19, 19 };
-constexpr Box searchLabel { 480, 210, 140, 22 };
-constexpr Box waitIcon { 456, 210, 19, 19 };
-constexpr Box filterSeparator { 444, 234, 175, 105 };
-constexpr Box filterTypeLabel { 468, 235, 76, 22 };
-constexpr Box filterLocationLabel { 546, 235, 76, 22 };
-constexpr Box typeToggles[3] { { 450, 265, 80, 22 }, { 450, 285, 80, 22 }, { 450, 305, 80, 22 } };
-constexpr Box locationToggles[3] { { 528, 265, 90, 22 }, { 528, 285, 90, 22 }, { 528, 305, 90, 22 } };
-constexpr Box cabinetPicture { 462, 350, 142, 112 };
-constexpr Box cabinetArrows[2] { { 437, 397, 15, 17 }, { 614, 397, 15, 17 } };
-constexpr Box cabinetBox { 450, 472, 166, 22 };
-constexpr Box micPicture { 462, 522, 142, 112 };
-constexpr Box micArrows[2] { { 437, 569, 15, 17 }, { 614, 569, 15, 17 } };
-constexpr Box micBox { 450, 646, 166, 22 };
+using namespace cabinetColumn;
 
 constexpr Section cabinetView { { 644, 92, 548, 684 }, nullptr };
 constexpr Box favouriteButton { 658, 96, 26, 26 };
@@ -223,6 +223,9 @@ constexpr Box detailsDescription { 864, 208, 310, 383 };
 constexpr Box waitLabel { 660, 450, 521, 50 };          // 860, 450, 321 x 50 while the details show
 constexpr Box previewCabinetIcon { 664, 200, 169, 42 };
 constexpr Box previewHelpButton { 837, 209, 24, 24 };
+constexpr CabinetView cabinetViewBoxes { favouriteButton, infoButton, viewCartButton, loadButton, header, cabinetName,
+                                          cabinetTypeAndSize, positioner, details, detailsBack, detailsTitle,
+                                          detailsStudio, detailsPicture, detailsDescription, waitLabel };
 constexpr Knob micPositionKnobs[2] { { knob(664, 618), "DISTANCE" }, { knob(748, 618), "CENTER" } };
 constexpr Box frontBackSwitch { 836, 628, 31, 57 };
 constexpr Box micPlacementCover { 656, 606, 220, 136 };

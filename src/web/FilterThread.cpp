@@ -364,12 +364,10 @@ bool FilterThread::setUnitCabinets(const juce::uint8* table, int count)
     return true;
 }
 
-bool FilterThread::setCabinetFileList(const juce::Array<CabinetListEntry>& records)
+juce::Array<CabinetDescription> FilterThread::describeRecords(
+    const juce::Array<CabinetListEntry>& records, juce::StringArray& names,
+    const std::function<void(const CabinetListEntry&, CabinetDescription&)>& fill) const
 {
-    const juce::ScopedLock cl(controlLock);
-    if (!stopPassForSourceChange("FilterThread Err 02"))
-        return false;
-
     juce::Image defaultPicture;
     {
         const juce::ScopedLock sl(listLock);
@@ -377,26 +375,38 @@ bool FilterThread::setCabinetFileList(const juce::Array<CabinetListEntry>& recor
     }
 
     juce::Array<CabinetDescription> cabinets;
-    juce::StringArray names;
     for (const auto& r : records)
     {
         CabinetDescription d;
         d.name = r.name;
         d.isCabinet = true;
-        // "Size" outside the table is treated like the unit's "no known configuration".
-        d.sizeIndex = r.size >= 0 && r.size < noSpeakerConfig ? r.size : noSpeakerConfig;
-        d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
         d.type = r.instrument;
-        d.location = 1;
         d.description = r.description;
         d.studio = r.madeBy;
         d.categories = r.categories;
         d.picture = r.cardImage.isValid() ? r.cardImage : defaultPicture;
+        fill(r, d);
         cabinets.add(d);
         names.add(d.name);
     }
     CabinetNameComparator byName;
     cabinets.sort(byName, false);
+    return cabinets;
+}
+
+bool FilterThread::setCabinetFileList(const juce::Array<CabinetListEntry>& records)
+{
+    const juce::ScopedLock cl(controlLock);
+    if (!stopPassForSourceChange("FilterThread Err 02"))
+        return false;
+
+    juce::StringArray names;
+    auto cabinets = describeRecords(records, names, [](const CabinetListEntry& r, CabinetDescription& d) {
+        // "Size" outside the table is treated like the unit's "no known configuration".
+        d.sizeIndex = r.size >= 0 && r.size < noSpeakerConfig ? r.size : noSpeakerConfig;
+        d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
+        d.location = 1;
+    });
 
     const juce::ScopedLock sl(listLock);
     computerCabinets = std::move(cabinets);
@@ -454,33 +464,13 @@ bool FilterThread::setOnlineCabinets(const juce::Array<CabinetListEntry>& record
     if (!stopPassForSourceChange("FilterThread Err 04"))
         return false;
 
-    juce::Image defaultPicture;
-    {
-        const juce::ScopedLock sl(listLock);
-        defaultPicture = defaultCabinetPicture;
-    }
-
-    juce::Array<CabinetDescription> cabinets;
     juce::StringArray names;
-    for (const auto& r : records)
-    {
-        CabinetDescription d;
-        d.name = r.name;
-        d.isCabinet = true;
+    auto cabinets = describeRecords(records, names, [](const CabinetListEntry& r, CabinetDescription& d) {
         d.sizeIndex = r.size;
         d.sizeName = r.cabSize;
-        d.type = r.instrument;
         d.storeId = r.productId;
-        d.description = r.description;
-        d.studio = r.madeBy;
-        d.categories = r.categories;
         d.microphones = r.mics;
-        d.picture = r.cardImage.isValid() ? r.cardImage : defaultPicture;
-        cabinets.add(d);
-        names.add(d.name);
-    }
-    CabinetNameComparator byName;
-    cabinets.sort(byName, false);
+    });
 
     const juce::ScopedLock sl(listLock);
     onlineCabinets = std::move(cabinets);

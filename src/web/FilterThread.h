@@ -4,6 +4,7 @@
 #include "web/CabinetDescription.h"
 #include "web/CabinetListEntry.h"
 
+#include <functional>
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -161,6 +162,12 @@ private:
     void rebuildEntries();
     void applyFilters();
     bool stopPassForSourceChange(const char* errorText);
+    /** The records of a computer or store list as entries sorted by name, and their names in
+        the records' order; a record without a card picture shows the default one. fill sets
+        what the source's records give besides. */
+    juce::Array<CabinetDescription> describeRecords(
+        const juce::Array<CabinetListEntry>& records, juce::StringArray& names,
+        const std::function<void(const CabinetListEntry&, CabinetDescription&)>& fill) const;
     bool isCalledFromOwnPass() const;
     bool matchesWord(const CabinetDescription& entry, const juce::String& word,
                      const juce::StringArray& configs, bool singleChannel) const;

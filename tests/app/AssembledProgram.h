@@ -39,6 +39,7 @@
 #include "app/PageTable.h"
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
+#include "controller/CabinetConverter.h"
 #include "controller/MainTraitement.h"
 #include "controller/ProgramFolders.h"
 #include "emulator/EmulatorBackend.h"
@@ -47,6 +48,7 @@
 #include "support/MessageLoop.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
+#include "web/CabinetDescriptionFile.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,6 +62,33 @@
 
 namespace zavori::test
 {
+/** An account cabinet on the computer as the store installs it into the folder the program
+    lists: its data file, its description and, when given, its picture. */
+inline void installComputerCabinet(const ProgramFolders& folders, const juce::String& name, const juce::Image& picture = {})
+{
+    const auto folder = folders.qvxCabinetsFolder;
+    folder.createDirectory();
+    juce::MemoryOutputStream data;
+    data.writeInt(216);
+    for (int i = 0; i < 216; ++i)
+        data.writeByte((char) (i == 0 ? 8 : (i >= 2 && i - 2 < name.length()) ? (int) name[i - 2] : 0));
+    const auto responses = CabinetConverter::fullImageSize - CabinetConverter::headerSize;
+    for (size_t i = 0; i < responses; ++i)
+        data.writeByte((char) ((i * 7) & 0x7f));
+    folder.getChildFile(name + ".qvx").replaceWithData(data.getData(), data.getDataSize());
+
+    juce::XmlElement description("Cab");
+    description.setAttribute("Version", 2);
+    const auto packed = CabinetDescriptionFile::compress(description);
+    folder.getChildFile(name + ".qlcab").replaceWithData(packed.getData(), packed.getSize());
+
+    if (picture.isValid())
+    {
+        juce::FileOutputStream out(folder.getChildFile(name + "C"));
+        juce::PNGImageFormat().writeImageToStream(picture, out);
+    }
+}
+
 class AssembledProgram
 {
 public:

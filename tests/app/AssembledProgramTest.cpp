@@ -26,6 +26,7 @@ namespace zavori
 namespace
 {
 using test::AssembledProgram;
+using test::installComputerCabinet;
 using test::TestHttpServer;
 
 template <typename T>
@@ -68,31 +69,6 @@ juce::StringArray namesOf(const std::array<const char*, N>& table)
 /** An account cabinet on the computer as the store installs it: its data file (its own header
     of 216 bytes, the cabinet header with the name at 2..59, then the responses), its
     description and, when given, its "C" picture. */
-void installComputerCabinet(const ProgramFolders& folders, const juce::String& name, const juce::Image& picture = {})
-{
-    const auto folder = folders.qvxCabinetsFolder;
-    folder.createDirectory();
-    juce::MemoryOutputStream data;
-    data.writeInt(216);
-    for (int i = 0; i < 216; ++i)
-        data.writeByte((char) (i == 0 ? 8 : (i >= 2 && i - 2 < name.length()) ? (int) name[i - 2] : 0));
-    const auto responses = CabinetConverter::fullImageSize - CabinetConverter::headerSize;
-    for (size_t i = 0; i < responses; ++i)
-        data.writeByte((char) ((i * 7) & 0x7f));
-    folder.getChildFile(name + ".qvx").replaceWithData(data.getData(), data.getDataSize());
-
-    juce::XmlElement description("Cab");
-    description.setAttribute("Version", 2);
-    const auto packed = CabinetDescriptionFile::compress(description);
-    folder.getChildFile(name + ".qlcab").replaceWithData(packed.getData(), packed.getSize());
-
-    if (picture.isValid())
-    {
-        juce::FileOutputStream out(folder.getChildFile(name + "C"));
-        juce::PNGImageFormat().writeImageToStream(picture, out);
-    }
-}
-
 juce::Image plainPicture(int width, int height)
 {
     juce::Image picture(juce::Image::ARGB, width, height, true);

@@ -180,17 +180,20 @@ TEST_F(DialogTest, OnlyTheHeaderDragsTheWindow)
     dialog.showCentredOver(nullptr);
     settle(200);
 
-    auto dragBy = [&](juce::Point<int> start, juce::Point<int> delta) {
+    // A move reaches the window through the display server, later under load: the drag waits
+    // until the window stands where it should, so that no move spills into the next drag.
+    auto dragBy = [&](juce::Point<int> start, juce::Point<int> delta, juce::Point<int> expected) {
         const auto before = dialog.getScreenPosition();
         sendMouse(dialog, start, true);
         sendMouse(dialog, start + delta, true);
         sendMouse(dialog, start + delta, false);
         settle(50);
+        runMessageLoopUntil([&] { return dialog.getScreenPosition() - before == expected; }, 5000);
         return dialog.getScreenPosition() - before;
     };
 
-    EXPECT_EQ(dragBy({ 350, 20 }, { 30, 12 }), juce::Point<int>(30, 12));  // header, beside the logo
-    EXPECT_EQ(dragBy({ 300, 200 }, { 30, 12 }), juce::Point<int>());       // body
-    EXPECT_EQ(dragBy({ 20, 440 }, { 30, 12 }), juce::Point<int>());        // footer
+    EXPECT_EQ(dragBy({ 350, 20 }, { 30, 12 }, { 30, 12 }), juce::Point<int>(30, 12)); // header, beside the logo
+    EXPECT_EQ(dragBy({ 300, 200 }, { 30, 12 }, {}), juce::Point<int>());             // body
+    EXPECT_EQ(dragBy({ 20, 440 }, { 30, 12 }, {}), juce::Point<int>());              // footer
     saveDialogPicture(dialog, "frame");
 }

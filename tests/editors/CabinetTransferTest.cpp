@@ -84,16 +84,6 @@ CabinetDescription computerImpulse(const juce::File& file)
     return d;
 }
 
-CabinetDescription computerCabinet(const juce::String& name)
-{
-    CabinetDescription d;
-    d.name = name;
-    d.isCabinet = true;
-    d.type = 0;
-    d.location = 1;
-    return d;
-}
-
 juce::StringArray numberedNames(const juce::String& prefix, int count)
 {
     juce::StringArray names;
@@ -188,7 +178,7 @@ struct EmulatedTransfer : ::testing::Test
         host.cabinetsFolder = folder.folder();
         host.deviceName = family.name;
         folder.file("Foo Bar.qvx").replaceWithText("cabinet");
-        host.current = computerCabinet("Foo Bar");
+        host.current = cabinetAt("Foo Bar", 1);
     }
 
     const TransferFamily& family;
@@ -348,7 +338,7 @@ TEST(CabinetTransfer, AStaleOperationFlagDoesNotCountAsTheEndOfTheFirstStep)
     folder.file("Room.qvx").replaceWithText("x");
     FakeHost host;
     host.cabinetsFolder = folder.folder();
-    host.current = computerCabinet("Room");
+    host.current = cabinetAt("Room", 1);
     ScriptedDialogs dialogs;
     CabinetTransfer transfer(host, dialogs, pelkaFlowTable(), -1);
 
@@ -373,13 +363,13 @@ TEST(CabinetTransfer, OnlyComputerItemsNotYetInTheUnitAreTransferred)
 
     for (int location : { 0, 2 })
     {
-        host.current = computerCabinet("Other");
+        host.current = cabinetAt("Other", 1);
         host.current.location = location;
         transfer.transferCurrentCabinet();
     }
-    host.current = computerCabinet("Room"); // already in the unit
+    host.current = cabinetAt("Room", 1); // already in the unit
     transfer.transferCurrentCabinet();
-    host.current = computerCabinet("../Room"); // names no file of the cabinets folder
+    host.current = cabinetAt("../Room", 1); // names no file of the cabinets folder
     transfer.transferCurrentCabinet();
 
     EXPECT_TRUE(host.sends.isEmpty());

@@ -72,6 +72,15 @@ struct EditorPageFixture
         state.setParameterSink(nullptr);
     }
 
+    /** Puts a preset of that name, its values all 0, in a preset slot of the unit. */
+    void unitHoldsPreset(int slot, const juce::String& name, int valueCount)
+    {
+        EmulatedPreset preset;
+        preset.name = name;
+        preset.values.assign((size_t) valueCount, 0);
+        emulated->setPreset(slot, preset);
+    }
+
     /** Selects and opens the unit; true once its names, lists and values are in. */
     bool connect()
     {

@@ -201,6 +201,13 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
         return zavori::decodePreviewCabinet(bytes, name, entry);
     }
 
+    /** Clicks a button of the page as the user does (the click arrives through the loop). */
+    static void click(juce::Button& button)
+    {
+        button.triggerClick();
+        pumpUntil([] { return false; }, 30);
+    }
+
     /** Makes the cabinet current for the page and for the preview download. */
     void makeCurrent(const CabinetDescription& cabinet)
     {
@@ -276,4 +283,43 @@ struct NextDialog : private juce::Timer
     std::function<void(QuorleMessageWindow&)> act;
     juce::String seen;
 };
+
+/** Fills the unit's cabinet memory with "Cab 0" on, makes the account's cabinet "Foo Bar"
+    current on a simulation page and clicks "Load": the full-memory dialog lists every slot, the
+    user takes chosenSlot, and the transfer runs to its end. */
+template <typename FlowPage>
+void loadIntoAFullMemory(FlowPage& p, int slots, int chosenSlot)
+{
+    p.emulated->clearMemory();
+    for (int i = 0; i < slots; ++i)
+        p.emulated->setCabinet(i, "Cab " + juce::String(i));
+    p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
+    ASSERT_TRUE(p.connect());
+    p.build();
+    feedUnitLists(p.filter, *p.emulated);
+    p.makeCurrent(cabinetAt("Foo Bar", 1));
+
+    NextDialog replace([slots, chosenSlot](QuorleMessageWindow& window) {
+        EXPECT_EQ(window.mTitleLabel->getText(), "Your Corvane cabinet memory is full!");
+        ASSERT_NE(window.mComboBox, nullptr);
+        EXPECT_EQ(window.mComboBox->getNumItems(), slots);
+        window.mComboBox->setSelectedId(chosenSlot + 1, juce::sendNotificationSync);
+        window.mRightButton->triggerClick(); // "OK"
+    });
+    FlowPage::click(*p.page->loadButton);
+    EXPECT_EQ(replace.seen, "Warning!");
+    ASSERT_TRUE(pumpUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
+}
+
+/** The unit goes away while the dialog the button opens runs, and the application deletes the
+    simulation page: the dialog ends with it and nothing stays modal. */
+template <typename FlowPage>
+void deleteThePageWhileItsDialogRuns(FlowPage& p, juce::Button& button)
+{
+    NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
+    FlowPage::click(button);
+    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    pumpUntil([] { return false; }, 50);
+}
 } // namespace zavori::test

@@ -1,6 +1,6 @@
 #include "editors/EditorPageFixture.h"
 #include "editors/PelkaComponent.h"
-#include "controller/WriterPresetSender.h"
+#include "editors/PresetFilePageFixture.h"
 #include "widgets/ComboBoxSelection.h"
 
 #include <gtest/gtest.h>
@@ -140,10 +140,7 @@ TEST(PelkaComponent, UnitChangesReachTheirWidgetsWithinThePoll)
 TEST(PelkaComponent, PresetMenuFollowsTheUnitsModifiedCopy)
 {
     PelkaPage p;
-    EmulatedPreset clean;
-    clean.name = "CLEAN";
-    clean.values.assign(35, 0);
-    p.emulated->setPreset(4, clean);
+    p.unitHoldsPreset(4, "CLEAN", 35);
     ASSERT_TRUE(p.connect());
     p.build();
     auto& box = *p.page->presetComboBox;
@@ -314,12 +311,10 @@ namespace
 {
 /** The page over a unit with a preset folder holding the test's one-instance preset, whose
     cabinet is "2x12 Blue", and a cabinet list in which that cabinet lies where `location` says. */
-struct PresetFilePage : PelkaPage
+struct PresetFilePage : PresetFilePageFixture<PelkaPage>
 {
     explicit PresetFilePage(int location)
     {
-        session.presetFolder = folder.folder();
-        session.presetSender = &sender;
         presetFile = folder.file("Blue Crunch.top");
         testDataFile("presets/single_pelka.top").copyFileTo(presetFile);
         cabinet.name = "2x12 Blue";
@@ -341,16 +336,6 @@ struct PresetFilePage : PelkaPage
         filter.setAllEntries({ cabinet }, 1);
     }
 
-    /** The user picks a file of the preset menu's "Computer" folder. */
-    void choose(const juce::File& file)
-    {
-        auto& box = *page->presetComboBox;
-        box.fileChosen = true;
-        box.currentFile = file;
-        selectIdWithChangeMessage(box, 1, juce::sendNotificationSync);
-    }
-
-    WriterPresetSender sender { [this] { return presence.getUSBThread(false); } };
     juce::File presetFile;
     CabinetDescription cabinet;
 };
@@ -408,9 +393,7 @@ TEST(PelkaComponent, UnreadablePresetFileLeavesTheCurrentPreset)
     PresetFilePage p(1);
     ASSERT_TRUE(p.connect());
     p.buildWithCabinetList();
-    const auto broken = p.folder.file("Broken.top");
-    broken.replaceWithText("<TOP><INSTANCES>");
-    p.choose(broken);
+    p.chooseUnreadableFile();
 
     ASSERT_EQ(p.messages.shown.size(), 1u);
     EXPECT_EQ(p.messages.shown[0].windowName, "Error");

@@ -1,7 +1,6 @@
-#include "app/DialogHost.h"
-#include "app/FakeDialogHost.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
+#include "editors/StorePageFixture.h"
 #include "support/TestHttpServer.h"
 #include "web/CabinetFixtures.h"
 
@@ -18,13 +17,6 @@ struct PelkaFlowPage : FlowPageFixture
 {
     void build() { page = std::make_unique<PelkaComponent>(services); }
 
-    /** Clicks a button of the page as the user does (the click arrives through the loop). */
-    static void click(juce::Button& button)
-    {
-        button.triggerClick();
-        pumpUntil([] { return false; }, 30);
-    }
-
     /** What the page's transfer window shows; empty when it has none. */
     juce::String transferWindowText() const
     {
@@ -35,16 +27,6 @@ struct PelkaFlowPage : FlowPageFixture
 
     std::unique_ptr<PelkaComponent> page;
 };
-
-CabinetDescription computerCabinet(const juce::String& name)
-{
-    CabinetDescription d;
-    d.name = name;
-    d.isCabinet = true;
-    d.type = 0;
-    d.location = 1;
-    return d;
-}
 
 /** A short mono impulse in a WAV file. */
 void writeImpulseFile(const juce::File& file)
@@ -80,27 +62,7 @@ std::vector<std::vector<int>> stepsFromErase(const EmulatedUnit& unit)
 TEST(PelkaFlows, AFullMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
 {
     PelkaFlowPage p;
-    p.emulated->clearMemory();
-    for (int i = 0; i < 32; ++i)
-        p.emulated->setCabinet(i, "Cab " + juce::String(i));
-    p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
-    ASSERT_TRUE(p.connect());
-    p.build();
-    feedUnitLists(p.filter, *p.emulated);
-    p.makeCurrent(computerCabinet("Foo Bar"));
-
-    NextDialog replace([](QuorleMessageWindow& window) {
-        EXPECT_EQ(window.mTitleLabel->getText(), "Your Corvane cabinet memory is full!");
-        ASSERT_NE(window.mComboBox, nullptr);
-        EXPECT_EQ(window.mComboBox->getNumItems(), 32);
-        window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
-        window.mRightButton->triggerClick();                             // "OK"
-    });
-    PelkaFlowPage::click(*p.page->loadButton);
-    EXPECT_EQ(replace.seen, "Warning!");
-
-    auto& transfer = p.page->getFlows().getTransfer();
-    ASSERT_TRUE(pumpUntil([&] { return ! transfer.isStarted(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(loadIntoAFullMemory(p, 32, 2)); // "Cab 2"
     const std::vector<std::vector<int>> expected { { 108, 2, 0 }, { 14 }, { 8, 0 } };
     EXPECT_EQ(stepsFromErase(*p.emulated), expected);
     const auto files = p.emulated->getReceivedFiles();
@@ -170,14 +132,10 @@ TEST(PelkaFlows, APageDeletedWhileItsDialogRunsEndsTheDialogAndIsNotTouchedAgain
     ASSERT_TRUE(p.connect());
     p.build();
     feedUnitLists(p.filter, *p.emulated);
-    p.makeCurrent(computerCabinet("Foo Bar"));
+    p.makeCurrent(cabinetAt("Foo Bar", 1));
 
-    // The unit goes away while the replace dialog is open: the application deletes the page.
-    NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
-    PelkaFlowPage::click(*p.page->loadButton);
-    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
-    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-    pumpUntil([] { return false; }, 50);
+    // The page goes while the replace dialog is open.
+    ASSERT_NO_FATAL_FAILURE(deleteThePageWhileItsDialogRuns(p, *p.page->loadButton));
     for (const auto& c : commandsTaken(*p.emulated))
         EXPECT_NE(c[0], 108);
 }
@@ -188,7 +146,7 @@ TEST(PelkaFlows, SaveRefusesAComputerCabinetAndConvertWarnsFirst)
     ASSERT_TRUE(p.connect());
     p.build();
 
-    p.makeCurrent(computerCabinet("Foo Bar"));
+    p.makeCurrent(cabinetAt("Foo Bar", 1));
     NextDialog refusal([](QuorleMessageWindow& window) {
         EXPECT_EQ(window.mTitleLabel->getText(), "You can't save this preset");
         window.mSingleButton->triggerClick();
@@ -221,12 +179,7 @@ TEST(PelkaFlows, AStoreCabinetIsDownloadedOncePlayedOnTheUnitAndAgainFromMemory)
     p.session.storeAddress = StoreAddress(server.rootUrl());
     ASSERT_TRUE(p.connect());
     p.build();
-    CabinetDescription online;
-    online.name = "Foo Bar";
-    online.isCabinet = true;
-    online.type = 0;
-    online.location = 2;
-    online.storeId = 12;
+    const auto online = cabinetAt("Foo Bar", 2);
     p.makeCurrent(online);
 
     p.page->loadSelectedCabinet(online);
@@ -250,66 +203,15 @@ TEST(PelkaFlows, AStoreCabinetIsDownloadedOncePlayedOnTheUnitAndAgainFromMemory)
     EXPECT_EQ(requests[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab");
 }
 
-namespace
-{
-/** The store server, the dialogs' host over it, and the page signed in. */
-struct StorePage : PelkaFlowPage
-{
-    StorePage()
-    {
-        writeStoreAddressOverride(FakeDialogHost::folders().programFolder, server.rootUrl());
-        setDialogHost(&dialogHost);
-        session.storeInformation = &dialogHost.storeInformationThread;
-        session.accountOnline = session.accountLoggedIn = true;
-    }
-    ~StorePage()
-    {
-        // The page listens to the store-information thread, which goes with this object.
-        page.reset();
-        setDialogHost(nullptr);
-    }
-
-    ScopedXdgHome home;
-    TestHttpServer server;
-    FakeDialogHost dialogHost;
-};
-} // namespace
-
 TEST(PelkaFlows, TheStoreOpensOnlyForTheProgramVersionItRequires)
 {
-    const auto program = ProgramVersion::ofThisBuild();
-    struct Case
-    {
-        juce::String storeVersion;
-        bool opens;
-    };
-    for (const auto& c : { Case { program.text, true },
-                           Case { juce::String(program.major) + "." + juce::String(program.minor + 1), false } })
-    {
-        SCOPED_TRACE(c.storeVersion);
-        StorePage p;
-        p.server.serve("/modules/qlLicenses/api.php", { { "opt", "gbv" } }, TestHttpServer::Reply::text(c.storeVersion, "text/plain"));
-        ASSERT_TRUE(p.connect());
-        p.build();
-
-        // The store information is fetched first, behind its wait window.
-        PelkaFlowPage::click(*p.page->storeButton);
-        ASSERT_TRUE(pumpUntil([&] { return p.session.isMarkettaMode() || ! p.page->storeButton->getToggleState(); }, 10000));
-        EXPECT_TRUE(p.dialogHost.storeInformationThread.isLastRunComplete());
-
+    checkTheStoreOpensOnlyForTheProgramVersion<PelkaFlowPage>([](auto& p, bool opens) {
         bool storeCommand = false;
         pumpUntil([&] {
             for (const auto& cmd : commandsTaken(*p.emulated))
                 storeCommand = storeCommand || cmd[0] == 28;
             return storeCommand;
-        }, c.opens ? 3000 : 200);
-        EXPECT_EQ(storeCommand, c.opens);
-        EXPECT_EQ(p.session.isMarkettaMode(), c.opens);
-        if (! c.opens)
-        {
-            EXPECT_FALSE(p.page->storeButton->getToggleState());
-        }
-        if (c.opens)
-            p.session.setMarkettaMode(false);
-    }
+        }, opens ? 3000 : 200);
+        EXPECT_EQ(storeCommand, opens);
+    });
 }

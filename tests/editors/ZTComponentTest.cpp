@@ -1,7 +1,7 @@
 #include "editors/FlowTestSupport.h"
 #include "editors/ZTComponent.h"
 #include "editors/ZTDisplayTables.h"
-#include "controller/WriterPresetSender.h"
+#include "editors/PresetFilePageFixture.h"
 #include "widgets/ComboBoxSelection.h"
 
 #include <gtest/gtest.h>
@@ -124,18 +124,6 @@ struct ShiftHeld
     ShiftHeld() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier); }
     ~ShiftHeld() { juce::ModifierKeys::currentModifiers = juce::ModifierKeys(); }
 };
-
-void writeSnapshot(juce::Component& page, const juce::String& name)
-{
-    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
-    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream(snapshot, out);
-}
 } // namespace
 
 // The page as a player sees it, written to build/pages for review: zt.png at the largest window
@@ -192,19 +180,19 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
         pumpUntil([] { return false; }, 400);
         EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
         EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1956 * scale));
-        writeSnapshot(*p.page, name);
+        writePageSnapshot(*p.page, name);
 
         ASSERT_TRUE(p.showChannelB());
         pumpUntil([] { return false; }, 400);
         EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
         // B's reverb follows A's: covered, as its exciter and compressor are.
         EXPECT_TRUE(p.page->reverbCover->isVisible() && p.page->exciterCover->isVisible()) << name;
-        writeSnapshot(*p.page, juce::String("zt_b") + suffix + ".png");
+        writePageSnapshot(*p.page, juce::String("zt_b") + suffix + ".png");
         if (scale == 1.0f)
         {
             p.page->eqExpandButton->triggerClick();
             EXPECT_TRUE(pumpUntil([&] { return p.page->eqExpandedImage->isVisible(); }));
-            writeSnapshot(*p.page, "zt_expanded_eq.png");
+            writePageSnapshot(*p.page, "zt_expanded_eq.png");
         }
     }
 }
@@ -668,10 +656,7 @@ TEST(ZTComponent, TheOtherChannelsCabinetReachesItsStrip)
 TEST(ZTComponent, PresetMenuListsTheUnitsHundredPresets)
 {
     ZTPage p;
-    EmulatedPreset clean;
-    clean.name = "CLEAN";
-    clean.values.assign(134, 0);
-    p.emulated->setPreset(4, clean);
+    p.unitHoldsPreset(4, "CLEAN", 134);
     ASSERT_TRUE(p.connect());
     p.build();
     auto& box = *p.page->presetComboBox;
@@ -694,14 +679,8 @@ namespace
 {
 /** The page over a unit with a preset folder holding a two-instance preset written by the
     program, whose channels play what the test says. */
-struct PresetFilePage : ZTPage
+struct PresetFilePage : PresetFilePageFixture<ZTPage>
 {
-    PresetFilePage()
-    {
-        session.presetFolder = folder.folder();
-        session.presetSender = &sender;
-    }
-
     juce::File writePreset(const juce::String& name, int sourceA, const juce::String& cabinetA, int sourceB,
                            const juce::String& cabinetB)
     {
@@ -716,18 +695,7 @@ struct PresetFilePage : ZTPage
         entries.addArray(impulses);
         filter.setAllEntries(entries, cabinets.size());
     }
-
-    void choose(const juce::File& file)
-    {
-        auto& box = *page->presetComboBox;
-        box.fileChosen = true;
-        box.currentFile = file;
-        selectIdWithChangeMessage(box, 1, juce::sendNotificationSync);
-    }
-
-    WriterPresetSender sender { [this] { return presence.getUSBThread(false); } };
 };
-
 } // namespace
 
 TEST(ZTComponent, APresetFileGoesToTheEditBufferAndItsChannelsCabinetsAreChecked)
@@ -800,9 +768,7 @@ TEST(ZTComponent, AnUnreadablePresetFileOnlySaysSo)
     PresetFilePage p;
     ASSERT_TRUE(p.connect());
     p.build();
-    const auto broken = p.folder.file("Broken.top");
-    broken.replaceWithText("<TOP><INSTANCES>");
-    p.choose(broken);
+    p.chooseUnreadableFile();
 
     ASSERT_EQ(p.messages.shown.size(), 1u);
     EXPECT_EQ(p.messages.shown[0].windowName, "Preset Error");

@@ -1,6 +1,5 @@
-#include "app/DialogHost.h"
-#include "app/FakeDialogHost.h"
 #include "editors/FlowTestSupport.h"
+#include "editors/StorePageFixture.h"
 #include "editors/ZTComponent.h"
 #include "support/FakePlatform.h"
 #include "support/TestHttpServer.h"
@@ -29,13 +28,6 @@ struct ZTFlowPage : FlowPageFixture
         ASSERT_TRUE(pumpUntil([this] { return state.getStatusValue(0) != -1; }));
     }
 
-    /** Clicks a button of the page as the user does (the click arrives through the loop). */
-    static void click(juce::Button& button)
-    {
-        button.triggerClick();
-        pumpUntil([] { return false; }, 30);
-    }
-
     /** The reports the unit took, as their class byte and the bytes after it. */
     std::vector<std::vector<int>> reportsOfClass(int reportClass, int length) const
     {
@@ -53,16 +45,12 @@ struct ZTFlowPage : FlowPageFixture
 
     std::unique_ptr<ZTComponent> page;
 };
-
 } // namespace
 
 TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
 {
     ZTFlowPage p;
-    EmulatedPreset clean;
-    clean.name = "CLEAN";
-    clean.values.assign(134, 0);
-    p.emulated->setPreset(4, clean);
+    p.unitHoldsPreset(4, "CLEAN", 134);
     p.emulated->setParameter(149, 4, false);
     ASSERT_TRUE(p.connect());
     p.build();
@@ -157,12 +145,7 @@ TEST(ZTFlows, APageDeletedWhileTheSaveDialogRunsStoresNothingAndIsNotTouchedAgai
     p.build();
     p.makeCurrent(cabinetAt("Cab 0", 0, 0));
 
-    // The unit goes away while the dialog is open: the application deletes the page.
-    NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
-    ZTFlowPage::click(*p.page->saveButton);
-    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
-    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-    pumpUntil([] { return false; }, 50);
+    ASSERT_NO_FATAL_FAILURE(deleteThePageWhileItsDialogRuns(p, *p.page->saveButton));
     for (const auto& c : commandsTaken(*p.emulated))
         EXPECT_NE(c[0], 115);
 }
@@ -170,27 +153,7 @@ TEST(ZTFlows, APageDeletedWhileTheSaveDialogRunsStoresNothingAndIsNotTouchedAgai
 TEST(ZTFlows, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
 {
     ZTFlowPage p(UnitModel::zt515);
-    p.emulated->clearMemory();
-    for (int i = 0; i < 50; ++i)
-        p.emulated->setCabinet(i, "Cab " + juce::String(i));
-    p.installed.add(writeAccountCabinet(p.session.cabinetsFolder.getChildFile("Foo Bar.qvx"), "Foo Bar"));
-    ASSERT_TRUE(p.connect());
-    p.build();
-    feedUnitLists(p.filter, *p.emulated);
-    p.makeCurrent(cabinetAt("Foo Bar", 1));
-
-    NextDialog replace([](QuorleMessageWindow& window) {
-        EXPECT_EQ(window.mTitleLabel->getText(), "Your Corvane cabinet memory is full!");
-        ASSERT_NE(window.mComboBox, nullptr);
-        EXPECT_EQ(window.mComboBox->getNumItems(), 50);
-        window.mComboBox->setSelectedId(41, juce::sendNotificationSync); // "Cab 40"
-        window.mRightButton->triggerClick();                              // "OK"
-    });
-    ZTFlowPage::click(*p.page->loadButton);
-    EXPECT_EQ(replace.seen, "Warning!");
-
-    auto& transfer = p.page->getFlows().getTransfer();
-    ASSERT_TRUE(pumpUntil([&] { return ! transfer.isStarted(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(loadIntoAFullMemory(p, 50, 40)); // "Cab 40"
     const auto files = p.emulated->getReceivedFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].zone, 40);
@@ -264,66 +227,16 @@ TEST(ZTFlows, TheMixerNamesAChannelWithoutACabinetOffOrLinked)
     }
 }
 
-namespace
-{
-/** The store server, the dialogs' host over it, and the page signed in. */
-struct ZTStorePage : ZTFlowPage
-{
-    ZTStorePage()
-    {
-        writeStoreAddressOverride(FakeDialogHost::folders().programFolder, server.rootUrl());
-        setDialogHost(&dialogHost);
-        session.storeInformation = &dialogHost.storeInformationThread;
-        session.accountOnline = session.accountLoggedIn = true;
-    }
-    ~ZTStorePage()
-    {
-        // The page listens to the store-information thread, which goes with this object.
-        page.reset();
-        setDialogHost(nullptr);
-    }
-
-    ScopedXdgHome home;
-    TestHttpServer server;
-    FakeDialogHost dialogHost;
-};
-} // namespace
-
 TEST(ZTFlows, TheStoreOpensOnlyForTheProgramVersionItRequires)
 {
-    const auto program = ProgramVersion::ofThisBuild();
-    struct Case
-    {
-        juce::String storeVersion;
-        bool opens;
-    };
-    for (const auto& c : { Case { program.text, true },
-                           Case { juce::String(program.major) + "." + juce::String(program.minor + 1), false } })
-    {
-        SCOPED_TRACE(c.storeVersion);
-        ZTStorePage p;
-        p.server.serve("/modules/qlLicenses/api.php", { { "opt", "gbv" } }, TestHttpServer::Reply::text(c.storeVersion, "text/plain"));
-        ASSERT_TRUE(p.connect());
-        p.build();
-
-        ZTFlowPage::click(*p.page->storeButton);
-        ASSERT_TRUE(pumpUntil([&] { return p.session.isMarkettaMode() || ! p.page->storeButton->getToggleState(); }, 10000));
-        EXPECT_TRUE(p.dialogHost.storeInformationThread.isLastRunComplete());
-
+    checkTheStoreOpensOnlyForTheProgramVersion<ZTFlowPage>([](auto& p, bool opens) {
         // A two-channel unit takes no store command: it mutes channel B and plays the store
         // settings on the current channel.
-        EXPECT_EQ(p.unitReceives(67 + 38, 1, c.opens ? 3000 : 200), c.opens);
-        EXPECT_EQ(p.unitReceives(7, 7, c.opens ? 3000 : 200), c.opens);
+        EXPECT_EQ(p.unitReceives(67 + 38, 1, opens ? 3000 : 200), opens);
+        EXPECT_EQ(p.unitReceives(7, 7, opens ? 3000 : 200), opens);
         for (const auto& cmd : commandsTaken(*p.emulated))
         {
             EXPECT_NE(cmd[0], 28);
         }
-        EXPECT_EQ(p.session.isMarkettaMode(), c.opens);
-        if (! c.opens)
-        {
-            EXPECT_FALSE(p.page->storeButton->getToggleState());
-        }
-        if (c.opens)
-            p.session.setMarkettaMode(false);
-    }
+    });
 }
