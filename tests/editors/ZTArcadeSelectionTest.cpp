@@ -201,6 +201,9 @@ TEST(ZTArcadeSelection, CabinetSteppersWrapAroundTheListAndLoadOnTheirChannel)
     ASSERT_GE(list.size(), 3);
     const int last = list.size() - 1;
     ASSERT_TRUE(p.unitSets(8 + channelB, list[last].index, [&] { return b.loadedCabinetIndex == last; }));
+    // A starts on the first entry already: it goes there from the second, so that the wait
+    // ends only once the unit's report is in.
+    ASSERT_TRUE(p.unitSets(8, list[1].index, [&] { return a.loadedCabinetIndex == 1; }));
     ASSERT_TRUE(p.unitSets(8, list[0].index, [&] { return a.loadedCabinetIndex == 0; }));
 
     struct Step
