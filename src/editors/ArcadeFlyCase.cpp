@@ -93,6 +93,7 @@ void ArcadeFlyCase::build(const Parts& newParts, juce::Button::Listener& buttons
 
 void ArcadeFlyCase::layoutRows(const ResizableEditor& editor)
 {
+    layoutEditor = &editor;
     const int font = table.rowFontHeight;
     auto place = [&editor](juce::Component* c, juce::Rectangle<int> r, int y) {
         editor.setScaledBounds(c, r.getX(), r.getY() + y, r.getWidth(), r.getHeight());
@@ -108,8 +109,8 @@ void ArcadeFlyCase::layoutRows(const ResizableEditor& editor)
         }
         const auto& row = cabinetRows[(size_t) k];
         place(row.picture, table.rowPicture, y);
-        for (auto [label, r] : { std::pair(row.name, table.cabinetName), std::pair(row.instrument, table.cabinetInstrument),
-                                 std::pair(row.type, table.cabinetType) })
+        placeCabinetName(k);
+        for (auto [label, r] : { std::pair(row.instrument, table.cabinetInstrument), std::pair(row.type, table.cabinetType) })
             editor.setScaledBoundsWithFont(label, r.getX(), r.getY() + y, r.getWidth(), r.getHeight(), font);
         editor.setScaledBoundsForDrawableButton(row.info, table.infoButton.x, table.infoButton.y + y, 1.0f);
         place(row.favourite, table.favouriteButton, y);
@@ -293,6 +294,18 @@ ArcadeFlyCase::CabinetRows ArcadeFlyCase::planCabinetRows(int selected, int coun
     return plan;
 }
 
+void ArcadeFlyCase::placeCabinetName(int k)
+{
+    if (layoutEditor == nullptr)
+        return;
+    auto* name = cabinetRows[(size_t) k].name;
+    const bool message = name->getText() == notInResultsText;
+    const auto r = message ? table.rowPicture.withRight(table.cabinetName.getRight()) : table.cabinetName;
+    name->setJustificationType(message ? juce::Justification::centred : juce::Justification::bottomLeft);
+    layoutEditor->setScaledBoundsWithFont(name, r.getX(), r.getY() + table.firstRowY + table.rowPitch * k, r.getWidth(),
+                                          r.getHeight(), table.rowFontHeight);
+}
+
 void ArcadeFlyCase::blankCabinetRow(int k, bool withMessage)
 {
     const auto& row = cabinetRows[(size_t) k];
@@ -305,6 +318,7 @@ void ArcadeFlyCase::blankCabinetRow(int k, bool withMessage)
         button->setVisible(false);
     }
     row.name->setText(withMessage ? juce::String(notInResultsText) : juce::String(), juce::dontSendNotification);
+    placeCabinetName(k);
     row.instrument->setText({}, juce::dontSendNotification);
     row.type->setText({}, juce::dontSendNotification);
     row.picture->setImage({});
@@ -326,6 +340,7 @@ ArcadeFlyCase::CabinetRows ArcadeFlyCase::fillCabinets(int selected, const juce:
         const auto& entry = combined.getReference(q);
         const auto& row = cabinetRows[(size_t) k];
         row.name->setText(entry.name, juce::dontSendNotification);
+        placeCabinetName(k);
         row.instrument->setText(entry.type == 0 ? "Guitar" : "Bass", juce::dontSendNotification);
         row.type->setText(entry.sizeName, juce::dontSendNotification);
         // A cabinet without a list picture of its own shows the default one.

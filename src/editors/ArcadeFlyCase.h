@@ -137,6 +137,9 @@ private:
     void fadeOut(juce::Component* c);
     void fadeGroup(int list, bool in);
     void blankCabinetRow(int k, bool withMessage);
+    /** Places row k's name: the message that the current cabinet is not listed takes the whole
+        row, whose picture is empty, as it does not fit the name's two lines. */
+    void placeCabinetName(int k);
 
     const ArcadePageTable& table;
     juce::ComponentAnimator& animator;
@@ -148,6 +151,8 @@ private:
     /** The cabinet rows that show an entry: the others keep their buttons hidden when the list
         opens or scrolls. */
     std::array<bool, rowCount> cabinetRowFilled {};
+    /** The page's placement of the last layout; none before it. */
+    const ResizableEditor* layoutEditor = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE(ArcadeFlyCase)
 };

@@ -1,5 +1,6 @@
 #include "editors/ZTArcadeComponent.h"
 
+#include "editors/CabinetRecords.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetFlowTable.h"
 #include "editors/ParameterControls.h"
@@ -578,7 +579,8 @@ void ZTArcadeComponent::resized()
     setScaledBoundsForImageComponent(presetBlockImage, 0, 111);
     // "PRESET" fits the block's caption place at 21.
     setScaledBoundsWithFont(presetBlockLabel, 8, 150, 84, 30, 21);
-    setScaledBounds(presetComboBox, 103, 150, 118, 20);
+    // To the block's right edge: a preset's number and name fit at the smallest window size too.
+    setScaledBounds(presetComboBox, 103, 150, 124, 20);
     setScaledBoundsForDrawableButton(convertButton, 98, 193, 1.0f);
     setScaledBoundsForDrawableButton(savePresetButton, 98, 249, 1.0f);
     setScaledBoundsForDrawableButton(storeButton, 10, 38, 1.0f);
@@ -611,6 +613,8 @@ void ZTArcadeComponent::layoutSearchColumn()
     setScaledBounds(unitToggle, 145, 417, 110, 22);
     setScaledBounds(computerToggle, 145, 441, 110, 22);
     setScaledBounds(onlineToggle, 145, 465, 110, 22);
+    for (auto* toggle : { guitarToggle, bassToggle, unitToggle, computerToggle, onlineToggle })
+        toggle->changeWidthToFitText();
 }
 
 void ZTArcadeComponent::placeClearSearchButton(bool hasText)
@@ -631,7 +635,8 @@ void ZTArcadeComponent::layoutChannel(Channel& ch)
     };
 
     button(ch.changeRoomButton, x(384, 1757), 0);
-    setScaledBoundsWithFont(ch.roomLabel, x(423, 1796), 46, 96, 22, 22);
+    // The longest room names fit the sign's 96 at 19.
+    setScaledBoundsWithFont(ch.roomLabel, x(423, 1796), 46, 96, 22, 19);
     button(ch.arrowButtons[0], x(320, 1693), -3);
     button(ch.arrowButtons[1], x(569, 1942), -3);
     setScaledBoundsForImageComponent(ch.micStandImage, x(147, 1534), 781);
@@ -640,7 +645,7 @@ void ZTArcadeComponent::layoutChannel(Channel& ch)
     button(ch.arrowButtons[4], x(293, 1680), 832);
     button(ch.arrowButtons[5], x(451, 1838), 832);
     setScaledBoundsWithFont(ch.cabinetNameLabel, x(200, 1587), 729, 500, 35, 33);
-    setScaledBoundsWithFont(ch.micNameLabel, x(140, 1527), 932, 500, 35, 33);
+    placeMicNameLabel(ch);
     setScaledBounds(ch.micZone, x(346, 1733), 778, 104, 150);
     setScaledBounds(ch.cabZone, x(274, 1661), 475, 351, 466);
     setScaledBoundsWithFont(ch.waitLabel, x(300, 1687), 475, 300, 466, 40);
@@ -663,6 +668,19 @@ void ZTArcadeComponent::layoutChannel(Channel& ch)
     setScaledBoundsForTextEditor(ch.infoDescription, 36, 280, 290, 480, 18);
     button(ch.infoBackButton, 20, 20);
     ch.flyCase.layoutRows(*this);
+}
+
+void ZTArcadeComponent::placeMicNameLabel(Channel& ch)
+{
+    // Under the microphone, but never over the cabinet's bottom edge, which stands lower than
+    // the microphone's zone for most cabinets: the name goes just below the cabinet then, and
+    // stays above the channel's menus.
+    int top = 932;
+    const auto cabinet = session.getCurrentCabinet(ch.index);
+    if (cabinet.isCabinet)
+        if (const auto record = cabinetRecords::pictureRecord(session, cabinet))
+            top = juce::jlimit(top, 1140, ch.cabinetPicture.placementOf(*record).bounds.getBottom() + 2);
+    setScaledBoundsWithFont(ch.micNameLabel, ch.index == 0 ? 140 : 1527, top, 500, 30, 26);
 }
 
 void ZTArcadeComponent::updatePageSize()

@@ -308,8 +308,11 @@ private:
     // The gestures.
     void chooseRoom(Channel& ch, int id);
     void chooseMicrophone(Channel& ch, int microphone);
-    /** Selects the previous (direction < 0) or next item of a room or microphone menu. */
-    void stepMenu(juce::ComboBox& box, int direction);
+    /** Selects the previous (direction < 0) or next item of a room or microphone menu, without
+        notification; returns the new id, or 0 while the menu is disabled or hidden. */
+    int stepMenu(juce::ComboBox& box, int direction);
+    /** Places the channel's microphone name under its microphone and below its cabinet. */
+    void placeMicNameLabel(Channel& ch);
     /** The steppers and switches of a channel; false when button is none of them. */
     bool handleRackButton(Channel& ch, juce::Button* button);
     void setLinked(bool linked);

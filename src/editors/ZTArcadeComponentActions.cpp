@@ -128,14 +128,17 @@ void ZTArcadeComponent::chooseMicrophone(Channel& ch, int microphone)
         session.sendComputerCabinet(cabinet.name, ch.index);
 }
 
-void ZTArcadeComponent::stepMenu(juce::ComboBox& box, int direction)
+int ZTArcadeComponent::stepMenu(juce::ComboBox& box, int direction)
 {
-    // Ids 1..8 wrap around; the choice arrives in comboBoxChanged.
+    // Ids 1..8 wrap around. The step is chosen here, not by the box's asynchronous change
+    // message: a unit report handled before that message would have put the old item back, and
+    // a second quick click would then step from it again. 0 when the box takes no step.
     if (! box.isEnabled() || ! box.isVisible())
-        return;
+        return 0;
     const int id = box.getSelectedId();
     const int next = direction < 0 ? (id < 2 ? 8 : id - 1) : (id > 7 ? 1 : id + 1);
-    box.setSelectedId(next, juce::sendNotificationAsync);
+    box.setSelectedId(next, juce::dontSendNotification);
+    return next;
 }
 
 bool ZTArcadeComponent::handleRackButton(Channel& ch, juce::Button* button)
@@ -151,13 +154,15 @@ bool ZTArcadeComponent::handleRackButton(Channel& ch, juce::Button* button)
             return true;
         const bool previous = button == ch.arrowButtons[0] || button == ch.flyCaseUpButton;
         scrollRoomList(previous ? 1 : -1, c);
-        stepMenu(*ch.roomComboBox, previous ? -1 : 1);
+        if (const int id = stepMenu(*ch.roomComboBox, previous ? -1 : 1))
+            chooseRoom(ch, id);
         return true;
     }
     if (isStep(4, ch.flyCaseUpButton, ArcadeFlyCase::microphoneList) || isStep(5, ch.flyCaseDownButton, ArcadeFlyCase::microphoneList))
     {
         const bool previous = button == ch.arrowButtons[4] || button == ch.flyCaseUpButton;
-        stepMenu(*ch.micComboBox, previous ? -1 : 1);
+        if (const int id = stepMenu(*ch.micComboBox, previous ? -1 : 1))
+            chooseMicrophone(ch, id - 1);
         return true;
     }
     if (isStep(2, ch.flyCaseUpButton, ArcadeFlyCase::cabinetList) || isStep(3, ch.flyCaseDownButton, ArcadeFlyCase::cabinetList))

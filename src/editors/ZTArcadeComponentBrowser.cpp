@@ -228,6 +228,7 @@ void ZTArcadeComponent::layoutCabinetPicture(int c, bool force)
     if (! record)
         return;
     channel(c).cabinetPicture.place(*record, force, *this);
+    placeMicNameLabel(channel(c));
     showCabinetPicture(*record, c);
 }
 

@@ -2,6 +2,7 @@
 // three window sizes: measured with the font each one is drawn in, without the squeezing and the
 // "..." that would hide an overflow. Pictures of what was measured go to build/pages/.
 
+#include "AssembledProgram.h"
 #include "ShellTestSupport.h"
 
 #include "app/BackupAndMigrateStep1Window.h"
@@ -16,6 +17,7 @@
 #include "editors/ArcadeConversion.h"
 #include "editors/PelkaComponent.h"
 #include "editors/QuorleEditorDialogs.h"
+#include "editors/ZTArcadeComponent.h"
 #include "widgets/SavePresetComp.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +88,7 @@ juce::StringArray overflowingTexts(juce::Component& root)
             return;
         }
         // The windows are measured before they are shown; what they hide stays hidden.
-        if (&c != &root && ! c.isVisible())
+        if (&c != &root && (! c.isVisible() || c.getBounds().isEmpty()))
             return;
         if (auto* label = dynamic_cast<juce::Label*>(&c))
         {
@@ -188,6 +190,48 @@ TEST(TextFit, EditorAndItsPanelsAtEveryWindowSize)
         expectTextsFit(*panel, juce::String("textfit_save_panel") + size.suffix);
         panel->getCancelButton().triggerClick();
         runMessageLoopUntil([&] { return ! panel->isVisible(); }, 2000);
+    }
+}
+
+// The two-channel arcade page, and channel A's cabinet list telling that the current cabinet is
+// not among the results.
+TEST(TextFit, TwoChannelArcadePageAtEveryWindowSize)
+{
+    test::AssembledProgram program({ "halvo" });
+    ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    for (int c : { 0, 1 })
+    {
+        program.unit().setParameter(7 + 67 * c, 1, true);
+        program.unit().setParameter(8 + 67 * c, c, true);
+    }
+    program.unit().setParameter(66, 1, true);
+    ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
+    for (const auto& size : sizes)
+    {
+        program.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
+        auto* page = program.page<ZTArcadeComponent>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(program.waitFor([&] {
+            return page->getWidth() == juce::roundToInt(2199 * size.scale) && page->channel(1).cabComboBox->getText().isNotEmpty();
+        }));
+        ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
+        expectTextsFit(*page, juce::String("textfit_zt_arcade") + size.suffix);
+
+        // The list's centre row tells that the current cabinet is not among the results.
+        page->channel(0).loadedCabinetIndex = -1;
+        page->fillFlyCase(ArcadeFlyCase::cabinetList, 0);
+        page->setFlyCaseMode(ArcadeFlyCase::cabinetList, 0, false);
+        ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
+        int messages = 0;
+        for (auto* row : page->channel(0).flyCasePanel->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*>(row); label != nullptr && label->getText() == ArcadeFlyCase::notInResultsText)
+            {
+                ++messages;
+                EXPECT_TRUE(labelOverflow(*label, label->getText()).isEmpty()) << labelOverflow(*label, label->getText())[0];
+            }
+        EXPECT_EQ(messages, 1);
+        writePicture(*page, juce::String("textfit_zt_arcade_list") + size.suffix);
+        page->setFlyCaseMode(ArcadeFlyCase::closed, 0, false);
     }
 }
 

@@ -182,6 +182,8 @@ TEST(ZTArcadeInput, HoverLightsTheArrowsAndFadesTheNames)
     EXPECT_FALSE(over(a.arrowButtons[4]));
     EXPECT_TRUE(shown(b.micNameLabel));
     EXPECT_EQ(b.micNameLabel->getText(), "DYNAMIC 57");
+    // The name stands below the cabinet, not over its bottom edge.
+    EXPECT_GE(b.micNameLabel->getY(), b.cabinetPicture.front()->getBottom());
     EXPECT_FALSE(a.cabinetNameLabel->isVisible());
     writePageSnapshot(page, "zt_arcade_hover.png");
 

@@ -249,6 +249,52 @@ TEST(ZTArcadeSelection, CabinetSteppersWrapAroundTheListAndLoadOnTheirChannel)
     EXPECT_EQ(p.lastReportedValue(7), -1);
 }
 
+// Two quick clicks on a room or microphone arrow take two steps, even when a unit report of the
+// old item is handled between them (before any message of the first click has run).
+TEST(ZTArcadeSelection, TwoQuickArrowClicksTakeTwoSteps)
+{
+    SelectionPage p;
+    // Both channels play the unit's second cabinet, which has eight microphones.
+    p.nameMicrophones(1, { "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8" });
+    for (int row : { 7, 8, 7 + channelB, 8 + channelB })
+        p.emulated->setParameter(row, 1, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    struct Case
+    {
+        const char* what;
+        int channel;
+        size_t nextArrow;
+        int number;
+        CorvaneComboBox* ZTArcadeComponent::Channel::*box;
+    };
+    const Case cases[] = {
+        { "room A", 0, 1, 40, &ZTArcadeComponent::Channel::roomComboBox },
+        { "room B", 1, 1, 40, &ZTArcadeComponent::Channel::roomComboBox },
+        { "microphone A", 0, 5, 10, &ZTArcadeComponent::Channel::micComboBox },
+        { "microphone B", 1, 5, 10, &ZTArcadeComponent::Channel::micComboBox },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto& ch = page.channel(c.channel);
+        const int row = c.number + channelB * c.channel;
+        const int before = p.editorUnit.getParameter(c.number, nullptr, false, c.channel);
+        ASSERT_TRUE(juce::isPositiveAndBelow(before, 8));
+        ASSERT_TRUE(p.unitSets(row, before, [&] { return p.state.getParameterEntryAt(row).changed; }));
+        const int expected = (before + 2) % 8;
+
+        page.buttonClicked(ch.arrowButtons[c.nextArrow]);
+        page.timerCallback();
+        page.buttonClicked(ch.arrowButtons[c.nextArrow]);
+        EXPECT_TRUE(p.unitReceives(row, expected));
+        ASSERT_TRUE(p.unitTookEverythingQueued());
+        EXPECT_EQ(p.lastReportedValue(row), expected);
+        EXPECT_EQ((ch.*c.box)->getSelectedId(), expected + 1);
+    }
+}
+
 // A unit preset plays at once; a preset file goes to the edit buffer, then each channel's
 // cabinet is put where the preset expects it, with one window for each warning, A before B,
 // and the store cabinet's warning once.
