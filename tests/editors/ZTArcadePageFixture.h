@@ -53,7 +53,7 @@ struct ZTArcadePage : FlowPageFixture
     {
         if (shown())
         {
-            ADD_FAILURE() << "row " << row << ": the page shows " << value << " before the unit reports it";
+            ADD_FAILURE() << "row " << row << ": the awaited condition holds before the unit reports " << value;
             return false;
         }
         emulated->setParameter(row, value, true);

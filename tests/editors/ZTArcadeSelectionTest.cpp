@@ -275,6 +275,9 @@ TEST(ZTArcadeSelection, TwoQuickArrowClicksTakeTwoSteps)
         { "microphone A", 0, 5, 10, &ZTArcadeComponent::Channel::micComboBox },
         { "microphone B", 1, 5, 10, &ZTArcadeComponent::Channel::micComboBox },
     };
+    // The test gives the page its ticks itself: its own timer would take the unit's report
+    // before the first click, or lower the flag the test waits for.
+    page.stopTimer();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -282,6 +285,8 @@ TEST(ZTArcadeSelection, TwoQuickArrowClicksTakeTwoSteps)
         const int row = c.number + channelB * c.channel;
         const int before = p.editorUnit.getParameter(c.number, nullptr, false, c.channel);
         ASSERT_TRUE(juce::isPositiveAndBelow(before, 8));
+        // The flag may still stand from the opening answers: lowered, it rises with this report.
+        p.state.clearParameterChanged(row);
         ASSERT_TRUE(p.unitSets(row, before, [&] { return p.state.getParameterEntryAt(row).changed; }));
         const int expected = (before + 2) % 8;
 
