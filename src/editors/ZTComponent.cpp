@@ -77,8 +77,12 @@ ZTComponent::ZTComponent(EditorServices& s)
     startTimer(pollTimer, 50);
     startTimer(statusTimer, 300);
 
-    // The unit answers with its current channel, compare and solo states and its levels.
-    for (std::uint8_t command : { 10, 11, 26, 22, 23, 24 })
+    // The unit answers with its current channel, compare and solo states and its levels. The
+    // writer sends what waits in code order, and may take these in more than one pass: asked
+    // last and with the highest code, the levels always come after the other answers, so that
+    // they mark the end of the page's start (a channel answer later than that would undo a
+    // switch the player already made).
+    for (std::uint8_t command : { 10, 11, 22, 23, 24, 26 })
         unit.sendMessage({ command });
 }
 

@@ -184,6 +184,9 @@ TEST(ZTArcadeComponent, TheRowAboveTheFirstCabinetTellsOfTheFavouriteItShows)
     auto& page = *p.page;
     auto& b = page.channel(1);
     auto first = p.filter.getResults()[0];
+    // B starts on the first entry already: it goes there from the second, so that the wait
+    // ends only once the unit's report is in.
+    ASSERT_TRUE(p.unitSets(8 + channelB, p.filter.getResults()[1].index, [&] { return b.loadedCabinetIndex == 1; }));
     ASSERT_TRUE(p.unitSets(8 + channelB, first.index, [&] { return b.loadedCabinetIndex == 0; }));
 
     auto last = p.filter.getResults().getLast();

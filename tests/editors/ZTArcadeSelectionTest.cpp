@@ -201,6 +201,9 @@ TEST(ZTArcadeSelection, CabinetSteppersWrapAroundTheListAndLoadOnTheirChannel)
     ASSERT_GE(list.size(), 3);
     const int last = list.size() - 1;
     ASSERT_TRUE(p.unitSets(8 + channelB, list[last].index, [&] { return b.loadedCabinetIndex == last; }));
+    // A starts on the first entry already: it goes there from the second, so that the wait
+    // ends only once the unit's report is in.
+    ASSERT_TRUE(p.unitSets(8, list[1].index, [&] { return a.loadedCabinetIndex == 1; }));
     ASSERT_TRUE(p.unitSets(8, list[0].index, [&] { return a.loadedCabinetIndex == 0; }));
 
     struct Step
@@ -272,6 +275,9 @@ TEST(ZTArcadeSelection, TwoQuickArrowClicksTakeTwoSteps)
         { "microphone A", 0, 5, 10, &ZTArcadeComponent::Channel::micComboBox },
         { "microphone B", 1, 5, 10, &ZTArcadeComponent::Channel::micComboBox },
     };
+    // The test gives the page its ticks itself: its own timer would take the unit's report
+    // before the first click, or lower the flag the test waits for.
+    page.stopTimer();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -279,6 +285,8 @@ TEST(ZTArcadeSelection, TwoQuickArrowClicksTakeTwoSteps)
         const int row = c.number + channelB * c.channel;
         const int before = p.editorUnit.getParameter(c.number, nullptr, false, c.channel);
         ASSERT_TRUE(juce::isPositiveAndBelow(before, 8));
+        // The flag may still stand from the opening answers: lowered, it rises with this report.
+        p.state.clearParameterChanged(row);
         ASSERT_TRUE(p.unitSets(row, before, [&] { return p.state.getParameterEntryAt(row).changed; }));
         const int expected = (before + 2) % 8;
 
