@@ -30,8 +30,11 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
     EXPECT_EQ(program.main().getCurrentPageNumber(), arcadePageNumber);
     auto* page = program.page<ZTArcadeComponent>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->channel(1).rack.toneSlider->getValue(), 17.0);
-    EXPECT_EQ(program.main().getWidth(), page->getWidth());
+    // The tone was set on the unit quietly: it reaches the page with the values the unit tells
+    // once it plays in Arcade mode, which may come after the page has opened.
+    EXPECT_TRUE(program.waitFor([&] { return page->channel(1).rack.toneSlider->getValue() == 17.0; }))
+        << page->channel(1).rack.toneSlider->getValue();
+    EXPECT_TRUE(program.waitFor([&] { return program.main().getWidth() == page->getWidth(); }));
     // Each channel shows the unit's cabinet it plays.
     for (int c : { 0, 1 })
     {
@@ -41,7 +44,7 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
             name += (juce::juce_wchar) entry[i];
         EXPECT_TRUE(program.waitFor([&] { return page->channel(c).cabComboBox->getText() == name; }, 5000))
             << name << " / " << page->channel(c).cabComboBox->getText();
-        EXPECT_FALSE(page->channel(c).cabinetPicture.front()->getImage().isNull());
+        EXPECT_TRUE(program.waitFor([&] { return ! page->channel(c).cabinetPicture.front()->getImage().isNull(); }));
     }
     ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
     test::writePageSnapshot(program.main(), "zt_arcade_program.png");
