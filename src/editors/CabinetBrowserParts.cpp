@@ -2,6 +2,7 @@
 
 #include "editors/CabinetFlowTable.h"
 #include "editors/CabinetRecords.h"
+#include "editors/CabinetSearch.h"
 #include "editors/SimulationPageParts.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
@@ -84,12 +85,7 @@ void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, c
 
     searchField = new juce::TextEditor("Search Field");
     page.addAndMakeVisible(searchField);
-    searchField->setMultiLine(false, true);
-    searchField->setReturnKeyStartsNewLine(false);
-    searchField->setReadOnly(false);
-    searchField->setScrollbarsShown(true);
-    searchField->setCaretVisible(true);
-    searchField->setPopupMenuEnabled(true);
+    cabinetSearch::setUpField(*searchField);
     searchField->setFont(font);
     // Set before the page listens, so that no text change follows.
     searchField->setText(filter.getSearchText(), false);
@@ -330,9 +326,7 @@ void CabinetBrowserParts::textEditorTextChanged(juce::TextEditor& field)
 {
     if (&field != searchField)
         return;
-    filter.setSearchText(field.getText());
-    filter.startFiltering(1);
-    const bool hasText = field.getText().isNotEmpty();
+    const bool hasText = cabinetSearch::searchFor(filter, field);
     showSearchHasText(hasText);
     const auto picture = loadResourceImage(hasText ? "remove_line4_2_png" : "loupe_grey_png");
     clearSearchButton->setImagePair(picture, picture);
@@ -457,11 +451,8 @@ void CabinetBrowserParts::setMicrophoneControlsVisible(bool visible)
 
 void CabinetBrowserParts::refreshCabinetPictures()
 {
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
-        return;
     // Nothing while the preview holds another store cabinet: the pad keeps what it shows.
-    const auto record = cabinetRecords::pictureRecord(session, cabinet);
+    const auto record = cabinetRecords::currentPictureRecord(session);
     if (! record)
         return;
     micPositioner->setCabinet(*record);

@@ -173,4 +173,12 @@ std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, cons
     e.topImage = picture("T", "cabimgdefault_t_png");
     return e;
 }
+
+std::optional<CabinetListEntry> currentPictureRecord(const EditorSession& session)
+{
+    const auto cabinet = session.getCurrentCabinet(-1);
+    if (! cabinet.isCabinet)
+        return std::nullopt;
+    return pictureRecord(session, cabinet);
+}
 } // namespace zavori::cabinetRecords

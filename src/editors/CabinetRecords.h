@@ -44,5 +44,9 @@ int positionByName(const juce::Array<CabinetDescription>& list, const juce::Stri
     guarded decoder), the embedded default pictures where those are missing; a record without a
     name gets no pictures. */
 std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, const CabinetDescription& cabinet);
+
+/** pictureRecord of the session's current cabinet on the current channel; nothing while no
+    cabinet is current. */
+std::optional<CabinetListEntry> currentPictureRecord(const EditorSession& session);
 } // namespace cabinetRecords
 } // namespace zavori

@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "editors/CabinetFlowTable.h"
+#include "editors/CabinetSearch.h"
 #include "editors/ParameterControls.h"
 #include "editors/SimulationPageTable.h"
 #include "widgets/WidgetEnvironment.h"
@@ -419,12 +420,7 @@ void PelkaArcadeComponent::buildChildren()
     searchImage = addPicture("Search Image", "block_cab_search_png", false);
     searchField = new juce::TextEditor("Search Field");
     addChildComponent(searchField);
-    searchField->setMultiLine(false, true);
-    searchField->setReturnKeyStartsNewLine(false);
-    searchField->setReadOnly(false);
-    searchField->setScrollbarsShown(true);
-    searchField->setCaretVisible(true);
-    searchField->setPopupMenuEnabled(true);
+    cabinetSearch::setUpField(*searchField);
     searchField->setText(filter.getSearchText(), true);
     searchField->addListener(this);
     searchField->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentWhite);

@@ -126,10 +126,7 @@ void PelkaArcadeComponent::rebuildCabinetMenu()
 
 void PelkaArcadeComponent::updateCabinetPicture(bool force)
 {
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
-        return;
-    const auto record = cabinetRecords::pictureRecord(session, cabinet);
+    const auto record = cabinetRecords::currentPictureRecord(session);
     if (! record)
         return;
     cabinetPicture.place(*record, force, *this);

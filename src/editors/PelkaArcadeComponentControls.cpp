@@ -3,6 +3,7 @@
 #include "data/DeviceTables.h"
 #include "editors/ArcadeNudge.h"
 #include "editors/CabinetRecords.h"
+#include "editors/CabinetSearch.h"
 #include "editors/ParameterControls.h"
 #include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
@@ -92,9 +93,7 @@ void PelkaArcadeComponent::textEditorTextChanged(juce::TextEditor& editor)
 {
     if (&editor != searchField)
         return;
-    filter.setSearchText(editor.getText());
-    filter.startFiltering(1);
-    const bool hasText = editor.getText().isNotEmpty();
+    const bool hasText = cabinetSearch::searchFor(filter, editor);
     setClearSearchPicture(hasText);
     placeClearSearchButton(hasText);
 }

@@ -3,6 +3,7 @@
 #include "editors/CabinetRecords.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetFlowTable.h"
+#include "editors/CabinetSearch.h"
 #include "editors/ParameterControls.h"
 #include "editors/SimulationPageTable.h"
 #include "widgets/WidgetEnvironment.h"
@@ -475,12 +476,7 @@ void ZTArcadeComponent::createBrowserHeader(const juce::Font& labelFont)
     searchImage = addPicture(*this, "Search Image", "block_search_arcade_png", true);
     searchField = new juce::TextEditor("Search Field");
     addAndMakeVisible(searchField);
-    searchField->setMultiLine(false, true);
-    searchField->setReturnKeyStartsNewLine(false);
-    searchField->setReadOnly(false);
-    searchField->setScrollbarsShown(true);
-    searchField->setCaretVisible(true);
-    searchField->setPopupMenuEnabled(true);
+    cabinetSearch::setUpField(*searchField);
     searchField->setText(filter.getSearchText(), true);
     searchField->addListener(this);
     searchField->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentWhite);

@@ -1,6 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "editors/ArcadeNudge.h"
+#include "editors/CabinetSearch.h"
 
 // The mouse, the wheel, the keys and the search field: hovering a channel's cabinet, microphone
 // or room sign lights its arrows (and shows the cabinet's or microphone's name); a click opens or
@@ -238,9 +239,7 @@ void ZTArcadeComponent::textEditorTextChanged(juce::TextEditor& editor)
 {
     if (&editor != searchField)
         return;
-    filter.setSearchText(editor.getText());
-    filter.startFiltering(1);
-    const bool hasText = editor.getText().isNotEmpty();
+    const bool hasText = cabinetSearch::searchFor(filter, editor);
     setClearSearchPicture(hasText);
     placeClearSearchButton(hasText);
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zavori
+{
+class FilterThread;
+
+/** The search field over a page's cabinet browser, the same on the simulation and arcade pages. */
+namespace cabinetSearch
+{
+/** One line that scrolls sideways, with its caret and the copy-and-paste menu. */
+void setUpField(juce::TextEditor& field);
+
+/** The field's text becomes the filter's search and a pass starts over it; true while the field
+    holds text (the page then shows its clear button). */
+bool searchFor(FilterThread& filter, const juce::TextEditor& field);
+} // namespace cabinetSearch
+} // namespace zavori
