@@ -296,6 +296,8 @@ private:
     void placeClearSearchButton(bool hasText);
 
     // The timer's parts.
+    /** The unit is there, the program stays and no file is on its way to the unit. */
+    bool isLinkIdle() const;
     bool isGateOpen() const;
     void takeFilterResults();
     void pollParameters();

@@ -1,6 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "data/DeviceType.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -10,7 +11,6 @@ namespace zavori
 {
 namespace
 {
-constexpr int halvo = 6;
 constexpr int arcadeModeParameter = 66;
 constexpr int unitPresetCount = 100;
 constexpr juce::int64 blinkMs = 61;
@@ -28,10 +28,15 @@ void ZTArcadeComponent::internetInfosFinished()
     internetInfosFinishedFlag = true;
 }
 
+bool ZTArcadeComponent::isLinkIdle() const
+{
+    return ! unit.isDeviceLost() && ! unit.isQuitting() && ! unit.isFileTransferActive();
+}
+
 bool ZTArcadeComponent::isGateOpen() const
 {
     // The arcade parameters exist on the Halvo alone: a ZT-515's page stands still.
-    return ! unit.isDeviceLost() && unit.getDeviceType() == halvo && ! unit.isQuitting() && ! unit.isFileTransferActive();
+    return isLinkIdle() && unit.getDeviceType() == deviceTypeHalvo;
 }
 
 void ZTArcadeComponent::timerCallback()

@@ -1,5 +1,6 @@
 #include "editors/ZTArcadeComponent.h"
 
+#include "data/DeviceType.h"
 #include "editors/ArcadeBrowserButtons.h"
 
 // The browser's buttons (filters, search, favourites), the transfer of a previewed computer
@@ -8,11 +9,6 @@
 // click whose loop ends because the page went touches nothing of it afterwards.
 namespace zavori
 {
-namespace
-{
-constexpr int zt515 = 1, halvo = 6;
-} // namespace
-
 bool ZTArcadeComponent::handleBrowserButton(juce::Button* button)
 {
     if (arcadeBrowser::clickFilterToggle(*this, session, filter,
@@ -72,8 +68,7 @@ void ZTArcadeComponent::followTransfers()
     // acknowledgements. Steps wait while a file is on its way; a transfer that can no longer
     // end is ended meanwhile.
     const int type = unit.getDeviceType();
-    const bool gateOpen = ! unit.isDeviceLost() && (type == zt515 || type == halvo) && ! unit.isQuitting()
-                          && ! unit.isFileTransferActive();
+    const bool gateOpen = isLinkIdle() && (type == deviceTypeZT515 || type == deviceTypeHalvo);
     for (auto& ch : channels)
         if (ch->flows != nullptr)
             ch->flows->timerTick(gateOpen);
