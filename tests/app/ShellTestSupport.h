@@ -3,6 +3,7 @@
 #include "AssembledProgram.h"
 #include "app/MainComponent.h"
 #include "app/PageTable.h"
+#include "app/QuorleMessageWindow.h"
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
@@ -14,6 +15,8 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "widgets/IdleComponent.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -90,4 +93,22 @@ private:
     std::shared_ptr<EmulatorBackend> units = std::make_shared<EmulatorBackend>();
     ProgramLifetime lifetime { [this] { ++quitRequests; } };
 };
+
+/** Waits for a modal message window (a manager's welcome, say), checks its title and closes it
+    with its single button, as the user would. */
+inline ::testing::AssertionResult acknowledgeMessageWindow(const juce::String& title)
+{
+    QuorleMessageWindow* window = nullptr;
+    if (! runMessageLoopUntil([&] {
+            window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+            return window != nullptr;
+        }, 5000))
+        return ::testing::AssertionFailure() << "no message window came";
+    if (window->mTitleLabel->getText() != title)
+        return ::testing::AssertionFailure() << "the window says \"" << window->mTitleLabel->getText() << "\"";
+    window->mSingleButton->triggerClick();
+    if (! runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000))
+        return ::testing::AssertionFailure() << "the window stayed";
+    return ::testing::AssertionSuccess();
+}
 } // namespace zavori::test

@@ -1,4 +1,3 @@
-#include "app/QuorleMessageWindow.h"
 #include "app/ShellTestSupport.h"
 #include "managers/ImpulseManagerPage.h"
 #include "managers/ManagerPageFixture.h"
@@ -27,14 +26,7 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
         auto* page = dynamic_cast<ImpulseManagerPage*>(shell.main().getPage());
         ASSERT_NE(page, nullptr);
 
-        QuorleMessageWindow* welcome = nullptr;
-        ASSERT_TRUE(runMessageLoopUntil([&] {
-            welcome = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
-            return welcome != nullptr;
-        }, 5000)) << c.manager;
-        EXPECT_EQ(welcome->mTitleLabel->getText(), "Welcome to the Memory Manager!");
-        welcome->mSingleButton->triggerClick();
-        ASSERT_TRUE(runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
+        ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!")) << c.manager;
 
         // A user file picked in the folder tree, dropped on the bank's empty-slot row.
         const auto file = shell.controller().getSettings().userImpulseFolder.getChildFile("Dropped Take.wav");

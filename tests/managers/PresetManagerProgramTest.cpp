@@ -1,4 +1,3 @@
-#include "app/QuorleMessageWindow.h"
 #include "app/ShellTestSupport.h"
 #include "data/DualPreset.h"
 #include "data/SinglePreset.h"
@@ -84,14 +83,7 @@ TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
         auto* page = dynamic_cast<PresetManagerPage*>(shell.main().getPage());
         ASSERT_NE(page, nullptr);
 
-        QuorleMessageWindow* welcome = nullptr;
-        ASSERT_TRUE(runMessageLoopUntil([&] {
-            welcome = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
-            return welcome != nullptr;
-        }, 5000)) << c.manager;
-        EXPECT_EQ(welcome->mTitleLabel->getText(), "Welcome to the Preset Manager!");
-        welcome->mSingleButton->triggerClick();
-        ASSERT_TRUE(runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000));
+        ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Preset Manager!")) << c.manager;
 
         // A preset file picked in the folder tree, dropped on the unit's tenth slot.
         const auto folder = shell.controller().getSettings().presetFolder;
