@@ -205,7 +205,7 @@ TEST_F(TsrListThreadTest, AnEmptyPayloadInADescriptionLeavesTheInstalledCabinet)
         TsrListThread thread(host);
         runListing(thread, false);
 
-        EXPECT_EQ(namesOf(thread.getCabinets()), juce::StringArray { "Alpha" });
+        ASSERT_EQ(namesOf(thread.getCabinets()), juce::StringArray { "Alpha" });
         EXPECT_EQ(test::readBytes(host.folder.getChildFile("Alpha.qvx")), data);
         EXPECT_EQ(test::readBytes(host.folder.getChildFile("AlphaF")), front);
         EXPECT_EQ(thread.getCabinets().getReference(0).frontImage.getWidth(), 4);
