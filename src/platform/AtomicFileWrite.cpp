@@ -55,6 +55,7 @@ int createAfresh(const juce::String& path, FileAccess access)
     }
     return fd;
 }
+
 /** Opens file read-only (with the extra open flags) and hands it to sync (fsync, syncfs). */
 juce::Result openAndSync(const juce::File& file, int extraFlags, int (*sync)(int))
 {

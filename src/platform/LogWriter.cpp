@@ -15,13 +15,9 @@ bool isControlCharacter(juce::juce_wchar c)
 
 juce::String escapeOf(juce::juce_wchar c)
 {
-    switch (c)
-    {
-        case '\n': return "\\n";
-        case '\r': return "\\r";
-        case '\t': return "\\t";
-        default:    break;
-    }
+    if (c == '\n') return "\\n";
+    if (c == '\r') return "\\r";
+    if (c == '\t') return "\\t";
     return c < 0x100 ? "\\x" + juce::String::toHexString((int) c).paddedLeft('0', 2)
                      : "\\u" + juce::String::toHexString((int) c).paddedLeft('0', 4);
 }
