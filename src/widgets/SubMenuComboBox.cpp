@@ -82,6 +82,12 @@ void SubMenuComboBox::showPopup()
         return;
     }
 
+    // A tip shown while the pointer rested on the box would stay over the menu until the pointer
+    // moves: it goes now.
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* tips = dynamic_cast<juce::TooltipWindow*>(juce::Desktop::getInstance().getComponent(i)))
+            tips->hideTip();
+
     const auto options = CorvPopupMenu::Options()
                              .withTargetComponent(this)
                              .withItemThatMustBeVisible(getRawSelectedId(*this))
