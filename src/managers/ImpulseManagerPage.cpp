@@ -287,8 +287,9 @@ void ImpulseManagerPage::resized()
     setScaledBoundsWithFont(mFileProgressLabel.get(), 626, 544, 302, 48, 22);
     setScaledBounds(mProgressBar.get(), 626, 592, 302, 26);
     setScaledBoundsWithFont(mRemainingTimeLabel.get(), 626, 622, 302, 48, 22);
-    // On its plate, clear of the first bank button.
-    setScaledBoundsWithFont(mBankLabel.get(), layout::wide::bankPlate.x, 82, layout::wide::bankPlate.w, 48, 30);
+    // On its plate, clear of the first bank button: our typeface is wider than the one the page
+    // was drawn for, 28 keeps it whole on the plate at every size.
+    setScaledBoundsWithFont(mBankLabel.get(), layout::wide::bankPlate.x, 82, layout::wide::bankPlate.w, 48, 28);
     setScaledBoundsWithFont(mActionLabel.get(), 684, 230, 190, 24, 20);
     setScaledBounds(mLcdImage.get(), 680, 224, 198, 36);
     setScaledBoundsWithFont(mStatusLabel.get(), 120, 632, 1326, 40, 30);

@@ -446,6 +446,16 @@ TEST(TextFit, MemoryManagersAtEveryWindowSize)
                 runMessageLoopUntil([&] { return page->mView == (bank == page->mCabinetBankButton.get() ? 0 : 1); }, 5000);
                 expectTextsFit(*page, "textfit_memory_manager_" + name + (page->mView == 0 ? "" : "_user") + size.suffix);
             }
+            // "BANK :" is drawn on its plate: off it, black on the dark rack, it is lost.
+            auto& bank = *page->mBankLabel;
+            juce::GlyphArrangement glyphs;
+            glyphs.addFittedText(bank.getFont(), bank.getText(), 0.0f, 0.0f, (float) bank.getWidth(), (float) bank.getHeight(),
+                                 bank.getJustificationType(), 1);
+            const auto drawn = glyphs.getBoundingBox(0, -1, false)
+                               + bank.getPosition().toFloat() + juce::Point<float>((float) bank.getBorderSize().getLeft(), 0.0f);
+            const auto plate = scaledBox(layout::wide::bankPlate, size.scale).toFloat();
+            EXPECT_TRUE(drawn.getX() >= plate.getX() && drawn.getRight() <= plate.getRight() - 4.0f * size.scale)
+                << drawn.toString() << " off " << plate.toString() << size.suffix;
             const auto wordmark = scaledBox(layout::wide::wordmark, size.scale);
             for (auto* child : page->getChildren())
                 EXPECT_FALSE(child->isVisible() && child->getBounds().intersects(wordmark))
