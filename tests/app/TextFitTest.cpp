@@ -1,6 +1,8 @@
-// Every text of the program's dialogs and of the simulation editor fits where it is drawn, at the
+// Every text of the program's dialogs, of the simulation editor, the memory managers, the
+// two-channel setup page, the serial page and the store's filter bar fits where it is drawn, at the
 // three window sizes: measured with the font each one is drawn in, without the squeezing and the
-// "..." that would hide an overflow. Pictures of what was measured go to build/pages/.
+// "..." that would hide an overflow, and neither cut by its parent's edge (unless the parent
+// scrolls) nor run under a control drawn over it. Pictures of what was measured go to build/pages/.
 
 #include "AssembledProgram.h"
 #include "ShellTestSupport.h"
@@ -351,7 +353,8 @@ TEST(TextFit, DialogsAtEveryWindowSize)
                                                       { "server_error", MainComponent::serverErrorDialog },
                                                       { "factory_reset_1", MainComponent::factoryResetExplanation },
                                                       { "factory_reset_2", MainComponent::factoryResetConfirmation },
-                                                      { "factory_reset_4", MainComponent::factoryResetDone } };
+                                                      { "factory_reset_4", MainComponent::factoryResetDone },
+                                                      { "firmware_updated", MainComponent::firmwareUpdatedDialog } };
 
     for (const auto& size : sizes)
     {
