@@ -118,7 +118,7 @@ public:
         firmwareUpdateDialog = 14, firmwareFileDialog = 15, checkingDialog = 16, noConnectionDialog = 6,
         serverErrorDialog = 7, factoryResetExplanation = 17, factoryResetConfirmation = 18,
         factoryResetRunning = 19, factoryResetDone = 20, aboutDialog = 21, hotkeysDialog = 22,
-        signInDialog = 23
+        signInDialog = 23, firmwareUpdatedDialog = 24
     };
 
     /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number, while
@@ -212,6 +212,8 @@ private:
     int showCabinetInstallationPrompt();
     int showBackupAndMigrateWindow();
     void createSerialPage();
+    /** The width the menu bar needs to show every menu's title. */
+    int menuBarWidth();
     void openSignInWindow();
     /** "Are you sure you want to log out?"; 1 yes. */
     int confirmLogOut();

@@ -67,6 +67,8 @@ public:
     static constexpr juce::int64 maximumFileBytes = 8 * 1024 * 1024;
     /** The two-channel units take the second file this long after the first. */
     static constexpr juce::int64 pauseBetweenPartsMs = 1000;
+    /** What the page, and the shell after it, say once the whole firmware is in. */
+    static constexpr const char* doneText = "Firmware updated. Please restart your Corvane";
 
 private:
     void refreshFirmwareInfo();
