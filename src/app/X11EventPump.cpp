@@ -2,6 +2,8 @@
 // files that ask for the X headers.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
+// How a host runs the framework's handler of a file descriptor (the X connection's here).
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
 #include "app/X11EventPump.h"
 
@@ -21,56 +23,32 @@ constexpr int checkIntervalMs = 10;
 
 X11EventPump::X11EventPump()
 {
-    auto* display = frameworkDisplay();
-    if (display == nullptr)
-        return;
-
-    auto* x = juce::X11Symbols::getInstance();
-    const juce::XWindowSystemUtilities::ScopedXLock lock;
-    // An input-only window that is never mapped: nothing of it is seen, and an event sent to it
-    // with an empty mask goes to the client that made it, this program.
-    wakeWindow = x->xCreateWindow(display, x->xDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, InputOnly,
-                                  nullptr, 0, nullptr);
-    wakeAtom = x->xInternAtom(display, "ZAVORI_EVENT_PUMP", False);
-    startTimer(checkIntervalMs);
+    if (frameworkDisplay() != nullptr)
+        startTimer(checkIntervalMs);
 }
 
 X11EventPump::~X11EventPump()
 {
     stopTimer();
-    auto* display = frameworkDisplay();
-    if (display != nullptr && wakeWindow != 0)
-    {
-        const juce::XWindowSystemUtilities::ScopedXLock lock;
-        juce::X11Symbols::getInstance()->xDestroyWindow(display, wakeWindow);
-    }
-}
-
-bool X11EventPump::pumpQueuedEvents()
-{
-    auto* display = frameworkDisplay();
-    if (display == nullptr || wakeWindow == 0)
-        return false;
-
-    auto* x = juce::X11Symbols::getInstance();
-    const juce::XWindowSystemUtilities::ScopedXLock lock;
-    // QueuedAlready: only what Xlib holds, without reading the socket (which would strand more).
-    if (x->xEventsQueued(display, QueuedAlready) == 0)
-        return false;
-
-    XEvent wake {};
-    wake.xclient.type = ClientMessage;
-    wake.xclient.display = display;
-    wake.xclient.window = wakeWindow;
-    wake.xclient.message_type = wakeAtom;
-    wake.xclient.format = 32;
-    x->xSendEvent(display, wakeWindow, False, NoEventMask, &wake);
-    x->xFlush(display);
-    return true;
 }
 
 void X11EventPump::timerCallback()
 {
-    pumpQueuedEvents();
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
+        return;
+
+    int connection = -1;
+    {
+        auto& xlib = *juce::X11Symbols::getInstance();
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        // QueuedAlready: only what Xlib holds, without reading the socket.
+        if (xlib.xEventsQueued(display, QueuedAlready) == 0)
+            return;
+        connection = xlib.xConnectionNumber(display);
+    }
+    // The handler takes the lock itself, and handles every event queued, also those that come
+    // while it runs.
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(connection);
 }
 } // namespace zavori
