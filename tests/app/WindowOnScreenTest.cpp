@@ -70,4 +70,30 @@ TEST(WindowOnScreen, EveryPageSwapIsPaintedWithoutTheMouse)
             << step.page << ": " << share;
     }
 }
+
+// Page Down on the preset manager switches to the next unit: the window passes through the
+// smaller idle page and grows back to the other unit's preset manager, painted again.
+TEST(WindowOnScreen, AUnitSwitchOnThePresetManagerIsPainted)
+{
+    AssembledProgram::Options options { "pelka,halvo" };
+    options.beforeStart = [](const ProgramFolders& folders) {
+        // The welcome window would stand in front of the page; at "M" the preset manager is
+        // much larger than the idle page.
+        folders.configFile.getParentDirectory().createDirectory();
+        folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\"><GUISize value=\"0.75\"/>"
+                                           "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
+    };
+    AssembledProgram program(options);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+    ASSERT_EQ(program.pageClass(), "PelkaPresetManager");
+    auto& window = program.window();
+    double share = 0.0;
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+
+    program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main());
+    ASSERT_TRUE(program.waitForPage("ZTPresetManager")) << program.pageClass();
+    ASSERT_TRUE(readSizeUntilTheServerHasIt(window));
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+}
 } // namespace zavori
