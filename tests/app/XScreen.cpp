@@ -73,7 +73,7 @@ juce::Rectangle<int> screenBoundsOf(XDisplay display, XWindow window)
     return { rootX, rootY, (int) width, (int) height };
 }
 
-juce::Image readWindowPixels(XDisplay display, XWindow window, juce::Rectangle<int>* screenArea)
+juce::Image readWindowPixels(XDisplay display, XWindow window)
 {
     const auto bounds = screenBoundsOf(display, window);
     const auto screen = screenBoundsOf(display, rootWindow(display));
@@ -98,8 +98,6 @@ juce::Image readWindowPixels(XDisplay display, XWindow window, juce::Rectangle<i
                                                  channelOf(pixel, image->blue_mask)));
         }
     XDestroyImage(image);
-    if (screenArea != nullptr)
-        *screenArea = onScreen;
     return result;
 }
 

@@ -25,9 +25,9 @@ void closeDisplay(XDisplay display);
 
 /** The window's size and place on the screen, as the server has them. */
 juce::Rectangle<int> screenBoundsOf(XDisplay display, XWindow window);
-/** The part of the window that lies on its screen, as the server shows it (its place on the
-    screen in screenArea); an invalid image when the server gives none. */
-juce::Image readWindowPixels(XDisplay display, XWindow window, juce::Rectangle<int>* screenArea = nullptr);
+/** The part of the window that lies on its screen (from the window's top left), as the server
+    shows it; an invalid image when the server gives none. */
+juce::Image readWindowPixels(XDisplay display, XWindow window);
 /** A property of 32-bit items (an empty list when the window has none). */
 std::vector<long> cardinalProperty(XDisplay display, XWindow window, const char* name);
 /** The root window of the display's first screen. */
