@@ -84,6 +84,10 @@ public:
     /** One tick of the state machine (run every 100 ms). */
     void timerCallback() override;
     float getScale() const noexcept { return scale; }
+    /** At the first start (no window size saved): the largest window size at which every page,
+        with the window's frame and menu bar, fits in the work area of the screen the window is
+        on; it is saved like a size the user chose. A saved size, fitting or not, is kept. */
+    void chooseWindowSizeForScreen();
     int getSelectedPage() const noexcept { return selectedPage; }
 
     //==============================================================================================
