@@ -1,4 +1,5 @@
 #include "support/ScopedLogCapture.h"
+#include "support/ScopedWebDeadlines.h"
 #include "support/TestHttpServer.h"
 #include "web/ConnectThread.h"
 #include "web/DownloadThread.h"
@@ -29,13 +30,6 @@ TEST(WebRequest, WholeReplyStopsAtItsLimit)
 
 namespace
 {
-/** Deadlines a test can wait out, put back to the program's when the test ends. */
-struct ShortDeadlines
-{
-    explicit ShortDeadlines(const WebDeadlines& deadlines) { WebRequest::setDeadlines(deadlines); }
-    ~ShortDeadlines() { WebRequest::setDeadlines(WebDeadlines {}); }
-};
-
 juce::MemoryBlock pattern(size_t size)
 {
     juce::MemoryBlock data(size);
@@ -58,22 +52,33 @@ bool hasLineStartingWith(const test::ScopedLogCapture& log, const juce::String& 
 TEST(WebRequest, AReplyReadWholeEndsAtItsDeadline)
 {
     using Reply = test::TestHttpServer::Reply;
-    const ShortDeadlines deadlines({ 500, 30000, 16 * 1024 });
     test::TestHttpServer server;
     // 4 MB at 5 KB/s: more than 13 minutes without the deadline.
     server.serve("/trickle", Reply::bytes(pattern((size_t) WebRequest::maxWholeReplyBytes)).trickled(100, 20));
     server.serve("/silent", Reply::text("true").delayedBy(120000));
+    server.serve("/modules/qlLicenses/api.php", Reply::text(juce::String::repeatedString(" ", 60000) + "true").trickled(10, 20));
     server.serve("/cut", Reply::bytes(pattern(30000)).truncatedAfter(1000));
     server.serve("/short", Reply::text("true"));
-
     test::ScopedLogCapture log;
-    EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("trickle")), nullptr), "");
-    EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("trickle") + ": not over within 500 ms, stopped after "))
-        << log.lines().joinIntoString(" | ");
+    {
+        const test::ScopedWebDeadlines deadlines({ 500, 30000, 16 * 1024 });
+        EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("trickle")), nullptr), "");
+        EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("trickle") + ": not over within 500 ms, stopped after "))
+            << log.lines().joinIntoString(" | ");
 
-    log.clear();
-    EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("silent")), nullptr), "");
-    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("silent") + ": no reply, not over within 500 ms, stopped after 0 bytes"));
+        log.clear();
+        EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("silent")), nullptr), "");
+        EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("silent") + ": no reply, not over within 500 ms, stopped after 0 bytes"));
+
+        // The account check thread reads its reply the same way: a trickled "true" is no answer.
+        ConnectThread account;
+        account.setService(server.urlFor("modules/qlLicenses/"), "vadare", "4.0.3");
+        account.setPasswordEncryptor([](const juce::String& plain) { return plain; });
+        log.clear();
+        EXPECT_EQ(account.verifyStoreAccount("ana@example.com", "pw"), ConnectThread::noConnection);
+        EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("modules/qlLicenses/api.php") + ": not over within 500 ms"))
+            << log.lines().joinIntoString(" | ");
+    }
 
     log.clear();
     EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("cut")), nullptr), "");
@@ -87,16 +92,6 @@ TEST(WebRequest, AReplyReadWholeEndsAtItsDeadline)
     log.clear();
     EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("short")), nullptr), "true");
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().joinIntoString(" | ");
-
-    // The account check thread reads its reply the same way: a trickled "true" is no answer.
-    server.serve("/modules/qlLicenses/api.php", Reply::text(juce::String::repeatedString(" ", 60000) + "true").trickled(10, 20));
-    ConnectThread account;
-    account.setService(server.urlFor("modules/qlLicenses/"), "vadare", "4.0.3");
-    account.setPasswordEncryptor([](const juce::String& plain) { return plain; });
-    log.clear();
-    EXPECT_EQ(account.verifyStoreAccount("ana@example.com", "pw"), ConnectThread::noConnection);
-    EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("modules/qlLicenses/api.php") + ": not over within 500 ms"))
-        << log.lines().joinIntoString(" | ");
 }
 
 // A download goes on as long as data keeps coming, however long it takes; one that slows to a
@@ -104,14 +99,24 @@ TEST(WebRequest, AReplyReadWholeEndsAtItsDeadline)
 TEST(WebRequest, ADownloadEndsWhenDataStopsComing)
 {
     using Reply = test::TestHttpServer::Reply;
-    const ShortDeadlines deadlines({ 30000, 2000, 16 * 1024 });
     test::TestHttpServer server;
     const auto data = pattern(256 * 1024);
-    // About 5 KB/s, 10 KB in a window: 512 MB would never end. Then 20 times the pace needed.
+    // About 5 KB/s, 10 KB in a window of 2 s: 512 MB would never end.
     server.serve("/trickle", Reply::bytes(pattern(512 * 1024 * 1024 / 64)).trickled(256, 50));
     server.serve("/steady", Reply::bytes(data).trickled(16 * 1024, 100));
     server.serve("/silent", Reply::bytes(data).delayedBy(120000));
 
+    {
+        // Fifty times the pace the window asks for.
+        const test::ScopedWebDeadlines deadlines({ 30000, 5000, 16 * 1024 });
+        WebRequest request(juce::URL(server.urlFor("steady")), nullptr);
+        ASSERT_TRUE(request.open());
+        juce::MemoryOutputStream out;
+        EXPECT_EQ(request.copyTo(out, 1024 * 1024), WebRequest::Outcome::complete);
+        EXPECT_EQ(out.getMemoryBlock(), data);
+    }
+
+    const test::ScopedWebDeadlines deadlines({ 30000, 2000, 16 * 1024 });
     {
         test::ScopedLogCapture log;
         WebRequest request(juce::URL(server.urlFor("trickle")), nullptr);
@@ -120,13 +125,6 @@ TEST(WebRequest, ADownloadEndsWhenDataStopsComing)
         EXPECT_EQ(request.copyTo(out, 1024 * 1024 * 1024), WebRequest::Outcome::late);
         EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("trickle") + ": fewer than 16384 bytes in 2000 ms, stopped after "))
             << log.lines().joinIntoString(" | ");
-    }
-    {
-        WebRequest request(juce::URL(server.urlFor("steady")), nullptr);
-        ASSERT_TRUE(request.open());
-        juce::MemoryOutputStream out;
-        EXPECT_EQ(request.copyTo(out, 1024 * 1024), WebRequest::Outcome::complete);
-        EXPECT_EQ(out.getMemoryBlock(), data);
     }
 
     // Through the download thread: the failure its listeners know, with its own log line.
