@@ -110,7 +110,7 @@ TEST(ConnectThread, EachQueryValueIsEscapedOnItsOwn)
     EXPECT_EQ(service.query("pwdR"), "enc(p w&=)");
 }
 
-TEST(ConnectThread, NoServiceGivesNoConnectionQuietly)
+TEST(ConnectThread, NoServiceGivesNoConnectionAndOneLogLine)
 {
     const auto closedRoot = TestHttpServer::refusedRootUrl();
     ConnectThread thread;
