@@ -1,6 +1,7 @@
 #include "web/ConnectThread.h"
 
 #include "platform/LogWriter.h"
+#include "web/WebRequest.h"
 
 namespace zavori
 {
@@ -10,7 +11,7 @@ ConnectThread::ConnectThread() : juce::Thread("ConnectThread") {}
 
 ConnectThread::~ConnectThread()
 {
-    // A check ends within its two time-outs; the margin covers the callbacks.
+    // Stopping cancels a check's request at once; the margin covers the callbacks.
     stopThread(2 * timeoutMs.load() + 5000);
 }
 
@@ -144,22 +145,19 @@ int ConnectThread::verifyStoreAccount(const juce::String& userLogin, const juce:
                          .withParameter("login", userLogin)
                          .withParameter("pwdR", encrypt(userPassword));
 
-    const int timeout = timeoutMs.load();
+    // A cut or late reply is no reply; one too long to be an answer is kept to its start, for
+    // the log.
     juce::MemoryBlock reply;
-    if (auto stream = url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                                                .withConnectionTimeoutMs(timeout)))
+    WebRequest request(url, juce::Thread::getCurrentThread(), timeoutMs.load(), WebRequest::Kind::reply);
+    if (request.open())
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeout);
-        char buffer[4096];
-        while (reply.getSize() < static_cast<size_t>(maximumReplyBytes) && !threadShouldExit()
-               && juce::Time::getMillisecondCounter() < deadline)
+        auto outcome = WebRequest::Outcome::truncated;
         {
-            const auto wanted = juce::jmin(static_cast<int>(sizeof(buffer)), maximumReplyBytes - static_cast<int>(reply.getSize()));
-            const int got = stream->read(buffer, wanted);
-            if (got <= 0)
-                break;
-            reply.append(buffer, static_cast<size_t>(got));
+            juce::MemoryOutputStream out(reply, false);
+            outcome = request.copyTo(out, maximumReplyBytes);
         }
+        if (outcome != WebRequest::Outcome::complete && outcome != WebRequest::Outcome::tooLarge)
+            reply.reset();
     }
 
     const auto text = juce::String::createStringFromData(reply.getData(), static_cast<int>(reply.getSize())).trim();

@@ -110,7 +110,7 @@ TEST(ConnectThread, EachQueryValueIsEscapedOnItsOwn)
     EXPECT_EQ(service.query("pwdR"), "enc(p w&=)");
 }
 
-TEST(ConnectThread, NoServiceGivesNoConnectionQuietly)
+TEST(ConnectThread, NoServiceGivesNoConnectionAndOneLogLine)
 {
     const auto closedRoot = TestHttpServer::refusedRootUrl();
     ConnectThread thread;
@@ -121,7 +121,9 @@ TEST(ConnectThread, NoServiceGivesNoConnectionQuietly)
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
     EXPECT_EQ(thread.result.load(), ConnectThread::noConnection);
     EXPECT_FALSE(zavori::connectLoggedIn.load());
-    EXPECT_TRUE(log.lines().isEmpty());
+    // The failed request's own line, and nothing from the check.
+    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + closedRoot + "modules/qlLicenses/api.php: no reply"));
+    log.clear();
 
     // Without the password encryption nothing is sent.
     ConnectThread unconfigured;
