@@ -124,6 +124,10 @@ public:
     void checkProgramUpdate();
     void checkFirmwareUpdate();
     void checkCabinetList();
+    /** What each check takes from the update list it fetched. */
+    void readProgramUpdate(const juce::XmlElement& list);
+    void readFirmwareUpdate(const juce::XmlElement& list);
+    void readCabinetList(const juce::XmlElement& list);
     void downloadProgram();
     void downloadFirmwareFile(int index);
     void downloadCabinets();
