@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace juce
 {
 // The framework's copy of main's arguments, which its command line is made from.
@@ -75,8 +77,9 @@ TEST(CommandLine, MalformedFieldsAreIgnoredAndLogged)
 
 TEST(CommandLine, BytesThatAreNotUtf8AreRefusedAsMalformed)
 {
-    // The framework copies each argument's bytes as they came: built here the way it builds them.
-    auto fromArguments = [](const char* bytes) { return juce::String(juce::CharPointer_UTF8(bytes)); };
+    // A string holding the bytes as they came, as the framework makes one of each argument
+    // (without the framework's own over-long write on some of them).
+    auto fromArguments = [](const char* bytes) { return juce::String::fromUTF8(bytes, (int) std::strlen(bytes)); };
 
     // A stray lead byte once hid the blank behind it and compared equal to "1".
     const char* const lines[] = {
