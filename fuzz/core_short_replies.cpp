@@ -19,13 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     fuzz::silenceLog();
     const auto text = textFromUntrustedBytes(data, size); // as the program reads every reply
 
-    // The connection check decodes its reply on its own.
-    for (const auto& reply : { text, juce::String::createStringFromData(data, (int) size) })
-    {
-        const auto result = readStoreAccountReply(reply);
-        if (result < storeNoAnswer || result > storeSignedIn)
-            __builtin_trap();
-    }
+    const auto account = readStoreAccountReply(text);
+    if (account < storeNoAnswer || account > storeSignedIn)
+        __builtin_trap();
 
     for (const auto& program : { ProgramVersion {}, ProgramVersion { 0, 0, 0 }, ProgramVersion { 2147483647, -1, 99 } })
         (void) StoreEntry::isNewerThanProgram(text, program.major, program.minor, program.patch);

@@ -2,6 +2,7 @@
 
 #include "controller/StoreAccountCheck.h"
 #include "platform/LogWriter.h"
+#include "web/UntrustedText.h"
 
 namespace zavori
 {
@@ -169,7 +170,7 @@ int ConnectThread::verifyStoreAccount(const juce::String& userLogin, const juce:
         }
     }
 
-    const auto text = juce::String::createStringFromData(reply.getData(), static_cast<int>(reply.getSize()));
+    const auto text = textFromUntrustedBytes(reply.getData(), reply.getSize());
     const int result = readStoreAccountReply(text);
     if (result == serviceError)
         programLog.logPrintf("Err verifyStoreAccount Connection Error : %s", text.trim().substring(0, maximumLoggedReplyChars));
