@@ -31,7 +31,8 @@ public:
     /** Audio files are read up to this many samples (about 43 s at 96 kHz); an impulse is far
         shorter, and a longer file only spends memory. */
     static constexpr int maximumAudioSamples = 1 << 22;
-    /** Audio files with more channels are refused as unreadable. */
+    /** Audio files with more channels than this are refused: no impulse has that many, and the
+        framework's readers never get past a frame larger than their buffer (5760 bytes). */
     static constexpr int maximumAudioChannels = 64;
 
     enum TurResult

@@ -1,10 +1,18 @@
 #include "web/ConnectThread.h"
 
+#include "controller/StoreAccountCheck.h"
 #include "platform/LogWriter.h"
 #include "web/WebRequest.h"
+#include "web/UntrustedText.h"
 
 namespace zavori
 {
+// The connection check reads the same answer as the controller's account check.
+static_assert((int) ConnectThread::noConnection == (int) storeNoAnswer
+              && (int) ConnectThread::serviceError == (int) storeUnexpectedAnswer
+              && (int) ConnectThread::wrongLogin == (int) storeWrongLogin
+              && (int) ConnectThread::loggedIn == (int) storeSignedIn);
+
 std::atomic<bool> connectLoggedIn { false };
 
 ConnectThread::ConnectThread() : juce::Thread("ConnectThread") {}
@@ -160,15 +168,11 @@ int ConnectThread::verifyStoreAccount(const juce::String& userLogin, const juce:
             reply.reset();
     }
 
-    const auto text = juce::String::createStringFromData(reply.getData(), static_cast<int>(reply.getSize())).trim();
-    if (text.isEmpty())
-        return noConnection;
-    if (text == "true")
-        return loggedIn;
-    if (text == "false")
-        return wrongLogin;
-    programLog.logPrintf("Err verifyStoreAccount Connection Error : %s", text.substring(0, maximumLoggedReplyChars));
-    return serviceError;
+    const auto text = textFromUntrustedBytes(reply.getData(), reply.getSize());
+    const int result = readStoreAccountReply(text);
+    if (result == serviceError)
+        programLog.logPrintf("Err verifyStoreAccount Connection Error : %s", text.trim().substring(0, maximumLoggedReplyChars));
+    return result;
 }
 
 } // namespace zavori

@@ -365,6 +365,30 @@ TEST(AudioImpulseFile, ShortLateSilentAndBrokenFiles)
     }
 }
 
+TEST(AudioImpulseFile, FilesWithMoreChannelsThanAnImpulseHasAreRefused)
+{
+    using C = test::AudioFileLayout::Container;
+    test::TemporaryFolder folder;
+    ImpulseFileReader reader;
+
+    const int tooMany = ImpulseFileReader::maximumAudioChannels + 1;
+    const std::vector<std::vector<double>> many((size_t) tooMany, impulseAt(10, 3000));
+    const auto wide = writeAudio(folder, "many.wav", { C::wav, 16, false, tooMany, 48000, false, 0 }, many);
+    std::vector<float> samples((size_t) L, 0.5f);
+    ASSERT_FALSE(reader.readAudioImpulseFile(wide, samples.data(), 48000));
+    EXPECT_EQ(samples[0], 0.5f);
+
+    // Frames larger than the framework's read buffer once kept the reader going round for ever.
+    auto content = test::makeAudioFile({ C::aiff, 16, false, 1, 48000, false, 0 }, { impulseAt(10, 3000) });
+    auto* bytes = static_cast<std::uint8_t*>(content.getData());
+    bytes[20] = 0x75; // the header claims 30,000 channels
+    bytes[21] = 0x30;
+    const auto huge = folder.file("huge.aiff");
+    huge.replaceWithData(content.getData(), content.getSize());
+    EXPECT_FALSE(reader.readAudioImpulseFile(huge, samples.data(), 48000));
+    EXPECT_EQ(samples[0], 0.5f);
+}
+
 TEST(UserImpulseImage, PacksAudioFilesForBothUnitKinds)
 {
     using C = test::AudioFileLayout::Container;
