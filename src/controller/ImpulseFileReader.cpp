@@ -208,8 +208,7 @@ bool ImpulseFileReader::readAudioImpulseFile(const juce::File& file, float* samp
 
     const double rate = reader->sampleRate;
     const int fileRate = std::isfinite(rate) && rate >= 1.0 && rate < 2147483647.0 ? (int) rate : 0;
-    if (reader->numChannels < 1 || reader->numChannels > (unsigned int) maximumAudioChannels
-        || (fileRate != targetRate && ! Resampler::canConvert(fileRate, targetRate)))
+    if (reader->numChannels < 1 || (fileRate != targetRate && ! Resampler::canConvert(fileRate, targetRate)))
     {
         programLog.logPrintf("Impulse file %s: unusable sample rate or channel count", file.getFullPathName());
         return false;
