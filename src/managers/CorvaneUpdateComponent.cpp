@@ -96,6 +96,16 @@ CorvaneUpdateComponent::CorvaneUpdateComponent(UnitPageLink unitLink) : link(std
 CorvaneUpdateComponent::~CorvaneUpdateComponent()
 {
     stopTimer();
+    // The unit restarts as soon as it has the file, and the shell may take this page away before
+    // its timer has seen the unit's confirmation: a unit that is back with the version sent has
+    // its update all the same.
+    const bool sending = state == State::firstPart || state == State::pause || state == State::secondPart;
+    if (sending && mFirmwareFile.has_value())
+    {
+        const auto now = link.getFirmwareVersion();
+        if (! now.isOlderThan(mFirmwareFile->version) && ! mFirmwareFile->version.isOlderThan(now))
+            link.announceFirmwareUpdated();
+    }
     mUpdateButton->removeListener(this);
     setLookAndFeel(nullptr);
 }

@@ -47,6 +47,9 @@ XDisplay openDisplay(const juce::String& name)
     // The framework loads Xlib when it opens its own display, which a test without one has not.
     if (! xlib().loadAllSymbols())
         return nullptr;
+    // Windows of another process come and go while a test asks about them; Xlib's own handler
+    // would end the test process on the first BadWindow (and hang it in its exit handlers).
+    xlib().xSetErrorHandler([](::Display*, ::XErrorEvent*) { return 0; });
     return xlib().xOpenDisplay(name.toRawUTF8());
 }
 

@@ -65,8 +65,12 @@ TEST(UnitPagesInTheProgram, UpdateFirmwareInstallsTheNewestFile)
     EXPECT_EQ(files[0].data.size(), firmware.getSize());
     EXPECT_EQ(pelka->getFirmwareVersion(), std::make_pair(3, 20));
 
-    auto* notice = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
-    ASSERT_NE(notice, nullptr);
+    // The word comes with the state timer's next step after the editor's.
+    QuorleMessageWindow* notice = nullptr;
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        notice = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
+        return notice != nullptr;
+    }, 20000));
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->mMessageLabel->getText(), "Firmware updated. Please restart your Corvane");
     EXPECT_TRUE(test::acknowledgeMessageWindow("Corvane firmware update"));
