@@ -11,6 +11,7 @@
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
 #include "data/SinglePreset.h"
+#include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
 #include "support/JucePrinters.h"
 #include "support/ScopedLogCapture.h"
@@ -26,22 +27,9 @@ namespace zavori
 namespace
 {
 using test::AssembledProgram;
+using test::findFirst;
 using test::installComputerCabinet;
 using test::TestHttpServer;
-
-template <typename T>
-T* findFirst(juce::Component& root, const std::function<bool(T&)>& wanted = {})
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* found = dynamic_cast<T*>(child))
-            if (! wanted || wanted(*found))
-                return found;
-        if (auto* found = findFirst<T>(*child, wanted))
-            return found;
-    }
-    return nullptr;
-}
 
 juce::String cabinetNameOf(const std::array<std::uint8_t, 217>& entry)
 {
@@ -150,6 +138,36 @@ TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
     // The saved file is the current preset now, for the panel and the editor alike.
     EXPECT_EQ(program.controller().getSettings().lastPresetFile, file);
     EXPECT_FALSE(program.controller().getUnitState().unitPresetMode.load());
+}
+
+// A Pelka playing a simulation preset of the player's own in slot 0: after the factory reset it
+// plays factory preset 01, an arcade preset, and the arcade page shows it with its values.
+TEST(AssembledProgram, AfterAFactoryResetThePageFollowsTheModeOfThePresetPlaying)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    auto& unit = program.unit();
+    EmulatedPreset own;
+    own.name = "MY OWN";
+    own.values.assign(35, 0);
+    own.cabinetNames = { pelkaCabinetNames[0], pelkaCabinetNames[0] };
+    unit.setPreset(0, own);
+    unit.playPreset(0);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
+
+    auto* last = runFactoryResetFromTheMenu(program, 120000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
+    program.click(*last->mSingleButton);
+
+    ASSERT_TRUE(unit.getPreset(0).arcade());
+    EXPECT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    EXPECT_TRUE(program.waitFor([&] { return program.tableHoldsPlayingPreset(); }, 10000));
+    auto* arcade = program.page<PelkaArcadeComponent>();
+    ASSERT_NE(arcade, nullptr);
+    EXPECT_TRUE(program.waitFor([&] { return (int) arcade->powerAmpSlider->getValue() == unit.getPreset(0).values[29]; }));
 }
 
 TEST(AssembledProgram, FactoryResetFromTheMenuBringsAPelkaBackToItsFactoryContent)
