@@ -174,6 +174,12 @@ public:
             }
     }
 
+    /** A Pelka or D.R.X. fresh from the factory plays preset 01, an arcade preset (01 to 64 are
+        the arcade forms of the sounds 65 to 128 hold for the simulation mode). A test of the
+        simulation page has the unit play preset 65, the first simulation preset, from the start:
+        program.unit().playPreset(AssembledProgram::firstSimulationPreset). */
+    static constexpr int firstSimulationPreset = 64;
+
     /** A unit paced as a real one, whose input queue no stall of a busy test machine fills:
         hidraw's holds 64 reports, and a reader kept from the processor for longer than 64 ms
         would lose some (a list that never completes). Tests are not about that. */

@@ -87,6 +87,22 @@ QuorleMessageWindow* runFactoryResetFromTheMenu(AssembledProgram& program, int t
     return last;
 }
 
+/** Every slot of a single-channel unit holds a simulation preset of the player's own ("MINE 1"
+    ...), and the unit plays slot 0. */
+void givePresetsOfThePlayersOwn(EmulatedUnit& unit)
+{
+    for (int slot = 0; slot < 128; ++slot)
+    {
+        EmulatedPreset own;
+        own.name = "MINE " + juce::String(slot + 1);
+        own.values.assign(35, 0);
+        own.values[2] = slot % 30;
+        own.cabinetNames = { pelkaCabinetNames[0], pelkaCabinetNames[0] };
+        unit.setPreset(slot, own);
+    }
+    unit.playPreset(0);
+}
+
 bool signedInWithAccountCabinets(AssembledProgram& program, int cabinets)
 {
     return program.signIn("player@example.com", "secret") == 1
@@ -98,6 +114,7 @@ bool signedInWithAccountCabinets(AssembledProgram& program, int cabinets)
 TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
 {
     AssembledProgram program({ "pelka" });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     auto& page = *program.page<PelkaComponent>();
     const auto openPanel = [&] {
@@ -133,7 +150,7 @@ TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
     SinglePreset saved;
     ASSERT_EQ(saved.loadFile(file), SinglePreset::loaded);
     for (unsigned n = 0; n < 34; ++n)
-        EXPECT_EQ(saved.getValue(n), program.controller().getParameterValue((int) n)) << n;
+        EXPECT_EQ(saved.getValue(n), program.controller().getParameterEntryAt((int) n).value) << n;
     EXPECT_EQ(saved.getCabinetName(), pelkaCabinetNames[0]);
     // The saved file is the current preset now, for the panel and the editor alike.
     EXPECT_EQ(program.controller().getSettings().lastPresetFile, file);
@@ -148,12 +165,7 @@ TEST(AssembledProgram, AfterAFactoryResetThePageFollowsTheModeOfThePresetPlaying
     AssembledProgram::serveStore(server);
     AssembledProgram program({ "pelka", server.rootUrl() });
     auto& unit = program.unit();
-    EmulatedPreset own;
-    own.name = "MY OWN";
-    own.values.assign(35, 0);
-    own.cabinetNames = { pelkaCabinetNames[0], pelkaCabinetNames[0] };
-    unit.setPreset(0, own);
-    unit.playPreset(0);
+    givePresetsOfThePlayersOwn(unit);
     ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
     ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
 
@@ -191,6 +203,7 @@ TEST(AssembledProgram, FactoryResetFromTheMenuBringsAPelkaBackToItsFactoryConten
         unit.setCabinet(slot, memory[slot]);
     unit.setUserImpulse(0, 1, "IR A");
     unit.setUserImpulse(2, 7, "IR B");
+    givePresetsOfThePlayersOwn(unit);
 
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 1));
@@ -259,6 +272,7 @@ TEST(AssembledProgram, FactoryResetSaysWhichFactoryCabinetItCannotFind)
     AssembledProgram program({ "pelka", server.rootUrl() });
     program.unit().setCabinet(31, "Someone's Cab");
 
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
     auto* last = runFactoryResetFromTheMenu(program, 60000);
@@ -279,6 +293,7 @@ TEST(AssembledProgram, TheStoreIsLeftFromTheMenuAndWhenTheUnitComesBack)
     TestHttpServer server;
     AssembledProgram::serveStore(server);
     AssembledProgram program({ "pelka", server.rootUrl() });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
     const auto enterStore = [&] {
@@ -306,6 +321,7 @@ TEST(AssembledProgram, SearchingBank2OnAPelkaFindsThatBanksUserImpulses)
     // A single-channel unit's names are Latin-1: these two bytes would read as one UTF-8 "é".
     const auto latin1 = juce::String(juce::CharPointer_UTF8("Caf\xc3\x83\xc2\xa9"));
     program.unit().setUserImpulse(2, 5, latin1);
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     auto& filter = globalFilterThread();
 
@@ -333,6 +349,7 @@ TEST(AssembledProgram, UnitAndComputerCabinetsShowTheirPictures)
                                    juce::FileOutputStream out(folders.qvxCabinetsFolder.getChildFile(juce::String(pelkaCabinetNames[0]) + "C"));
                                    juce::PNGImageFormat().writeImageToStream(unitPicture, out);
                                } });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 2));
 
@@ -355,7 +372,7 @@ TEST(AssembledProgram, LogInSignsInATypedAccountAndSaysWhenTheServerIsAway)
 {
     {
         AssembledProgram program({ "pelka" });
-        ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+        ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent"));
         program.chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
         auto* window = program.waitForDialog<MarkettaLoginWindow>(5000);
         ASSERT_NE(window, nullptr);
@@ -370,7 +387,7 @@ TEST(AssembledProgram, LogInSignsInATypedAccountAndSaysWhenTheServerIsAway)
         TestHttpServer server;
         AssembledProgram::serveStore(server);
         AssembledProgram program({ "pelka", server.rootUrl() });
-        ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+        ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent"));
         ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
         const auto menu = program.main().getMenuForIndex(MainComponent::userMenu, {});
         juce::PopupMenu::MenuItemIterator items(menu);
@@ -388,7 +405,7 @@ TEST(AssembledProgram, ThePresetImportAndAFailedFirmwareDownloadSayWhatWentWrong
 {
     TestHttpServer server;
     AssembledProgram program({ "pelka", server.rootUrl() });
-    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent"));
 
     const auto broken = program.getFolders().makerFolder.getChildFile("Presets/Broken.preset");
     broken.replaceWithText("too short");
