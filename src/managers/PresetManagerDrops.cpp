@@ -83,7 +83,8 @@ void PresetManagerPage::queueMoveOrCopy(int d, bool move)
 
     // Selected rows on both sides of the insertion point cannot be numbered by moves that start
     // from the first of them: such a selection is not moved, as the list shows it. Copies onto
-    // their own rows are fine: the order below copies a run of rows before any of it is overwritten.
+    // their own rows are fine: the order below copies a run of rows before any of it is
+    // overwritten.
     bool atOrAbove = false, atOrBelow = false;
     for (const auto& item : mSelectedItems)
     {
