@@ -84,7 +84,7 @@ void savesUnderEachName(const juce::String& units, const juce::String& pageClass
 }
 } // namespace
 
-TEST(PresetFileNameInProgram, ASinglechannelPresetSavedWithoutItsExtensionGetsItAndIsListed)
+TEST(PresetFileNameInProgram, ASingleChannelPresetSavedWithoutItsExtensionGetsItAndIsListed)
 {
     savesUnderEachName<PelkaComponent>("pelka", "PelkaComponent", 64);
 }
