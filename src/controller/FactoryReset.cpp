@@ -647,19 +647,22 @@ void FactoryReset::writeSetupDefaults()
         for (const auto& [number, value] : values)
             writer->setParameter(number, value);
     };
+    // The unit plays preset 0 as it now is, even when it played slot 0 before the reset: the
+    // page then shows the factory preset's values and its mode.
+    auto playFirstPreset = [writer] { writer->sendParameter(38, 0); };
 
     if (deviceType == 4)
     {
         set({ { 36, 0 }, { 37, 1 }, { 35, 95 }, { 46, 1 }, { 47, 1 }, { 48, 16 }, { 41, 1 }, { 42, 3 }, { 43, 2 }, { 44, 7 } });
         juce::Thread::sleep(100);
-        set({ { 38, 0 } });
+        playFirstPreset();
         juce::Thread::sleep(3);
     }
     if (deviceType == 3 || deviceType == 4)
     {
         set({ { 36, 0 }, { 37, 1 }, { 35, 95 }, { 46, 1 }, { 47, 1 }, { 48, 16 }, { 45, 1 }, { 49, 3 } });
         juce::Thread::sleep(100);
-        set({ { 38, 0 } });
+        playFirstPreset();
         juce::Thread::sleep(3);
     }
     else if (deviceType == 6)

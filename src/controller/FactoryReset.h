@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/FactoryPreset.h"
+#include "data/FactoryPreset.h"
 #include "data/PresetSender.h"
 
 #include <juce_core/juce_core.h>

@@ -444,6 +444,9 @@ void MainTraitement::setResourceProvider(EmbeddedResources provided)
 {
     resources = std::move(provided);
     factoryPresetsType = -1;
+    if (emulatedUnits != nullptr)
+        for (auto& unit : emulatedUnits->getUnits())
+            unit->loadFactoryPresets(buildFactoryPresetList(unit->getFamily().deviceKind, resources));
 }
 
 void MainTraitement::loadFactoryPresetList()

@@ -178,7 +178,9 @@ public:
     const UnitPresetFiles& getPresetFiles() const noexcept { return presetBackup->getFiles(); }
 
     /** Where the factory presets come from: the embedded resources are built above the
-        controller, so the application hands them in at start. Until then there are none. */
+        controller, so the application hands them in at start. Until then there are none. The
+        emulated units named at start get their family's factory presets from them, as units
+        fresh from the factory. */
     void setResourceProvider(EmbeddedResources resources);
     /** Rebuilds the factory preset list for the selected unit's device type. Message thread. */
     void loadFactoryPresetList();

@@ -75,11 +75,11 @@ void ArcadeConversion::convert(bool toArcade)
     host.showWaitOverlay();
 }
 
-DialogRequest savePresetRefusal(const juce::String& model)
+DialogRequest savePresetRefusal(const juce::String& model, const juce::String& title)
 {
     DialogRequest request;
     request.name = "Save Preset";
-    request.title = "You can't save this preset";
+    request.title = title;
     request.message = "The Quorle Virtual Cabinet you are currently using is only a preview, it is not permanently loaded "
                       "in your Corvane " + model + ". Therefore, you can't save a preset containing this cabinet. If you "
                       "want to do so, please first load the cabinet into your Corvane " + model

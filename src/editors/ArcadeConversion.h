@@ -50,8 +50,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE(ArcadeConversion)
 };
 
+/** The title of the refusals below. The single-channel simulation page writes it without the
+    leading blank the other pages have. */
+inline const juce::String saveRefusalTitle { " You can't save this preset" };
+
 /** Why a preset with a cabinet only tried from the computer cannot be saved. */
-DialogRequest savePresetRefusal(const juce::String& model);
+DialogRequest savePresetRefusal(const juce::String& model, const juce::String& title = saveRefusalTitle);
 /** Why a preset with a store cabinet played as a preview cannot be saved. */
 DialogRequest storePreviewSaveRefusal(const juce::String& model);
 /** The arcade page's word for the same: the store cabinet is not the user's. */

@@ -63,9 +63,9 @@ void EditorFlows::showSignInResult()
     }
 }
 
-void EditorFlows::refuseSave()
+void EditorFlows::refuseSave(const juce::String& title)
 {
-    dialogs.runMessage(savePresetRefusal(unit.getDeviceName()));
+    dialogs.runMessage(savePresetRefusal(unit.getDeviceName(), title));
 }
 
 //==================================================================================================

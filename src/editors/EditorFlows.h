@@ -71,7 +71,7 @@ public:
     void showSignInResult();
 
     /** "Save" with a cabinet only tried from the computer: why that preset cannot be saved. */
-    void refuseSave();
+    void refuseSave(const juce::String& title = saveRefusalTitle);
 
     /** Ends every dialog still running and closes the page's windows. */
     void dismissAll();

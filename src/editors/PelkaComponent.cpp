@@ -479,7 +479,7 @@ void PelkaComponent::savePreset()
     }
     else if (cabinet.location == 1)
     {
-        flows->refuseSave();
+        flows->refuseSave(saveRefusalTitle.trimStart());
     }
 }
 

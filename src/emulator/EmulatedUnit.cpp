@@ -1,7 +1,10 @@
 #include "emulator/EmulatedUnit.h"
 
 #include "emulator/EmulatorTrace.h"
+#include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
+#include "data/DualPreset.h"
+#include "platform/LogWriter.h"
 
 #include <iterator>
 #include <limits>
@@ -235,6 +238,68 @@ void EmulatedUnit::setPreset(int number, const EmulatedPreset& preset)
     auto& p = presets[static_cast<size_t>(number)];
     p = preset;
     p.values.resize(static_cast<size_t>(family.presetValueCount()), 0);
+}
+
+namespace
+{
+/** A factory preset as a unit holds it once the program has written it: the values, name and
+    cabinet names the program's preset readers give the text. */
+std::optional<EmulatedPreset> readFactoryPreset(const UnitFamily& family, const FactoryPreset& factory)
+{
+    EmulatedPreset preset;
+    preset.name = factory.name.toUpperCase().substring(0, family.presetNameLength);
+    if (family.twoChannel)
+    {
+        DualPreset dual;
+        if (! dual.loadFromText(factory.name, factory.content, family.deviceKind))
+            return std::nullopt;
+        for (const auto& channel : dual.values)
+            preset.values.insert(preset.values.end(), channel.begin(), channel.end());
+        preset.cabinetNames = dual.cabinetNames;
+        return preset;
+    }
+    CurrentPresetBuffer single;
+    if (! single.loadFromText(factory.name, factory.content))
+        return std::nullopt;
+    preset.values.assign(single.values.begin(), single.values.end());
+    preset.cabinetNames = { single.cabinetName, single.cabinetName };
+    return preset;
+}
+} // namespace
+
+void EmulatedUnit::loadFactoryPresets(const std::vector<FactoryPreset>& factoryPresets)
+{
+    std::vector<EmulatedPreset> read(static_cast<size_t>(family.presetCount));
+    bool any = false;
+    for (const auto& factory : factoryPresets)
+    {
+        if (factory.number < 0 || factory.number >= family.presetCount)
+            continue;
+        if (auto preset = readFactoryPreset(family, factory))
+        {
+            read[static_cast<size_t>(factory.number)] = *preset;
+            any = true;
+        }
+        else
+        {
+            programLog.logPrintf("Emulated unit: factory preset %s does not read; left out", factory.name);
+        }
+    }
+    if (! any)
+        return;
+
+    std::lock_guard<std::mutex> g(lock);
+    for (auto& preset : read)
+        preset.values.resize(static_cast<size_t>(family.presetValueCount()), 0);
+    presets = std::move(read);
+    loadPreset(0);
+}
+
+void EmulatedUnit::playPreset(int number)
+{
+    std::lock_guard<std::mutex> g(lock);
+    if (number >= 0 && number < family.presetCount)
+        loadPreset(number);
 }
 
 juce::String EmulatedUnit::getEditBufferName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FactoryPreset.h"
 #include "emulator/FileReceiver.h"
 #include "emulator/UnitFamily.h"
 #include "usb/UsbReport.h"
@@ -18,7 +19,8 @@
 /*  A model of one Corvane unit on USB, for tests, benchmarks and a first run without hardware.
     A new unit holds its family's factory cabinets in factory order, two user impulses in bank 0
     ("EMULATED IR 1", "EMULATED IR 2") and presets named "PRESET 001" (two-channel "PRESET 01")
-    and so on, all values 0.
+    and so on, all values 0. The factory presets are the program's resources, above this layer:
+    loadFactoryPresets puts them in (the program does so for the units it starts with).
 
     What the unit answers, and when (the host side waits for exactly these):
 
@@ -175,6 +177,14 @@ public:
     void setParameter(int row, int value, bool report = true);
     EmulatedPreset getPreset(int number) const;
     void setPreset(int number, const EmulatedPreset& preset);
+    /** The unit as it leaves the factory: each factory preset (its number is its slot) read as
+        the program reads it before writing it into a unit, every other slot empty, and the
+        first slot playing. Presets that do not read are logged and left out; an empty list
+        changes nothing. */
+    void loadFactoryPresets(const std::vector<FactoryPreset>& factoryPresets);
+    /** Makes preset `number` the current settings without telling the host: a starting state,
+        set before the unit is opened. */
+    void playPreset(int number);
     juce::String getEditBufferName() const;
 
     std::array<std::uint8_t, 217> getCabinetEntry(int slot) const;

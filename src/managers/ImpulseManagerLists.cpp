@@ -230,6 +230,14 @@ void ImpulseManagerPage::updateListAccess()
         }
         return;
     }
+    if (! isCabinetView())
+    {
+        // A user bank needs neither the account nor the cabinet listing; the cabinet view
+        // switches the lists off again when it comes back.
+        mComputerList->setEnabled(true);
+        mUnitList->setEnabled(true);
+        return;
+    }
     if (! mComputerList->isEnabled())
     {
         mListsEnabled = true;

@@ -443,6 +443,7 @@ void ImpulseManagerPage::selectUserBank(int bank)
     resized();
     selectionChanged();
     fillUnitList();
+    updateListAccess();
 }
 
 void ImpulseManagerPage::buttonClicked(juce::Button* button)

@@ -81,15 +81,17 @@ void PresetManagerPage::queueMoveOrCopy(int d, bool move)
     if (n == 0)
         return;
 
-    // Selected rows on both sides of the drop row cannot be numbered by moves or copies that
-    // start from the first of them: such a selection is not acted on, as the list shows it.
+    // Selected rows on both sides of the insertion point cannot be numbered by moves that start
+    // from the first of them: such a selection is not moved, as the list shows it. Copies onto
+    // their own rows are fine: the order below copies a run of rows before any of it is
+    // overwritten.
     bool atOrAbove = false, atOrBelow = false;
     for (const auto& item : mSelectedItems)
     {
         atOrAbove = atOrAbove || item.slot <= d;
         atOrBelow = atOrBelow || item.slot >= d;
     }
-    if (atOrAbove && atOrBelow)
+    if (move && atOrAbove && atOrBelow)
     {
         ManagerPageParts::resetDropState(*mUnitList);
         return;

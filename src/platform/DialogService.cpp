@@ -16,9 +16,44 @@ void logUnshownBox(const MessageBoxRequest& request)
 {
     programLog.logPrintf("Message not shown: %s: %s", request.title, request.message);
 }
+
+/** ".top" for patterns such as "*.top;*.pvm"; empty when the first pattern names no extension. */
+juce::String extensionOfFirstPattern(const juce::String& patterns)
+{
+    const auto first = patterns.upToFirstOccurrenceOf(";", false, false).trim();
+    const auto extension = first.fromFirstOccurrenceOf("*", false, false);
+    if (! first.startsWith("*.") || extension.length() < 2 || extension.containsAnyOf("*?;/"))
+        return {};
+    return extension;
+}
 } // namespace
 
-std::optional<juce::File> HeadlessDialogService::chooseFile(const FileChooserRequest&)
+std::optional<juce::File> DialogService::chooseFile(const FileChooserRequest& request)
+{
+    auto chosen = runChooser(request);
+    if (! chosen || request.kind != FileChooserRequest::Kind::fileToSave)
+        return chosen;
+    // Letter case counts: the program's readers and menus take ".top" only.
+    const auto extension = extensionOfFirstPattern(request.patterns);
+    if (extension.isEmpty() || chosen->getFileName().endsWith(extension))
+        return chosen;
+
+    const auto completed = chosen->getSiblingFile(chosen->getFileName() + extension);
+    if (request.warnAboutOverwriting && completed.exists())
+    {
+        // The chooser only asked about the name as it was typed.
+        MessageBoxRequest box;
+        box.icon = MessageBoxIcon::warning;
+        box.title = "File already exists";
+        box.message = "There's already a file called: " + completed.getFullPathName() + "\n\nAre you sure you want to overwrite it?";
+        box.buttons = { "Overwrite", "Cancel" };
+        if (showMessageBox(box) != 0)
+            return std::nullopt;
+    }
+    return completed;
+}
+
+std::optional<juce::File> HeadlessDialogService::runChooser(const FileChooserRequest&)
 {
     return std::nullopt;
 }

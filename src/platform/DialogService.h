@@ -42,8 +42,12 @@ public:
 
     virtual ~DialogService() = default;
 
-    /** Runs the chooser modally; nothing when the user cancelled. */
-    virtual std::optional<juce::File> chooseFile(const FileChooserRequest& request) = 0;
+    /** Runs the chooser modally; nothing when the user cancelled. A file to save gets the
+        extension of the request's first pattern when the name typed lacks it ("my tone" is
+        saved as "my tone.top"), since nothing that lists such files would find it otherwise;
+        when a file of the completed name exists and the request warns about overwriting, the
+        user is asked first. */
+    std::optional<juce::File> chooseFile(const FileChooserRequest& request);
 
     /** Runs the box modally and returns the index of the button pressed. */
     virtual int showMessageBox(const MessageBoxRequest& request) = 0;
@@ -51,6 +55,10 @@ public:
     /** Shows the box and returns at once; onClosed (may be empty) later gets the index of the
         button pressed, on the message thread. */
     virtual void showMessageBoxAsync(const MessageBoxRequest& request, std::function<void(int)> onClosed) = 0;
+
+protected:
+    /** The chooser itself: the file as the user answered it. */
+    virtual std::optional<juce::File> runChooser(const FileChooserRequest& request) = 0;
 };
 
 /** Answers without a window: every chooser is cancelled, every box is written to the log and
@@ -58,9 +66,11 @@ public:
 class HeadlessDialogService final : public DialogService
 {
 public:
-    std::optional<juce::File> chooseFile(const FileChooserRequest& request) override;
     int showMessageBox(const MessageBoxRequest& request) override;
     void showMessageBoxAsync(const MessageBoxRequest& request, std::function<void(int)> onClosed) override;
+
+protected:
+    std::optional<juce::File> runChooser(const FileChooserRequest& request) override;
 };
 
 /** The installed service; a HeadlessDialogService until one is installed. */

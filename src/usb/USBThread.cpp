@@ -42,9 +42,14 @@ void USBThread::wake()
 
 void USBThread::setParameter(int index, int value)
 {
-    if (stopRequested.load() || index < 0 || index > 255)
+    if (index >= 0 && index <= 255 && unitState.getParameterEntryAt(index).value == value)
         return;
-    if (unitState.getParameterEntryAt(index).value == value)
+    sendParameter(index, value);
+}
+
+void USBThread::sendParameter(int index, int value)
+{
+    if (stopRequested.load() || index < 0 || index > 255)
         return;
     unitState.storeParameterValue(index, value);
     {

@@ -41,6 +41,8 @@ public:
     /** Queues [1, index, value] unless the value table already holds that value; stores the
         value in the table first. */
     void setParameter(int index, int value);
+    /** The same whatever the table holds: a unit told the preset it plays loads it again. */
+    void sendParameter(int index, int value);
 
     /** Queues a command message of 1..63 bytes whose byte 0 is its code. A newer message with
         the same code replaces one not yet sent, except that the two per-instance cabinet-name

@@ -36,7 +36,7 @@ std::unique_ptr<juce::AlertWindow> createAlertWindow(const MessageBoxRequest& re
 }
 } // namespace
 
-std::optional<juce::File> JuceDialogService::chooseFile(const FileChooserRequest& request)
+std::optional<juce::File> JuceDialogService::runChooser(const FileChooserRequest& request)
 {
     juce::FileChooser chooser(request.title, request.initialFileOrFolder, request.patterns, true);
 

@@ -10,8 +10,10 @@ namespace zavori
 class JuceDialogService final : public DialogService
 {
 public:
-    std::optional<juce::File> chooseFile(const FileChooserRequest& request) override;
     int showMessageBox(const MessageBoxRequest& request) override;
     void showMessageBoxAsync(const MessageBoxRequest& request, std::function<void(int)> onClosed) override;
+
+protected:
+    std::optional<juce::File> runChooser(const FileChooserRequest& request) override;
 };
 } // namespace zavori

@@ -89,6 +89,21 @@ inline void installComputerCabinet(const ProgramFolders& folders, const juce::St
     }
 }
 
+/** The first T below root (depth first) that wanted accepts; null when there is none. */
+template <typename T>
+T* findFirst(juce::Component& root, const std::function<bool(T&)>& wanted = {})
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* found = dynamic_cast<T*>(child))
+            if (! wanted || wanted(*found))
+                return found;
+        if (auto* found = findFirst<T>(*child, wanted))
+            return found;
+    }
+    return nullptr;
+}
+
 class AssembledProgram
 {
 public:
@@ -112,7 +127,7 @@ public:
     class DesktopFileChooser final : public DialogService
     {
     public:
-        std::optional<juce::File> chooseFile(const FileChooserRequest& request) override
+        std::optional<juce::File> runChooser(const FileChooserRequest& request) override
         {
             requests.push_back(request);
             if (answers.empty())
@@ -159,6 +174,12 @@ public:
             }
     }
 
+    /** A Pelka or D.R.X. fresh from the factory plays preset 01, an arcade preset (01 to 64 are
+        the arcade forms of the sounds 65 to 128 hold for the simulation mode). A test of the
+        simulation page has the unit play preset 65, the first simulation preset, from the start:
+        program.unit().playPreset(AssembledProgram::firstSimulationPreset). */
+    static constexpr int firstSimulationPreset = 64;
+
     /** A unit paced as a real one, whose input queue no stall of a busy test machine fills:
         hidraw's holds 64 reports, and a reader kept from the processor for longer than 64 ms
         would lose some (a list that never completes). Tests are not about that. */
@@ -186,6 +207,18 @@ public:
 
     /** The index-th unit named in Options::units. */
     EmulatedUnit& unit(int index = 0) const { return *controller().getEmulatedUnits()->getUnits().at((size_t) index); }
+
+    /** The controller's value table holds, row by row, the values of the preset unit(index)
+        plays. */
+    bool tableHoldsPlayingPreset(int index = 0) const
+    {
+        auto& emulated = unit(index);
+        const auto values = emulated.getPreset(emulated.getParameter(emulated.getFamily().currentPresetRow)).values;
+        for (size_t row = 0; row < values.size(); ++row)
+            if (controller().getUnitState().getParameterEntryAt((int) row).value != values[row])
+                return false;
+        return true;
+    }
 
     //==============================================================================================
     bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000) const

@@ -11,6 +11,7 @@
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
 #include "data/SinglePreset.h"
+#include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
 #include "support/JucePrinters.h"
 #include "support/ScopedLogCapture.h"
@@ -26,22 +27,9 @@ namespace zavori
 namespace
 {
 using test::AssembledProgram;
+using test::findFirst;
 using test::installComputerCabinet;
 using test::TestHttpServer;
-
-template <typename T>
-T* findFirst(juce::Component& root, const std::function<bool(T&)>& wanted = {})
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* found = dynamic_cast<T*>(child))
-            if (! wanted || wanted(*found))
-                return found;
-        if (auto* found = findFirst<T>(*child, wanted))
-            return found;
-    }
-    return nullptr;
-}
 
 juce::String cabinetNameOf(const std::array<std::uint8_t, 217>& entry)
 {
@@ -99,6 +87,22 @@ QuorleMessageWindow* runFactoryResetFromTheMenu(AssembledProgram& program, int t
     return last;
 }
 
+/** Every slot of a single-channel unit holds a simulation preset of the player's own ("MINE 1"
+    ...), and the unit plays slot 0. */
+void givePresetsOfThePlayersOwn(EmulatedUnit& unit)
+{
+    for (int slot = 0; slot < 128; ++slot)
+    {
+        EmulatedPreset own;
+        own.name = "MINE " + juce::String(slot + 1);
+        own.values.assign(35, 0);
+        own.values[2] = slot % 30;
+        own.cabinetNames = { pelkaCabinetNames[0], pelkaCabinetNames[0] };
+        unit.setPreset(slot, own);
+    }
+    unit.playPreset(0);
+}
+
 bool signedInWithAccountCabinets(AssembledProgram& program, int cabinets)
 {
     return program.signIn("player@example.com", "secret") == 1
@@ -110,6 +114,7 @@ bool signedInWithAccountCabinets(AssembledProgram& program, int cabinets)
 TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
 {
     AssembledProgram program({ "pelka" });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     auto& page = *program.page<PelkaComponent>();
     const auto openPanel = [&] {
@@ -145,11 +150,36 @@ TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
     SinglePreset saved;
     ASSERT_EQ(saved.loadFile(file), SinglePreset::loaded);
     for (unsigned n = 0; n < 34; ++n)
-        EXPECT_EQ(saved.getValue(n), program.controller().getParameterValue((int) n)) << n;
+        EXPECT_EQ(saved.getValue(n), program.controller().getParameterEntryAt((int) n).value) << n;
     EXPECT_EQ(saved.getCabinetName(), pelkaCabinetNames[0]);
     // The saved file is the current preset now, for the panel and the editor alike.
     EXPECT_EQ(program.controller().getSettings().lastPresetFile, file);
     EXPECT_FALSE(program.controller().getUnitState().unitPresetMode.load());
+}
+
+// A Pelka playing a simulation preset of the player's own in slot 0: after the factory reset it
+// plays factory preset 01, an arcade preset, and the arcade page shows it with its values.
+TEST(AssembledProgram, AfterAFactoryResetThePageFollowsTheModeOfThePresetPlaying)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    auto& unit = program.unit();
+    givePresetsOfThePlayersOwn(unit);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
+
+    auto* last = runFactoryResetFromTheMenu(program, 120000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
+    program.click(*last->mSingleButton);
+
+    ASSERT_TRUE(unit.getPreset(0).arcade());
+    EXPECT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    EXPECT_TRUE(program.waitFor([&] { return program.tableHoldsPlayingPreset(); }, 10000));
+    auto* arcade = program.page<PelkaArcadeComponent>();
+    ASSERT_NE(arcade, nullptr);
+    EXPECT_TRUE(program.waitFor([&] { return (int) arcade->powerAmpSlider->getValue() == unit.getPreset(0).values[29]; }));
 }
 
 TEST(AssembledProgram, FactoryResetFromTheMenuBringsAPelkaBackToItsFactoryContent)
@@ -173,6 +203,7 @@ TEST(AssembledProgram, FactoryResetFromTheMenuBringsAPelkaBackToItsFactoryConten
         unit.setCabinet(slot, memory[slot]);
     unit.setUserImpulse(0, 1, "IR A");
     unit.setUserImpulse(2, 7, "IR B");
+    givePresetsOfThePlayersOwn(unit);
 
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 1));
@@ -241,6 +272,7 @@ TEST(AssembledProgram, FactoryResetSaysWhichFactoryCabinetItCannotFind)
     AssembledProgram program({ "pelka", server.rootUrl() });
     program.unit().setCabinet(31, "Someone's Cab");
 
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
     auto* last = runFactoryResetFromTheMenu(program, 60000);
@@ -261,6 +293,7 @@ TEST(AssembledProgram, TheStoreIsLeftFromTheMenuAndWhenTheUnitComesBack)
     TestHttpServer server;
     AssembledProgram::serveStore(server);
     AssembledProgram program({ "pelka", server.rootUrl() });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
     const auto enterStore = [&] {
@@ -288,6 +321,7 @@ TEST(AssembledProgram, SearchingBank2OnAPelkaFindsThatBanksUserImpulses)
     // A single-channel unit's names are Latin-1: these two bytes would read as one UTF-8 "é".
     const auto latin1 = juce::String(juce::CharPointer_UTF8("Caf\xc3\x83\xc2\xa9"));
     program.unit().setUserImpulse(2, 5, latin1);
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     auto& filter = globalFilterThread();
 
@@ -315,6 +349,7 @@ TEST(AssembledProgram, UnitAndComputerCabinetsShowTheirPictures)
                                    juce::FileOutputStream out(folders.qvxCabinetsFolder.getChildFile(juce::String(pelkaCabinetNames[0]) + "C"));
                                    juce::PNGImageFormat().writeImageToStream(unitPicture, out);
                                } });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 2));
 
@@ -337,7 +372,7 @@ TEST(AssembledProgram, LogInSignsInATypedAccountAndSaysWhenTheServerIsAway)
 {
     {
         AssembledProgram program({ "pelka" });
-        ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+        ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent"));
         program.chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
         auto* window = program.waitForDialog<MarkettaLoginWindow>(5000);
         ASSERT_NE(window, nullptr);
@@ -352,7 +387,7 @@ TEST(AssembledProgram, LogInSignsInATypedAccountAndSaysWhenTheServerIsAway)
         TestHttpServer server;
         AssembledProgram::serveStore(server);
         AssembledProgram program({ "pelka", server.rootUrl() });
-        ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+        ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent"));
         ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
         const auto menu = program.main().getMenuForIndex(MainComponent::userMenu, {});
         juce::PopupMenu::MenuItemIterator items(menu);
@@ -370,7 +405,7 @@ TEST(AssembledProgram, ThePresetImportAndAFailedFirmwareDownloadSayWhatWentWrong
 {
     TestHttpServer server;
     AssembledProgram program({ "pelka", server.rootUrl() });
-    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent"));
 
     const auto broken = program.getFolders().makerFolder.getChildFile("Presets/Broken.preset");
     broken.replaceWithText("too short");

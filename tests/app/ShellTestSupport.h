@@ -94,6 +94,24 @@ private:
     ProgramLifetime lifetime { [this] { ++quitRequests; } };
 };
 
+/** Answers the next message window that becomes modal (a page runs it in its own loop). */
+struct AnswerNextWindow : private juce::Timer
+{
+    explicit AnswerNextWindow(std::function<void(QuorleMessageWindow&)> a) : act(std::move(a)) { startTimer(10); }
+
+    void timerCallback() override
+    {
+        auto* window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+        if (window != nullptr && window->isShowing())
+        {
+            stopTimer();
+            act(*window);
+        }
+    }
+
+    std::function<void(QuorleMessageWindow&)> act;
+};
+
 /** Waits for a modal message window (a manager's welcome, say), checks its title and closes it
     with its single button, as the user would. */
 inline ::testing::AssertionResult acknowledgeMessageWindow(const juce::String& title)

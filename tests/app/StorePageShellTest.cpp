@@ -44,6 +44,7 @@ TEST(StorePageShell, TheEditorsStoreButtonOpensTheStorePageAndItsOwnClosesIt)
     TestHttpServer server;
     serveStoreWithCategories(server);
     AssembledProgram program({ "pelka", server.rootUrl() });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedIn(program));
 
@@ -115,6 +116,7 @@ TEST(StorePageShell, APlayerBrowsesPreviewsFillsTheCartAndClosesTheStore)
         file.getParentDirectory().createDirectory();
         file.replaceWithData(test::previewContainer(name).getData(), test::previewContainer(name).getSize());
     }
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     program.unit().setParameter(24, 80, false);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedIn(program));

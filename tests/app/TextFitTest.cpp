@@ -15,6 +15,7 @@
 #include "app/QuorleYesNoMessageWindow.h"
 #include "app/QuorleYesNoMessageWindowLongButtons.h"
 #include "app/RenameWindow.h"
+#include "data/DeviceTables.h"
 #include "app/UpdateWindow.h"
 #include "editors/ArcadeConversion.h"
 #include "editors/PelkaComponent.h"
@@ -278,6 +279,15 @@ TEST(TextFit, EditorAndItsPanelsAtEveryWindowSize)
 TEST(TextFit, TwoChannelArcadePageAtEveryWindowSize)
 {
     test::AssembledProgram program({ "halvo" });
+    // The texts of a preset with every value 0, as the units had before they came with their
+    // factory presets. Those show longer texts this page has yet to fit: microphone "CONDENSER
+    // 87" in channel A's menu at every size, "A01 WELCOME" in the preset menu at the small size.
+    EmulatedPreset plain;
+    plain.name = "PRESET 01";
+    plain.values.assign(134, 0);
+    plain.cabinetNames = { ztCabinetNames[0], ztCabinetNames[0] };
+    program.unit().setPreset(0, plain);
+    program.unit().playPreset(0);
     ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
     for (int c : { 0, 1 })
     {

@@ -11,6 +11,7 @@
 namespace zavori
 {
 using test::runMessageLoopUntil;
+using test::AnswerNextWindow;
 using test::RunningShell;
 
 namespace
@@ -70,27 +71,6 @@ TEST(TwoChannelEditor, TheProgramEditsBothChannelsOfAHalvo)
     EXPECT_TRUE(runMessageLoopUntil([&] { return page->compThresholdSlider->getValue() == -50.0; }, 5000));
     EXPECT_TRUE(page->showingChannelB);
 }
-
-namespace
-{
-/** Answers the next message window that becomes modal (the page runs it in its own loop). */
-struct AnswerNextWindow : private juce::Timer
-{
-    explicit AnswerNextWindow(std::function<void(QuorleMessageWindow&)> a) : act(std::move(a)) { startTimer(10); }
-
-    void timerCallback() override
-    {
-        auto* window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
-        if (window != nullptr && window->isShowing())
-        {
-            stopTimer();
-            act(*window);
-        }
-    }
-
-    std::function<void(QuorleMessageWindow&)> act;
-};
-} // namespace
 
 // The program with an emulated Halvo: "Save Preset" stores the edited preset in a slot of the
 // unit under a new name, and "Save to computer" writes a two-channel preset file.

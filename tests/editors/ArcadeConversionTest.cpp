@@ -60,7 +60,7 @@ TEST(ArcadeConversion, TheWarningDecidesAndItsToggleCountsWhateverTheAnswer)
 TEST(ArcadeConversion, TheSaveRefusalNamesTheModelTwice)
 {
     const auto request = savePresetRefusal("D.R.X.");
-    EXPECT_EQ(request.title, "You can't save this preset");
+    EXPECT_EQ(request.title, " You can't save this preset");
     const auto first = request.message.indexOf("your Corvane D.R.X.");
     EXPECT_GE(first, 0);
     EXPECT_GT(request.message.lastIndexOf("your Corvane D.R.X."), first);

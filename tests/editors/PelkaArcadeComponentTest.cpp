@@ -393,7 +393,7 @@ TEST(PelkaArcadeComponent, SavingAPreviewedCabinetIsRefused)
         cabinet.location = location;
         p.makeCurrent(cabinet);
         NextDialog refusal([](QuorleMessageWindow& window) {
-            EXPECT_EQ(window.mTitleLabel->getText(), "You can't save this preset");
+            EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
             EXPECT_TRUE(window.mMessageLabel->getText().contains("Corvane Pelka"));
             window.mSingleButton->triggerClick();
         });

@@ -116,7 +116,7 @@ TEST(ZTArcadeSelection, SaveIsRefusedForAPreviewOrAStoreCabinet)
         p.makeCurrent(cabinetAt("Foo Bar", location));
         juce::String text;
         NextDialog refusal([&](QuorleMessageWindow& window) {
-            EXPECT_EQ(window.mTitleLabel->getText(), "You can't save this preset");
+            EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
             text = window.mMessageLabel->getText();
             window.mSingleButton->triggerClick();
         });

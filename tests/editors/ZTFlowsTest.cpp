@@ -120,7 +120,7 @@ TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
         SCOPED_TRACE(location);
         p.makeCurrent(cabinetAt("Foo Bar", location));
         NextDialog refusal([](QuorleMessageWindow& window) {
-            EXPECT_EQ(window.mTitleLabel->getText(), "You can't save this preset");
+            EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
             window.mSingleButton->triggerClick();
         });
         ZTFlowPage::click(*p.page->saveButton);

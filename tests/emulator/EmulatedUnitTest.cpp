@@ -1,4 +1,6 @@
 #include "data/DeviceTables.h"
+#include "data/DualPreset.h"
+#include "data/SinglePreset.h"
 #include "emulator/EmulatorBackend.h"
 #include "emulator/ImageChecksums.h"
 #include "support/TestSupport.h"
@@ -212,6 +214,72 @@ TEST(EmulatedUnit, StoresPresetsItIsSent)
     const auto rows = pelka.ask(reportOf({ 1, 38, 9 }));
     ASSERT_EQ(rows.size(), 35u);
     EXPECT_EQ(rows[2], reportOf({ 1, 2, 25 }));
+}
+
+// Factory presets given as the program embeds them: the unit holds what the program's readers
+// make of each text, in its slot, every other slot empty, and plays the first; the host hears
+// those values when it asks for the current settings.
+TEST(EmulatedUnit, LoadsFactoryPresetsAndPlaysTheFirst)
+{
+    const PresetUnitInfo pelkaUnit { 3, 2, 29, 4, 0, 0 };
+    SinglePreset arcade;
+    arcade.initFromUnit(pelkaUnit, 1);
+    arcade.setValue(0, 1);
+    arcade.setValue(24, 85);
+    arcade.setCabinetName("2x12 Blue");
+    SinglePreset simulation;
+    simulation.initFromUnit(pelkaUnit, 0);
+    simulation.setValue(6, 1);
+    const std::vector<FactoryPreset> single { { "ARCADE ONE", arcade.toText(), 0 },
+                                              { "BROKEN", "not a preset", 1 },
+                                              { "SIM TWO", simulation.toText(), 2 },
+                                              { "PAST THE END", simulation.toText(), 128 } };
+    Bench pelka(UnitModel::pelka);
+    pelka.unit->loadFactoryPresets(single);
+    const auto first = pelka.unit->getPreset(0);
+    EXPECT_EQ(first.name, "ARCADE ONE");
+    EXPECT_EQ(first.cabinetNames[0], "2x12 Blue");
+    EXPECT_TRUE(first.arcade());
+    EXPECT_EQ(first.values[24], 85);
+    EXPECT_EQ(pelka.unit->getPreset(1).name, "");
+    EXPECT_EQ(pelka.unit->getPreset(2).values[6], 1);
+    EXPECT_FALSE(pelka.unit->getPreset(2).arcade());
+    EXPECT_EQ(pelka.unit->getPreset(3).name, "");
+    EXPECT_EQ(pelka.unit->getPreset(3).values.size(), 35u);
+    EXPECT_EQ(pelka.unit->getParameter(38), 0);
+    const auto rows = pelka.ask(reportOf({ 4, 10 }));
+    ASSERT_EQ(rows.size(), 35u);
+    EXPECT_EQ(rows[0], reportOf({ 1, 0, 1 }));
+    EXPECT_EQ(rows[24], reportOf({ 1, 24, 85 }));
+    EXPECT_EQ(rows[34], reportOf({ 1, 34, 1 }));
+    EXPECT_EQ(pelka.unit->getParameter(46), 1); // the setup stays
+
+    DualPresetSource source;
+    source.values[0][0] = 1;
+    source.values[0][17] = 1;
+    source.values[1][36] = 80;
+    source.cabinetNames = { "4x12 Brit", "2x12 Open" };
+    DualPresetWriteSettings settings;
+    settings.unit = { 6, 4, 2, 4, 0, 0 };
+    Bench halvo(UnitModel::halvo);
+    halvo.unit->loadFactoryPresets({ { "WELCOME TO THE SHOW", createDualPresetText(source, settings), 0 } });
+    const auto welcome = halvo.unit->getPreset(0);
+    EXPECT_EQ(welcome.name, "WELCOME TO TH"); // as far as a two-channel name goes
+    EXPECT_EQ(welcome.cabinetNames[1], "2x12 Open");
+    ASSERT_EQ(welcome.values.size(), 134u);
+    EXPECT_EQ(welcome.values[67 + 36], 80);
+    EXPECT_EQ(halvo.unit->getParameter(0), 1);
+    EXPECT_EQ(halvo.unit->getParameter(17), 1);
+    EXPECT_EQ(halvo.unit->getEditBufferName(), "WELCOME TO TH");
+
+    // Nothing that reads leaves the unit as it was; playPreset sets another starting state.
+    Bench drx(UnitModel::drx);
+    drx.unit->loadFactoryPresets({ { "BROKEN", "not a preset", 0 } });
+    EXPECT_EQ(drx.unit->getPreset(0).name, "PRESET 001");
+    pelka.unit->playPreset(2);
+    EXPECT_EQ(pelka.unit->getParameter(38), 2);
+    EXPECT_EQ(pelka.unit->getParameter(0), 0);
+    EXPECT_EQ(pelka.unit->getParameter(6), 1);
 }
 
 TEST(EmulatedUnit, ReportsAValueChangedOnTheUnit)

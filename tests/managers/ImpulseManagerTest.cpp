@@ -75,6 +75,30 @@ TEST(ImpulseManager, TheUnitListShowsTheBankUpToItsFirstFreeSlot)
     }
 }
 
+// Without an account the cabinet view is closed, but the user banks are the guest's too: the
+// lists open with a user bank and close again when the cabinet view comes back.
+TEST(ImpulseManager, AGuestUsesTheUserBanksButNotTheCabinetView)
+{
+    for (auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        PelkaWithCabinets p(3, model);
+        p.manager.guestMode = true;
+        ASSERT_TRUE(p.start());
+        auto& page = *p.page;
+        EXPECT_FALSE(page.mUnitList->isEnabled());
+        EXPECT_EQ(page.mStatusLabel->getText(), "Not available in guest mode !");
+
+        ManagerPageFixture::click(*page.mUserBankButtons[0]);
+        EXPECT_TRUE(page.mUnitList->isEnabled());
+        EXPECT_FALSE(page.mStatusLabel->isVisible());
+
+        ManagerPageFixture::click(*page.mCabinetBankButton);
+        EXPECT_FALSE(page.mUnitList->isEnabled());
+        EXPECT_FALSE(page.mComputerList->isEnabled());
+        EXPECT_TRUE(page.mStatusLabel->isVisible());
+    }
+}
+
 TEST(ImpulseManager, NamesOnTheUnitAreLegalisedAndTheComputerListSortsByName)
 {
     const std::pair<juce::String, juce::String> names[] = {

@@ -426,8 +426,8 @@ TEST(PresetManager, NameClashesAreReplacedRenamedOrSkippedAsAnswered)
 }
 
 // Unit rows dragged within the unit list: between rows they move, onto a row they are copied
-// there after a question; nothing reaches past the last slot or is numbered from a selection
-// that lies on both sides of the drop.
+// there after a question (onto their own rows too); nothing reaches past the last slot, and no
+// move is numbered from a selection that lies on both sides of the insertion point.
 TEST(PresetManager, RowsMovedOrCopiedWithinTheUnitSendTheUnitsRequests)
 {
     struct Case
@@ -444,6 +444,7 @@ TEST(PresetManager, RowsMovedOrCopiedWithinTheUnitSendTheUnitsRequests)
         { "down", { 2, 3 }, 6, true, { { 104, 3, 5 }, { 104, 2, 4 }, { 14 }, { 9 } }, { 2, { "Sound 4", "Sound 5", "Sound 2", "Sound 3", "Sound 6" } }, {} },
         { "up", { 5, 6 }, 2, true, { { 104, 5, 2 }, { 104, 6, 3 }, { 14 }, { 9 } }, { 2, { "Sound 5", "Sound 6", "Sound 2", "Sound 3", "Sound 4" } }, {} },
         { "copy", { 2, 3 }, 7, false, { { 103, 3, 8 }, { 103, 2, 7 }, { 14 }, { 9 } }, { 6, { "Sound 6", "Sound 2", "Sound 3", "Sound 9" } }, {} },
+        { "copy onto its own rows", { 2, 3 }, 3, false, { { 103, 3, 4 }, { 103, 2, 3 }, { 14 }, { 9 } }, { 2, { "Sound 2", "Sound 2", "Sound 3", "Sound 5" } }, {} },
         { "copy past the end", { 2, 3 }, 127, false, {}, { 126, { "Sound 126", "Sound 127" } }, "Warning" },
         { "straddling", { 2, 7 }, 5, true, {}, { 2, { "Sound 2", "Sound 3" } }, {} },
     };

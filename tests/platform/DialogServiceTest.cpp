@@ -3,6 +3,7 @@
 #include "platform/DialogService.h"
 #include "support/FakePlatform.h"
 #include "support/ScopedLogCapture.h"
+#include "support/TestSupport.h"
 
 #include <juce_events/juce_events.h>
 
@@ -43,4 +44,70 @@ TEST(DialogService, AnInstalledServiceAnswersUntilRemoved)
     }
     EXPECT_EQ(fake.chooserRequests.size(), 1u);
     EXPECT_NE(dynamic_cast<HeadlessDialogService*>(&getDialogService()), nullptr);
+}
+
+// A name typed without the extension of the save chooser's pattern gets it; the extension counts
+// with its letter case, and other choosers keep what was chosen.
+TEST(DialogService, AFileToSaveGetsTheExtensionOfItsPattern)
+{
+    test::TemporaryFolder folder;
+    struct Case
+    {
+        FileChooserRequest::Kind kind;
+        const char* patterns;
+        juce::String typed;
+        juce::String saved;
+    };
+    const auto accents = juce::String::fromUTF8("d\xc3\xa9j\xc3\xa0 \xf0\x9f\x8e\xb8 $(ls) & 'q'");
+    const Case cases[] = {
+        { FileChooserRequest::Kind::fileToSave, "*.top", "my tone", "my tone.top" },
+        { FileChooserRequest::Kind::fileToSave, "*.top", "my tone.top", "my tone.top" },
+        { FileChooserRequest::Kind::fileToSave, "*.top", "v1.2", "v1.2.top" },
+        { FileChooserRequest::Kind::fileToSave, "*.top", "LOUD.TOP", "LOUD.TOP.top" },
+        { FileChooserRequest::Kind::fileToSave, "*.top", accents, accents + ".top" },
+        { FileChooserRequest::Kind::fileToSave, "*.tfu;*.tfa", "fw", "fw.tfu" },
+        { FileChooserRequest::Kind::fileToSave, "*", "anything", "anything" },
+        { FileChooserRequest::Kind::fileToSave, "", "anything", "anything" },
+        { FileChooserRequest::Kind::fileToOpen, "*.top", "my tone", "my tone" },
+        { FileChooserRequest::Kind::folder, "*.top", "presets", "presets" },
+    };
+    for (const auto& c : cases)
+    {
+        test::FakeDialogService fake;
+        fake.chooserAnswers = { folder.file(c.typed) };
+        FileChooserRequest request;
+        request.kind = c.kind;
+        request.patterns = c.patterns;
+        request.warnAboutOverwriting = true;
+        EXPECT_EQ(fake.chooseFile(request), std::optional<juce::File>(folder.file(c.saved))) << c.typed;
+        EXPECT_TRUE(fake.messageBoxes.empty()) << c.typed;
+    }
+}
+
+// The chooser asked about the name as typed; a file of the completed name is only replaced once
+// the user says so.
+TEST(DialogService, AnExistingFileOfTheCompletedNameIsReplacedOnlyWhenTheUserSaysSo)
+{
+    test::TemporaryFolder folder;
+    ASSERT_TRUE(folder.file("my tone.top").replaceWithText("kept"));
+    for (const auto& [answer, chosen] : { std::pair(0, true), std::pair(1, false), std::pair(DialogService::noAnswer, false) })
+    {
+        test::FakeDialogService fake;
+        fake.chooserAnswers = { folder.file("my tone") };
+        fake.buttonAnswers = { answer };
+        FileChooserRequest request { FileChooserRequest::Kind::fileToSave, "save the preset as", {}, "*.top", true };
+        const auto result = fake.chooseFile(request);
+        EXPECT_EQ(result.has_value(), chosen) << answer;
+        EXPECT_EQ(result.value_or(juce::File()), chosen ? folder.file("my tone.top") : juce::File()) << answer;
+        ASSERT_EQ(fake.messageBoxes.size(), 1u);
+        EXPECT_EQ(fake.messageBoxes[0].title, "File already exists");
+        EXPECT_EQ(fake.messageBoxes[0].buttons, juce::StringArray("Overwrite", "Cancel"));
+    }
+
+    // Without the warning the request asked for, nothing is asked.
+    test::FakeDialogService fake;
+    fake.chooserAnswers = { folder.file("my tone") };
+    EXPECT_EQ(fake.chooseFile({ FileChooserRequest::Kind::fileToSave, {}, {}, "*.top", false }),
+              std::optional<juce::File>(folder.file("my tone.top")));
+    EXPECT_TRUE(fake.messageBoxes.empty());
 }

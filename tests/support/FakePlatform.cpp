@@ -2,7 +2,7 @@
 
 namespace zavori::test
 {
-std::optional<juce::File> FakeDialogService::chooseFile(const FileChooserRequest& request)
+std::optional<juce::File> FakeDialogService::runChooser(const FileChooserRequest& request)
 {
     chooserRequests.push_back(request);
     if (chooserAnswers.empty())

@@ -20,10 +20,12 @@ public:
     std::vector<FileChooserRequest> chooserRequests;
     std::vector<MessageBoxRequest> messageBoxes;
 
-    std::optional<juce::File> chooseFile(const FileChooserRequest& request) override;
     int showMessageBox(const MessageBoxRequest& request) override;
     /** Answers at once, before returning. */
     void showMessageBoxAsync(const MessageBoxRequest& request, std::function<void(int)> onClosed) override;
+
+protected:
+    std::optional<juce::File> runChooser(const FileChooserRequest& request) override;
 };
 
 /** Records what would have been opened; answers every call with `answer`. */

@@ -134,11 +134,14 @@ TEST(WriterReports, NewerRequestReplacesAnUnsentOne)
     link.pass();
     EXPECT_EQ(link.received(), (std::vector<UsbReport> { reportOf({ 4, 8, 2 }), reportOf({ 1, 20, 4 }) }));
 
-    // A value the table already holds queues nothing.
+    // A value the table already holds queues nothing, unless it is sent on purpose.
     link.unit->clearLogs();
     link.writer->setParameter(20, 4);
     link.pass();
     EXPECT_TRUE(link.received().empty());
+    link.writer->sendParameter(20, 4);
+    link.pass();
+    EXPECT_EQ(link.received(), std::vector<UsbReport> { reportOf({ 1, 20, 4 }) });
 }
 
 TEST(WriterReports, BothCabinetNamesOfATwoChannelPresetReachTheUnit)
