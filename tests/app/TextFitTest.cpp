@@ -579,7 +579,7 @@ TEST(TextFit, SerialPageWindowShowsItsMenusAndTakesTheNewSerial)
     page->getSerialEditor().insertTextAtCaret("0315A42D");
     ASSERT_TRUE(program.waitFor([&] { return page->getSendButton().isEnabled(); }));
     page->getSendButton().triggerClick();
-    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
     EXPECT_TRUE(program.waitFor([&] { return program.window().getName().contains("0315A42D"); })) << program.window().getName();
     EXPECT_FALSE(program.window().getName().contains("FFFFFFFF")) << program.window().getName();
 }

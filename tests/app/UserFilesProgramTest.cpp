@@ -42,7 +42,7 @@ TEST(UserFilesProgram, StartAndCabinetListingKeepTheUsersFiles)
                                    const auto packed = CabinetDescriptionFile::compress(description);
                                    folders.qvxCabinetsFolder.getChildFile("Studio Cab.qlcab").replaceWithData(packed.getData(), packed.getSize());
                                } });
-    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent"));
     ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
     auto& listing = program.controller().getTsrListThread();
     EXPECT_TRUE(program.waitFor([&] { return listing.getNumCabinets() == 1; })) << "the installed cabinet is listed";

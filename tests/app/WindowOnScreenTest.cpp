@@ -84,7 +84,7 @@ TEST(WindowOnScreen, AUnitSwitchOnThePresetManagerIsPainted)
                                            "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
     };
     AssembledProgram program(options);
-    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
     program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
     ASSERT_EQ(program.pageClass(), "PelkaPresetManager");
     auto& window = program.window();
