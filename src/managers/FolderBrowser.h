@@ -28,6 +28,7 @@ public:
 
     int getNumSelectedFiles() const { return tree.getNumSelectedFiles(); }
     juce::File getSelectedFile(int index) const { return tree.getSelectedFile(index); }
+    juce::Array<juce::File> getSelectedFiles() const { return tree.getSelectedFiles(); }
     void deselectAllFiles() { tree.deselectAllFiles(); }
 
     void addListener(juce::FileBrowserListener* listener) { listeners.add(listener); }

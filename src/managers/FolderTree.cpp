@@ -134,6 +134,23 @@ void FolderTree::show(FolderScan::Listing next)
         onListed();
 }
 
+juce::Array<juce::File> FolderTree::getSelectedFiles() const
+{
+    juce::Array<juce::File> files;
+    const std::function<void(const juce::TreeViewItem&)> walk = [&](const juce::TreeViewItem& item) {
+        for (int i = 0; i < item.getNumSubItems(); ++i)
+        {
+            const auto* child = static_cast<const Item*>(item.getSubItem(i));
+            if (child->isSelected())
+                files.add(child->getEntry().file);
+            walk(*child);
+        }
+    };
+    if (auto* top = getRootItem())
+        walk(*top);
+    return files;
+}
+
 int FolderTree::getNumSelectedFiles() const
 {
     return getNumSelectedItems();

@@ -50,6 +50,9 @@ public:
     /** Called after each listing is shown. */
     std::function<void()> onListed;
 
+    /** The selected files and folders in row order, in one walk of the rows (asking for each
+        by index walks them once per file). */
+    juce::Array<juce::File> getSelectedFiles() const;
     int getNumSelectedFiles() const override;
     juce::File getSelectedFile(int index = 0) const override;
     void deselectAllFiles() override;

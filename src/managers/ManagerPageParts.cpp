@@ -79,9 +79,8 @@ juce::Array<juce::File> filesOfSelection(const FolderBrowser& browser, const juc
     juce::Array<juce::File> files;
     if (endedAtRoot != nullptr)
         *endedAtRoot = false;
-    for (int i = 0; i < browser.getNumSelectedFiles(); ++i)
+    for (const auto& item : browser.getSelectedFiles())
     {
-        const auto item = browser.getSelectedFile(i);
         if (item == root)
         {
             if (endedAtRoot != nullptr)

@@ -103,6 +103,7 @@ TEST(FolderTree, RowsComeAsFoldersOpenAndARefreshKeepsWhatIsShown)
     tree.getItemOnRow(0)->setSelected(true, false);
     ASSERT_EQ(browser.getNumSelectedFiles(), 2);
     EXPECT_EQ(browser.getSelectedFile(0), temp.file("Gone.top"));
+    EXPECT_EQ(browser.getSelectedFiles(), juce::Array<juce::File>({ temp.file("Gone.top"), temp.file("Loose.top") })) << "in row order";
     EXPECT_EQ(heard.changes, 2);
 
     ASSERT_TRUE(temp.file("Live/B.top").create());
