@@ -10,8 +10,9 @@
 //   us_per_file  listed_s over the number of files: flat when the tree is linear;
 //   ratio        listed_s over the reference measured in the same iteration: a bare recursive
 //                walk of the same folder with the same wildcard (juce::File::findChildFiles);
-//   framework_s  (10 and 1,000 files) the framework's own file browser in tree view over the
-//                same folder, until its tree shows every file: what the pages used before.
+//   framework_s  (10 and 1,000 files, first iteration only) the framework's own file browser in
+//                tree view over the same folder, until its tree shows every file: what the pages
+//                used before.
 //
 //   scripts/with-display.sh build/bench/bench_folder_tree
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
@@ -155,7 +156,8 @@ void FolderTreeListing(benchmark::State& state)
         busy = std::max(busy, held);
         walk += walkSeconds;
 
-        if (files <= 1000)
+        // Once per case: the framework's browser takes a second or more for 1,000 files.
+        if (files <= 1000 && iterations == 0)
         {
             const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
                               | juce::FileBrowserComponent::canSelectDirectories
@@ -176,7 +178,7 @@ void FolderTreeListing(benchmark::State& state)
     state.counters["us_per_file"] = listed / iterations / files * 1e6;
     state.counters["ratio"] = listed / walk;
     if (framework > 0.0)
-        state.counters["framework_s"] = framework / iterations;
+        state.counters["framework_s"] = framework;
 }
 } // namespace
 
