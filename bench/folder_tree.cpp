@@ -58,15 +58,30 @@ const juce::File& folderOf(int files, bool impulses)
     return folder;
 }
 
-/** Runs the message loop until done holds; false after timeoutS. */
-bool pumpUntil(const std::function<bool()>& done, double timeoutS)
+} // namespace
+
+namespace juce
+{
+// The step of the framework's own message loop: with false, it waits for the next message as the
+// program's loop does, where runDispatchLoopUntil sleeps a millisecond whenever none is there.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+/** Runs the message loop until done holds; false after timeoutS. Without waitForMessages it
+    checks done at least every millisecond. */
+bool pumpUntil(const std::function<bool()>& done, double timeoutS, bool waitForMessages = false)
 {
     const auto start = Clock::now();
     while (! done())
     {
         if (since(start) > timeoutS)
             return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
+        if (waitForMessages)
+            juce::dispatchNextMessageOnSystemQueue(false);
+        else
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
     }
     return true;
 }
@@ -144,7 +159,8 @@ void FolderTreeListing(benchmark::State& state)
                 if (tree.getNumRowsInTree() == files)
                     seconds = since(start);
             };
-            if (! pumpUntil([&] { return seconds > 0.0; }, 600.0))
+            // The probe posts a message every millisecond, so the wait always ends.
+            if (! pumpUntil([&] { return seconds > 0.0; }, 600.0, true))
             {
                 state.SkipWithError("the tree did not list the folder");
                 return;
