@@ -6,6 +6,9 @@ FolderTreeKeeper::FolderTreeKeeper(const juce::String& tag) : state(std::make_un
 
 void FolderTreeKeeper::save(FolderBrowser& browser)
 {
+    // A restore whose listing is shown already is over, whether a tick has seen it or not: what
+    // the user opened since then is what to keep.
+    follow(browser, restoreStart);
     if (saved)
         return;
     browser.deselectAllFiles();

@@ -22,7 +22,7 @@ public:
     explicit FolderTreeKeeper(const juce::String& tag);
 
     /** Records the tree's open folders and scroll position (and deselects its files), unless a
-        state is recorded already. */
+        state is recorded already and still waits for its listing. */
     void save(FolderBrowser& browser);
     bool isSaved() const noexcept { return saved; }
 

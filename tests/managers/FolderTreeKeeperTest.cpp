@@ -47,3 +47,25 @@ TEST(FolderTreeKeeper, TheFoldersOpenAndTheScrollPositionComeBackWithTheNewListi
     EXPECT_EQ(tree.getViewport()->getViewPositionY(), scrollY);
     EXPECT_EQ(browser.getNumSelectedFiles(), 0);
 }
+
+// A folder opened once the new listing shows, before any tick has followed the restore, is kept
+// by the next change: the restore was over with that listing.
+TEST(FolderTreeKeeper, AFolderOpenedBeforeTheTickSeesTheListingIsKept)
+{
+    TemporaryFolder temp;
+    ASSERT_TRUE(temp.file("Live").createDirectory());
+    ASSERT_TRUE(temp.file("Live/A.wav").create());
+    FolderBrowser browser(temp.folder(), nullptr);
+    auto& tree = browser.getTree();
+    FolderTreeKeeper keeper { "state" };
+    keeper.save(browser);
+    keeper.refresh(browser, 0);
+    ASSERT_TRUE(waitForTheListing(tree));
+    tree.getItemOnRow(0)->setOpen(true);
+
+    keeper.save(browser);
+    keeper.refresh(browser, 1);
+    ASSERT_TRUE(waitForTheListing(tree));
+    EXPECT_TRUE(tree.getItemOnRow(0)->isOpen());
+    EXPECT_EQ(tree.getNumRowsInTree(), 2);
+}
