@@ -87,6 +87,9 @@ void FolderTree::showAfterNextListing(const juce::XmlElement& openness, int scro
 
 void FolderTree::show(FolderScan::Listing next)
 {
+    // A reading of the root before the last change of root.
+    if (next->file != root)
+        return;
     std::unique_ptr<juce::XmlElement> state;
     int scrollY = 0;
     if (stateToShow != nullptr)
