@@ -80,7 +80,7 @@ void ImpulseManagerPage::tick()
 
 void ImpulseManagerPage::followTreeState()
 {
-    mTreeKeeper.follow(getFileTree(), manager.now());
+    mTreeKeeper.follow(*mFileBrowser, manager.now());
 }
 
 void ImpulseManagerPage::showWelcomeWindow()

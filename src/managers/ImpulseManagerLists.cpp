@@ -251,8 +251,9 @@ void ImpulseManagerPage::updateListAccess()
 
 void ImpulseManagerPage::refreshUserFileTree()
 {
-    mTreeKeeper.save(*mFileBrowser, getFileTree());
-    mTreeKeeper.refresh(*mFileBrowser, getFileTree(), manager.now());
+    mFileFilter->setSearchText(mSearchField->getText());
+    mTreeKeeper.save(*mFileBrowser);
+    mTreeKeeper.refresh(*mFileBrowser, manager.now());
 }
 
 void ImpulseManagerPage::selectionChanged()

@@ -29,9 +29,12 @@ const juce::String cabinetBankPictureOffDown = "btn_cabmic_off_down_png";
 } // namespace
 
 //==================================================================================================
-ImpulseManagerPage::UserIRFileFilter::UserIRFileFilter(ImpulseManagerPage& o)
-    : juce::FileFilter("*.wav;*.aif;*.tur"), owner(o)
+ImpulseManagerPage::UserIRFileFilter::UserIRFileFilter() : juce::FileFilter("*.wav;*.aif;*.tur") {}
+
+void ImpulseManagerPage::UserIRFileFilter::setSearchText(const juce::String& text)
 {
+    const juce::ScopedLock sl(lock);
+    searchText = text;
 }
 
 bool ImpulseManagerPage::UserIRFileFilter::isFileSuitable(const juce::File& file) const
@@ -42,7 +45,10 @@ bool ImpulseManagerPage::UserIRFileFilter::isFileSuitable(const juce::File& file
         impulse = impulse || extension.equalsIgnoreCase(e);
     if (! impulse)
         return false;
-    const auto text = owner.mSearchField != nullptr ? owner.mSearchField->getText() : juce::String();
+    const auto text = [this] {
+        const juce::ScopedLock sl(lock);
+        return searchText;
+    }();
     return text.isEmpty() || file.getFullPathName().containsIgnoreCase(text);
 }
 
@@ -157,7 +163,8 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     addAndMakeVisible(*mClearSearchButton);
     setClearSearchPicture(mSearchField->getText().isNotEmpty());
 
-    mFileFilter = std::make_unique<UserIRFileFilter>(*this);
+    mFileFilter = std::make_unique<UserIRFileFilter>();
+    mFileFilter->setSearchText(mSearchField->getText());
     mFileBrowser = ManagerPageParts::makeFolderBrowser(session.getUserImpulseFolder(), mFileFilter.get());
     if (auto* tree = getFileTree())
         tree->setDragAndDropDescription("DragAndDrop");
@@ -274,10 +281,9 @@ void ImpulseManagerPage::useDialogs(std::unique_ptr<ManagerDialogs> newDialogs)
     dialogs = std::move(newDialogs);
 }
 
-juce::FileTreeComponent* ImpulseManagerPage::getFileTree() const
+FolderTree* ImpulseManagerPage::getFileTree() const
 {
-    return mFileBrowser != nullptr ? dynamic_cast<juce::FileTreeComponent*>(mFileBrowser->getDisplayComponent())
-                                   : nullptr;
+    return mFileBrowser != nullptr ? &mFileBrowser->getTree() : nullptr;
 }
 
 //==================================================================================================

@@ -67,16 +67,19 @@ public:
     ImpulseManagerPage(const ImpulseManagerTraits& traits, ManagerServices& services);
     ~ImpulseManagerPage() override;
 
-    /** The folder tree's filter: the user impulse files whose path holds the search text. */
+    /** The folder tree's filter: the user impulse files whose path holds the search text. The
+        tree reads it on its scan thread, so it keeps its own copy of the text. */
     class UserIRFileFilter : public juce::FileFilter
     {
     public:
-        explicit UserIRFileFilter(ImpulseManagerPage& owner);
+        UserIRFileFilter();
         bool isFileSuitable(const juce::File& file) const override;
         bool isDirectorySuitable(const juce::File&) const override { return true; }
+        void setSearchText(const juce::String& text);
 
     private:
-        ImpulseManagerPage& owner;
+        juce::CriticalSection lock;
+        juce::String searchText;
     };
 
     const ImpulseManagerTraits& getTraits() const noexcept { return traits; }
@@ -174,12 +177,12 @@ public:
     std::unique_ptr<juce::TextEditor> mSearchField;
     std::unique_ptr<CorvaneDrawableButton> mClearSearchButton;
     std::unique_ptr<UserIRFileFilter> mFileFilter;
-    std::unique_ptr<juce::FileBrowserComponent> mFileBrowser;
+    std::unique_ptr<FolderBrowser> mFileBrowser;
     std::unique_ptr<CorvaneListBox> mUnitList;
     std::unique_ptr<juce::ProgressBar> mProgressBar;
 
     /** The folder tree of the user-bank views; null while the browser shows none. */
-    juce::FileTreeComponent* getFileTree() const;
+    FolderTree* getFileTree() const;
     /** The user bank of a view (0-based), for the unit's user-impulse tables. */
     int userBankOfView() const noexcept { return traits.userBankCount > 1 ? mView - 1 : 0; }
     bool isCabinetView() const noexcept { return mView == 0; }

@@ -61,33 +61,26 @@ void styleActionDisplay(juce::Label& label)
     label.setInterceptsMouseClicks(false, false);
 }
 
-std::unique_ptr<juce::FileBrowserComponent> makeFolderBrowser(const juce::File& root, juce::FileFilter* filter)
+std::unique_ptr<FolderBrowser> makeFolderBrowser(const juce::File& root, const juce::FileFilter* filter)
 {
-    const int flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
-                      | juce::FileBrowserComponent::canSelectDirectories
-                      | juce::FileBrowserComponent::canSelectMultipleItems | juce::FileBrowserComponent::useTreeView;
-    auto browser = std::make_unique<juce::FileBrowserComponent>(flags, root, filter, nullptr);
-    browser->setFilenameBoxLabel({});
+    auto browser = std::make_unique<FolderBrowser>(root, filter);
     setPathTooltip(*browser, root);
     return browser;
 }
 
-void setPathTooltip(juce::FileBrowserComponent& browser, const juce::File& folder)
+void setPathTooltip(FolderBrowser& browser, const juce::File& folder)
 {
-    for (auto* child : browser.getChildren())
-        if (auto* pathBox = dynamic_cast<juce::ComboBox*>(child))
-            pathBox->setTooltip(folder.getFullPathName());
+    browser.getPathBox().setTooltip(folder.getFullPathName());
 }
 
-juce::Array<juce::File> filesOfSelection(const juce::FileBrowserComponent& browser, const juce::File& root,
+juce::Array<juce::File> filesOfSelection(const FolderBrowser& browser, const juce::File& root,
                                          const std::function<bool(const juce::File&)>& accept, bool* endedAtRoot)
 {
     juce::Array<juce::File> files;
     if (endedAtRoot != nullptr)
         *endedAtRoot = false;
-    for (int i = 0; i < browser.getNumSelectedFiles(); ++i)
+    for (const auto& item : browser.getSelectedFiles())
     {
-        const auto item = browser.getSelectedFile(i);
         if (item == root)
         {
             if (endedAtRoot != nullptr)

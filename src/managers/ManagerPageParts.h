@@ -1,5 +1,6 @@
 #pragma once
 
+#include "managers/FolderBrowser.h"
 #include "widgets/ResizableEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,14 +40,14 @@ void styleActionDisplay(juce::Label& label);
 
 /** A folder tree over root with the filter, files and folders selectable, several at once; the
     path box shows the root's full path as its tooltip. */
-std::unique_ptr<juce::FileBrowserComponent> makeFolderBrowser(const juce::File& root, juce::FileFilter* filter);
-void setPathTooltip(juce::FileBrowserComponent& browser, const juce::File& folder);
+std::unique_ptr<FolderBrowser> makeFolderBrowser(const juce::File& root, const juce::FileFilter* filter);
+void setPathTooltip(FolderBrowser& browser, const juce::File& folder);
 
 /** The files a folder-tree selection stands for, in its order: each selected file that accept
     takes, and the files directly inside each selected folder that it takes (sorted, sub-folders
     left out). The root folder itself is never taken in whole: the walk ends at it, and
     endedAtRoot (when given) tells so. */
-juce::Array<juce::File> filesOfSelection(const juce::FileBrowserComponent& browser, const juce::File& root,
+juce::Array<juce::File> filesOfSelection(const FolderBrowser& browser, const juce::File& root,
                                          const std::function<bool(const juce::File&)>& accept,
                                          bool* endedAtRoot = nullptr);
 /** The tree's drag description for n files: "0 1 ... n-1 ", which the unit list counts. */

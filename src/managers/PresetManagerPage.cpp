@@ -120,10 +120,9 @@ void PresetManagerPage::useDialogs(std::unique_ptr<ManagerDialogs> newDialogs)
     dialogs = std::move(newDialogs);
 }
 
-juce::FileTreeComponent* PresetManagerPage::getFileTree() const
+FolderTree* PresetManagerPage::getFileTree() const
 {
-    return mFileBrowser != nullptr ? dynamic_cast<juce::FileTreeComponent*>(mFileBrowser->getDisplayComponent())
-                                   : nullptr;
+    return mFileBrowser != nullptr ? &mFileBrowser->getTree() : nullptr;
 }
 
 //==================================================================================================
@@ -245,7 +244,7 @@ void PresetManagerPage::treeContentChanged()
 {
     if (traits.keepsTreeState)
     {
-        mTreeKeeper.save(*mFileBrowser, getFileTree());
+        mTreeKeeper.save(*mFileBrowser);
         mTreeRefreshRequested = true;
     }
     else
@@ -256,11 +255,11 @@ void PresetManagerPage::treeContentChanged()
 
 void PresetManagerPage::followTreeState()
 {
-    mTreeKeeper.follow(getFileTree(), manager.now());
+    mTreeKeeper.follow(*mFileBrowser, manager.now());
     // A refresh asked for before anything was recorded waits for a recorded state.
     if (mTreeRefreshRequested && mTreeKeeper.isSaved())
     {
-        mTreeKeeper.refresh(*mFileBrowser, getFileTree(), manager.now());
+        mTreeKeeper.refresh(*mFileBrowser, manager.now());
         mTreeRefreshRequested = false;
     }
 }

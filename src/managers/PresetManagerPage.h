@@ -98,7 +98,7 @@ public:
     /** Every slot of the unit, named as the unit reported it. */
     void fillUnitList();
     /** The folder tree of the file browser. */
-    juce::FileTreeComponent* getFileTree() const;
+    FolderTree* getFileTree() const;
 
     // Gestures.
     /** Asks, then resets the selected unit presets (fromUnitList) or erases the files selected
@@ -139,7 +139,7 @@ public:
     std::unique_ptr<juce::Label> mComputerListLabel, mSelectionLabel, mActionLabel, mTotalProgressLabel;
     std::unique_ptr<juce::ImageButton> mCloseButton;
     std::unique_ptr<PresetFileFilter> mFileFilter;
-    std::unique_ptr<juce::FileBrowserComponent> mFileBrowser;
+    std::unique_ptr<FolderBrowser> mFileBrowser;
     std::unique_ptr<CorvaneListBox> mUnitList;
     std::unique_ptr<juce::ProgressBar> mProgressBar;
     std::unique_ptr<juce::Label> mDeviceLabel;

@@ -91,32 +91,10 @@ inline void writeImpulseWav(const juce::File& file)
     writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
 }
 
-/** Waits until the tree's browser has read its folder and the rebuild of the last batch, which
-    shows every folder closed, has reached the tree: the reader marks the reading over before it
-    posts that rebuild. A client queued on the reader's thread runs after the reader's last turn,
-    and a message posted after it arrives after that rebuild. */
-inline bool waitForTheTreesLastRebuild(juce::FileTreeComponent& tree)
+/** Waits until the tree shows the newest reading of its folder. */
+inline bool waitForTheListing(const FolderTree& tree)
 {
-    auto& list = tree.directoryContentsList;
-    if (! pumpUntil([&] { return ! list.isStillLoading(); }, 10000))
-        return false;
-    struct Fence : juce::TimeSliceClient
-    {
-        std::atomic<bool> ran { false };
-        int useTimeSlice() override
-        {
-            ran = true;
-            return -1;
-        }
-    } fence;
-    list.getTimeSliceThread().addTimeSliceClient(&fence);
-    const bool ran = pumpUntil([&] { return fence.ran.load(); }, 10000);
-    list.getTimeSliceThread().removeTimeSliceClient(&fence);
-    if (! ran)
-        return false;
-    auto delivered = std::make_shared<bool>(false);
-    juce::MessageManager::callAsync([delivered] { *delivered = true; });
-    return pumpUntil([&] { return *delivered; });
+    return pumpUntil([&] { return ! tree.isListing() && tree.getListingsShown() > 0; }, 10000);
 }
 
 /** Records a drop on a manager's list as the list does when the mouse is released. */

@@ -59,3 +59,46 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
         EXPECT_TRUE(shell.waitForPage(c.editor));
     }
 }
+
+// A user folder of 1,500 takes and a folder of rooms: the tree lists them all, and the search
+// narrows the tree to the matching paths and back, the opened folder kept open throughout.
+TEST(MemoryManagerProgram, TheTreeListsALargeUserFolderAndTheSearchNarrowsIt)
+{
+    RunningShell shell;
+    shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+    const auto folder = shell.controller().getSettings().userImpulseFolder;
+    const int takes = 1500;
+    for (int i = 0; i < takes; ++i)
+        ASSERT_TRUE(folder.getChildFile("Take " + juce::String(i).paddedLeft('0', 4) + ".wav").create());
+    ASSERT_TRUE(folder.getChildFile("Rooms").createDirectory());
+    ASSERT_TRUE(folder.getChildFile("Rooms/Clean Room.wav").create());
+    ASSERT_TRUE(folder.getChildFile("Rooms/Drive Room.aiff").create());
+    shell.main().menuItemSelected(MainComponent::memoryManagerItem, MainComponent::managersMenu);
+    ASSERT_TRUE(shell.waitForPage("PelkaImpulseManager"));
+    auto* page = dynamic_cast<ImpulseManagerPage*>(shell.main().getPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!"));
+
+    ManagerPageFixture::click(*page->mUserBankButtons[0]);
+    auto* tree = page->getFileTree();
+    ASSERT_NE(tree, nullptr);
+    const int all = takes + 1;
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! tree->isListing() && tree->getNumRowsInTree() == all; }, 20000))
+        << tree->getNumRowsInTree();
+    auto* rooms = tree->getItemOnRow(0);
+    ASSERT_EQ(rooms->getUniqueName(), folder.getChildFile("Rooms").getFullPathName());
+    rooms->setOpen(true);
+    ASSERT_EQ(tree->getNumRowsInTree(), all + 2);
+
+    page->mSearchField->setText("clean", true);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! tree->isListing() && tree->getNumRowsInTree() == 2; }, 20000))
+        << tree->getNumRowsInTree();
+    EXPECT_TRUE(tree->getItemOnRow(0)->isOpen());
+    EXPECT_EQ(tree->getItemOnRow(1)->getUniqueName(), folder.getChildFile("Rooms/Clean Room.wav").getFullPathName());
+
+    page->mSearchField->setText({}, true);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! tree->isListing() && tree->getNumRowsInTree() == all + 2; }, 20000))
+        << tree->getNumRowsInTree();
+    EXPECT_TRUE(tree->getItemOnRow(0)->isOpen());
+}

@@ -97,12 +97,11 @@ struct PresetPage : ManagerPageFixture
     }
 
     /** Opens (and selects, when asked) a folder of the tree's top level until the tree shows
-        rows rows, once the browser has read the preset folder: each batch of its files rebuilds
-        the tree closed and unselected. */
+        rows rows, once the tree has read the preset folder. */
     bool openInTree(const juce::File& folder, int rows, bool select = false)
     {
         auto* tree = presets->getFileTree();
-        if (! waitForTheTreesLastRebuild(*tree))
+        if (! waitForTheListing(*tree))
             return false;
         return pumpUntil([&] {
             bool selected = ! select;
@@ -115,7 +114,7 @@ struct PresetPage : ManagerPageFixture
                         item->setSelected(true, true);
                     selected = ! select || item->isSelected();
                 }
-            return tree->getNumRowsInTree() == rows && selected && ! tree->directoryContentsList.isStillLoading();
+            return tree->getNumRowsInTree() == rows && selected && ! tree->isListing();
         }, 10000) || [&] {
             for (int row = 0; row < tree->getNumRowsInTree(); ++row)
                 if (auto* item = tree->getItemOnRow(row))
