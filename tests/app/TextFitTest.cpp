@@ -22,6 +22,7 @@
 #include "editors/QuorleEditorDialogs.h"
 #include "editors/EditorPageFixture.h"
 #include "editors/ZTArcadeComponent.h"
+#include "managers/FolderBrowser.h"
 #include "managers/ImpulseManagerPage.h"
 #include "managers/SetupComponent.h"
 #include "managers/UpdateSerialComponent.h"
@@ -147,8 +148,8 @@ juce::StringArray overflowingTexts(juce::Component& root, Overlaps overlaps = Ov
         // The windows are measured before they are shown; what they hide stays hidden.
         if (&c != &root && (! c.isVisible() || c.getBounds().isEmpty()))
             return;
-        // The framework's folder browser shortens its own path and names.
-        if (dynamic_cast<juce::FileBrowserComponent*>(&c) != nullptr)
+        // The folder browsers shorten their own path and names.
+        if (dynamic_cast<juce::FileBrowserComponent*>(&c) != nullptr || dynamic_cast<FolderBrowser*>(&c) != nullptr)
             return;
         if (auto* label = dynamic_cast<juce::Label*>(&c))
         {

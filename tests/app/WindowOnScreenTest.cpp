@@ -30,6 +30,13 @@ bool readSizeUntilTheServerHasIt(juce::Component& window)
 /** The share of the window's pixels on the screen that show what the window draws. */
 double shareShownAsDrawn(juce::Component& window)
 {
+    // Other tests' windows share the test display: where one stands over this window the server
+    // shows its pixels. The window is brought up and read on a later try.
+    if (test::isCoveredByAnotherWindow(test::programDisplay(), test::windowOf(window)))
+    {
+        test::raiseWindow(test::programDisplay(), test::windowOf(window));
+        return 0.0;
+    }
     const auto shown = test::readWindowPixels(test::programDisplay(), test::windowOf(window));
     const auto drawn = window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f);
     return test::shareOfMatchingPixels(shown, drawn);

@@ -64,6 +64,64 @@ XWindow rootWindow(XDisplay display)
     return xlib().xDefaultRootWindow(asDisplay(display));
 }
 
+namespace
+{
+/** The child of root that holds window (the window manager's frame, or the window itself). */
+::Window topLevelOf(::Display* display, ::Window window)
+{
+    for (;;)
+    {
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (xlib().xQueryTree(display, window, &root, &parent, &children, &count) == 0)
+            return window;
+        if (children != nullptr)
+            xlib().xFree(children);
+        if (parent == 0 || parent == root)
+            return window;
+        window = parent;
+    }
+}
+} // namespace
+
+bool isCoveredByAnotherWindow(XDisplay display, XWindow window)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* d = asDisplay(display);
+    const auto bounds = screenBoundsOf(display, window);
+    const auto top = topLevelOf(d, (::Window) window);
+
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (xlib().xQueryTree(d, rootWindow(display), &root, &parent, &children, &count) == 0)
+        return false;
+    // The children come from the bottom of the stack to its top.
+    bool above = false, covered = false;
+    for (unsigned int i = 0; i < count && ! covered; ++i)
+    {
+        if (children[i] == top)
+        {
+            above = true;
+            continue;
+        }
+        ::XWindowAttributes attributes {};
+        if (above && xlib().xGetWindowAttributes(d, children[i], &attributes) != 0 && attributes.map_state == IsViewable
+            && attributes.c_class == InputOutput)
+            covered = bounds.intersects(juce::Rectangle<int>(attributes.x, attributes.y, attributes.width, attributes.height));
+    }
+    if (children != nullptr)
+        xlib().xFree(children);
+    return covered;
+}
+
+void raiseWindow(XDisplay display, XWindow window)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* d = asDisplay(display);
+    xlib().xMapRaised(d, topLevelOf(d, (::Window) window));
+    xlib().xSync(d, False);
+}
+
 juce::Rectangle<int> screenBoundsOf(XDisplay display, XWindow window)
 {
     const juce::XWindowSystemUtilities::ScopedXLock lock;

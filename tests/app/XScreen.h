@@ -30,6 +30,11 @@ juce::Rectangle<int> screenBoundsOf(XDisplay display, XWindow window);
 juce::Image readWindowPixels(XDisplay display, XWindow window);
 /** A property of 32-bit items (an empty list when the window has none). */
 std::vector<long> cardinalProperty(XDisplay display, XWindow window, const char* name);
+/** True when another window of the screen stands over a part of this one: the server then shows
+    that window's pixels there. */
+bool isCoveredByAnotherWindow(XDisplay display, XWindow window);
+/** Puts the window (with the window manager's frame around it) in front of the others. */
+void raiseWindow(XDisplay display, XWindow window);
 /** The root window of the display's first screen. */
 XWindow rootWindow(XDisplay display);
 /** The first window below root whose title ("WM_NAME") starts with prefix, or 0. */
