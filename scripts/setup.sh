@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     libpugixml-dev   # the reference of the preset benchmark only
     xvfb openbox x11-utils
+    python3          # scripts/check-layers.sh, scripts/store-server.py
     fonts-dejavu-core fonts-league-spartan fonts-texgyre
     clang-14 libclang-rt-14-dev
 )

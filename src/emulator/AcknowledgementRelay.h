@@ -14,7 +14,12 @@ namespace zavori
 /** A minimal stand-in for the reader's handling of the file-transfer statuses, for tests and
     benchmarks that run the writer without the reader: it reads its own connection to the unit
     and feeds [4, 112], [4, 113], [4, 13] and [4, 121] into UnitState::transfer exactly as the
-    reader does. Every report it reads is kept for inspection. */
+    reader does. Every report it reads is kept for inspection.
+    Threads: after start() the relay's own thread polls until stop(); poll may also be called
+    from the test's thread, one read at a time under readLock. A poll touches only its own
+    connection, the UnitState's transfer handshake (atomic) and the kept reports, which are
+    behind lock, so getReports and hasFailed may be called from any thread. Destroying the relay
+    stops and joins its thread. */
 class AcknowledgementRelay
 {
 public:

@@ -8,7 +8,10 @@ namespace zavori
     while it is still running, and a worker is still running while it tells its listeners that
     its run is over: a listener, or another thread, that starts it again at that moment would be
     ignored and the worker's state would claim a run that never comes. Here such a request makes
-    the thread run once more. */
+    the thread run once more.
+    Threads: launchRun may be called from any thread, including this one from inside a listener
+    at the end of a run. runOnce runs on this thread only and touches what the subclass guards
+    for it; the pending-run and body-ended flags are read and written under launchLock only. */
 class WorkerThread : public juce::Thread
 {
 protected:
