@@ -19,10 +19,13 @@ exceptionsFile = os.path.join(root, "scripts", "layer-exceptions.txt")
 faults = []
 
 # The layer block: one layer a line, top first, "name: folder folder…".
-text = open(mapFile, encoding="utf-8").read()
+try:
+    text = open(mapFile, encoding="utf-8").read()
+except OSError:
+    sys.exit("check-layers: ARCHITECTURE.md is missing: it holds the layer order")
 block = re.search(r"<!-- layers:begin -->(.*?)<!-- layers:end -->", text, re.S)
 if not block:
-    sys.exit("ARCHITECTURE.md: the layers:begin/layers:end block is missing")
+    sys.exit("check-layers: ARCHITECTURE.md has no layers:begin/layers:end block")
 rows = []
 for line in block.group(1).splitlines():
     line = line.strip()
@@ -34,7 +37,7 @@ rank, layerName = {}, {}
 for position, (name, folders) in enumerate(reversed(rows)):
     for folder in folders:
         if folder in rank:
-            sys.exit(f"ARCHITECTURE.md: folder {folder} stands in two layers")
+            sys.exit(f"check-layers: ARCHITECTURE.md puts {folder} in two layers")
         rank[folder], layerName[folder] = position, name
 
 folders = sorted(d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)))
