@@ -52,8 +52,22 @@ public:
 
     void add(const juce::String& name, const juce::String& value)
     {
-        if (names.insert(name.toStdString()).second)
-            list.emplace_back(name, value);
+        // A few attributes are compared in turn; past that, their names go into a set.
+        if (list.size() < fewAttributes)
+        {
+            for (const auto& attribute : list)
+                if (attribute.first == name)
+                    return;
+        }
+        else
+        {
+            if (names.empty())
+                for (const auto& attribute : list)
+                    names.insert(attribute.first.toStdString());
+            if (! names.insert(name.toStdString()).second)
+                return;
+        }
+        list.emplace_back(name, value);
     }
 
     std::unique_ptr<juce::XmlElement> makeElement(const juce::String& name) const

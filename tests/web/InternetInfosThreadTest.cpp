@@ -562,6 +562,28 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     EXPECT_EQ(idle.getRunState(), InternetInfosThread::idle);
 }
 
+// A store whose information files cannot be had writes one line for them all, not one each.
+TEST_F(InternetInfosThreadTest, UnreachableInformationFilesAreLoggedOnceForTheBatch)
+{
+    juce::String products;
+    for (int i = 0; i < 12; ++i)
+        products += product("name=\"Cab " + juce::String(i) + "\" onSale=\"1\" infDate=\"2015-06-01\"");
+    serveOption("lic", Reply::text("<s><products>" + products + "</products></s>"));
+
+    InternetInfosThread thread(host);
+    thread.addAction(3);
+    runToEnd(thread);
+
+    const auto lines = log.lines();
+    int errors = 0;
+    for (const auto& line : lines)
+        errors += line.contains("Err 625") ? 1 : 0;
+    EXPECT_EQ(errors, 1) << lines.joinIntoString(" | ");
+    EXPECT_TRUE(log.contains("Err 625 (12 cabinets): Cab 0, Cab 1, Cab 2, Cab 3, Cab 4, Cab 5, Cab 6, Cab 7, Cab 8, "
+                             "Cab 9, and 2 more"))
+        << lines.joinIntoString(" | ");
+}
+
 TEST_F(InternetInfosThreadTest, ACutCabinetInfoFileLeavesTheDescriptionAsItWas)
 {
     storeDescription("Older", description("InfDate=\"2015-05-31\""));
