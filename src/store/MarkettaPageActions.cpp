@@ -3,8 +3,9 @@
 //
 // Threads: all on the message thread except the two workers' ends. The preview download's
 // callback runs on the download thread: it notes what the run brought (under finishedLock) and
-// schedules the page's part here (a pending update dies with the page). The vote's request runs on the page's vote thread, which reads only its
-// own URL and hands the reply back through a message that checks the page still exists.
+// schedules the page's part here (a pending update dies with the page). The vote's request runs
+// on the page's vote thread, which reads only its own URL and hands the reply back through a
+// message that checks the page still exists.
 
 #include "store/MarkettaPage.h"
 
