@@ -63,9 +63,7 @@ public:
         }
         categoryReply = ("<c>" + categories + "</c>").toStdString();
 
-        const auto info = zlibOf("<Cab Version=\"2\" Size=\"6\" Instrument=\"0\" InfDate=\"2024-05-01\" Studio=\"Bench\">"
-                                 "<CabDsc>A cabinet of the bench</CabDsc></Cab>");
-        infoFile.assign((const char*) info.getData(), info.getSize());
+        infoFile.assign((const char*) description.getData(), description.getSize());
 
         server.Get("/modules/qlLicenses/api.php", [this](const httplib::Request& request, httplib::Response& response) {
             const auto option = request.get_param_value("opt");
@@ -99,6 +97,10 @@ public:
 
     juce::String root() const { return "http://127.0.0.1:" + juce::String(port) + "/"; }
 
+    /** A cabinet's information file, without pictures: once unpacked, its stored description. */
+    const juce::MemoryBlock description = zlibOf("<Cab Version=\"2\" Size=\"6\" Instrument=\"0\" InfDate=\"2024-05-01\" "
+                                                 "Studio=\"Bench\"><CabDsc>A cabinet of the bench</CabDsc></Cab>");
+
 private:
     httplib::Server server;
     std::string catalogue, categoryReply, infoFile;
@@ -127,9 +129,16 @@ private:
 
 struct StoreEntryFixture
 {
-    explicit StoreEntryFixture(int cabinets) : store(cabinets) { folder.createDirectory(); }
+    explicit StoreEntryFixture(int cabinets) : store(cabinets), cabinetCount(cabinets) { folder.createDirectory(); }
 
     ~StoreEntryFixture() { folder.deleteRecursively(); }
+
+    /** Every description up to date, as an earlier entry leaves them. */
+    void installDescriptions()
+    {
+        for (int i = 0; i < cabinetCount; ++i)
+            folder.getChildFile(cabinetName(i) + ".qlcab").replaceWithData(store.description.getData(), store.description.getSize());
+    }
 
     /** One store information run; seconds. first: from an empty cabinets folder. */
     double enter(bool first)
@@ -155,6 +164,7 @@ struct StoreEntryFixture
     juce::File folder { juce::File::getSpecialLocation(juce::File::tempDirectory)
                             .getNonexistentChildFile("zavori-bench-store", "", false) };
     BenchHost host { store.root(), folder };
+    const int cabinetCount;
     int listed = 0, largestCategory = 0;
 };
 
@@ -169,7 +179,7 @@ void StoreEntry(benchmark::State& state, bool first)
     const int cabinets = (int) state.range(0);
     StoreEntryFixture fixture(cabinets);
     if (! first)
-        fixture.enter(true);
+        fixture.installDescriptions();
     std::vector<double> times;
     for (auto _ : state)
     {
@@ -180,9 +190,9 @@ void StoreEntry(benchmark::State& state, bool first)
 
     StoreEntryFixture reference(100);
     if (! first)
-        reference.enter(true);
+        reference.installDescriptions();
     std::vector<double> referenceTimes;
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < 5; ++i)
         referenceTimes.push_back(reference.enter(first));
 
     if (fixture.listed != cabinets)
