@@ -1,45 +1,300 @@
 #!/usr/bin/env python3
-"""A local store service for trying the store pages by hand, the answers the tests' server gives:
+"""A local store for trying the store pages by hand:
 
     scripts/store-server.py 8080 &
     echo http://127.0.0.1:8080/ > "$XDG_DATA_HOME/Quorle Audio Engineering/Corvane Zavori/VadareLocalConfig.txt"
     ZAVORI_EMULATED_UNITS=pelka scripts/with-display.sh build/zavori
 
-Any login and password sign in (User > Log In); the store has two categories, two discounts and
-three cabinets (one of them bought). It has no cabinet files: a preview ends with the program's
-download error. Only 127.0.0.1 is served."""
+Any login and password sign in (User > Log In). The store holds 40 cabinets in four categories
+(six of them bought already), three quantity discounts, each cabinet's information file with its
+pictures (drawn here at start) and a preview that plays on the unit; votes are kept while the
+server runs. Only 127.0.0.1 is served."""
+import struct
 import sys
+import threading
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
-from urllib.parse import parse_qs, urlparse
+from urllib.parse import parse_qs, unquote, urlparse
+from xml.sax.saxutils import quoteattr, escape
 
-CATEGORIES = ('<c><category catID="4" catName="British" catDescription="Closed backs"><cabsNotBought a="11" b="12"/></category>'
-              '<category catID="5" catName="Bass" catDescription="Low end"><cabsNotBought a="13"/></category></c>')
-DISCOUNTS = ('<d><discount discountID="1" discountName="Three" discountPriority="1" discountQuantity="3" discountPercent="10"/>'
-             '<discount discountID="2" discountName="Five" discountPriority="2" discountQuantity="5" discountPercent="20"/></d>')
-PRODUCTS = ('<s><products><p name="Foo Bar" id="11" onSale="1" cabBought="0" cabPrice="12.5"/>'
-            '<p name="Blue 212" id="12" onSale="1" cabBought="0" cabPrice="33.4"/>'
-            '<p name="Deep 810" id="13" onSale="1" cabBought="1" cabPrice="19.9"/></products></s>')
-ANSWERS = {"iul": "true", "gbv": "4.0.3", "gcv": "1.0", "gmv": "1", "lic": PRODUCTS,
-           "glct": CATEGORIES, "gpi": DISCOUNTS}
+INFO_DATE = "2024-05-01"
+
+# name, speaker configuration (the program's code: 4 = 1x12, 5 = 2x12, 6 = 4x12, 7 = 1x15,
+# 0 = 2x10, 1 = 4x10, 3 = 8x10), open back, instrument (0 guitar, 1 bass), price, rating, studio
+CATEGORIES = [
+    ("British", "Closed and open backs from the isles", [
+        ("Foo Bar", 6, 0, 0, 12.5, 4.5), ("Blue 212", 5, 1, 0, 33.4, 4.0), ("Green Slant", 6, 0, 0, 19.9, 3.5),
+        ("Brit Open 112", 4, 1, 0, 9.9, 3.0), ("Crown 412", 6, 0, 0, 24.0, 4.8), ("Tweed Lane", 5, 1, 0, 14.5, 2.5),
+        ("Marble Arch", 6, 0, 0, 17.0, 3.9), ("Harbour 212", 5, 0, 0, 21.0, 4.2), ("Foggy 112", 4, 1, 0, 8.5, 3.1),
+        ("Union 412", 6, 0, 0, 29.9, 4.6)]),
+    ("American", "Big open backs and metal stacks", [
+        ("Route 66", 5, 1, 0, 15.0, 4.1), ("Desert 412", 6, 0, 0, 26.0, 3.7), ("Surf 112", 4, 1, 0, 7.9, 3.3),
+        ("Canyon 212", 5, 0, 0, 18.4, 4.4), ("Liberty 410", 1, 1, 0, 22.0, 3.6), ("Motor City", 6, 0, 0, 27.5, 4.9),
+        ("Prairie 115", 7, 1, 0, 11.0, 2.9), ("Neon 212", 5, 1, 0, 16.5, 3.8), ("Steel 412", 6, 0, 0, 31.0, 4.3),
+        ("Delta 112", 4, 1, 0, 9.5, 3.2)]),
+    ("Bass", "Low end for four and five strings", [
+        ("Deep 810", 3, 0, 1, 19.9, 4.7), ("Low Tide 410", 1, 0, 1, 23.0, 4.0), ("Big Fifteen", 7, 0, 1, 14.0, 3.4),
+        ("Sub 210", 0, 0, 1, 12.0, 3.0), ("Thunder 810", 3, 0, 1, 34.9, 4.5), ("Groove 115", 7, 0, 1, 13.5, 3.9),
+        ("Walker 410", 1, 0, 1, 21.5, 4.1), ("Pocket 210", 0, 0, 1, 10.5, 2.8), ("Basement 115", 7, 1, 1, 8.9, 3.5),
+        ("Fathom 810", 3, 0, 1, 28.0, 4.6)]),
+    ("Boutique", "Rare cabinets from small shops", [
+        ("Cedar 112", 4, 1, 0, 29.0, 4.9), ("Walnut 212", 5, 1, 0, 39.0, 4.4), ("Copper 412", 6, 0, 0, 44.0, 4.0),
+        ("Velvet 110", 0, 1, 0, 25.0, 3.6), ("Amber 112", 4, 0, 0, 27.0, 4.2), ("Linen 212", 5, 1, 0, 32.0, 3.9),
+        ("Onyx 412", 6, 0, 0, 49.0, 4.8), ("Ivory 112", 4, 1, 0, 26.0, 3.3), ("Saffron 212", 5, 0, 0, 35.0, 4.1),
+        ("Pearl 410", 1, 1, 0, 30.0, 3.7)]),
+]
+STUDIOS = ["Quorle Studio", "Harbour Lane", "Red Barn", "Attic Nine"]
+BOUGHT = {3, 9, 15, 22, 31, 38}
+MICROPHONES = [("SM57", 1, 1), ("MD421", 1, 1), ("U87", 0, 0), ("R121", 2, 2), ("E906", 1, 1), ("C414", 0, 0),
+               ("M160", 2, 2), ("Blend", 3, 3)]
+DISCOUNTS = ('<d><discount discountID="1" discountName="Three cabinets" discountPriority="1" discountQuantity="3" discountPercent="10"/>'
+             '<discount discountID="2" discountName="Five cabinets" discountPriority="2" discountQuantity="5" discountPercent="15"/>'
+             '<discount discountID="3" discountName="Ten cabinets" discountPriority="3" discountQuantity="10" discountPercent="25"/></d>')
+
+CABINETS = []  # dicts, id order
+for category_index, (category, description, members) in enumerate(CATEGORIES):
+    for name, size, open_back, instrument, price, rating in members:
+        cab_id = len(CABINETS) + 1
+        CABINETS.append({"id": cab_id, "name": name, "size": size, "open": open_back, "instrument": instrument,
+                         "price": price, "votes": [rating], "rated": False, "bought": cab_id in BOUGHT,
+                         "category": category, "studio": STUDIOS[category_index],
+                         "colour": [(70, 52, 40), (110, 30, 30), (35, 45, 60), (90, 70, 35)][category_index]})
+BY_NAME = {c["name"]: c for c in CABINETS}
+LOCK = threading.Lock()
+
+
+# ---- Pictures, drawn as plain RGB PNGs -------------------------------------------------------
+def png(width, height, pixels):
+    raw = b"".join(b"\x00" + bytes(pixels[y * width * 3:(y + 1) * width * 3]) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
+def speaker_layout(size):
+    return {0: (1, 2), 1: (2, 2), 3: (2, 4), 4: (1, 1), 5: (1, 2), 6: (2, 2), 7: (1, 1)}.get(size, (1, 1))
+
+
+def draw_cabinet(cabinet, width, height, view):
+    """view: "front", "back", "top" or "card"."""
+    wood = cabinet["colour"]
+    pixels = bytearray(width * height * 3)
+    grille = (28, 28, 30) if not cabinet["open"] else (48, 44, 40)
+    rows, columns = speaker_layout(cabinet["size"])
+    border = max(4, width // 16)
+    cells = []
+    for r in range(rows):
+        for c in range(columns):
+            cw, ch = (width - 2 * border) / columns, (height - 2 * border) / rows
+            cells.append((border + cw * (c + 0.5), border + ch * (r + 0.5), min(cw, ch) * 0.42))
+    for y in range(height):
+        for x in range(width):
+            inside = border <= x < width - border and border <= y < height - border
+            colour = wood
+            if view == "top":
+                colour = tuple(min(255, v + 30) for v in wood) if (x // 12) % 2 else wood
+            elif inside:
+                colour = grille
+                if view in ("front", "card"):
+                    for cx, cy, radius in cells:
+                        d2 = (x - cx) ** 2 + (y - cy) ** 2
+                        if d2 < radius * radius:
+                            shade = 60 + int(50 * (1 - d2 / (radius * radius)))
+                            colour = (shade, shade, shade + 6) if d2 > (radius * 0.3) ** 2 else (150, 150, 155)
+                            break
+                elif view == "back" and cabinet["open"] and y > height // 2:
+                    colour = (10, 10, 12)
+            i = (y * width + x) * 3
+            pixels[i:i + 3] = bytes(colour)
+    return png(width, height, pixels)
+
+
+# ---- Cabinet files -----------------------------------------------------------------------------
+def description_xml(cabinet, payloads):
+    mics = "".join("<mic name=%s/>" % quoteattr(m[0]) for m in MICROPHONES)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Cab Version="2" Size="%d" Open="%d" Instrument="%d" Date="%s" '
+            'InfDate="%s" Studio=%s OnSale="1" Hauteur="300" HauteurCm="60" CrdMicX="128" CrdMicY="64">'
+            '<CabDsc>%s</CabDsc><mics>%s</mics><catgs><catg name=%s/></catgs>%s</Cab>'
+            % (cabinet["size"], cabinet["open"], cabinet["instrument"], INFO_DATE, INFO_DATE, quoteattr(cabinet["studio"]),
+               escape("%s, recorded at %s. A %s cabinet for the demo store."
+                      % (cabinet["name"], cabinet["studio"], cabinet["category"].lower())),
+               mics, quoteattr(cabinet["category"]),
+               "".join('<%s Data="%s"/>' % (element, data.hex()) for element, data in payloads)))
+
+
+PICTURES = {}
+
+
+def pictures(cabinet):
+    with LOCK:
+        if cabinet["name"] not in PICTURES:
+            PICTURES[cabinet["name"]] = [("Image", draw_cabinet(cabinet, 200, 200, "front")),
+                                         ("Image_t", draw_cabinet(cabinet, 200, 100, "top")),
+                                         ("Image_b", draw_cabinet(cabinet, 200, 200, "back")),
+                                         ("Image_c", draw_cabinet(cabinet, 300, 200, "card"))]
+        return PICTURES[cabinet["name"]]
+
+
+def info_file(cabinet):
+    """The cabinet's information file: its description with the pictures, zlib-compressed."""
+    return zlib.compress(description_xml(cabinet, pictures(cabinet)).encode("utf-8"))
+
+
+# The impulse data the unit receives: eight microphones x two sides x four blocks x three
+# responses of 1992 24-bit samples, each response followed by a 4-byte block checksum.
+RESPONSE_SAMPLES, RESPONSES = 1992, 8 * 2 * 4 * 3
+
+
+def impulse_payload():
+    response = bytearray()
+    for n in range(RESPONSE_SAMPLES):
+        value = int(0x3fffff * (0.82 ** n) * (1 if n % 2 == 0 else -0.6)) & 0xffffff
+        response += value.to_bytes(3, "little")
+    response += zlib.crc32(response).to_bytes(4, "little")
+    return bytes(response) * RESPONSES
+
+
+PAYLOAD = impulse_payload()
+
+
+def data_file(cabinet):
+    header = bytearray(216)
+    header[0] = 8  # a cabinet the program converts for the unit
+    name = cabinet["name"].encode("utf-8")[:58]
+    header[2:2 + len(name)] = name
+    header[60], header[61], header[62] = cabinet["size"], cabinet["open"], cabinet["instrument"]
+    for j, (mic, code, picture) in enumerate(MICROPHONES):
+        header[65 + j], header[75 + j] = code, picture
+        text = mic.encode("ascii")[:12]
+        header[83 + 12 * j:83 + 12 * j + len(text)] = text
+    return struct.pack("<I", len(header)) + bytes(header) + PAYLOAD
+
+
+PREVIEWS = {}
+
+
+def preview(cabinet):
+    """The preview container: the description with the cabinet's data file and pictures."""
+    with LOCK:
+        cached = PREVIEWS.get(cabinet["name"])
+    if cached is None:
+        payloads = [("Qvx", data_file(cabinet))] + pictures(cabinet)
+        cached = zlib.compress(description_xml(cabinet, payloads).encode("utf-8"))
+        with LOCK:
+            PREVIEWS[cabinet["name"]] = cached
+    return cached
+
+
+# ---- The store service -------------------------------------------------------------------------
+def rating(cabinet):
+    return sum(cabinet["votes"]) / len(cabinet["votes"])
+
+
+def catalogue():
+    with LOCK:
+        products = "".join(
+            '<p name=%s id="%d" onSale="1" cabBought="%d" cabSize=%s cabRate="%.2f" rated="%d" cabPrice="%.2f" infDate="%s"/>'
+            % (quoteattr(c["name"]), c["id"], c["bought"], quoteattr(
+                ["2x10", "4x10", "", "8x10", "1x12", "2x12", "4x12", "1x15"][c["size"]]), rating(c), c["rated"],
+               c["price"], INFO_DATE) for c in CABINETS)
+    return '<s><taxRate value="20"/><products>%s</products></s>' % products
+
+
+def categories():
+    out = []
+    for index, (category, description, members) in enumerate(CATEGORIES):
+        ids = [BY_NAME[m[0]]["id"] for m in members]
+        bought = " ".join('c%d="%d"' % (i, cab_id) for i, cab_id in enumerate(ids) if cab_id in BOUGHT)
+        not_bought = " ".join('c%d="%d"' % (i, cab_id) for i, cab_id in enumerate(ids) if cab_id not in BOUGHT)
+        out.append('<category catID="%d" catName=%s catDescription=%s><cabsNotBought %s/><cabsBought %s/></category>'
+                   % (index + 1, quoteattr(category), quoteattr(description), not_bought, bought))
+    return "<c>%s</c>" % "".join(out)
+
+
+def vote(query):
+    try:
+        cab_id, value = int(query.get("id", ["0"])[0]), int(query.get("val", ["0"])[0])
+    except ValueError:
+        return "-1"
+    cabinet = next((c for c in CABINETS if c["id"] == cab_id), None)
+    if cabinet is None or not 1 <= value <= 5:
+        return "-1"
+    with LOCK:
+        cabinet["votes"].append(value)
+        cabinet["rated"] = True
+        return "<vote><rated>1</rated><rate>%.2f</rate></vote>" % rating(cabinet)
+
+
+ANSWERS = {"iul": lambda q: "true", "gbv": lambda q: "4.0.3", "gcv": lambda q: "1.0", "gmv": lambda q: "1",
+           "lic": lambda q: catalogue(), "glct": lambda q: categories(), "gpi": lambda q: DISCOUNTS, "vote": vote}
+
+
+def checksums(data):
+    first = second = 0
+    for byte in data:
+        first = (first + byte) & 0xff
+        second = (second + first) & 0xff
+    return "%x;%x" % (first, second)
+
+
+def update_list():
+    """The update service's list: no newer program or firmware, and the account's cabinets,
+    which the program offers to download when they are missing from the computer."""
+    entries = []
+    for cabinet in CABINETS:
+        if cabinet["bought"]:
+            data = preview(cabinet)
+            entries.append("<impulse><name>%s</name><fileurl>cabinets/%s.qlcab</fileurl><filesize>%d</filesize>"
+                           "<filechecksum>%s</filechecksum><description>%s</description></impulse>"
+                           % (escape(cabinet["name"]), cabinet["name"].replace(" ", "%20"), len(data), checksums(data),
+                              escape(cabinet["category"])))
+    return '<?xml version="1.0" encoding="UTF-8"?>\n<quorle>%s</quorle>' % "".join(entries)
+
+
+def cabinet_file(path, folder, extension):
+    if not path.startswith(folder) or not path.endswith(extension):
+        return None
+    return BY_NAME.get(unquote(path[len(folder):-len(extension)]))
 
 
 class Store(BaseHTTPRequestHandler):
     def do_GET(self):
         url = urlparse(self.path)
+        body = None
         if url.path.endswith("/update.php"):
-            body = '<?xml version="1.0" encoding="UTF-8"?>\n<quorle></quorle>'
+            body = update_list().encode("utf-8")
+        elif url.path.endswith("/api.php"):
+            query = parse_qs(url.query)
+            answer = ANSWERS.get(query.get("opt", [""])[0])
+            body = answer(query).encode("utf-8") if answer else None
         else:
-            body = ANSWERS.get(parse_qs(url.query).get("opt", [""])[0])
+            cabinet = cabinet_file(url.path, "/quorle_data/cabinets_info/", ".infocab")
+            if cabinet is not None:
+                body = info_file(cabinet)
+            cabinet = cabinet_file(url.path, "/quorle_data/qvx/qvx_preview_cabinets/", ".qlcab")
+            if cabinet is not None:
+                body = preview(cabinet)
+            cabinet = cabinet_file(url.path, "/quorle_data/qvx/cabinets/", ".qlcab")
+            if cabinet is not None and cabinet["bought"]:
+                body = preview(cabinet)
         if body is None:
             self.send_error(404)
             return
-        data = body.encode("utf-8")
         self.send_response(200)
-        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Content-Length", str(len(body)))
         self.end_headers()
-        self.wfile.write(data)
+        self.wfile.write(body)
+
+    def log_message(self, format, *args):
+        sys.stderr.write("store: " + (format % args) + "\n")
 
 
 if __name__ == "__main__":
     port = int(sys.argv[1]) if len(sys.argv) > 1 else 8080
+    for c in CABINETS:  # the pictures are drawn once, before the first request
+        pictures(c)
+    update_list()
+    print("store ready on http://127.0.0.1:%d/ (%d cabinets)" % (port, len(CABINETS)), flush=True)
     ThreadingHTTPServer(("127.0.0.1", port), Store).serve_forever()

@@ -2,6 +2,39 @@
 
 namespace zavori
 {
+class CheckInternetWindow::RetryThread : public juce::Thread
+{
+public:
+    RetryThread(CheckInternetWindow& w, std::function<bool()> check, int interval)
+        : juce::Thread("Connection retry"), window(&w), answered(std::move(check)), intervalMs(interval)
+    {
+    }
+
+    // The check's request is cancelled by the exit signal (it runs on this thread).
+    ~RetryThread() override { stopThread(10000); }
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            if (answered())
+            {
+                juce::MessageManager::callAsync([target = window] {
+                    if (target != nullptr && target->isCurrentlyModal(false))
+                        target->exitModalState(1);
+                });
+                return;
+            }
+            wait(intervalMs);
+        }
+    }
+
+private:
+    juce::Component::SafePointer<CheckInternetWindow> window;
+    std::function<bool()> answered;
+    const int intervalMs;
+};
+
 CheckInternetWindow::CheckInternetWindow(int mode) : QuorleDialogWindow("Check Internet Settings")
 {
     juce::String title, message;
@@ -41,13 +74,22 @@ CheckInternetWindow::CheckInternetWindow(int mode) : QuorleDialogWindow("Check I
 
 CheckInternetWindow::~CheckInternetWindow()
 {
+    retryThread.reset();
     cancelButton->removeListener(this);
+}
+
+void CheckInternetWindow::retryUntilAnswered(std::function<bool()> answered, int intervalMs)
+{
+    retryThread = std::make_unique<RetryThread>(*this, std::move(answered), intervalMs);
+    retryThread->startThread();
 }
 
 void CheckInternetWindow::buttonClicked(juce::Button* button)
 {
     if (button != nullptr && button == cancelButton.get())
     {
+        if (retryThread != nullptr)
+            retryThread->signalThreadShouldExit();
         exitModalState(0);
         setVisible(false);
         setWaitCursor(false);

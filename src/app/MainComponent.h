@@ -145,6 +145,12 @@ public:
     /** A blocking account check under the wait overlay; shows its own message when the server
         cannot be reached or answers with an error. True when the server answered. */
     bool checkInternetConnection();
+    /** The same check without the message: 0 no answer, 1 an answer the service does not give,
+        2 or 3 the server answered (wrong login, signed in). */
+    int checkAccountQuietly();
+    /** The message of a failed check: 1 the server error window, 0 "No Internet connection
+        found"; both blocking. */
+    void showConnectionProblem(int result);
     /** Starts an account check on its thread (request 0 "Check for updates", 1 a program update
         after the store notice) and shows the checking window unless a dialog is modal. */
     void startConnectionCheck(int requestId);

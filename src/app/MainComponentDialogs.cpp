@@ -246,6 +246,17 @@ void MainComponent::showFactoryResetFailure(QuorleMessageWindow& window)
 //==================================================================================================
 bool MainComponent::checkInternetConnection()
 {
+    const int result = checkAccountQuietly();
+    if (result == 0 || result == 1)
+    {
+        showConnectionProblem(result);
+        return false;
+    }
+    return true;
+}
+
+int MainComponent::checkAccountQuietly()
+{
     // The request runs on its own thread while the overlay, modal over the whole window, keeps
     // every click and key away; the state timer waits so that no page changes under a caller.
     auto task = std::make_unique<AccountCheckTask>(shell.makeAccountCheck());
@@ -269,21 +280,22 @@ bool MainComponent::checkInternetConnection()
     hideWaitOverlay();
     if (timerWasRunning && ! ShellController::isQuitting())
         startTimer(100);
+    return result;
+}
 
+void MainComponent::showConnectionProblem(int result)
+{
     if (result == 1)
     {
         auto window = std::make_unique<QuorleMessageWindow>("Internet Connection Error", "Internet Connection Error",
                                                             serverErrorText(), juce::Justification::centred);
         window->setOneButton("Close");
         runBlocking(std::move(window), false);
-        return false;
     }
-    if (result == 0)
+    else if (result == 0)
     {
         runBlocking(std::make_unique<CheckInternetWindow>(1), false);
-        return false;
     }
-    return true;
 }
 
 void MainComponent::startConnectionCheck(int requestId)

@@ -349,10 +349,10 @@ std::array<CabinetSender::Microphone, 8> CabinetSender::readMicrophones(const Ca
     return microphones;
 }
 
-void CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
+bool CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
 {
     if (name.isEmpty())
-        return;
+        return false;
     if (channel == -1)
         channel = 0;
     channel = channel == 1 ? 1 : 0;
@@ -361,7 +361,7 @@ void CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
     if (! host.decodePreviewCabinet(previewDownloadBuffer, name, entry))
     {
         programLog.logPrintf("preview %s is not a cabinet", name);
-        return;
+        return false;
     }
 
     {
@@ -375,6 +375,7 @@ void CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
     const auto microphones = entry.header != nullptr ? readMicrophones(*entry.header) : std::array<Microphone, 8> {};
     const juce::ScopedLock guard(previewLock);
     previewMicrophones = microphones;
+    return true;
 }
 
 void CabinetSender::downloadFinished()
@@ -396,14 +397,13 @@ void CabinetSender::downloadFinished()
         const auto current = host.getCurrentCabinet(previewDownloadThread.getTag());
         wanted = current.isCabinet && current.location == 2 && current.name == itemName;
     }
-    if (! wanted)
-        return;
-
+    // The name stands for a cabinet the unit has: a reply that is no cabinet is asked for again
+    // at the next request instead of being taken for the one already played.
+    if (wanted && loadPreviewCabinet(itemName, previewDownloadThread.getTag()))
     {
         const juce::ScopedLock guard(previewLock);
         lastPreviewName = itemName;
     }
-    loadPreviewCabinet(itemName, previewDownloadThread.getTag());
 }
 
 //==================================================================================================

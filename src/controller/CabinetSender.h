@@ -90,8 +90,9 @@ public:
     /** Sends a ".tur", ".wav", ".aif" or ".aiff" file as a user impulse. */
     bool sendUserImpulse(const juce::File& file, int bank, int zone, const juce::String& name, int channel);
 
-    /** Takes the preview download buffer as the preview cabinet called name and tries it. */
-    void loadPreviewCabinet(const juce::String& name, int channel);
+    /** Takes the preview download buffer as the preview cabinet called name and tries it;
+        false (logged) when the buffer holds no such cabinet. */
+    bool loadPreviewCabinet(const juce::String& name, int channel);
 
     void setPreviewMode(bool on);
     bool getPreviewMode() const noexcept { return previewMode.load(); }

@@ -1,5 +1,6 @@
 #include "editors/EditorFlows.h"
 
+#include "app/CheckInternetWindow.h"
 #include "app/MainComponent.h"
 #include "app/MarkettaLoginWindow.h"
 #include "app/MarkettaWaitWindow.h"
@@ -36,6 +37,7 @@ void EditorFlows::dismissAll()
     // Deleting a window ends a loop it runs with 0.
     waitWindow.reset();
     loginWindow.reset();
+    connectionWindow.reset();
 }
 
 void EditorFlows::timerTick(bool gateOpen)
@@ -278,6 +280,39 @@ bool EditorFlows::checkInternetConnection(juce::Component& page, EditorSession& 
     if (auto* main = MainComponent::findFor(&page))
         return main->checkInternetConnection();
     return session.checkInternetConnection();
+}
+
+bool EditorFlows::isAccountOnline()
+{
+    return session.isAccountOnline();
+}
+
+int EditorFlows::checkStoreServer()
+{
+    if (auto* main = MainComponent::findFor(&page))
+        return main->checkAccountQuietly();
+    return session.checkInternetConnection() ? InternetInfosThread::signedIn : InternetInfosThread::noConnection;
+}
+
+void EditorFlows::showServerError()
+{
+    if (auto* main = MainComponent::findFor(&page))
+        main->showConnectionProblem(InternetInfosThread::connectionError);
+}
+
+bool EditorFlows::runConnectionWindow()
+{
+    connectionWindow = std::make_unique<CheckInternetWindow>(1);
+    connectionWindow->showCentredOver(&page);
+    auto& store = session;
+    connectionWindow->retryUntilAnswered([&store] { return store.checkInternetConnection(); });
+    // Deleting the window (the page goes) ends the loop with 0; nothing here is touched then.
+    juce::Component::SafePointer<CheckInternetWindow> window(connectionWindow.get());
+    const int result = window->runModalLoop();
+    if (window == nullptr)
+        return false;
+    connectionWindow.reset();
+    return result == 1;
 }
 
 bool EditorFlows::isAccountLoggedIn()

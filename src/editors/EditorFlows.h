@@ -12,6 +12,7 @@
 
 namespace zavori
 {
+class CheckInternetWindow;
 class MarkettaLoginWindow;
 class MarkettaWaitWindow;
 
@@ -61,6 +62,8 @@ public:
     CabinetPreview* getPreview() noexcept { return preview.get(); }
     /** The store sign-in window while it is open (a sign-in may still be on its way). */
     MarkettaLoginWindow* getLoginWindow() const noexcept { return loginWindow.get(); }
+    /** The no-connection window of the store entry while it waits for the server. */
+    CheckInternetWindow* getConnectionWindow() const noexcept { return connectionWindow.get(); }
 
     /** One tick of the page's timer; gateOpen when the page's timer acts (no file on its way,
         the unit there). */
@@ -125,6 +128,10 @@ private:
     bool isPreviewMode() override;
     void enterMarkettaMode() override;
     bool checkInternetConnection() override;
+    bool isAccountOnline() override;
+    int checkStoreServer() override;
+    void showServerError() override;
+    bool runConnectionWindow() override;
     bool isAccountLoggedIn() override;
     int runLoginWindow() override;
     void resetLoginWindowCursor() override;
@@ -154,6 +161,7 @@ private:
     const int channel;
 
     QuorleEditorDialogs dialogs;
+    std::unique_ptr<CheckInternetWindow> connectionWindow;
     std::unique_ptr<MarkettaLoginWindow> loginWindow;
     std::unique_ptr<MarkettaWaitWindow> waitWindow;
     CabinetTransfer transfer;

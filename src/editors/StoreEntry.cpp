@@ -31,14 +31,8 @@ void StoreEntry::openStore()
     }
 
     juce::WeakReference<StoreEntry> self(this);
-    const bool online = host.checkInternetConnection();
-    if (self == nullptr)
+    if (! reachServer() || self == nullptr)
         return;
-    if (! online)
-    {
-        host.turnStoreButtonOff();
-        return;
-    }
 
     bool gone = false;
     if (! signIn(gone) || gone)
@@ -73,6 +67,26 @@ void StoreEntry::openStore()
         return;
     }
     host.enterMarkettaMode();
+}
+
+bool StoreEntry::reachServer()
+{
+    // A program that last found the server checks it once; offline, or with the server gone,
+    // the user waits in a window that tries again until the server answers or the user gives up.
+    juce::WeakReference<StoreEntry> self(this);
+    const int check = host.isAccountOnline() ? host.checkStoreServer() : 0;
+    if (self == nullptr)
+        return false;
+    bool online = check >= 2;
+    if (check == 1)
+        host.showServerError();
+    else if (check == 0)
+        online = host.runConnectionWindow();
+    if (self == nullptr)
+        return false;
+    if (! online)
+        host.turnStoreButtonOff();
+    return online;
 }
 
 bool StoreEntry::signIn(bool& gone)

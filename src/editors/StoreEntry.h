@@ -7,7 +7,7 @@
 namespace zavori
 {
 /** The way from a simulation page into the store ("Marketta Button", "View cart Button"): the
-    connection and the sign-in, the store information, the check that the store does not need a
+    connection (offline, a window that keeps trying until the server answers) and the sign-in, the store information, the check that the store does not need a
     newer program, then the store mode, in which the application shows the store page.
 
     Every window runs in a nested message loop. The page may be deleted during any of them (its
@@ -28,6 +28,16 @@ public:
         /** A blocking account check that shows its own message when the server cannot be
             reached; true when the server answered. */
         virtual bool checkInternetConnection() = 0;
+        /** Whether the last account check found the server. */
+        virtual bool isAccountOnline() = 0;
+        /** A blocking account check under the wait overlay that shows nothing: 0 no answer,
+            1 an answer the service does not give, 2 or 3 the server answered. */
+        virtual int checkStoreServer() = 0;
+        /** The server error message (blocking). */
+        virtual void showServerError() = 0;
+        /** The no-connection window, trying again in the background until the server answers:
+            true once it did, false when the user gave up or the page went. */
+        virtual bool runConnectionWindow() = 0;
         virtual bool isAccountLoggedIn() = 0;
         /** Runs the sign-in window (made when none is open) in a modal loop: 1 a finished
             sign-in attempt, 0 cancelled. The window stays until closeLoginWindow. */
@@ -66,6 +76,8 @@ public:
     static bool isNewerThanProgram(const juce::String& storeVersion, int major, int minor, int patch);
 
 private:
+    /** The server answered; false (the button turned off, or the page gone) otherwise. */
+    bool reachServer();
     /** False when the store cannot be entered (the button has been turned off where needed)
         or the page went meanwhile; gone is set in that second case. */
     bool signIn(bool& gone);

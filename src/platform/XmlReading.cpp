@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zavori
@@ -37,6 +39,87 @@ public:
 
 private:
     std::string bytes;
+};
+
+/** The attributes of one element in document order, the first of each name kept. The
+    framework's element appends an attribute by walking those it has (a walk per attribute), so
+    an element with many gets them all at once from the framework's own reader, which appends
+    in one step, fed a tag written here from values already checked. */
+class Attributes
+{
+public:
+    int size() const noexcept { return (int) list.size(); }
+
+    void add(const juce::String& name, const juce::String& value)
+    {
+        // A few attributes are compared in turn; past that, their names go into a set.
+        if (list.size() < fewAttributes)
+        {
+            for (const auto& attribute : list)
+                if (attribute.first == name)
+                    return;
+        }
+        else
+        {
+            if (names.empty())
+                for (const auto& attribute : list)
+                    names.insert(attribute.first.toStdString());
+            if (! names.insert(name.toStdString()).second)
+                return;
+        }
+        list.emplace_back(name, value);
+    }
+
+    std::unique_ptr<juce::XmlElement> makeElement(const juce::String& name) const
+    {
+        if (list.size() <= fewAttributes)
+        {
+            auto element = std::make_unique<juce::XmlElement>(name);
+            for (const auto& [attributeName, value] : list)
+                element->setAttribute(attributeName, value);
+            return element;
+        }
+
+        juce::MemoryOutputStream tag;
+        tag << "<" << name;
+        for (const auto& [attributeName, value] : list)
+        {
+            tag << " " << attributeName << "=\"";
+            writeEscaped(tag, value);
+            tag << "\"";
+        }
+        tag << "/>";
+        auto element = juce::parseXML(tag.toString());
+        if (element == nullptr || element->getTagName() != name || element->getNumAttributes() != size())
+            return nullptr;
+        return element;
+    }
+
+private:
+    static constexpr size_t fewAttributes = 32;
+
+    static void writeEscaped(juce::MemoryOutputStream& out, const juce::String& value)
+    {
+        for (auto c : value)
+        {
+            switch (c)
+            {
+                case '&':  out << "&amp;"; break;
+                case '<':  out << "&lt;"; break;
+                case '>':  out << "&gt;"; break;
+                case '"':  out << "&quot;"; break;
+                default:
+                    if (c < 0x20)
+                        out << "&#" << (int) c << ";";
+                    else
+                        out << juce::String::charToString(c);
+                    break;
+            }
+        }
+    }
+
+    std::vector<std::pair<juce::String, juce::String>> list;
+    std::unordered_set<std::string> names;
 };
 
 class XmlParser : private XmlCursor
@@ -110,15 +193,16 @@ private:
         const auto name = readName();
         if (name.isEmpty())
             return nullptr;
-        auto element = std::make_unique<juce::XmlElement>(name);
-
-        for (int attributes = 0;; ++attributes)
+        Attributes attributes;
+        bool empty = false;
+        for (;;)
         {
             skipWhitespace();
             if (startsWith("/>"))
             {
                 p += 2;
-                return element;
+                empty = true;
+                break;
             }
             if (*p == '>')
             {
@@ -126,7 +210,7 @@ private:
                 break;
             }
             const auto attributeName = readName();
-            if (attributeName.isEmpty() || attributes >= rules.maxAttributes)
+            if (attributeName.isEmpty() || attributes.size() >= rules.maxAttributes)
                 return nullptr;
             skipWhitespace();
             if (*p != '=')
@@ -136,10 +220,12 @@ private:
             juce::String value;
             if (! readQuoted(value))
                 return nullptr;
-            if (! element->hasAttribute(attributeName))
-                element->setAttribute(attributeName, value);
+            attributes.add(attributeName, value);
         }
 
+        auto element = attributes.makeElement(name);
+        if (element == nullptr || empty)
+            return element;
         if (! parseContent(*element, depth))
             return nullptr;
         return element;

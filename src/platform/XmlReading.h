@@ -19,9 +19,11 @@ struct XmlReadingRules
     /** Elements nested deeper than this refuse the document (the parser descends one call per
         level). */
     int maxDepth = 32;
-    /** An element with more attributes than this refuses the document: the framework's element
-        finds each new attribute by walking those it has, so that thousands on one element stall
-        the reader (no document of ours has more than a few dozen). */
+    /** An element with more attributes than this refuses the document: no document of ours
+        has more than a few dozen, but for the store's category lists (one attribute per
+        cabinet), whose reader bounds the text by its size instead. Reading stays linear in the
+        number of attributes; the framework's element looks an attribute up by index or name
+        with a walk over those before it. */
     int maxAttributes = 256;
 };
 
@@ -36,7 +38,7 @@ struct XmlReadingRules
 
     It refuses what the framework's parser would choke on or what no file of ours holds: a
     processing instruction inside an element (on which that parser never returns), elements
-    nested more than 32 deep, an element with more than 256 attributes, an entity reference
+    nested more than 32 deep, an element with more than maxAttributes attributes, an entity reference
     other than the predefined and numeric ones, and a root element cut short. Nothing outside
     the text is ever read. Reading takes time in proportion to the text. */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules = {});

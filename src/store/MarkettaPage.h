@@ -52,7 +52,8 @@ struct MarkettaWelcome
     values never travel back to it.
 
     Threads: everything runs on the message thread except internetInfosFinished and
-    filterFinished, which only raise a flag that the timer takes. */
+    filterFinished, which only raise a flag that the timer takes, and downloadFinished, which
+    notes the preview download's end under a lock for the message thread. */
 class MarkettaPage : public juce::Component,
                      public juce::Timer,
                      public ResizableEditor,
@@ -211,6 +212,9 @@ private:
     void downloadFinished() override;
     void handleAsyncUpdate() override;
     void refreshPreviewMicSection();
+    /** The preview asked for did not arrive, or is no cabinet: the wait goes, the user is told
+        and the next Download asks for it again. */
+    void previewFailed(const juce::String& name);
     void voteAnswered(const juce::String& reply);
     void refreshLists();
     void showSearchCount();
@@ -261,6 +265,12 @@ private:
     int lastMikingValue = 1;
     /** The preview download's progress, which the download button shows. */
     double downloadProgress = 0.0;
+    /** The preview this page is waiting for; empty once it came or failed. */
+    juce::String requestedPreview;
+    /** The last preview download's end, written on the download thread. */
+    juce::CriticalSection finishedLock;
+    juce::String finishedName;
+    bool finishedPlayed = false;
     juce::int64 lastBlinkTime = 0;
     std::atomic<bool> filterFinishedFlag { false }, storeInfoFlag { false };
     std::unique_ptr<QuorleMessageWindow> welcomeWindow;

@@ -2,12 +2,14 @@
 // panel's buttons, the cart buttons, trying a store cabinet on the unit and rating one.
 //
 // Threads: all on the message thread except the two workers' ends. The preview download's
-// callback runs on the download thread and only schedules the page's part here (a pending update
-// dies with the page). The vote's request runs on the page's vote thread, which reads only its
-// own URL and hands the reply back through a message that checks the page still exists.
+// callback runs on the download thread: it notes what the run brought (under finishedLock) and
+// schedules the page's part here (a pending update dies with the page). The vote's request runs
+// on the page's vote thread, which reads only its own URL and hands the reply back through a
+// message that checks the page still exists.
 
 #include "store/MarkettaPage.h"
 
+#include "editors/EditorFlows.h"
 #include "platform/LogWriter.h"
 #include "web/StoreReplies.h"
 #include "web/WebRequest.h"
@@ -148,11 +150,13 @@ void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
         downloadButton->updateFrame();
         return;
     }
-    if (! session.checkInternetConnection())
+    // Tells the user itself when the server cannot be reached.
+    if (! EditorFlows::checkInternetConnection(*this, session))
         return;
 
     // The choice is made before the download starts: a server that answers at once must find it.
     session.choosePreviewCabinet(cabinet.name);
+    requestedPreview = cabinet.name;
     download->setMemoryDownload(session.getPreviewUrl(cabinet.name), cabinet.name, buffer, table.twoChannel ? 0 : -1);
     downloadProgress = 0.0;
     if (! downloadButton->isTimerRunning())
@@ -162,13 +166,41 @@ void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
 
 void MarkettaPage::downloadFinished()
 {
+    // What this run brought is read here, on its own thread, before another run can start; the
+    // controller's callback has already played the cabinet or refused it.
+    if (auto* download = session.getPreviewDownloadThread())
+    {
+        const auto name = download->getItemName();
+        const bool played = download->hasSucceeded() && session.getPreviewCabinetName() == name;
+        const juce::ScopedLock sl(finishedLock);
+        finishedName = name;
+        finishedPlayed = played;
+    }
     triggerAsyncUpdate();
 }
 
 void MarkettaPage::handleAsyncUpdate()
 {
     auto* download = session.getPreviewDownloadThread();
-    if (download == nullptr || ! session.isPreviewMode() || ! download->hasSucceeded())
+    if (download == nullptr)
+        return;
+    juce::String name;
+    bool played = false;
+    {
+        const juce::ScopedLock sl(finishedLock);
+        name = finishedName;
+        played = finishedPlayed;
+    }
+    if (name.isNotEmpty() && name == requestedPreview)
+    {
+        requestedPreview.clear();
+        if (! played)
+        {
+            previewFailed(name);
+            return;
+        }
+    }
+    if (! session.isPreviewMode() || ! download->hasSucceeded())
         return;
     if (unit.isFileTransferActive())
     {
@@ -188,6 +220,20 @@ void MarkettaPage::handleAsyncUpdate()
         downloadButton->stopTimer();
         downloadButton->updateFrame();
     }
+}
+
+void MarkettaPage::previewFailed(const juce::String& name)
+{
+    pageWaitIcon->setVisible(false);
+    waitLabel->setVisible(false);
+    waitLabel->setText({}, juce::dontSendNotification);
+    downloadProgress = 0.0;
+    downloadButton->stopTimer();
+    downloadButton->updateFrame();
+    cabListBox->repaint();
+    services.messages.showMessage({ "Download failed", "Download failed",
+                                    "The cabinet \"" + name + "\" could not be downloaded.\nPlease try again." },
+                                  this);
 }
 
 void MarkettaPage::refreshPreviewMicSection()

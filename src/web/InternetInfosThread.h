@@ -10,6 +10,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <optional>
 
 namespace zavori
 {
@@ -28,7 +29,9 @@ namespace zavori
     Thread rules: the run and its actions execute on this thread and write the lists under
     dataLock; other threads read copies through the getters, normally once the listeners have
     been called. The queue is guarded by queueLock; the status values are atomics. Listeners
-    are called without any lock held. */
+    are called without any lock held. Two actions lend their work to helper threads that they
+    wait for: the catalogue's description readers (files only, each writing its own slot) and
+    the information files' batch (InfoFileBatch). */
 class InternetInfosThread : public WorkerThread
 {
 public:
@@ -122,6 +125,20 @@ public:
     void replaceStoreCabinet(const juce::XmlElement& product);
 
 private:
+    struct StoreCabinetRecords
+    {
+        CabinetListEntry entry;
+        StoreCabinet cabinet;
+    };
+
+    /** Threads that read the stored descriptions of a catalogue, and the fewest descriptions
+        worth a thread of its own. */
+    static constexpr int descriptionReaders = 4, descriptionsPerReader = 250;
+
+    /** The records of one product from its stored description in folder; nothing (logged)
+        when it is refused. Reads files only: any thread. */
+    std::optional<StoreCabinetRecords> readStoreCabinet(const juce::XmlElement& product, const juce::File& folder) const;
+
     void runOnce() override;
     void fetchVersionTexts(const StoreSession& session);
     int getQueueLength() const;
@@ -131,7 +148,6 @@ private:
     void loadCategories();
     void loadStoreCabinets();
     void updateCabinetInfoFiles();
-    bool downloadCabinetInfoFile(const StoreSession& session, const juce::String& name, const juce::File& target);
 
     Host& host;
 

@@ -1,44 +1,24 @@
 // The actions of the store information thread: the catalogue, the categories, the discounts and
-// the cabinet information files. They run on that thread, one after the other.
+// the cabinet information files. They run on that thread, one after the other; the catalogue's
+// descriptions are read by a few threads at once, which touch nothing but the files and their
+// own slots of the result.
 
 #include "web/InternetInfosThread.h"
 
-#include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
-#include "web/CabinetContainer.h"
 #include "web/CabinetDescriptionFile.h"
+#include "web/InfoFileBatch.h"
 #include "web/SafeFileName.h"
 #include "web/StoreReplies.h"
-#include "web/ValueText.h"
 #include "web/WebRequest.h"
+
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace zavori
 {
-namespace
-{
-// An existing file or folder the process may write, or a missing one whose nearest existing
-// parent folder it may write.
-bool isWritableOrCreatable(juce::File file)
-{
-    while (! file.exists())
-    {
-        const auto parent = file.getParentDirectory();
-        if (parent == file)
-            return false;
-        file = parent;
-    }
-    return file.hasWriteAccess();
-}
-
-// A product's information date; the store writes "0000-00-00" or nothing for "not dated".
-juce::Time serverInfoDate(const StoreProduct& product)
-{
-    if (! product.hasInfDate || product.infDate == "0000-00-00")
-        return ValueText::date("2000-01-01");
-    return ValueText::date(product.infDate);
-}
-} // namespace
-
 void InternetInfosThread::loadStoreCabinets()
 {
     {
@@ -65,15 +45,40 @@ void InternetInfosThread::loadStoreCabinets()
         return;
     }
 
-    int accepted = 0;
+    juce::Array<const juce::XmlElement*> products;
     for (auto* product : reply.products->getChildIterator())
-    {
-        if (threadShouldExit())
-            return; // the list stays in the reply's order
+        if (! product->isTextElement())
+            products.add(product);
 
-        if (! product->isTextElement() && addStoreCabinet(*product))
-            ++accepted;
+    // Each product's stored description is read from disk and decoded: a large store is read by
+    // a few threads at once, and its records are added in the reply's order.
+    const auto folder = host.getStoreCabinetsFolder();
+    std::vector<std::optional<StoreCabinetRecords>> records((size_t) products.size());
+    std::atomic<int> next { 0 };
+    auto readSome = [&] {
+        for (int k = next.fetch_add(1); k < products.size() && ! threadShouldExit(); k = next.fetch_add(1))
+            records[(size_t) k] = readStoreCabinet(*products.getUnchecked(k), folder);
+    };
+    std::vector<std::thread> readers;
+    for (int i = 1; i < juce::jmin(descriptionReaders, products.size() / descriptionsPerReader + 1); ++i)
+        readers.emplace_back(readSome);
+    readSome();
+    for (auto& reader : readers)
+        reader.join();
+
+    int accepted = 0;
+    {
+        const juce::ScopedLock sl(dataLock);
+        for (auto& record : records)
+            if (record.has_value())
+            {
+                storeCabinetEntries.add(record->entry);
+                storeCabinets.add(record->cabinet);
+                ++accepted;
+            }
     }
+    if (threadShouldExit())
+        return; // the list stays in the reply's order
 
     if (accepted == 0)
         programLog.logPrintf("Empty store cab list");
@@ -83,39 +88,39 @@ void InternetInfosThread::loadStoreCabinets()
     storeCabinets.sort(byName, false);
 }
 
-bool InternetInfosThread::addStoreCabinet(const juce::XmlElement& element)
+std::optional<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::readStoreCabinet(const juce::XmlElement& element,
+                                                                                            const juce::File& folder) const
 {
     const auto product = StoreProduct::fromElement(element);
 
     if (product.name.isEmpty())
     {
         programLog.logPrintf("Err 610");
-        return false;
+        return std::nullopt;
     }
 
     if (! product.onSale && ! product.cabBought)
-        return false;
+        return std::nullopt;
 
     if (! isSingleFileName(product.name))
     {
         programLog.logPrintf("Err 918 [%s] is not a file name", product.name);
-        return false;
+        return std::nullopt;
     }
 
-    const auto folder = host.getStoreCabinetsFolder();
     std::unique_ptr<juce::XmlElement> root;
 
     switch (CabinetDescriptionFile::read(folder.getChildFile(product.name + ".qlcab"), root))
     {
         case CabinetDescriptionFile::ReadStatus::missing:
             programLog.logPrintf("Err 612 cabName = %s", product.name);
-            return false;
+            return std::nullopt;
         case CabinetDescriptionFile::ReadStatus::cannotOpen:
             programLog.logPrintf("Err 613 cabName = %s", product.name);
-            return false;
+            return std::nullopt;
         case CabinetDescriptionFile::ReadStatus::notXml:
             programLog.logPrintf("Err 615 cabName = %s", product.name);
-            return false;
+            return std::nullopt;
         case CabinetDescriptionFile::ReadStatus::ok:
             break;
     }
@@ -123,7 +128,7 @@ bool InternetInfosThread::addStoreCabinet(const juce::XmlElement& element)
     if (CabinetDescriptionFile::versionOf(*root) < 2)
     {
         programLog.logPrintf("Err 616 cabName = %s", product.name);
-        return false;
+        return std::nullopt;
     }
 
     CabinetListEntry entry;
@@ -146,9 +151,17 @@ bool InternetInfosThread::addStoreCabinet(const juce::XmlElement& element)
     cabinet.rated = product.rated;
     cabinet.madeBy = entry.madeBy;
 
+    return StoreCabinetRecords { entry, cabinet };
+}
+
+bool InternetInfosThread::addStoreCabinet(const juce::XmlElement& element)
+{
+    const auto records = readStoreCabinet(element, host.getStoreCabinetsFolder());
+    if (! records.has_value())
+        return false;
     const juce::ScopedLock sl(dataLock);
-    storeCabinetEntries.add(entry);
-    storeCabinets.add(cabinet);
+    storeCabinetEntries.add(records->entry);
+    storeCabinets.add(records->cabinet);
     return true;
 }
 
@@ -182,7 +195,8 @@ void InternetInfosThread::loadCategories()
         storeCategories.clear();
     }
 
-    const auto reply = WebRequest::readWholeReply(host.getStoreSession().accountRequest("glct"), this);
+    const auto reply = WebRequest::readWholeReply(host.getStoreSession().accountRequest("glct"), this,
+                                                  StoreReplies::maxCategoriesReplyBytes);
 
     juce::Array<StoreCategory> categories;
     if (! StoreReplies::readCategories(reply, categories, [this] { return threadShouldExit(); }))
@@ -242,124 +256,19 @@ void InternetInfosThread::updateCabinetInfoFiles()
         if (! element->isTextElement())
             products.add(element);
 
-    const auto folder = host.getStoreCabinetsFolder();
-    const int count = products.size();
+    // The files are fetched a few at once; the records of the refreshed cabinets are then
+    // replaced in the catalogue's order, as one fetch after the other would have left them.
+    InfoFileBatch batch(session, host.getStoreCabinetsFolder(), products);
     const auto startProgress = (float) progress.load();
+    const int queueLength = juce::jmax(1, getQueueLength());
+    batch.run([&](int done) {
+        progress.store(startProgress + ((float) done / (float) juce::jmax(1, products.size())) / (float) queueLength);
+        return threadShouldExit() || host.isUpdateThreadDownloadingCabinets();
+    });
 
-    for (int k = 0; k < count; ++k)
-    {
-        if (threadShouldExit() || host.isUpdateThreadDownloadingCabinets())
-            return;
-
-        const int queueLength = juce::jmax(1, getQueueLength());
-        progress.store(startProgress + ((float) k / (float) count) / (float) queueLength);
-
-        const auto& element = *products.getUnchecked(k);
-        const auto product = StoreProduct::fromElement(element);
-        if (product.name.isEmpty())
-            continue;
-
-        if (! isSingleFileName(product.name))
-        {
-            programLog.logPrintf("Err 918 [%s] is not a file name", product.name);
-            continue;
-        }
-
-        const auto description = folder.getChildFile(product.name + ".qlcab");
-        if (description.existsAsFile())
-        {
-            std::unique_ptr<juce::XmlElement> stored;
-            const auto status = CabinetDescriptionFile::read(description, stored);
-
-            if (status == CabinetDescriptionFile::ReadStatus::cannotOpen)
-            {
-                programLog.logPrintf("Err 623 %s", product.name);
-                continue;
-            }
-
-            if (status == CabinetDescriptionFile::ReadStatus::notXml)
-            {
-                // A damaged description would keep its cabinet out of the store for good:
-                // it is fetched again like a missing one.
-                programLog.logPrintf("Err 624 %s", product.name);
-            }
-            else if (status == CabinetDescriptionFile::ReadStatus::ok)
-            {
-                const auto storedDate = ValueText::date(stored->getStringAttribute("InfDate", "2000-01-01"));
-                if (storedDate >= serverInfoDate(product))
-                    continue;
-            }
-        }
-
-        auto container = folder.getChildFile(product.name + ".infocab");
-        if (! downloadCabinetInfoFile(session, product.name, container))
-            continue;
-
-        if (! unpackCabinetContainer(container, true, nullptr, {}))
-        {
-            programLog.logPrintf("Err 629");
-            continue;
-        }
-
-        // A file without pictures has nothing written out and keeps its download name; it is
-        // a plain description all the same. It replaces the old description in one step.
-        if (container != description)
-            if (const auto placed = moveFileIntoPlace(container, description); placed.failed())
-            {
-                programLog.logPrintf("Err 629 %s", placed.getErrorMessage());
-                continue;
-            }
-
-        replaceStoreCabinet(element);
-    }
-}
-
-bool InternetInfosThread::downloadCabinetInfoFile(const StoreSession& session, const juce::String& name,
-                                                  const juce::File& target)
-{
-    WebRequest request(session.cabinetInfoFile(name), this);
-    if (! request.open())
-    {
-        programLog.logPrintf("Err 625 %s", name);
-        return false;
-    }
-
-    if (request.getTotalLength() == 0)
-    {
-        programLog.logPrintf("Err 626 %s", name);
-        return false;
-    }
-
-    const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory())
-        folder.createDirectory();
-
-    // The file takes its name only once it is whole: a cut or stopped transfer leaves nothing.
-    auto out = openTemporaryFileFor(target, WebRequest::blockSize);
-    if (out == nullptr)
-    {
-        programLog.logPrintf(isWritableOrCreatable(target) && isWritableOrCreatable(folder) ? "Err 628" : "Err 627");
-        return false;
-    }
-
-    const auto outcome = request.copyTo(*out, maxInfoFileBytes);
-    out->flush();
-    const bool written = out->getStatus().wasOk();
-    out.reset();
-
-    const auto temporary = temporaryFileFor(target);
-    if (outcome != WebRequest::Outcome::complete || ! written)
-    {
-        programLog.logPrintf("Err 625 %s cut short", name);
-        temporary.deleteFile();
-        return false;
-    }
-    if (const auto placed = moveFileIntoPlace(temporary, target); placed.failed())
-    {
-        programLog.logPrintf("Err 628 %s", placed.getErrorMessage());
-        temporary.deleteFile();
-        return false;
-    }
-    return true;
+    for (int k = 0; k < products.size(); ++k)
+        if (batch.getOutcome(k) == InfoFileBatch::refreshed)
+            replaceStoreCabinet(*products.getUnchecked(k));
+    batch.logFailures();
 }
 } // namespace zavori

@@ -64,14 +64,25 @@ bool StoreReplies::readCategories(const juce::String& reply, juce::Array<StoreCa
     if (reply == "false")
         return false;
 
-    const auto document = parseUntrustedXml(reply);
+    if (reply.getNumBytesAsUTF8() > (size_t) maxCategoriesReplyBytes)
+        return false;
+    const auto document = parseUntrustedXml(reply, std::numeric_limits<int>::max());
     if (document == nullptr)
         return false;
 
-    auto idsOf = [](const juce::XmlElement* list, juce::Array<int>& ids) {
-        if (list != nullptr)
-            for (int i = 0; i < list->getNumAttributes(); ++i)
-                ids.add(ValueText::integer(list->getAttributeValue(i)));
+    // The framework's element reaches attribute i by walking the i before it: the list is
+    // taken from its front instead, each attribute read once.
+    auto idsOf = [](juce::XmlElement* list, juce::Array<int>& ids) {
+        if (list == nullptr)
+            return;
+        for (;;)
+        {
+            const auto name = list->getAttributeName(0);
+            if (name.isEmpty())
+                break;
+            ids.add(ValueText::integer(list->getAttributeValue(0)));
+            list->removeAttribute(name);
+        }
     };
 
     for (auto* element : document->getChildWithTagNameIterator("category"))

@@ -52,10 +52,14 @@ struct StoreReplies
 {
     using StopCheck = std::function<bool()>;
 
+    /** Room for a store of well over 10,000 cabinets, each in a few categories. */
+    static constexpr juce::int64 maxCategoriesReplyBytes = 4 * 1024 * 1024;
+
     /** "opt=glct": each "category" of the root with at least one cabinet id, in reply order;
         ids come from the attribute values of "cabsNotBought", then of "cabsBought". False when
         the reply is "false" or not XML (nothing was read). Stops before an element once
-        shouldStop answers true. */
+        shouldStop answers true. A category lists every cabinet it holds, one attribute each,
+        so the reply is bounded by its size (maxCategoriesReplyBytes), not by a count. */
     static bool readCategories(const juce::String& reply, juce::Array<StoreCategory>& categories,
                                const StopCheck& shouldStop);
 

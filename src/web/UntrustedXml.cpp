@@ -196,6 +196,11 @@ bool hasSafeShape(const char* text)
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text)
 {
+    return parseUntrustedXml(text, XmlReadingRules {}.maxAttributes);
+}
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes)
+{
     if (text.isEmpty() || ! hasSafeShape(text.toRawUTF8()))
         return {};
 
@@ -204,6 +209,7 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text)
     XmlReadingRules rules;
     rules.skipDocumentType = false;
     rules.maxDepth = untrustedXmlMaxDepth;
+    rules.maxAttributes = maxAttributes;
     return parseXmlText(text, rules);
 }
 } // namespace zavori

@@ -17,5 +17,9 @@ namespace zavori
     program reads has any of these. Null when the text is not XML of that kind. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text);
 
+/** The same for a document whose elements may carry up to maxAttributes attributes each (the
+    default allows a few hundred); its caller bounds the text's size. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes);
+
 constexpr int untrustedXmlMaxDepth = 128;
 } // namespace zavori

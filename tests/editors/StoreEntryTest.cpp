@@ -19,6 +19,18 @@ struct FakeStoreHost : StoreEntry::Host
         log.add("check");
         return online;
     }
+    bool isAccountOnline() override { return accountOnline; }
+    int checkStoreServer() override
+    {
+        log.add("check");
+        return serverError ? 1 : (online ? 3 : 0);
+    }
+    void showServerError() override { log.add("server error"); }
+    bool runConnectionWindow() override
+    {
+        log.add("connection window");
+        return serverComesBack;
+    }
     bool isAccountLoggedIn() override { return loggedIn; }
     int runLoginWindow() override
     {
@@ -58,7 +70,7 @@ struct FakeStoreHost : StoreEntry::Host
     void turnStoreButtonOff() override { log.add("button off"); }
 
     bool markettaMode = false, previewMode = false, online = true, loggedIn = true, signInWorks = true;
-    bool informationComplete = true;
+    bool informationComplete = true, accountOnline = true, serverComesBack = true, serverError = false;
     int runState = 0, waitResult = 1, noticeChoice = 0;
     std::deque<int> loginResults;
     juce::String storeVersion { "4.0.3" };
@@ -97,7 +109,15 @@ TEST(StoreEntry, WaysIntoTheStore)
     const std::vector<Case> cases {
         { "store mode already on", [](auto& h) { h.markettaMode = true; }, "" },
         { "a store cabinet in preview", [](auto& h) { h.previewMode = true; }, "store mode" },
-        { "no connection", [](auto& h) { h.online = false; }, "check | button off" },
+        { "the server gone since it last answered", [](auto& h) { h.online = false; },
+          "check | connection window | store mode" },
+        { "the server gone and given up", [](auto& h) { h.online = false; h.serverComesBack = false; },
+          "check | connection window | button off" },
+        { "a server error", [](auto& h) { h.serverError = true; }, "check | server error | button off" },
+        { "offline: the window waits for the server", [](auto& h) { h.accountOnline = false; },
+          "connection window | store mode" },
+        { "offline and given up", [](auto& h) { h.accountOnline = false; h.serverComesBack = false; },
+          "connection window | button off" },
         { "everything in place", [](auto&) {}, "check | store mode" },
         { "store needs a newer program", [](auto& h) { h.storeVersion = "4.1"; }, "check | update notice | button off" },
         { "update chosen", [](auto& h) { h.storeVersion = "4.1"; h.noticeChoice = 1; },

@@ -31,7 +31,7 @@ TEST(XmlReading, RefusesWhatHangsTheParserAndReadsTheRest)
         { "root cut short", "<a><b/>", nullptr },
         { "32 deep", deepest.toRawUTF8(), "a" },
         { "deeper than 32", tooDeep.toRawUTF8(), nullptr },
-        // Each attribute costs a walk over those before it.
+        // The default cap; a reader whose documents list more allows them (below).
         { "256 attributes", most.toRawUTF8(), "a" },
         { "257 attributes", tooMany.toRawUTF8(), nullptr },
         { "plain document", "<TOP><INSTANCES/></TOP>", "TOP" },
@@ -53,6 +53,33 @@ TEST(XmlReading, RefusesWhatHangsTheParserAndReadsTheRest)
     const auto root = parseXmlFile(temp.file("a.xml"));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getIntAttribute("b"), 1);
+}
+
+// An element with thousands of attributes (a store category lists each of its cabinets in one)
+// is read whole where its reader allows it: in order, the first of a name kept, every value as
+// written, whatever characters it holds.
+TEST(XmlReading, ManyAttributesKeepTheirOrderTheFirstOfANameAndTheirValues)
+{
+    constexpr int count = 5000;
+    juce::String text = "<a>text<list";
+    for (int i = 0; i < count; ++i)
+        text << " x" << i << "=\"" << i << (i % 1000 == 7 ? "&amp;&lt;&gt;&quot;'&#9;&#10;&#233;" : "") << "\"";
+    text << " x3=\"again\"/><b c=\"1\"/></a>";
+    XmlReadingRules rules;
+    rules.maxAttributes = count + 1;
+    const auto root = parseXmlText(text, rules);
+    ASSERT_NE(root, nullptr);
+    const auto* list = root->getChildByName("list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getNumAttributes(), count);
+    for (int i : { 0, 3, 7, 1007, count - 1 })
+    {
+        EXPECT_EQ(list->getAttributeName(i), "x" + juce::String(i));
+        EXPECT_EQ(list->getAttributeValue(i), juce::String(i) + (i % 1000 == 7 ? juce::String(juce::CharPointer_UTF8("&<>\"'\t\n\xc3\xa9")) : juce::String()));
+    }
+    ASSERT_EQ(root->getNumChildElements(), 3);
+    EXPECT_EQ(root->getChildElement(2)->getIntAttribute("c"), 1);
+    EXPECT_EQ(parseXmlText(text), nullptr) << "over the default cap";
 }
 
 TEST(XmlReading, GivesTheFrameworksTreeForWhatBothRead)

@@ -341,6 +341,30 @@ TEST_F(InternetInfosThreadTest, StoreListsComeInTheirOrder)
     EXPECT_EQ(discounts[2].discountPercent, 50);
 }
 
+// A category lists each of its cabinets as an attribute: 2,000 of them in one is a store's
+// ordinary size, and the reply is refused only for its size.
+TEST_F(InternetInfosThreadTest, ALargeCategoryIsReadWholeAndARepliesSizeIsBounded)
+{
+    juce::String ids;
+    for (int i = 0; i < 2000; ++i)
+        ids << " c" << i << "=\"" << (i + 1) << "\"";
+    const juce::String large = "<c><category catID=\"1\" catName=\"Large\"><cabsNotBought" + ids
+                               + "/><cabsBought b=\"7\"/></category><category catID=\"2\" catName=\"Small\">"
+                                 "<cabsNotBought a=\"3\"/></category></c>";
+    juce::Array<StoreCategory> categories;
+    ASSERT_TRUE(StoreReplies::readCategories(large, categories, {}));
+    ASSERT_EQ(categories.size(), 2);
+    EXPECT_EQ(categories[0].cabinetCount, 2001);
+    EXPECT_EQ(categories[0].boughtCount, 1);
+    EXPECT_EQ(categories[0].cabinetIds[1999], 2000);
+    EXPECT_EQ(categories[0].cabinetIds[2000], 7);
+
+    const auto padding = juce::String::repeatedString(" ", (int) StoreReplies::maxCategoriesReplyBytes);
+    categories.clear();
+    EXPECT_FALSE(StoreReplies::readCategories(large + padding, categories, {}));
+    EXPECT_TRUE(categories.isEmpty());
+}
+
 TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
 {
     storeDescription("Alpha", description(""));
@@ -498,10 +522,11 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     for (auto& r : server.getRequests())
         if (r.path.startsWith("/quorle_data/"))
             fetched.add(r.rawTarget);
+    fetched.sort(false); // fetched a few at once
     EXPECT_EQ(fetched, (juce::StringArray { "/quorle_data/cabinets_info/Big%20Box%202.infocab",
-                                            "/quorle_data/cabinets_info/Older.infocab",
-                                            "/quorle_data/cabinets_info/Broken.infocab" }));
-    EXPECT_TRUE(log.contains("Err 624 Broken"));
+                                            "/quorle_data/cabinets_info/Broken.infocab",
+                                            "/quorle_data/cabinets_info/Older.infocab" }));
+    EXPECT_TRUE(log.contains("Err 624 (1 cabinet): Broken")) << log.lines().joinIntoString(" | ");
 
     // Each refreshed cabinet is once in both lists, at their ends, in the order refreshed.
     EXPECT_EQ(namesOf(thread.getStoreCabinets()),
@@ -540,6 +565,28 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     EXPECT_EQ(idle.getRunState(), InternetInfosThread::idle);
 }
 
+// A store whose information files cannot be had writes one line for them all, not one each.
+TEST_F(InternetInfosThreadTest, UnreachableInformationFilesAreLoggedOnceForTheBatch)
+{
+    juce::String products;
+    for (int i = 0; i < 12; ++i)
+        products += product("name=\"Cab " + juce::String(i) + "\" onSale=\"1\" infDate=\"2015-06-01\"");
+    serveOption("lic", Reply::text("<s><products>" + products + "</products></s>"));
+
+    InternetInfosThread thread(host);
+    thread.addAction(3);
+    runToEnd(thread);
+
+    const auto lines = log.lines();
+    int errors = 0;
+    for (const auto& line : lines)
+        errors += line.contains("Err 625") ? 1 : 0;
+    EXPECT_EQ(errors, 1) << lines.joinIntoString(" | ");
+    EXPECT_TRUE(log.contains("Err 625 (12 cabinets): Cab 0, Cab 1, Cab 2, Cab 3, Cab 4, Cab 5, Cab 6, Cab 7, Cab 8, "
+                             "Cab 9, and 2 more"))
+        << lines.joinIntoString(" | ");
+}
+
 TEST_F(InternetInfosThreadTest, ACutCabinetInfoFileLeavesTheDescriptionAsItWas)
 {
     storeDescription("Older", description("InfDate=\"2015-05-31\""));
@@ -555,7 +602,7 @@ TEST_F(InternetInfosThreadTest, ACutCabinetInfoFileLeavesTheDescriptionAsItWas)
     thread.addAction(3);
     runToEnd(thread);
 
-    EXPECT_TRUE(log.contains("Err 625 Older cut short")) << log.lines().joinIntoString(" | ");
+    EXPECT_TRUE(log.contains("Err 625 cut short (1 cabinet): Older")) << log.lines().joinIntoString(" | ");
     EXPECT_TRUE(test::readBytes(host.folder.getChildFile("Older.qlcab")) == before);
     juce::StringArray names;
     for (const auto& f : host.folder.findChildFiles(juce::File::findFilesAndDirectories, false))

@@ -1,0 +1,238 @@
+#include "web/InfoFileBatch.h"
+
+#include "platform/AtomicFileWrite.h"
+#include "platform/LogWriter.h"
+#include "web/CabinetContainer.h"
+#include "web/CabinetDescriptionFile.h"
+#include "web/InternetInfosThread.h"
+#include "web/SafeFileName.h"
+#include "web/StoreReplies.h"
+#include "web/ValueText.h"
+#include "web/WebRequest.h"
+
+#include <map>
+
+namespace zavori
+{
+namespace
+{
+// An existing file or folder the process may write, or a missing one whose nearest existing
+// parent folder it may write.
+bool isWritableOrCreatable(juce::File file)
+{
+    while (! file.exists())
+    {
+        const auto parent = file.getParentDirectory();
+        if (parent == file)
+            return false;
+        file = parent;
+    }
+    return file.hasWriteAccess();
+}
+
+// A product's information date; the store writes "0000-00-00" or nothing for "not dated".
+juce::Time serverInfoDate(const StoreProduct& product)
+{
+    if (! product.hasInfDate || product.infDate == "0000-00-00")
+        return ValueText::date("2000-01-01");
+    return ValueText::date(product.infDate);
+}
+
+constexpr int pollIntervalMs = 5;
+constexpr int namesLogged = 10;
+} // namespace
+
+/** Takes the next product not yet begun until none is left or it is told to stop. */
+class InfoFileBatch::Worker : public juce::Thread
+{
+public:
+    explicit Worker(InfoFileBatch& b) : juce::Thread("Cabinet info files"), batch(b) {}
+    // A transfer under way is cancelled by the exit request (this thread owns it).
+    ~Worker() override { stopThread(10000); }
+
+    void run() override
+    {
+        for (;;)
+        {
+            const int k = batch.next.fetch_add(1);
+            if (k >= batch.products.size() || threadShouldExit())
+                return;
+            batch.results[(size_t) k] = batch.process(*batch.products.getUnchecked(k), this);
+            batch.done.fetch_add(1);
+        }
+    }
+
+private:
+    InfoFileBatch& batch;
+};
+
+InfoFileBatch::InfoFileBatch(const StoreSession& s, const juce::File& f, const juce::Array<const juce::XmlElement*>& p)
+    : session(s), folder(f), products(p), results((size_t) p.size())
+{
+}
+
+InfoFileBatch::~InfoFileBatch() = default;
+
+void InfoFileBatch::run(const std::function<bool(int)>& shouldStop)
+{
+    std::vector<std::unique_ptr<Worker>> workers;
+    const int count = juce::jmin(downloadsAtOnce, products.size());
+    for (int i = 0; i < count; ++i)
+    {
+        workers.push_back(std::make_unique<Worker>(*this));
+        workers.back()->startThread();
+    }
+
+    bool stopping = false;
+    for (;;)
+    {
+        const bool running = std::any_of(workers.begin(), workers.end(), [](auto& w) { return w->isThreadRunning(); });
+        if (! running)
+            break;
+        if (! stopping && shouldStop(done.load()))
+        {
+            stopping = true;
+            for (auto& worker : workers)
+                worker->signalThreadShouldExit();
+        }
+        juce::Thread::sleep(pollIntervalMs);
+    }
+    shouldStop(done.load());
+}
+
+InfoFileBatch::Outcome InfoFileBatch::getOutcome(int index) const
+{
+    return juce::isPositiveAndBelow(index, (int) results.size()) ? results[(size_t) index].outcome : notReached;
+}
+
+InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, juce::Thread* owner) const
+{
+    Result result;
+    const auto product = StoreProduct::fromElement(element);
+    if (product.name.isEmpty())
+    {
+        result.outcome = noName;
+        return result;
+    }
+    auto fail = [&result](const char* error) {
+        result.outcome = failed;
+        result.error = error;
+        return result;
+    };
+
+    if (! isSingleFileName(product.name))
+        return fail("Err 918 not a file name");
+
+    const auto description = folder.getChildFile(product.name + ".qlcab");
+    if (description.existsAsFile())
+    {
+        std::unique_ptr<juce::XmlElement> stored;
+        const auto status = CabinetDescriptionFile::read(description, stored);
+
+        if (status == CabinetDescriptionFile::ReadStatus::cannotOpen)
+            return fail("Err 623");
+
+        // A damaged description would keep its cabinet out of the store for good: it is
+        // fetched again like a missing one.
+        result.damaged = status == CabinetDescriptionFile::ReadStatus::notXml;
+        if (status == CabinetDescriptionFile::ReadStatus::ok)
+        {
+            const auto storedDate = ValueText::date(stored->getStringAttribute("InfDate", "2000-01-01"));
+            if (storedDate >= serverInfoDate(product))
+            {
+                result.outcome = upToDate;
+                return result;
+            }
+        }
+    }
+
+    auto container = folder.getChildFile(product.name + ".infocab");
+    if (! download(product.name, container, owner, result))
+        return result;
+
+    if (! unpackCabinetContainer(container, true, nullptr, {}))
+        return fail("Err 629");
+
+    // A file without pictures has nothing written out and keeps its download name; it is a
+    // plain description all the same. It replaces the old description in one step.
+    if (container != description)
+        if (const auto placed = moveFileIntoPlace(container, description); placed.failed())
+            return fail("Err 629 not placed");
+
+    result.outcome = refreshed;
+    return result;
+}
+
+bool InfoFileBatch::download(const juce::String& name, const juce::File& target, juce::Thread* owner, Result& result) const
+{
+    result.outcome = failed;
+    WebRequest request(session.cabinetInfoFile(name), owner);
+    if (! request.open())
+    {
+        result.error = "Err 625";
+        return false;
+    }
+    if (request.getTotalLength() == 0)
+    {
+        result.error = "Err 626";
+        return false;
+    }
+
+    const auto parent = target.getParentDirectory();
+    if (! parent.isDirectory())
+        parent.createDirectory();
+
+    // The file takes its name only once it is whole: a cut or stopped transfer leaves nothing.
+    auto out = openTemporaryFileFor(target, WebRequest::blockSize);
+    if (out == nullptr)
+    {
+        result.error = isWritableOrCreatable(target) && isWritableOrCreatable(parent) ? "Err 628" : "Err 627";
+        return false;
+    }
+
+    const auto outcome = request.copyTo(*out, InternetInfosThread::maxInfoFileBytes);
+    out->flush();
+    const bool written = out->getStatus().wasOk();
+    out.reset();
+
+    const auto temporary = temporaryFileFor(target);
+    if (outcome != WebRequest::Outcome::complete || ! written)
+    {
+        result.error = "Err 625 cut short";
+        temporary.deleteFile();
+        return false;
+    }
+    if (const auto placed = moveFileIntoPlace(temporary, target); placed.failed())
+    {
+        result.error = "Err 628 not placed";
+        temporary.deleteFile();
+        return false;
+    }
+    result.outcome = notReached;
+    return true;
+}
+
+void InfoFileBatch::logFailures() const
+{
+    std::map<juce::String, juce::StringArray> byError;
+    for (size_t k = 0; k < results.size(); ++k)
+    {
+        const auto name = products.getUnchecked((int) k)->getStringAttribute("name");
+        if (results[k].damaged)
+            byError["Err 624"].add(name);
+        if (results[k].outcome == failed)
+            byError[results[k].error].add(name);
+    }
+
+    for (const auto& [error, names] : byError)
+    {
+        juce::StringArray shown;
+        for (int i = 0; i < juce::jmin(namesLogged, names.size()); ++i)
+            shown.add(names[i]);
+        if (names.size() > namesLogged)
+            shown.add("and " + juce::String(names.size() - namesLogged) + " more");
+        programLog.logPrintf("%s (%i %s): %s", error, names.size(), names.size() == 1 ? "cabinet" : "cabinets",
+                             shown.joinIntoString(", "));
+    }
+}
+} // namespace zavori

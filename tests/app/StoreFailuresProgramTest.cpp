@@ -1,0 +1,270 @@
+// The store as a player meets it when things go wrong, in the running program, on a Pelka and on
+// a Halvo: the store entered while the server is away, store cabinets whose preview does not
+// come or is no cabinet, and a store too large for the old category reader.
+
+#include "AssembledProgram.h"
+
+#include "app/CheckInternetWindow.h"
+#include "app/QuorleMessageWindow.h"
+#include "editors/CabinetBrowserParts.h"
+#include "editors/FlowTestSupport.h"
+#include "store/MarkettaPage.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::AssembledProgram;
+using test::TestHttpServer;
+using Reply = TestHttpServer::Reply;
+
+namespace
+{
+const juce::String api = "/modules/qlLicenses/api.php";
+
+struct Family
+{
+    const char* units;
+    const char* editor;
+    const char* store;
+    int powerAmpVolume; // a knob of the try-out strip
+};
+const Family families[] = { { "pelka", "PelkaComponent", "PelkaMarkettaComponent", 2 },
+                            { "halvo", "ZTComponent", "ZTMarkettaComponent", 3 } };
+
+/** Answers the modal windows that come up while the test's own code is held in a modal loop
+    of the program (a click that opens one returns only once it is closed). */
+struct ModalWatcher : private juce::Timer
+{
+    explicit ModalWatcher(std::function<bool(juce::Component&)> handle) : handler(std::move(handle)) { startTimer(20); }
+    void timerCallback() override
+    {
+        if (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != nullptr && modal != last)
+            if (handler(*modal))
+                last = modal;
+    }
+    std::function<bool(juce::Component&)> handler;
+    juce::Component* last = nullptr;
+};
+
+/** The program's message window titled title, when it is the modal one. */
+QuorleMessageWindow* modalMessage(const juce::String& title)
+{
+    auto* window = dynamic_cast<QuorleMessageWindow*>(juce::Component::getCurrentlyModalComponent());
+    return window != nullptr && window->mTitleLabel->getText() == title ? window : nullptr;
+}
+
+/** Descriptions of the store's cabinets as the program keeps them (undated: up to date). */
+void installDescriptions(const ProgramFolders& folders, const juce::StringArray& names)
+{
+    folders.cabinetsFolder.createDirectory();
+    const auto description = test::zlibOf("<Cab Version=\"2\" Size=\"6\" Instrument=\"0\"><CabDsc>Closed back</CabDsc></Cab>");
+    for (const auto& name : names)
+        folders.cabinetsFolder.getChildFile(name + ".qlcab").replaceWithData(description.getData(), description.getSize());
+}
+
+bool signedIn(AssembledProgram& program)
+{
+    return program.signIn("player@example.com", "secret") == 1
+           && program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); });
+}
+
+/** From the editor's store button to the store page with its welcome window closed. */
+MarkettaPage* openStore(AssembledProgram& program, const Family& family)
+{
+    auto* editor = dynamic_cast<CabinetBrowserParts*>(program.main().getPage());
+    if (editor == nullptr)
+        return nullptr;
+    program.click(*editor->storeButton);
+    if (! program.waitForPage(family.store))
+        return nullptr;
+    auto* page = dynamic_cast<MarkettaPage*>(program.main().getPage());
+    if (auto* welcome = page->getWelcomeWindow())
+        program.click(*welcome->mSingleButton);
+    return page;
+}
+
+int requestsFor(const TestHttpServer& server, const juce::String& rawTarget)
+{
+    int count = 0;
+    for (const auto& r : server.getRequests())
+        count += r.rawTarget == rawTarget ? 1 : 0;
+    return count;
+}
+} // namespace
+
+// Offline, the store button opens the no-connection window, which keeps trying: once the server
+// answers it closes by itself and the way into the store goes on with the sign-in.
+TEST(StoreFailures, TheStoreEnteredOfflineWaitsForTheServerInTheRetryingWindow)
+{
+    for (const auto& family : families)
+    {
+        SCOPED_TRACE(family.units);
+        TestHttpServer server;
+        AssembledProgram::serveStore(server);
+        server.serve(api, { { "opt", "iul" } }, Reply::text("", "text/plain")); // no answer: offline
+        AssembledProgram program({ family.units, server.rootUrl() });
+        ASSERT_TRUE(program.waitForPage(family.editor));
+        auto* editor = dynamic_cast<CabinetBrowserParts*>(program.main().getPage());
+        ASSERT_NE(editor, nullptr);
+
+        bool connectionWindowSeen = false, signInSeen = false;
+        const auto started = juce::Time::getMillisecondCounter();
+        ModalWatcher watcher([&](juce::Component& modal) {
+            if (auto* window = dynamic_cast<CheckInternetWindow*>(&modal))
+            {
+                // Only the store entry's own window keeps trying; any other is given up.
+                if (window != editor->getFlows().getConnectionWindow())
+                {
+                    window->getCancelButton().triggerClick();
+                    return true;
+                }
+                if (! connectionWindowSeen)
+                {
+                    connectionWindowSeen = window->getTitleLabel().getText() == "No Internet connection found";
+                    server.serve(api, { { "opt", "iul" } }, Reply::text("false", "text/plain")); // the server is back
+                }
+                if (juce::Time::getMillisecondCounter() - started > 20000)
+                    window->getCancelButton().triggerClick();
+                return false;
+            }
+            if (dynamic_cast<MarkettaLoginWindow*>(&modal) != nullptr)
+            {
+                signInSeen = true;
+                modal.exitModalState(0);
+                return true;
+            }
+            return false;
+        });
+        program.click(*editor->storeButton);
+
+        EXPECT_TRUE(connectionWindowSeen);
+        EXPECT_TRUE(signInSeen);
+        EXPECT_EQ(editor->getFlows().getConnectionWindow(), nullptr);
+        EXPECT_FALSE(editor->storeButton->getToggleState());
+        EXPECT_EQ(program.pageClass(), family.editor);
+    }
+}
+
+// A preview that is no cabinet, one cut short and one from a server that is gone: each says so,
+// the wait text goes, and Download asks again.
+TEST(StoreFailures, FailedPreviewsSaySoAndDownloadAsksAgain)
+{
+    const juce::StringArray names { "Foo Bar", "Blue 212", "Gone 112" };
+    const juce::String previews = "/quorle_data/qvx/qvx_preview_cabinets/";
+    for (const auto& family : families)
+    {
+        SCOPED_TRACE(family.units);
+        auto server = std::make_unique<TestHttpServer>();
+        AssembledProgram::serveStore(*server);
+        juce::String products, ids;
+        for (int i = 0; i < names.size(); ++i)
+        {
+            products << "<p name=\"" << names[i] << "\" id=\"" << (11 + i) << "\" onSale=\"1\" cabBought=\"0\" cabPrice=\"10\"/>";
+            ids << " c" << i << "=\"" << (11 + i) << "\"";
+        }
+        server->serve(api, { { "opt", "lic" } }, Reply::text("<s><products>" + products + "</products></s>"));
+        server->serve(api, { { "opt", "glct" } },
+                      Reply::text("<c><category catID=\"4\" catName=\"British\"><cabsNotBought" + ids + "/></category></c>"));
+        server->serve(previews + "Foo Bar.qlcab", Reply::text("<html>Not here</html>", "text/html"));
+        const auto cut = test::previewContainer("Blue 212");
+        server->serve(previews + "Blue 212.qlcab", Reply::bytes(cut).truncatedAfter((int) cut.getSize() / 2));
+        AssembledProgram program({ family.units, server->rootUrl() });
+        installDescriptions(program.getFolders(), names);
+        ASSERT_TRUE(program.waitForPage(family.editor));
+        ASSERT_TRUE(signedIn(program));
+        auto* page = openStore(program, family);
+        ASSERT_NE(page, nullptr) << program.pageClass();
+        ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "3 available items"; }))
+            << page->searchLabel->getText();
+
+        auto show = [&](const juce::String& name) {
+            for (int i = 0; i < names.size() && page->currentCabinet.name != name; ++i)
+                page->showCabinet(i, false);
+            return page->currentCabinet.name == name;
+        };
+        auto failureShown = [&] { return modalMessage("Download failed") != nullptr; };
+        auto closeFailure = [&] { program.click(*modalMessage("Download failed")->mSingleButton); };
+
+        // No cabinet in the reply: the user is told, and the next Download asks again.
+        ASSERT_TRUE(show("Foo Bar"));
+        program.click(*page->downloadButton);
+        ASSERT_TRUE(program.waitFor(failureShown));
+        closeFailure();
+        const auto files = program.unit().getReceivedFiles().size();
+        server->serve(previews + "Foo Bar.qlcab", Reply::bytes(test::previewContainer("Foo Bar")));
+        program.click(*page->downloadButton);
+        ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() > files; }));
+        EXPECT_EQ(requestsFor(*server, previews + "Foo%20Bar.qlcab"), 2);
+
+        // Cut short: the wait text goes and stays gone, the failure is told.
+        ASSERT_TRUE(show("Blue 212"));
+        program.click(*page->downloadButton);
+        ASSERT_TRUE(program.waitFor(failureShown));
+        closeFailure();
+        auto* volume = dynamic_cast<juce::Slider*>(page->parameterControls.get(family.powerAmpVolume));
+        ASSERT_NE(volume, nullptr);
+        program.unit().setParameter(family.powerAmpVolume, 23, true); // a round trip through the page's timer
+        ASSERT_TRUE(program.waitFor([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 23; }));
+        EXPECT_FALSE(page->waitLabel->isVisible()) << page->waitLabel->getText();
+
+        // The server gone: the no-connection window.
+        ASSERT_TRUE(show("Gone 112"));
+        server.reset();
+        bool noConnectionSeen = false;
+        ModalWatcher watcher([&](juce::Component& modal) {
+            auto* window = dynamic_cast<CheckInternetWindow*>(&modal);
+            if (window == nullptr)
+                return false;
+            noConnectionSeen = window->getTitleLabel().getText() == "No Internet connection found";
+            window->getCancelButton().triggerClick();
+            return true;
+        });
+        program.click(*page->downloadButton);
+        EXPECT_TRUE(program.waitFor([&] { return noConnectionSeen; }, 5000));
+    }
+}
+
+// A store of 10,000 cabinets, 2,000 of them in one category, opens with its whole catalogue.
+TEST(StoreFailures, AStoreOfTenThousandCabinetsListsItsLargestCategory)
+{
+    constexpr int cabinets = 10000, largest = 2000;
+    juce::StringArray names;
+    juce::String products;
+    for (int i = 0; i < cabinets; ++i)
+    {
+        names.add("Cab " + juce::String(i));
+        products << "<p name=\"Cab " << i << "\" id=\"" << (i + 1) << "\" onSale=\"1\" cabBought=\"" << (i % 9 == 0 ? 1 : 0)
+                 << "\" cabPrice=\"5\"/>";
+    }
+    juce::String categories;
+    for (int c = 0; c < 5; ++c)
+    {
+        juce::String notBought, bought;
+        for (int i = c == 0 ? 0 : largest + c - 1; i < (c == 0 ? largest : cabinets); i += c == 0 ? 1 : 4)
+            (i % 9 == 0 ? bought : notBought) << " c" << i << "=\"" << (i + 1) << "\"";
+        categories << "<category catID=\"" << c << "\" catName=\"Category " << c << "\"><cabsNotBought" << notBought
+                   << "/><cabsBought" << bought << "/></category>";
+    }
+
+    for (const auto& family : families)
+    {
+        SCOPED_TRACE(family.units);
+        TestHttpServer server;
+        AssembledProgram::serveStore(server);
+        server.serve(api, { { "opt", "lic" } }, Reply::text("<s><products>" + products + "</products></s>"));
+        server.serve(api, { { "opt", "glct" } }, Reply::text("<c>" + categories + "</c>"));
+        AssembledProgram program({ family.units, server.rootUrl() });
+        installDescriptions(program.getFolders(), names);
+        ASSERT_TRUE(program.waitForPage(family.editor));
+        ASSERT_TRUE(signedIn(program));
+        EXPECT_EQ(program.controller().getInternetInfosThread().getStoreCategories().size(), 5);
+
+        auto* page = openStore(program, family);
+        ASSERT_NE(page, nullptr) << program.pageClass();
+        EXPECT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == juce::String(largest) + " available items"; }, 60000))
+            << page->searchLabel->getText();
+        EXPECT_EQ(page->categoryListBox->getModel()->getNumRows(), 5);
+    }
+}
+} // namespace zavori
