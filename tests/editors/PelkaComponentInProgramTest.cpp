@@ -45,8 +45,19 @@ struct PelkaInProgram
         unit = shell.addUnit(UnitModel::pelka);
         if (prepare)
             prepare(*unit);
+        // A player meets the page after its poll (every 50 ms) has taken the unit's report of its
+        // preset; a report still waiting when a file is chosen would be taken for a preset the
+        // unit switched to after that choice.
         ready = shell.waitForPage("PelkaComponent")
-                && runMessageLoopUntil([] { return globalFilterThread().passState.load() == 2; }, 10000);
+                && runMessageLoopUntil([] { return globalFilterThread().passState.load() == 2; }, 10000)
+                && runMessageLoopUntil([this] { return pageHasTakenUnitPreset(); }, 5000);
+    }
+
+    /** The page's poll has taken the unit's last report of its preset slot (parameter 38). */
+    bool pageHasTakenUnitPreset(int slot = -1) const
+    {
+        const auto entry = shell.controller().getParameterEntry(38, 0);
+        return entry.value != -1 && ! entry.changed && (slot == -1 || entry.value == slot);
     }
 
     PelkaComponent& page() const { return *dynamic_cast<PelkaComponent*>(shell.main().getPage()); }
@@ -93,6 +104,8 @@ TEST(PelkaInProgram, PresetFileShowsItsValuesAndSaysThatItsCabinetIsMissing)
     };
     EXPECT_TRUE(runMessageLoopUntil(knobsShowThePreset, 5000));
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(38) == 128; }, 5000));
+    // The unit's report that it plays its edit buffer leaves the menu on the file.
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.pageHasTakenUnitPreset(128); }, 5000));
     EXPECT_EQ(p.page().presetComboBox->getText(), "Surf Spring");
 
     // Neither the unit nor the computer has the preset's cabinet.
