@@ -28,9 +28,18 @@ struct Family
     const char* editor;
     const char* store;
     int powerAmpVolume; // a knob of the try-out strip
+    int simulationPreset; // a unit fresh from the factory plays this one to show the editor; -1: it does
 };
-const Family families[] = { { "pelka", "PelkaComponent", "PelkaMarkettaComponent", 2 },
-                            { "halvo", "ZTComponent", "ZTMarkettaComponent", 3 } };
+const Family families[] = { { "pelka", "PelkaComponent", "PelkaMarkettaComponent", 2, AssembledProgram::firstSimulationPreset },
+                            { "halvo", "ZTComponent", "ZTMarkettaComponent", 3, -1 } };
+
+/** The family's simulation editor, from a unit that plays a simulation preset. */
+bool showsTheEditor(AssembledProgram& program, const Family& family)
+{
+    if (family.simulationPreset >= 0)
+        program.unit().playPreset(family.simulationPreset);
+    return program.waitForPage(family.editor);
+}
 
 /** Answers the modal windows that come up while the test's own code is held in a modal loop
     of the program (a click that opens one returns only once it is closed). */
@@ -104,7 +113,7 @@ TEST(StoreFailures, TheStoreEnteredOfflineWaitsForTheServerInTheRetryingWindow)
         AssembledProgram::serveStore(server);
         server.serve(api, { { "opt", "iul" } }, Reply::text("", "text/plain")); // no answer: offline
         AssembledProgram program({ family.units, server.rootUrl() });
-        ASSERT_TRUE(program.waitForPage(family.editor));
+        ASSERT_TRUE(showsTheEditor(program, family));
         auto* editor = dynamic_cast<CabinetBrowserParts*>(program.main().getPage());
         ASSERT_NE(editor, nullptr);
 
@@ -171,7 +180,7 @@ TEST(StoreFailures, FailedPreviewsSaySoAndDownloadAsksAgain)
         server->serve(previews + "Blue 212.qlcab", Reply::bytes(cut).truncatedAfter((int) cut.getSize() / 2));
         AssembledProgram program({ family.units, server->rootUrl() });
         installDescriptions(program.getFolders(), names);
-        ASSERT_TRUE(program.waitForPage(family.editor));
+        ASSERT_TRUE(showsTheEditor(program, family));
         ASSERT_TRUE(signedIn(program));
         auto* page = openStore(program, family);
         ASSERT_NE(page, nullptr) << program.pageClass();
@@ -256,7 +265,7 @@ TEST(StoreFailures, AStoreOfTenThousandCabinetsListsItsLargestCategory)
         server.serve(api, { { "opt", "glct" } }, Reply::text("<c>" + categories + "</c>"));
         AssembledProgram program({ family.units, server.rootUrl() });
         installDescriptions(program.getFolders(), names);
-        ASSERT_TRUE(program.waitForPage(family.editor));
+        ASSERT_TRUE(showsTheEditor(program, family));
         ASSERT_TRUE(signedIn(program));
         EXPECT_EQ(program.controller().getInternetInfosThread().getStoreCategories().size(), 5);
 
