@@ -495,3 +495,22 @@ TEST(MarkettaPageLists, CatalogueAndCartRowsAnswerWhereEachPagePutsTheirItems)
         EXPECT_EQ(page.currentCabinet.id, p.lists().pageCabList[0].id);
     }
 }
+
+TEST(MarkettaPageLists, ClosingTheStoreLeavesStoreModeOnceAndTheGoingPageTakesNoMoreClicks)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        StoreListPage p(model);
+        ASSERT_TRUE(p.open());
+        auto& page = *p.page;
+        page.showCabinet(1, false);
+        p.session.sendLog.clear();
+
+        page.buttonClicked(page.markettaButton);
+        page.buttonClicked(page.addButton);
+        page.buttonClicked(page.markettaButton);
+        EXPECT_EQ(p.session.sendLog.joinIntoString(","), "store mode off");
+        EXPECT_EQ(p.session.getCartSize(), 0);
+    }
+}
