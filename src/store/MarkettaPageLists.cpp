@@ -91,6 +91,22 @@ void makeRowButton(CorvaneDrawableButton& button, const juce::Image& picture, co
     button.addListener(&listener);
 }
 
+/** The row component a list asks for: none for a row that is not wanted, else the one the list
+    gives back (or a new one) showing the row. */
+template <typename Element, typename Model>
+juce::Component* rowComponent(bool wanted, int row, juce::Component* existing, Model& model)
+{
+    auto* element = wanted ? dynamic_cast<Element*>(existing) : nullptr;
+    if (element != existing)
+        delete existing;
+    if (! wanted)
+        return nullptr;
+    if (element == nullptr)
+        element = new Element(model);
+    element->show(row);
+    return element;
+}
+
 /** A row's label: text only, the row under it takes the clicks. */
 void makeRowLabel(juce::Component& row, juce::Label& label, juce::Justification justification)
 {
@@ -215,7 +231,7 @@ private:
 class MarkettaPage::CabListModel::CabElement : public juce::Component, private juce::Button::Listener
 {
 public:
-    explicit CabElement(CabListModel& m) : model(m), infoButton({}), addButton({}), downloadButton("Download", &progress, false)
+    explicit CabElement(CabListModel& m) : infoButton({}), addButton({}), downloadButton("Download", &progress, false), model(m)
     {
         setInterceptsMouseClicks(false, true);
         makeRowLabel(*this, nameLabel, juce::Justification::topLeft);
@@ -297,19 +313,7 @@ private:
 
 juce::Component* MarkettaPage::CabListModel::refreshComponentForRow(int row, bool, juce::Component* existing)
 {
-    if (! columns.rowButtons || row >= getNumRows())
-    {
-        delete existing;
-        return nullptr;
-    }
-    auto* element = dynamic_cast<CabElement*>(existing);
-    if (element == nullptr)
-    {
-        delete existing;
-        element = new CabElement(*this);
-    }
-    element->show(row);
-    return element;
+    return rowComponent<CabElement>(columns.rowButtons && row < getNumRows(), row, existing, *this);
 }
 
 //==================================================================================================
@@ -331,19 +335,7 @@ public:
 
     juce::Component* refreshComponentForRow(int row, bool, juce::Component* existing) override
     {
-        if (row >= getNumRows())
-        {
-            delete existing;
-            return nullptr;
-        }
-        auto* element = dynamic_cast<BasketElement*>(existing);
-        if (element == nullptr)
-        {
-            delete existing;
-            element = new BasketElement(*this);
-        }
-        element->show(row);
-        return element;
+        return rowComponent<BasketElement>(row < getNumRows(), row, existing, *this);
     }
 
 private:

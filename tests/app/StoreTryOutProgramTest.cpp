@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace zavori
 {
 using test::AssembledProgram;
@@ -112,10 +114,28 @@ TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlay
         program.unit().setParameter(table.powerAmpModel, 0, true);
         program.unit().setParameter(table.mikingOnOff, 1, true);
         program.unit().setParameter(table.microphone, 0, true);
+        program.unit().clearLogs();
         auto* page = openStore(program, pelka);
         ASSERT_NE(page, nullptr) << program.pageClass();
         ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
         ASSERT_TRUE(program.waitFor([&] { return page->powerAmpModels->isVisible() && page->powerAmpModels->getSelectedId() == 1; }));
+        // The unit answers what the two-channel page asks when it opens with the values it has
+        // then: a value it reports once it has taken every question shows the answers are in.
+        ASSERT_TRUE(program.waitFor([&] {
+            std::set<int> questions;
+            for (const auto& r : program.unit().getReceivedReports())
+                if (r.bytes[0] == 4)
+                    questions.insert(r.bytes[1]);
+            for (const auto code : table.openingRequests)
+                if (questions.count(code) == 0)
+                    return false;
+            return true;
+        }));
+        const int volumeNumber = pelka ? 2 : 3;
+        auto* volume = dynamic_cast<juce::Slider*>(page->parameterControls.get(volumeNumber));
+        ASSERT_NE(volume, nullptr);
+        program.unit().setParameter(volumeNumber, 17, true);
+        ASSERT_TRUE(program.waitFor([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 17; }));
 
         program.click(*page->arrows[0]);
         EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(table.powerAmpModel) == 7; }));

@@ -341,6 +341,15 @@ TEST(MarkettaPageLists, TheArrowsStepTheirBoxRoundTheEightAndMuteFlipsTheUnitsVa
         p.page = model == UnitModel::pelka ? std::unique_ptr<MarkettaPage>(std::make_unique<PelkaMarkettaComponent>(p.services, MarkettaWelcome {}))
                                            : std::unique_ptr<MarkettaPage>(std::make_unique<ZTMarkettaComponent>(p.services, MarkettaWelcome {}));
         auto& page = *p.page;
+        // The unit's answers to what the two-channel page asks when it opens come in first: they
+        // would put back the values the arrows change. A value the unit reports after them
+        // shows that they have been taken.
+        ASSERT_TRUE(p.unitTookEverythingQueued());
+        const int volumeNumber = model == UnitModel::pelka ? 2 : 3;
+        auto* volume = dynamic_cast<juce::Slider*>(page.parameterControls.get(volumeNumber));
+        ASSERT_NE(volume, nullptr);
+        p.emulated->setParameter(volumeNumber, 17, true);
+        ASSERT_TRUE(pumpUntil([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 17; }));
         ASSERT_TRUE(page.powerAmpModels->isVisible());
         ASSERT_EQ(page.powerAmpModels->getSelectedId(), 1);
 
