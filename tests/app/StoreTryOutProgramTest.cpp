@@ -218,6 +218,7 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
             EXPECT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
         }
 
+        test::writePageSnapshot(*page, juce::String(pelka ? "PelkaMarkettaComponent" : "ZTMarkettaComponent") + "-rows.png");
         auto* cartRow = page->cartListBox->getComponentForRowNumber(0);
         ASSERT_NE(cartRow, nullptr);
         auto* remove = buttonWithTip(*cartRow, "Remove from cart");
