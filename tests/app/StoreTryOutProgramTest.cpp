@@ -226,6 +226,17 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
         EXPECT_EQ(remove->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
         pointerClick(*remove, centreOf(*remove));
         EXPECT_EQ(page->getCartCabinets().size(), 0);
+
+        // Closing the store: the page is covered until the unit is put back and it goes.
+        pointerClick(*page->markettaButton, centreOf(*page->markettaButton));
+        auto* overlay = program.find<juce::Component>("Transparent Top Component");
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(overlay->isVisible());
+        EXPECT_EQ(overlay->getBounds(), program.main().getLocalBounds());
+        EXPECT_TRUE(program.waitFor([&] { return ! program.controller().getCabinetSender().isMarkettaMode(); }));
+        EXPECT_TRUE(program.waitFor([&] { return program.pageClass() != (pelka ? "PelkaMarkettaComponent" : "ZTMarkettaComponent"); }))
+            << program.pageClass();
+        EXPECT_FALSE(program.find<juce::Component>("Transparent Top Component")->isVisible());
     }
 }
 } // namespace zavori
