@@ -62,8 +62,9 @@ struct StoreListPage : FlowPageFixture
         return model == UnitModel::pelka ? PelkaMarkettaComponent::pageLists() : ZTMarkettaComponent::pageLists();
     }
 
-    /** Connects, gives the filter the store's cabinets and opens the page on the first category. */
-    bool open()
+    /** Connects, gives the filter the store's cabinets and opens the page on the first category,
+        which shows that many items. */
+    bool open(int items = 3)
     {
         if (! connect())
             return false;
@@ -89,7 +90,7 @@ struct StoreListPage : FlowPageFixture
         else
             page = std::make_unique<ZTMarkettaComponent>(services, MarkettaWelcome {});
         page->refreshStoreData();
-        return showsCount(3);
+        return showsCount(items);
     }
 
     bool showsCount(int items)
@@ -522,4 +523,39 @@ TEST(MarkettaPageLists, ClosingTheStoreLeavesStoreModeOnceAndTheGoingPageTakesNo
         EXPECT_EQ(p.session.sendLog.joinIntoString(","), "store mode off");
         EXPECT_EQ(p.session.getCartSize(), 0);
     }
+}
+
+TEST(MarkettaPageLists, RowItemsMoveLeftOnceTheListHoldsMoreThanFiveRows)
+{
+    StoreListPage p(UnitModel::pelka);
+    juce::Array<int> ids;
+    for (int id = 21; id <= 26; ++id)
+    {
+        p.session.storeCatalogue.add(storeCabinet(id, ("Cab " + juce::String(id)).toRawUTF8(), 1.0f, 0));
+        ids.add(id);
+    }
+    p.lists().takeServiceLists({ category("Many", ids) }, {});
+    ASSERT_TRUE(p.open(6));
+    auto& page = *p.page;
+    auto* row = page.cabListBox->getComponentForRowNumber(0);
+    ASSERT_NE(row, nullptr);
+    int buttons = 0;
+    for (auto* c : row->getChildren())
+        if (auto* b = dynamic_cast<juce::Button*>(c))
+        {
+            const auto tip = b->getTooltip();
+            const int x = tip == "More cab info" ? 220 : tip == "Add this cabinet to cart" ? 330 : 280;
+            EXPECT_EQ(b->getX(), x) << tip;
+            ++buttons;
+        }
+    EXPECT_EQ(buttons, 3);
+
+    for (const auto& cabinet : p.lists().pageCabList)
+        page.addToCart(cabinet);
+    ASSERT_EQ(p.session.getCartSize(), 6);
+    auto* cartRow = page.cartListBox->getComponentForRowNumber(0);
+    ASSERT_NE(cartRow, nullptr);
+    for (auto* c : cartRow->getChildren())
+        if (auto* b = dynamic_cast<juce::Button*>(c))
+            EXPECT_EQ(b->getX(), 355);
 }
