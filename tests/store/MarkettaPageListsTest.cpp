@@ -556,6 +556,10 @@ TEST(MarkettaPageLists, RowItemsMoveLeftOnceTheListHoldsMoreThanFiveRows)
     auto* cartRow = page.cartListBox->getComponentForRowNumber(0);
     ASSERT_NE(cartRow, nullptr);
     for (auto* c : cartRow->getChildren())
+    {
         if (auto* b = dynamic_cast<juce::Button*>(c))
+        {
             EXPECT_EQ(b->getX(), 355);
+        }
+    }
 }
