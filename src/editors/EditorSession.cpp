@@ -200,6 +200,12 @@ void LocalEditorSession::loadPreviewCabinet(const juce::String& cabinetName, int
         cabinetSender->loadPreviewCabinet(cabinetName, channel);
 }
 
+bool LocalEditorSession::sendPreviewCabinet(int channel)
+{
+    sendLog.add("preview cabinet again " + juce::String(channel));
+    return cabinetSender != nullptr && cabinetSender->sendPreviewCabinet(channel);
+}
+
 bool LocalEditorSession::isMarkettaMode() const
 {
     return cabinetSender != nullptr ? cabinetSender->isMarkettaMode() : markettaMode;

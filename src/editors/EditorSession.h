@@ -123,6 +123,10 @@ public:
     virtual juce::URL getPreviewUrl(const juce::String& cabinetName) const = 0;
     /** Parses the preview buffer as that store cabinet and sends it to the unit. */
     virtual void loadPreviewCabinet(const juce::String& cabinetName, int channel) = 0;
+    /** Sends the preview cabinet loaded last again, built with the channel's microphone and side
+        as they are now (-1: the single-channel units); false when none is loaded or it could
+        not be sent. */
+    virtual bool sendPreviewCabinet(int channel) = 0;
 
     /** The store cabinet a preview is being fetched for: the controller plays a finished
         download only when it is this one. Set before the download starts. */
@@ -240,6 +244,7 @@ public:
     juce::MemoryBlock* getPreviewBuffer() override;
     juce::URL getPreviewUrl(const juce::String& cabinetName) const override;
     void loadPreviewCabinet(const juce::String& cabinetName, int channel) override;
+    bool sendPreviewCabinet(int channel) override;
     void choosePreviewCabinet(const juce::String& cabinetName) override;
     int getCartSize() const override { return cartIds.size(); }
     juce::Array<int> getCartIds() const override { return cartIds; }

@@ -1,5 +1,6 @@
 #include "store/MarkettaPage.h"
 
+#include "app/MainComponent.h"
 #include "app/QuorleMessageWindow.h"
 #include "controller/MainTraitement.h"
 #include "data/DeviceTables.h"
@@ -259,14 +260,32 @@ void MarkettaPage::sliderValueChanged(juce::Slider* slider)
 
 void MarkettaPage::buttonClicked(juce::Button* button)
 {
+    // Once the store is closing, the page is on its way out: nothing else it offers acts.
+    if (closing)
+        return;
     if (button == markettaButton)
     {
-        // Leaving the store: the application shows the editor again.
+        // Putting the unit back takes a moment; the overlay keeps clicks away until the
+        // application shows the editor again (the editor comes with an overlay of its own).
+        closing = true;
+        MainComponent::showWaitOverlay();
         session.setMarkettaMode(false);
         return;
     }
     if (storeButtonClicked(button))
         return;
+    if (button == muteButton)
+    {
+        // The unit's value decides, not the button's picture, which may lag behind it.
+        unit.setParameter(table.mute, valueOf(table.mute) == 0 ? 1 : 0, 0);
+        return;
+    }
+    for (size_t i = 0; i < arrows.size(); ++i)
+        if (button == arrows[i])
+        {
+            stepWithArrow((int) i);
+            return;
+        }
     const int number = ParameterControls::numberOf(*button);
     if (number < 0)
         return;
@@ -277,7 +296,29 @@ void MarkettaPage::buttonClicked(juce::Button* button)
     else if (number == table.mikingOnOff)
         refreshMiking(value);
     else if (number == table.frontBack)
+    {
+        // The cabinet under preview is built for one side: the unit plays the new one only once
+        // it has been sent again.
+        sendPreviewAgain();
         micPad->setBackView(value <= 0 ? 1 : 0);
+    }
+}
+
+void MarkettaPage::stepWithArrow(int arrow)
+{
+    auto* box = arrow < 2 ? powerAmpModels : micBox;
+    if (! box->isEnabled() || ! box->isVisible())
+        return;
+    const int id = box->getSelectedId();
+    const bool back = arrow % 2 == 0;
+    const int next = back ? (id < 2 ? 8 : id - 1) : (id > 7 ? 1 : id + 1);
+    box->setSelectedId(next, juce::sendNotificationAsync);
+}
+
+void MarkettaPage::sendPreviewAgain()
+{
+    if (session.getPreviewCabinet().name.isNotEmpty())
+        session.sendPreviewCabinet(table.twoChannel ? 0 : -1);
 }
 
 void MarkettaPage::comboBoxChanged(juce::ComboBox* box)
@@ -290,7 +331,13 @@ void MarkettaPage::comboBoxChanged(juce::ComboBox* box)
     }
     else if (box == micBox && box->getSelectedId() > 0)
     {
-        unit.setParameter(table.microphone, box->getSelectedId() - 1, 0);
+        const int microphone = box->getSelectedId() - 1;
+        if (microphone == valueOf(table.microphone))
+            return;
+        unit.setParameter(table.microphone, microphone, 0);
+        showPreviewMicrophone(microphone);
+        // The preview was built with the old microphone.
+        sendPreviewAgain();
     }
 }
 
@@ -375,7 +422,7 @@ void MarkettaPage::timerCallback()
                            && (download->isThreadRunning() || download->hasSucceeded());
         downloadProgress = shown ? download->getProgress() : 0.0;
         if (download->isThreadRunning() && downloadProgress < 1.0 && shownCabinetIndex == -1)
-            cabListBox->repaint();
+            refreshCatalogueRows();
     }
     followScale();
     takeFlags();
@@ -448,8 +495,9 @@ void MarkettaPage::refreshParameters()
     }
 
     value = readParameter(table.microphone, changed, true);
-    if (changed && value >= 0 && micBox->getNumItems() > 0 && micBox->getSelectedId() > 0)
-        ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems());
+    if (changed && value >= 0 && micBox->getNumItems() > 0 && micBox->getSelectedId() > 0
+        && ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems()))
+        showPreviewMicrophone(value);
 
     if (muteButton != nullptr)
     {

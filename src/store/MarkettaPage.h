@@ -215,8 +215,16 @@ private:
     /** The preview asked for did not arrive, or is no cabinet: the wait goes, the user is told
         and the next Download asks for it again. */
     void previewFailed(const juce::String& name);
+    /** The pad and the microphone picture show that microphone of the cabinet under preview. */
+    void showPreviewMicrophone(int microphone);
+    /** Steps "Power Amp Models" (arrows 0, 1) or "Mic Box" (2, 3) one item, round the eight. */
+    void stepWithArrow(int arrow);
+    /** The unit plays the cabinet under preview with the microphone and side now set. */
+    void sendPreviewAgain();
     void voteAnswered(const juce::String& reply);
     void refreshLists();
+    /** The catalogue rows show the cart and the preview download as they stand. */
+    void refreshCatalogueRows();
     void showSearchCount();
     void filterPass();
     juce::ListBoxModel* makeListModel(const juce::String& listName);
@@ -263,6 +271,8 @@ private:
     std::unique_ptr<juce::GlowEffect> whiteGlow, blackGlow;
     std::unique_ptr<juce::ListBoxModel> cartModel, categoryModel, cabModel;
     int lastMikingValue = 1;
+    /** The user closed the store; the page waits to be taken away. */
+    bool closing = false;
     /** The preview download's progress, which the download button shows. */
     double downloadProgress = 0.0;
     /** The preview this page is waiting for; empty once it came or failed. */

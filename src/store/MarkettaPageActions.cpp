@@ -214,7 +214,7 @@ void MarkettaPage::handleAsyncUpdate()
     }
     refreshPreviewMicSection();
     if (shownCabinetIndex == -1)
-        cabListBox->repaint();
+        refreshCatalogueRows();
     else
     {
         downloadButton->stopTimer();
@@ -253,12 +253,7 @@ void MarkettaPage::refreshPreviewMicSection()
         }
         const int microphone = valueOf(table.microphone);
         micBox->setSelectedId(microphone + 1, juce::dontSendNotification);
-        if (juce::isPositiveAndBelow(microphone, (int) microphones.size()))
-        {
-            const int family = microphones[(size_t) microphone].kind;
-            micPad->setMicrophone(juce::jlimit(0, 3, family));
-            micPicture->setImage(storeMicrophonePicture(family));
-        }
+        showPreviewMicrophone(microphone);
         cabPicture->setImage(preview.topImage.isValid() ? preview.topImage : loadResourceImage("cabimgdefault_t_png"));
         cabPreviewLabel->setText(preview.name, juce::dontSendNotification);
     }
@@ -267,6 +262,16 @@ void MarkettaPage::refreshPreviewMicSection()
     cabPreviewLabel->setVisible(shown);
     refreshMiking(shownValue(mikingOnOff));
     repaint();
+}
+
+void MarkettaPage::showPreviewMicrophone(int microphone)
+{
+    const auto microphones = session.getPreviewMicrophoneTable();
+    if (! juce::isPositiveAndBelow(microphone, (int) microphones.size()))
+        return;
+    const int family = juce::jlimit(0, 3, microphones[(size_t) microphone].kind);
+    micPad->setMicrophone(family);
+    micPicture->setImage(storeMicrophonePicture(family));
 }
 
 //==================================================================================================

@@ -342,8 +342,7 @@ void MarkettaPage::buildCatalogueAndCart()
     cabDescription->setColour(juce::TextEditor::backgroundColourId, juce::Colour(0x00ffffff));
     cabPrice = makeLabel(*this, "Cab Price", boldFont, 0xffffffff, juce::Justification::centred, table.twoChannel);
     cabPrice->setMinimumHorizontalScale(0.5f); // a price of four figures still fits its plate
-    cartDiscount = makeLabel(*this, "Cart Discount", boldFont, 0xffffffff,
-                             table.twoChannel ? juce::Justification::centredRight : juce::Justification::centred, true);
+    cartDiscount = makeLabel(*this, "Cart Discount", boldFont, 0xffffffff, table.cartDiscountJustification, true);
     cartTotal = makeLabel(*this, "Cart Total", boldFont, 0xffffffff, juce::Justification::centredRight, true);
 
     auto makeList = [this](const juce::String& name, std::unique_ptr<juce::ListBoxModel>& model) {
@@ -519,17 +518,18 @@ void MarkettaPage::resized()
     setScaledBoundsWithFont(cartTotal, 1540, 858, 193, 100, 27);
 
     const int thickness = scaled(30 - 6);
-    auto placeList = [this, thickness](juce::ListBox* list, const StoreListBounds& where) {
+    auto placeList = [this, thickness](juce::ListBox* list, const StoreListBounds& where, int designStep) {
         setScaledBoundsRect(list, where.bounds);
         const int rowHeight = juce::roundToInt((float) where.bounds.getHeight() * scale / (float) where.rowsShown);
         list->setRowHeight(juce::jmax(1, rowHeight));
-        list->getViewport()->setSingleStepSizes(0, juce::jmax(1, rowHeight));
+        const int step = designStep > 0 ? (int) ((float) designStep * scale) : rowHeight;
+        list->getViewport()->setSingleStepSizes(0, juce::jmax(1, step));
         list->getViewport()->setScrollBarThickness(juce::jmax(1, thickness));
         list->updateContent();
     };
-    placeList(cartListBox, cartListBoxBounds);
-    placeList(categoryListBox, categoryListBoxBounds);
-    placeList(cabListBox, cabListBoxBounds);
+    placeList(cartListBox, cartListBoxBounds, table.listScrollSteps[0]);
+    placeList(categoryListBox, categoryListBoxBounds, table.listScrollSteps[1]);
+    placeList(cabListBox, cabListBoxBounds, table.listScrollSteps[2]);
 
     setScaledBoundsForImageComponent(markettaCab, table.markettaCab.x, table.markettaCab.y);
     setScaledBoundsForDrawableButton(markettaHelp, table.markettaHelp.x, table.markettaHelp.y, 1.0f);

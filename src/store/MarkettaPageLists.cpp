@@ -76,11 +76,53 @@ private:
 };
 
 //==================================================================================================
+namespace
+{
+/** A push button of a list row: the same picture plain and under the pointer, dimmed while held. */
+void makeRowButton(CorvaneDrawableButton& button, const juce::Image& picture, const juce::String& tooltip,
+                   juce::Button::Listener& listener)
+{
+    auto held = picture.createCopy();
+    held.multiplyAllAlphas(0.6f);
+    button.setClickingTogglesState(false);
+    button.setThreeImages(picture, picture, held);
+    button.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    button.setTooltip(tooltip);
+    button.addListener(&listener);
+}
+
+/** The row component a list asks for: none for a row that is not wanted, else the one the list
+    gives back (or a new one) showing the row. */
+template <typename Element, typename Model>
+juce::Component* rowComponent(bool wanted, int row, juce::Component* existing, Model& model)
+{
+    auto* element = wanted ? dynamic_cast<Element*>(existing) : nullptr;
+    if (element != existing)
+        delete existing;
+    if (! wanted)
+        return nullptr;
+    if (element == nullptr)
+        element = new Element(model);
+    element->show(row);
+    return element;
+}
+
+/** A row's label: text only, the row under it takes the clicks. */
+void makeRowLabel(juce::Component& row, juce::Label& label, juce::Justification justification)
+{
+    row.addAndMakeVisible(label);
+    label.setInterceptsMouseClicks(false, false);
+    label.setBorderSize({});
+    label.setJustificationType(justification);
+}
+} // namespace
+
 class MarkettaPage::CabListModel : public juce::ListBoxModel
 {
 public:
     explicit CabListModel(MarkettaPage& p)
         : page(p),
+          columns(p.table.catalogueRow),
           nameFont(makeResourceFont("corvane_sans_1", 27.0f)),
           sizeFont(makeResourceFont("corvane_sans_0", 20.0f)),
           loupe(loadResourceImage("loupe_png")),
@@ -90,40 +132,46 @@ public:
 
     int getNumRows() override { return page.lists.pageCabList.size(); }
 
-    /** Where a row's download button, info button and add button answer a click. */
-    struct Areas
+    /** An item of the row at its design place, with a picture's size. */
+    juce::Rectangle<int> place(juce::Point<int> at, const juce::Image& picture, int shift = 0) const
     {
-        juce::Rectangle<int> download, info, add;
-    };
+        return scaledRect((float) (at.x - shift), (float) at.y, (float) picture.getWidth(), (float) picture.getHeight(), page.scale);
+    }
 
-    Areas areas() const
+    juce::Rectangle<int> placeDownload(juce::Point<int> at, int shift = 0) const
     {
-        const float s = page.scale;
         const auto& strip = page.downloadStrip;
-        const float frameW = (float) strip.getWidth(), frameH = (float) (strip.getHeight() / 31);
-        return { scaledRect(280.0f, 10.0f, frameW * 0.35f, frameH * 0.35f, s),
-                 scaledRect(220.0f, 10.0f, (float) loupe.getWidth(), (float) loupe.getHeight(), s),
-                 scaledRect(330.0f, 10.0f, (float) addShort.getWidth(), (float) addShort.getHeight(), s) };
+        return scaledRect((float) (at.x - shift), (float) at.y, (float) strip.getWidth() * downloadScale,
+                          (float) (strip.getHeight() / downloadFrames) * downloadScale, page.scale);
+    }
+
+    /** The row's items move left while the scroll bar shows. */
+    int shift() const { return page.lists.pageCabList.size() > 5 ? columns.scrollBarShift : 0; }
+
+    /** What a row's download button shows: the download of its cabinet, or nothing. */
+    double progressOf(const StoreCabinet& cabinet) const
+    {
+        auto* download = page.session.getPreviewDownloadThread();
+        return download != nullptr && download->getItemName() == cabinet.name ? download->getProgress() : 0.0;
     }
 
     void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override
     {
         if (selected)
             g.fillAll(juce::Colour(cabSelectedColour));
+        if (columns.rowButtons)
+            return;
         const auto cabinet = page.lists.pageCabList[row];
         const float s = page.scale;
         const auto state = rowStateOf(cabinet, page.isInCart(cabinet), page.table.twoChannel);
-        const auto where = areas();
 
-        // The download button of the cabinet under preview follows its download.
         const auto& strip = page.downloadStrip;
-        const int frameH = strip.getHeight() / 31;
-        int frame = 0;
-        if (auto* download = page.session.getPreviewDownloadThread(); download != nullptr && download->getItemName() == cabinet.name)
-            frame = juce::jlimit(0, 30, juce::roundToInt(download->getProgress() * 30.0));
-        g.drawImage(strip, where.download.getX(), where.download.getY(), where.download.getWidth(), where.download.getHeight(), 0,
-                    frame * frameH, strip.getWidth(), frameH);
-        g.drawImage(loupe, where.info.toFloat().translated(0.0f, 5.0f * s));
+        const int frameH = strip.getHeight() / downloadFrames;
+        const int frame = juce::jlimit(0, downloadFrames - 1, juce::roundToInt(progressOf(cabinet) * (downloadFrames - 1)));
+        const auto download = placeDownload(columns.download);
+        g.drawImage(strip, download.getX(), download.getY(), download.getWidth(), download.getHeight(), 0, frame * frameH,
+                    strip.getWidth(), frameH);
+        g.drawImage(loupe, place(columns.info, loupe).toFloat());
 
         g.setColour(state.name);
         g.setFont(nameFont.withHeight(27.0f * s));
@@ -133,34 +181,140 @@ public:
         g.drawText(cabinet.cabSize, juce::roundToInt(4.0f * s), 0, width - juce::roundToInt(4.0f * s),
                    height - juce::roundToInt(10.0f * s), juce::Justification::bottomLeft, false);
 
-        const auto picture = state.picture != nullptr ? loadResourceImage(state.picture) : addShort;
-        g.drawImage(picture, scaledRect(state.picture != nullptr ? 340.0f : 330.0f, 10.0f, (float) picture.getWidth(),
-                                        (float) picture.getHeight(), s)
-                                 .toFloat());
+        const auto picture = rightHandPicture(state);
+        g.drawImage(picture, place(state.picture != nullptr ? columns.status : columns.add, picture).toFloat());
     }
 
+    juce::Image rightHandPicture(const RowState& state) const
+    {
+        return state.picture != nullptr ? loadResourceImage(state.picture) : addShort;
+    }
+
+    /** Painted rows: the first click area that holds the point acts. */
     void listBoxItemClicked(int row, const juce::MouseEvent& e) override
     {
+        if (columns.rowButtons)
+            return;
         const auto at = e.getPosition();
-        const auto where = areas();
         const auto cabinet = page.lists.pageCabList[row];
-        if (where.add.contains(at))
+        const auto state = rowStateOf(cabinet, page.isInCart(cabinet), page.table.twoChannel);
+        if (place(columns.addArea, rightHandPicture(state)).contains(at))
             page.addToCart(cabinet);
-        else if (where.download.contains(at))
-        {
-            page.currentCabinet = cabinet;
-            page.previewCabinet(cabinet);
-            page.cabListBox->repaint();
-        }
-        else if (where.info.contains(at))
+        else if (placeDownload(columns.downloadArea).contains(at))
+            download(row);
+        else if (place(columns.infoArea, loupe).contains(at))
             page.showCabinet(row, false);
     }
 
-private:
+    void download(int row)
+    {
+        page.currentCabinet = page.lists.pageCabList[row];
+        page.previewCabinet(page.currentCabinet);
+        page.refreshCatalogueRows();
+    }
+
+    juce::Component* refreshComponentForRow(int row, bool, juce::Component* existing) override;
+
+    static constexpr int downloadFrames = 31;
+    static constexpr float downloadScale = 0.35f;
+
     MarkettaPage& page;
+    const CatalogueRowColumns& columns;
     juce::Font nameFont, sizeFont;
     juce::Image loupe, addShort;
+
+private:
+    class CabElement;
 };
+
+/** A catalogue row with real buttons: more information, download and listen, add to the cart. */
+class MarkettaPage::CabListModel::CabElement : public juce::Component, private juce::Button::Listener
+{
+public:
+    explicit CabElement(CabListModel& m) : infoButton({}), addButton({}), downloadButton("Download", &progress, false), model(m)
+    {
+        setInterceptsMouseClicks(false, true);
+        makeRowLabel(*this, nameLabel, juce::Justification::topLeft);
+        makeRowLabel(*this, sizeLabel, juce::Justification::bottomLeft);
+        addAndMakeVisible(infoButton);
+        makeRowButton(infoButton, model.loupe, "More cab info", *this);
+        addAndMakeVisible(addButton);
+        makeRowButton(addButton, model.addShort, "Add this cabinet to cart", *this);
+        addAndMakeVisible(downloadButton);
+        downloadButton.setFilmStrip(model.page.downloadStrip, downloadFrames);
+        downloadButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+        downloadButton.setTooltip("Download and listen to this cabinet");
+        downloadButton.addListener(this);
+        addChildComponent(statusPicture);
+        statusPicture.setInterceptsMouseClicks(false, false);
+    }
+
+    void show(int newRow)
+    {
+        row = newRow;
+        auto& page = model.page;
+        const float s = page.scale;
+        const auto cabinet = page.lists.pageCabList[row];
+        // The list shows its first rows while the page builds it, before it is known as the page's.
+        const int rowHeight = page.cabListBox != nullptr ? page.cabListBox->getRowHeight() : 0;
+        const int k = model.shift();
+
+        nameLabel.setFont(model.nameFont.withHeight(27.0f * s));
+        sizeLabel.setFont(model.sizeFont.withHeight(20.0f * s));
+        nameLabel.setText(cabinet.name, juce::dontSendNotification);
+        sizeLabel.setText(cabinet.cabSize, juce::dontSendNotification);
+        nameLabel.setBounds(scaledRect(4.0f, 0.0f, 300.0f, 0.0f, s).withHeight(rowHeight));
+        sizeLabel.setBounds(scaledRect(4.0f, 0.0f, 300.0f, 0.0f, s).withHeight(juce::roundToInt((float) rowHeight - 10.0f * s)));
+
+        infoButton.setBounds(model.place(model.columns.info, model.loupe, k));
+        downloadButton.setScale(downloadScale * s);
+        downloadButton.setBounds(model.placeDownload(model.columns.download, k));
+        progress = model.progressOf(cabinet);
+        downloadButton.updateFrame();
+
+        const auto state = rowStateOf(cabinet, page.isInCart(cabinet), page.table.twoChannel);
+        nameLabel.setColour(juce::Label::textColourId, state.name);
+        sizeLabel.setColour(juce::Label::textColourId, state.size);
+        const bool available = state.picture == nullptr;
+        addButton.setVisible(available);
+        statusPicture.setVisible(! available);
+        if (available)
+            addButton.setBounds(model.place(model.columns.add, model.addShort, k));
+        else
+        {
+            const auto picture = loadResourceImage(state.picture);
+            statusPicture.setImage(picture);
+            statusPicture.setBounds(model.place(model.columns.status, picture, k));
+        }
+    }
+
+    int row = -1;
+    juce::Label nameLabel, sizeLabel;
+    CorvaneDrawableButton infoButton, addButton;
+    CorvaneAnimButton downloadButton;
+    juce::ImageComponent statusPicture;
+
+private:
+    void buttonClicked(juce::Button* button) override
+    {
+        auto& page = model.page;
+        if (button == &infoButton)
+            page.showCabinet(row, false);
+        else if (button == &downloadButton)
+            model.download(row);
+        else if (button == &addButton)
+            page.addToCart(page.lists.pageCabList[row]);
+    }
+
+    CabListModel& model;
+    /** The download of this row's cabinet as the button shows it. */
+    double progress = 0.0;
+};
+
+juce::Component* MarkettaPage::CabListModel::refreshComponentForRow(int row, bool, juce::Component* existing)
+{
+    return rowComponent<CabElement>(columns.rowButtons && row < getNumRows(), row, existing, *this);
+}
 
 //==================================================================================================
 class MarkettaPage::CartListModel : public juce::ListBoxModel
@@ -173,35 +327,56 @@ public:
 
     int getNumRows() override { return page.session.getCartSize(); }
 
-    /** The remove button of a row: further left once the scroll bar shows. */
-    juce::Rectangle<int> removeArea(int rowHeight)
+    void paintListBoxItem(int, juce::Graphics& g, int, int, bool selected) override
     {
-        const float s = page.scale;
-        const int side = juce::roundToInt((float) rowHeight * 0.5f);
-        return { juce::roundToInt((getNumRows() > 5 ? 355.0f : 380.0f) * s), juce::roundToInt((float) rowHeight * 0.25f), side, side };
-    }
-
-    void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override
-    {
-        juce::ignoreUnused(width);
         if (selected)
             g.fillAll(juce::Colour(categorySelectedColour));
-        const auto cabinets = page.getCartCabinets();
-        const float s = page.scale;
-        g.setColour(juce::Colours::white);
-        g.setFont(font.withHeight((float) height * 0.7f));
-        g.drawText(cabinets[row].name, juce::roundToInt(6.0f * s), 0, juce::roundToInt(160.0f * s), height,
-                   juce::Justification::centredLeft, true);
-        g.drawImage(removePicture, removeArea(height).toFloat());
     }
 
-    void listBoxItemClicked(int row, const juce::MouseEvent& e) override
+    juce::Component* refreshComponentForRow(int row, bool, juce::Component* existing) override
     {
-        if (removeArea(page.cartListBox->getRowHeight()).contains(e.getPosition()))
-            page.removeCartRow(row);
+        return rowComponent<BasketElement>(row < getNumRows(), row, existing, *this);
     }
 
 private:
+    /** A cart row: the cabinet's name and its remove button. */
+    class BasketElement : public juce::Component, private juce::Button::Listener
+    {
+    public:
+        explicit BasketElement(CartListModel& m) : model(m), removeButton({})
+        {
+            setInterceptsMouseClicks(false, true);
+            makeRowLabel(*this, nameLabel, juce::Justification::centredLeft);
+            nameLabel.setColour(juce::Label::textColourId, juce::Colours::white);
+            addAndMakeVisible(removeButton);
+            makeRowButton(removeButton, model.removePicture, "Remove from cart", *this);
+        }
+
+        void show(int newRow)
+        {
+            row = newRow;
+            auto& page = model.page;
+            const float s = page.scale;
+            const int rowHeight = page.cartListBox != nullptr ? page.cartListBox->getRowHeight() : 0;
+            nameLabel.setFont(model.font.withHeight((float) rowHeight * 0.7f));
+            nameLabel.setText(page.getCartCabinets()[row].name, juce::dontSendNotification);
+            nameLabel.setBounds(scaledRect(6.0f, 0.0f, 160.0f, 0.0f, s).withHeight(rowHeight));
+            // Further left while the scroll bar shows.
+            const int side = juce::roundToInt((float) rowHeight * 0.5f);
+            removeButton.setBounds(juce::roundToInt((model.getNumRows() > 5 ? 355.0f : 380.0f) * s),
+                                   juce::roundToInt((float) rowHeight * 0.25f), side, side);
+        }
+
+    private:
+        // The row clicked goes, even when another cabinet in the cart has the same name.
+        void buttonClicked(juce::Button*) override { model.page.removeCartRow(row); }
+
+        CartListModel& model;
+        juce::Label nameLabel;
+        CorvaneDrawableButton removeButton;
+        int row = -1;
+    };
+
     MarkettaPage& page;
     juce::Font font;
     juce::Image removePicture;
@@ -394,6 +569,12 @@ void MarkettaPage::emptyCart()
         session.removeFromCart(id);
     updateCartTotal();
     refreshLists();
+}
+
+void MarkettaPage::refreshCatalogueRows()
+{
+    cabListBox->updateContent();
+    cabListBox->repaint();
 }
 
 void MarkettaPage::refreshLists()

@@ -74,6 +74,9 @@ MarkettaPageTable makePelka()
     t.markettaHelp = { 1297, 132 };
     t.waitLabel = { 1125, 465, 521, 50 };
     t.welcomeText = welcome.toRawUTF8();
+    t.catalogueRow = { true, { 245, 15 }, { 305, 10 }, { 365, 10 }, { 355, 10 }, 25, {}, {}, {} };
+    t.listScrollSteps = { 11, 11, 20 };
+    t.cartDiscountJustification = juce::Justification::centredRight;
     return t;
 }
 
@@ -127,6 +130,9 @@ MarkettaPageTable makeZt()
     t.markettaHelp = { 1313, 142 };
     t.waitLabel = { 1126, 465, 521, 50 };
     t.welcomeText = welcome.toRawUTF8();
+    t.catalogueRow = { false, { 220, 15 }, { 280, 10 }, { 340, 10 }, { 330, 10 }, 0, { 220, 10 }, { 270, 10 }, { 340, 10 } };
+    t.listScrollSteps = { 0, 0, 0 };
+    t.cartDiscountJustification = juce::Justification::centred;
     return t;
 }
 } // namespace

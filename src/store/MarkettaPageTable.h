@@ -10,6 +10,20 @@
 
 namespace zavori
 {
+/** Where a catalogue row puts its items, design pixels from the row's top left corner. */
+struct CatalogueRowColumns
+{
+    /** Each row is a component with real buttons (tooltips, pointing hand, pressed look);
+        otherwise the list paints the rows and finds the clicked item in the click areas. */
+    bool rowButtons;
+    juce::Point<int> info, download, status, add;
+    /** How far the items move left while the list holds more rows than it shows without its
+        scroll bar. */
+    int scrollBarShift;
+    /** Click areas of painted rows, each the size of its item: they stand off the pictures. */
+    juce::Point<int> infoArea, downloadArea, addArea;
+};
+
 /** What differs between the store page of the single-channel units (Pelka, D.R.X.) and that of
     the two-channel units (ZT-515, Halvo): the try-out strip's parameters and places, the status
     values the meters and the store indicator follow, the requests sent when the page opens. The
@@ -68,6 +82,12 @@ struct MarkettaPageTable
     juce::Point<int> markettaHelp;
     juce::Rectangle<int> waitLabel;
     const char* welcomeText;
+    CatalogueRowColumns catalogueRow;
+    /** Design pixels a wheel or arrow step scrolls the cart, category and catalogue lists; 0:
+        one row. */
+    std::array<int, 3> listScrollSteps;
+    /** juce::Justification flags of the discount in force. */
+    int cartDiscountJustification;
 };
 
 const MarkettaPageTable& pelkaMarkettaTable();

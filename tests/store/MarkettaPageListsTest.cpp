@@ -2,6 +2,7 @@
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 #include "support/TestHttpServer.h"
+#include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,9 @@ struct StoreListPage : FlowPageFixture
         return model == UnitModel::pelka ? PelkaMarkettaComponent::pageLists() : ZTMarkettaComponent::pageLists();
     }
 
-    /** Connects, gives the filter the store's cabinets and opens the page on the first category. */
-    bool open()
+    /** Connects, gives the filter the store's cabinets and opens the page on the first category,
+        which shows that many items. */
+    bool open(int items = 3)
     {
         if (! connect())
             return false;
@@ -88,7 +90,7 @@ struct StoreListPage : FlowPageFixture
         else
             page = std::make_unique<ZTMarkettaComponent>(services, MarkettaWelcome {});
         page->refreshStoreData();
-        return showsCount(3);
+        return showsCount(items);
     }
 
     bool showsCount(int items)
@@ -102,6 +104,15 @@ struct StoreListPage : FlowPageFixture
         for (const auto& c : page->getCartCabinets())
             names.add(c.name + "#" + juce::String(c.id));
         return names;
+    }
+
+    /** How many values of that parameter the unit has taken. */
+    int sendsOf(int number) const
+    {
+        int n = 0;
+        for (const auto& r : emulated->getReceivedReports())
+            n += r.bytes[0] == 1 && r.bytes[1] == number ? 1 : 0;
+        return n;
     }
 
     juce::String euro(const char* amount) { return juce::String(amount) + " " + juce::String::fromUTF8("\xe2\x82\xac"); }
@@ -316,4 +327,239 @@ TEST(MarkettaPageLists, AVoteIsRegisteredOnlyWhenTheStoreSaysSo)
     page.vote(2);
     EXPECT_FALSE(page.isVoteRunning());
     EXPECT_EQ(server.getRequests().size(), requests);
+}
+
+TEST(MarkettaPageLists, TheArrowsStepTheirBoxRoundTheEightAndMuteFlipsTheUnitsValue)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        StoreListPage p(model);
+        ASSERT_TRUE(p.connect());
+        const auto& table = model == UnitModel::pelka ? pelkaMarkettaTable() : ztMarkettaTable();
+        p.services.unit.setParameter(table.powerAmpOnOff, 1, 0);
+        p.services.unit.setParameter(table.powerAmpModel, 0, 0);
+        p.page = model == UnitModel::pelka ? std::unique_ptr<MarkettaPage>(std::make_unique<PelkaMarkettaComponent>(p.services, MarkettaWelcome {}))
+                                           : std::unique_ptr<MarkettaPage>(std::make_unique<ZTMarkettaComponent>(p.services, MarkettaWelcome {}));
+        auto& page = *p.page;
+        // The unit's answers to what the two-channel page asks when it opens come in first: they
+        // would put back the values the arrows change. A value the unit reports after them
+        // shows that they have been taken.
+        ASSERT_TRUE(p.unitTookEverythingQueued());
+        const int volumeNumber = model == UnitModel::pelka ? 2 : 3;
+        auto* volume = dynamic_cast<juce::Slider*>(page.parameterControls.get(volumeNumber));
+        ASSERT_NE(volume, nullptr);
+        p.emulated->setParameter(volumeNumber, 17, true);
+        ASSERT_TRUE(pumpUntil([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 17; }));
+        ASSERT_TRUE(page.powerAmpModels->isVisible());
+        ASSERT_EQ(page.powerAmpModels->getSelectedId(), 1);
+
+        StoreListPage::click(*page.arrows[0]); // back from the first: the last
+        EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 7));
+        EXPECT_EQ(page.powerAmpModels->getSelectedId(), 8);
+        StoreListPage::click(*page.arrows[1]); // on from the last: the first
+        EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 0));
+        StoreListPage::click(*page.arrows[1]);
+        EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 1));
+
+        // Without a cabinet under preview the microphone box is hidden and its arrows do nothing.
+        ASSERT_FALSE(page.micBox->isVisible());
+        const int microphoneSends = p.sendsOf(table.microphone);
+        StoreListPage::click(*page.arrows[3]);
+        ASSERT_TRUE(p.unitTookEverythingQueued());
+        EXPECT_EQ(p.sendsOf(table.microphone), microphoneSends);
+        EXPECT_EQ(page.micBox->getSelectedId(), 0);
+
+        if (page.muteButton != nullptr)
+        {
+            StoreListPage::click(*page.muteButton);
+            EXPECT_TRUE(p.unitReceives(table.mute, 1));
+            StoreListPage::click(*page.muteButton);
+            EXPECT_TRUE(p.unitReceives(table.mute, 0));
+        }
+    }
+}
+
+TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgain)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        TestHttpServer server;
+        server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
+        StoreListPage p(model);
+        p.session.storeAddress = StoreAddress(server.rootUrl());
+        const auto& table = model == UnitModel::pelka ? pelkaMarkettaTable() : ztMarkettaTable();
+        ASSERT_TRUE(p.open());
+        p.services.unit.setParameter(table.mikingOnOff, 1, 0);
+        p.services.unit.setParameter(table.microphone, 0, 0);
+        p.sender.setMarkettaMode(true);
+        auto& page = *p.page;
+        const auto files = p.emulated->getReceivedFiles().size();
+
+        page.showCabinet(1, false);
+        page.buttonClicked(page.downloadButton);
+        ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 1; }, 10000));
+        ASSERT_TRUE(pumpUntil([&] { return page.micBox->getNumItems() == 8 && page.micBox->isVisible(); }));
+        ASSERT_EQ(page.micBox->getSelectedId(), 1);
+
+        // The next microphone: the unit takes it and plays the cabinet built for it.
+        StoreListPage::click(*page.arrows[3]);
+        EXPECT_TRUE(p.unitReceives(table.microphone, 1));
+        EXPECT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
+        const int family = juce::jlimit(0, 3, p.session.getPreviewMicrophoneTable()[1].kind);
+        EXPECT_EQ(page.micPad->getMicrophone(), family);
+        EXPECT_TRUE(page.micPicture->getImage().isValid());
+
+        // Choosing the microphone the unit has already sends nothing.
+        const int microphoneSends = p.sendsOf(table.microphone);
+        page.micBox->setSelectedId(1, juce::dontSendNotification);
+        page.micBox->setSelectedId(2, juce::sendNotificationSync);
+        ASSERT_TRUE(p.unitTookEverythingQueued());
+        EXPECT_EQ(p.sendsOf(table.microphone), microphoneSends);
+        EXPECT_EQ(p.emulated->getReceivedFiles().size(), files + 2);
+
+        // The other side of the cabinet.
+        StoreListPage::click(*page.frontBackSwitch);
+        EXPECT_TRUE(p.unitReceives(table.frontBack, page.frontBackSwitch->getToggleState() ? 1 : 0));
+        EXPECT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 3; }, 10000));
+        p.page.reset();
+        p.sender.setMarkettaMode(false);
+    }
+}
+
+TEST(MarkettaPageLists, CatalogueAndCartRowsAnswerWhereEachPagePutsTheirItems)
+{
+    auto mouseAt = [](juce::Component& c, int x, int y) {
+        const juce::Point<float> at((float) x, (float) y);
+        const auto now = juce::Time::getCurrentTime();
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, {}, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                                juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, &c, &c, now, at, now, 1, false);
+    };
+    auto buttonWithTip = [](juce::Component& row, const juce::String& tip) -> juce::Button* {
+        for (auto* c : row.getChildren())
+            if (auto* b = dynamic_cast<juce::Button*>(c); b != nullptr && b->getTooltip() == tip)
+                return b;
+        return nullptr;
+    };
+
+    // The single-channel page: real buttons with tooltips and a pointing hand, at their places.
+    {
+        StoreListPage p(UnitModel::pelka);
+        ASSERT_TRUE(p.open());
+        auto& page = *p.page;
+        auto* row = page.cabListBox->getComponentForRowNumber(1); // "Foo Bar", available
+        ASSERT_NE(row, nullptr);
+        auto& element = *row;
+        auto* info = buttonWithTip(element, "More cab info");
+        auto* add = buttonWithTip(element, "Add this cabinet to cart");
+        auto* download = buttonWithTip(element, "Download and listen to this cabinet");
+        ASSERT_TRUE(info != nullptr && add != nullptr && download != nullptr);
+        for (auto* b : { info, add, download })
+            EXPECT_EQ(b->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
+        const auto loupe = loadResourceImage("loupe_png"), addShort = loadResourceImage("add_short_png");
+        EXPECT_EQ(info->getBounds(), juce::Rectangle<int>(245, 15, loupe.getWidth(), loupe.getHeight()));
+        EXPECT_EQ(add->getBounds(), juce::Rectangle<int>(355, 10, addShort.getWidth(), addShort.getHeight()));
+        EXPECT_EQ(download->getPosition(), juce::Point<int>(305, 10));
+
+        StoreListPage::click(*add);
+        EXPECT_EQ(p.cartNames().joinIntoString(","), "Foo Bar#11");
+        StoreListPage::click(*info);
+        EXPECT_EQ(page.shownCabinetIndex, 1);
+
+        auto* cartRow = page.cartListBox->getComponentForRowNumber(0);
+        ASSERT_NE(cartRow, nullptr);
+        auto* remove = buttonWithTip(*cartRow, "Remove from cart");
+        ASSERT_NE(remove, nullptr);
+        EXPECT_EQ(remove->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
+        EXPECT_EQ(remove->getX(), 380);
+        StoreListPage::click(*remove);
+        EXPECT_EQ(p.session.getCartSize(), 0);
+    }
+
+    // The two-channel page paints its rows; its click areas stand off the pictures.
+    {
+        StoreListPage p(UnitModel::halvo);
+        ASSERT_TRUE(p.open());
+        auto& page = *p.page;
+        auto* model = page.cabListBox->getModel();
+        EXPECT_EQ(page.cabListBox->getComponentForRowNumber(1), nullptr);
+        // Positions within the row.
+        auto* row = page.cabListBox;
+
+        // The add picture is drawn at 330; its area starts at 340.
+        model->listBoxItemClicked(1, mouseAt(*row, 335, 15));
+        EXPECT_EQ(p.session.getCartSize(), 0);
+        model->listBoxItemClicked(1, mouseAt(*row, 341, 12));
+        EXPECT_EQ(p.cartNames().joinIntoString(","), "Foo Bar#11");
+
+        // The information area starts 5 above the drawn loupe.
+        model->listBoxItemClicked(1, mouseAt(*row, 222, 11));
+        EXPECT_EQ(page.shownCabinetIndex, 1);
+
+        // The download area starts at 270, 10 left of the drawn frame.
+        p.session.accountOnline = false; // the connection check stops the download itself
+        page.currentCabinet = {};
+        model->listBoxItemClicked(0, mouseAt(*row, 271, 12));
+        EXPECT_EQ(page.currentCabinet.id, p.lists().pageCabList[0].id);
+    }
+}
+
+TEST(MarkettaPageLists, ClosingTheStoreLeavesStoreModeOnceAndTheGoingPageTakesNoMoreClicks)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        StoreListPage p(model);
+        ASSERT_TRUE(p.open());
+        auto& page = *p.page;
+        page.showCabinet(1, false);
+        p.session.sendLog.clear();
+
+        page.buttonClicked(page.markettaButton);
+        page.buttonClicked(page.addButton);
+        page.buttonClicked(page.markettaButton);
+        EXPECT_EQ(p.session.sendLog.joinIntoString(","), "store mode off");
+        EXPECT_EQ(p.session.getCartSize(), 0);
+    }
+}
+
+TEST(MarkettaPageLists, RowItemsMoveLeftOnceTheListHoldsMoreThanFiveRows)
+{
+    StoreListPage p(UnitModel::pelka);
+    juce::Array<int> ids;
+    for (int id = 21; id <= 26; ++id)
+    {
+        p.session.storeCatalogue.add(storeCabinet(id, ("Cab " + juce::String(id)).toRawUTF8(), 1.0f, 0));
+        ids.add(id);
+    }
+    p.lists().takeServiceLists({ category("Many", ids) }, {});
+    ASSERT_TRUE(p.open(6));
+    auto& page = *p.page;
+    auto* row = page.cabListBox->getComponentForRowNumber(0);
+    ASSERT_NE(row, nullptr);
+    int buttons = 0;
+    for (auto* c : row->getChildren())
+        if (auto* b = dynamic_cast<juce::Button*>(c))
+        {
+            const auto tip = b->getTooltip();
+            const int x = tip == "More cab info" ? 220 : tip == "Add this cabinet to cart" ? 330 : 280;
+            EXPECT_EQ(b->getX(), x) << tip;
+            ++buttons;
+        }
+    EXPECT_EQ(buttons, 3);
+
+    for (const auto& cabinet : p.lists().pageCabList)
+        page.addToCart(cabinet);
+    ASSERT_EQ(p.session.getCartSize(), 6);
+    auto* cartRow = page.cartListBox->getComponentForRowNumber(0);
+    ASSERT_NE(cartRow, nullptr);
+    for (auto* c : cartRow->getChildren())
+    {
+        if (auto* b = dynamic_cast<juce::Button*>(c))
+        {
+            EXPECT_EQ(b->getX(), 355);
+        }
+    }
 }

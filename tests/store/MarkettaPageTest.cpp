@@ -260,3 +260,38 @@ TEST(MarkettaPage, SnapshotsOfBothStorePages)
         writePageSnapshot(*p.page, model == UnitModel::pelka ? "PelkaMarkettaComponent.png" : "ZTMarkettaComponent.png");
     }
 }
+
+TEST(MarkettaPage, EachPageScrollsItsListsByItsOwnStepAndPlacesItsDiscountCaption)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        StorePage p(model);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        auto& page = *p.page;
+        EXPECT_EQ(page.cartDiscount->getJustificationType(),
+                  model == UnitModel::pelka ? juce::Justification::centredRight : juce::Justification::centred);
+
+        auto stepOf = [](juce::ListBox* list) { return (int) list->getViewport()->getVerticalScrollBar().getSingleStepSize(); };
+        auto check = [&](float s) {
+            SCOPED_TRACE(s);
+            if (model == UnitModel::pelka)
+            {
+                // Design steps 11, 11 and 20, truncated after scaling.
+                EXPECT_EQ(stepOf(page.cartListBox), (int) (11.0f * s));
+                EXPECT_EQ(stepOf(page.categoryListBox), (int) (11.0f * s));
+                EXPECT_EQ(stepOf(page.cabListBox), (int) (20.0f * s));
+            }
+            else
+            {
+                for (auto* list : { page.cartListBox, page.categoryListBox, page.cabListBox })
+                    EXPECT_EQ(stepOf(list), list->getRowHeight());
+            }
+        };
+        check(1.0f);
+        p.environment.guiScale = 0.5f;
+        ASSERT_TRUE(pumpUntil([&] { return page.getWidth() == 978; }));
+        check(0.5f);
+    }
+}
