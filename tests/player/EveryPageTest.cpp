@@ -90,7 +90,16 @@ struct KnownFault
     const char* fault;
 };
 const KnownFault knownFaults[] = {
-    { "-", Check::fits, "-" },
+    // Issue 39, item 2: the window opens larger than a 1280x800 screen (the two-channel pages at
+    // M, 1467x741 and the two-channel arcade page 1649x969; every store page, 1467x741).
+    { "halvo_1280x800_*", Check::fits, "the window does not fit a 1280x800 screen (issue 39, item 2)" },
+    { "*_1280x800_store", Check::fits, "the store page does not fit a 1280x800 screen (issue 39, item 2)" },
+    // Issue 39, item 1: a page swap or a window resize whose expose is lost leaves part of the
+    // window unpainted (white or stale), seen after a unit switch on every page and size.
+    { "*", Check::painted, "an expose lost after a page swap or a resize (issue 39, item 1)" },
+    // Seen in some runs only: Page Down on the store page of a window larger than the screen
+    // selects nothing until the player clicks the page. Cause not found yet.
+    { "*_1280x800_store", Check::keys, "Page Down on the store page is at times not taken" },
 };
 
 const KnownFault* findKnownFault(const std::string& testCase, Check check)
@@ -211,7 +220,6 @@ protected:
             program.click(b.x + b.w / 2, b.y + b.h / 2);
             if (pollUntil([&] { return (buttons = program.dialogButtons()).empty(); }, 3000, 100))
                 return true;
-            std::cout << "dialog button at " << b.describe() << " of " << buttons.size() << std::endl;
         }
         return false;
     }

@@ -323,6 +323,11 @@ juce::String PlayerProgram::windowFullyPainted(const juce::String& step)
     if (before.empty())
         return "the window shows no settled picture";
     screen.exposeArea(before.area);
+    // A busy program paints late, not never: wait for the cover's colour to go first.
+    pollUntil([&] {
+        const auto now = captureWindow();
+        return std::count(now.pixels.begin(), now.pixels.end(), VirtualScreen::coverColour) * 1000 <= (long) now.pixels.size();
+    }, 15000, 100);
     const auto after = settledPicture();
     if (after.area != before.area)
         return "the window moved or changed its size when painted again (" + before.area.describe() + " -> " + after.area.describe() + ")";
@@ -343,7 +348,7 @@ juce::String PlayerProgram::windowFullyPainted(const juce::String& step)
                     if (std::abs(luma(a) - luma(b)) > 24 || ((a ^ b) & 0xe0e0e0) != 0)
                         ++changed;
                 }
-            if (uniform && changed * 4 >= tile * tile)
+            if ((uniform && changed * 4 >= tile * tile) || after.at(tx + tile / 2, ty + tile / 2) == VirtualScreen::coverColour)
             {
                 ++unpainted;
                 left = juce::jmin(left, tx), top = juce::jmin(top, ty);

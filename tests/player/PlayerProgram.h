@@ -82,7 +82,8 @@ public:
         the program must paint all of it again, and what it paints then is compared with what
         was on the screen before. A region of at least minUnpaintedTiles tiles of 16x16 pixels
         that was one flat colour before and is something else once painted again was never
-        painted (a lost expose after a page swap or a resize). Pictures go to the folder. */
+        painted (a lost expose after a page swap or a resize); so is one the program does not
+        paint again at all. Pictures go to the folder. */
     juce::String windowFullyPainted(const juce::String& step);
     /** Every title of the menu bar shows whole inside the window. */
     juce::String menuTitlesFit();

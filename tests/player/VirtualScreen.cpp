@@ -369,7 +369,7 @@ void VirtualScreen::exposeArea(Area area)
 {
     XSetWindowAttributes attributes {};
     attributes.override_redirect = True;
-    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    attributes.background_pixel = coverColour; // a 24-bit TrueColor screen: the pixel is the colour
     const auto cover = XCreateWindow(display, DefaultRootWindow(display), area.x, area.y, (unsigned) area.w, (unsigned) area.h, 0,
                                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, cover);
@@ -380,14 +380,6 @@ void VirtualScreen::exposeArea(Area area)
     }, 2000, 5);
     XDestroyWindow(display, cover);
     sync();
-}
-
-WindowId VirtualScreen::focusWindow()
-{
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    return focus;
 }
 
 //==================================================================================================

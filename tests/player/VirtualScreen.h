@@ -107,10 +107,10 @@ public:
     /** Windows the window manager does not frame (menus, tooltips) that are on the screen. */
     std::vector<Area> unmanagedWindows();
     /** Covers the area with a window of the server's own for a moment: everything under it
-        gets an expose, as when a window that stood over it goes away. */
+        gets an expose, as when a window that stood over it goes away. Until a program paints it
+        again the area shows the cover's colour, which no page of the program has. */
     void exposeArea(Area area);
-    /** The client window that has the input focus, or its child (0: none). */
-    WindowId focusWindow();
+    static constexpr uint32_t coverColour = 0xff00ff;
 
     //==============================================================================================
     // The pointer and the keys.
