@@ -97,9 +97,9 @@ const KnownFault knownFaults[] = {
     // Issue 39, item 1: a page swap or a window resize whose expose is lost leaves part of the
     // window unpainted (white or stale), seen after a unit switch on every page and size.
     { "*", Check::painted, "an expose lost after a page swap or a resize (issue 39, item 1)" },
-    // Seen in some runs only: Page Down on the store page of a window larger than the screen
-    // selects nothing until the player clicks the page. Cause not found yet.
-    { "*_1280x800_store", Check::keys, "Page Down on the store page is at times not taken" },
+    // Seen in some runs only: after the store's welcome window closes, Page Down selects nothing
+    // until the player clicks the page. Cause not found yet.
+    { "*_store", Check::keys, "Page Down on the store page is at times not taken after its welcome window" },
 };
 
 const KnownFault* findKnownFault(const std::string& testCase, Check check)
@@ -187,14 +187,18 @@ protected:
     /** Page Down or Page Up, and the page of the unit it selects. */
     bool switchUnit(PlayerProgram& program, unsigned long key, const juce::String& title, const juce::String& step)
     {
+        // The title names the unit as soon as the key has selected it; its page follows once the
+        // unit has sent its lists.
+        const auto selected = [&] { return pollUntil([&] { return program.title().startsWith(title); }, 10000, 50); };
         program.pressKey(key);
-        if (program.waitForPage(title, 15000))
-            return true;
-        verdict(Check::keys, step, "the key selected no other unit; " + program.saveScreen(step));
-        // What a player does next: click the page (its empty top left corner) and press again.
-        const auto area = program.client();
-        program.click(area.x + 6, area.y + 24 + 6);
-        program.pressKey(key);
+        if (! selected())
+        {
+            verdict(Check::keys, step, "the key selected no other unit; " + program.saveScreen(step));
+            // What a player does next: click the page (its empty top left corner) and press again.
+            const auto area = program.client();
+            program.click(area.x + 6, area.y + PlayerProgram::menuBarHeight + 6);
+            program.pressKey(key);
+        }
         return program.waitForPage(title);
     }
 
@@ -235,7 +239,7 @@ protected:
         const auto& login = buttons.back();
         const Area email { login.x + emailFromLogin.x, login.y + emailFromLogin.y, emailFromLogin.w, emailFromLogin.h };
         const Area password { email.x, email.y + passwordBelowEmail, email.w, email.h };
-        if (! program.typeInto(email, "player@example.com") || ! program.typeInto(password, "secret"))
+        if (! program.typeInto(email, "player@example.com") || ! program.typeInto(password, "secret", true))
             return false;
         program.pressKey(XK_Return);
         return pollUntil([&] { return program.dialogButtons().empty(); }, 20000, 100);

@@ -2,6 +2,8 @@
 
 #include "support/TestHttpServer.h"
 
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <map>
 #include <thread>
@@ -12,7 +14,7 @@ namespace
 {
 // The idle page ("Waiting for connection...") is its picture's size at every window scale.
 constexpr int idlePageWidth = 750;
-// The menu bar's lettering lies within these rows of the window (the bar is 24 pixels high).
+// The menu bar's lettering lies within these rows of the window.
 constexpr int menuTextTop = 3, menuTextBottom = 20;
 constexpr int tile = 16;
 
@@ -110,10 +112,10 @@ Picture PlayerProgram::captureWindow()
 
 void PlayerProgram::parkPointer()
 {
-    // On the frame's title bar: over the window yet outside what the program draws.
-    const auto frame = screen.frameArea(window);
-    const auto inner = client();
-    screen.movePointer(frame.x + frame.w / 3, frame.y + juce::jmax(1, (inner.y - frame.y) / 2));
+    // On the page's top left corner: inside the window, where a closing dialog leaves the keys
+    // (to the window under the pointer), yet on nothing that lights up under it or on the menu bar.
+    const auto area = client();
+    screen.movePointer(area.x + 6, area.y + menuBarHeight + 6);
 }
 
 bool PlayerProgram::waitForPage(const juce::String& titlePrefix, int timeoutMs)
@@ -229,15 +231,28 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
     // of the press that opened it, and chooses nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const auto& line = lines[(size_t) itemIndex];
-    screen.click(menu->x + menu->w / 3, menu->y + (line.first + line.second) / 2);
-    return true;
+    const auto menuOpen = [&] {
+        for (auto& w : screen.unmanagedWindows())
+            if (w == *menu)
+                return true;
+        return false;
+    };
+    // A busy program may miss a click on an item as it misses one on a title; the player clicks
+    // the item again while the menu stays open.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        screen.click(menu->x + menu->w / 3, menu->y + (line.first + line.second) / 2);
+        if (pollUntil([&] { return ! menuOpen(); }, 1500))
+            return true;
+    }
+    return false;
 }
 
 void PlayerProgram::clickDesignPoint(int designWidth, int x, int y)
 {
     const auto area = client();
     // The page lies under the menu bar and fills the window's width.
-    const int pageTop = area.y + 24;
+    const int pageTop = area.y + menuBarHeight;
     const double scale = (double) area.w / (double) designWidth;
     screen.click(area.x + juce::roundToInt(x * scale), pageTop + juce::roundToInt(y * scale));
 }
@@ -286,12 +301,15 @@ std::vector<Area> PlayerProgram::dialogButtons()
     return result;
 }
 
-bool PlayerProgram::typeInto(Area field, const juce::String& text)
+bool PlayerProgram::typeInto(Area field, const juce::String& text, bool withTab)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         const auto before = screen.capture(field);
-        screen.click(field.x + field.w / 2, field.y + field.h / 2);
+        if (withTab && attempt == 0)
+            screen.pressKey(XK_Tab);
+        else
+            screen.click(field.x + field.w / 2, field.y + field.h / 2);
         screen.type(text);
         if (pollUntil([&] { return screen.capture(field).countDifferences(before) >= 30; }, 2000))
             return true;
@@ -369,9 +387,14 @@ juce::String PlayerProgram::windowFullyPainted(const juce::String& step)
 
 juce::String PlayerProgram::menuTitlesFit()
 {
-    const auto titles = menuTitleAreas();
-    const auto area = client();
-    if ((int) titles.size() == menuTitles && titles.back().right() <= area.right() - 2)
+    // Judged once the bar is drawn: a window that has just changed its size draws it a moment later.
+    std::vector<Area> titles;
+    Area area;
+    if (pollUntil([&] {
+            titles = menuTitleAreas();
+            area = client();
+            return (int) titles.size() == menuTitles && titles.back().right() <= area.right() - 2;
+        }, 5000, 100))
         return {};
     juce::String seen;
     for (auto& t : titles)

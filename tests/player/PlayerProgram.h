@@ -55,9 +55,10 @@ public:
         of its dark footer). */
     std::vector<Area> dialogButtons();
 
-    /** Clicks the text field and types the text, again when the field shows no change (a
-        dialog shows a moment before it takes clicks); false when it never changes. */
-    bool typeInto(Area field, const juce::String& text);
+    /** Reaches the text field (with Tab from the field before it, or with a click) and types the
+        text; clicks and types again when the field shows no change (a dialog shows a moment
+        before it takes clicks). False when it never changes. */
+    bool typeInto(Area field, const juce::String& text, bool withTab = false);
 
     void pressKey(unsigned long keysym) { screen.pressKey(keysym); }
     void type(const juce::String& text) { screen.type(text); }
@@ -88,6 +89,7 @@ public:
     /** Every title of the menu bar shows whole inside the window. */
     juce::String menuTitlesFit();
 
+    static constexpr int menuBarHeight = 24; // the look-and-feel's default; the page lies below it
     static constexpr int menuTitles = 7; // File Device Managers User View Folders Help
     static constexpr int minUnpaintedTiles = 8;
 

@@ -60,7 +60,6 @@ public:
 
     bool started() const noexcept { return pid > 0; }
     bool running();
-    int processId() const noexcept { return pid; }
     /** SIGTERM, then SIGKILL after a grace time; waits for it. */
     void stop();
 
