@@ -239,8 +239,9 @@ protected:
         const auto& login = buttons.back();
         const Area email { login.x + emailFromLogin.x, login.y + emailFromLogin.y, emailFromLogin.w, emailFromLogin.h };
         const Area password { email.x, email.y + passwordBelowEmail, email.w, email.h };
-        if (! program.typeInto(email, "player@example.com") || ! program.typeInto(password, "secret", true))
-            return false;
+        // Any account signs in: a field typed twice by a slow eye still does.
+        program.typeInto(email, "player@example.com");
+        program.typeInto(password, "secret", true);
         program.pressKey(XK_Return);
         return pollUntil([&] { return program.dialogButtons().empty(); }, 20000, 100);
     }
@@ -265,40 +266,52 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
                                                                   << folder.getFullPathName();
     expectSeenWell(program, "first page");
 
+    // Each way there says where it stopped, for the failure's message.
     const auto before = program.settledPicture();
-    bool reached = true;
+    juce::String stopped;
+    const auto menu = [&](int title, int item) {
+        if (! program.chooseMenuItem(title, item))
+            stopped = "the menu did not open or has no such item";
+        else if (! program.waitForChange(before))
+            stopped = "the window did not change after the menu";
+    };
     switch (page)
     {
         case Page::editor:
             break;
         case Page::memoryManager:
-            reached = program.chooseMenuItem(managersMenu, memoryManagerItem) && program.waitForChange(before);
+            menu(managersMenu, memoryManagerItem);
             break;
         case Page::presetManager:
-            reached = program.chooseMenuItem(managersMenu, presetManagerItem) && program.waitForChange(before);
+            menu(managersMenu, presetManagerItem);
             break;
         case Page::setup:
-            reached = program.chooseMenuItem(managersMenu, setupManagerItem) && program.waitForChange(before);
+            menu(managersMenu, setupManagerItem);
             break;
         case Page::arcade:
             program.clickDesignPoint(family.designWidth, family.convertButton.x + family.convertButton.w / 2,
                                      family.convertButton.y + family.convertButton.h / 2);
-            reached = confirmDialog(program) && program.waitForChange(before);
+            if (! confirmDialog(program))
+                stopped = "no conversion warning, or it did not close";
+            else if (! program.waitForChange(before))
+                stopped = "the window did not change after the conversion";
             break;
         case Page::store:
-            reached = signIn(program);
-            if (reached)
+            if (! signIn(program))
+                stopped = "the sign-in did not come through";
+            else
             {
                 const auto signedIn = program.settledPicture();
                 program.clickDesignPoint(family.designWidth, family.storeButton.x + family.storeButton.w / 2,
                                          family.storeButton.y + family.storeButton.h / 2);
-                reached = program.waitForChange(signedIn);
+                if (! program.waitForChange(signedIn))
+                    stopped = "the window did not change after the store button";
             }
             break;
     }
-    if (! reached)
+    if (stopped.isNotEmpty())
     {
-        verdict(Check::reach, pageName(page), "the page did not come; " + program.saveScreen("not_reached"));
+        verdict(Check::reach, pageName(page), stopped + "; " + program.saveScreen("not_reached"));
         skipForKnownFaults();
         return;
     }

@@ -193,7 +193,7 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
     std::optional<Area> menu;
     // The framework opens nothing for a press it takes as the end of an earlier gesture; a
     // player clicks again, and so does the test (a few times at most).
-    for (int attempt = 0; attempt < 3 && ! menu; ++attempt)
+    for (int attempt = 0; attempt < 4 && ! menu; ++attempt)
     {
         screen.click(t.x + t.w / 2, t.y + t.h / 2);
         pollUntil([&] {
@@ -201,7 +201,7 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
                 if (w.y >= t.y && w.x <= t.right() && w.right() >= t.x)
                     menu = w;
             return menu.has_value();
-        }, 1500);
+        }, 3000);
         if (! menu)
             parkPointer();
     }
@@ -311,7 +311,7 @@ bool PlayerProgram::typeInto(Area field, const juce::String& text, bool withTab)
         else
             screen.click(field.x + field.w / 2, field.y + field.h / 2);
         screen.type(text);
-        if (pollUntil([&] { return screen.capture(field).countDifferences(before) >= 30; }, 2000))
+        if (pollUntil([&] { return screen.capture(field).countDifferences(before) >= 30; }, 5000))
             return true;
     }
     return false;

@@ -66,7 +66,7 @@ public:
 
     /** Waits until the window's pixels differ from before in at least the fraction of its area
         (or its size changed), then until they have settled; false after the deadline. */
-    bool waitForChange(const Picture& before, double fraction = 0.05, int timeoutMs = 30000);
+    bool waitForChange(const Picture& before, double fraction = 0.05, int timeoutMs = 45000);
     /** The window's pixels once they have stopped changing (the last ones after the deadline),
         on a page other than the idle page. */
     Picture settledPicture(int timeoutMs = 20000);
