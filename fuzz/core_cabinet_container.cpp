@@ -2,29 +2,12 @@
 // the mode and whether the rest is the file itself or an XML text to compress first (so that the
 // fuzzer also reaches the payload handling behind the zlib layer).
 
+#include "FuzzHarness.h"
+
 #include "web/CabinetContainer.h"
 #include "web/CabinetDescriptionFile.h"
 
-#include <juce_core/juce_core.h>
-
 #include <cstdint>
-#include <cstdlib>
-
-namespace
-{
-// Never destroyed, so that the exit handler can still remove it.
-const juce::File& workFolder()
-{
-    static const juce::File* folder = [] {
-        auto* f = new juce::File(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                     .getNonexistentChildFile("zavori-fuzz-container", "", false));
-        f->createDirectory();
-        std::atexit([] { workFolder().deleteRecursively(); });
-        return f;
-    }();
-    return *folder;
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
@@ -33,28 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     const bool descriptionOnly = (data[0] & 1) != 0;
     const bool compressFirst = (data[0] & 2) != 0;
-    juce::MemoryBlock content(data + 1, size - 1);
+    const auto content = compressFirst ? zavori::fuzz::zlibCompressed(data + 1, size - 1)
+                                       : juce::MemoryBlock(data + 1, size - 1);
 
-    if (compressFirst)
-    {
-        juce::MemoryBlock compressed;
-        {
-            juce::MemoryOutputStream out(compressed, false);
-            juce::GZIPCompressorOutputStream zlib(out);
-            zlib.write(content.getData(), content.getSize());
-            zlib.flush();
-        }
-        content = compressed;
-    }
-
-    const auto& folder = workFolder();
+    const auto& folder = zavori::fuzz::scratchFolder();
     auto container = folder.getChildFile(descriptionOnly ? "Cab.infocab" : "Cab.qlcab");
     container.replaceWithData(content.getData(), content.getSize());
 
     bool verified = false;
     zavori::unpackCabinetContainer(container, descriptionOnly, &verified, "0cc175b9c0f1b6a831c399e269772661");
 
-    for (auto& file : folder.findChildFiles(juce::File::findFilesAndDirectories, false, "*"))
-        file.deleteRecursively();
+    zavori::fuzz::emptyScratchFolder();
     return 0;
 }

@@ -2,6 +2,8 @@
 // own, a cabinet data file's header). The first byte picks whether the rest is the file itself
 // or an XML text to compress first.
 
+#include "FuzzHarness.h"
+
 #include "web/CabinetDescriptionFile.h"
 #include "web/TsrListThread.h"
 #include "web/UntrustedText.h"
@@ -16,22 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    juce::MemoryBlock content(data + 1, size - 1);
-    std::unique_ptr<juce::XmlElement> root;
-
-    if ((data[0] & 1) != 0)
-    {
-        juce::MemoryBlock compressed;
-        {
-            juce::MemoryOutputStream out(compressed, false);
-            juce::GZIPCompressorOutputStream zlib(out);
-            zlib.write(content.getData(), content.getSize());
-            zlib.flush();
-        }
-        content = compressed;
-    }
-
-    root = zavori::CabinetDescriptionFile::parse(content.getData(), content.getSize());
+    const auto content = (data[0] & 1) != 0 ? zavori::fuzz::zlibCompressed(data + 1, size - 1)
+                                            : juce::MemoryBlock(data + 1, size - 1);
+    const auto root = zavori::CabinetDescriptionFile::parse(content.getData(), content.getSize());
 
     if (root != nullptr)
     {

@@ -3,40 +3,18 @@
 // unpacked and whose description is then read with its pictures, and a unit cabinet's picture
 // in the cabinet data folder through a full filter pass. Whatever the bytes, each gives a
 // picture or none, never a crash, a hang or an allocation the bytes only claim.
+#include "FuzzHarness.h"
 #include "support/PictureWaysIn.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 using namespace zavori;
 
-namespace
-{
-/** Refused pictures are logged; a fuzzer would spend its time writing those lines. */
-struct SilentLogger : juce::Logger
-{
-    void logMessage(const juce::String&) override {}
-};
-
-// Never destroyed, so that the exit handler can still remove it.
-const juce::File& workFolder()
-{
-    static const juce::File* folder = [] {
-        auto* f = new juce::File(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                                     .getNonexistentChildFile("zavori-fuzz-pictures", "", false));
-        f->createDirectory();
-        std::atexit([] { workFolder().deleteRecursively(); });
-        return f;
-    }();
-    return *folder;
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static SilentLogger silent;
-    juce::Logger::setCurrentLogger(&silent);
-    const auto& folder = workFolder();
+    // Refused pictures are logged.
+    fuzz::silenceLog();
+    const auto& folder = fuzz::scratchFolder();
 
     const auto image = decodePngSafely(data, size, "fuzz");
     if (image.isValid())

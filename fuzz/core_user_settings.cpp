@@ -3,6 +3,8 @@
 // document reader, not only the deciphering, sees varied input). Every operation that reads
 // the file runs on it, then a save rewrites it.
 
+#include "FuzzHarness.h"
+
 #include "web/FilterThread.h"
 #include "web/UserSettingsFile.h"
 
@@ -18,23 +20,9 @@ struct FixedIdentity : zavori::MachineIdentitySource
     juce::String readHostName() const override { return "fuzz's box.local"; }
 };
 
-struct QuietLogger : juce::Logger
-{
-    void logMessage(const juce::String&) override {}
-};
-
 struct Harness
 {
-    Harness()
-    {
-        juce::Logger::setCurrentLogger(&logger);
-        folder.createDirectory();
-    }
-
-    QuietLogger logger;
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getChildFile("zavori-fuzz-" + juce::String(juce::Time::currentTimeMillis()));
-    juce::File file = folder.getChildFile("Activation Infos.xfg");
+    juce::File file = zavori::fuzz::scratchFolder().getChildFile("Activation Infos.xfg");
     zavori::FilterThread filter { -1 };
     zavori::MachineIdentity identity { std::make_shared<FixedIdentity>() };
     zavori::UserSettingsFile settings { file, filter, identity };
@@ -43,6 +31,7 @@ struct Harness
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
+    zavori::fuzz::silenceLog();
     static Harness h;
     if (size == 0)
         return 0;

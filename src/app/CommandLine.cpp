@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
 #include "platform/LogWriter.h"
+#include "web/UntrustedText.h"
+
+#include <cstring>
 
 namespace zavori
 {
@@ -23,7 +26,10 @@ std::optional<StartupFields> refuse(const char* field, const juce::String& value
 
 std::optional<StartupFields> parseCommandLine(const juce::String& commandLine)
 {
-    const auto line = commandLine.trim();
+    // The framework keeps the arguments' bytes as they came, and on bytes that are not UTF-8
+    // its string functions skip characters and read past the text.
+    const auto* bytes = commandLine.toRawUTF8();
+    const auto line = textFromUntrustedBytes(bytes, std::strlen(bytes)).trim();
     if (line.isEmpty())
         return std::nullopt;
 
@@ -63,5 +69,14 @@ std::optional<StartupFields> parseCommandLine(const juce::String& commandLine)
         return refuse("mode 1 without a unit", line);
 
     return result;
+}
+
+WellFormedArguments::WellFormedArguments(int argc, const char* const* argv)
+{
+    for (int i = 0; i < argc && argv[i] != nullptr; ++i)
+        texts.push_back(textFromUntrustedBytes(argv[i], std::strlen(argv[i])).toStdString());
+    for (const auto& text : texts)
+        pointers.push_back(text.c_str());
+    pointers.push_back(nullptr);
 }
 } // namespace zavori

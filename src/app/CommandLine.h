@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zavori
 {
@@ -22,6 +24,24 @@ struct StartupFields
     the field) when a field is malformed: a mode other than 0 or 1, a serial that is not 8
     hexadecimal digits, a type outside 1..6, mode 1 without a serial and a type, or more than four
     fields. An empty command line gives nothing and logs nothing. Blanks around the fields are
-    ignored (the framework joins the arguments with blanks). */
+    ignored (the framework joins the arguments with blanks); bytes that are not UTF-8 count as
+    characters no field accepts. */
 std::optional<StartupFields> parseCommandLine(const juce::String& commandLine);
+
+/** Copies of main's arguments for the framework, each byte sequence that is not well-formed
+    UTF-8 turned into U+FFFD: the framework makes its command line from the arguments byte for
+    byte and, on such bytes, writes past the strings it makes. */
+class WellFormedArguments
+{
+public:
+    WellFormedArguments(int argc, const char* const* argv);
+
+    int count() const noexcept { return (int) texts.size(); }
+    /** count() arguments, then a null pointer, as main receives them. */
+    const char** get() noexcept { return pointers.data(); }
+
+private:
+    std::vector<std::string> texts;
+    std::vector<const char*> pointers;
+};
 } // namespace zavori

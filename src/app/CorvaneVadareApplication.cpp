@@ -18,12 +18,16 @@ void CorvaneVadareApplication::initialise(const juce::String& commandLine)
         return;
     }
     instance->listen([this] { anotherInstanceStarted({}); });
+    // Before the controller exists: a signal that comes while the program starts is served by
+    // the message loop, once it runs.
+    quitSignals = std::make_unique<QuitSignals>([this](int) { systemRequestedQuit(); });
     lifetime.initialise(commandLine);
 }
 
 void CorvaneVadareApplication::shutdown()
 {
     lifetime.shutdown();
+    quitSignals.reset();
     instance.reset();
 }
 

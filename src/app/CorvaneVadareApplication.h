@@ -2,6 +2,7 @@
 
 #include "app/ProgramLifetime.h"
 #include "app/RunningInstance.h"
+#include "platform/QuitSignals.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,6 +30,7 @@ public:
 
 private:
     std::unique_ptr<RunningInstance> instance;
+    std::unique_ptr<QuitSignals> quitSignals;
     ProgramLifetime lifetime;
 };
 } // namespace zavori

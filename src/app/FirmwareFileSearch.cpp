@@ -4,6 +4,12 @@ namespace zavori
 {
 namespace
 {
+bool hasFirmwareSize(const juce::File& file)
+{
+    const auto size = file.getSize();
+    return size > 0 && size <= maximumFirmwareFileBytes;
+}
+
 std::optional<FirmwareVersion> readSingleChannelVersion(const juce::File& file, int deviceType)
 {
     juce::FileInputStream in(file);
@@ -53,7 +59,7 @@ std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, i
     for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFiles))
     {
         const auto file = entry.getFile();
-        if (! file.getFileExtension().equalsIgnoreCase(extension))
+        if (! file.getFileExtension().equalsIgnoreCase(extension) || ! hasFirmwareSize(file))
             continue;
 
         FirmwareFileChoice candidate { file, {}, {} };
@@ -67,7 +73,7 @@ std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, i
             version = TwoChannelFirmwareName::versionOf(file.getFileNameWithoutExtension(), deviceType);
             if (version.has_value())
                 candidate.companion = siblingWithExtension(file, ".tfb");
-            if (candidate.companion == juce::File())
+            if (candidate.companion == juce::File() || ! hasFirmwareSize(candidate.companion))
                 version.reset();
         }
         if (! version.has_value() || version->isOlderThan(minimum))

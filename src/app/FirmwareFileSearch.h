@@ -17,12 +17,17 @@ struct FirmwareFileChoice
     FirmwareVersion version;
 };
 
+/** Files larger than this are no firmware of ours (a few hundred kilobytes are usual). */
+constexpr juce::int64 maximumFirmwareFileBytes = 8 * 1024 * 1024;
+
 /** The newest firmware file for a device type among the files directly in `folder` whose version
     is at least `minimum`:
     - types 3 and 4: ".tfu" files whose header names the type (SingleChannelFirmwareHeader);
     - types 1 and 6: ".tfa" files named after the model (TwoChannelFirmwareName) that have a
       ".tfb" companion of the same name.
-    Extensions match in any case. Among files of the same version the one whose name sorts last
+    Extensions match in any case. A file (or companion) that is empty or larger than
+    maximumFirmwareFileBytes is no firmware, whatever version it claims, so it never hides one
+    that the page could send. Among files of the same version the one whose name sorts last
     wins, so the choice does not depend on the order the folder lists its files. Nothing for other
     types, an empty or missing folder, or when no file qualifies; files that cannot be read or
     whose names carry no version are skipped. */

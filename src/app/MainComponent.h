@@ -84,6 +84,10 @@ public:
     /** One tick of the state machine (run every 100 ms). */
     void timerCallback() override;
     float getScale() const noexcept { return scale; }
+    /** At the first start (no window size saved): the largest window size at which every page,
+        with the window's frame and menu bar, fits in the work area of the screen the window is
+        on; it is saved like a size the user chose. A saved size, fitting or not, is kept. */
+    void chooseWindowSizeForScreen();
     int getSelectedPage() const noexcept { return selectedPage; }
 
     //==============================================================================================
@@ -118,7 +122,7 @@ public:
         firmwareUpdateDialog = 14, firmwareFileDialog = 15, checkingDialog = 16, noConnectionDialog = 6,
         serverErrorDialog = 7, factoryResetExplanation = 17, factoryResetConfirmation = 18,
         factoryResetRunning = 19, factoryResetDone = 20, aboutDialog = 21, hotkeysDialog = 22,
-        signInDialog = 23
+        signInDialog = 23, firmwareUpdatedDialog = 24
     };
 
     /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number, while
@@ -213,6 +217,8 @@ private:
     int showCabinetInstallationPrompt();
     int showBackupAndMigrateWindow();
     void createSerialPage();
+    /** The width the menu bar needs to show every menu's title. */
+    int menuBarWidth();
     void openSignInWindow();
     /** "Are you sure you want to log out?"; 1 yes. */
     int confirmLogOut();

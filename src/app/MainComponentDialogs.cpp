@@ -14,6 +14,7 @@
 #include "app/QuorleYesNoMessageWindow.h"
 #include "app/QuorleYesNoMessageWindowLongButtons.h"
 #include "app/UpdateWindow.h"
+#include "managers/CorvaneUpdateComponent.h"
 #include "widgets/CommandKeyName.h"
 
 namespace zavori
@@ -185,8 +186,22 @@ int MainComponent::showBackupAndMigrateWindow()
 void MainComponent::createSerialPage()
 {
     serialPage = createSerialNumberPage();
+    // The window takes the page's size: a page narrower than the menu bar would cut its last menus.
+    serialPage->setSize(juce::jmax(serialPage->getWidth(), menuBarWidth()), serialPage->getHeight());
     addAndMakeVisible(*serialPage);
     setSize(serialPage->getWidth(), serialPage->getHeight());
+}
+
+int MainComponent::menuBarWidth()
+{
+    auto* bar = owner != nullptr ? dynamic_cast<juce::MenuBarComponent*>(owner->getMenuBarComponent()) : nullptr;
+    if (bar == nullptr)
+        return 0;
+    int width = 0;
+    const auto names = getMenuBarNames();
+    for (int i = 0; i < names.size(); ++i)
+        width += bar->getLookAndFeel().getMenuBarItemWidth(*bar, i, names[i]);
+    return width;
 }
 
 void MainComponent::followFactoryReset()
@@ -343,6 +358,15 @@ void MainComponent::showDialog(int number)
             box->mSingleButton->setEnabled(false);
             box->hideHelpBar();
             box->setWaitCursor(true);
+            window = std::move(box);
+            break;
+        }
+
+        case firmwareUpdatedDialog:
+        {
+            auto box = messageWindow("Firmware update", "Corvane firmware update");
+            box->mMessageLabel->setText(CorvaneUpdateComponent::doneText, juce::dontSendNotification);
+            box->setOneButton("OK");
             window = std::move(box);
             break;
         }

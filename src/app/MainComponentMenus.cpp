@@ -6,6 +6,7 @@
 #include "app/PageTable.h"
 #include "app/QuorleLinks.h"
 #include "app/UserManual.h"
+#include "app/WindowSizeChoice.h"
 #include "platform/DesktopService.h"
 #include "widgets/CorvaneLookAndFeel.h"
 
@@ -150,6 +151,24 @@ void MainComponent::setScale(float newScale)
         page->resized();
         page->repaint();
     }
+}
+
+void MainComponent::chooseWindowSizeForScreen()
+{
+    if (shell.isGuiScaleStored() || owner == nullptr)
+        return;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(owner->getScreenBounds());
+    if (display == nullptr)
+        return;
+
+    // The menu bar, and the window manager's frame and title bar once the window manager has
+    // told them (it has by now, the window being on the screen).
+    auto around = owner->getContentComponentBorder();
+    if (auto* peer = owner->getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            around = { around.getTop() + frame->getTop(), around.getLeft() + frame->getLeft(),
+                       around.getBottom() + frame->getBottom(), around.getRight() + frame->getRight() };
+    setScale(largestFittingScale(display->userArea, around, { largestPageDesignWidth, largestPageDesignHeight }));
 }
 
 void MainComponent::menuItemSelected(int id, int index)

@@ -146,6 +146,15 @@ void MainComponent::timerCallback()
         return;
     }
 
+    // A finished firmware update is told whatever page follows it; the migration's own window
+    // tells it on that road.
+    if (flags.firmwareUpdateDone.load() && dialog == nullptr)
+    {
+        flags.firmwareUpdateDone = false;
+        if (flags.migrationState.load() != ShellFlags::migrationUpdating)
+            showDialog(firmwareUpdatedDialog);
+    }
+
     // 3. No unit on USB.
     if (shell.unitCount() == 0)
     {

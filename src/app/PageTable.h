@@ -30,6 +30,11 @@ enum class PageFamily
 
 PageFamily pageFamilyOf(int deviceType) noexcept;
 
+/** The size at window scale 1.0 that holds every page of every family: the two-channel arcade
+    page's width and height. The window fits the screen at a scale where this size does. */
+inline constexpr int largestPageDesignWidth = 2199;
+inline constexpr int largestPageDesignHeight = 1260;
+
 /** The component property that names the class a page was made as ("PelkaComponent"). */
 inline const juce::Identifier pageClassProperty { "PageClass" };
 

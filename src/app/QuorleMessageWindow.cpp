@@ -33,6 +33,9 @@ QuorleMessageWindow::QuorleMessageWindow(const juce::String& name, const juce::S
 
 QuorleMessageWindow::~QuorleMessageWindow()
 {
+    if (mMessageView != nullptr)
+        mMessageView->setViewedComponent(nullptr, false);
+    mMessageView.reset();
     mExtraLabel.reset();
     if (mTextEditor != nullptr)
         mTextEditor->removeListener(this);
@@ -146,6 +149,55 @@ void QuorleMessageWindow::setTitleText(const juce::String& text)
 void QuorleMessageWindow::setMessageText(const juce::String& text)
 {
     mMessageLabel->setText(text, juce::dontSendNotification);
+    fitMessageToView();
+}
+
+void QuorleMessageWindow::makeMessageScrollable()
+{
+    if (mMessageView != nullptr)
+        return;
+    mMessageView = std::make_unique<juce::Viewport>("Message view");
+    mMessageView->setBounds(mMessageLabel->getBounds());
+    mMessageView->setScrollBarsShown(true, false, true, false);
+    mMessageView->setViewedComponent(mMessageLabel.get(), false);
+    mBody->addAndMakeVisible(*mMessageView);
+    fitMessageToView();
+}
+
+void QuorleMessageWindow::fitMessageToView()
+{
+    if (mMessageView == nullptr)
+        return;
+    const auto font = mMessageLabel->getFont();
+    const auto border = mMessageLabel->getBorderSize();
+    const auto textHeight = [&](int width) {
+        juce::GlyphArrangement lines;
+        lines.addJustifiedText(font, mMessageLabel->getText().trim(), 0.0f, 0.0f,
+                               (float) (width - border.getLeftAndRight()), mMessageLabel->getJustificationType());
+        // The label draws as many lines as whole font heights fit into it: a last line needs its own.
+        return (int) std::ceil(lines.getBoundingBox(0, -1, false).getHeight() + font.getHeight())
+               + border.getTopAndBottom();
+    };
+    const int viewWidth = mMessageView->getWidth();
+    const int viewHeight = mMessageView->getHeight();
+    int width = viewWidth;
+    int height = textHeight(width);
+    if (height > viewHeight)
+    {
+        width = viewWidth - mMessageView->getScrollBarThickness();
+        height = textHeight(width);
+    }
+    mMessageLabel->setBounds(0, 0, width, juce::jmax(viewHeight, height));
+}
+
+std::unique_ptr<QuorleMessageWindow> QuorleMessageWindow::createWelcome(const juce::String& title,
+                                                                        const juce::String& message)
+{
+    auto window = std::make_unique<QuorleMessageWindow>(title, title, message, juce::Justification::centredLeft);
+    window->setOneButton("OK");
+    window->addDontShowAgainToggle();
+    window->makeMessageScrollable();
+    return window;
 }
 
 void QuorleMessageWindow::buttonClicked(juce::Button* button)

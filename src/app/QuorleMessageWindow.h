@@ -33,6 +33,15 @@ public:
     void setTitleText(const juce::String& text);
     void setMessageText(const juce::String& text);
 
+    /** Puts the message into a view that scrolls when its text is taller than the message's
+        place; the label then grows to the text's height. Call it once the message's font, place
+        and text are set; setMessageText keeps the label's height in step. */
+    void makeMessageScrollable();
+
+    /** A page's welcome window: title, the message left-justified and scrollable, "OK" and the
+        "Don't Show again" toggle. */
+    static std::unique_ptr<QuorleMessageWindow> createWelcome(const juce::String& title, const juce::String& message);
+
     void buttonClicked(juce::Button* button) override;
     void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorEscapeKeyPressed(juce::TextEditor&) override;
@@ -48,8 +57,12 @@ public:
     std::unique_ptr<juce::ProgressBar> mProgressBar;
     std::unique_ptr<juce::TextEditor> mTextEditor;
     std::unique_ptr<juce::Label> mExtraLabel;
+    /** Holds mMessageLabel once the message is scrollable. */
+    std::unique_ptr<juce::Viewport> mMessageView;
 
 private:
+    void fitMessageToView();
+
     /** Replaces the button in that member by a new one at the bounds. */
     juce::TextButton& placeButton(std::unique_ptr<juce::TextButton>& member, const juce::String& text,
                                   juce::Rectangle<int> bounds, int shortcutKey);

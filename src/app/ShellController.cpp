@@ -169,6 +169,11 @@ float ShellController::getGuiScale() const
     return controller.getSettings().guiScale;
 }
 
+bool ShellController::isGuiScaleStored() const
+{
+    return controller.getSettings().guiScaleStored;
+}
+
 void ShellController::setGuiScale(float scale)
 {
     auto& settings = controller.getSettings();

@@ -108,6 +108,8 @@ public:
     // Settings
 
     float getGuiScale() const;
+    /** A window scale was saved by an earlier run (false at the first start). */
+    bool isGuiScaleStored() const;
     /** Stores the window scale and saves the settings. */
     void setGuiScale(float scale);
     bool isAdvancedMode() const;

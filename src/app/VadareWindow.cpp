@@ -20,6 +20,7 @@ VadareWindow::VadareWindow(std::function<void()> quit)
     setContentOwned(mainComponent, true);
     setTopLeftPosition(10, 30);
     setVisible(true);
+    mainComponent->chooseWindowSizeForScreen();
 }
 
 VadareWindow::~VadareWindow()

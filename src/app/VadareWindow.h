@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/X11EventPump.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -36,6 +38,7 @@ public:
 
 private:
     std::function<void()> quitApplication;
+    X11EventPump eventPump; // without it, a resized window may wait for its expose events
     MainComponent* mainComponent = nullptr; // owned as the window's content
     bool quitRequested = false;
 

@@ -30,6 +30,33 @@ std::int64_t magnitude(int value) noexcept
     return v < 0 ? -v : v;
 }
 
+/** A file stream that notes a read coming short of what was asked while `watching`. The
+    framework's audio readers fill a short read with zeros, so a file cut before the samples its
+    header promises would otherwise read as a quieter impulse. */
+class ShortReadWatch final : public juce::InputStream
+{
+public:
+    explicit ShortReadWatch(std::unique_ptr<juce::FileInputStream> file) : source(std::move(file)) {}
+
+    int read(void* dest, int size) override
+    {
+        const int got = source->read(dest, size);
+        if (watching && got < size)
+            cameShort = true;
+        return got;
+    }
+    juce::int64 getTotalLength() override { return source->getTotalLength(); }
+    bool isExhausted() override { return source->isExhausted(); }
+    juce::int64 getPosition() override { return source->getPosition(); }
+    bool setPosition(juce::int64 position) override { return source->setPosition(position); }
+
+    bool watching = false;
+    bool cameShort = false;
+
+private:
+    std::unique_ptr<juce::FileInputStream> source;
+};
+
 /** Reads exactly size bytes at position; false when the file is shorter. */
 bool readExactly(juce::FileInputStream& in, juce::int64 position, void* dest, int size)
 {
@@ -157,10 +184,25 @@ bool ImpulseFileReader::readAudioImpulseFile(const juce::File& file, float* samp
     auto stream = file.createInputStream();
     if (stream == nullptr || stream->failedToOpen())
         return false;
-    std::unique_ptr<juce::AudioFormatReader> reader(format->createReaderFor(stream.release(), true));
+    auto* watch = new ShortReadWatch(std::move(stream));
+    // The reader owns the watch from here on, and deletes it when it gives no reader.
+    std::unique_ptr<juce::AudioFormatReader> reader(format->createReaderFor(watch, true));
     if (reader == nullptr)
     {
         programLog.logPrintf("Impulse file %s is not a readable audio file", file.getFullPathName());
+        return false;
+    }
+    // An impulse has a channel or two. The framework's readers move whole frames through a buffer
+    // of 5760 bytes and never get on with a longer frame.
+    if (reader->numChannels > maximumAudioChannels)
+    {
+        programLog.logPrintf("Impulse file %s has more channels than can be read", file.getFullPathName());
+        return false;
+    }
+    // The AIFF reader takes a frame count of 2^31 or more for a negative one.
+    if (reader->lengthInSamples < 0)
+    {
+        programLog.logPrintf("Impulse file %s gives an impossible length", file.getFullPathName());
         return false;
     }
 
@@ -188,20 +230,33 @@ bool ImpulseFileReader::readAudioImpulseFile(const juce::File& file, float* samp
     // Integer files come left-justified in 32 bits; floating-point files as float bit patterns.
     std::vector<int> raw((size_t) count, 0);
     int* channels[1] = { raw.data() };
+    watch->watching = true;
     if (count > 0 && ! reader->read(channels, 1, 0, count, false))
         return false;
+    if (watch->cameShort)
+    {
+        programLog.logPrintf("Impulse file %s holds fewer samples than its header gives", file.getFullPathName());
+        return false;
+    }
 
     std::vector<float> values((size_t) count, 0.0f);
     float peak = 0.0f;
     int onset = 0;
     if (reader->usesFloatingPointData)
     {
+        bool anyNumber = count == 0;
         for (int i = 0; i < count; ++i)
         {
             float v;
             std::memcpy(&v, &raw[(size_t) i], sizeof v);
+            anyNumber = anyNumber || std::isfinite(v);
             values[(size_t) i] = std::isfinite(v) ? v : 0.0f;
             peak = std::max(peak, std::abs(values[(size_t) i]));
+        }
+        if (! anyNumber)
+        {
+            programLog.logPrintf("Impulse file %s holds no sample that is a number", file.getFullPathName());
+            return false;
         }
         const float threshold = peak / 10.0f;
         while (onset < count && std::abs(values[(size_t) onset]) < threshold)

@@ -31,6 +31,9 @@ public:
     /** Audio files are read up to this many samples (about 43 s at 96 kHz); an impulse is far
         shorter, and a longer file only spends memory. */
     static constexpr int maximumAudioSamples = 1 << 22;
+    /** Audio files with more channels than this are refused: no impulse has that many, and the
+        framework's readers never get past a frame larger than their buffer (5760 bytes). */
+    static constexpr int maximumAudioChannels = 64;
 
     enum TurResult
     {
@@ -53,7 +56,9 @@ public:
         target rate: from the onset (the first sample at a tenth of the peak, unless fewer than
         1792 samples follow it), divided by the peak, resampled when the file's rate differs.
         A silent file gives zeros. False, with the samples untouched, when the file cannot be
-        read as audio. */
+        read as audio: no reader for it, more than maximumAudioChannels channels, a length the
+        file cannot hold, fewer samples in the file than its header gives, or floating-point
+        samples none of which is a number. */
     bool readAudioImpulseFile(const juce::File& file, float* samples, int targetRate);
 
     ImpulseSpectrumState& getSpectrumState(int index) noexcept { return spectra[(size_t) index]; }

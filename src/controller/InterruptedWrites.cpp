@@ -2,7 +2,6 @@
 
 #include "controller/PresetBackup.h"
 #include "platform/AtomicFileWrite.h"
-#include "platform/FolderReplacement.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -32,6 +31,7 @@ void cleanUpInterruptedWrites(const ProgramFolders& folders, const juce::File& b
                 programLog.logPrintf("Removed %i files of interrupted writes in %s", removed, place.folder.getFullPathName());
 
     for (const auto& unit : PresetBackup::backupsFolder(folders.makerFolder).findChildFiles(juce::File::findDirectories, false))
-        FolderReplacement::recoverLeftovers(unit);
+        if (PresetBackup::isUnitSerial(unit.getFileName()))
+            PresetBackup::recoverStoppedBackups(unit);
 }
 } // namespace zavori

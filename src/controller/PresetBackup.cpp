@@ -72,6 +72,24 @@ juce::String PresetBackup::dateFolderName(const juce::Time& day)
     return juce::String(day.getYear()) + "-" + juce::String(day.getMonth() + 1) + "-" + juce::String(day.getDayOfMonth());
 }
 
+bool PresetBackup::isDateFolderName(const juce::String& name)
+{
+    const auto parts = juce::StringArray::fromTokens(name, "-", "");
+    if (parts.size() != 3)
+        return false;
+    for (const auto& part : parts)
+        if (part.isEmpty() || part.length() > 4 || ! part.containsOnly("0123456789"))
+            return false;
+    // A day that does not exist (2024-2-30) rolls over and is not written back the same.
+    const juce::Time day(parts[0].getIntValue(), parts[1].getIntValue() - 1, parts[2].getIntValue(), 12, 0);
+    return dateFolderName(day) == name;
+}
+
+void PresetBackup::recoverStoppedBackups(const juce::File& unitFolder)
+{
+    FolderReplacement::recoverLeftovers(unitFolder, isDateFolderName);
+}
+
 bool PresetBackup::isUnitSerial(const juce::String& serial)
 {
     return serial.length() == 8 && serial.containsOnly("0123456789abcdefABCDEF");
@@ -100,7 +118,7 @@ juce::File PresetBackup::getPresetBackupFolder()
         return {};
     // A backup stopped while it replaced the day's folder is finished first, so that an empty
     // folder made here never takes the place of a complete one set aside.
-    FolderReplacement::recoverLeftovers(parent);
+    recoverStoppedBackups(parent);
     const auto folder = parent.getChildFile(dateFolderName(clock()));
     if (! folder.isDirectory() && ! folder.createDirectory())
         programLog.logPrintf("Preset backup: cannot create %s", folder.getFullPathName());

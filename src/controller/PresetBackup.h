@@ -103,6 +103,11 @@ public:
     /** The name as it stands in a backup file name. */
     static juce::String fileNameText(const juce::String& name);
     static juce::String dateFolderName(const juce::Time& day);
+    /** Whether name is what dateFolderName writes for some day. */
+    static bool isDateFolderName(const juce::String& name);
+    /** Finishes or rolls back the backups of a unit's folder that a kill or a power cut stopped
+        half-way; only the folders a backup builds for its day are touched. */
+    static void recoverStoppedBackups(const juce::File& unitFolder);
     /** The folder of every unit's backups: <maker folder>/Presets/Backup. */
     static juce::File backupsFolder(const juce::File& makerFolder);
     static bool isUnitSerial(const juce::String& serial);

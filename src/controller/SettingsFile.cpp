@@ -91,6 +91,7 @@ void SettingsFile::loadConfig()
         olderFile.replaceFileIn(configFile);
 
     guiScale = 0.75f;
+    guiScaleStored = false;
     accountPublicKey = {};
     passwordKey = {};
     fallbackMachineSerial = {};
@@ -128,6 +129,7 @@ void SettingsFile::readFrom(const juce::XmlElement& root)
     {
         const double value = element->getDoubleAttribute("value", 0.0);
         guiScale = (value == 1.0 || value == 0.75 || value == 0.5) ? static_cast<float>(value) : 0.5f;
+        guiScaleStored = true;
     }
 
     readFlag(root, "ShowWelcomeMemoryManagerWindow", showWelcomeMemoryManager);

@@ -18,6 +18,7 @@ public:
 
     bool updateAlert = true;
     float guiScale = 0.75f;                 ///< 0.5, 0.75 or 1.0
+    bool guiScaleStored = false;            ///< "GUISize" was in the file when it was read
     bool advancedMode = false;
     bool showWelcomeMarketta = true;
     bool showWelcomeMemoryManager = true;

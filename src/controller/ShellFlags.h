@@ -26,6 +26,8 @@ struct ShellFlags
     std::atomic<bool> missingCabinetPromptShown { false };
     /** An update or backup window started a firmware update; the firmware-update page clears it. */
     std::atomic<bool> firmwareUpdateInProgress { false };
+    /** The firmware-update page sent the whole firmware; the shell tells the user and clears it. */
+    std::atomic<bool> firmwareUpdateDone { false };
 
     /** The backup-and-migrate procedure of a single-channel unit with old firmware. */
     enum MigrationState

@@ -6,6 +6,18 @@
 
 namespace zavori
 {
+StoreAccountResult readStoreAccountReply(const juce::String& reply)
+{
+    const auto answer = reply.trim();
+    if (answer.isEmpty())
+        return storeNoAnswer;
+    if (answer == "true")
+        return storeSignedIn;
+    if (answer == "false")
+        return storeWrongLogin;
+    return storeUnexpectedAnswer;
+}
+
 int verifyStoreAccount(const StoreAccountService& service, const juce::String& login, const juce::String& password)
 {
     const auto pwdR = service.encryption != nullptr ? service.encryption->encryptPassword(password) : juce::String();
@@ -15,30 +27,15 @@ int verifyStoreAccount(const StoreAccountService& service, const juce::String& l
                                    .withParameter("pwdR", pwdR);
 
     const auto answer = WebRequest::readWholeReply(url, juce::Thread::getCurrentThread(),
-                                                   WebRequest::maxWholeReplyBytes, service.timeoutMs).trim();
+                                                   WebRequest::maxWholeReplyBytes, service.timeoutMs);
+    const auto result = readStoreAccountReply(answer);
 
-    if (answer.isEmpty())
-    {
-        isOnline = false;
-        isLoggedIn = false;
-        return storeNoAnswer;
-    }
-    if (answer == "true")
-    {
-        isOnline = true;
-        isLoggedIn = true;
-        return storeSignedIn;
-    }
-    if (answer == "false")
-    {
-        isOnline = true;
-        isLoggedIn = false;
-        return storeWrongLogin;
-    }
+    // An answer of "false" proves the service was reached.
+    isOnline = result == storeSignedIn || result == storeWrongLogin;
+    isLoggedIn = result == storeSignedIn;
 
-    isOnline = false;
-    isLoggedIn = false;
-    programLog.logPrintf("verifyStoreAccount Connection Error : %s", answer.substring(0, 4096));
-    return storeUnexpectedAnswer;
+    if (result == storeUnexpectedAnswer)
+        programLog.logPrintf("verifyStoreAccount Connection Error : %s", answer.trim().substring(0, 4096));
+    return result;
 }
 } // namespace zavori

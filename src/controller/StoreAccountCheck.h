@@ -27,6 +27,10 @@ enum StoreAccountResult
     storeSignedIn = 3
 };
 
+/** The store service's answer to an account check ("opt=iul"), white space at its ends aside:
+    empty is no answer, "true" signed in, "false" a wrong login, anything else unexpected. */
+StoreAccountResult readStoreAccountReply(const juce::String& reply);
+
 /** One account check: asks the store service whether login and password are accepted, sets
     isOnline and isLoggedIn from the answer and returns a StoreAccountResult. Blocks the calling
     thread for the request; when that thread is a juce::Thread, its exit request cancels the

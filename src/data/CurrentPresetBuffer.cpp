@@ -20,7 +20,7 @@ void takeOver(CurrentPresetBuffer& buffer, const juce::String& name, const Singl
 }
 } // namespace
 
-bool CurrentPresetBuffer::loadFile(const juce::File& file)
+bool CurrentPresetBuffer::loadFile(const juce::File& file, const juce::String& formatExtension)
 {
     if (! file.existsAsFile())
     {
@@ -29,7 +29,7 @@ bool CurrentPresetBuffer::loadFile(const juce::File& file)
     }
 
     SinglePreset preset;
-    if (preset.loadFile(file) == SinglePreset::loaded)
+    if (preset.loadFile(file, formatExtension) == SinglePreset::loaded)
     {
         takeOver(*this, file.getFileNameWithoutExtension(), preset);
         return true;
@@ -37,7 +37,7 @@ bool CurrentPresetBuffer::loadFile(const juce::File& file)
 
     // Not a .top document: perhaps a binary preset of an earlier edition.
     LegacyPresetImage image;
-    if (! importLegacyPreset(image, file))
+    if (! importLegacyPreset(image, file, formatExtension))
     {
         programLog.logPrintf("Error reading preset file %s", file.getFileName());
         return false;
@@ -81,9 +81,9 @@ CurrentPresetBuffer& currentPresetBuffer()
     return buffer;
 }
 
-bool loadPresetFile(const juce::File& file)
+bool loadPresetFile(const juce::File& file, const juce::String& formatExtension)
 {
-    return currentPresetBuffer().loadFile(file);
+    return currentPresetBuffer().loadFile(file, formatExtension);
 }
 
 bool loadPresetFromText(const juce::String& name, const juce::String& document)

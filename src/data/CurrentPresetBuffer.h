@@ -22,9 +22,10 @@ struct CurrentPresetBuffer
     /** Parameters 0 to 34, within the single-channel preset limits. */
     std::array<int, 35> values {};
 
-    /** Loads a .top document, or else a binary preset of an earlier edition. Logs and answers
-        false when the file is missing or neither. */
-    bool loadFile(const juce::File& file);
+    /** Loads a .top document, or else a binary preset of an earlier edition, telling the formats
+        apart by the file's extension, or by formatExtension when given (a file named "Lead.TOP"
+        is read in place as ".top"). Logs and answers false when the file is missing or neither. */
+    bool loadFile(const juce::File& file, const juce::String& formatExtension = {});
     /** Loads .top text held in memory under the given name; false when it does not parse. */
     bool loadFromText(const juce::String& name, const juce::String& document);
     /** Queues the buffer for slot 0 to 127 (a stored preset) or 128 (the edit buffer): name,
@@ -34,7 +35,7 @@ struct CurrentPresetBuffer
 
 CurrentPresetBuffer& currentPresetBuffer();
 
-bool loadPresetFile(const juce::File& file);
+bool loadPresetFile(const juce::File& file, const juce::String& formatExtension = {});
 bool loadPresetFromText(const juce::String& name, const juce::String& document);
 void sendCurrentPresetToUnit(int slot, PresetSender& sender);
 

@@ -344,9 +344,9 @@ bool readBinaryTopFile(LegacyPresetImage& image, const juce::File& file)
     return false;
 }
 
-bool importLegacyPreset(LegacyPresetImage& image, const juce::File& file)
+bool importLegacyPreset(LegacyPresetImage& image, const juce::File& file, const juce::String& formatExtension)
 {
-    const auto extension = file.getFileExtension();
+    const auto extension = formatExtension.isEmpty() ? file.getFileExtension() : formatExtension;
     bool read = false;
     if (extension == ".preset")
         read = readPresetFile(image, file);

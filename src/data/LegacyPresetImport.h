@@ -48,10 +48,11 @@ enum class LegacyReadResult
     unknownFormat
 };
 
-/** Chooses the reader by the file's extension (".preset", ".pvm", ".top", letter case
-    counting), reads and decodes. False for any other extension and for a file the reader
-    refuses; for an unreadable file the user is shown "Cannot read file: " and its path. */
-bool importLegacyPreset(LegacyPresetImage& image, const juce::File& file);
+/** Chooses the reader by the file's extension, or by formatExtension when given (".preset",
+    ".pvm", ".top", letter case counting), reads and decodes. False for any other extension and
+    for a file the reader refuses; for an unreadable file the user is shown "Cannot read file: "
+    and its path. */
+bool importLegacyPreset(LegacyPresetImage& image, const juce::File& file, const juce::String& formatExtension = {});
 
 bool readPresetFile(LegacyPresetImage& image, const juce::File& file);
 bool readPvmFile(LegacyPresetImage& image, const juce::File& file);

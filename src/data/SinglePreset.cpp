@@ -97,10 +97,10 @@ void SinglePreset::setValue(unsigned parameter, int value) noexcept
         values[parameter] = value;
 }
 
-int SinglePreset::loadFile(const juce::File& file)
+int SinglePreset::loadFile(const juce::File& file, const juce::String& formatExtension)
 {
     // The extension is compared exactly: ".TOP" is not a .top document.
-    if (file.getFileExtension() != ".top")
+    if ((formatExtension.isEmpty() ? file.getFileExtension() : formatExtension) != ".top")
         return notTopExtension;
     const auto document = TopDocument::parseFile(file);
     if (document == nullptr)

@@ -58,10 +58,10 @@ public:
     juce::String getCabinetName() const { return cabinetName; }
     void setCabinetName(const juce::String& name) { cabinetName = name; }
 
-    /** Reads a .top document. Files whose extension is not exactly ".top" give
-        notTopExtension, files that are not XML documents notXmlDocument; both leave the object
-        as it was. */
-    int loadFile(const juce::File& file);
+    /** Reads a .top document. Files whose extension (or formatExtension, when given) is not
+        exactly ".top" give notTopExtension, files that are not XML documents notXmlDocument;
+        both leave the object as it was. */
+    int loadFile(const juce::File& file, const juce::String& formatExtension = {});
     /** Reads a .top document held in memory; notXmlDocument leaves the object as it was. */
     int loadFromText(const juce::String& text);
     /** Reads a parsed document, whatever its root element's name. */

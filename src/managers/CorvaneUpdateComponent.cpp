@@ -13,7 +13,6 @@ const juce::String warningText = "This manual firmware update procedure is not t
                                  "It may be used to manually install a firmware into the Corvane, but may skip some "
                                  "verifications and back-up procedures. \t\t\t\t\t\tPlease use it only if requested."
                                  "\t\t\t\t\t\tIf in doubt, just restart your Corvane normally.";
-const juce::String doneText = "Firmware updated. Please restart your Corvane";
 constexpr FirmwareVersion oldestSingleChannelFirmware { 2, 7 };
 constexpr FirmwareVersion oldestTwoChannelFirmware { 3, 0 };
 constexpr FirmwareVersion noVersionReported { 255, 255 };
@@ -254,6 +253,8 @@ void CorvaneUpdateComponent::finish()
     mUpdateLabel->setJustificationType(juce::Justification::centred);
     mUpdateLabel->setText(doneText, juce::dontSendNotification);
     link.clearFirmwareUpdateRequest();
+    // The unit restarts with its new firmware and the shell leaves this page at once.
+    link.announceFirmwareUpdated();
     state = State::done;
 }
 

@@ -63,10 +63,11 @@ public:
     juce::ProgressBar& getProgressBar() { return *mProgressBar; }
     bool areWarningsVisible() const { return mWarningLabel->isVisible(); }
 
-    /** Files larger than this are no firmware of ours (a few hundred kilobytes are usual). */
-    static constexpr juce::int64 maximumFileBytes = 8 * 1024 * 1024;
+    static constexpr juce::int64 maximumFileBytes = maximumFirmwareFileBytes;
     /** The two-channel units take the second file this long after the first. */
     static constexpr juce::int64 pauseBetweenPartsMs = 1000;
+    /** What the page, and the shell after it, say once the whole firmware is in. */
+    static constexpr const char* doneText = "Firmware updated. Please restart your Corvane";
 
 private:
     void refreshFirmwareInfo();

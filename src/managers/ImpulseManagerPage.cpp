@@ -5,6 +5,7 @@
 
 #include "app/MainComponent.h"
 #include "managers/ManagerPageParts.h"
+#include "resources/WidePageLayout.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -19,7 +20,7 @@ constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 transparentWhite = 0x00FFFFFF;
 const juce::String searchHint = "Search (Ctrl + F)";
 // The search field sits right of the filter toggles, whose texts our typeface makes wider.
-constexpr int searchFieldCabinetX = 392, searchFieldUserX = 282, searchFieldWidth = 190;
+constexpr int searchFieldCabinetX = 398, searchFieldUserX = 282, searchFieldWidth = 186;
 
 const juce::String cabinetBankPictureOn = "btn_cabmic_on_png";
 const juce::String cabinetBankPictureOnDown = "btn_cabmic_on_down_png";
@@ -286,7 +287,9 @@ void ImpulseManagerPage::resized()
     setScaledBoundsWithFont(mFileProgressLabel.get(), 626, 544, 302, 48, 22);
     setScaledBounds(mProgressBar.get(), 626, 592, 302, 26);
     setScaledBoundsWithFont(mRemainingTimeLabel.get(), 626, 622, 302, 48, 22);
-    setScaledBoundsWithFont(mBankLabel.get(), 490, 82, 300, 48, 30);
+    // On its plate, clear of the first bank button: our typeface is wider than the one the page
+    // was drawn for, 28 keeps it whole on the plate at every size.
+    setScaledBoundsWithFont(mBankLabel.get(), layout::wide::bankPlate.x, 82, layout::wide::bankPlate.w, 48, 28);
     setScaledBoundsWithFont(mActionLabel.get(), 684, 230, 190, 24, 20);
     setScaledBounds(mLcdImage.get(), 680, 224, 198, 36);
     setScaledBoundsWithFont(mStatusLabel.get(), 120, 632, 1326, 40, 30);

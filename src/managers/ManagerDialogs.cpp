@@ -85,12 +85,7 @@ ReplaceAnswer CorvaneManagerDialogs::askReplace(const juce::File& target)
 void CorvaneManagerDialogs::showWelcome(const juce::String& title, const juce::String& message,
                                         std::function<void(bool)> closed)
 {
-    welcomeWindow = std::make_unique<QuorleMessageWindow>(title, title, message, juce::Justification::centredLeft);
-    welcomeWindow->setOneButton("OK");
-    welcomeWindow->addDontShowAgainToggle();
-    // The whole text in the message's place: a smaller type than the window's own.
-    welcomeWindow->mMessageLabel->setFont(welcomeWindow->mMessageLabel->getFont().withHeight(15.0f));
-    welcomeWindow->hideSocialButtons();
+    welcomeWindow = QuorleMessageWindow::createWelcome(title, message);
     welcomeDone = std::move(closed);
     welcomeWindow->showCentredOver(&page);
     juce::WeakReference<CorvaneManagerDialogs> self(this);

@@ -49,6 +49,11 @@ public:
     CorvaneComboBox* getCombo(SetupItem item) { return dynamic_cast<CorvaneComboBox*>(rows[index(item)].control.get()); }
     juce::Slider& getBrightnessSlider() { return *brightnessSlider; }
     juce::Button& getQuitButton() { return *quitButton; }
+    juce::Label& getSectionLabel(SetupSection section) { return *sectionLabels[static_cast<size_t>(section)]; }
+    juce::Rectangle<float> getSectionPanel(SetupSection section) const
+    {
+        return section == SetupSection::system ? systemPanel : section == SetupSection::audio ? audioPanel : midiPanel;
+    }
 
 private:
     struct Row

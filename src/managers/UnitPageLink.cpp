@@ -32,6 +32,13 @@ UnitPageLink UnitPageLink::forProgram()
     return { detached.unit, detached.presence, detached.flags, {} };
 }
 
+void UnitPageLink::setSerialNumber(const juce::String& serial)
+{
+    if (unit.getUnitDisplayName() == unit.getUnitSerial())
+        unit.setUnitDisplayName(serial);
+    unit.setUnitSerial(serial);
+}
+
 bool UnitPageLink::isWriterConnected()
 {
     auto* w = writer();

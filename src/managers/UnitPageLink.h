@@ -39,8 +39,9 @@ public:
     // --- The selected unit --------------------------------------------------------------------
     int getDeviceType() const { return unit.deviceType.load(); }
     juce::String getSerialNumber() const { return unit.getUnitSerial(); }
-    /** The serial the writer opens the unit by (the serial page stores the one it wrote). */
-    void setSerialNumber(const juce::String& serial) { unit.setUnitSerial(serial); }
+    /** The serial the writer opens the unit by (the serial page stores the one it wrote). A unit
+        without a name of its own is shown by its serial: the new one from now on. */
+    void setSerialNumber(const juce::String& serial);
     /** The unit's own name, or its serial when it has none. */
     juce::String getDeviceId() const { return unit.getUnitDisplayName(); }
     /** {255, 255} while the unit has reported none. */
@@ -91,6 +92,8 @@ public:
         firmware page sends the file by itself); true once, the request is cleared. */
     bool takeFirmwareUpdateRequest() { return flags.firmwareUpdateInProgress.exchange(false); }
     void clearFirmwareUpdateRequest() { flags.firmwareUpdateInProgress = false; }
+    /** The unit has its new firmware: the shell tells the user, also once this page is gone. */
+    void announceFirmwareUpdated() { flags.firmwareUpdateDone = true; }
 
 private:
     USBThread* writer() { return presence.getCurrentWriter(); }

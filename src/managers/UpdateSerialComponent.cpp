@@ -133,7 +133,7 @@ UpdateSerialComponent::UpdateSerialComponent(int minimumIndex, UnitPageLink unit
     showToday();
 
     mLblInfo->setColour(juce::Label::textColourId, juce::Colours::red);
-    setSize(500, 300);
+    setSize(formWidth, formHeight);
     mLblDayValue->setVisible(false);
     mLblIndexValue->setVisible(false);
     mLblProductValue->setVisible(false);
@@ -277,23 +277,28 @@ void UpdateSerialComponent::paint(juce::Graphics& g)
 
 void UpdateSerialComponent::resized()
 {
-    mRdBAuto->setBounds(8, 8, 104, 24);
-    mRdBWrite->setBounds(199, 8, 104, 24);
-    mRdBManuel->setBounds(350, 8, 72, 24);
-    mLblProduct->setBounds(24, 56, 75, 24);
-    mLblProductValue->setBounds(156, 56, 150, 24);
-    mCBDevice->setBounds(225, 56, 150, 24);
-    mLblDay->setBounds(24, 88, 75, 24);
-    mLblDayValue->setBounds(156, 88, 150, 24);
-    mCBDay->setBounds(224, 91, 64, 24);
-    mCBMonth->setBounds(296, 91, 94, 24);
-    mCBYear->setBounds(401, 91, 86, 24);
-    mLblIndex->setBounds(24, 128, 75, 24);
-    mLblIndexValue->setBounds(156, 128, 150, 24);
-    mCBIndex->setBounds(224, 128, 64, 24);
-    mLblSerial->setBounds(56, 192, 88, 24);
-    mSerialEditor->setBounds(175, 192, 150, 24);
-    mLblInfo->setBounds(125, 224, 250, 24);
-    mSendButton->setBounds(175, 256, 150, 24);
+    // The shell may make the page wider than its form (to the menu bar's width): the form stays
+    // in the middle.
+    const int x = juce::jmax(0, (getWidth() - formWidth) / 2);
+    // Wider than the form's first drawing where our typeface needs it: "Automatique", "decembre",
+    // "Jour ?" and "Index ?" whole.
+    mRdBAuto->setBounds(x + 8, 8, 112, 24);
+    mRdBWrite->setBounds(x + 199, 8, 104, 24);
+    mRdBManuel->setBounds(x + 350, 8, 72, 24);
+    mLblProduct->setBounds(x + 24, 56, 75, 24);
+    mLblProductValue->setBounds(x + 156, 56, 150, 24);
+    mCBDevice->setBounds(x + 225, 56, 150, 24);
+    mLblDay->setBounds(x + 24, 88, 75, 24);
+    mLblDayValue->setBounds(x + 156, 88, 150, 24);
+    mCBDay->setBounds(x + 224, 91, 72, 24);
+    mCBMonth->setBounds(x + 300, 91, 96, 24);
+    mCBYear->setBounds(x + 401, 91, 86, 24);
+    mLblIndex->setBounds(x + 24, 128, 75, 24);
+    mLblIndexValue->setBounds(x + 156, 128, 150, 24);
+    mCBIndex->setBounds(x + 224, 128, 80, 24);
+    mLblSerial->setBounds(x + 56, 192, 88, 24);
+    mSerialEditor->setBounds(x + 175, 192, 150, 24);
+    mLblInfo->setBounds(x + 125, 224, 250, 24);
+    mSendButton->setBounds(x + 175, 256, 150, 24);
 }
 } // namespace zavori

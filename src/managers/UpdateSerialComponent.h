@@ -43,6 +43,10 @@ public:
     void resized() override;
     void buttonClicked(juce::Button* button) override;
 
+    /** The form's size; the page is at least as large. */
+    static constexpr int formWidth = 500;
+    static constexpr int formHeight = 300;
+
     static constexpr int sendButtonTimer = 0;
     static constexpr int readBackTimer = 1;
     /** The unit needs this long after the write before it is opened by its new serial. */

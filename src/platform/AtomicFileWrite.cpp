@@ -13,6 +13,8 @@ namespace
 {
 thread_local int batchedSyncs = 0;
 
+constexpr const char* temporarySuffix = ".tmp";
+
 juce::Result systemFailure(const char* what, const juce::File& file, int error)
 {
     return juce::Result::fail(juce::String(what) + " " + file.getFullPathName() + ": " + juce::String(std::strerror(error)));
@@ -54,15 +56,22 @@ int createAfresh(const juce::String& path, FileAccess access)
     return fd;
 }
 
-bool isHexDigits(const juce::String& text)
+/** Opens file read-only (with the extra open flags) and hands it to sync (fsync, syncfs). */
+juce::Result openAndSync(const juce::File& file, int extraFlags, int (*sync)(int))
 {
-    return text.isNotEmpty() && text.length() <= 8 && text.containsOnly("0123456789abcdef");
+    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | extraFlags);
+    if (fd < 0)
+        return systemFailure("Cannot open", file, errno);
+    const bool synced = sync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced ? juce::Result::ok() : systemFailure("Cannot write", file, error);
 }
 } // namespace
 
 juce::File temporaryFileFor(const juce::File& target)
 {
-    return target.getSiblingFile("." + target.getFileName() + ".tmp");
+    return target.getSiblingFile("." + target.getFileName() + temporarySuffix);
 }
 
 juce::Result writeFileAtomically(const juce::File& target, const void* data, size_t size, FileAccess access)
@@ -82,7 +91,7 @@ juce::Result writeFileAtomically(const juce::File& target, const void* data, siz
         error = errno;
     }
     if (ok && ::rename(temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
-        return juce::Result::ok();
+        return batchedSyncs > 0 ? juce::Result::ok() : syncFolder(target.getParentDirectory());
     if (ok)
         error = errno;
 
@@ -106,15 +115,14 @@ ScopedBatchedSync::~ScopedBatchedSync()
     --batchedSyncs;
 }
 
+juce::Result syncFolder(const juce::File& folder)
+{
+    return openAndSync(folder, O_DIRECTORY, ::fsync);
+}
+
 juce::Result ScopedBatchedSync::syncFileSystemOf(const juce::File& folder)
 {
-    const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return systemFailure("Cannot open", folder, errno);
-    const bool synced = ::syncfs(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    return synced ? juce::Result::ok() : systemFailure("Cannot write", folder, error);
+    return openAndSync(folder, O_DIRECTORY, ::syncfs);
 }
 
 std::unique_ptr<juce::FileOutputStream> openTemporaryFileFor(const juce::File& target, size_t bufferSize)
@@ -136,41 +144,20 @@ std::unique_ptr<juce::FileOutputStream> openTemporaryFileFor(const juce::File& t
 
 juce::Result moveFileIntoPlace(const juce::File& complete, const juce::File& target)
 {
-    const int fd = ::open(complete.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return systemFailure("Cannot open", complete, errno);
-    const bool synced = ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (! synced)
-        return systemFailure("Cannot write", complete, error);
+    if (const auto synced = openAndSync(complete, 0, ::fsync); synced.failed())
+        return synced;
 
     if (::rename(complete.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return systemFailure("Cannot replace", target, errno);
-    return juce::Result::ok();
+    return syncFolder(target.getParentDirectory());
 }
 
 juce::String targetNameOfLeftover(const juce::String& fileName)
 {
-    if (! fileName.startsWithChar('.'))
+    const juce::String suffix(temporarySuffix);
+    if (! fileName.startsWithChar('.') || ! fileName.endsWith(suffix) || fileName.length() <= 1 + suffix.length())
         return {};
-
-    // ".<name>.tmp", and ".<name>.tmp2", ".tmp3"... of versions that numbered them.
-    const int tmp = fileName.lastIndexOf(".tmp");
-    if (tmp > 1 && fileName.substring(tmp + 4).containsOnly("0123456789"))
-        return fileName.substring(1, tmp);
-
-    // The framework's temporary files: ".<stem>_temp<random hex><extension of the target>".
-    const int temp = fileName.lastIndexOf("_temp");
-    if (temp > 1)
-    {
-        const auto rest = fileName.substring(temp + 5);
-        const int dot = rest.indexOfChar('.');
-        const auto hex = dot < 0 ? rest : rest.substring(0, dot);
-        if (isHexDigits(hex))
-            return fileName.substring(1, temp) + (dot < 0 ? juce::String() : rest.substring(dot));
-    }
-    return {};
+    return fileName.substring(1, fileName.length() - suffix.length());
 }
 
 int removeLeftoverTemporaryFiles(const juce::File& folder, const juce::String& targetPattern)

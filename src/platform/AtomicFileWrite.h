@@ -21,17 +21,24 @@ enum class FileAccess
     the temporary file. */
 juce::File temporaryFileFor(const juce::File& target);
 
-/** Writes the bytes to temporaryFileFor(target), syncs them to disk and then renames the
-    temporary file over the target. The target therefore holds either its old content or the new
-    content whole, never a part of it, and a failed write leaves it untouched and no temporary
-    file behind. The new file takes the given access, whatever the old one had. The parent
-    folder must exist. The result carries the system's error text. */
+/** Writes the bytes to temporaryFileFor(target), syncs them to disk, renames the temporary file
+    over the target and syncs the folder, so that once it returns the new content survives a
+    power cut. The target holds either its old content or the new content whole, never a part of
+    it, and a failed write leaves it untouched and no temporary file behind. The new file takes
+    the given access, whatever the old one had. The parent folder must exist. The result carries
+    the system's error text; it is a failure also when the folder could not be synced (the new
+    content is then in place, but may not survive a power cut). */
 juce::Result writeFileAtomically(const juce::File& target, const void* data, size_t size,
                                  FileAccess access = FileAccess::usersUmask);
 
 /** The same for text, written as UTF-8 without a byte-order mark. */
 juce::Result writeFileAtomically(const juce::File& target, const juce::String& text,
                                  FileAccess access = FileAccess::usersUmask);
+
+/** Makes the renames and new files of folder durable: without it, a power cut shortly after a
+    rename can bring back the folder's old entry (or none), however well the file itself was
+    synced. */
+juce::Result syncFolder(const juce::File& folder);
 
 /** While one lives, writeFileAtomically on this thread leaves the syncing to disk to its owner,
     who syncs every file at once before they become visible (a folder of a hundred presets moved
@@ -55,13 +62,13 @@ public:
     stream and call moveFileIntoPlace; otherwise delete the temporary file. */
 std::unique_ptr<juce::FileOutputStream> openTemporaryFileFor(const juce::File& target, size_t bufferSize);
 
-/** Syncs the complete file to disk and renames it over target in one step. */
+/** Syncs the complete file to disk, renames it over target in one step and syncs the folder. */
 juce::Result moveFileIntoPlace(const juce::File& complete, const juce::File& target);
 
-/** The name of the target whose stopped write left a file called fileName (a temporary file
-    above, or one of earlier versions of the program: a numbered ".<name>.tmp2", or the
-    framework's hidden ".<stem>_temp<hex><extension>"), or an empty text when fileName is not
-    such a leftover. */
+/** The name of the target whose stopped write left a file called fileName (temporaryFileFor
+    that target), or an empty text when fileName is not such a leftover. Only that exact name
+    counts: a user's file that merely looks temporary (".song_temp1.top", ".notes.tmp2") is
+    none of the program's. */
 juce::String targetNameOfLeftover(const juce::String& fileName);
 
 /** Removes from folder (not its sub-folders) the leftovers of stopped writes of targets whose

@@ -67,6 +67,12 @@ bool FolderReplacement::commit()
         abandon();
         return false;
     }
+    // The old folder goes only once the new one's entry is on disk.
+    if (const auto synced = syncFolder(target.getParentDirectory()); synced.failed())
+    {
+        programLog.logPrintf("%s", synced.getErrorMessage());
+        return false;
+    }
     previous.deleteRecursively();
     return true;
 }
@@ -90,20 +96,27 @@ void FolderReplacement::recover(const juce::File& target)
             programLog.logPrintf("Cannot restore %s", target.getFullPathName());
             return;
         }
+        if (syncFolder(target.getParentDirectory()).failed())
+            return; // the next start tries again
         previous.deleteRecursively();
     }
     building.deleteRecursively();
     programLog.logPrintf("Recovered %s from an interrupted replacement", target.getFullPathName());
 }
 
-void FolderReplacement::recoverLeftovers(const juce::File& parent)
+void FolderReplacement::recoverLeftovers(const juce::File& parent, const std::function<bool(const juce::String&)>& isTargetName)
 {
     for (const auto& folder : parent.findChildFiles(juce::File::findDirectories, false, ".*"))
     {
         const auto name = folder.getFileName();
         for (auto* suffix : { buildingSuffix, previousSuffix })
-            if (name.length() > 1 + (int) std::strlen(suffix) && name.endsWith(suffix))
-                recover(parent.getChildFile(name.substring(1, name.length() - (int) std::strlen(suffix))));
+        {
+            if (name.length() <= 1 + (int) std::strlen(suffix) || ! name.endsWith(suffix))
+                continue;
+            const auto targetName = name.substring(1, name.length() - (int) std::strlen(suffix));
+            if (isTargetName(targetName))
+                recover(parent.getChildFile(targetName));
+        }
     }
 }
 } // namespace zavori

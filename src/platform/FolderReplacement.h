@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 
 namespace zavori
@@ -12,7 +13,7 @@ namespace zavori
     of the folder exists, whenever the process stops:
     1. the new content is built in ".<name>.partial" beside the folder;
     2. once it is complete, the old folder is moved aside to ".<name>.previous";
-    3. the new folder is moved into place;
+    3. the new folder is moved into place and the parent folder synced;
     4. the old one is deleted.
     Each step but the last is one rename. What a stopped replacement leaves is finished or rolled
     back by recoverLeftovers, which the program runs at start-up and before each replacement.
@@ -38,11 +39,12 @@ public:
     /** Deletes the building folder; the target stays as it was. */
     void abandon();
 
-    /** Finishes or rolls back every stopped replacement of a folder in parent: when the old
-        folder had been set aside, the complete new one is moved in (or, without it, the old one
-        back); an unfinished building folder is deleted; a set-aside old folder whose successor
-        is in place is deleted. */
-    static void recoverLeftovers(const juce::File& parent);
+    /** Finishes or rolls back every stopped replacement of a folder in parent whose name
+        isTargetName accepts: when the old folder had been set aside, the complete new one is
+        moved in (or, without it, the old one back); an unfinished building folder is deleted;
+        a set-aside old folder whose successor is in place is deleted. Folders whose names only
+        look like those (a user's ".holiday.partial") are left alone. */
+    static void recoverLeftovers(const juce::File& parent, const std::function<bool(const juce::String&)>& isTargetName);
 
 private:
     static juce::File buildingFolderFor(const juce::File& target);

@@ -6,11 +6,51 @@ namespace zavori
 {
 LogWriter programLog;
 
+namespace
+{
+bool isControlCharacter(juce::juce_wchar c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
+}
+
+juce::String escapeOf(juce::juce_wchar c)
+{
+    if (c == '\n') return "\\n";
+    if (c == '\r') return "\\r";
+    if (c == '\t') return "\\t";
+    return c < 0x100 ? "\\x" + juce::String::toHexString((int) c).paddedLeft('0', 2)
+                     : "\\u" + juce::String::toHexString((int) c).paddedLeft('0', 4);
+}
+} // namespace
+
+juce::String escapeControlCharacters(const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    auto plainRun = p;
+    juce::String escaped;
+
+    while (! p.isEmpty())
+    {
+        const auto here = p;
+        const auto c = p.getAndAdvance();
+        if (! isControlCharacter(c))
+            continue;
+        escaped.appendCharPointer(plainRun, here);
+        escaped += escapeOf(c);
+        plainRun = p;
+    }
+
+    if (plainRun == text.getCharPointer())
+        return text;
+    escaped.appendCharPointer(plainRun);
+    return escaped;
+}
+
 void LogWriter::write(const juce::String& line) const
 {
     // The framework's logger serialises the appends; with none installed the line goes to the
     // debug output.
-    juce::Logger::writeToLog(line);
+    juce::Logger::writeToLog(escapeControlCharacters(line));
 }
 
 namespace

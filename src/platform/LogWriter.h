@@ -69,9 +69,19 @@ struct LogArgument
     does not know, is written as it stands. Nothing in the format can read memory it should not. */
 juce::String formatLogLine(const juce::String& format, const std::vector<LogArgument>& arguments);
 
+/** text with every control character written as an escape: a line break as the two characters
+    backslash and n (likewise \r and \t), any other C0 or C1 control and DEL as \x1b, the
+    Unicode line and paragraph separators as \u2028 and \u2029. Other text, non-ASCII letters
+    included, is unchanged; a backslash already there stays as it is. */
+juce::String escapeControlCharacters(const juce::String& text);
+
 /** The program's log. Every subsystem writes through the one global instance, programLog.
     A line is exactly the formatted text: no time stamp, no level. Lines go to the framework's
-    current logger (the log file once the controller has opened it), or to the debug output. */
+    current logger (the log file once the controller has opened it), or to the debug output.
+
+    Much of what is logged comes from outside (names and replies of the store server, file
+    names, a unit's serial): each line is written with its control characters escaped, so that
+    such text can never start a line of its own or reach a terminal as a command. */
 class LogWriter
 {
 public:
@@ -81,7 +91,7 @@ public:
         write(formatLogLine(format, { LogArgument::from(args)... }));
     }
 
-    /** Writes one line as it is. */
+    /** Writes one line, its control characters escaped. */
     void write(const juce::String& line) const;
 };
 

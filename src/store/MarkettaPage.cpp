@@ -151,10 +151,7 @@ void MarkettaPage::showWelcome()
 {
     if (! welcome.isDue || ! welcome.isDue())
         return;
-    welcomeWindow = std::make_unique<QuorleMessageWindow>(welcomeTitle, welcomeTitle, table.welcomeText,
-                                                          juce::Justification::centredLeft);
-    welcomeWindow->setOneButton("OK");
-    welcomeWindow->addDontShowAgainToggle();
+    welcomeWindow = QuorleMessageWindow::createWelcome(welcomeTitle, table.welcomeText);
     welcomeWindow->showCentredOver(this);
     welcomeWindow->enterModalState(true, new WelcomeCallback(*this), false);
     if (welcome.markShown)

@@ -9,6 +9,7 @@
 #include "store/MarkettaPage.h"
 
 #include "platform/LogWriter.h"
+#include "web/StoreReplies.h"
 #include "web/WebRequest.h"
 #include "widgets/WidgetResources.h"
 

@@ -492,10 +492,12 @@ void MarkettaPage::resized()
     else
         setScaledBounds(clearButton, 591, 179, 15, 15);
     setScaledBounds(filterWaitIcon, 460, 210, 19, 19);
-    const juce::Point<int> toggleAt[4] = { { 450, 265 }, { 450, 285 }, { 528, 265 }, { 528, 285 } };
+    // The toggles' type follows their height: at 18 "Guitar" ends before the groove of the filter
+    // panel and "Corv/Comp" before the panel's right edge.
+    const juce::Point<int> toggleAt[4] = { { 450, 267 }, { 450, 287 }, { 528, 267 }, { 528, 287 } };
     for (size_t i = 0; i < filterToggles.size(); ++i)
     {
-        setScaledBounds(filterToggles[i], toggleAt[i].x, toggleAt[i].y, 168, 22);
+        setScaledBounds(filterToggles[i], toggleAt[i].x, toggleAt[i].y, 168, 18);
         filterToggles[i]->changeWidthToFitText();
     }
 

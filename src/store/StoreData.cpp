@@ -1,8 +1,6 @@
 #include "store/StoreData.h"
 
 #include "editors/SimulationPictures.h"
-#include "web/StoreReplies.h"
-#include "web/UntrustedXml.h"
 #include "widgets/WidgetResources.h"
 
 #include <cmath>
@@ -101,32 +99,6 @@ int inCartCount(const StoreCategory& category, const juce::Array<int>& cartIds)
         if (category.cabinetIds.contains(id))
             ++count;
     return count;
-}
-
-StoreVoteReply StoreVoteReply::read(const juce::String& reply)
-{
-    StoreVoteReply result;
-    if (reply.trim() == "-1")
-    {
-        result.refused = true;
-        return result;
-    }
-    const auto root = parseUntrustedXml(reply);
-    if (root == nullptr)
-        return result;
-    auto childText = [&root](const char* tag) -> juce::String {
-        for (auto* child : root->getChildIterator())
-            if (child->getTagName().equalsIgnoreCase(tag))
-                return child->getAllSubText().trim();
-        return {};
-    };
-    const auto rated = childText("rated");
-    if (rated.isEmpty())
-        return result;
-    result.rated = rated.getIntValue() != 0;
-    result.rating = StoreReplies::roundRating(childText("rate").getDoubleValue());
-    result.registered = result.rated;
-    return result;
 }
 
 juce::Image storeMicrophonePicture(int family)

@@ -63,18 +63,6 @@ struct CartSum
     each time, since the cart outlives the page and its copies of the categories. */
 int inCartCount(const StoreCategory& category, const juce::Array<int>& cartIds);
 
-/** The store's answer to a vote: an XML document with "rated" and "rate". Anything else (empty,
-    "-1", not XML, no "rated") is a failed vote. */
-struct StoreVoteReply
-{
-    bool registered = false;
-    bool refused = false; // the store answered "-1"
-    bool rated = false;
-    int rating = 0;
-
-    static StoreVoteReply read(const juce::String& reply);
-};
-
 /** The store list boxes' places in design pixels and the rows each shows. */
 struct StoreListBounds
 {

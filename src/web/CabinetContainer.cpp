@@ -21,12 +21,8 @@ bool isWritable(const juce::File& file)
     return folder.isDirectory() && folder.hasWriteAccess();
 }
 
-// Writing nothing removes the file.
 bool replaceFileContent(const juce::File& target, const juce::MemoryBlock& content)
 {
-    if (content.isEmpty())
-        return target.deleteFile();
-
     return writeFileAtomically(target, content.getData(), content.getSize()).wasOk();
 }
 
@@ -36,6 +32,11 @@ int hexDigit(char c)
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 struct PicturePayload
@@ -52,7 +53,41 @@ const PicturePayload picturePayloads[] = {
     { "Image_b", "B", "Err 238 %s" },
     { "Image_c", "C", "Err 239 %s" },
 };
+
+/** The first payload this unpacking would write out that holds no bytes, or null when every
+    one is readable. Such a payload is a broken container, not an instruction to delete the
+    installed file. */
+const juce::XmlElement* firstUnreadablePayload(const juce::XmlElement& root, bool descriptionOnly)
+{
+    const auto unreadable = [](const juce::XmlElement* payload) {
+        return payload != nullptr && ! isReadableHexPayload(payload->getStringAttribute("Data"));
+    };
+
+    if (! descriptionOnly)
+    {
+        const auto* qvx = root.getChildByName("Qvx");
+        if (qvx != nullptr && ! ValueText::flagAttribute(*qvx, "ext") && unreadable(qvx))
+            return qvx;
+    }
+    for (auto& payload : picturePayloads)
+        if (const auto* child = root.getChildByName(payload.element); unreadable(child))
+            return child;
+    return nullptr;
+}
 } // namespace
+
+bool isReadableHexPayload(const juce::String& text)
+{
+    int digits = 0;
+    for (const char* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        if (hexDigit(*p) >= 0)
+            ++digits;
+        else if (isAsciiLetter(*p))
+            return false;
+    }
+    return digits >= 2;
+}
 
 juce::MemoryBlock decodeHexPayload(const juce::String& text)
 {
@@ -110,6 +145,13 @@ bool unpackCabinetContainer(juce::File& container, bool descriptionOnly, bool* v
             return false;
         case CabinetDescriptionFile::ReadStatus::ok:
             break;
+    }
+
+    if (const auto* payload = firstUnreadablePayload(*root, descriptionOnly))
+    {
+        programLog.logPrintf("Err 232 %s: its %s payload is empty or not hexadecimal", path,
+                             payload->getTagName());
+        return false;
     }
 
     const auto folder = container.getParentDirectory();

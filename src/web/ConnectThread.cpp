@@ -1,16 +1,25 @@
 #include "web/ConnectThread.h"
 
+#include "controller/StoreAccountCheck.h"
 #include "platform/LogWriter.h"
+#include "web/WebRequest.h"
+#include "web/UntrustedText.h"
 
 namespace zavori
 {
+// The connection check reads the same answer as the controller's account check.
+static_assert((int) ConnectThread::noConnection == (int) storeNoAnswer
+              && (int) ConnectThread::serviceError == (int) storeUnexpectedAnswer
+              && (int) ConnectThread::wrongLogin == (int) storeWrongLogin
+              && (int) ConnectThread::loggedIn == (int) storeSignedIn);
+
 std::atomic<bool> connectLoggedIn { false };
 
 ConnectThread::ConnectThread() : juce::Thread("ConnectThread") {}
 
 ConnectThread::~ConnectThread()
 {
-    // A check ends within its two time-outs; the margin covers the callbacks.
+    // Stopping cancels a check's request at once; the margin covers the callbacks.
     stopThread(2 * timeoutMs.load() + 5000);
 }
 
@@ -144,33 +153,26 @@ int ConnectThread::verifyStoreAccount(const juce::String& userLogin, const juce:
                          .withParameter("login", userLogin)
                          .withParameter("pwdR", encrypt(userPassword));
 
-    const int timeout = timeoutMs.load();
+    // A cut or late reply is no reply; one too long to be an answer is kept to its start, for
+    // the log.
     juce::MemoryBlock reply;
-    if (auto stream = url.createInputStream(juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
-                                                .withConnectionTimeoutMs(timeout)))
+    WebRequest request(url, juce::Thread::getCurrentThread(), timeoutMs.load(), WebRequest::Kind::reply);
+    if (request.open())
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeout);
-        char buffer[4096];
-        while (reply.getSize() < static_cast<size_t>(maximumReplyBytes) && !threadShouldExit()
-               && juce::Time::getMillisecondCounter() < deadline)
+        auto outcome = WebRequest::Outcome::truncated;
         {
-            const auto wanted = juce::jmin(static_cast<int>(sizeof(buffer)), maximumReplyBytes - static_cast<int>(reply.getSize()));
-            const int got = stream->read(buffer, wanted);
-            if (got <= 0)
-                break;
-            reply.append(buffer, static_cast<size_t>(got));
+            juce::MemoryOutputStream out(reply, false);
+            outcome = request.copyTo(out, maximumReplyBytes);
         }
+        if (outcome != WebRequest::Outcome::complete && outcome != WebRequest::Outcome::tooLarge)
+            reply.reset();
     }
 
-    const auto text = juce::String::createStringFromData(reply.getData(), static_cast<int>(reply.getSize())).trim();
-    if (text.isEmpty())
-        return noConnection;
-    if (text == "true")
-        return loggedIn;
-    if (text == "false")
-        return wrongLogin;
-    programLog.logPrintf("Err verifyStoreAccount Connection Error : %s", text.substring(0, maximumLoggedReplyChars));
-    return serviceError;
+    const auto text = textFromUntrustedBytes(reply.getData(), reply.getSize());
+    const int result = readStoreAccountReply(text);
+    if (result == serviceError)
+        programLog.logPrintf("Err verifyStoreAccount Connection Error : %s", text.trim().substring(0, maximumLoggedReplyChars));
+    return result;
 }
 
 } // namespace zavori

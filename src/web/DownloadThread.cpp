@@ -259,7 +259,12 @@ void DownloadThread::downloadToMemory()
     }
 
     if (outcome == WebRequest::Outcome::tooLarge)
+    {
+        // The caller keeps its block for the program's life: what a refused download left in it
+        // is of no use and would hold the whole cap.
+        target->reset();
         programLog.logPrintf("Download of %s stopped at %i bytes", getItemName(), maxMemoryBytes);
+    }
 
     programLog.logPrintf("Err 809");
     status.store(incomplete);

@@ -124,6 +124,10 @@ public:
     void checkProgramUpdate();
     void checkFirmwareUpdate();
     void checkCabinetList();
+    /** What each check does with the update list once fetched, for a list already at hand. */
+    void readProgramUpdate(const juce::XmlElement& list);
+    void readFirmwareUpdate(const juce::XmlElement& list);
+    void readCabinetList(const juce::XmlElement& list);
     void downloadProgram();
     void downloadFirmwareFile(int index);
     void downloadCabinets();

@@ -70,11 +70,13 @@ void DownloadUpdateThread::checkProgramUpdate()
 {
     progress.store(0.0f);
 
-    const auto list = fetchUpdateList();
-    if (list == nullptr)
-        return;
+    if (const auto list = fetchUpdateList())
+        readProgramUpdate(*list);
+}
 
-    const auto* products = UpdateList::findChild(*list, "products");
+void DownloadUpdateThread::readProgramUpdate(const juce::XmlElement& list)
+{
+    const auto* products = UpdateList::findChild(list, "products");
     const auto* entry = products != nullptr ? UpdateList::findChild(*products, "VavoroR3") : nullptr;
     if (entry == nullptr || UpdateList::valueOf(*entry, "id") != "VavoroR3")
         return;
@@ -106,15 +108,17 @@ void DownloadUpdateThread::checkFirmwareUpdate()
 {
     progress.store(0.0f);
 
-    const auto list = fetchUpdateList();
-    if (list == nullptr)
-        return;
+    if (const auto list = fetchUpdateList())
+        readFirmwareUpdate(*list);
+}
 
+void DownloadUpdateThread::readFirmwareUpdate(const juce::XmlElement& list)
+{
     const auto* model = UpdateList::firmwareModelFor(host.getDeviceType());
     if (model == nullptr)
         return;
 
-    const auto* firmware = UpdateList::findChild(*list, "firmware");
+    const auto* firmware = UpdateList::findChild(list, "firmware");
     const auto* entry = firmware != nullptr ? UpdateList::findChild(*firmware, model->entryTag) : nullptr;
     if (entry == nullptr || UpdateList::valueOf(*entry, "id") != model->id)
         return;
@@ -175,8 +179,13 @@ void DownloadUpdateThread::checkCabinetList()
     }
     progress.store(0.0f);
 
-    const auto list = fetchUpdateList();
-    if (list == nullptr || list->getNumChildElements() == 0)
+    if (const auto list = fetchUpdateList())
+        readCabinetList(*list);
+}
+
+void DownloadUpdateThread::readCabinetList(const juce::XmlElement& list)
+{
+    if (list.getNumChildElements() == 0)
         return;
 
     juce::String entryTag;
@@ -191,7 +200,7 @@ void DownloadUpdateThread::checkCabinetList()
     const auto missing = host.getMissingCabinetFiles();
     const auto address = host.getStoreAddress();
 
-    for (auto* child : list->getChildIterator())
+    for (auto* child : list.getChildIterator())
     {
         if (! folder.isDirectory() && ! folder.createDirectory())
         {

@@ -143,4 +143,30 @@ int StoreReplies::roundRating(double cabRate) noexcept
 
     return (int) juce::jlimit((double) std::numeric_limits<int>::min(), (double) std::numeric_limits<int>::max(), whole);
 }
+
+StoreVoteReply StoreVoteReply::read(const juce::String& reply)
+{
+    StoreVoteReply result;
+    if (reply.trim() == "-1")
+    {
+        result.refused = true;
+        return result;
+    }
+    const auto root = parseUntrustedXml(reply);
+    if (root == nullptr)
+        return result;
+    auto childText = [&root](const char* tag) -> juce::String {
+        for (auto* child : root->getChildIterator())
+            if (child->getTagName().equalsIgnoreCase(tag))
+                return child->getAllSubText().trim();
+        return {};
+    };
+    const auto rated = childText("rated");
+    if (rated.isEmpty())
+        return result;
+    result.rated = rated.getIntValue() != 0;
+    result.rating = StoreReplies::roundRating(childText("rate").getDoubleValue());
+    result.registered = result.rated;
+    return result;
+}
 } // namespace zavori

@@ -71,4 +71,16 @@ struct StoreReplies
         gives 4); values outside the int range (and not-a-number) give 0. */
     static int roundRating(double cabRate) noexcept;
 };
+
+/** The store's answer to a vote: an XML document with "rated" and "rate". Anything else (empty,
+    "-1", not XML, no "rated") is a failed vote. */
+struct StoreVoteReply
+{
+    bool registered = false;
+    bool refused = false; // the store answered "-1"
+    bool rated = false;
+    int rating = 0;
+
+    static StoreVoteReply read(const juce::String& reply);
+};
 } // namespace zavori

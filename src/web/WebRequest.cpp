@@ -3,10 +3,50 @@
 #include "platform/LogWriter.h"
 #include "web/UntrustedText.h"
 
+#include <mutex>
+
 namespace zavori
 {
-WebRequest::WebRequest(const juce::URL& url, juce::Thread* ownerThread, int timeoutMs)
-    : owner(ownerThread), stream(url, false)
+namespace
+{
+std::mutex deadlinesLock;
+WebDeadlines currentDeadlines;
+
+TransferWatch::Rule ruleFor(WebRequest::Kind kind)
+{
+    const auto deadlines = WebRequest::getDeadlines();
+    if (kind == WebRequest::Kind::reply)
+        return { deadlines.replyMs, 0, 0 };
+    return { 0, deadlines.downloadWindowMs, deadlines.downloadWindowBytes };
+}
+
+/** The address without its query, which may carry the account's login and password, and with
+    control characters escaped as in an address, so a name from the server cannot break the line. */
+juce::String loggedAddress(const juce::URL& url)
+{
+    juce::String text;
+    for (auto c : url.toString(false))
+        text << (c < 0x20 || c == 0x7f ? "%" + juce::String::toHexString((int) c).paddedLeft('0', 2).toUpperCase()
+                                       : juce::String::charToString(c));
+    return text;
+}
+} // namespace
+
+void WebRequest::setDeadlines(const WebDeadlines& deadlines)
+{
+    const std::lock_guard<std::mutex> l(deadlinesLock);
+    currentDeadlines = deadlines;
+}
+
+WebDeadlines WebRequest::getDeadlines()
+{
+    const std::lock_guard<std::mutex> l(deadlinesLock);
+    return currentDeadlines;
+}
+
+WebRequest::WebRequest(const juce::URL& url, juce::Thread* ownerThread, int timeoutMs, Kind requestKind)
+    : address(url), kind(requestKind), owner(ownerThread), stream(url, false),
+      deadline(ruleFor(requestKind), [this] { stream.cancel(); })
 {
     stream.withConnectionTimeout(timeoutMs > 0 ? timeoutMs : defaultTimeoutMs)
           .withNumRedirectsToFollow(maxRedirects);
@@ -29,6 +69,20 @@ void WebRequest::exitSignalSent()
     stream.cancel();
 }
 
+void WebRequest::logFailure(const juce::String& what) const
+{
+    programLog.logPrintf("Web request %s: %s", loggedAddress(address), what);
+}
+
+juce::String WebRequest::lateText(juce::int64 received) const
+{
+    const auto deadlines = getDeadlines();
+    if (kind == Kind::reply)
+        return "not over within " + juce::String(deadlines.replyMs) + " ms, stopped after " + juce::String(received) + " bytes";
+    return "fewer than " + juce::String(deadlines.downloadWindowBytes) + " bytes in " + juce::String(deadlines.downloadWindowMs)
+           + " ms, stopped after " + juce::String(received) + " bytes";
+}
+
 bool WebRequest::open()
 {
     if (owner != nullptr && ! listening)
@@ -41,15 +95,28 @@ bool WebRequest::open()
         return false;
 
     const bool connected = stream.connect(nullptr);
+    if (ownerWantsToExit())
+        return false;
+    if (deadline.hasExpired())
+    {
+        logFailure("no reply, " + lateText(0));
+        return false;
+    }
 
     // An error with data already buffered is a cut body, which the copy reports; an error before
     // any data means there is no reply at all.
     if (stream.isExhausted() && (! connected || stream.isError()))
+    {
+        logFailure("no reply");
         return false;
+    }
 
     const int status = stream.getStatusCode();
     if (status < 200 || status > 299)
+    {
+        logFailure("no reply, status " + juce::String(status));
         return false;
+    }
 
     totalLength = stream.getTotalLength();
     return ! ownerWantsToExit();
@@ -68,7 +135,7 @@ juce::int64 WebRequest::getPosition()
 WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxBytes,
                                        const std::function<void()>& afterBlock)
 {
-    juce::HeapBlock<char> buffer(blockSize);
+    juce::HeapBlock<char> buffer(readSize);
 
     while (! stream.isExhausted())
     {
@@ -77,8 +144,9 @@ WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxB
 
         // Asking for one byte beyond the limit tells a body that ends at the limit from a longer one.
         const auto room = maxBytes - stream.getPosition();
-        const int wanted = (int) juce::jmin((juce::int64) blockSize, room + 1);
+        const int wanted = (int) juce::jmin((juce::int64) readSize, room + 1);
         const int got = stream.read(buffer.get(), wanted);
+        deadline.setReceived(stream.getPosition());
 
         if (stream.getPosition() > maxBytes)
             return Outcome::tooLarge;
@@ -96,11 +164,19 @@ WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxB
     if (ownerWantsToExit())
         return Outcome::stopped;
 
-    if (stream.isError())
-        return Outcome::truncated;
+    const auto received = stream.getPosition();
+    if (deadline.hasExpired())
+    {
+        logFailure(lateText(received));
+        return Outcome::late;
+    }
 
-    if (totalLength >= 0 && stream.getPosition() != totalLength)
+    if (stream.isError() || (totalLength >= 0 && received != totalLength))
+    {
+        logFailure("reply cut after " + juce::String(received)
+                   + (totalLength >= 0 ? " of " + juce::String(totalLength) : juce::String()) + " bytes");
         return Outcome::truncated;
+    }
 
     return Outcome::complete;
 }
@@ -108,7 +184,7 @@ WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxB
 juce::String WebRequest::readWholeReply(const juce::URL& url, juce::Thread* owner,
                                         juce::int64 maxBytes, int timeoutMs)
 {
-    WebRequest request(url, owner, timeoutMs);
+    WebRequest request(url, owner, timeoutMs, Kind::reply);
 
     if (! request.open())
         return {};

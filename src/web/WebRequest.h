@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/TransferWatch.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -7,33 +9,62 @@
 
 namespace zavori
 {
+/** How long a web transfer may last. A reply that is read whole must be over within replyMs of
+    its start, headers included; a download goes on as long as at least downloadWindowBytes
+    arrive in every downloadWindowMs (headers and all: a server that sends nothing for that
+    long has stopped). */
+struct WebDeadlines
+{
+    int replyMs = 30000;
+    int downloadWindowMs = 30000;
+    juce::int64 downloadWindowBytes = 16 * 1024;
+};
+
 /** One HTTP GET made by a worker thread to the maker's web server.
 
     Every request has a connection time-out, follows at most five redirects, and counts an HTTP
     error status as no reply. An exit request to the owning thread cancels a transfer that is
-    blocked on the network, so stopping a worker never waits for a slow server. A transfer is
-    complete only when the server ended it cleanly with every byte it announced; a cut
-    connection is never taken for the end of the data, with or without a known length. */
+    blocked on the network, so stopping a worker never waits for a slow server; so does the
+    request's deadline (WebDeadlines), so a server that trickles its reply never holds a worker
+    for ever. A transfer is complete only when the server ended it cleanly with every byte it
+    announced; a cut connection is never taken for the end of the data, with or without a known
+    length. A request that gets no reply, or whose reply is cut or late, says so in one log line. */
 class WebRequest : private juce::Thread::Listener
 {
 public:
     static constexpr int defaultTimeoutMs = 15000;
     static constexpr int maxRedirects = 5;
     static constexpr int blockSize = 32768;
+    /** The body is read in pieces of this size, so that the deadline's count of what arrived
+        lags the network by less than that. */
+    static constexpr int readSize = 8192;
     /** A reply that is read whole (a list, a short answer) is never larger than this. */
     static constexpr juce::int64 maxWholeReplyBytes = 4 * 1024 * 1024;
 
-    enum class Outcome
+    enum class Kind
     {
-        complete,   // the server ended the body cleanly and every announced byte arrived
-        truncated,  // the connection ended early or failed during the body
-        tooLarge,   // the body went past the caller's limit; copying stopped there
-        stopped,    // the owning thread was asked to exit
-        writeFailed // the output refused the data
+        download, // read in pieces; kept going while data keeps arriving
+        reply     // read whole; over within the reply deadline
     };
 
+    enum class Outcome
+    {
+        complete,    // the server ended the body cleanly and every announced byte arrived
+        truncated,   // the connection ended early or failed during the body
+        tooLarge,    // the body went past the caller's limit; copying stopped there
+        stopped,     // the owning thread was asked to exit
+        writeFailed, // the output refused the data
+        late         // the deadline ended the transfer
+    };
+
+    /** The deadlines of every request made from now on. The program keeps the defaults; tests
+        shorten them. */
+    static void setDeadlines(const WebDeadlines& deadlines);
+    static WebDeadlines getDeadlines();
+
     /** owner: the thread that makes the request (its exit request cancels it); may be null. */
-    WebRequest(const juce::URL& url, juce::Thread* owner, int timeoutMs = defaultTimeoutMs);
+    WebRequest(const juce::URL& url, juce::Thread* owner, int timeoutMs = defaultTimeoutMs,
+               Kind kind = Kind::download);
     ~WebRequest() override;
 
     /** Connects and reads the reply's headers. False when the server cannot be reached, answers
@@ -58,11 +89,17 @@ public:
 private:
     void exitSignalSent() override;
     bool ownerWantsToExit() const;
+    void logFailure(const juce::String& what) const;
+    juce::String lateText(juce::int64 received) const;
 
+    const juce::URL address;
+    const Kind kind;
     juce::Thread* owner;
     juce::WebInputStream stream;
     juce::int64 totalLength = -1;
     bool listening = false;
+    // Declared after the stream, so it goes first: its cancel never reaches a stream that is gone.
+    TransferWatch::Ticket deadline;
 
     JUCE_DECLARE_NON_COPYABLE(WebRequest)
 };

@@ -82,6 +82,18 @@ void SubMenuComboBox::showPopup()
         return;
     }
 
+    // A tip shown while the pointer rested on the box would stay over the menu until the pointer
+    // moves: it goes now, and the window under it is drawn again where it was.
+    for (int i = juce::Desktop::getInstance().getNumComponents(); --i >= 0;)
+        if (auto* tips = dynamic_cast<juce::TooltipWindow*>(juce::Desktop::getInstance().getComponent(i)))
+        {
+            const auto covered = tips->getScreenBounds();
+            const bool shown = tips->isVisible();
+            tips->hideTip();
+            if (auto* top = getTopLevelComponent(); top != nullptr && shown)
+                top->repaint(top->getLocalArea(nullptr, covered));
+        }
+
     const auto options = CorvPopupMenu::Options()
                              .withTargetComponent(this)
                              .withItemThatMustBeVisible(getRawSelectedId(*this))

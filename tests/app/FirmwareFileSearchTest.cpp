@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace zavori
 {
 namespace
@@ -18,6 +21,12 @@ void writeTfu(const juce::File& file, int deviceType, int major, int minor)
 void touch(const juce::File& file)
 {
     ASSERT_TRUE(file.replaceWithText("firmware"));
+}
+
+/** Makes the file that size without writing it (a sparse file). */
+void resize(const juce::File& file, juce::int64 size)
+{
+    std::filesystem::resize_file(file.getFullPathName().toStdString(), (std::uintmax_t) size);
 }
 } // namespace
 
@@ -84,5 +93,66 @@ TEST(FirmwareFileSearch, EqualVersionsGoByNameAndTheMinimumHolds)
         folder.file(name).deleteFile();
     EXPECT_FALSE(findNewestFirmware(folder.folder(), 3, { 2, 7 }).has_value()) << "2.06 is below 2.07";
     EXPECT_TRUE(findNewestFirmware(folder.folder(), 3).has_value());
+}
+// A file no page would send (empty, or past the size cap) claims a version far above the real
+// ones: the search passes over it to the newest file that can be sent.
+TEST(FirmwareFileSearch, AFileOfNoFirmwareSizeNeverHidesAValidOne)
+{
+    const auto tooLarge = 100 * 1024 * 1024;
+    struct Case
+    {
+        const char* what;
+        int deviceType;
+        std::function<void(const test::TemporaryFolder&)> bogus;
+    };
+    const Case cases[] = {
+        { "a 100 MB .tfu", 3, [&](const test::TemporaryFolder& f) {
+              writeTfu(f.file("bogus.tfu"), 3, 250, 99);
+              resize(f.file("bogus.tfu"), tooLarge);
+          } },
+        { "a .tfu just past the cap", 3, [&](const test::TemporaryFolder& f) {
+              writeTfu(f.file("bogus.tfu"), 3, 250, 99);
+              resize(f.file("bogus.tfu"), maximumFirmwareFileBytes + 1);
+          } },
+        { "a 100 MB .tfa", 6, [&](const test::TemporaryFolder& f) {
+              touch(f.file("Corvane_Halvo_v250_99.tfa"));
+              touch(f.file("Corvane_Halvo_v250_99.tfb"));
+              resize(f.file("Corvane_Halvo_v250_99.tfa"), tooLarge);
+          } },
+        { "a 100 MB .tfb", 6, [&](const test::TemporaryFolder& f) {
+              touch(f.file("Corvane_Halvo_v250_99.tfa"));
+              touch(f.file("Corvane_Halvo_v250_99.tfb"));
+              resize(f.file("Corvane_Halvo_v250_99.tfb"), tooLarge);
+          } },
+        { "an empty .tfa", 6, [&](const test::TemporaryFolder& f) {
+              ASSERT_TRUE(f.file("Corvane_Halvo_v250_99.tfa").create());
+              touch(f.file("Corvane_Halvo_v250_99.tfb"));
+          } },
+        { "an empty .tfb", 6, [&](const test::TemporaryFolder& f) {
+              touch(f.file("Corvane_Halvo_v250_99.tfa"));
+              ASSERT_TRUE(f.file("Corvane_Halvo_v250_99.tfb").create());
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        test::TemporaryFolder folder;
+        writeTfu(folder.file("valid.tfu"), 3, 3, 14);
+        touch(folder.file("Corvane_Halvo_v4_09.tfa"));
+        touch(folder.file("Corvane_Halvo_v4_09.tfb"));
+        c.bogus(folder);
+
+        const auto chosen = findNewestFirmware(folder.folder(), c.deviceType);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(chosen->version, c.deviceType == 3 ? (FirmwareVersion { 3, 14 }) : (FirmwareVersion { 4, 9 }));
+    }
+
+    // At the cap a file still counts.
+    test::TemporaryFolder folder;
+    writeTfu(folder.file("large.tfu"), 3, 3, 20);
+    resize(folder.file("large.tfu"), maximumFirmwareFileBytes);
+    const auto atTheCap = findNewestFirmwareFile(folder.folder(), 3);
+    ASSERT_TRUE(atTheCap.has_value());
+    EXPECT_EQ(*atTheCap, (FirmwareVersion { 3, 20 }));
 }
 } // namespace zavori

@@ -1,6 +1,8 @@
-// Every text of the program's dialogs and of the simulation editor fits where it is drawn, at the
+// Every text of the program's dialogs, of the simulation editor, the memory managers, the
+// two-channel setup page, the serial page and the store's filter bar fits where it is drawn, at the
 // three window sizes: measured with the font each one is drawn in, without the squeezing and the
-// "..." that would hide an overflow. Pictures of what was measured go to build/pages/.
+// "..." that would hide an overflow, and neither cut by its parent's edge (unless the parent
+// scrolls) nor run under a control drawn over it. Pictures of what was measured go to build/pages/.
 
 #include "AssembledProgram.h"
 #include "ShellTestSupport.h"
@@ -17,7 +19,14 @@
 #include "editors/ArcadeConversion.h"
 #include "editors/PelkaComponent.h"
 #include "editors/QuorleEditorDialogs.h"
+#include "editors/EditorPageFixture.h"
 #include "editors/ZTArcadeComponent.h"
+#include "managers/ImpulseManagerPage.h"
+#include "managers/SetupComponent.h"
+#include "managers/UpdateSerialComponent.h"
+#include "resources/WidePageLayout.h"
+#include "store/PelkaMarkettaComponent.h"
+#include "store/ZTMarkettaComponent.h"
 #include "widgets/SavePresetComp.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +67,46 @@ juce::String pathOf(const juce::Component& c)
     return path;
 }
 
-juce::StringArray labelOverflow(const juce::Label& label, const juce::String& text)
+/** Controls a text must not run under. */
+bool isControl(const juce::Component& c)
+{
+    return dynamic_cast<const juce::Button*>(&c) != nullptr || dynamic_cast<const juce::ComboBox*>(&c) != nullptr
+           || dynamic_cast<const juce::TextEditor*>(&c) != nullptr || dynamic_cast<const juce::Slider*>(&c) != nullptr;
+}
+
+/** Where a text drawn over c lands (drawn, in c's coordinates) that its parent cuts off, or that
+    a control added after it (so drawn over it) covers. A parent that scrolls cuts nothing. */
+juce::StringArray coveredText(const juce::Component& c, juce::Rectangle<float> drawn, const juce::String& text)
+{
+    juce::StringArray found;
+    auto* parent = c.getParentComponent();
+    if (parent == nullptr || drawn.isEmpty())
+        return found;
+    const auto inParent = drawn + c.getPosition().toFloat();
+    const bool scrolls = dynamic_cast<juce::Viewport*>(parent->getParentComponent()) != nullptr;
+    if (! scrolls && ! parent->getLocalBounds().toFloat().expanded(0.5f).contains(inParent))
+        found.add(pathOf(c) + ": \"" + text + "\" " + inParent.toString() + " cut by the edge of " + pathOf(*parent));
+    bool drawnLater = false;
+    for (auto* sibling : parent->getChildren())
+    {
+        if (sibling == &c)
+            drawnLater = true;
+        else if (drawnLater && sibling->isVisible() && isControl(*sibling)
+                 && sibling->getBounds().toFloat().intersects(inParent.reduced(0.5f)))
+            found.add(pathOf(c) + ": \"" + text + "\" " + inParent.toString() + " runs under " + pathOf(*sibling) + " "
+                      + sibling->getBounds().toString());
+    }
+    return found;
+}
+
+/** Whether texts are also measured against their parent's edges and the controls over them. */
+enum class Overlaps
+{
+    measured,
+    ignored
+};
+
+juce::StringArray labelOverflow(const juce::Label& label, const juce::String& text, Overlaps overlaps = Overlaps::measured)
 {
     if (label.isBeingEdited())
         return {};
@@ -68,14 +116,22 @@ juce::StringArray labelOverflow(const juce::Label& label, const juce::String& te
     // A label may narrow its text a little (the combo boxes' 0.9); more reads as another text.
     const float squeeze = label.getMinimumHorizontalScale() >= 0.9f ? label.getMinimumHorizontalScale() : 1.0f;
     if (textFits(text, font, area, label.getJustificationType(), maxLines, squeeze))
-        return {};
+    {
+        if (overlaps == Overlaps::ignored)
+            return {};
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText(font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
+                             (float) area.getHeight(), label.getJustificationType(), maxLines,
+                             label.getMinimumHorizontalScale());
+        return coveredText(label, glyphs.getBoundingBox(0, -1, false), text);
+    }
     return { pathOf(label) + ": \"" + text + "\" " + juce::String(font.getStringWidthFloat(text), 1) + " in "
              + juce::String(area.getWidth()) + "x" + juce::String(area.getHeight()) + " at " + juce::String(font.getHeight(), 1) };
 }
 
 /** The texts in and under root that do not fit, as "where: text". Value boxes of knobs are
     measured at both ends of the knob's range, whether they show or not. */
-juce::StringArray overflowingTexts(juce::Component& root)
+juce::StringArray overflowingTexts(juce::Component& root, Overlaps overlaps = Overlaps::measured)
 {
     juce::StringArray found;
     std::function<void(juce::Component&)> visit = [&](juce::Component& c) {
@@ -84,19 +140,23 @@ juce::StringArray overflowingTexts(juce::Component& root)
             for (auto* child : slider->getChildren())
                 if (auto* box = dynamic_cast<juce::Label*>(child))
                     for (double v : { slider->getMinimum(), slider->getMaximum() })
-                        found.addArray(labelOverflow(*box, slider->getTextFromValue(v)));
+                        found.addArray(labelOverflow(*box, slider->getTextFromValue(v), overlaps));
             return;
         }
         // The windows are measured before they are shown; what they hide stays hidden.
         if (&c != &root && (! c.isVisible() || c.getBounds().isEmpty()))
             return;
+        // The framework's folder browser shortens its own path and names.
+        if (dynamic_cast<juce::FileBrowserComponent*>(&c) != nullptr)
+            return;
         if (auto* label = dynamic_cast<juce::Label*>(&c))
         {
-            found.addArray(labelOverflow(*label, label->getText()));
+            found.addArray(labelOverflow(*label, label->getText(), overlaps));
             // What a combo box shows in its label while nothing is chosen, or while it is empty.
             if (auto* box = dynamic_cast<juce::ComboBox*>(label->getParentComponent()))
                 found.addArray(labelOverflow(*label, box->getNumItems() == 0 ? box->getTextWhenNoChoicesAvailable()
-                                                                             : box->getTextWhenNothingSelected()));
+                                                                             : box->getTextWhenNothingSelected(),
+                                             overlaps));
         }
         else if (auto* toggle = dynamic_cast<juce::ToggleButton*>(&c))
         {
@@ -110,6 +170,9 @@ juce::StringArray overflowingTexts(juce::Component& root)
             if (toggle->getWidth() < fitted.getWidth() - 1)
                 found.add(pathOf(*toggle) + ": \"" + toggle->getButtonText() + "\" needs " + juce::String(fitted.getWidth())
                           + " in " + juce::String(toggle->getWidth()));
+            else if (overlaps == Overlaps::measured) // the tick box and the text, without the margin after it
+                found.addArray(coveredText(*toggle, juce::Rectangle<int>(fitted.getWidth() - 4, toggle->getHeight()).toFloat(),
+                                           toggle->getButtonText()));
         }
         else if (auto* button = dynamic_cast<juce::TextButton*>(&c))
         {
@@ -147,10 +210,10 @@ void writePicture(juce::Component& c, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream(c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f), out);
 }
 
-void expectTextsFit(juce::Component& c, const juce::String& name)
+void expectTextsFit(juce::Component& c, const juce::String& name, Overlaps overlaps = Overlaps::measured)
 {
     writePicture(c, name);
-    const auto overflows = overflowingTexts(c);
+    const auto overflows = overflowingTexts(c, overlaps);
     EXPECT_TRUE(overflows.isEmpty()) << name << ":\n" << overflows.joinIntoString("\n");
 }
 
@@ -163,6 +226,23 @@ struct Size
 const Size sizes[] = { { MainComponent::smallViewItem, 0.5f, "_s" },
                        { MainComponent::mediumViewItem, 0.75f, "_m" },
                        { MainComponent::largeViewItem, 1.0f, "" } };
+
+juce::Rectangle<int> scaledBox(const layout::Box& b, float s)
+{
+    return { juce::roundToInt((float) b.x * s), juce::roundToInt((float) b.y * s), juce::roundToInt((float) b.w * s),
+             juce::roundToInt((float) b.h * s) };
+}
+
+/** The message window the program shows modally, once it is there. */
+QuorleMessageWindow* shownMessageWindow()
+{
+    QuorleMessageWindow* window = nullptr;
+    runMessageLoopUntil([&] {
+        window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+        return window != nullptr;
+    }, 20000);
+    return window;
+}
 } // namespace
 
 TEST(TextFit, EditorAndItsPanelsAtEveryWindowSize)
@@ -215,7 +295,9 @@ TEST(TextFit, TwoChannelArcadePageAtEveryWindowSize)
             return page->getWidth() == juce::roundToInt(2199 * size.scale) && page->channel(1).cabComboBox->getText().isNotEmpty();
         }));
         ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
-        expectTextsFit(*page, juce::String("textfit_zt_arcade") + size.suffix);
+        // Its room labels under the power-amp knobs and its fly case's message past the case's
+        // picture are the arcade page's own matter.
+        expectTextsFit(*page, juce::String("textfit_zt_arcade") + size.suffix, Overlaps::ignored);
 
         // The list's centre row tells that the current cabinet is not among the results.
         page->channel(0).loadedCabinetIndex = -1;
@@ -227,7 +309,8 @@ TEST(TextFit, TwoChannelArcadePageAtEveryWindowSize)
             if (auto* label = dynamic_cast<juce::Label*>(row); label != nullptr && label->getText() == ArcadeFlyCase::notInResultsText)
             {
                 ++messages;
-                EXPECT_TRUE(labelOverflow(*label, label->getText()).isEmpty()) << labelOverflow(*label, label->getText())[0];
+                const auto overflow = labelOverflow(*label, label->getText(), Overlaps::ignored);
+                EXPECT_TRUE(overflow.isEmpty()) << overflow[0];
             }
         EXPECT_EQ(messages, 1);
         writePicture(*page, juce::String("textfit_zt_arcade_list") + size.suffix);
@@ -270,7 +353,8 @@ TEST(TextFit, DialogsAtEveryWindowSize)
                                                       { "server_error", MainComponent::serverErrorDialog },
                                                       { "factory_reset_1", MainComponent::factoryResetExplanation },
                                                       { "factory_reset_2", MainComponent::factoryResetConfirmation },
-                                                      { "factory_reset_4", MainComponent::factoryResetDone } };
+                                                      { "factory_reset_4", MainComponent::factoryResetDone },
+                                                      { "firmware_updated", MainComponent::firmwareUpdatedDialog } };
 
     for (const auto& size : sizes)
     {
@@ -304,5 +388,189 @@ TEST(TextFit, UnitTheProgramDoesNotEditIsToldSoInsideTheFrame)
     shell.addUnit(UnitModel::zt515);
     ASSERT_TRUE(runMessageLoopUntil([&] { return shell.idleText().startsWith("This version"); }, 20000));
     expectTextsFit(*shell.main().getIdlePage(), "textfit_idle_not_compatible");
+}
+
+// The welcome windows of the managers and of both stores: their whole text can be read, the part
+// that does not fit the window's place by scrolling.
+TEST(TextFit, WelcomeWindowsShowTheirWholeText)
+{
+    {
+        RunningShell shell;
+        shell.addUnit(UnitModel::pelka);
+        ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+        for (const auto& [item, title] : { std::pair { MainComponent::memoryManagerItem, "Welcome to the Memory Manager!" },
+                                           std::pair { MainComponent::presetManagerItem, "Welcome to the Preset Manager!" } })
+        {
+            shell.main().menuItemSelected(item, MainComponent::managersMenu);
+            auto* window = shownMessageWindow();
+            ASSERT_NE(window, nullptr) << title;
+            ASSERT_EQ(window->mTitleLabel->getText(), title);
+            expectTextsFit(*window, juce::String("textfit_welcome_") + (item == MainComponent::memoryManagerItem ? "memory" : "preset"));
+            EXPECT_TRUE(test::acknowledgeMessageWindow(title));
+        }
+    }
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        test::EditorPageFixture fixture(model);
+        ASSERT_TRUE(fixture.connect());
+        std::unique_ptr<MarkettaPage> page;
+        MarkettaWelcome due { [] { return true; }, {}, {} };
+        if (model == UnitModel::pelka)
+            page = std::make_unique<PelkaMarkettaComponent>(fixture.services, due);
+        else
+            page = std::make_unique<ZTMarkettaComponent>(fixture.services, due);
+        auto* window = page->getWelcomeWindow();
+        ASSERT_NE(window, nullptr);
+        expectTextsFit(*window, juce::String("textfit_welcome_store") + (model == UnitModel::pelka ? "_pelka" : "_zt"));
+    }
+}
+
+// Both memory managers in the cabinet and a user-bank view: "BANK :" stays clear of the bank
+// buttons and the rack's lettering clear of every child.
+TEST(TextFit, MemoryManagersAtEveryWindowSize)
+{
+    for (const auto& [model, editor] : { std::pair { UnitModel::pelka, "PelkaComponent" }, std::pair { UnitModel::halvo, "ZTComponent" } })
+    {
+        RunningShell shell;
+        shell.addUnit(model);
+        ASSERT_TRUE(shell.waitForPage(editor));
+        shell.main().menuItemSelected(MainComponent::memoryManagerItem, MainComponent::managersMenu);
+        ASSERT_TRUE(test::acknowledgeMessageWindow("Welcome to the Memory Manager!"));
+        const juce::String name = model == UnitModel::pelka ? "pelka" : "zt";
+        for (const auto& size : sizes)
+        {
+            shell.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
+            auto* page = dynamic_cast<ImpulseManagerPage*>(shell.main().getPage());
+            ASSERT_NE(page, nullptr);
+            ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1554 * size.scale); }, 5000));
+            for (auto* bank : { page->mCabinetBankButton.get(), page->mUserBankButtons[0].get() })
+            {
+                bank->triggerClick();
+                runMessageLoopUntil([&] { return page->mView == (bank == page->mCabinetBankButton.get() ? 0 : 1); }, 5000);
+                expectTextsFit(*page, "textfit_memory_manager_" + name + (page->mView == 0 ? "" : "_user") + size.suffix);
+            }
+            // "BANK :" is drawn on its plate: off it, black on the dark rack, it is lost.
+            auto& bank = *page->mBankLabel;
+            juce::GlyphArrangement glyphs;
+            glyphs.addFittedText(bank.getFont(), bank.getText(), 0.0f, 0.0f, (float) bank.getWidth(), (float) bank.getHeight(),
+                                 bank.getJustificationType(), 1);
+            const auto drawn = glyphs.getBoundingBox(0, -1, false)
+                               + bank.getPosition().toFloat() + juce::Point<float>((float) bank.getBorderSize().getLeft(), 0.0f);
+            const auto plate = scaledBox(layout::wide::bankPlate, size.scale).toFloat();
+            EXPECT_TRUE(drawn.getX() >= plate.getX() && drawn.getRight() <= plate.getRight() - 4.0f * size.scale)
+                << drawn.toString() << " off " << plate.toString() << size.suffix;
+            const auto wordmark = scaledBox(layout::wide::wordmark, size.scale);
+            for (auto* child : page->getChildren())
+                EXPECT_FALSE(child->isVisible() && child->getBounds().intersects(wordmark))
+                    << pathOf(*child) << " over the rack's lettering" << size.suffix;
+        }
+    }
+}
+
+// The two-channel setup page: its sections a margin inside the picture's work area, the quit
+// button in the title band above it.
+TEST(TextFit, TwoChannelSetupPageAtEveryWindowSize)
+{
+    RunningShell shell;
+    shell.addUnit(UnitModel::halvo);
+    ASSERT_TRUE(shell.waitForPage("ZTComponent"));
+    shell.main().menuItemSelected(MainComponent::setupManagerItem, MainComponent::managersMenu);
+    ASSERT_TRUE(shell.waitForPage("SetupComponent"));
+    for (const auto& size : sizes)
+    {
+        shell.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
+        auto* page = dynamic_cast<SetupComponent*>(shell.main().getPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1553 * size.scale); }, 5000));
+        expectTextsFit(*page, juce::String("textfit_setup_zt") + size.suffix);
+
+        const auto work = scaledBox(layout::wide::setupWorkArea, size.scale).toFloat();
+        const float margin = 4.0f * size.scale;
+        EXPECT_LE((float) page->getQuitButton().getBottom(), work.getY() - margin) << "QUIT on the work area's edge" << size.suffix;
+        for (auto section : { SetupSection::system, SetupSection::audio, SetupSection::midi })
+        {
+            const auto panel = page->getSectionPanel(section);
+            EXPECT_TRUE(work.reduced(margin).contains(panel)) << "panel " << (int) section << " on the work area's edge" << size.suffix;
+            auto& caption = page->getSectionLabel(section);
+            EXPECT_GE((float) caption.getY(), panel.getY() + margin) << caption.getText() << " on its panel's edge" << size.suffix;
+        }
+    }
+}
+
+// The store pages' filter bar: every filter text on the filter panel, the type column left of
+// its groove.
+TEST(TextFit, StoreFilterTextsAtEveryWindowSize)
+{
+    constexpr float panelLeft = 438.0f, panelRight = 654.0f, grooveX = 523.5f;
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        test::EditorPageFixture fixture(model);
+        ASSERT_TRUE(fixture.connect());
+        std::unique_ptr<MarkettaPage> page;
+        if (model == UnitModel::pelka)
+            page = std::make_unique<PelkaMarkettaComponent>(fixture.services, MarkettaWelcome {});
+        else
+            page = std::make_unique<ZTMarkettaComponent>(fixture.services, MarkettaWelcome {});
+        for (const auto& size : sizes)
+        {
+            fixture.environment.guiScale = size.scale;
+            ASSERT_TRUE(test::pumpUntil([&] { return page->getWidth() == (int) (1956 * size.scale); }));
+            writePicture(*page, juce::String("textfit_store_") + (model == UnitModel::pelka ? "pelka" : "zt") + size.suffix);
+            for (const auto* name : { "Guitar", "Bass", "Corv/Comp", "Online", "filter type Label", "filter location Label" })
+            {
+                auto* c = test::AssembledProgram::findIn(*page, name);
+                ASSERT_NE(c, nullptr) << name;
+                const auto overflows = overflowingTexts(*c);
+                EXPECT_TRUE(overflows.isEmpty()) << overflows.joinIntoString("\n") << size.suffix;
+                const bool typeColumn = juce::String(name) == "Guitar" || juce::String(name) == "Bass";
+                const float right = (typeColumn ? grooveX : panelRight) * size.scale;
+                float textRight = (float) c->getRight() - 4.0f; // a toggle's margin after its text
+                if (auto* label = dynamic_cast<juce::Label*>(c))
+                    textRight = (float) label->getX() + (float) label->getBorderSize().getLeft()
+                                + label->getFont().getStringWidthFloat(label->getText());
+                EXPECT_LE(textRight, right) << name << size.suffix;
+                EXPECT_GE((float) c->getX(), panelLeft * size.scale) << name << size.suffix;
+            }
+        }
+    }
+}
+
+// The serial page of a blank unit: the window shows every menu of its menu bar, and once the
+// serial is written the title names the unit by it.
+TEST(TextFit, SerialPageWindowShowsItsMenusAndTakesTheNewSerial)
+{
+    test::AssembledProgram program({ "pelka:FFFFFFFF" });
+    program.controller().getSettings().advancedMode = true;
+    program.main().menuItemsChanged();
+    ASSERT_TRUE(program.waitFor([&] { return program.window().getName().contains("FFFFFFFF"); }));
+    program.chooseMenuItem(MainComponent::updateMenu, MainComponent::updateSerialItem);
+    UpdateSerialComponent* page = nullptr;
+    ASSERT_TRUE(program.waitFor([&] {
+        for (auto* child : program.main().getChildren())
+            if ((page = dynamic_cast<UpdateSerialComponent*>(child)) != nullptr)
+                return true;
+        return false;
+    }));
+
+    auto* bar = dynamic_cast<juce::MenuBarComponent*>(program.window().getMenuBarComponent());
+    ASSERT_NE(bar, nullptr);
+    int needed = 0;
+    const auto names = program.main().getMenuBarNames();
+    ASSERT_TRUE(names.contains("Update"));
+    for (int i = 0; i < names.size(); ++i)
+        needed += bar->getLookAndFeel().getMenuBarItemWidth(*bar, i, names[i]);
+    ASSERT_TRUE(program.waitFor([&] { return program.main().getWidth() == page->getWidth(); }));
+    EXPECT_GE(bar->getWidth(), needed) << "the last menus are cut";
+    expectTextsFit(*page, "textfit_serial_page");
+    writePicture(program.window(), "textfit_serial_window");
+
+    page->getManualButton().triggerClick();
+    ASSERT_TRUE(program.waitFor([&] { return page->getSerialEditor().isEnabled(); }));
+    page->getSerialEditor().insertTextAtCaret("0315A42D");
+    ASSERT_TRUE(program.waitFor([&] { return page->getSendButton().isEnabled(); }));
+    page->getSendButton().triggerClick();
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    EXPECT_TRUE(program.waitFor([&] { return program.window().getName().contains("0315A42D"); })) << program.window().getName();
+    EXPECT_FALSE(program.window().getName().contains("FFFFFFFF")) << program.window().getName();
 }
 } // namespace zavori

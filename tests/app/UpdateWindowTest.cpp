@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 #include "FakeDialogHost.h"
 #include "support/FakePlatform.h"
+#include "support/ScopedWebDeadlines.h"
 #include "support/TestSupport.h"
 
 #include <filesystem>
@@ -273,6 +274,28 @@ TEST_F(UpdateWindowTest, TwoFileFirmwareWithAFailingSecondFileShowsTheFirmwareEr
     EXPECT_TRUE(window.getLaterButton().isEnabled());
     EXPECT_TRUE(window.getActionButton().isEnabled());
     EXPECT_EQ(host.restarts, 0);
+    window.exitModalState(0);
+}
+
+// A server that slows to a trickle ends the download as a failed one, which the window tells.
+TEST_F(UpdateWindowTest, AFirmwareDownloadThatTricklesEndsWithTheFirmwareError)
+{
+    const ScopedWebDeadlines deadlines({ 30000, 1000, 16 * 1024 });
+    host.deviceType = 6;
+    const auto a = fileData("halvo-a"), b = fileData("halvo-b");
+    serveList(server, twoFileFirmware("HALVO", "HALVO", 4, 9, "fw/halvo.tfa", a, "fw/halvo.tfb", b));
+    serveFile(server, "fw/halvo.tfa", a);
+    server.serve("/quorle_data/qvx/fw/halvo.tfb", TestHttpServer::Reply::bytes(b).trickled(256, 50));
+    check(false, true);
+
+    UpdateWindow window(2, true, host);
+    window.showCentredOver(nullptr);
+    window.enterModalState(false, nullptr, false);
+    window.getActionButton().triggerClick();
+    EXPECT_TRUE(runMessageLoopUntil([&] { return window.getErrorLabel().getText().isNotEmpty(); }, 20000));
+    EXPECT_EQ(window.getErrorLabel().getText(),
+              "Firmware download error. Please try again or contact support at " + QuorleLinks::current().supportSite);
+    EXPECT_EQ(host.updateThread.getFirmwareItem(1).state, UpdateItem::failed);
     window.exitModalState(0);
 }
 

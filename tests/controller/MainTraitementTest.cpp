@@ -140,7 +140,8 @@ TEST_F(MainTraitementTest, ConstructionMakesFoldersLogAndSettingsAndDeletionForg
 }
 
 // A kill or a power cut during a save, a download or a backup leaves files that the next start
-// clears; in folders the program shares, only what its own writes leave.
+// clears, known by the exact names the program's writes use; the user's own files that only
+// look like them stay.
 TEST_F(MainTraitementTest, StartClearsWhatInterruptedWritesLeft)
 {
     struct Leftover
@@ -151,14 +152,19 @@ TEST_F(MainTraitementTest, StartClearsWhatInterruptedWritesLeft)
     const Leftover leftovers[] = {
         { "Corvane Zavori/.Zavori.cfg.tmp", true },
         { "Licenses/.Activation Infos.xfg.tmp", true },
-        { "Licenses/.Activation Infos.xfg.tmp2", true },      // numbered by earlier versions
+        { "Licenses/.Activation Infos.xfg.tmp2", false },
         { "Licenses/.Other Program.xfg.tmp", false },         // the maker's other programs share the folder
         { "Presets/.Clean.top.tmp", true },
-        { "Presets/.Lead_temp3f2a.top", true },               // the framework's temporary file of earlier versions
-        { "Presets/.notes.txt.tmp", false },                  // the user's folder: only preset files' leftovers
+        { "Presets/.song_temp1.top", false },                 // the user's folder: the user's files
+        { "Presets/.Lead_temp3f2a.top", false },
+        { "Presets/.notes.txt.tmp", false },
         { "Presets/Clean.top", false },
+        { "Presets/Backup/0A1B2C3D/.holiday.partial/photo.jpg", false },
+        { "Presets/Backup/0A1B2C3D/.2024-2-30.partial/0 Clean.top", false }, // no such day
+        { "Presets/Backup/Holidays/.2024-1-6.partial/0 Clean.top", false },  // no unit's folder
         { "Binaries/.zavori-4.0.4.deb.tmp", true },
-        { "Cabinets/.Box 2x12F_temp1a", true },
+        { "Cabinets/.Box 2x12F.tmp", true },
+        { "Cabinets/.Box 2x12F_temp1a", false },
         { "Qvx Cabinets/.Box 2x12.qvx.tmp", true },
     };
     for (const auto& l : leftovers)
@@ -175,8 +181,9 @@ TEST_F(MainTraitementTest, StartClearsWhatInterruptedWritesLeft)
     for (const auto& l : leftovers)
         EXPECT_EQ(makerFolder().getChildFile(l.path).exists(), ! l.removed) << l.path;
     EXPECT_EQ(unit.getChildFile("2024-1-6/0 Clean.top").loadFileAsString(), "new");
-    EXPECT_EQ(unit.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
-    EXPECT_TRUE(logLines().contains("Removed 2 files of interrupted writes in " + makerFolder().getChildFile("Licenses").getFullPathName()));
+    EXPECT_FALSE(unit.getChildFile(".2024-1-6.previous").exists());
+    EXPECT_FALSE(unit.getChildFile(".2024-1-6.partial").exists());
+    EXPECT_TRUE(logLines().contains("Removed 1 files of interrupted writes in " + makerFolder().getChildFile("Licenses").getFullPathName()));
 }
 
 TEST_F(MainTraitementTest, FoldersThatCannotBeMadeAreLoggedOnceTheLogIsOpenAndConstructionGoesOn)

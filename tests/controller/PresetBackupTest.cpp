@@ -112,6 +112,10 @@ TEST(PresetBackup, NamesOfFoldersAndFiles)
     EXPECT_TRUE(PresetBackup::isUnitSerial("FFFFFFFF"));
     for (auto* bad : { "../..", "0A1B2C3", "0A1B2C3DE", "0A1B/C3D", "" })
         EXPECT_FALSE(PresetBackup::isUnitSerial(bad)) << bad;
+    for (auto* day : { "2017-1-6", "2024-12-31", "2024-2-29" })
+        EXPECT_TRUE(PresetBackup::isDateFolderName(day)) << day;
+    for (auto* other : { "holiday", "2024-01-06", "2023-2-29", "2024-13-1", "2024-1", "2024-1-6-1", "-1-6", "2024-1-6 " })
+        EXPECT_FALSE(PresetBackup::isDateFolderName(other)) << other;
 }
 
 TEST(PresetBackup, BackupThenCheckPassesAndAChangedPresetFailsIt)

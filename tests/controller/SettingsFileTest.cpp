@@ -75,6 +75,7 @@ TEST(SettingsFile, AFirstStartWritesTheDefaultsAndCreatesTheFolders)
     EXPECT_EQ(settings->lastPresetFolder, settings->presetFolder);
     EXPECT_EQ(f.impulseFolderCalls, juce::StringArray(f.maker.getChildFile("Impulses").getFullPathName()));
     EXPECT_EQ(settings->guiScale, 0.75f);
+    EXPECT_FALSE(settings->guiScaleStored); // the shell fits the window to the screen
     EXPECT_TRUE(settings->updateAlert);
     EXPECT_FALSE(settings->advancedMode);
 }
@@ -144,8 +145,8 @@ TEST(SettingsFile, ReadsEachElementAsStated)
     const Case cases[] = {
         { "GUISize 0.8 is not a size", "<GUISize value=\"0.8\"/>", [](auto& s, auto&) { EXPECT_EQ(s.guiScale, 0.5f); } },
         { "GUISize without value", "<GUISize/>", [](auto& s, auto&) { EXPECT_EQ(s.guiScale, 0.5f); } },
-        { "no GUISize", "<Other/>", [](auto& s, auto&) { EXPECT_EQ(s.guiScale, 0.75f); } },
-        { "GUISize 1 is 1.0", "<GUISize value=\"1\"/>", [](auto& s, auto&) { EXPECT_EQ(s.guiScale, 1.0f); } },
+        { "no GUISize", "<Other/>", [](auto& s, auto&) { EXPECT_EQ(s.guiScale, 0.75f); EXPECT_FALSE(s.guiScaleStored); } },
+        { "GUISize 1 is 1.0", "<GUISize value=\"1\"/>", [](auto& s, auto&) { EXPECT_EQ(s.guiScale, 1.0f); EXPECT_TRUE(s.guiScaleStored); } },
         { "UpdateAlert without value", "<UpdateAlert/>", [](auto& s, auto&) { EXPECT_FALSE(s.updateAlert); } },
         { "UpdateAlert other than 0", "<UpdateAlert value=\"7\"/>", [](auto& s, auto&) { EXPECT_TRUE(s.updateAlert); } },
         { "only the root's own children count", "<Advanced><UpdateAlert value=\"0\"/></Advanced>",

@@ -232,8 +232,6 @@ TEST(AudioImpulseFile, ReadsTheFirstChannelOfEveryLayoutFromItsOnset)
         { "b16.aiff", { C::aiff, 16, false, 1, 48000, false, 0 } },
         { "b24-stereo.aif", { C::aiff, 24, false, 2, 48000, true, 0 } },
         { "UPPER.WAV", { C::wav, 16, false, 1, 48000, false, 0 } },
-        // Cut inside the impulse: what is missing reads as zeros.
-        { "truncated.wav", { C::wav, 16, false, 1, 48000, false, 2 * (length - 1000) } },
     };
     for (const auto& c : cases)
     {
@@ -245,11 +243,10 @@ TEST(AudioImpulseFile, ReadsTheFirstChannelOfEveryLayoutFromItsOnset)
         std::vector<float> samples((size_t) L, 0.5f);
         ASSERT_TRUE(reader.readAudioImpulseFile(file, samples.data(), 48000)) << c.name;
         const double peak = test::quantised(c.layout, 0.8);
-        const int available = length - c.layout.truncateBytes / 2;
         for (int i = 0; i < L; ++i)
         {
             const int source = onset + i;
-            const double expected = source < available ? test::quantised(c.layout, left[(size_t) source]) / peak : 0.0;
+            const double expected = source < length ? test::quantised(c.layout, left[(size_t) source]) / peak : 0.0;
             ASSERT_NEAR(samples[(size_t) i], expected, 1e-6) << c.name << " sample " << i;
         }
     }
@@ -331,15 +328,33 @@ TEST(AudioImpulseFile, ShortLateSilentAndBrokenFiles)
         EXPECT_EQ(samples[0], -1.0f);
     }
 
-    // Files the framework cannot read, or that are not audio files at all, change nothing.
+    // Files the framework cannot read, that are not audio files at all, or whose samples the
+    // program cannot use (they would go out as a silent impulse), change nothing.
     folder.file("empty.wav").create();
     folder.file("text.aiff").replaceWithText("not an audio file");
     const auto wrongType = writeAudio(folder, "sound.mp3", wav16, { impulseAt(10, 3000) });
-    auto wide = test::makeAudioFile({ C::aiff, 16, false, 1, 48000, false, 0 }, { impulseAt(10, 3000) });
-    static_cast<std::uint8_t*>(wide.getData())[27] = 64; // the header claims 64-bit samples
-    folder.file("wide.aiff").replaceWithData(wide.getData(), wide.getSize());
+    const test::AudioFileLayout aiff16 { C::aiff, 16, false, 1, 48000, false, 0 };
+    auto patched = [&](const char* name, const test::AudioFileLayout& layout, std::vector<double> samples,
+                       const std::vector<std::pair<size_t, std::vector<std::uint8_t>>>& patches) {
+        auto content = test::makeAudioFile(layout, { std::move(samples) });
+        for (const auto& [at, patch] : patches)
+            std::copy(patch.begin(), patch.end(), static_cast<std::uint8_t*>(content.getData()) + at);
+        folder.file(name).replaceWithData(content.getData(), content.getSize());
+        return folder.file(name);
+    };
+    const juce::File unusable[] = {
+        patched("wide.aiff", aiff16, impulseAt(10, 3000), { { 27, { 64 } } }), // 64-bit samples
+        patched("channels.wav", wav16, impulseAt(10, 3000), { { 22, { 0xff, 0xff } } }),
+        patched("channels-long.wav", wav16, impulseAt(10, 300000), { { 22, { 0xff, 0xff } } }),
+        patched("nan.wav", { C::wav, 32, true, 1, 48000, false, 0 }, std::vector<double>(3000, std::nan("")), {}),
+        // The frame count and the sample chunk's length claim 4 G frames.
+        patched("huge.aiff", aiff16, impulseAt(10, 3000), { { 22, { 0xff, 0xff, 0xff, 0xff } }, { 42, { 0xff, 0xff, 0xff, 0xf0 } } }),
+        patched("large.aiff", aiff16, impulseAt(10, 3000), { { 22, { 0x7f, 0xff, 0xff, 0xff } }, { 42, { 0xff, 0xff, 0xff, 0xf0 } } }),
+        writeAudio(folder, "truncated.aiff", { C::aiff, 16, false, 1, 48000, false, 2 * 1000 }, { impulseAt(10, 3000) }),
+        writeAudio(folder, "truncated.wav", { C::wav, 24, false, 2, 48000, false, 6 * 1000 }, { impulseAt(10, 3000), impulseAt(10, 3000) }),
+    };
     for (const auto& file : { folder.file("empty.wav"), folder.file("text.aiff"), wrongType, folder.file("none.wav"),
-                              folder.file("wide.aiff") })
+                              unusable[0], unusable[1], unusable[2], unusable[3], unusable[4], unusable[5], unusable[6], unusable[7] })
     {
         std::vector<float> samples((size_t) L, 0.5f);
         EXPECT_FALSE(reader.readAudioImpulseFile(file, samples.data(), 48000)) << file.getFileName();
@@ -348,6 +363,30 @@ TEST(AudioImpulseFile, ShortLateSilentAndBrokenFiles)
         EXPECT_FALSE(UserImpulseImage::buildSingleChannel(reader, file, "n", untouched)) << file.getFileName();
         EXPECT_EQ(untouched.getSize(), 1u);
     }
+}
+
+TEST(AudioImpulseFile, FilesWithMoreChannelsThanAnImpulseHasAreRefused)
+{
+    using C = test::AudioFileLayout::Container;
+    test::TemporaryFolder folder;
+    ImpulseFileReader reader;
+
+    const int tooMany = ImpulseFileReader::maximumAudioChannels + 1;
+    const std::vector<std::vector<double>> many((size_t) tooMany, impulseAt(10, 3000));
+    const auto wide = writeAudio(folder, "many.wav", { C::wav, 16, false, tooMany, 48000, false, 0 }, many);
+    std::vector<float> samples((size_t) L, 0.5f);
+    ASSERT_FALSE(reader.readAudioImpulseFile(wide, samples.data(), 48000));
+    EXPECT_EQ(samples[0], 0.5f);
+
+    // Frames larger than the framework's read buffer once kept the reader going round for ever.
+    auto content = test::makeAudioFile({ C::aiff, 16, false, 1, 48000, false, 0 }, { impulseAt(10, 3000) });
+    auto* bytes = static_cast<std::uint8_t*>(content.getData());
+    bytes[20] = 0x75; // the header claims 30,000 channels
+    bytes[21] = 0x30;
+    const auto huge = folder.file("huge.aiff");
+    huge.replaceWithData(content.getData(), content.getSize());
+    EXPECT_FALSE(reader.readAudioImpulseFile(huge, samples.data(), 48000));
+    EXPECT_EQ(samples[0], 0.5f);
 }
 
 TEST(UserImpulseImage, PacksAudioFilesForBothUnitKinds)

@@ -87,7 +87,7 @@ TEST(CurrentPresetBuffer, BadFilesChangeNothingAndAreLogged)
         const auto file = folder.file(c.name);
         if (c.content.isNotEmpty() || juce::String(c.name) == "empty.top")
             file.replaceWithText(c.content);
-        test::ScopedLogCapture log;
+        test::PresetLogCapture log;
         EXPECT_FALSE(buffer.loadFile(file)) << c.name;
         EXPECT_TRUE(log.contains(c.log)) << c.name << ": " << log.lines.joinIntoString("|");
         EXPECT_EQ(buffer.presetName, "Kept");
@@ -96,7 +96,7 @@ TEST(CurrentPresetBuffer, BadFilesChangeNothingAndAreLogged)
     }
     setPresetWarningHandler({});
 
-    test::ScopedLogCapture log;
+    test::PresetLogCapture log;
     EXPECT_FALSE(buffer.loadFromText("x", "<TOP"));
     EXPECT_EQ(buffer.presetName, "Kept");
     EXPECT_TRUE(log.lines.isEmpty());

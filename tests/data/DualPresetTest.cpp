@@ -253,7 +253,7 @@ TEST(DualPreset, LoadingAFile)
     EXPECT_EQ(getDualPresetCabinetName(1), "Tweed & Co");
 
     // Failures leave the store and the last preset file alone, and say so in the log.
-    test::ScopedLogCapture log;
+    test::PresetLogCapture log;
     for (const auto& bad : { lowerRoot, folder.file("missing.top"), folder.file("garbage.top") })
     {
         if (bad.getFileName() == "garbage.top")

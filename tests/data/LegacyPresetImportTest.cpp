@@ -194,7 +194,7 @@ TEST(LegacyPresetImport, Format3WithMoreRecordsThanTheImageHoldsReadsTheFirstHun
     f3[5] = 127;
     f3[14] = 1;
     test::TemporaryFolder folder;
-    test::ScopedLogCapture log;
+    test::PresetLogCapture log;
     const auto image = import(writeFile(folder, "many.top", f3));
     EXPECT_EQ(image.getValue(0), 1);
     EXPECT_EQ(image.getByte(LegacyPresetImage::imageSize - 17), 0xEE);

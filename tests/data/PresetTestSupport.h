@@ -98,12 +98,13 @@ private:
     }
 };
 
-/** Collects the log lines written while it lives. */
-class ScopedLogCapture : public juce::Logger
+/** Collects the log lines written while it lives. Not named ScopedLogCapture: a suite that links
+    support/ScopedLogCapture.cpp as well would then hold two different classes of one name. */
+class PresetLogCapture : public juce::Logger
 {
 public:
-    ScopedLogCapture() : previous(juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger(this); }
-    ~ScopedLogCapture() override { juce::Logger::setCurrentLogger(previous); }
+    PresetLogCapture() : previous(juce::Logger::getCurrentLogger()) { juce::Logger::setCurrentLogger(this); }
+    ~PresetLogCapture() override { juce::Logger::setCurrentLogger(previous); }
 
     bool contains(const juce::String& text) const { return lines.joinIntoString("\n").contains(text); }
 

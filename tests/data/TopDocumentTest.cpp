@@ -206,7 +206,7 @@ TEST(TopDocument, AFailedWriteLeavesTheOldFileAndSaysSo)
     ASSERT_TRUE(target.replaceWithText("old"));
 
     const auto missingFolder = folder.file("no/such/folder/x.top");
-    test::ScopedLogCapture log;
+    test::PresetLogCapture log;
     EXPECT_FALSE(writeTopDocument("<TOP/>", missingFolder));
     EXPECT_TRUE(log.contains("Cannot write preset file"));
 

@@ -86,10 +86,29 @@ struct EditorPageFixture
     {
         if (! open())
             return false;
-        return waitFor([this] {
-            return state.presetNamesComplete.load() && state.cabinetLists.isListCommitted(0)
-                   && state.getParameterEntryAt(34).value != -1 && state.getParameterEntryAt(38).value != -1;
-        });
+        // The writer's open puts 0 in every row until the unit's values come, so the rows cannot
+        // tell whether they are in. The unit answers requests in order: once it has taken the
+        // value requests that its identity brings ([10], [11]), a row it reports after them
+        // reaches the table after their values.
+        if (! waitFor([this] {
+                return state.presetNamesComplete.load() && state.cabinetLists.isListCommitted(0)
+                       && unitTookRequest(10) && unitTookRequest(11);
+            }))
+            return false;
+        const int marker = state.getParameterEntryAt(markerRow).value == 99 ? 98 : 99;
+        emulated->setParameter(markerRow, marker, true);
+        return waitFor([this, marker] { return state.getParameterEntryAt(markerRow).value == marker; });
+    }
+
+    /** A row no page shows, for the unit to report as a marker. */
+    static constexpr int markerRow = 255;
+
+    bool unitTookRequest(int code) const
+    {
+        for (const auto& r : emulated->getReceivedReports())
+            if (r.bytes[0] == 4 && r.bytes[1] == code)
+                return true;
+        return false;
     }
 
     /** Selects the unit and opens the link to it; true once both threads have it open. */

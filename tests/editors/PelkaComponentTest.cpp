@@ -204,6 +204,20 @@ TEST(PelkaComponent, PageSizeAndPlacesFollowTheWindowScale)
     EXPECT_EQ(p.page->getHeight(), 380);
 }
 
+// The writer's open fills the rows with 0 until the unit's values come; a page built once the
+// unit is connected is built on the unit's values, however late they come.
+TEST(PelkaComponent, IsBuiltOnTheUnitsValuesEvenWhenTheyComeLate)
+{
+    PelkaPage p;
+    p.emulated->setParameter(1, 3, false);
+    p.emulated->setParameter(17, 1, false);
+    p.emulated->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::delay, 1, 1, 0, 0, 300 });
+    ASSERT_TRUE(p.connect());
+    p.build();
+    EXPECT_EQ(p.page->powerAmpModelBox->getSelectedId(), 4);
+    EXPECT_FALSE(p.page->eqCover->isVisible());
+}
+
 TEST(PelkaComponent, CoversFollowTheUnitsValuesAtConstruction)
 {
     struct Case

@@ -146,17 +146,25 @@ TEST(FirmwarePage, AFileThatCannotBeSentIsReportedAndNothingIsSent)
           [](const TemporaryFolder& folder) { write(folder.file("d.tfu"), tfuImage(4, { 3, 20 }, 500)); },
           [](const TemporaryFolder& folder) { folder.file("d.tfu").deleteFile(); },
           "The firmware file d.tfu is no longer there." },
+        // The search passes over empty and oversized files; these became so after the choice.
         { UnitModel::halvo, "empty second part",
           [](const TemporaryFolder& folder) {
               write(folder.file("Corvane_Halvo_v4_09.tfa"), image(1000, 1));
+              write(folder.file("Corvane_Halvo_v4_09.tfb"), image(100, 2));
+          },
+          [](const TemporaryFolder& folder) {
+              ASSERT_TRUE(folder.file("Corvane_Halvo_v4_09.tfb").deleteFile());
               ASSERT_TRUE(folder.file("Corvane_Halvo_v4_09.tfb").create());
-          }, {},
+          },
           "The firmware file Corvane_Halvo_v4_09.tfb is empty." },
         { UnitModel::zt515, "too large",
           [](const TemporaryFolder& folder) {
-              write(folder.file("Corvane_ZT515_v4_00.tfa"), image((int) CorvaneUpdateComponent::maximumFileBytes + 1, 1));
+              write(folder.file("Corvane_ZT515_v4_00.tfa"), image(1000, 1));
               write(folder.file("Corvane_ZT515_v4_00.tfb"), image(100, 2));
-          }, {},
+          },
+          [](const TemporaryFolder& folder) {
+              write(folder.file("Corvane_ZT515_v4_00.tfa"), image((int) CorvaneUpdateComponent::maximumFileBytes + 1, 1));
+          },
           "The firmware file Corvane_ZT515_v4_00.tfa is too large to be a firmware." },
     };
     for (const auto& c : cases)

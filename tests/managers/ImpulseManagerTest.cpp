@@ -1,5 +1,7 @@
 #include "managers/ManagerPageFixture.h"
 
+#include <unistd.h>
+
 using namespace zavori;
 using namespace zavori::test;
 
@@ -224,6 +226,34 @@ TEST(ImpulseManager, AUserFileWhoseNameIsOnTheUnitIsRenamedOrLeftOut)
         for (const auto& file : p.emulated->getReceivedFiles())
             EXPECT_EQ(file.bank, 1);
     }
+}
+
+// An impulse file that is cut short would go out as a silent impulse: the user is told it could
+// not be sent, and the batch goes on with the next file.
+TEST(ImpulseManager, AnImpulseFileCutShortIsNotSent)
+{
+    PelkaWithCabinets p(0);
+    ASSERT_TRUE(p.start());
+    ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+    for (const char* name : { "Cut.wav", "Other.wav" })
+    {
+        const auto file = p.session.userImpulseFolder.getChildFile(name);
+        writeImpulseWav(file);
+        FileEntry entry;
+        entry.name = name;
+        entry.kind = FileEntry::userImpulseKind;
+        entry.file = file;
+        p.page->mBrowserSelection.add(entry);
+    }
+    const auto cut = p.session.userImpulseFolder.getChildFile("Cut.wav");
+    ASSERT_EQ(::truncate(cut.getFullPathName().toRawUTF8(), (off_t) cut.getSize() / 2), 0);
+
+    p.dropOnUnitList(0, true);
+    ASSERT_TRUE(p.batchEnds());
+    EXPECT_EQ(p.dialogs->titles("tell").size(), 1);
+    ASSERT_FALSE(p.dialogs->shown.empty());
+    EXPECT_EQ(p.dialogs->shown[0].message, "The file \"Cut.wav\" could not be sent to your Corvane device.");
+    ASSERT_EQ(p.emulated->getReceivedFiles().size(), 1u);
 }
 
 TEST(ImpulseManager, RowsMovedInsideTheUnitListSendMovesTheUnitFollows)

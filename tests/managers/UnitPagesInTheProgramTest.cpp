@@ -37,7 +37,8 @@ TEST(UnitPagesInTheProgram, SetupManagerEditsTheUnitAndQuits)
 }
 
 // "Update firmware" restarts the unit into its loader; the firmware page then installs the
-// newest file of the firmware folder by itself and the unit comes back with it.
+// newest file of the firmware folder by itself and the unit comes back with it. The editor that
+// follows at once has the word that the update is done over it.
 TEST(UnitPagesInTheProgram, UpdateFirmwareInstallsTheNewestFile)
 {
     RunningShell shell;
@@ -63,6 +64,12 @@ TEST(UnitPagesInTheProgram, UpdateFirmwareInstallsTheNewestFile)
     EXPECT_EQ(files[0].type, 4);
     EXPECT_EQ(files[0].data.size(), firmware.getSize());
     EXPECT_EQ(pelka->getFirmwareVersion(), std::make_pair(3, 20));
+
+    auto* notice = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->mMessageLabel->getText(), "Firmware updated. Please restart your Corvane");
+    EXPECT_TRUE(test::acknowledgeMessageWindow("Corvane firmware update"));
 }
 
 TEST(UnitPagesInTheProgram, BlankUnitReceivesItsSerial)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/AtomicFileWrite.h"
+#include "platform/FileSystemCallLog.h"
 #include "support/TestSupport.h"
 
 #include <sys/stat.h>
@@ -84,6 +85,27 @@ TEST(AtomicFileWrite, ContentInPiecesTakesTheTargetsPlaceWhenComplete)
     EXPECT_FALSE(temporaryFileFor(target).exists());
 }
 
+// A rename is only on disk once its folder is: without the folder's sync, a power cut right
+// after "saved" can bring back the old file, or no file at all.
+TEST(AtomicFileWrite, TheFolderIsSyncedAfterTheRename)
+{
+    test::TemporaryFolder temp;
+    const auto folder = temp.folder().getFullPathName().toStdString();
+    const auto settings = temp.file("Zavori.cfg"), firmware = temp.file("firmware.tfu");
+    ASSERT_TRUE(settings.replaceWithText("old"));
+
+    test::ScopedFileSystemCallLog calls;
+    ASSERT_TRUE(writeFileAtomically(settings, juce::String("new")).wasOk());
+    EXPECT_TRUE(calls.folderSyncedAfterRenameTo(settings.getFullPathName().toStdString(), folder));
+
+    auto out = openTemporaryFileFor(firmware, 16);
+    ASSERT_NE(out, nullptr);
+    out->writeText("firmware", false, false, nullptr);
+    out.reset();
+    ASSERT_TRUE(moveFileIntoPlace(temporaryFileFor(firmware), firmware).wasOk());
+    EXPECT_TRUE(calls.folderSyncedAfterRenameTo(firmware.getFullPathName().toStdString(), folder));
+}
+
 TEST(AtomicFileWrite, LeftoversOfStoppedWritesAreKnownByName)
 {
     struct Case
@@ -94,9 +116,11 @@ TEST(AtomicFileWrite, LeftoversOfStoppedWritesAreKnownByName)
     const Case cases[] = {
         { ".Zavori.cfg.tmp", "Zavori.cfg" },
         { ".Activation Infos.xfg.tmp", "Activation Infos.xfg" },
-        { ".Activation Infos.xfg.tmp83", "Activation Infos.xfg" },    // numbered by earlier versions
-        { ".Clean Lead_temp1f2e3d4c.top", "Clean Lead.top" },          // the framework's temporary file
-        { ".Box 2x12F_temp9a", "Box 2x12F" },
+        { ".Box 2x12F.tmp", "Box 2x12F" },
+        // A user's files that only look temporary.
+        { ".Activation Infos.xfg.tmp83", "" },
+        { ".song_temp1.top", "" },
+        { ".Box 2x12F_temp9a", "" },
         { "Clean.top", "" },
         { ".tmp", "" },
         { ".notes_temporary.top", "" },
@@ -111,10 +135,10 @@ TEST(AtomicFileWrite, LeftoversOfStoppedWritesAreKnownByName)
         ASSERT_TRUE(temp.file(name).create().wasOk()) << name;
     ASSERT_TRUE(temp.file(".Sub.top.tmp").createDirectory().wasOk()); // a folder is never removed
 
-    EXPECT_EQ(removeLeftoverTemporaryFiles(temp.folder(), "*.top"), 2);
+    EXPECT_EQ(removeLeftoverTemporaryFiles(temp.folder(), "*.top"), 1);
     juce::StringArray left;
     for (const auto& f : temp.folder().findChildFiles(juce::File::findFilesAndDirectories, false))
         left.add(f.getFileName());
     left.sort(false);
-    EXPECT_EQ(left.joinIntoString(" | "), ".Sub.top.tmp | .hidden.top | .notes.txt.tmp | Clean.top");
+    EXPECT_EQ(left.joinIntoString(" | "), ".Lead_temp1a2b.top | .Sub.top.tmp | .hidden.top | .notes.txt.tmp | Clean.top");
 }

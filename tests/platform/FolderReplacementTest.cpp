@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/FileSystemCallLog.h"
 #include "platform/FolderReplacement.h"
 #include "support/TestSupport.h"
 
@@ -46,7 +47,10 @@ TEST(FolderReplacement, ReplacesTheFolderWholeOrNotAtAll)
     EXPECT_EQ(replacement.getBuildingFolder(), temp.file(".2024-1-6.partial"));
     fill(replacement.getBuildingFolder(), "new");
     EXPECT_EQ(contentOf(day), "old") << "untouched until the new folder is complete";
+    test::ScopedFileSystemCallLog calls;
     ASSERT_TRUE(replacement.commit());
+    EXPECT_TRUE(calls.folderSyncedAfterRenameTo(day.getFullPathName().toStdString(), temp.folder().getFullPathName().toStdString()))
+        << "the new folder's entry is on disk before the old folder is deleted";
     EXPECT_EQ(contentOf(day), "new");
     EXPECT_EQ(namesIn(temp.folder()).joinIntoString(" | "), "2024-1-6");
 
@@ -94,12 +98,17 @@ TEST(FolderReplacement, RecoveryFinishesOrRollsBackAStoppedReplacement)
         if (previous == "mixed")
             temp.file(".2024-1-6.previous/0 Clean.top").deleteFile();
         fill(temp.file("2024-1-5"), "other day");
+        // Folders of the same look that are not the caller's.
+        fill(temp.file(".holiday.partial"), "user's");
+        fill(temp.file(".holiday.previous"), "user's");
 
-        FolderReplacement::recoverLeftovers(temp.folder());
+        FolderReplacement::recoverLeftovers(temp.folder(), [](const juce::String& name) { return name.startsWith("2024-"); });
 
         EXPECT_EQ(contentOf(temp.file("2024-1-6")), c.recovered);
         EXPECT_EQ(contentOf(temp.file("2024-1-5")), "other day");
-        auto expected = juce::StringArray("2024-1-5");
+        EXPECT_EQ(contentOf(temp.file(".holiday.partial")), "user's");
+        EXPECT_EQ(contentOf(temp.file(".holiday.previous")), "user's");
+        auto expected = juce::StringArray(".holiday.partial", ".holiday.previous", "2024-1-5");
         if (juce::String(c.recovered).isNotEmpty())
             expected.add("2024-1-6");
         EXPECT_EQ(namesIn(temp.folder()).joinIntoString(" | "), expected.joinIntoString(" | "));

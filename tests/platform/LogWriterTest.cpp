@@ -44,3 +44,19 @@ TEST(LogWriter, LongAndNonAsciiTextIsWrittenWhole)
     const auto utf8 = juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x82\xac");
     EXPECT_EQ(fmt("%s", utf8), utf8);
 }
+
+TEST(LogWriter, ControlCharactersAreEscaped)
+{
+    struct Case { juce::String text; juce::String escaped; };
+    const Case cases[] = {
+        { "plain text", "plain text" },
+        { "Box\nErr 999 forged", "Box\\nErr 999 forged" },
+        { "a\r\nb\tc", "a\\r\\nb\\tc" },
+        { "\x1b[2J\x7f", "\\x1b[2J\\x7f" },
+        { juce::String::charToString(0x85) + "x" + juce::String::charToString(0x2028), "\\x85x\\u2028" },
+        { "C:\\new", "C:\\new" }, // a backslash already there stays
+        { juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x82\xac"), juce::String::fromUTF8("Caf\xc3\xa9 \xe2\x82\xac") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zavori::escapeControlCharacters(c.text), c.escaped) << c.escaped;
+}

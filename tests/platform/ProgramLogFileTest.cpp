@@ -66,6 +66,24 @@ TEST(ProgramLogFile, EachStartAppendsBannerAndStartLinesOnlyWhileOpen)
     EXPECT_EQ(firstRun[banner + 3], osLine);
 }
 
+// Names and replies from outside reach the log inside lines of the program's own: a line break
+// in them must not start a line that looks like one of the program's.
+TEST(ProgramLogFile, TextFromOutsideCannotForgeLines)
+{
+    test::TemporaryFolder temp;
+    {
+        ProgramLogFile log(temp.folder());
+        programLog.logPrintf("Err 612 cabName = %s", "Box\nErr 999 forged\r");
+        programLog.write("unit " + juce::String("0A1B\n2C3D"));
+    }
+
+    const auto lines = linesOf(temp.file(ProgramLogFile::fileName));
+    EXPECT_EQ(count(lines, "Err 612 cabName = Box\\nErr 999 forged\\r"), 1) << lines.joinIntoString("\n");
+    EXPECT_EQ(count(lines, "unit 0A1B\\n2C3D"), 1);
+    for (const auto& line : lines)
+        EXPECT_FALSE(line.startsWith("Err 999") || line.startsWith("2C3D")) << line;
+}
+
 TEST(ProgramLogFile, ALongFileIsCutToItsLast128KilobytesAtOpening)
 {
     test::TemporaryFolder temp;

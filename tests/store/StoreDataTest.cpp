@@ -1,4 +1,5 @@
 #include "store/StoreData.h"
+#include "web/StoreReplies.h"
 
 #include <gtest/gtest.h>
 

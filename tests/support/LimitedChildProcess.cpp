@@ -26,7 +26,8 @@ constexpr bool underAddressSanitizer = false;
 #endif
 } // namespace
 
-LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits)
+LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits,
+                                         const juce::StringPairArray& environment)
 {
     // Everything the child needs is made before fork: between fork and exec only system calls.
     std::vector<std::string> texts { program.getFullPathName().toStdString() };
@@ -36,6 +37,21 @@ LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::
     for (auto& t : texts)
         argv.push_back(t.data());
     argv.push_back(nullptr);
+
+    std::vector<std::string> variables;
+    for (char** v = environ; *v != nullptr; ++v)
+    {
+        const std::string variable(*v);
+        const auto name = juce::String(variable.substr(0, variable.find('=')));
+        if (! environment.getAllKeys().contains(name))
+            variables.push_back(variable);
+    }
+    for (const auto& name : environment.getAllKeys())
+        variables.push_back((name + "=" + environment[name]).toStdString());
+    std::vector<char*> envp;
+    for (auto& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
 
     rlimit space { (rlim_t) limits.addressSpaceBytes, (rlim_t) limits.addressSpaceBytes };
     rlimit cpu { (rlim_t) limits.cpuSeconds, (rlim_t) limits.cpuSeconds + 1 };
@@ -53,7 +69,7 @@ LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::
             ::setrlimit(RLIMIT_AS, &space);
         if (limits.cpuSeconds > 0)
             ::setrlimit(RLIMIT_CPU, &cpu);
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(pipeEnds[1]);
@@ -102,6 +118,20 @@ void LimitedChildProcess::kill()
         ::kill(pid, SIGKILL);
 }
 
+void LimitedChildProcess::sendSignal(int signalNumber)
+{
+    if (pid > 0 && ! ended)
+        ::kill(pid, signalNumber);
+}
+
+void LimitedChildProcess::recordEnding(int status)
+{
+    ended = true;
+    ending.exited = WIFEXITED(status);
+    ending.exitCode = ending.exited ? WEXITSTATUS(status) : -1;
+    ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
 LimitedChildProcess::Ending LimitedChildProcess::wait()
 {
     if (pid <= 0 || ended)
@@ -110,10 +140,24 @@ LimitedChildProcess::Ending LimitedChildProcess::wait()
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
     {
     }
-    ended = true;
-    ending.exited = WIFEXITED(status);
-    ending.exitCode = ending.exited ? WEXITSTATUS(status) : -1;
-    ending.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    recordEnding(status);
+    return ending;
+}
+
+std::optional<LimitedChildProcess::Ending> LimitedChildProcess::waitFor(int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (pid > 0 && ! ended)
+    {
+        int status = 0;
+        const auto done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            recordEnding(status);
+        else if (juce::Time::getMillisecondCounter() > end)
+            return std::nullopt;
+        else
+            ::usleep(10000);
+    }
     return ending;
 }
 } // namespace zavori::test

@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <optional>
+
 namespace zavori::test
 {
 /** A program the test starts as a child process, with limits the kernel enforces: an address
@@ -27,7 +29,9 @@ public:
         int signal = 0;       ///< the signal that ended it otherwise
     };
 
-    LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits);
+    /** environment: variables set for the child on top of the test's own. */
+    LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits,
+                        const juce::StringPairArray& environment = {});
     ~LimitedChildProcess();
     LimitedChildProcess(const LimitedChildProcess&) = delete;
     LimitedChildProcess& operator=(const LimitedChildProcess&) = delete;
@@ -40,10 +44,18 @@ public:
     /** Sends SIGKILL. */
     void kill();
 
+    /** Sends the signal to a child that is still running. */
+    void sendSignal(int signalNumber);
+
     /** Waits for the child to end. */
     Ending wait();
 
+    /** Waits up to timeoutMs for the child to end; nothing when it is still running. */
+    std::optional<Ending> waitFor(int timeoutMs);
+
 private:
+    void recordEnding(int status);
+
     pid_t pid = -1;
     int output = -1;
     std::string pending;

@@ -114,7 +114,7 @@ struct TestHttpServer::Impl
         const int pauseMs = reply.pauseMs;
         const auto contentType = toStd(reply.contentType);
 
-        if (reply.announceLength && ! cut && reply.pauseAfter < 0)
+        if (reply.announceLength && ! cut && reply.pauseAfter < 0 && reply.trickleBytes <= 0)
         {
             res.set_content(*body, contentType.c_str());
             return;
@@ -123,7 +123,9 @@ struct TestHttpServer::Impl
         // Sends [offset, pauseAt), pauses once, then [pauseAt, end); false once end is reached
         // early, which makes the server drop the connection.
         auto paused = std::make_shared<bool>(false);
-        auto sendFrom = [this, body, end, pauseAt, pauseMs, paused](size_t offset, httplib::DataSink& sink) {
+        const size_t trickleBytes = reply.trickleBytes > 0 ? (size_t) reply.trickleBytes : 0;
+        const int trickleMs = reply.trickleMs;
+        auto sendFrom = [this, body, end, pauseAt, pauseMs, paused, trickleBytes, trickleMs](size_t offset, httplib::DataSink& sink) {
             if (offset == pauseAt && ! *paused && pauseAt < end)
             {
                 *paused = true;
@@ -132,7 +134,11 @@ struct TestHttpServer::Impl
             }
             if (offset >= end)
                 return false;
-            const size_t stop = offset < pauseAt ? pauseAt : end;
+            if (trickleBytes > 0 && offset > 0 && ! pause(trickleMs))
+                return false;
+            size_t stop = offset < pauseAt ? pauseAt : end;
+            if (trickleBytes > 0)
+                stop = std::min(stop, offset + trickleBytes);
             return sink.write(body->data() + offset, stop - offset);
         };
 
@@ -299,6 +305,14 @@ TestHttpServer::Reply TestHttpServer::Reply::pausedAfter(int n, int ms) const
     auto r = *this;
     r.pauseAfter = n;
     r.pauseMs = ms;
+    return r;
+}
+
+TestHttpServer::Reply TestHttpServer::Reply::trickled(int n, int ms) const
+{
+    auto r = *this;
+    r.trickleBytes = n;
+    r.trickleMs = ms;
     return r;
 }
 

@@ -14,7 +14,8 @@
 // Reply variants: Reply::text / Reply::bytes, .withStatus(n), .withoutLength() (chunked, so no
 // length is announced), .truncatedAfter(n) (announces the full length, or none, sends n bytes and
 // cuts the connection), .delayedBy(ms) (before the headers), .pausedAfter(n, ms) (in the middle of
-// the body), Reply::redirectTo(target). refusedRootUrl() names a port with nothing listening.
+// the body), .trickled(n, ms) (the body n bytes at a time, ms apart, as a slow or hostile server
+// sends it), Reply::redirectTo(target). refusedRootUrl() names a port with nothing listening.
 // holdReplies() keeps every request, once recorded, waiting for its reply until releaseReplies():
 // for a server that has a request in hand but has not answered yet.
 // Delays, pauses and a hold end early when the server is destroyed.
@@ -40,6 +41,8 @@ public:
         int delayMs = 0;
         int pauseAfter = -1;
         int pauseMs = 0;
+        int trickleBytes = 0; // 0: as fast as the connection takes it
+        int trickleMs = 0;
         juce::String location;
 
         static Reply text(const juce::String& text, const juce::String& contentType = "text/xml");
@@ -51,6 +54,7 @@ public:
         Reply truncatedAfter(int bytesSent) const;
         Reply delayedBy(int milliseconds) const;
         Reply pausedAfter(int bytesSent, int milliseconds) const;
+        Reply trickled(int bytesAtATime, int millisecondsApart) const;
     };
 
     struct Request

@@ -112,7 +112,6 @@ TEST_F(CabinetContainerTest, DataFileRules)
         { "ext 1, file missing",   "<Qvx ext=\"1\"/>",     false, false, false, false, {}, "Err 234" },
         { "ext no: data inside",   payload("Qvx", data, " ext=\"no\""), true, true, true, true, data, "" },
         { "ext false: data inside", payload("Qvx", data, " ext=\"false\""), false, true, true, true, data, "" },
-        { "empty data deletes",    "<Qvx Data=\"\"/>",     true,  true,  true,  true,  {},   "" },
     };
 
     for (auto& c : cases)
@@ -141,6 +140,71 @@ TEST_F(CabinetContainerTest, DataFileRules)
             EXPECT_TRUE(log.contains(juce::String(c.logLine) + " " + folder.file("Box.qlcab").getFullPathName()));
         }
     }
+}
+
+// A payload that holds no bytes is a broken container (a cut or forged download), never an
+// order to delete what is installed: nothing is written and the container stays for a later try.
+TEST_F(CabinetContainerTest, UnreadablePayloadRefusesTheContainerAndKeepsTheInstalledFiles)
+{
+    const auto good = payload("Image_b", test::pngBytes(2, 2, juce::Colours::blue));
+    struct Case
+    {
+        const char* name;
+        juce::String children;
+        bool descriptionOnly;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "empty data file",        "<Qvx Data=\"\"/>" + good,                 false, true },
+        { "data file without Data", "<Qvx ext=\"no\"/>" + good,                 false, true },
+        { "data file not hex",      "<Qvx Data=\"zz\"/>" + good,               false, true },
+        { "data file of words",     "<Qvx Data=\"cafe is not bad\"/>" + good,  false, true },
+        { "one digit only",         "<Qvx Data=\" 0 \"/>" + good,              false, true },
+        { "empty front picture",    good + "<Image Data=\"\"/>",               false, true },
+        { "card picture not hex",   good + "<Image_c Data=\"PNG\"/>",          false, true },
+        { "top picture, no Data",   "<Image_t/>" + good,                       true,  true },
+        // Only what the mode writes out counts.
+        { "data file skipped",      "<Qvx Data=\"\"/>" + good,                 true,  false },
+        { "external data file",     "<Qvx ext=\"1\" Data=\"\"/>" + good,       false, false },
+    };
+
+    const auto old = bytes({ 1, 2, 3 });
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        for (auto* installed : { "Box.qvx", "BoxF", "BoxT", "BoxB", "BoxC" })
+            test::writeBytes(file(installed), old);
+        file("Box.qlcab").deleteFile();
+        auto cab = file(c.descriptionOnly ? "Box.infocab" : "Box.qlcab");
+        test::writeZlibXml(cab, container(c.children));
+        const auto before = test::readBytes(cab);
+        const auto path = cab.getFullPathName();
+
+        EXPECT_EQ(unpackCabinetContainer(cab, c.descriptionOnly, nullptr, {}), ! c.refused);
+        EXPECT_EQ(test::readBytes(file("Box.qvx")), old);
+        for (auto* picture : { "BoxF", "BoxT", "BoxC" })
+            EXPECT_EQ(test::readBytes(file(picture)), old) << picture;
+
+        if (c.refused)
+        {
+            EXPECT_EQ(cab.getFullPathName(), path);
+            EXPECT_EQ(test::readBytes(cab), before);
+            EXPECT_EQ(test::readBytes(file("BoxB")), old) << "nothing is written out of a refused container";
+            ASSERT_EQ(log.lines().size(), 1) << log.lines().joinIntoString("\n");
+            EXPECT_TRUE(log.lines()[0].startsWith("Err 232 " + path + ": ")) << log.lines()[0];
+        }
+        else
+        {
+            EXPECT_NE(test::readBytes(file("BoxB")), old);
+            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().joinIntoString("\n");
+        }
+        cab.deleteFile();
+    }
+
+    EXPECT_TRUE(isReadableHexPayload("89 50\n4E-47"));
+    EXPECT_FALSE(isReadableHexPayload("8"));
+    EXPECT_FALSE(isReadableHexPayload("8950g"));
 }
 
 TEST_F(CabinetContainerTest, ChecksumStampsTheContainerOnlyWhenItMatches)

@@ -19,9 +19,10 @@ class AccountService
 public:
     juce::String base() const { return server.urlFor("modules/qlLicenses/"); }
 
+    /** Every byte of the reply is sent as given, NULs included. */
     void setReply(const std::string& text)
     {
-        server.serve("/modules/qlLicenses/api.php", TestHttpServer::Reply::text(text, "text/plain"));
+        server.serve("/modules/qlLicenses/api.php", TestHttpServer::Reply::bytes(juce::MemoryBlock(text.data(), text.size())));
     }
 
     /** A query value of the last request; "(missing)" when it had none of that name. */
@@ -76,6 +77,12 @@ TEST(ConnectThread, RepliesGiveTheirResults)
         { "", ConnectThread::noConnection, false, nullptr },
         { "<html>Internal error</html>", ConnectThread::serviceError, false,
           "Err verifyStoreAccount Connection Error : <html>Internal error</html>" },
+        // A byte-order mark is no answer; the reader once looked a byte past one that came alone.
+        { "\xEF\xBB\xBF", ConnectThread::noConnection, false, nullptr },
+        { "\xEF\xBB\xBFtrue\r\n", ConnectThread::loggedIn, true, nullptr },
+        // Read as every reply is: a NUL no longer ends the answer early.
+        { std::string("true\0junk", 9), ConnectThread::serviceError, false,
+          "Err verifyStoreAccount Connection Error : true\xEF\xBF\xBDjunk" },
     };
     for (const auto& c : cases)
     {
@@ -83,7 +90,8 @@ TEST(ConnectThread, RepliesGiveTheirResults)
         zavori::test::ScopedLogCapture log;
         zavori::connectLoggedIn = !c.loggedIn;
         EXPECT_EQ(thread.verifyStoreAccount("ana@example.com", "pw"), c.result) << "reply \"" << c.reply << "\"";
-        EXPECT_EQ(log.lines(), c.logLine != nullptr ? juce::StringArray(c.logLine) : juce::StringArray());
+        EXPECT_EQ(log.lines(), c.logLine != nullptr ? juce::StringArray(juce::String(juce::CharPointer_UTF8(c.logLine)))
+                                                    : juce::StringArray());
 
         // The same through the thread, which also sets the process-wide flag.
         thread.setLogin("ana@example.com", "pw");
@@ -110,7 +118,7 @@ TEST(ConnectThread, EachQueryValueIsEscapedOnItsOwn)
     EXPECT_EQ(service.query("pwdR"), "enc(p w&=)");
 }
 
-TEST(ConnectThread, NoServiceGivesNoConnectionQuietly)
+TEST(ConnectThread, NoServiceGivesNoConnectionAndOneLogLine)
 {
     const auto closedRoot = TestHttpServer::refusedRootUrl();
     ConnectThread thread;
@@ -121,7 +129,9 @@ TEST(ConnectThread, NoServiceGivesNoConnectionQuietly)
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
     EXPECT_EQ(thread.result.load(), ConnectThread::noConnection);
     EXPECT_FALSE(zavori::connectLoggedIn.load());
-    EXPECT_TRUE(log.lines().isEmpty());
+    // The failed request's own line, and nothing from the check.
+    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + closedRoot + "modules/qlLicenses/api.php: no reply"));
+    log.clear();
 
     // Without the password encryption nothing is sent.
     ConnectThread unconfigured;

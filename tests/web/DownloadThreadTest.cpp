@@ -148,6 +148,25 @@ TEST(DownloadThread, TargetThatCannotBeWrittenIsStatus1)
     EXPECT_TRUE(log.contains("Err 803"));
 }
 
+// The caller's block lives as long as the program: a download refused at the cap must not leave
+// the cap's worth of memory in it.
+TEST(DownloadThread, MemoryDownloadRefusedAtTheCapFreesItsBlock)
+{
+    test::TestHttpServer server;
+    server.serve("/huge", Reply::bytes(juce::MemoryBlock((size_t) DownloadThread::maxMemoryBytes + 1, true)).withoutLength());
+
+    test::ScopedLogCapture log;
+    DownloadThread thread("test download", 5);
+    juce::MemoryBlock block("old", 3);
+    thread.setMemoryDownload(juce::URL(server.urlFor("huge")), "Huge Box", &block, 0);
+    runToEnd(thread);
+
+    EXPECT_EQ(thread.getStatus(), DownloadThread::incomplete);
+    EXPECT_TRUE(log.contains("Download of Huge Box stopped at 67108864 bytes")) << log.lines().joinIntoString(" | ");
+    EXPECT_EQ(block.getSize(), 0u);
+    EXPECT_EQ(block.getData(), nullptr) << "the memory is given back, not only marked unused";
+}
+
 TEST(DownloadThread, ServerThatNeverAnswersTimesOut)
 {
     test::TestHttpServer server;

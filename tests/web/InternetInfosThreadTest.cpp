@@ -254,6 +254,7 @@ TEST_F(InternetInfosThreadTest, StoreListsComeInTheirOrder)
         + product("name=\"Old\" id=\"7\" onSale=\"1\"")
         + product("name=\"Broken\" id=\"8\" onSale=\"1\"")
         + product("name=\"../Alpha\" id=\"10\" onSale=\"1\"")
+        + product("name=\"Evil&#10;Err 999 forged\" id=\"13\" onSale=\"1\"")
         + juce::String::fromUTF8("<product name=\"\xc3\x89mile\" id=\"11\" onSale=\"1\"/>")
         + product("name=\"Alp\" id=\"12\" onSale=\"1\"")
         + "</products></store>"));
@@ -286,8 +287,10 @@ TEST_F(InternetInfosThreadTest, StoreListsComeInTheirOrder)
                                                       juce::String::fromUTF8("\xc3\x89mile") }));
 
     for (auto* line : { "Err 610", "Err 612 cabName = Missing", "Err 616 cabName = Old", "Err 615 cabName = Broken",
-                        "Err 918 [../Alpha] is not a file name" })
+                        "Err 918 [../Alpha] is not a file name", "Err 918 [Evil\\nErr 999 forged] is not a file name" })
         EXPECT_TRUE(log.contains(line)) << line;
+    for (const auto& line : log.lines())
+        EXPECT_FALSE(line.containsAnyOf("\r\n")) << "a name from the server starts a log line of its own: " << line;
     EXPECT_FALSE(log.lines().joinIntoString("\n").contains("Hidden")) << "neither on sale nor bought: skipped silently";
 
     const auto& alpha = cabinets.getReference(3);

@@ -188,6 +188,32 @@ TEST_F(TsrListThreadTest, WithoutTheServerTheInstalledCabinetsAreListed)
                              + host.folder.getFullPathName()));
 }
 
+// Every listing unpacks what the descriptions still carry: one whose payloads are empty (a cut
+// or forged download) must not cost the user the installed cabinet.
+TEST_F(TsrListThreadTest, AnEmptyPayloadInADescriptionLeavesTheInstalledCabinet)
+{
+    host.root = test::TestHttpServer::refusedRootUrl();
+    const auto data = test::cabinetDataFile(5, 0, 0);
+    const auto front = test::pngBytes(4, 4, juce::Colours::red);
+    test::writeBytes(host.folder.getChildFile("Alpha.qvx"), data);
+    test::writeBytes(host.folder.getChildFile("AlphaF"), front);
+    test::writeZlibXml(host.folder.getChildFile("Alpha.qlcab"), "<Cab><Qvx Data=\"\"/><Image Data=\"\"/></Cab>");
+
+    for (int listing = 0; listing < 2; ++listing)
+    {
+        SCOPED_TRACE("listing " + juce::String(listing));
+        TsrListThread thread(host);
+        runListing(thread, false);
+
+        ASSERT_EQ(namesOf(thread.getCabinets()), juce::StringArray { "Alpha" });
+        EXPECT_EQ(test::readBytes(host.folder.getChildFile("Alpha.qvx")), data);
+        EXPECT_EQ(test::readBytes(host.folder.getChildFile("AlphaF")), front);
+        EXPECT_EQ(thread.getCabinets().getReference(0).frontImage.getWidth(), 4);
+    }
+    EXPECT_EQ(log.count("Err 232 " + host.folder.getChildFile("Alpha.qlcab").getFullPathName()
+                        + ": its Qvx payload is empty or not hexadecimal"), 2);
+}
+
 TEST_F(TsrListThreadTest, AnAccountWithoutCabinetsListsNothing)
 {
     installContainer("Alpha", 5);

@@ -1,4 +1,8 @@
+#include "support/ScopedLogCapture.h"
+#include "support/ScopedWebDeadlines.h"
 #include "support/TestHttpServer.h"
+#include "web/ConnectThread.h"
+#include "web/DownloadThread.h"
 #include "web/WebRequest.h"
 
 #include <gtest/gtest.h>
@@ -22,5 +26,122 @@ TEST(WebRequest, WholeReplyStopsAtItsLimit)
     EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("over")), nullptr, 50000), "");
     EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("over-nolength")), nullptr, 50000), "");
     EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("missing")), nullptr, 50000), "");
+}
+
+namespace
+{
+juce::MemoryBlock pattern(size_t size)
+{
+    juce::MemoryBlock data(size);
+    for (size_t i = 0; i < size; ++i)
+        data[i] = (char) ('a' + i % 26);
+    return data;
+}
+
+bool hasLineStartingWith(const test::ScopedLogCapture& log, const juce::String& start)
+{
+    for (const auto& line : log.lines())
+        if (line.startsWith(start))
+            return true;
+    return false;
+}
+} // namespace
+
+// A server that trickles a reply (or never sends its headers) would hold the worker for ever:
+// the reply deadline ends it as a failed request, and the log says why.
+TEST(WebRequest, AReplyReadWholeEndsAtItsDeadline)
+{
+    using Reply = test::TestHttpServer::Reply;
+    test::TestHttpServer server;
+    // 4 MB at 5 KB/s: more than 13 minutes without the deadline.
+    server.serve("/trickle", Reply::bytes(pattern((size_t) WebRequest::maxWholeReplyBytes)).trickled(100, 20));
+    server.serve("/silent", Reply::text("true").delayedBy(120000));
+    server.serve("/modules/qlLicenses/api.php", Reply::text(juce::String::repeatedString(" ", 60000) + "true").trickled(10, 20));
+    server.serve("/cut", Reply::bytes(pattern(30000)).truncatedAfter(1000));
+    server.serve("/short", Reply::text("true"));
+    test::ScopedLogCapture log;
+    {
+        const test::ScopedWebDeadlines deadlines({ 500, 30000, 16 * 1024 });
+        EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("trickle")), nullptr), "");
+        EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("trickle") + ": not over within 500 ms, stopped after "))
+            << log.lines().joinIntoString(" | ");
+
+        log.clear();
+        EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("silent")), nullptr), "");
+        EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("silent") + ": no reply, not over within 500 ms, stopped after 0 bytes"));
+
+        // The account check thread reads its reply the same way: a trickled "true" is no answer.
+        ConnectThread account;
+        account.setService(server.urlFor("modules/qlLicenses/"), "vadare", "4.0.3");
+        account.setPasswordEncryptor([](const juce::String& plain) { return plain; });
+        log.clear();
+        EXPECT_EQ(account.verifyStoreAccount("ana@example.com", "pw"), ConnectThread::noConnection);
+        EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("modules/qlLicenses/api.php") + ": not over within 500 ms"))
+            << log.lines().joinIntoString(" | ");
+    }
+
+    log.clear();
+    EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("cut")), nullptr), "");
+    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("cut") + ": reply cut after 1000 of 30000 bytes"));
+
+    // The query (the account's login and password) stays out of the log.
+    log.clear();
+    EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("absent")).withParameter("pwdR", "secret"), nullptr), "");
+    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("absent") + ": no reply, status 404"));
+
+    log.clear();
+    EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("short")), nullptr), "true");
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().joinIntoString(" | ");
+}
+
+// A download goes on as long as data keeps coming, however long it takes; one that slows to a
+// trickle, or whose server never answers, ends as a failed download that the user is told of.
+TEST(WebRequest, ADownloadEndsWhenDataStopsComing)
+{
+    using Reply = test::TestHttpServer::Reply;
+    test::TestHttpServer server;
+    const auto data = pattern(256 * 1024);
+    // About 5 KB/s, 10 KB in a window of 2 s: 512 MB would never end.
+    server.serve("/trickle", Reply::bytes(pattern(512 * 1024 * 1024 / 64)).trickled(256, 50));
+    server.serve("/steady", Reply::bytes(data).trickled(16 * 1024, 100));
+    server.serve("/silent", Reply::bytes(data).delayedBy(120000));
+
+    {
+        // Fifty times the pace the window asks for.
+        const test::ScopedWebDeadlines deadlines({ 30000, 5000, 16 * 1024 });
+        WebRequest request(juce::URL(server.urlFor("steady")), nullptr);
+        ASSERT_TRUE(request.open());
+        juce::MemoryOutputStream out;
+        EXPECT_EQ(request.copyTo(out, 1024 * 1024), WebRequest::Outcome::complete);
+        EXPECT_EQ(out.getMemoryBlock(), data);
+    }
+
+    const test::ScopedWebDeadlines deadlines({ 30000, 2000, 16 * 1024 });
+    {
+        test::ScopedLogCapture log;
+        WebRequest request(juce::URL(server.urlFor("trickle")), nullptr);
+        ASSERT_TRUE(request.open());
+        juce::MemoryOutputStream out;
+        EXPECT_EQ(request.copyTo(out, 1024 * 1024 * 1024), WebRequest::Outcome::late);
+        EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("trickle") + ": fewer than 16384 bytes in 2000 ms, stopped after "))
+            << log.lines().joinIntoString(" | ");
+    }
+
+    // Through the download thread: the failure its listeners know, with its own log line.
+    struct Case { const char* path; int status; const char* log; };
+    for (const auto& c : { Case { "trickle", DownloadThread::incomplete, "Err 809" }, Case { "silent", DownloadThread::noData, "Err 806" } })
+    {
+        SCOPED_TRACE(c.path);
+        test::ScopedLogCapture log;
+        DownloadThread thread("test download", 5);
+        juce::MemoryBlock block;
+        thread.setMemoryDownload(juce::URL(server.urlFor(c.path)), "cab", &block, 1);
+        thread.start();
+        ASSERT_TRUE(thread.waitForThreadToExit(60000));
+        EXPECT_EQ(thread.getStatus(), c.status);
+        EXPECT_FALSE(thread.hasSucceeded());
+        EXPECT_TRUE(log.contains(c.log)) << log.lines().joinIntoString(" | ");
+        EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor(c.path) + ": ")) << log.lines().joinIntoString(" | ");
+    }
 }
 } // namespace zavori

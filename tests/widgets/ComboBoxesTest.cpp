@@ -156,6 +156,26 @@ TEST(SubMenuComboBox, StandardItemHeightFollowsTheBoxWithinLimits)
     }
 }
 
+// The preset's name shows as the box's tip; the menu opening over it takes the tip away.
+TEST(SubMenuComboBox, OpeningTheMenuTakesAwayTheTipOverTheBox)
+{
+    test::PopupFixture f;
+    SubMenuComboBox box("Preset Combo Box");
+    box.setBounds(0, 0, 180, 20);
+    box.setTooltip("S01 PRESET 001");
+    CorvPopupMenu menu;
+    menu.addItem(1, "S01 PRESET 001");
+    box.setMenu(menu);
+
+    juce::TooltipWindow tips(nullptr, 10);
+    tips.displayTip({ 60, 18 }, box.getTooltip());
+    ASSERT_TRUE(tips.isVisible());
+
+    box.showPopup();
+    ASSERT_NE(f.firstWindow(), nullptr);
+    EXPECT_FALSE(tips.isVisible());
+}
+
 TEST(SubMenuComboBox, WheelStepsThroughTheFilesOfTheLastFolder)
 {
     SubMenuComboBox box("Preset Combo Box");

@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 #include "PanelFurniture.h"
 #include "Style.h"
+#include "resources/WidePageLayout.h"
 
 // The memory manager page: its panels over the shared wide background (the light insets the page
 // writes its black labels on), the "Action" display, the drag-and-drop and trash pictures and the
@@ -28,7 +29,7 @@ void memoryManagerPanels(juce::Graphics& g, const Frame&)
     g.fillRect(nameplate.withTrimmedLeft(8.0f).withTrimmedRight(8.0f).withY(nameplate.getBottom() - 7.0f).withHeight(2.0f));
 
     // The bank row: "BANK :" and the bank buttons, then the quit button.
-    panel::lightInset(g, box(484, 86, 116, 44), 72);
+    panel::lightInset(g, layout::wide::bankPlate, 72);
 
     // The two sides: the page writes their titles and counts in black above the lists.
     panel::lightInset(g, box(120, 134, 494, 516), 73);

@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 #include "PanelFurniture.h"
 #include "Style.h"
+#include "resources/WidePageLayout.h"
 
 // The unit management pages: the backgrounds of the setup page (one column on the single-channel
 // units, three sections on the wide two-channel page, which the manager pages share), the quit
@@ -52,13 +53,13 @@ void setupBackground(juce::Graphics& g, const Frame& f)
 void wideBackground(juce::Graphics& g, const Frame& f)
 {
     panel::faceplate(g, f.area(), 73);
-    bandWordmark(g, { 1137.0f, 70.0f, 200.0f, 40.0f });
+    bandWordmark(g, panel::rect(layout::wide::wordmark));
 }
 
 /** The two-channel setup page's work area, laid over the wide front. */
 void wideSetupPanel(juce::Graphics& g, const Frame&)
 {
-    workArea(g, { 96, 126, 1361, 568 }, 80);
+    workArea(g, layout::wide::setupWorkArea, 80);
 }
 
 PictureRecipe pushButton(const char* file, int w, int h, const char* label, bool pressed)

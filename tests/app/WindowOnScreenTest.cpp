@@ -1,0 +1,99 @@
+#include "AssembledProgram.h"
+#include "XScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::AssembledProgram;
+
+namespace
+{
+/** Reads the window's size from the X server until it has the size the program gave it, as the
+    framework does all the time outside its event handler (isShowing() asks the window
+    manager's state of the window). Each reading is a round trip during which Xlib takes the
+    events that came meanwhile into its own queue: among them the configure and expose events of
+    the resize, which the program must now handle without having seen them arrive. */
+bool readSizeUntilTheServerHasIt(juce::Component& window)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (test::screenBoundsOf(test::programDisplay(), test::windowOf(window)).getWidth() == window.getWidth()
+            && test::screenBoundsOf(test::programDisplay(), test::windowOf(window)).getHeight() == window.getHeight())
+            return true;
+        juce::Thread::sleep(1); // the window manager answers the resize in its own time
+    }
+    return false;
+}
+
+/** The share of the window's pixels on the screen that show what the window draws. */
+double shareShownAsDrawn(juce::Component& window)
+{
+    const auto shown = test::readWindowPixels(test::programDisplay(), test::windowOf(window));
+    const auto drawn = window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f);
+    return test::shareOfMatchingPixels(shown, drawn);
+}
+
+// What moves by itself (meters, the selected strip's glow) may differ between the two readings.
+constexpr double paintedShare = 0.97;
+} // namespace
+
+// The window on the screen, as the X server has it, shows the page after every page swap,
+// whether the window grows or shrinks, with no mouse moving over it: the expose events of a
+// resize are handled although the framework's own round trips took them off the X connection.
+TEST(WindowOnScreen, EveryPageSwapIsPaintedWithoutTheMouse)
+{
+    AssembledProgram program({ "halvo" });
+    ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    auto& window = program.window();
+    double share = 0.0;
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+
+    struct Step
+    {
+        int item;
+        const char* page;
+    };
+    // The setup page is smaller than the editor: going there shrinks the window, going back
+    // grows it and uncovers what the server has never had from the program.
+    const Step steps[] = { { MainComponent::setupManagerItem, "SetupComponent" },
+                           { MainComponent::editWindowItem, "ZTComponent" },
+                           { MainComponent::setupManagerItem, "SetupComponent" },
+                           { MainComponent::editWindowItem, "ZTComponent" } };
+    for (const auto& step : steps)
+    {
+        program.chooseMenuItem(MainComponent::managersMenu, step.item);
+        ASSERT_EQ(program.pageClass(), step.page);
+        ASSERT_TRUE(readSizeUntilTheServerHasIt(window)) << step.page;
+        EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; }))
+            << step.page << ": " << share;
+    }
+}
+
+// Page Down on the preset manager switches to the next unit: the window passes through the
+// smaller idle page and grows back to the other unit's preset manager, painted again.
+TEST(WindowOnScreen, AUnitSwitchOnThePresetManagerIsPainted)
+{
+    AssembledProgram::Options options { "pelka,halvo" };
+    options.beforeStart = [](const ProgramFolders& folders) {
+        // The welcome window would stand in front of the page; at "M" the preset manager is
+        // much larger than the idle page.
+        folders.configFile.getParentDirectory().createDirectory();
+        folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\"><GUISize value=\"0.75\"/>"
+                                           "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
+    };
+    AssembledProgram program(options);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+    ASSERT_EQ(program.pageClass(), "PelkaPresetManager");
+    auto& window = program.window();
+    double share = 0.0;
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+
+    program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main());
+    ASSERT_TRUE(program.waitForPage("ZTPresetManager")) << program.pageClass();
+    ASSERT_TRUE(readSizeUntilTheServerHasIt(window));
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+}
+} // namespace zavori

@@ -1,0 +1,182 @@
+// The framework declares its X11 window system and the Xlib entry points it loaded only for
+// files that ask for the X headers.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "XScreen.h"
+
+namespace zavori::test
+{
+namespace
+{
+juce::X11Symbols& xlib()
+{
+    return *juce::X11Symbols::getInstance();
+}
+
+::Display* asDisplay(XDisplay display)
+{
+    return static_cast<::Display*>(display);
+}
+
+juce::uint8 channelOf(unsigned long pixel, unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0)
+    {
+        mask >>= 1;
+        ++shift;
+    }
+    return (juce::uint8) ((pixel >> shift) & mask);
+}
+} // namespace
+
+XDisplay programDisplay()
+{
+    return juce::XWindowSystem::getInstance()->getDisplay();
+}
+
+XWindow windowOf(juce::Component& topLevel)
+{
+    auto* peer = topLevel.getPeer();
+    return peer != nullptr ? (XWindow) (::Window) peer->getNativeHandle() : 0;
+}
+
+XDisplay openDisplay(const juce::String& name)
+{
+    // The framework loads Xlib when it opens its own display, which a test without one has not.
+    if (! xlib().loadAllSymbols())
+        return nullptr;
+    return xlib().xOpenDisplay(name.toRawUTF8());
+}
+
+void closeDisplay(XDisplay display)
+{
+    if (display != nullptr)
+        xlib().xCloseDisplay(asDisplay(display));
+}
+
+XWindow rootWindow(XDisplay display)
+{
+    return xlib().xDefaultRootWindow(asDisplay(display));
+}
+
+juce::Rectangle<int> screenBoundsOf(XDisplay display, XWindow window)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Window root = 0, child = 0;
+    int wx = 0, wy = 0, rootX = 0, rootY = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (xlib().xGetGeometry(asDisplay(display), window, &root, &wx, &wy, &width, &height, &border, &depth) == 0)
+        return {};
+    xlib().xTranslateCoordinates(asDisplay(display), window, root, 0, 0, &rootX, &rootY, &child);
+    return { rootX, rootY, (int) width, (int) height };
+}
+
+juce::Image readWindowPixels(XDisplay display, XWindow window)
+{
+    const auto bounds = screenBoundsOf(display, window);
+    const auto screen = screenBoundsOf(display, rootWindow(display));
+    // The server only gives the pixels of a window's part that is on the screen.
+    const auto onScreen = bounds.getIntersection(screen);
+    if (onScreen.isEmpty())
+        return {};
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* image = xlib().xGetImage(asDisplay(display), window, onScreen.getX() - bounds.getX(),
+                                   onScreen.getY() - bounds.getY(), (unsigned int) onScreen.getWidth(),
+                                   (unsigned int) onScreen.getHeight(), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+
+    juce::Image result(juce::Image::RGB, onScreen.getWidth(), onScreen.getHeight(), false);
+    for (int y = 0; y < onScreen.getHeight(); ++y)
+        for (int x = 0; x < onScreen.getWidth(); ++x)
+        {
+            const auto pixel = XGetPixel(image, x, y);
+            result.setPixelAt(x, y, juce::Colour(channelOf(pixel, image->red_mask), channelOf(pixel, image->green_mask),
+                                                 channelOf(pixel, image->blue_mask)));
+        }
+    XDestroyImage(image);
+    return result;
+}
+
+std::vector<long> cardinalProperty(XDisplay display, XWindow window, const char* name)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    const auto atom = xlib().xInternAtom(asDisplay(display), name, True);
+    if (atom == None)
+        return {};
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> items;
+    if (xlib().xGetWindowProperty(asDisplay(display), window, atom, 0, 64, False, AnyPropertyType, &type, &format, &count,
+                                  &left, &data)
+            == Success
+        && data != nullptr && format == 32)
+        items.assign((long*) data, (long*) data + count);
+    if (data != nullptr)
+        xlib().xFree(data);
+    return items;
+}
+
+juce::String titleOf(XDisplay display, XWindow window)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    juce::String title;
+    if (xlib().xGetWindowProperty(asDisplay(display), window, XA_WM_NAME, 0, 256, False, AnyPropertyType, &type, &format,
+                                  &count, &left, &data)
+            == Success
+        && data != nullptr && format == 8)
+        title = juce::String::fromUTF8((const char*) data, (int) count);
+    if (data != nullptr)
+        xlib().xFree(data);
+    return title;
+}
+
+XWindow findWindowTitled(XDisplay display, const juce::String& prefix)
+{
+    juce::Array<XWindow> toVisit { rootWindow(display) };
+    while (! toVisit.isEmpty())
+    {
+        const auto window = toVisit.removeAndReturn(0);
+        if (titleOf(display, window).startsWith(prefix))
+            return window;
+
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (xlib().xQueryTree(asDisplay(display), window, &root, &parent, &children, &count) != 0 && children != nullptr)
+        {
+            for (unsigned int i = 0; i < count; ++i)
+                toVisit.add(children[i]);
+            xlib().xFree(children);
+        }
+    }
+    return 0;
+}
+
+double shareOfMatchingPixels(const juce::Image& shown, const juce::Image& drawn)
+{
+    if (! shown.isValid() || ! drawn.isValid())
+        return 0.0;
+    const juce::Image::BitmapData a(shown, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b(drawn, juce::Image::BitmapData::readOnly);
+    int matching = 0;
+    for (int y = 0; y < juce::jmin(shown.getHeight(), drawn.getHeight()); ++y)
+        for (int x = 0; x < juce::jmin(shown.getWidth(), drawn.getWidth()); ++x)
+        {
+            const auto p = a.getPixelColour(x, y), q = b.getPixelColour(x, y);
+            if (std::abs(p.getRed() - q.getRed()) <= 8 && std::abs(p.getGreen() - q.getGreen()) <= 8
+                && std::abs(p.getBlue() - q.getBlue()) <= 8)
+                ++matching;
+        }
+    return (double) matching / ((double) shown.getWidth() * shown.getHeight());
+}
+} // namespace zavori::test

@@ -1,0 +1,43 @@
+#pragma once
+
+// What an X server has on its screen, read through the framework's Xlib entry points: the pixels
+// of a window as the server shows them, its geometry, its properties. Displays and windows are
+// Xlib's, passed as plain values so that no test includes the X headers (their macros clash
+// with ordinary names).
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace zavori::test
+{
+using XDisplay = void*;         // Xlib's Display*
+using XWindow = unsigned long;  // Xlib's Window
+
+/** The framework's own connection: the program's, in a test that runs it in its process. */
+XDisplay programDisplay();
+/** The X window of a component on the desktop (0 when it has none). */
+XWindow windowOf(juce::Component& topLevel);
+
+/** A connection of the test's own to the display called name (":7"); null when none answers. */
+XDisplay openDisplay(const juce::String& name);
+void closeDisplay(XDisplay display);
+
+/** The window's size and place on the screen, as the server has them. */
+juce::Rectangle<int> screenBoundsOf(XDisplay display, XWindow window);
+/** The part of the window that lies on its screen (from the window's top left), as the server
+    shows it; an invalid image when the server gives none. */
+juce::Image readWindowPixels(XDisplay display, XWindow window);
+/** A property of 32-bit items (an empty list when the window has none). */
+std::vector<long> cardinalProperty(XDisplay display, XWindow window, const char* name);
+/** The root window of the display's first screen. */
+XWindow rootWindow(XDisplay display);
+/** The first window below root whose title ("WM_NAME") starts with prefix, or 0. */
+XWindow findWindowTitled(XDisplay display, const juce::String& prefix);
+/** The title of a window. */
+juce::String titleOf(XDisplay display, XWindow window);
+
+/** The share of the pixels of `shown` that differ from those of `drawn` by at most a few steps
+    in each colour. */
+double shareOfMatchingPixels(const juce::Image& shown, const juce::Image& drawn);
+} // namespace zavori::test
