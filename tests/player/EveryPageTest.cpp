@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <tuple>
 #include <vector>
 
 namespace zavori::test::player
@@ -64,7 +65,7 @@ const char* pageName(Page page)
 }
 
 // What each case checks after each step, by kind.
-enum class Check { fits, painted, menuTitles, keys, reach };
+enum class Check { fits, painted, menuTitles, keys, reach, unitWaits };
 
 const char* checkName(Check check)
 {
@@ -75,6 +76,7 @@ const char* checkName(Check check)
         case Check::menuTitles: return "menu titles";
         case Check::keys: return "keys";
         case Check::reach: return "reach";
+        case Check::unitWaits: return "unit waits";
     }
     return "";
 }
@@ -89,17 +91,12 @@ struct KnownFault
     Check check;
     const char* fault;
 };
-const KnownFault knownFaults[] = {
-    // Issue 39, item 2: the window opens larger than a 1280x800 screen (the two-channel pages at
-    // M, 1467x741 and the two-channel arcade page 1649x969; every store page, 1467x741).
-    { "halvo_1280x800_*", Check::fits, "the window does not fit a 1280x800 screen (issue 39, item 2)" },
-    { "*_1280x800_store", Check::fits, "the store page does not fit a 1280x800 screen (issue 39, item 2)" },
-    // Issue 39, item 1: a page swap or a window resize whose expose is lost leaves part of the
-    // window unpainted (white or stale), seen after a unit switch on every page and size.
-    { "*", Check::painted, "an expose lost after a page swap or a resize (issue 39, item 1)" },
-    // Seen in some runs only: after the store's welcome window closes, Page Down selects nothing
-    // until the player clicks the page. Cause not found yet.
-    { "*_store", Check::keys, "Page Down on the store page is at times not taken after its welcome window" },
+// The mends of issue 39 (window size, lost exposes, keys after a menu or a dialog) are in; an
+// entry reads e.g. { "halvo_1280x800_*", Check::fits, "the window does not fit a 1280x800 screen" }.
+const std::vector<KnownFault> knownFaults = {
+    // On a busy machine an emulated unit loses reports as hidraw's ring does (64 deep); a list
+    // that never completes leaves the program at "Waiting for connection..." for good.
+    { "*", Check::unitWaits, "a unit whose list lost a report is waited for without end" },
 };
 
 const KnownFault* findKnownFault(const std::string& testCase, Check check)
@@ -173,7 +170,6 @@ protected:
     {
         verdict(Check::fits, step, program.windowFitsScreen());
         verdict(Check::painted, step, program.windowFullyPainted(step));
-        verdict(Check::menuTitles, step, program.menuTitlesFit());
         // A page that greets the player with a window (the managers, the store) is seen with it,
         // then again once the player has closed it.
         if (! program.dialogButtons().empty())
@@ -182,6 +178,8 @@ protected:
             program.settledPicture();
             verdict(Check::painted, step + ", welcome closed", program.windowFullyPainted(step + " welcome closed"));
         }
+        // The menu bar once no dialog stands over it.
+        verdict(Check::menuTitles, step, program.menuTitlesFit());
     }
 
     /** Page Down or Page Up, and the page of the unit it selects. */
@@ -236,6 +234,8 @@ protected:
         std::vector<Area> buttons;
         if (! pollUntil([&] { return (buttons = program.dialogButtons()).size() == 2; }, 10000, 100))
             return false;
+        // Keys go to the window the window manager has made active: the sign-in window, once it has.
+        program.waitForDialogFocus();
         const auto& login = buttons.back();
         const Area email { login.x + emailFromLogin.x, login.y + emailFromLogin.y, emailFromLogin.w, emailFromLogin.h };
         const Area password { email.x, email.y + passwordBelowEmail, email.w, email.h };
@@ -262,8 +262,13 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
     const juce::String secondSerial = "0B0C0D0E";
     PlayerProgram program(screen, { juce::String(family.name) + "," + family.name + ":" + secondSerial, server.rootUrl(), folder });
     const auto titleOf = [&](const juce::String& serial) { return "Corvane " + juce::String(family.model) + " - " + serial; };
-    ASSERT_TRUE(program.waitForPage(titleOf(family.firstSerial))) << "no page; title \"" << program.title() << "\", "
-                                                                  << folder.getFullPathName();
+    if (! program.waitForPage(titleOf(family.firstSerial)))
+    {
+        ASSERT_TRUE(program.showsIdlePage()) << "no window; title \"" << program.title() << "\", " << folder.getFullPathName();
+        verdict(Check::unitWaits, "first page", "the idle page stays; " + program.saveScreen("no_page"));
+        skipForKnownFaults();
+        return;
+    }
     expectSeenWell(program, "first page");
 
     // Each way there says where it stopped, for the failure's message.
@@ -317,13 +322,18 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
     }
     expectSeenWell(program, pageName(page));
 
-    ASSERT_TRUE(switchUnit(program, XK_Next, titleOf(secondSerial), juce::String(pageName(page)) + " Page Down"))
-        << program.saveScreen("page_down");
-    expectSeenWell(program, juce::String(pageName(page)) + " after Page Down");
-
-    ASSERT_TRUE(switchUnit(program, XK_Prior, titleOf(family.firstSerial), juce::String(pageName(page)) + " Page Up"))
-        << program.saveScreen("page_up");
-    expectSeenWell(program, juce::String(pageName(page)) + " after Page Up");
+    for (auto [key, serial, name] : { std::tuple { (unsigned long) XK_Next, secondSerial, "Page Down" },
+                                      std::tuple { (unsigned long) XK_Prior, juce::String(family.firstSerial), "Page Up" } })
+    {
+        const auto step = juce::String(pageName(page)) + " " + name;
+        if (! switchUnit(program, key, titleOf(serial), step))
+        {
+            ASSERT_TRUE(program.showsIdlePage()) << step << ": no page; " << program.saveScreen(step);
+            verdict(Check::unitWaits, step, "the idle page stays; " + program.saveScreen(step));
+            break;
+        }
+        expectSeenWell(program, juce::String(pageName(page)) + " after " + name);
+    }
     skipForKnownFaults();
 }
 

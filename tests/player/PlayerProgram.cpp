@@ -105,6 +105,11 @@ Area PlayerProgram::client()
     return screen.clientArea(window);
 }
 
+bool PlayerProgram::showsIdlePage()
+{
+    return client().w == idlePageWidth;
+}
+
 Picture PlayerProgram::captureWindow()
 {
     return screen.capture(client());
@@ -203,7 +208,12 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
             return menu.has_value();
         }, 3000);
         if (! menu)
-            parkPointer();
+        {
+            // A menu shuts at once while the window is not the active one: the player clicks
+            // the window first (the page's empty top left corner).
+            const auto area = client();
+            screen.click(area.x + 6, area.y + menuBarHeight + 6);
+        }
     }
     if (! menu)
         return false;
@@ -257,9 +267,18 @@ void PlayerProgram::clickDesignPoint(int designWidth, int x, int y)
     screen.click(area.x + juce::roundToInt(x * scale), pageTop + juce::roundToInt(y * scale));
 }
 
+bool PlayerProgram::waitForDialogFocus(int timeoutMs)
+{
+    return pollUntil([&] {
+        const auto focus = screen.focusWindow();
+        return focus > 1 && focus != window;
+    }, timeoutMs);
+}
+
 std::vector<Area> PlayerProgram::dialogButtons()
 {
-    const auto picture = captureWindow();
+    // The whole screen: a dialog is a window of its own and may stand out of the main window.
+    const auto picture = screen.capture({ 0, 0, screen.width(), screen.height() });
     std::vector<Area> buttons;
     if (picture.empty())
         return buttons;

@@ -41,6 +41,8 @@ public:
 
     juce::String title();
     Area client();
+    /** The window shows the idle page ("Waiting for connection..."). */
+    bool showsIdlePage();
 
     //==============================================================================================
     /** Opens the menu of the menu bar's index-th title with a click and clicks its item-th line of
@@ -51,8 +53,12 @@ public:
         being designWidth wide at that scale. */
     void clickDesignPoint(int designWidth, int x, int y);
 
-    /** The purple buttons of the dialog on the window's light body, left to right (not those
-        of its dark footer). */
+    /** Waits until a window other than the main window has the keyboard focus (a dialog of its
+        own that the window manager has made active); false after the deadline. */
+    bool waitForDialogFocus(int timeoutMs = 5000);
+
+    /** The purple buttons of a dialog's light body on the screen, left to right (not those of
+        its dark footer). */
     std::vector<Area> dialogButtons();
 
     /** Reaches the text field (with Tab from the field before it, or with a click) and types the

@@ -1,5 +1,7 @@
 #include "player/VirtualScreen.h"
 
+#include "support/XScreen.h"
+
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -168,23 +170,6 @@ Atom atom(Display* d, const char* name)
     return XInternAtom(d, name, False);
 }
 
-std::vector<long> cardinals(Display* d, Window w, const char* property)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> result;
-    if (XGetWindowProperty(d, w, atom(d, property), 0, 64, False, AnyPropertyType, &type, &format, &count, &after, &data) == Success
-        && data != nullptr)
-    {
-        if (format == 32)
-            for (unsigned long i = 0; i < count; ++i)
-                result.push_back(reinterpret_cast<long*>(data)[i]);
-        XFree(data);
-    }
-    return result;
-}
 } // namespace
 
 VirtualScreen::VirtualScreen(int width, int height, const juce::File& folder) : screenWidth(width), screenHeight(height)
@@ -212,7 +197,8 @@ VirtualScreen::VirtualScreen(int width, int height, const juce::File& folder) : 
     }
     name = ":" + juce::String(number);
 
-    display = XOpenDisplay(name.toRawUTF8());
+    // Through the framework's loader, whose Xlib entry points the property readers use.
+    display = static_cast<_XDisplay*>(openDisplay(name));
     if (display == nullptr)
     {
         failure = "cannot open " + name;
@@ -230,14 +216,13 @@ VirtualScreen::VirtualScreen(int width, int height, const juce::File& folder) : 
                                                      environmentWith({ { "DISPLAY", name.toStdString() } }),
                                                      folder.getChildFile("openbox.log"));
     const auto root = DefaultRootWindow(display);
-    if (! pollUntil([&] { return ! cardinals(display, root, "_NET_SUPPORTING_WM_CHECK").empty() && workArea().w > 0; }, 20000))
+    if (! pollUntil([&] { return ! cardinalProperty(display, root, "_NET_SUPPORTING_WM_CHECK").empty() && workArea().w > 0; }, 20000))
         failure = "openbox did not start";
 }
 
 VirtualScreen::~VirtualScreen()
 {
-    if (display != nullptr)
-        XCloseDisplay(display);
+    closeDisplay(display);
     if (windowManager)
         windowManager->stop();
     if (server)
@@ -251,7 +236,7 @@ void VirtualScreen::sync()
 
 Area VirtualScreen::workArea()
 {
-    const auto values = cardinals(display, DefaultRootWindow(display), "_NET_WORKAREA");
+    const auto values = cardinalProperty(display, DefaultRootWindow(display), "_NET_WORKAREA");
     if (values.size() < 4)
         return {};
     return { (int) values[0], (int) values[1], (int) values[2], (int) values[3] };
@@ -284,23 +269,7 @@ Picture VirtualScreen::capture(Area area)
 //==================================================================================================
 juce::String VirtualScreen::title(WindowId client)
 {
-    // JUCE writes its title into WM_NAME as UTF-8; others use _NET_WM_NAME.
-    for (auto* property : { "_NET_WM_NAME", "WM_NAME" })
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, client, atom(display, property), 0, 1024, False, AnyPropertyType, &type, &format, &count,
-                               &after, &data) == Success && data != nullptr)
-        {
-            const auto result = juce::String::fromUTF8(reinterpret_cast<const char*>(data), (int) count);
-            XFree(data);
-            if (result.isNotEmpty())
-                return result;
-        }
-    }
-    return {};
+    return titleOf(display, client);
 }
 
 WindowId VirtualScreen::findClient(const juce::String& titlePrefix)
@@ -338,7 +307,7 @@ Area VirtualScreen::clientArea(WindowId client)
 Area VirtualScreen::frameArea(WindowId client)
 {
     auto area = clientArea(client);
-    const auto extents = cardinals(display, client, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    const auto extents = cardinalProperty(display, client, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
     if (extents.size() == 4)
         area = { area.x - (int) extents[0], area.y - (int) extents[2], area.w + (int) (extents[0] + extents[1]),
                  area.h + (int) (extents[2] + extents[3]) };
@@ -380,6 +349,14 @@ void VirtualScreen::exposeArea(Area area)
     }, 2000, 5);
     XDestroyWindow(display, cover);
     sync();
+}
+
+WindowId VirtualScreen::focusWindow()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
 }
 
 //==================================================================================================

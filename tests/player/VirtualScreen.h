@@ -111,6 +111,9 @@ public:
     void exposeArea(Area area);
     static constexpr uint32_t coverColour = 0xff00ff;
 
+    /** The window that has the keyboard focus (0: none, 1: whatever is under the pointer). */
+    WindowId focusWindow();
+
     //==============================================================================================
     // The pointer and the keys.
     void movePointer(int x, int y);
