@@ -11,7 +11,7 @@ packages=(
     libhidapi-dev libresample1-dev libssl-dev libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     libpugixml-dev   # the reference of the preset benchmark only
-    xvfb openbox x11-utils
+    xvfb openbox x11-utils libxtst-dev   # libxtst: the player suite's pointer and keys
     python3          # scripts/check-layers.sh, scripts/store-server.py
     fonts-dejavu-core fonts-league-spartan fonts-texgyre
     clang-14 libclang-rt-14-dev

@@ -216,6 +216,7 @@ private:
     int runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool stopStateTimerMeanwhile);
     bool isDialogModal() const;
     void recentreDialog();
+    void returnKeysToPage();
     void openUpdateWindow(int mode, bool withStartupToggle, int dialogId);
     void openMissingCabinetWindow();
     void openCheckingWindow();

@@ -113,6 +113,19 @@ void MainComponent::choosePage(int lastRule)
     showPage(chosen);
 }
 
+void MainComponent::returnKeysToPage()
+{
+    // A page shown while a menu or a dialog was modal could not take the keyboard focus, and when
+    // a menu or a dialog goes the focus falls to the window itself or to nothing: Page Up and
+    // Page Down would then reach nothing until the player clicked the page.
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (page == nullptr || ! isShowing() || (focused != nullptr && ! focused->isParentOf(this))
+        || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+        return;
+    if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
+        page->grabKeyboardFocus();
+}
+
 void MainComponent::timerCallback()
 {
     if (ShellController::isQuitting())
@@ -123,6 +136,7 @@ void MainComponent::timerCallback()
     auto* shown = serialPage != nullptr ? serialPage.get() : page.get();
     if (shown != nullptr && (shown->getWidth() != getWidth() || shown->getHeight() != getHeight()))
         setSize(shown->getWidth(), shown->getHeight());
+    returnKeysToPage();
 
     // 2. The serial page of a blank unit stays until the unit has its serial.
     if (serialPage != nullptr)

@@ -1,4 +1,4 @@
-#include "XScreen.h"
+#include "support/XScreen.h"
 #include "support/LimitedChildProcess.h"
 #include "support/TestSupport.h"
 

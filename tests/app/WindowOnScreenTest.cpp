@@ -1,5 +1,5 @@
 #include "AssembledProgram.h"
-#include "XScreen.h"
+#include "support/XScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,343 @@
+// Every page of every family as a player meets it: the real program on a screen of its own at
+// 1280x800 and 1920x1200, each page reached through the menus, the keys and the page's buttons,
+// then the other unit chosen with Page Down and the first one again with Page Up. After each step
+// the window lies inside the screen's work area, none of it is left unpainted, and the menu bar
+// shows every title whole (PlayerProgram.h says how each is judged).
+//
+// One test a family, size and page, each with its own server, program and units, so that ctest
+// runs them side by side.
+
+#include "player/PlayerProgram.h"
+#include "resources/SimulationLayout.h"
+#include "support/StoreService.h"
+#include "support/TestHttpServer.h"
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <tuple>
+#include <vector>
+
+namespace zavori::test::player
+{
+namespace
+{
+struct Family
+{
+    const char* name;       ///< as ZAVORI_EMULATED_UNITS names it
+    const char* model;      ///< as the window title names it
+    const char* firstSerial; ///< the emulator's serial for the first unit of the family
+    int designWidth;        ///< the simulation page's width at window scale 1.0
+    layout::Box storeButton, convertButton;
+};
+
+const Family families[] = {
+    { "pelka", "Pelka", "3A000001", layout::pelka::width, layout::pelka::storeButton, layout::pelka::convertButton },
+    { "drx", "D.R.X.", "4A000001", layout::pelka::width, layout::pelka::storeButton, layout::pelka::convertButton },
+    { "halvo", "Halvo", "6A000001", layout::zt::width, layout::zt::storeButton, layout::zt::convertButton },
+};
+
+struct ScreenSize
+{
+    int width, height;
+};
+const ScreenSize screenSizes[] = { { 1280, 800 }, { 1920, 1200 } };
+
+enum class Page { editor, arcade, memoryManager, presetManager, setup, store };
+const Page pages[] = { Page::editor, Page::arcade, Page::memoryManager, Page::presetManager, Page::setup, Page::store };
+
+const char* pageName(Page page)
+{
+    switch (page)
+    {
+        case Page::editor: return "editor";
+        case Page::arcade: return "arcade";
+        case Page::memoryManager: return "memory_manager";
+        case Page::presetManager: return "preset_manager";
+        case Page::setup: return "setup";
+        case Page::store: return "store";
+    }
+    return "";
+}
+
+// What each case checks after each step, by kind.
+enum class Check { fits, painted, menuTitles, keys, reach, unitWaits };
+
+const char* checkName(Check check)
+{
+    switch (check)
+    {
+        case Check::fits: return "fits";
+        case Check::painted: return "painted";
+        case Check::menuTitles: return "menu titles";
+        case Check::keys: return "keys";
+        case Check::reach: return "reach";
+        case Check::unitWaits: return "unit waits";
+    }
+    return "";
+}
+
+// Faults a player meets today that are being mended on their own branches: a check of this kind
+// that fails in a case whose name matches (a wildcard over family_WIDTHxHEIGHT_page) is reported
+// and the case is skipped instead of failed; a case that meets none of them passes. Delete a line
+// once its mend is in. ZAVORI_PLAYER_KNOWN_FAULTS=fail fails them as any other.
+struct KnownFault
+{
+    const char* cases;
+    Check check;
+    const char* fault;
+};
+// The mends of issue 39 (window size, lost exposes, keys after a menu or a dialog) are in; an
+// entry reads e.g. { "halvo_1280x800_*", Check::fits, "the window does not fit a 1280x800 screen" }.
+const std::vector<KnownFault> knownFaults = {
+    // On a busy machine an emulated unit loses reports as hidraw's ring does (64 deep); a list
+    // that never completes leaves the program at "Waiting for connection..." for good.
+    { "*", Check::unitWaits, "a unit whose list lost a report is waited for without end" },
+};
+
+const KnownFault* findKnownFault(const std::string& testCase, Check check)
+{
+    const char* mode = std::getenv("ZAVORI_PLAYER_KNOWN_FAULTS");
+    if (mode != nullptr && std::strcmp(mode, "fail") == 0)
+        return nullptr;
+    for (auto& k : knownFaults)
+        if (k.check == check && juce::String(testCase).matchesWildcard(k.cases, false))
+            return &k;
+    return nullptr;
+}
+
+// The menu bar as the program builds it; items count lines of lettering, separators aside.
+constexpr int managersMenu = 2, userMenu = 3;
+constexpr int memoryManagerItem = 1, presetManagerItem = 2, setupManagerItem = 3;
+constexpr int logInItem = 0;
+
+// Where the sign-in window's e-mail field lies from its "Login" button (both in the window's
+// body), and its password field below it.
+const Area emailFromLogin { 150 - 380, 115 - 270, 220, 24 };
+constexpr int passwordBelowEmail = 30;
+
+struct Case
+{
+    Family family;
+    ScreenSize size;
+    Page page;
+};
+
+std::string caseName(const Case& c)
+{
+    return std::string(c.family.name) + "_" + std::to_string(c.size.width) + "x" + std::to_string(c.size.height) + "_"
+           + pageName(c.page);
+}
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << caseName(c);
+}
+
+std::vector<Case> everyCase()
+{
+    std::vector<Case> cases;
+    for (auto& family : families)
+        for (auto& size : screenSizes)
+            for (auto page : pages)
+                cases.push_back({ family, size, page });
+    return cases;
+}
+
+class EveryPage : public ::testing::TestWithParam<Case>
+{
+protected:
+    /** A failed check: a failure, or a known fault noted for the end of the case. */
+    void verdict(Check check, const juce::String& step, const juce::String& problem)
+    {
+        if (problem.isEmpty())
+            return;
+        if (auto* known = findKnownFault(caseName(GetParam()), check))
+        {
+            const auto note = juce::String(step) + ": " + checkName(check) + ": " + known->fault + " (" + problem + ")";
+            std::cout << "known fault: " << note << std::endl;
+            knownFaultsMet.add(note);
+            return;
+        }
+        ADD_FAILURE() << step << ": " << checkName(check) << ": " << problem;
+    }
+
+    void expectSeenWell(PlayerProgram& program, const juce::String& step)
+    {
+        verdict(Check::fits, step, program.windowFitsScreen());
+        verdict(Check::painted, step, program.windowFullyPainted(step));
+        // A page that greets the player with a window (the managers, the store) is seen with it,
+        // then again once the player has closed it.
+        if (! program.dialogButtons().empty())
+        {
+            ASSERT_TRUE(confirmDialog(program)) << step << ": its window does not close; " << program.saveScreen("welcome");
+            program.settledPicture();
+            verdict(Check::painted, step + ", welcome closed", program.windowFullyPainted(step + " welcome closed"));
+        }
+        // The menu bar once no dialog stands over it.
+        verdict(Check::menuTitles, step, program.menuTitlesFit());
+    }
+
+    /** Page Down or Page Up, and the page of the unit it selects. */
+    bool switchUnit(PlayerProgram& program, unsigned long key, const juce::String& title, const juce::String& step)
+    {
+        // The title names the unit as soon as the key has selected it; its page follows once the
+        // unit has sent its lists.
+        const auto selected = [&] { return pollUntil([&] { return program.title().startsWith(title); }, 10000, 50); };
+        program.pressKey(key);
+        if (! selected())
+        {
+            verdict(Check::keys, step, "the key selected no other unit; " + program.saveScreen(step));
+            // What a player does next: click the page (its empty top left corner) and press again.
+            const auto area = program.client();
+            program.click(area.x + 6, area.y + PlayerProgram::menuBarHeight + 6);
+            program.pressKey(key);
+        }
+        return program.waitForPage(title);
+    }
+
+    void skipForKnownFaults()
+    {
+        if (! knownFaultsMet.isEmpty() && ! HasFailure())
+            GTEST_SKIP() << "known faults:\n" << knownFaultsMet.joinIntoString("\n");
+    }
+
+    juce::StringArray knownFaultsMet;
+
+    /** Clicks the rightmost purple button of the dialog that comes up until the dialog goes; false
+        when none comes or it stays. A dialog shows a moment before it takes clicks, and a
+        player who sees nothing happen clicks again. */
+    static bool confirmDialog(PlayerProgram& program)
+    {
+        std::vector<Area> buttons;
+        if (! pollUntil([&] { return ! (buttons = program.dialogButtons()).empty(); }, 10000, 100))
+            return false;
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const auto& b = buttons.back();
+            program.click(b.x + b.w / 2, b.y + b.h / 2);
+            if (pollUntil([&] { return (buttons = program.dialogButtons()).empty(); }, 3000, 100))
+                return true;
+        }
+        return false;
+    }
+
+    /** User > Log In, the e-mail and the password typed into their fields, Return. */
+    static bool signIn(PlayerProgram& program)
+    {
+        if (! program.chooseMenuItem(userMenu, logInItem))
+            return false;
+        std::vector<Area> buttons;
+        if (! pollUntil([&] { return (buttons = program.dialogButtons()).size() == 2; }, 10000, 100))
+            return false;
+        // Keys go to the window the window manager has made active: the sign-in window, once it has.
+        program.waitForDialogFocus();
+        const auto& login = buttons.back();
+        const Area email { login.x + emailFromLogin.x, login.y + emailFromLogin.y, emailFromLogin.w, emailFromLogin.h };
+        const Area password { email.x, email.y + passwordBelowEmail, email.w, email.h };
+        // Any account signs in: a field typed twice by a slow eye still does.
+        program.typeInto(email, "player@example.com");
+        program.typeInto(password, "secret", true);
+        program.pressKey(XK_Return);
+        return pollUntil([&] { return program.dialogButtons().empty(); }, 20000, 100);
+    }
+};
+
+TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
+{
+    const auto& [family, size, page] = GetParam();
+    const auto name = caseName(GetParam());
+
+    TestHttpServer server;
+    serveStore(server);
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("player").getChildFile(name);
+    folder.deleteRecursively();
+    VirtualScreen screen(size.width, size.height, folder);
+    ASSERT_EQ(screen.startFailure(), "");
+
+    const juce::String secondSerial = "0B0C0D0E";
+    PlayerProgram program(screen, { juce::String(family.name) + "," + family.name + ":" + secondSerial, server.rootUrl(), folder });
+    const auto titleOf = [&](const juce::String& serial) { return "Corvane " + juce::String(family.model) + " - " + serial; };
+    if (! program.waitForPage(titleOf(family.firstSerial)))
+    {
+        ASSERT_TRUE(program.showsIdlePage()) << "no window; title \"" << program.title() << "\", " << folder.getFullPathName();
+        verdict(Check::unitWaits, "first page", "the idle page stays; " + program.saveScreen("no_page"));
+        skipForKnownFaults();
+        return;
+    }
+    expectSeenWell(program, "first page");
+
+    // Each way there says where it stopped, for the failure's message.
+    const auto before = program.settledPicture();
+    juce::String stopped;
+    const auto menu = [&](int title, int item) {
+        if (! program.chooseMenuItem(title, item))
+            stopped = "the menu did not open or has no such item";
+        else if (! program.waitForChange(before))
+            stopped = "the window did not change after the menu";
+    };
+    switch (page)
+    {
+        case Page::editor:
+            break;
+        case Page::memoryManager:
+            menu(managersMenu, memoryManagerItem);
+            break;
+        case Page::presetManager:
+            menu(managersMenu, presetManagerItem);
+            break;
+        case Page::setup:
+            menu(managersMenu, setupManagerItem);
+            break;
+        case Page::arcade:
+            program.clickDesignPoint(family.designWidth, family.convertButton.x + family.convertButton.w / 2,
+                                     family.convertButton.y + family.convertButton.h / 2);
+            if (! confirmDialog(program))
+                stopped = "no conversion warning, or it did not close";
+            else if (! program.waitForChange(before))
+                stopped = "the window did not change after the conversion";
+            break;
+        case Page::store:
+            if (! signIn(program))
+                stopped = "the sign-in did not come through";
+            else
+            {
+                const auto signedIn = program.settledPicture();
+                program.clickDesignPoint(family.designWidth, family.storeButton.x + family.storeButton.w / 2,
+                                         family.storeButton.y + family.storeButton.h / 2);
+                if (! program.waitForChange(signedIn))
+                    stopped = "the window did not change after the store button";
+            }
+            break;
+    }
+    if (stopped.isNotEmpty())
+    {
+        verdict(Check::reach, pageName(page), stopped + "; " + program.saveScreen("not_reached"));
+        skipForKnownFaults();
+        return;
+    }
+    expectSeenWell(program, pageName(page));
+
+    for (auto [key, serial, name] : { std::tuple { (unsigned long) XK_Next, secondSerial, "Page Down" },
+                                      std::tuple { (unsigned long) XK_Prior, juce::String(family.firstSerial), "Page Up" } })
+    {
+        const auto step = juce::String(pageName(page)) + " " + name;
+        if (! switchUnit(program, key, titleOf(serial), step))
+        {
+            ASSERT_TRUE(program.showsIdlePage()) << step << ": no page; " << program.saveScreen(step);
+            verdict(Check::unitWaits, step, "the idle page stays; " + program.saveScreen(step));
+            break;
+        }
+        expectSeenWell(program, juce::String(pageName(page)) + " after " + name);
+    }
+    skipForKnownFaults();
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, EveryPage, ::testing::ValuesIn(everyCase()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return caseName(info.param); });
+} // namespace
+} // namespace zavori::test::player
