@@ -106,6 +106,7 @@ TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlay
         const auto& table = pelka ? pelkaMarkettaTable() : ztMarkettaTable();
         if (pelka)
         {
+            program.unit().playPreset(AssembledProgram::firstSimulationPreset);
             ASSERT_TRUE(program.waitForPage("PelkaComponent"));
         }
         else
@@ -177,6 +178,7 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
         installDescriptions(program);
         if (pelka)
         {
+            program.unit().playPreset(AssembledProgram::firstSimulationPreset);
             ASSERT_TRUE(program.waitForPage("PelkaComponent"));
         }
         else

@@ -26,6 +26,11 @@ namespace zavori::test::player
 {
 namespace
 {
+struct DesignPoint
+{
+    int x, y;
+};
+
 struct Family
 {
     const char* name;       ///< as ZAVORI_EMULATED_UNITS names it
@@ -33,11 +38,18 @@ struct Family
     const char* firstSerial; ///< the emulator's serial for the first unit of the family
     int designWidth;        ///< the simulation page's width at window scale 1.0
     layout::Box storeButton, convertButton;
+    /** A single-channel unit fresh from the factory plays an arcade preset: the program opens on
+        its Arcade page (this wide), whose buttons lead to the store and to the simulation page. */
+    bool startsOnArcade = false;
+    int arcadeWidth = 0;
+    DesignPoint arcadeStoreButton {}, arcadeConvertButton {};
 };
 
 const Family families[] = {
-    { "pelka", "Pelka", "3A000001", layout::pelka::width, layout::pelka::storeButton, layout::pelka::convertButton },
-    { "drx", "D.R.X.", "4A000001", layout::pelka::width, layout::pelka::storeButton, layout::pelka::convertButton },
+    { "pelka", "Pelka", "3A000001", layout::pelka::width, layout::pelka::storeButton, layout::pelka::convertButton,
+      true, 1240, { 140, 70 }, { 165, 212 } },
+    { "drx", "D.R.X.", "4A000001", layout::pelka::width, layout::pelka::storeButton, layout::pelka::convertButton,
+      true, 1240, { 140, 70 }, { 165, 212 } },
     { "halvo", "Halvo", "6A000001", layout::zt::width, layout::zt::storeButton, layout::zt::convertButton },
 };
 
@@ -283,6 +295,14 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
     switch (page)
     {
         case Page::editor:
+            if (family.startsOnArcade)
+            {
+                program.clickDesignPoint(family.arcadeWidth, family.arcadeConvertButton.x, family.arcadeConvertButton.y);
+                if (! confirmDialog(program))
+                    stopped = "no conversion warning, or it did not close";
+                else if (! program.waitForChange(before))
+                    stopped = "the window did not change after the conversion";
+            }
             break;
         case Page::memoryManager:
             menu(managersMenu, memoryManagerItem);
@@ -294,6 +314,8 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
             menu(managersMenu, setupManagerItem);
             break;
         case Page::arcade:
+            if (family.startsOnArcade)
+                break;
             program.clickDesignPoint(family.designWidth, family.convertButton.x + family.convertButton.w / 2,
                                      family.convertButton.y + family.convertButton.h / 2);
             if (! confirmDialog(program))
@@ -307,8 +329,11 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
             else
             {
                 const auto signedIn = program.settledPicture();
-                program.clickDesignPoint(family.designWidth, family.storeButton.x + family.storeButton.w / 2,
-                                         family.storeButton.y + family.storeButton.h / 2);
+                if (family.startsOnArcade)
+                    program.clickDesignPoint(family.arcadeWidth, family.arcadeStoreButton.x, family.arcadeStoreButton.y);
+                else
+                    program.clickDesignPoint(family.designWidth, family.storeButton.x + family.storeButton.w / 2,
+                                             family.storeButton.y + family.storeButton.h / 2);
                 if (! program.waitForChange(signedIn))
                     stopped = "the window did not change after the store button";
             }
