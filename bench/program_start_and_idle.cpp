@@ -11,8 +11,15 @@
 // process uses over --idle-seconds (default 30) once its page is up and a few seconds have
 // passed, against the bare window measured the same way in the same iteration ("ratio").
 //
+// IdleCpuPerPage/1, /2 (an emulated Pelka, an emulated Halvo): the program walks its pages in a
+// process of its own (support/PageTour.h), each page reached as a user reaches it, and sits on
+// each for --idle-seconds; "<page>_ratio" is its share of a core over the bare window's (measured
+// in the same iteration), "max_ratio" the largest of them.
+//
 //   scripts/with-display.sh build/bench/bench_program_start_and_idle
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
+
+#include "support/PageTour.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_core/juce_core.h>
@@ -342,30 +349,47 @@ void StartToEditorPage(benchmark::State& state)
     state.counters["page_after_map_s"] = page;
 }
 
+bool displayOrSkip(benchmark::State& state, const WindowWatch& x)
+{
+    if (! x.ok())
+        state.SkipWithError("no display: run under scripts/with-display.sh");
+    return x.ok();
+}
+
+/** Argument 0, 1, 2: no unit, an emulated Pelka, an emulated Halvo. */
+juce::String emulatedUnitOf(const benchmark::State& state)
+{
+    const char* units[] = { "", "pelka", "halvo" };
+    return units[state.range(0)];
+}
+
+/** The bare window's idle share of a core, measured as the program's is; false (the benchmark
+    skipped) when it did not map. */
+bool bareIdleShare(benchmark::State& state, WindowWatch& x, double& share)
+{
+    const auto bare = startAndWaitForWindow(x, ZAVORI_BARE_WINDOW, {});
+    if (! bare)
+    {
+        state.SkipWithError("the bare window did not map");
+        return false;
+    }
+    share = idleCpuShare(*bare->launch);
+    return true;
+}
+
 void IdleCpu(benchmark::State& state)
 {
     WindowWatch x;
-    if (! x.ok())
-    {
-        state.SkipWithError("no display: run under scripts/with-display.sh");
+    if (! displayOrSkip(state, x))
         return;
-    }
-    const char* units[] = { "", "pelka", "halvo" };
-    const juce::String unit = units[state.range(0)];
+    const auto unit = emulatedUnitOf(state);
     const auto idleSize = unit.isNotEmpty() ? idlePageSize(x) : std::optional<std::pair<int, int>>();
 
     double bareShare = 0, share = 0;
     for (auto _ : state)
     {
-        {
-            const auto bare = startAndWaitForWindow(x, ZAVORI_BARE_WINDOW, {});
-            if (! bare)
-            {
-                state.SkipWithError("the bare window did not map");
-                return;
-            }
-            bareShare = idleCpuShare(*bare->launch);
-        }
+        if (! bareIdleShare(state, x, bareShare))
+            return;
         const auto started = startAndWaitForWindow(x, ZAVORI_PROGRAM, unit);
         if (! started || (idleSize && ! pageAfterMap(x, *started, *idleSize)))
         {
@@ -379,13 +403,50 @@ void IdleCpu(benchmark::State& state)
     state.counters["cpu_pct"] = share * 100.0;
     state.counters["ratio"] = share / bareShare;
 }
+
+void IdleCpuPerPage(benchmark::State& state)
+{
+    WindowWatch x;
+    if (! displayOrSkip(state, x))
+        return;
+    const auto unit = emulatedUnitOf(state);
+
+    double bareShare = 0;
+    zavori::bench::TourFigures figures;
+    for (auto _ : state)
+    {
+        if (! bareIdleShare(state, x, bareShare))
+            return;
+        juce::String error;
+        const auto tour = zavori::bench::tourInChild(unit, idleSeconds, error);
+        if (! tour)
+        {
+            state.SkipWithError(error.toRawUTF8());
+            return;
+        }
+        figures = *tour;
+        state.SetIterationTime(idleSeconds * (double) figures.pages.size());
+    }
+    state.counters["bare_cpu_pct"] = bareShare * 100.0;
+    double worst = 0;
+    for (const auto& page : figures.pages)
+    {
+        const double ratio = page.idleCpuShare / bareShare;
+        state.counters[(page.page + "_ratio").toStdString()] = ratio;
+        worst = std::max(worst, ratio);
+    }
+    state.counters["max_ratio"] = worst;
+}
 } // namespace
 
 BENCHMARK(StartToEditorPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleCpu)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(IdleCpuPerPage)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
+    if (const auto tourExit = zavori::bench::runPageTourIfAsked(argc, argv))
+        return *tourExit;
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i < argc; ++i)
     {

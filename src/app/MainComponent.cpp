@@ -2,8 +2,11 @@
 
 #include "app/PageTable.h"
 #include "app/QuorleDialogWindow.h"
+#include "platform/FreedMemory.h"
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/HoverTooltips.h"
 #include "widgets/IdleComponent.h"
+#include "widgets/WidgetResources.h"
 
 #include <mutex>
 
@@ -51,7 +54,7 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
     lookAndFeel.scale = scale;
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
 
-    tooltipWindow = std::make_unique<juce::TooltipWindow>(nullptr, 500);
+    tooltips = std::make_unique<HoverTooltips>(*this, 500);
 
     pageRequestMemoryManager = pageRequestPresetManager = pageRequestSetup = false;
 
@@ -96,7 +99,7 @@ MainComponent::~MainComponent()
     serialPage.reset();
     page.reset();
     waitOverlay.reset();
-    tooltipWindow.reset();
+    tooltips.reset();
 }
 
 //==================================================================================================
@@ -109,7 +112,13 @@ void MainComponent::showPage(int number)
         if (page != nullptr)
             page->removeComponentListener(this);
         idlePage = nullptr;
-        page.reset();
+        if (page != nullptr)
+        {
+            page.reset();
+            // The page's pictures went with it: decoded again if the next page needs them.
+            releaseUnusedResourceImages();
+            giveFreedMemoryBack();
+        }
     }
 
     const auto family = pageFamilyOf(shell.deviceType());

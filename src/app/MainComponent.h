@@ -12,6 +12,7 @@
 
 namespace zavori
 {
+class HoverTooltips;
 class IdleComponent;
 class QuorleDialogWindow;
 class QuorleMessageWindow;
@@ -249,7 +250,7 @@ private:
     double factoryResetProgress = 0.0; // the running factory reset's bar shows this
     bool serialPageRequested = false;
     std::unique_ptr<juce::Component> page;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<HoverTooltips> tooltips;
     int currentDialogId = -1;
     std::atomic<int> pendingDialogRequest { -1 };
     bool firmwarePromptShown = false;

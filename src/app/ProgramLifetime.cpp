@@ -1,5 +1,7 @@
 #include "app/ProgramLifetime.h"
 
+#include "platform/FreedMemory.h"
+
 #include "app/CommandLine.h"
 #include "app/ControllerWidgetEnvironment.h"
 #include "app/ShellController.h"
@@ -73,6 +75,7 @@ ProgramLifetime::~ProgramLifetime()
 
 void ProgramLifetime::initialise(const juce::String& commandLine)
 {
+    returnLargeBlocksWhenFreed();
     auto* controller = MainTraitement::createInstance();
     controller->setResourceProvider(embeddedResources());
     // The unit cabinets without a picture of their own, and the computer's and the store's.

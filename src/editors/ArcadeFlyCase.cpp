@@ -206,6 +206,8 @@ void ArcadeFlyCase::show(int list, bool force)
             fadeIn(c);
         else
             fadeOut(c);
+    if (list == roomList)
+        showRoomPictures();
     if (list == information)
         fadeIn(parts.informationPanel);
     else
@@ -232,7 +234,7 @@ void ArcadeFlyCase::setClickable(juce::Component* c, bool clickable)
     }
 }
 
-void ArcadeFlyCase::fillRooms(int selectedId, const juce::StringArray& names, const std::array<juce::Image, 8>& pictures)
+void ArcadeFlyCase::fillRooms(int selectedId, const juce::StringArray& names, const std::function<juce::Image(int)>& picture)
 {
     // Row 2 shows the selected room, two before it above and two after it below.
     int i = wrapped(selectedId - 3, roomCount);
@@ -240,12 +242,24 @@ void ArcadeFlyCase::fillRooms(int selectedId, const juce::StringArray& names, co
     {
         const auto& row = roomRows[(size_t) k];
         row.label->setText(names[i], juce::dontSendNotification);
-        row.picture->setImage(pictures[(size_t) i]);
+        roomRowRooms[(size_t) k] = i;
         const bool clickable = k == 1 || k == 3;
         setClickable(row.picture, clickable);
         setClickable(row.label, clickable);
         i = (i + 1) % roomCount;
     }
+    roomPictureSource = picture;
+    if (mode == roomList)
+        showRoomPictures();
+}
+
+void ArcadeFlyCase::showRoomPictures()
+{
+    if (roomPictureSource == nullptr)
+        return;
+    for (int k = 0; k < rowCount; ++k)
+        roomRows[(size_t) k].picture->setImage(roomPictureSource(roomRowRooms[(size_t) k]));
+    roomPictureSource = nullptr;
 }
 
 void ArcadeFlyCase::fillMicrophones(const juce::ComboBox& box, const std::function<juce::Image(int)>& picture)

@@ -99,8 +99,10 @@ public:
         new one in. Nothing when the list is open already, unless force. */
     void show(int list, bool force);
 
-    /** Room rows around selectedId (1..8): names and pictures are the eight rooms. */
-    void fillRooms(int selectedId, const juce::StringArray& names, const std::array<juce::Image, 8>& pictures);
+    /** Room rows around selectedId (1..8): names are the eight rooms, picture(i) the picture of
+        room i (0..7). The room pictures are large: the rows get theirs when the room list
+        opens (at once while it is open). */
+    void fillRooms(int selectedId, const juce::StringArray& names, const std::function<juce::Image(int room)>& picture);
     /** Microphone rows around the box's selection, with the texts of its items; picture(i) is the
         picture of microphone i. */
     void fillMicrophones(const juce::ComboBox& box, const std::function<juce::Image(int microphone)>& picture);
@@ -146,6 +148,10 @@ private:
     juce::Component& page;
     Parts parts;
     int mode = closed;
+    /** The rooms the room rows show and where their pictures come from, until the list opens. */
+    std::array<int, rowCount> roomRowRooms {};
+    std::function<juce::Image(int)> roomPictureSource;
+    void showRoomPictures();
     std::array<TextRow, rowCount> roomRows {}, microphoneRows {};
     std::array<CabinetRow, rowCount> cabinetRows {};
     /** The cabinet rows that show an entry: the others keep their buttons hidden when the list

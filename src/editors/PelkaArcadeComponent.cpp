@@ -481,14 +481,11 @@ void PelkaArcadeComponent::buildChildren()
 
     // Rooms: the unit's room (a room it has not reported shows the first one).
     for (int k = 1; k <= 8; ++k)
-    {
         reverbTypeComboBox->addItem(reverbRoomNames[(size_t) k - 1], k);
-        roomImages[(size_t) k - 1] = roomPicture(k);
-    }
     const int room = juce::jlimit(1, 8, getParameterValue(26) + 1);
     reverbTypeComboBox->setSelectedId(room, juce::dontSendNotification);
     reverbTypeLabel->setText(reverbRoomNames[(size_t) room - 1], juce::dontSendNotification);
-    currentRoomImage = roomImages[(size_t) room - 1];
+    currentRoomImage = roomPicture(room);
     roomBackground->setImage(currentRoomImage);
     roomBackgroundCopy->setImage(currentRoomImage);
 

@@ -220,7 +220,6 @@ public:
     std::atomic<bool> filterResultsPending { false };
     std::atomic<bool> storeInfoPending { false };
 
-    std::array<juce::Image, 8> roomImages;
     juce::Image currentRoomImage;
     std::array<juce::Image, 4> micTypeImages;
 
@@ -232,7 +231,8 @@ public:
     /** The combined cabinet list the fly case and the cabinet menu number: the filter's results,
         then its filtered favourites. */
     juce::Array<CabinetDescription> combinedCabinetList() const;
-    /** The room picture of a room item id 1..8; a null picture for any other id. */
+    /** The room picture of a room item id 1..8; a null picture for any other id. Each room is
+        decoded when first shown (the pictures are large). */
     static juce::Image roomPicture(int id);
 
 private:

@@ -51,7 +51,7 @@ void PelkaArcadeComponent::chooseRoom(int id)
     setParameterValue(26, id - 1);
     refreshFlyCaseList(ArcadeFlyCase::roomList);
     reverbTypeLabel->setText(reverbRoomNames[(size_t) id - 1], juce::dontSendNotification);
-    currentRoomImage = roomImages[(size_t) id - 1];
+    currentRoomImage = roomPicture(id);
     crossFadeRoomBackground();
     repaint();
 }

@@ -164,7 +164,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             {
                 reverbTypeComboBox->setSelectedId(n, juce::dontSendNotification);
                 reverbTypeLabel->setText(reverbRoomNames[(size_t) n - 1], juce::dontSendNotification);
-                currentRoomImage = roomImages[(size_t) n - 1];
+                currentRoomImage = roomPicture(n);
                 crossFadeRoomBackground();
             }
             if (n != 0)

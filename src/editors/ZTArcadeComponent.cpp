@@ -237,10 +237,8 @@ void ZTArcadeComponent::createChildren()
     // unit has not reported leaves its menu without a choice and shows the first room).
     for (auto& ch : channels)
     {
-        for (int i = 0; i < 8; ++i)
-            ch->roomPictures[(size_t) i] = loadResourceImage(ch->index == 0 ? leftRoomPictures[i] : rightRoomPictures[i]);
         const int room = getParameterValue(40, ch->index);
-        ch->currentRoomPicture = ch->roomPictures[(size_t) (room >= 0 ? juce::jmin(room, 7) : 0)];
+        ch->currentRoomPicture = roomPicture(*ch, room >= 0 ? juce::jmin(room, 7) + 1 : 1);
         ch->room.build(*this, ch->currentRoomPicture);
     }
     flyCaseImage = addPicture(*this, "Fly case Image Component", "fly_case_empty_png", true);
@@ -374,11 +372,18 @@ void ZTArcadeComponent::createRoom(Channel& ch, const juce::Font& labelFont)
         showRoom(ch, juce::jmin(room + 1, 8));
 }
 
+juce::Image ZTArcadeComponent::roomPicture(const Channel& ch, int id)
+{
+    if (! juce::isPositiveAndBelow(id - 1, 8))
+        return {};
+    return loadResourceImage(ch.index == 0 ? leftRoomPictures[id - 1] : rightRoomPictures[id - 1]);
+}
+
 void ZTArcadeComponent::showRoom(Channel& ch, int id)
 {
     ch.roomComboBox->setSelectedId(id, juce::dontSendNotification);
     ch.roomLabel->setText(reverbRoomNames[(size_t) id - 1], juce::dontSendNotification);
-    ch.currentRoomPicture = ch.roomPictures[(size_t) id - 1];
+    ch.currentRoomPicture = roomPicture(ch, id);
 }
 
 void ZTArcadeComponent::createFlyCase(Channel& ch)

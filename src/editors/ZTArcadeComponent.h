@@ -82,7 +82,6 @@ public:
 
         // The room half behind the channel and its sign.
         ArcadeRoomLayers room;
-        std::array<juce::Image, 8> roomPictures;
         juce::Image currentRoomPicture;
         CorvaneDrawableButton* changeRoomButton = nullptr;
         juce::Label* roomLabel = nullptr;
@@ -175,6 +174,8 @@ public:
     void updatePageSize();
     /** Fades both halves to the channels' current room pictures. */
     void crossFadeRoomPicture();
+    /** The channel's half of room id 1..8, decoded when first shown (the pictures are large). */
+    static juce::Image roomPicture(const Channel& ch, int id);
     /** The channel's current cabinet standing in the room, as large as the real cabinet. */
     void layoutCabinetPicture(int channel, bool force);
     void updateStoreButtonPictures();

@@ -19,7 +19,10 @@ bool PresetManagerPage::withTickStopped(const std::function<void()>& dialog)
 {
     return ManagerPageParts::runWithTickStopped(*this, [this](bool run) {
         if (run)
+        {
+            workTickMs = questionTickMs;
             startTimer(questionTickMs);
+        }
         else
             stopTimer();
     }, dialog);
@@ -204,6 +207,7 @@ void PresetManagerPage::confirmResetOrErase(bool fromUnitList)
         mUnitList->dropped = false;
         mUnitList->deselectAllRows();
         mAdvanceNow = true;
+        followWork();
         return;
     }
 
@@ -344,5 +348,6 @@ void PresetManagerPage::queueSaveBatch(const juce::File& folder)
     }
     mAdvanceNow = ! mTransferQueue.isEmpty();
     mRenameAll = mReplaceAll = mSkipAll = false;
+    followWork();
 }
 } // namespace zavori

@@ -94,7 +94,8 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
 
     fillUnitList();
     mCurrentRequest = 0;
-    startTimer(traits.tickPeriodMs);
+    workTickMs = traits.tickPeriodMs;
+    startTimer(workTickMs);
 }
 
 PresetManagerPage::~PresetManagerPage()

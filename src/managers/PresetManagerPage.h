@@ -52,6 +52,9 @@ public:
     static constexpr int designHeight = 700;
     /** The tick's period after a question asked from it. */
     static constexpr int questionTickMs = 5;
+    /** The tick's period while nothing is under way: enough to take up a drop and to show the
+        welcome window and the folder tree's state in time. */
+    static constexpr int restTickMs = 100;
     /** How long a request may wait for the unit before the batch is given up. */
     static constexpr juce::int64 stepTimeoutMs = 15000;
 
@@ -160,6 +163,12 @@ private:
     void showProgress();
     void takeUnitPresetNames();
     void runQueue();
+    void tick();
+    /** A batch, a drop to take up, the unit's names awaited or a drag of unit rows. */
+    bool workUnderWay() const;
+    /** The tick runs at the working period while work is under way and at restTickMs otherwise;
+        a stopped tick (a question open) stays stopped. */
+    void followWork();
     void runRequest(TransferRequest& request);
     void finishRequest();
     void closeBatch();
@@ -195,6 +204,8 @@ private:
     juce::int64 settleUntil = 0;
     /** The batch is over but the list waits for the unit's names (two-channel units). */
     bool waitingForNames = false;
+    /** The tick's period while work is under way: the variant's, then questionTickMs. */
+    int workTickMs = 100;
     bool lastDeviceLost = false;
     /** A drag of unit rows is under way (the page sees its mouse events). */
     bool draggingUnitRows = false;

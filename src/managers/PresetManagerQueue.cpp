@@ -41,6 +41,29 @@ juce::String PresetManagerPage::presetFileName(const juce::String& unitName, int
 
 void PresetManagerPage::timerCallback()
 {
+    juce::WeakReference<PresetManagerPage> self(this);
+    tick();
+    if (self != nullptr)
+        followWork();
+}
+
+bool PresetManagerPage::workUnderWay() const
+{
+    return ! mTransferQueue.isEmpty() || mAdvanceNow || waitingForNames || mUnitList->dropped || draggingUnitRows
+           || isDragAndDropActive();
+}
+
+void PresetManagerPage::followWork()
+{
+    if (! isTimerRunning())
+        return;
+    const int period = workUnderWay() ? workTickMs : juce::jmax(workTickMs, restTickMs);
+    if (getTimerInterval() != period)
+        startTimer(period);
+}
+
+void PresetManagerPage::tick()
+{
     if (unit.isQuitting())
         return;
     juce::WeakReference<PresetManagerPage> self(this);

@@ -20,7 +20,8 @@ struct PresetManagerTraits
     bool showsPresetMode;
     /** Files hold two instances (else one). */
     bool twoInstanceFiles;
-    /** The tick's period, at first; every question asked from the tick leaves it at 5 ms. */
+    /** The tick's period while work is under way, at first; every question asked from the tick
+        leaves it at 5 ms. At rest the page ticks no faster than PresetManagerPage::restTickMs. */
     int tickPeriodMs;
     /** The folder tree keeps its open folders and scroll position across the refresh after a
         save or an erase (else it is refreshed at once). */

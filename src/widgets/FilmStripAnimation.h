@@ -37,6 +37,7 @@ public:
     using juce::Timer::startTimer;
     using juce::Timer::stopTimer;
     using juce::Timer::isTimerRunning;
+    using juce::Timer::getTimerInterval;
 
 protected:
     void drawCurrentFrame(juce::Graphics& g, juce::Rectangle<int> dest) const

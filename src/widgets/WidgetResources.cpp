@@ -26,13 +26,58 @@ const void* findResourceData(const char* name, int& size)
     return data;
 }
 
+namespace
+{
+// Decoded pictures by the address of their embedded bytes. Not the framework's image cache: that
+// keeps an unused picture for seconds on a timer of its own; here a picture goes when the page
+// that used it goes.
+struct DecodedPictures
+{
+    std::mutex lock;
+    std::map<const void*, juce::Image> pictures;
+};
+
+DecodedPictures& decodedPictures()
+{
+    static DecodedPictures decoded;
+    return decoded;
+}
+} // namespace
+
 juce::Image loadResourceImage(const char* name)
 {
     int size = 0;
     const void* data = findResourceData(name, size);
     if (data == nullptr)
         return {};
-    return juce::ImageCache::getFromMemory(data, size);
+    auto& decoded = decodedPictures();
+    {
+        std::lock_guard<std::mutex> guard(decoded.lock);
+        if (auto found = decoded.pictures.find(data); found != decoded.pictures.end())
+            return found->second;
+    }
+    // Decoded outside the lock: a large picture takes a while, and two threads that decode the
+    // same one at once both keep the first stored.
+    auto picture = juce::ImageFileFormat::loadFrom(data, (size_t) size);
+    if (! picture.isValid())
+        return {};
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    return decoded.pictures.emplace(data, picture).first->second;
+}
+
+void releaseUnusedResourceImages()
+{
+    auto& decoded = decodedPictures();
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    for (auto i = decoded.pictures.begin(); i != decoded.pictures.end();)
+        i = i->second.getReferenceCount() <= 1 ? decoded.pictures.erase(i) : std::next(i);
+}
+
+int decodedResourceImageCount()
+{
+    auto& decoded = decodedPictures();
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    return (int) decoded.pictures.size();
 }
 
 juce::Image loadResourceImageOrStandIn(const char* name, int width, int height, const juce::String& text)

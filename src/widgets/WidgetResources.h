@@ -8,10 +8,19 @@ namespace zavori
     size 0 when the program carries no such resource. */
 const void* findResourceData(const char* name, int& size);
 
-/** The embedded picture of that name, decoded once through the framework's image cache; a null
-    image when the resource is missing or is not a picture. Widgets draw nothing (or a plain
-    stand-in) for a null picture. */
+/** The embedded picture of that name; a null image when the resource is missing or is not a
+    picture. Widgets draw nothing (or a plain stand-in) for a null picture. A picture is decoded
+    when first asked for and shared by everyone who asks while anyone still holds it (the same
+    image, so widgets can tell pictures apart by identity); releaseUnusedResourceImages lets the
+    ones nobody holds go. Any thread. */
 juce::Image loadResourceImage(const char* name);
+
+/** Forgets every decoded picture that only this cache still holds (a page that went took its
+    pictures with it). Any thread. */
+void releaseUnusedResourceImages();
+
+/** How many decoded pictures the cache holds. */
+int decodedResourceImageCount();
 
 /** The embedded picture of that name or, while the program lacks it, a plain stand-in of the
     picture's known size (a grey panel with the text, if any, in its middle), so that layouts and

@@ -2,6 +2,7 @@
 
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaArcadeComponent.h"
+#include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,11 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     RunningShell shell;
     auto unit = shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
+    const int simulationPictures = decodedResourceImageCount();
 
     unit->setParameter(34, 1, true);
     ASSERT_TRUE(shell.waitForPage("PelkaArcadeComponent")) << shell.pageClass();
+    const int arcadePictures = decodedResourceImageCount();
     EXPECT_EQ(shell.main().getCurrentPageNumber(), arcadePageNumber);
     auto* page = dynamic_cast<PelkaArcadeComponent*>(shell.main().getPage());
     ASSERT_NE(page, nullptr);
@@ -33,5 +36,7 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(34) == 0; }, 5000));
     EXPECT_FALSE(shell.controller().getUnitState().mbArcadeMode.load());
     EXPECT_FALSE(shell.main().getWaitOverlay()->isVisible());
+    // The arcade page's pictures went with it.
+    EXPECT_LE(decodedResourceImageCount(), simulationPictures) << arcadePictures;
 }
 } // namespace zavori

@@ -100,7 +100,7 @@ TEST(ArcadeFlyCase, RoomRowsShowTwoRoomsEitherSideOfTheSelectedOne)
     };
     for (const auto& c : cases)
     {
-        bench.flyCase.fillRooms(c.selectedId, bench.names, bench.pictures);
+        bench.flyCase.fillRooms(c.selectedId, bench.names, [&](int i) { return bench.pictures[(size_t) i]; });
         EXPECT_EQ(bench.roomRows(), c.rows) << c.selectedId;
     }
     // The rows next to the current one are the clickable ones.

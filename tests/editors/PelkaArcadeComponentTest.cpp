@@ -82,7 +82,7 @@ TEST(PelkaArcadeComponent, BuildsOverTheUnitWithoutSendingAndShowsItsRoomMicroph
 
     EXPECT_EQ(page.reverbTypeLabel->getText(), "Crypt");
     EXPECT_EQ(page.reverbTypeComboBox->getSelectedId(), 7);
-    EXPECT_TRUE(page.currentRoomImage == page.roomImages[6]);
+    EXPECT_TRUE(page.currentRoomImage == loadResourceImage("crypt_jpg"));
     EXPECT_EQ(page.micComboBox->getText(), "RIBBON 121");
     EXPECT_TRUE(page.micMenuImage->getImage() == page.micTypeImages[2]);
     EXPECT_EQ(p.session.getCurrentCabinet(-1).name, "EMULATED CAB 2");
@@ -127,7 +127,7 @@ TEST(PelkaArcadeComponent, UnitReportsReachTheRack)
     // Values past the menus select their last item.
     EXPECT_TRUE(p.unitSets(13, 11, [&] { return page.micComboBox->getSelectedId() == 8; }));
     EXPECT_TRUE(p.unitSets(26, 7, [&] { return page.reverbTypeLabel->getText() == "Cathedral"; }));
-    EXPECT_TRUE(page.currentRoomImage == page.roomImages[7]);
+    EXPECT_TRUE(page.currentRoomImage == loadResourceImage("cathedral_jpg"));
     EXPECT_EQ(page.flyCase.roomRow(2).label->getText(), "Cathedral");
     // A knob follows without sending its value back.
     EXPECT_TRUE(p.unitSets(30, 21, [&] { return page.distanceSlider->getValue() == 21.0; }));

@@ -209,6 +209,27 @@ TEST(PresetManager, PresetFileNamesAreLegalAndNeverHidden)
 
 // Unit rows dragged onto the folder tree: each preset the unit sends back becomes a .top file
 // that the program's own reader gives back as the unit holds it.
+// At rest both twins tick at the single-channel page's pace; a batch runs at the twin's own pace,
+// and the page slows down again once the batch is over.
+TEST(PresetManager, TheTickHurriesOnlyWhileABatchRuns)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        PresetPage p(model);
+        ASSERT_TRUE(p.start());
+        const auto interval = [&] { return p.presets->getTimerInterval(); };
+        EXPECT_TRUE(pumpUntil([&] { return interval() == PresetManagerPage::restTickMs; })) << interval();
+
+        const auto folder = p.session.presetFolder.getChildFile("Backups");
+        folder.createDirectory();
+        p.presets->mUnitList->selectRangeOfRows(3, 3);
+        p.presets->queueSaveBatch(folder);
+        EXPECT_EQ(interval(), p.twoChannel ? 5 : 100);
+        ASSERT_TRUE(p.batchEnds()) << p.twoChannel;
+        EXPECT_TRUE(pumpUntil([&] { return interval() == PresetManagerPage::restTickMs; })) << interval();
+    }
+}
+
 TEST(PresetManager, SavedUnitPresetsReadBackAsTheUnitHoldsThem)
 {
     for (const auto model : { UnitModel::pelka, UnitModel::halvo })

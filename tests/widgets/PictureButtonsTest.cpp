@@ -173,3 +173,39 @@ TEST(CorvaneAnimImage, LoopsThroughAllFrames)
         EXPECT_EQ(frames[i], i);
     EXPECT_EQ(frames[31], 0);
 }
+
+// The wait indicator stays started while its page works but ticks only while it is on screen:
+// a page that hides it leaves nothing waking up, and showing it again (itself or a parent)
+// brings the animation back.
+TEST(CorvaneAnimImage, TicksOnlyWhileOnScreen)
+{
+    juce::Component window, panel;
+    window.setSize(100, 100);
+    panel.setBounds(0, 0, 50, 50);
+    window.addAndMakeVisible(panel);
+    CorvaneAnimImage image("Wait", false);
+    panel.addAndMakeVisible(image);
+
+    image.startTimer(100);
+    EXPECT_TRUE(image.isTimerRunning());
+    EXPECT_FALSE(image.isTicking()) << "not on the desktop yet";
+
+    window.addToDesktop(0);
+    window.setVisible(true);
+    EXPECT_TRUE(image.isTicking());
+
+    image.setVisible(false);
+    EXPECT_FALSE(image.isTicking());
+    image.setVisible(true);
+    EXPECT_TRUE(image.isTicking());
+
+    panel.setVisible(false);
+    EXPECT_FALSE(image.isTicking()) << "a hidden parent hides it too";
+    panel.setVisible(true);
+    EXPECT_TRUE(image.isTicking());
+
+    image.stopTimer();
+    EXPECT_FALSE(image.isTimerRunning());
+    EXPECT_FALSE(image.isTicking());
+    window.removeFromDesktop();
+}

@@ -47,3 +47,21 @@ TEST(WidgetResources, MissingPicturesAndTypefacesFallBack)
     ASSERT_NE(loadResourceTypeface("corvane_sans_0"), nullptr);
     EXPECT_EQ(makeResourceFont("corvane_sans_0", 20.0f).getTypefacePtr(), loadResourceTypeface("corvane_sans_0"));
 }
+
+// A picture is decoded once and shared while anyone holds it; once nobody does, the cache lets it
+// go when asked (a page that went takes its pictures with it).
+TEST(WidgetResources, PicturesAreSharedWhileHeldAndLetGoAfter)
+{
+    releaseUnusedResourceImages();
+    const int before = decodedResourceImageCount();
+    {
+        const auto held = loadResourceImage("trapeze_png");
+        ASSERT_TRUE(held.isValid());
+        EXPECT_TRUE(loadResourceImage("trapeze_png") == held);
+        EXPECT_EQ(decodedResourceImageCount(), before + 1);
+        releaseUnusedResourceImages();
+        EXPECT_TRUE(loadResourceImage("trapeze_png") == held) << "a picture in use stays";
+    }
+    releaseUnusedResourceImages();
+    EXPECT_EQ(decodedResourceImageCount(), before);
+}
