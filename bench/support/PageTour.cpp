@@ -95,7 +95,9 @@ public:
 private:
     void tour()
     {
-        if (! waitForPage(editorPageNumber, 30.0))
+        // A single-channel unit fresh from the factory plays an arcade preset: the tour starts
+        // from the editor all the same.
+        if (! waitForPage({ editorPageNumber, arcadePageNumber }, 30.0) || ! goTo(editorPageNumber))
             return fail("the unit's editor page did not come");
         // The pointer rests away from the window, as while the user works in another program.
         onMessageThread([] {
@@ -182,7 +184,15 @@ private:
 
     bool waitForPage(int number, double timeoutSeconds)
     {
-        const auto wanted = pageClassName(number, family);
+        return waitForPage(std::initializer_list<int> { number }, timeoutSeconds);
+    }
+
+    /** True once one of the pages shows. */
+    bool waitForPage(std::initializer_list<int> numbers, double timeoutSeconds)
+    {
+        juce::StringArray wanted;
+        for (int number : numbers)
+            wanted.add(pageClassName(number, family));
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutSeconds * 1000.0;
         while (juce::Time::getMillisecondCounterHiRes() < deadline)
         {
@@ -190,7 +200,7 @@ private:
                 auto* page = main().getPage();
                 return page != nullptr ? page->getProperties()[pageClassProperty].toString() : juce::String();
             });
-            if (shown == wanted)
+            if (wanted.contains(shown))
                 return true;
             pause(0.05);
         }
