@@ -113,10 +113,19 @@ void MainComponent::choosePage(int lastRule)
     showPage(chosen);
 }
 
+void MainComponent::runStateStepForUnitProgress()
+{
+    if (isTimerRunning() && ! inStateStep && ! ShellController::isQuitting())
+        timerCallback();
+}
+
 void MainComponent::timerCallback()
 {
     if (ShellController::isQuitting())
         return;
+    // A prompt's modal loop inside a step delivers messages; the unit's progress must not start
+    // a second step in the middle of the first.
+    const juce::ScopedValueSetter<bool> stepping(inStateStep, true);
     auto& flags = shell.flags();
 
     // 1. The window follows the page, or the serial page while that shows over it.
