@@ -50,8 +50,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-/** The calling thread at the writer's priority (and a timer slack of a microsecond) until
-    destroyed. */
+/** The calling thread at the writer's priority and time slice (and a timer slack of a
+    microsecond) until destroyed. */
 class GestureClock
 {
 public:
@@ -61,8 +61,13 @@ public:
         thread = static_cast<id_t>(::syscall(SYS_gettid));
         niceBefore = ::getpriority(PRIO_PROCESS, thread);
         applyThreadNiceness(juce::Thread::Priority::high);
+        requestShortTimeSlices(100);
     }
-    ~GestureClock() { ::setpriority(PRIO_PROCESS, thread, niceBefore); }
+    ~GestureClock()
+    {
+        ::setpriority(PRIO_PROCESS, thread, niceBefore);
+        requestShortTimeSlices(0);
+    }
 
     /** Returns at `micros` on the emulator's clock (at once when that has passed). */
     static void waitFor(juce::int64 micros)
