@@ -44,13 +44,11 @@ void USBThread::setParameter(int index, int value)
 {
     if (stopRequested.load() || index < 0 || index > 255)
         return;
+    if (unitState.getParameterEntryAt(index).value == value)
+        return;
+    unitState.storeParameterValue(index, value);
     {
-        // The table and the pending entry change together: the writer's store of a sent value
-        // (sendParameters) looks at both.
         std::lock_guard<std::mutex> guard(requestLock);
-        if (unitState.getParameterEntryAt(index).value == value)
-            return;
-        unitState.storeParameterValue(index, value);
         pendingParameters[static_cast<size_t>(index)] = value;
         parametersPending = true;
     }
@@ -441,14 +439,9 @@ bool USBThread::sendParameters(HidConnection& connection)
         if (! send(connection, report))
             return false;
         // The table then holds what the unit got: the sent byte (a value above 255 went out as
-        // its low 8 bits). Unless a newer value was set while this one went out: the table holds
-        // that one, which is on its way next, and the next gesture compares with it.
+        // its low 8 bits).
         if (index < 100)
-        {
-            std::lock_guard<std::mutex> guard(requestLock);
-            if (pendingParameters[static_cast<size_t>(index)] == -1)
-                unitState.storeParameterValue(index, report[2]);
-        }
+            unitState.storeParameterValue(index, report[2]);
     }
     return true;
 }

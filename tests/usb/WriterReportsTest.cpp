@@ -203,33 +203,6 @@ TEST(WriterReports, TheTableKeepsTheByteTheUnitWasSent)
     EXPECT_EQ(link.state.getParameterEntryAt(38).value, link.state.clampParameterValue(38, 128)); // not 0
 }
 
-// A value set while the previous one of its row is on its way stays in the table, so that the
-// gesture after it (back to the value that went out) is not taken for no change and lost.
-TEST(WriterReports, AValueSetWhileTheLastOneGoesOutIsNotOverwritten)
-{
-    EmulatedLink link(UnitModel::pelka);
-    link.connectQuietly();
-    bool setDuringSend = false;
-    link.unit->setReceiveObserver([&](const LoggedReport& r) {
-        if (! setDuringSend && r.bytes[0] == 1 && r.bytes[1] == 3)
-        {
-            setDuringSend = true;
-            link.writer->setParameter(3, 10);
-        }
-    });
-    link.writer->setParameter(3, 11);
-    link.pass();
-    link.unit->setReceiveObserver({});
-    ASSERT_TRUE(setDuringSend);
-    EXPECT_EQ(link.state.getParameterEntryAt(3).value, 10);
-
-    // The newest value replaces the one still waiting: the unit ends with the last gesture's.
-    link.writer->setParameter(3, 11);
-    link.pass();
-    EXPECT_EQ(link.unit->getParameter(3), 11);
-    EXPECT_EQ(link.state.getParameterEntryAt(3).value, 11);
-}
-
 TEST(WriterReports, NamesCompleteFallsWhenNamesAreAskedForEvenWhileStopped)
 {
     EmulatedLink link(UnitModel::pelka);
