@@ -163,7 +163,8 @@ void GestureToReport(benchmark::State& state)
         state.PauseTiming();
         const auto moment = frameStart + phase(random);
         GestureClock::waitFor(moment);
-        value = value == 10 ? 11 : 10;
+        // A new value each time: the writer's table is never found to hold it already.
+        value = value < 100 ? value + 1 : 10;
         const int before = receipts.load();
         received.reset();
         state.ResumeTiming();

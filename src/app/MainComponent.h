@@ -180,9 +180,10 @@ private:
     static void runIfAlive(MainComponent* component, const std::function<void(MainComponent&)>& fn);
 
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
-    /** The unit's progress (its identity, lists, preset names, current preset) runs a state
-        step now rather than at the next tick, so that its page is built the moment the last of
-        them has come; not while a step runs or a prompt has stopped the timer. */
+    /** While the idle page waits for the unit, the unit's progress (its identity, lists, preset
+        names, current preset) runs a state step now rather than at the next tick, so that its
+        page is built the moment the last of them has come; not while a step runs, a prompt has
+        stopped the timer or a firmware update runs. */
     void runStateStepForUnitProgress();
 
     // State timer steps (MainComponentStateTimer.cpp).

@@ -115,7 +115,10 @@ void MainComponent::choosePage(int lastRule)
 
 void MainComponent::runStateStepForUnitProgress()
 {
-    if (isTimerRunning() && ! inStateStep && ! ShellController::isQuitting())
+    // Only while the idle page waits for the unit: once a page shows, its own work (a firmware
+    // update's end, say) goes first, as the tick leaves it to.
+    if (currentPageNumber == idlePageNumber && isTimerRunning() && ! inStateStep && ! ShellController::isQuitting()
+        && ! shell.flags().firmwareUpdateInProgress.load())
         timerCallback();
 }
 

@@ -284,7 +284,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
     {
         unit.namesComplete.store(true);
         unit.presetNamesComplete.store(true);
-        unit.notifyProgress();
+        unit.markProgress();
     }
     return Result::handled;
 }
@@ -338,7 +338,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
             }
             // After the commit: the factory reset reads the committed list when this arrives.
             post("CommandFinFat");
-            unit.notifyProgress();
+            unit.markProgress();
             break;
         }
 
@@ -461,7 +461,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeListAnnouncement(const Report
         reader.listCommitTimes[1].store(r.now);
         ++reader.listCommitCounts[0];
         ++reader.listCommitCounts[1];
-        unit.notifyProgress();
+        unit.markProgress();
     }
     acknowledge();
     return Result::handled;
@@ -502,7 +502,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
     if (r.singleChannel)
         acknowledge();
 
-    unit.notifyProgress();
+    unit.markProgress();
 
     if (unit.unitMode.load() == 2 && writer != nullptr)
     {

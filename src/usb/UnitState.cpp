@@ -217,11 +217,14 @@ void UnitState::setProgressListener(std::function<void()> listener)
     progressListener = std::move(listener);
 }
 
-void UnitState::notifyProgress() const
+bool UnitState::tellProgress()
 {
+    if (! progressMarked.exchange(false))
+        return false;
     const std::lock_guard<std::mutex> guard(progressLock);
     if (progressListener)
         progressListener();
+    return true;
 }
 
 void UnitState::storeParameterValue(int row, int value)
@@ -232,9 +235,9 @@ void UnitState::storeParameterValue(int row, int value)
     const bool presetModeWasKnown = presetModeKnown.load();
     trackPresetMode(row, v);
     parameterValues[static_cast<size_t>(row)].store(v);
-    // The unit has told which preset it plays: told once everything the page choice reads is in.
+    // The unit has told which preset it plays, with everything the page choice reads.
     if (! presetModeWasKnown && presetModeKnown.load())
-        notifyProgress();
+        markProgress();
 }
 
 void UnitState::storeUnitPresetValue(int row, int value)

@@ -196,7 +196,12 @@ public:
         an empty one removes it, and once that call has returned the old one is not called
         again. */
     void setProgressListener(std::function<void()> listener);
-    void notifyProgress() const;
+    /** The decoder marks such a report; the reader tells the listener once the unit pauses, so
+        that the window does not act in the middle of a burst whose end it also needs. */
+    void markProgress() noexcept { progressMarked.store(true); }
+    bool isProgressMarked() const noexcept { return progressMarked.load(); }
+    /** Tells the listener of marked progress and clears the mark; false when nothing was marked. */
+    bool tellProgress();
 
     //==============================================================================
     /** Sets every table entry to {-1, unchanged} and every status value to -1. */
@@ -218,7 +223,8 @@ private:
     std::array<juce::String, presetSlotCount> unitPresetNames;
     std::array<std::atomic<bool>, presetSlotCount> unitPresetArcadeFlags {};
     std::atomic<ParameterSink*> parameterSink { nullptr };
-    mutable std::mutex progressLock;
+    std::mutex progressLock;
     std::function<void()> progressListener;
+    std::atomic<bool> progressMarked { false };
 };
 } // namespace zavori

@@ -375,7 +375,7 @@ TEST_F(Decoder, NameListEndsWithTheLastPresetOfTheFamily)
     EXPECT_TRUE(unit.presetNamesComplete.load());
 }
 
-// The window builds the unit's page as soon as the last of these has come: each is told once
+// The window builds the unit's page as soon as the last of these has come: each is marked once
 // as it comes, and nothing else is.
 TEST_F(Decoder, WhatTheUnitsPageWaitsForIsToldAsItComes)
 {
@@ -397,16 +397,20 @@ TEST_F(Decoder, WhatTheUnitsPageWaitsForIsToldAsItComes)
     for (const auto& [bytes, expected] : steps)
     {
         decode(bytes);
+        unit.tellProgress(); // the reader's part, once the unit pauses
         EXPECT_EQ(told, expected) << "report " << static_cast<int>(bytes[0]) << ", " << static_cast<int>(bytes[1]);
     }
 
     // A two-channel unit with empty lists says so with its announcement alone.
     useUnit(halvo);
     decode(report({ 7, 0, 0 }));
+    EXPECT_TRUE(unit.tellProgress());
+    EXPECT_FALSE(unit.tellProgress());
     EXPECT_EQ(told, 5);
 
     unit.setProgressListener({});
     decode(report({ 4, 16, 7 }));
+    unit.tellProgress();
     EXPECT_EQ(told, 5);
 }
 
