@@ -1,9 +1,13 @@
 // A cabinet selection sent through the running writer to a paced emulated unit, the unit's
 // acknowledgements fed back by the relay. The "ratio" counter is the measured time over the
-// least the pipe allows for the reports that crossed it: one report per 1 ms frame each way,
-// an answer in the frame after its report, and (single-channel units) no data report before the
-// last one's acknowledgement, which it shares a frame with. Every report the unit sends counts,
-// the progress reports between the acknowledgements included.
+// least the pipe allows for the reports that crossed it, at one report per 1 ms frame each way
+// and an answer in the frame after its report:
+// - single-channel units: no data report before the previous one's acknowledgement, which it
+//   shares a frame with, so the two pipes take turns: every report either way counts, the
+//   progress reports between the acknowledgements included, less one frame a data report;
+// - two-channel units: the data go back to back on the OUT pipe while the unit's answers come
+//   back on the IN pipe beside them, so only the host's reports count (up to the file's end
+//   report), plus the frame of the unit's last answer.
 
 #include "emulator/AcknowledgementRelay.h"
 #include "emulator/EmulatorBackend.h"
@@ -83,11 +87,18 @@ static void CabinetTransfer(benchmark::State& state)
             break;
         }
         totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        // Both pipes carry one report per frame; a single-channel data report waits for the
-        // previous report's acknowledgement and leaves in the frame that brought it.
-        const auto hostReports = (int) unit->getReceivedReports().size();
-        const auto unitReports = (int) unit->getSentReports().size();
-        const int frames = hostReports + unitReports - (twoChannel ? 0 : dataReports);
+        const auto hostReports = unit->getReceivedReports();
+        int frames = (int) hostReports.size();
+        if (twoChannel)
+        {
+            // The first report goes at once and the answer comes a frame after the end report;
+            // a reply the host sends after that answer is no part of the transfer.
+            for (size_t i = 0; i < hostReports.size(); ++i)
+                if (hostReports[i].bytes[0] == 0x70)
+                    frames = (int) i + 1;
+        }
+        else
+            frames += (int) unit->getSentReports().size() - dataReports;
         limitMs += frames * settings.frameMicros / 1000.0;
         ++transfers;
     }

@@ -4,10 +4,18 @@
 // busy with threads of normal priority, as a busy desktop would. The "ratio" counter is p99
 // over one frame, the least a report can take.
 //
+// A gesture comes at a random point of the frame that the previous report opened (uniform over
+// the frame), busy or quiet alike: the thread that makes the gestures is the bench's clock, not
+// what is measured, so it runs above the busy threads as the writer does and waits for its
+// moment by sleeping most of the way and spinning the rest. Otherwise a busy machine would wake
+// it late, past the frame, and its gestures would find the pipe free ("late_pct" counts the
+// gestures that came more than 50 us after their moment).
+//
 //   bench_usb_gesture_latency [--gestures=3000]
 
 #include "emulator/EmulatorBackend.h"
 #include "emulator/EmulatorTrace.h"
+#include "platform/ThreadNiceness.h"
 #include "usb/USBThread.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +26,11 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace zavori;
 
@@ -36,6 +49,42 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
     }
     return true;
 }
+
+/** The calling thread at the writer's priority and time slice (and a timer slack of a
+    microsecond) until destroyed. */
+class GestureClock
+{
+public:
+    GestureClock()
+    {
+        ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+        thread = static_cast<id_t>(::syscall(SYS_gettid));
+        niceBefore = ::getpriority(PRIO_PROCESS, thread);
+        applyThreadNiceness(juce::Thread::Priority::high);
+        requestShortTimeSlices(100);
+    }
+    ~GestureClock()
+    {
+        ::setpriority(PRIO_PROCESS, thread, niceBefore);
+        requestShortTimeSlices(0);
+    }
+
+    /** Returns at `micros` on the emulator's clock (at once when that has passed). */
+    static void waitFor(juce::int64 micros)
+    {
+        constexpr juce::int64 spinMicros = 200;
+        const auto now = emulatorMicros();
+        if (micros - now > spinMicros)
+            std::this_thread::sleep_for(std::chrono::microseconds(micros - now - spinMicros));
+        while (emulatorMicros() < micros)
+        {
+        }
+    }
+
+private:
+    id_t thread = 0;
+    int niceBefore = 0;
+};
 
 /** Keeps every core busy until destroyed. */
 class BusyMachine
@@ -88,36 +137,55 @@ void GestureToReport(benchmark::State& state)
     constexpr int row = 3;
     std::atomic<int> receipts { 0 };
     std::atomic<juce::int64> receiptTime { 0 };
+    // The gesture thread sleeps until the report is in: spinning at its priority would take the
+    // core the writer needs.
+    juce::WaitableEvent received;
     unit->setReceiveObserver([&](const LoggedReport& r) {
         if (r.bytes[0] == 1 && r.bytes[1] == row)
         {
             receiptTime.store(r.timeMicros);
             receipts.fetch_add(1);
+            received.signal();
         }
     });
 
     const BusyMachine load(state.range(0) == 1);
+    const GestureClock clock;
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> phase(0, 999);
-    std::vector<double> latencies;
+    std::vector<double> latencies, overheads;
+    int late = 0;
     int value = 10;
+    juce::int64 frameStart = emulatorMicros();
     for (auto _ : state)
     {
-        // Gestures come at any point of a frame.
+        // The previous report opened a frame; the gesture comes at a random point of it.
         state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::microseconds(phase(random)));
-        value = value == 10 ? 11 : 10;
+        const auto moment = frameStart + phase(random);
+        GestureClock::waitFor(moment);
+        // A new value each time: the writer's table is never found to hold it already.
+        value = value < 100 ? value + 1 : 10;
         const int before = receipts.load();
+        received.reset();
         state.ResumeTiming();
 
         const auto start = emulatorMicros();
         writer.setParameter(row, value);
-        if (! waitUntil([&] { return receipts.load() != before; }, 1000))
+        while (receipts.load() == before && received.wait(1000))
+        {
+        }
+        if (receipts.load() == before)
         {
             state.SkipWithError("a parameter report did not reach the unit");
             break;
         }
-        latencies.push_back(static_cast<double>(receiptTime.load() - start));
+        // What the writer adds to the wait for the frame that the pipe imposes.
+        const auto frameFree = frameStart + settings.frameMicros;
+        const auto received = receiptTime.load();
+        overheads.push_back(static_cast<double>(received - juce::jmax(start, frameFree)));
+        frameStart = received;
+        latencies.push_back(static_cast<double>(frameStart - start));
+        late += start - moment > 50 ? 1 : 0;
     }
     writer.stopThread(2000);
 
@@ -130,6 +198,9 @@ void GestureToReport(benchmark::State& state)
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = latencies.back();
     state.counters["ratio"] = at(0.99) / settings.frameMicros;
+    std::sort(overheads.begin(), overheads.end());
+    state.counters["writer_p99_us"] = overheads[static_cast<size_t>(0.99 * static_cast<double>(overheads.size() - 1))];
+    state.counters["late_pct"] = 100.0 * late / static_cast<double>(latencies.size());
 }
 } // namespace
 

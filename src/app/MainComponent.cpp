@@ -68,6 +68,9 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
     globalConnectThread().addListener(this);
 
     startTimer(100);
+    unitProgressTrigger.onProgress = [this] { runStateStepForUnitProgress(); };
+    // Called on the reader thread: it only posts.
+    shell.unit().setProgressListener([this] { unitProgressTrigger.triggerAsyncUpdate(); });
     // The first tick as soon as the message loop runs: a unit found at start has its page at
     // once, not a tick later.
     juce::MessageManager::callAsync([self = juce::Component::SafePointer<MainComponent>(this)] {
@@ -78,6 +81,8 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
 
 MainComponent::~MainComponent()
 {
+    shell.unit().setProgressListener({});
+    unitProgressTrigger.cancelPendingUpdate();
     stopTimer();
     {
         const std::lock_guard<std::mutex> guard(liveLock);

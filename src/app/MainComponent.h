@@ -78,11 +78,15 @@ public:
     std::function<void()> onExitRequested;
     /** Stops the state timer; nothing of the main component runs any more. */
     void stopStateTimer() { stopTimer(); }
+    /** Runs the state timer at another interval (a test slows it down to see what else starts a
+        state step). */
+    void setStateTimerInterval(int intervalMs) { startTimer(intervalMs); }
 
     //==============================================================================================
     // State timer
 
-    /** One tick of the state machine (run every 100 ms). */
+    /** One tick of the state machine (run every 100 ms, and at once when the unit has told
+        something that the page waits for). */
     void timerCallback() override;
     float getScale() const noexcept { return scale; }
     /** At the first start (no window size saved): the largest window size at which every page,
@@ -183,6 +187,11 @@ private:
     static void runIfAlive(MainComponent* component, const std::function<void(MainComponent&)>& fn);
 
     void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
+    /** While the idle page waits for the unit, the unit's progress (its identity, lists, preset
+        names, current preset) runs a state step now rather than at the next tick, so that its
+        page is built the moment the last of them has come; not while a step runs, a prompt has
+        stopped the timer or a firmware update runs. */
+    void runStateStepForUnitProgress();
 
     // State timer steps (MainComponentStateTimer.cpp).
     void waitWith(const juce::String& text);
@@ -254,6 +263,14 @@ private:
     int currentDialogId = -1;
     std::atomic<int> pendingDialogRequest { -1 };
     bool firmwarePromptShown = false;
+    bool inStateStep = false;
+    /** Brings the reader thread's word of the unit's progress to the message thread (the menu
+        bar model's own updater is the base class's). */
+    struct UnitProgressTrigger : juce::AsyncUpdater
+    {
+        std::function<void()> onProgress;
+        void handleAsyncUpdate() override { onProgress(); }
+    } unitProgressTrigger;
     int currentPageNumber = -1;
     std::unique_ptr<juce::Component> waitOverlay;
 

@@ -126,10 +126,22 @@ void MainComponent::returnKeysToPage()
         page->grabKeyboardFocus();
 }
 
+void MainComponent::runStateStepForUnitProgress()
+{
+    // Only while the idle page waits for the unit: once a page shows, its own work (a firmware
+    // update's end, say) goes first, as the tick leaves it to.
+    if (currentPageNumber == idlePageNumber && isTimerRunning() && ! inStateStep && ! ShellController::isQuitting()
+        && ! shell.flags().firmwareUpdateInProgress.load())
+        timerCallback();
+}
+
 void MainComponent::timerCallback()
 {
     if (ShellController::isQuitting())
         return;
+    // A prompt's modal loop inside a step delivers messages; the unit's progress must not start
+    // a second step in the middle of the first.
+    const juce::ScopedValueSetter<bool> stepping(inStateStep, true);
     auto& flags = shell.flags();
 
     // 1. The window follows the page, or the serial page while that shows over it.

@@ -819,6 +819,9 @@ void USBThread::run()
     exitRequested.store(false);
     // The priority it was started with, which JUCE itself does not apply on Linux.
     applyThreadNiceness(getPriority());
+    // Woken by a gesture while every core is busy, it runs at once instead of after the slice of
+    // the thread it finds there.
+    requestShortTimeSlices(100);
 
     while (! exitRequested.load() && ! threadShouldExit() && ! quitting())
     {

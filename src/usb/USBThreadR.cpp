@@ -14,6 +14,9 @@ constexpr juce::int64 silenceLimitMs = 5000;
 // How long a read waits for the unit's next report: how soon the reader sees a stop request
 // and checks the silence when the unit has nothing to say.
 constexpr int readWaitMs = 50;
+// After a report the window waits for (UnitState::markProgress), how long the unit must say
+// nothing before the window is told: the rest of a burst comes a report a frame.
+constexpr int progressPauseMs = 3;
 } // namespace
 
 USBThreadR::USBThreadR(UnitState& s, const HidTransport& t, ParameterSink& w, Clock c)
@@ -79,12 +82,15 @@ void USBThreadR::giveUpLink()
 bool USBThreadR::pollOnce(HidConnection& connection)
 {
     UsbReport report {};
-    const auto result = connection.readReport(report, readWaitMs);
+    const bool progressToTell = unitState.isProgressMarked();
+    const auto result = connection.readReport(report, progressToTell ? progressPauseMs : readWaitMs);
     if (result.status == HidReadResult::Status::report)
     {
         decoder.decode(report.data(), static_cast<std::size_t>(result.length));
         return true;
     }
+    if (result.status == HidReadResult::Status::none && progressToTell)
+        unitState.tellProgress();
     if (result.status == HidReadResult::Status::error)
     {
         usbTrace("queue getNextEvent result error\n");

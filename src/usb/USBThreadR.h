@@ -22,7 +22,8 @@ class ParameterSink;
     and its ReaderState (atomic or locked), and queues requests through the writer sink, which
     returns at once. The controller writes enabled, stopRequested and exitRequested; everything
     else it reads. Nothing here waits without a time-out: a read waits at most 50 ms for the
-    unit's next report, and a report is decoded as soon as it comes. */
+    unit's next report, and a report is decoded as soon as it comes. A report the window waits for
+    (UnitState::markProgress) is told to it once the unit has paused for 3 ms. */
 class USBThreadR : public juce::Thread
 {
 public:

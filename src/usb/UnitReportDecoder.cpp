@@ -284,6 +284,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
     {
         unit.namesComplete.store(true);
         unit.presetNamesComplete.store(true);
+        unit.markProgress();
     }
     return Result::handled;
 }
@@ -337,6 +338,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
             }
             // After the commit: the factory reset reads the committed list when this arrives.
             post("CommandFinFat");
+            unit.markProgress();
             break;
         }
 
@@ -459,6 +461,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeListAnnouncement(const Report
         reader.listCommitTimes[1].store(r.now);
         ++reader.listCommitCounts[0];
         ++reader.listCommitCounts[1];
+        unit.markProgress();
     }
     acknowledge();
     return Result::handled;
@@ -498,6 +501,8 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
                          unit.unitMode.load());
     if (r.singleChannel)
         acknowledge();
+
+    unit.markProgress();
 
     if (unit.unitMode.load() == 2 && writer != nullptr)
     {

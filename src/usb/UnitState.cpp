@@ -179,8 +179,8 @@ void UnitState::trackPresetMode(int row, int v)
                 && storedValue(twoChannelPresetRow) == twoChannelEditBuffer)
             {
                 unitPresetChanged.store(true);
-                presetModeKnown.store(true);
                 presetDisplayRefresh.store(true);
+                presetModeKnown.store(true);
             }
         }
     }
@@ -192,11 +192,11 @@ void UnitState::trackPresetMode(int row, int v)
                 && storedValue(singleChannelPresetRow) == singleChannelEditBuffer)
             {
                 unitPresetChanged.store(true);
-                presetModeKnown.store(true);
                 presetDisplayRefresh.store(true);
                 const bool arcade = storedValue(singleChannelArcadeRow) != 0;
                 setUnitPresetArcadeFlag(singleChannelEditBuffer, arcade);
                 mbArcadeMode.store(arcade);
+                presetModeKnown.store(true);
             }
         }
         else if (row == singleChannelPresetRow)
@@ -204,11 +204,27 @@ void UnitState::trackPresetMode(int row, int v)
             if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty() && v != singleChannelEditBuffer)
             {
                 unitPresetChanged.store(true);
-                presetModeKnown.store(true);
                 mbArcadeMode.store(getUnitPresetArcadeFlag(v));
+                presetModeKnown.store(true);
             }
         }
     }
+}
+
+void UnitState::setProgressListener(std::function<void()> listener)
+{
+    const std::lock_guard<std::mutex> guard(progressLock);
+    progressListener = std::move(listener);
+}
+
+bool UnitState::tellProgress()
+{
+    if (! progressMarked.exchange(false))
+        return false;
+    const std::lock_guard<std::mutex> guard(progressLock);
+    if (progressListener)
+        progressListener();
+    return true;
 }
 
 void UnitState::storeParameterValue(int row, int value)
@@ -216,8 +232,12 @@ void UnitState::storeParameterValue(int row, int value)
     if (! isRow(row))
         return;
     const int v = clampParameterValue(row, value);
+    const bool presetModeWasKnown = presetModeKnown.load();
     trackPresetMode(row, v);
     parameterValues[static_cast<size_t>(row)].store(v);
+    // The unit has told which preset it plays, with everything the page choice reads.
+    if (! presetModeWasKnown && presetModeKnown.load())
+        markProgress();
 }
 
 void UnitState::storeUnitPresetValue(int row, int value)

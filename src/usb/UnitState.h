@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 
 namespace zavori
@@ -189,6 +190,20 @@ public:
     ParameterSink* getParameterSink() const noexcept { return parameterSink.load(); }
 
     //==============================================================================
+    /** Told (on the reader thread) when the unit has sent something the window waits for before
+        it shows the unit's page: its identity, a committed list, the last of its preset names,
+        the preset it plays. The listener must return at once (it posts to the message thread);
+        an empty one removes it, and once that call has returned the old one is not called
+        again. */
+    void setProgressListener(std::function<void()> listener);
+    /** The decoder marks such a report; the reader tells the listener once the unit pauses, so
+        that the window does not act in the middle of a burst whose end it also needs. */
+    void markProgress() noexcept { progressMarked.store(true); }
+    bool isProgressMarked() const noexcept { return progressMarked.load(); }
+    /** Tells the listener of marked progress and clears the mark; false when nothing was marked. */
+    bool tellProgress();
+
+    //==============================================================================
     /** Sets every table entry to {-1, unchanged} and every status value to -1. */
     void resetValues();
 
@@ -208,5 +223,8 @@ private:
     std::array<juce::String, presetSlotCount> unitPresetNames;
     std::array<std::atomic<bool>, presetSlotCount> unitPresetArcadeFlags {};
     std::atomic<ParameterSink*> parameterSink { nullptr };
+    std::mutex progressLock;
+    std::function<void()> progressListener;
+    std::atomic<bool> progressMarked { false };
 };
 } // namespace zavori

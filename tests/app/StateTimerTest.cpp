@@ -41,6 +41,22 @@ TEST(StateTimer, UnitsThatAreNotEditedAsTheyAre)
     }
 }
 
+// The unit's page is built when the last of what it waits for has come from the unit, not at the
+// state timer's next tick: with the ticks an hour apart the page still comes.
+TEST(StateTimer, UnitPageIsBuiltWhenTheUnitHasToldAllItWaitsFor)
+{
+    const std::pair<UnitModel, const char*> cases[] = { { UnitModel::pelka, "PelkaComponent" },
+                                                        { UnitModel::halvo, "ZTComponent" } };
+    for (const auto& [model, page] : cases)
+    {
+        SCOPED_TRACE(page);
+        RunningShell shell;
+        shell.main().setStateTimerInterval(3600 * 1000);
+        shell.addUnit(model);
+        EXPECT_TRUE(shell.waitForPage(page)) << shell.pageClass() << " " << shell.idleText();
+    }
+}
+
 TEST(StateTimer, BlankUnitGetsTheSerialPageOnRequest)
 {
     RunningShell shell;

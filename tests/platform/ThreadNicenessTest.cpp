@@ -40,4 +40,19 @@ TEST(ThreadNiceness, EachThreadTakesItsOwnValueAndTheOthersKeepTheirs)
         EXPECT_EQ(ownNice(), process) << c.offset;
     }
 }
+
+// A thread that asks for short slices keeps the nice value it had (the call sets both).
+TEST(ThreadNiceness, ShortSlicesKeepTheThreadsNiceValue)
+{
+    const int process = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::getpid()));
+    int before = 0, after = 0;
+    std::thread([&] {
+        applyThreadNiceness(juce::Thread::Priority::low);
+        before = ownNice();
+        requestShortTimeSlices(100);
+        after = ownNice();
+    }).join();
+    EXPECT_EQ(before, juce::jlimit(-20, 19, process + 5));
+    EXPECT_EQ(after, before);
+}
 } // namespace zavori

@@ -375,6 +375,45 @@ TEST_F(Decoder, NameListEndsWithTheLastPresetOfTheFamily)
     EXPECT_TRUE(unit.presetNamesComplete.load());
 }
 
+// The window builds the unit's page as soon as the last of these has come: each is marked once
+// as it comes, and nothing else is.
+TEST_F(Decoder, WhatTheUnitsPageWaitsForIsToldAsItComes)
+{
+    int told = 0;
+    unit.setProgressListener([&] { ++told; });
+    useUnit(pelka, 3, 14);
+    const std::pair<std::array<std::uint8_t, 64>, int> steps[] = {
+        { report({ 11, 2, 1, 0, 3, 14, pelka }), 1 },            // identity
+        { report({ 7, 32, 2 }), 1 },                             // a list is announced
+        { report({ 6, 0, 0, 0, 1 }), 1 },                        // a list entry
+        { report({ 4, 16, 7 }), 2 },                             // the lists are committed
+        { withText(report({ 3, 0 }), 3, "FIRST"), 2 },
+        { withText(report({ 3, 5 }), 3, "FIVE"), 2 },
+        { withText(report({ 3, 127 }), 3, "LAST"), 3 },          // the names end
+        { report({ 1, 3, 20 }), 3 },                             // a value
+        { report({ 1, UnitState::singleChannelPresetRow, 5 }), 4 }, // the preset it plays
+        { report({ 1, UnitState::singleChannelPresetRow, 0 }), 4 },
+    };
+    for (const auto& [bytes, expected] : steps)
+    {
+        decode(bytes);
+        unit.tellProgress(); // the reader's part, once the unit pauses
+        EXPECT_EQ(told, expected) << "report " << static_cast<int>(bytes[0]) << ", " << static_cast<int>(bytes[1]);
+    }
+
+    // A two-channel unit with empty lists says so with its announcement alone.
+    useUnit(halvo);
+    decode(report({ 7, 0, 0 }));
+    EXPECT_TRUE(unit.tellProgress());
+    EXPECT_FALSE(unit.tellProgress());
+    EXPECT_EQ(told, 5);
+
+    unit.setProgressListener({});
+    decode(report({ 4, 16, 7 }));
+    unit.tellProgress();
+    EXPECT_EQ(told, 5);
+}
+
 TEST_F(Decoder, CompletionReportsPostTheirMessages)
 {
     useUnit(pelka);
