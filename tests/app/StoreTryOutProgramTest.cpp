@@ -90,6 +90,16 @@ MarkettaPage* openStore(AssembledProgram& program, bool pelka)
         program.click(*welcome->mSingleButton);
     return page;
 }
+/** The editor of the program's unit is up: a Pelka fresh from the factory plays an arcade
+    preset and is asked for a simulation one; a Halvo's editor follows its type. */
+bool unitsEditorShows(AssembledProgram& program, bool pelka)
+{
+    if (! pelka)
+        return program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == 6; });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
+    return program.waitForPage("PelkaComponent");
+}
+
 } // namespace
 
 // A player tries a store cabinet on the unit with the try-out strip: the arrows step the power
@@ -104,13 +114,7 @@ TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlay
         AssembledProgram program({ pelka ? "pelka" : "halvo", server.rootUrl() });
         installDescriptions(program);
         const auto& table = pelka ? pelkaMarkettaTable() : ztMarkettaTable();
-        if (pelka)
-        {
-            program.unit().playPreset(AssembledProgram::firstSimulationPreset);
-            ASSERT_TRUE(program.waitForPage("PelkaComponent"));
-        }
-        else
-            ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == 6; }));
+        ASSERT_TRUE(unitsEditorShows(program, pelka));
         program.unit().setParameter(table.powerAmpOnOff, 1, true);
         program.unit().setParameter(table.powerAmpModel, 0, true);
         program.unit().setParameter(table.mikingOnOff, 1, true);
@@ -176,13 +180,7 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
         serveTwoCabinets(server);
         AssembledProgram program({ pelka ? "pelka" : "halvo", server.rootUrl() });
         installDescriptions(program);
-        if (pelka)
-        {
-            program.unit().playPreset(AssembledProgram::firstSimulationPreset);
-            ASSERT_TRUE(program.waitForPage("PelkaComponent"));
-        }
-        else
-            ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == 6; }));
+        ASSERT_TRUE(unitsEditorShows(program, pelka));
         auto* page = openStore(program, pelka);
         ASSERT_NE(page, nullptr) << program.pageClass();
         ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
