@@ -2,6 +2,7 @@
 
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaArcadeComponent.h"
+#include "web/FilterThread.h"
 #include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     RunningShell shell;
     auto unit = shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
+    // What the simulation page holds once the unit's cabinets have reached it; what is decoded
+    // but no longer held (a window that went) does not count.
+    ASSERT_TRUE(test::runMessageLoopUntil([] { return globalFilterThread().passState.load() == 2; }, 10000));
+    releaseUnusedResourceImages();
     const int simulationPictures = decodedResourceImageCount();
 
     unit->setParameter(34, 1, true);
@@ -36,7 +41,8 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(34) == 0; }, 5000));
     EXPECT_FALSE(shell.controller().getUnitState().mbArcadeMode.load());
     EXPECT_FALSE(shell.main().getWaitOverlay()->isVisible());
-    // The arcade page's pictures went with it.
+    // The arcade page's pictures went with it: nothing it held is held any more.
+    releaseUnusedResourceImages();
     EXPECT_LE(decodedResourceImageCount(), simulationPictures) << arcadePictures;
 }
 } // namespace zavori
