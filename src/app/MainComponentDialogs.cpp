@@ -24,7 +24,9 @@ namespace
 // The request's own time-outs end it sooner; this only bounds a request that hangs.
 constexpr int accountCheckLimitMs = 30000;
 
-/** One account check away from the message thread; it works on copies only. */
+/** One account check away from the message thread.
+    Threads: the "Account check" thread runs the check on copies only; the message thread reads
+    the result once the thread has ended. */
 class AccountCheckTask final : public juce::Thread
 {
 public:

@@ -25,7 +25,7 @@ class USBThread;
     previous transfer waits at most about 0.5 s (trying a cabinet) or 2 s (storing a whole
     cabinet on a two-channel unit), then gives up.
 
-    Thread rules: everything runs on the message thread except the preview download's callback,
+    Threads: everything runs on the message thread except the preview download's callback,
     which runs on the preview download thread and loads and sends the preview from there. The
     preview entry, the loaded-cabinet entries, the preview microphones and the names the two
     sides share are behind previewLock; the flags are atomic. Host calls can therefore come from

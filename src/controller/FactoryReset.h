@@ -32,7 +32,7 @@ class UnitState;
     nor moves a file transfer. It never waits for ever. Every 500 ms it also refines the progress
     while a cabinet is erased or sent, from the transfer's own progress.
 
-    Thread rule: message thread only (handleMessage, start, the watchdog timer); syncPhase and
+    Threads: message thread only (handleMessage, start, the watchdog timer); syncPhase and
     syncProgress are atomic so that other threads may read them. */
 class FactoryReset : private juce::Timer
 {

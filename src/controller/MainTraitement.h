@@ -44,7 +44,7 @@ class WebThreadHost;
     shutdown. It owns the unit's state, the settings, the folders, the log and the worker threads,
     and the pages reach all of it through getInstance().
 
-    Threads. Construction, start, destruction, the presence timers (UnitPresence), the
+    Threads: construction, start, destruction, the presence timers (UnitPresence), the
     action-listener callback and every operation not marked otherwise run on the message thread.
     tsrListFinished and internetInfosFinished run on the worker thread that finished, the unit
     cabinet commits on the USB reader, the web threads' host calls on those threads: they touch

@@ -25,7 +25,7 @@ class UnitState;
     trimmed and any character a file name cannot hold replaced by "_"; a serial that is not
     8 hexadecimal digits is never used as a folder.
 
-    Thread rule: message thread only. It blocks while it waits for the unit (10 ms before each
+    Threads: message thread only. It blocks while it waits for the unit (10 ms before each
     dump request, then up to about 151 ms for the answer, a few requests at most per preset). */
 class PresetBackup : private juce::AsyncUpdater
 {

@@ -11,7 +11,7 @@ namespace zavori
     the memory managers follow, and the step of the backup-and-migrate flow. The controller re-arms
     the per-unit ones whenever it forgets the unit (rearmForNewUnit).
 
-    Thread rule: the flags are atomic (the update windows and the pages read them); the two name
+    Threads: the flags are atomic (the update windows and the pages read them); the two name
     lists belong to the message thread. */
 struct ShellFlags
 {

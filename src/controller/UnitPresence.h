@@ -26,7 +26,7 @@ namespace zavori
     is raised, notices a unit that has gone and watches two-channel units for silence. The
     enumeration, writer and reader threads are created here on first use and replaced here.
 
-    Thread rules: the timers, the getters and the replacement run on the message thread. The
+    Threads: the timers, the getters and the replacement run on the message thread. The
     reader and the writer reach each other only through this object: the writer asks whether the
     reader is connected and the reader queues requests through the writer sink; both go through
     a lock that the replacement takes only to swap a pointer. Every wait is bounded. */

@@ -17,7 +17,7 @@ namespace zavori
     answered from the controller's state. The controller owns one and hands it to the three
     threads it owns.
 
-    Thread rule: called on those threads (getDeviceType also from the pages' timers). It reads
+    Threads: called on those threads (getDeviceType also from the pages' timers). It reads
     values fixed once the controller is constructed (address, version, folders, the account
     service), the unit's atomics, the account texts (locked) and the other threads' atomics. It
     never reaches the message thread's objects itself: onCabinetListingStarted posts there. */

@@ -27,7 +27,7 @@ struct UnusedDirectoryList
     shows the state given to showAfterNextListing. Rows look and behave as the framework's file
     tree: the listeners hear of selection changes and clicks, the rows carry the drag
     description, and an item's unique name is its file's full path.
-    Message thread only; the reading runs on the scan's thread. */
+    Threads: message thread only; the reading runs on the scan's thread (FolderScan). */
 class FolderTree : private detail::UnusedDirectoryList,
                    public juce::TreeView,
                    public juce::DirectoryContentsDisplayComponent

@@ -8,7 +8,7 @@ namespace zavori
     "CommandFinFat", the factory reset steps) from any thread to the controller's action listener,
     which receives them later on the message thread, in the order they were posted.
 
-    Thread rule: post may be called from any thread; getInstance, createInstance and
+    Threads: post may be called from any thread; getInstance, createInstance and
     deleteInstance run on the message thread. A lock keeps a post from reaching a broadcaster
     that is being deleted. */
 class QLActionBroadcaster : public juce::ActionBroadcaster

@@ -13,7 +13,7 @@ namespace zavori
     times of the list commits. (The names-complete flag lives in the UnitState, where the writer
     lowers it when the names are asked for again.)
 
-    Thread rule: the reader thread writes; the message thread reads and clears the flags. Flags,
+    Threads: the reader thread writes; the message thread reads and clears the flags. Flags,
     times and the progress are atomic; dumps and texts are behind a lock and handed out as
     copies. */
 class ReaderState

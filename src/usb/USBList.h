@@ -24,7 +24,7 @@ void runEnumerationPass(const HidTransport& transport, DeviceList& list);
 /** The enumeration thread, "USB List": each start runs one pass and ends. The controller keeps
     a shared one for its presence timer; the device menu makes a fresh one with create().
 
-    Thread rule: the pass touches only the transport (its own locks) and the device list (its
+    Threads: the pass touches only the transport (its own locks) and the device list (its
     own lock). */
 class USBList : public juce::Thread
 {

@@ -25,7 +25,7 @@ namespace zavori
     requests wait or a transfer runs. With nothing to do it sleeps (a pass every 100 ms then
     notices a unit that went away).
 
-    Thread rules: requests come from any thread and touch only the request state, under
+    Threads: requests come from any thread and touch only the request state, under
     requestLock (held for copies, never during I/O). The writer thread owns the connection and
     the transfer's step state. The flags the reader and the controller write (the transfer
     handshake and the reply request in UnitState, enabled, stopRequested, exitRequested) are

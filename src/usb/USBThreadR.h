@@ -18,7 +18,7 @@ class ParameterSink;
 /** The reader, "USB Thread R": receives everything the selected unit sends, over a connection
     of its own next to the writer's, and decodes each report (UnitReportDecoder).
 
-    Thread rules: the reader thread owns its connection and the decoder. It writes the UnitState
+    Threads: the reader thread owns its connection and the decoder. It writes the UnitState
     and its ReaderState (atomic or locked), and queues requests through the writer sink, which
     returns at once. The controller writes enabled, stopRequested and exitRequested; everything
     else it reads. Nothing here waits without a time-out: a read waits at most 50 ms for the

@@ -18,7 +18,7 @@ namespace zavori
     an operation uses (types 3 and 4 the single-channel lists, every other type the two-channel
     ones).
 
-    Thread rule: the reader thread writes staging bytes and commits; the pages read on the
+    Threads: the reader thread writes staging bytes and commits; the pages read on the
     message thread. One lock guards both copies, so a page never sees half a commit; readers get
     copies, never pointers into the lists. */
 class UnitCabinetLists

@@ -21,7 +21,7 @@ class UnitState;
     anything: a report that names a preset, channel, list, bank or entry that does not exist is
     logged and changes nothing; a report shorter than 64 bytes is dropped.
 
-    Thread rule: decode runs on the reader thread only. It writes the UnitState (the tables, the
+    Threads: decode runs on the reader thread only. It writes the UnitState (the tables, the
     reply request and the file-transfer handshake the writer waits on) and the ReaderState, all
     atomic or locked; it queues requests through the writer sink, which returns at once, and
     posts action messages. */

@@ -46,7 +46,7 @@ using StatusValueTable = std::array<std::atomic<std::int32_t>, valueTableSize>;
     controller. The controller owns one; the writer and reader threads write into it and the
     pages read it.
 
-    Thread rule: every field is atomic or behind a lock, so any thread may call anything here.
+    Threads: every field is atomic or behind a lock, so any thread may call anything here.
     A table store writes the value before the changed flag. The set operations hand values to
     the writer through the ParameterSink; the sink is installed and replaced on the message
     thread, which is also where the set operations are called. */

@@ -12,7 +12,7 @@ namespace zavori
 /** Asks the maker's account service, in the background, whether a stored login and password
     are accepted, and so also whether the service can be reached at all.
 
-    Threads. setLogin, setService, startCheck and the listener registration are called on the
+    Threads: setLogin, setService, startCheck and the listener registration are called on the
     message thread; the request and the connectionChecked calls run on this thread, which
     touches only this object and connectLoggedIn. A check works on the login and password it
     copied when it started. result, runState and startTime are atomics that timers read

@@ -12,7 +12,7 @@ namespace zavori
     its listeners. The controller keeps one ("previewDownloadThread") for the store cabinet
     previews that every page starts.
 
-    Thread rules: the set-up calls, start() and the listener registry are for the message
+    Threads: the set-up calls, start() and the listener registry are for the message
     thread (or any thread other than this one). run() reads the set-up and writes the target,
     progress, status and the success flag; other threads read those through the getters.
     Listeners are called on this thread, in registration order, never while an exit has been

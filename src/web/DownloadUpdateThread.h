@@ -23,7 +23,7 @@ namespace zavori
     it (and tells the listeners again), or, when the run was already ending, startRun starts the
     next one.
 
-    Thread rules: requests, start, the listener registry, the alert handler and the item reads
+    Threads: requests, start, the listener registry, the alert handler and the item reads
     are for other threads; run() and every job execute on this thread and touch the host only
     through its interface. The items and results are guarded by itemLock; readers get copies.
     Listeners are called on this thread without any lock held, and not when the thread is being

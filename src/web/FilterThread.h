@@ -17,7 +17,7 @@ namespace zavori
     store into one list and filters it by location, type and search text for every page that
     shows cabinets. It also keeps the user's favourites.
 
-    Threads. A pass (full rebuild and filtering, or filtering only) runs on this thread and
+    Threads: A pass (full rebuild and filtering, or filtering only) runs on this thread and
     touches nothing outside this object. It copies what it needs under listLock when it starts
     and puts its results in place under listLock when it is done, so a pass that is stopped
     leaves the previous results whole. Everything else is called from other threads: the filter

@@ -26,7 +26,7 @@ namespace zavori
     the store's order among equals) and storeDiscounts (by id). Cabinets refreshed by the
     cabinet information action stand at the end of both cabinet lists until the next catalogue.
 
-    Thread rules: the run and its actions execute on this thread and write the lists under
+    Threads: the run and its actions execute on this thread and write the lists under
     dataLock; other threads read copies through the getters, normally once the listeners have
     been called. The queue is guarded by queueLock; the status values are atomics. Listeners
     are called without any lock held. Two actions lend their work to helper threads that they

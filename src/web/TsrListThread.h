@@ -30,7 +30,7 @@ namespace zavori
     first 216 bytes of its data file's own header (the file starts with that header's length,
     32-bit little-endian).
 
-    Thread rules: the listing runs on this thread and writes the lists under listLock; other
+    Threads: the listing runs on this thread and writes the lists under listLock; other
     threads read copies through the getters, normally once the listeners have been called.
     state, status and progress are atomics. Listeners are called without any lock held. */
 class TsrListThread : public WorkerThread
