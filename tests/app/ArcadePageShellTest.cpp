@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaArcadeComponent.h"
@@ -9,13 +9,13 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 
 // The program as a player meets it: a Pelka that plays an arcade preset shows the arcade page,
 // whose controls reach the unit, and converting the preset brings the simulation page back.
 TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulationPage)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto unit = shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
     // What the simulation page holds once the unit's cabinets have reached it; what is decoded

@@ -22,10 +22,17 @@
 // Reaching an emulated unit: unit(i) is the i-th unit named in the list, in its order; its memory
 // (presets, cabinets, user impulses, parameters) and what crossed the pipe are the emulator's
 // (EmulatedUnit). The units exist from the start, unopened until the message loop first runs.
+// addUnit(model) plugs in one more at any time, as a user plugs in a unit while the program runs
+// (a program started with AssembledProgram() has none until then).
 //
 // Waiting: waitFor(condition), waitForPage("PelkaComponent") (the class a page was made as),
-// waitForDialog<Window>() (the main component's one open dialog); every wait runs the message
-// loop until its condition holds and fails after its time-out.
+// waitForIdleText(text) (the page shown without a unit), waitForDialog<Window>() (the main
+// component's one open dialog); every wait runs the message loop until its condition holds and
+// fails after its time-out. A message window a page runs modally is answered with
+// AnswerNextWindow or acknowledgeMessageWindow(title).
+//
+// Quitting (File > Exit, the close button, a quit signal) is counted, not done: quitRequests();
+// the harness shuts the program down as the framework would when it goes.
 //
 // Driving: chooseMenuItem(menu, item) as the menu bar does; click(button); type(editor, text);
 // find<T>("Component Name") below the window; signIn(login, password) through User > Log In.
@@ -38,8 +45,10 @@
 #include "app/MarkettaLoginWindow.h"
 #include "app/PageTable.h"
 #include "app/ProgramLifetime.h"
+#include "app/QuorleMessageWindow.h"
 #include "app/VadareWindow.h"
 #include "controller/CabinetConverter.h"
+#include "controller/ControllerGlobals.h"
 #include "controller/MainTraitement.h"
 #include "controller/ProgramFolders.h"
 #include "emulator/EmulatorBackend.h"
@@ -50,7 +59,9 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "web/CabinetDescriptionFile.h"
+#include "widgets/IdleComponent.h"
 
+#include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
@@ -148,7 +159,11 @@ public:
         DialogService* program = nullptr;
     };
 
-    explicit AssembledProgram(Options options) : folders(ProgramFolders::locate(getPlatformFolders().getMakerFolder()))
+    /** No units at the start, nothing listening at the store address. */
+    AssembledProgram() : AssembledProgram(Options {}) {}
+
+    explicit AssembledProgram(Options options)
+        : folders(ProgramFolders::locate(getPlatformFolders().getMakerFolder())), pacedUnits(options.pacedUnits)
     {
         writeStoreAddressOverride(folders.programFolder, options.storeRoot);
         if (options.beforeStart)
@@ -162,6 +177,8 @@ public:
             ::setenv("ZAVORI_EMULATED_UNITS", saved->c_str(), 1);
         else
             ::unsetenv("ZAVORI_EMULATED_UNITS");
+
+        controller().getTransport().addBackend(pluggedInUnits);
 
         fileChooser.program = &getDialogService();
         setDialogService(&fileChooser);
@@ -193,8 +210,16 @@ public:
 
     ~AssembledProgram()
     {
-        setDialogService(fileChooser.program);
+        // A test that shut the program down itself took its dialog service away with it.
+        if (&getDialogService() == &fileChooser)
+            setDialogService(fileChooser.program);
         lifetime.shutdown();
+        // The account of one run is not the next one's.
+        isOnline = false;
+        isLoggedIn = false;
+        accountLogin.clear();
+        accountPassword.clear();
+        accountPasswordRsa.clear();
     }
 
     //==============================================================================================
@@ -203,11 +228,20 @@ public:
     MainComponent& main() const { return window().getMainComponent(); }
     const ProgramFolders& getFolders() const noexcept { return folders; }
     DesktopFileChooser& chooser() noexcept { return fileChooser; }
-    /** Times the program asked to quit (File > Exit, the close button). */
+    ProgramLifetime& getLifetime() noexcept { return lifetime; }
+    /** Times the program asked to quit (File > Exit, the close button, a quit signal). */
     int quitRequests() const noexcept { return quits; }
 
     /** The index-th unit named in Options::units. */
     EmulatedUnit& unit(int index = 0) const { return *controller().getEmulatedUnits()->getUnits().at((size_t) index); }
+
+    /** Plugs in one more emulated unit (serial: 8 hexadecimal digits, or one of its own). */
+    std::shared_ptr<EmulatedUnit> addUnit(UnitModel model, const juce::String& serial = {})
+    {
+        auto settings = unitSettings();
+        settings.paced = pacedUnits;
+        return pluggedInUnits->addUnit(model, serial, settings);
+    }
 
     /** The controller's value table holds, row by row, the values of the preset unit(index)
         plays. */
@@ -237,6 +271,19 @@ public:
     bool waitForPage(const juce::String& className, int timeoutMs = 20000) const
     {
         return waitFor([&] { return pageClass() == className; }, timeoutMs);
+    }
+
+    /** What the page shown without a unit says ("Waiting for connection..."); empty while a
+        unit's page shows. */
+    juce::String idleText() const
+    {
+        auto* idle = main().getIdlePage();
+        return idle != nullptr ? idle->getText() : juce::String();
+    }
+
+    bool waitForIdleText(const juce::String& text, int timeoutMs = 20000) const
+    {
+        return waitFor([&] { return idleText() == text; }, timeoutMs);
     }
 
     template <typename Page>
@@ -336,8 +383,46 @@ public:
 private:
     ScopedXdgHome home; // before everything that finds its folders through it
     ProgramFolders folders;
+    bool pacedUnits;
+    std::shared_ptr<EmulatorBackend> pluggedInUnits = std::make_shared<EmulatorBackend>();
     int quits = 0;
     ProgramLifetime lifetime { [this] { ++quits; } };
     DesktopFileChooser fileChooser;
 };
+
+/** Answers the next message window that becomes modal (a page runs it in its own loop). */
+struct AnswerNextWindow : private juce::Timer
+{
+    explicit AnswerNextWindow(std::function<void(QuorleMessageWindow&)> a) : act(std::move(a)) { startTimer(10); }
+
+    void timerCallback() override
+    {
+        auto* window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+        if (window != nullptr && window->isShowing())
+        {
+            stopTimer();
+            act(*window);
+        }
+    }
+
+    std::function<void(QuorleMessageWindow&)> act;
+};
+
+/** Waits for a modal message window (a manager's welcome, say), checks its title and closes it
+    with its single button, as the user would. */
+inline ::testing::AssertionResult acknowledgeMessageWindow(const juce::String& title)
+{
+    QuorleMessageWindow* window = nullptr;
+    if (! runMessageLoopUntil([&] {
+            window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+            return window != nullptr;
+        }, 5000))
+        return ::testing::AssertionFailure() << "no message window came";
+    if (window->mTitleLabel->getText() != title)
+        return ::testing::AssertionFailure() << "the window says \"" << window->mTitleLabel->getText() << "\"";
+    window->mSingleButton->triggerClick();
+    if (! runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000))
+        return ::testing::AssertionFailure() << "the window stayed";
+    return ::testing::AssertionSuccess();
+}
 } // namespace zavori::test

@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "app/PageTable.h"
 
@@ -6,11 +6,11 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 
 TEST(MainComponent, StartsOnTheIdlePageWithoutAUnit)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto& main = shell.main();
 
     EXPECT_EQ(main.getCurrentPageNumber(), idlePageNumber);
@@ -36,7 +36,7 @@ TEST(MainComponent, EmulatedUnitsReachTheirFamilysEditor)
     };
     for (const auto& c : cases)
     {
-        RunningShell shell;
+        AssembledProgram shell;
         auto unit = shell.addUnit(c.model);
         ASSERT_TRUE(shell.waitForPage(c.page)) << c.page << " / shown: " << shell.pageClass() << " " << shell.idleText();
         EXPECT_EQ(shell.main().getCurrentPageNumber(), editorPageNumber);
@@ -47,7 +47,7 @@ TEST(MainComponent, EmulatedUnitsReachTheirFamilysEditor)
 
 TEST(MainComponent, AZT515IsNotEditedByThisVersion)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.addUnit(UnitModel::zt515);
     EXPECT_TRUE(shell.waitForIdleText("This version of Corvane Zavori is not compatible\n with your Corvane ZT-515"
                                       "\nPlease use Corvane Zavori Version 3.1.15."))

@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "app/PageTable.h"
 #include "resources/SimulationLayout.h"
@@ -7,7 +7,7 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 using test::runMessageLoopUntil;
 
 namespace
@@ -78,7 +78,7 @@ const juce::KeyPress pageDown(juce::KeyPress::pageDownKey);
 
 TEST(HotKeys, PageUpAndDownWalkTheDeviceListRoundTheEnds)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto first = shell.addUnit(UnitModel::pelka);
     auto second = shell.addUnit(UnitModel::drx);
     auto third = shell.addUnit(UnitModel::halvo);
@@ -111,7 +111,7 @@ TEST(HotKeys, PageUpAndDownWalkTheDeviceListRoundTheEnds)
 
 TEST(HotKeys, OneUnitConsumesTheKeysAndStays)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto only = shell.addUnit(UnitModel::pelka);
     auto& unitState = shell.controller().getUnitState();
     ASSERT_TRUE(runMessageLoopUntil([&] { return unitState.getUnitSerial() == only->getSerial(); }, 10000));
@@ -123,7 +123,7 @@ TEST(HotKeys, OneUnitConsumesTheKeysAndStays)
 
 TEST(Menus, DeviceMenuListsTheUnitsAndTicksTheSelectedOne)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto pelka = shell.addUnit(UnitModel::pelka);
     auto halvo = shell.addUnit(UnitModel::halvo);
     ASSERT_TRUE(runMessageLoopUntil([&] { return shell.controller().getUnitState().getUnitSerial() == pelka->getSerial(); }, 10000));
@@ -154,7 +154,7 @@ TEST(Menus, DeviceMenuListsTheUnitsAndTicksTheSelectedOne)
 
 TEST(Menus, DeviceMenuWithoutAUnitSaysSoAndTheMenuBarKeepsWorking)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     ASSERT_TRUE(shell.waitForIdleText("Waiting for connection..."));
 
     const auto menu = shell.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
@@ -178,7 +178,7 @@ TEST(Menus, DeviceMenuWithoutAUnitSaysSoAndTheMenuBarKeepsWorking)
 
 TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoader)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto pelka = shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
 
@@ -192,15 +192,18 @@ TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoader)
 
 TEST(Menus, ManagersMenuRequestsItsPage)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.addUnit(UnitModel::halvo);
     ASSERT_TRUE(shell.waitForPage("ZTComponent"));
 
     shell.main().menuItemSelected(MainComponent::presetManagerItem, MainComponent::managersMenu);
     EXPECT_EQ(shell.pageClass(), "ZTPresetManager");
     EXPECT_TRUE(MainComponent::pageRequestPresetManager);
-    // The state timer keeps the requested page.
-    ASSERT_FALSE(runMessageLoopUntil([&] { return shell.pageClass() != "ZTPresetManager"; }, 500));
+    // The state timer's next ticks keep the requested page.
+    for (int tick = 0; tick < 3; ++tick)
+        shell.main().timerCallback();
+    ASSERT_TRUE(test::deliverPostedMessages());
+    EXPECT_EQ(shell.pageClass(), "ZTPresetManager");
 
     shell.main().menuItemSelected(MainComponent::editWindowItem, MainComponent::managersMenu);
     EXPECT_EQ(shell.pageClass(), "ZTComponent");
@@ -209,7 +212,7 @@ TEST(Menus, ManagersMenuRequestsItsPage)
 
 TEST(Menus, ViewSizesAreForEditingPagesAndResizeTheWindow)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto viewItems = [&] {
         juce::Array<bool> enabled;
         const auto menu = shell.main().getMenuForIndex(MainComponent::viewMenu, "View");

@@ -2,7 +2,7 @@
 // file gets the extension, so the preset menu lists it, on both editor families (the
 // single-channel save panel and the two-channel save dialog reach the chooser by different ways).
 
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"

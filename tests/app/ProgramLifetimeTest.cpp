@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "app/ShellController.h"
 
@@ -6,11 +6,11 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 
 TEST(ProgramLifetime, CommandLineStartsInCabinetInstallationMode)
 {
-    RunningShell shell("1#0A1B2C3D#3");
+    AssembledProgram shell({ {}, test::TestHttpServer::refusedRootUrl(), "1#0A1B2C3D#3" });
     auto& unit = shell.controller().getUnitState();
     EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), 1);
     EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), 1);
@@ -20,7 +20,7 @@ TEST(ProgramLifetime, CommandLineStartsInCabinetInstallationMode)
 
 TEST(ProgramLifetime, MalformedCommandLineChangesNothing)
 {
-    RunningShell shell("1#not-a-serial#3");
+    AssembledProgram shell({ {}, test::TestHttpServer::refusedRootUrl(), "1#not-a-serial#3" });
     EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), 0);
     EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), 0);
     EXPECT_TRUE(shell.controller().getUnitState().getUnitSerial().isEmpty());
@@ -53,7 +53,7 @@ TEST(ProgramLifetime, ExitAndCloseShutDownCleanlyWithAUnitOpen)
 {
     for (const bool viaExit : { true, false })
     {
-        auto shell = std::make_unique<RunningShell>();
+        auto shell = std::make_unique<AssembledProgram>();
         shell->addUnit(UnitModel::halvo);
         ASSERT_TRUE(shell->waitForPage("ZTComponent"));
 
@@ -61,12 +61,12 @@ TEST(ProgramLifetime, ExitAndCloseShutDownCleanlyWithAUnitOpen)
             shell->main().menuItemSelected(MainComponent::exitItem, MainComponent::fileMenu);
         else
             shell->window().closeButtonPressed();
-        EXPECT_EQ(shell->quitRequests, 1);
+        EXPECT_EQ(shell->quitRequests(), 1);
         EXPECT_TRUE(ShellController::isQuitting());
 
         // Asked again (the desktop's quit after the close button) it is still one request.
         shell->window().requestQuit();
-        EXPECT_EQ(shell->quitRequests, 1);
+        EXPECT_EQ(shell->quitRequests(), 1);
 
         shell->getLifetime().shutdown();
         EXPECT_EQ(MainTraitement::getInstance(), nullptr);

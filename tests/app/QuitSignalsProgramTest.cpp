@@ -1,5 +1,6 @@
 #include "controller/ProgramFolders.h"
 #include "support/LimitedChildProcess.h"
+#include "support/MessageLoop.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 
@@ -21,17 +22,6 @@ bool logHasLineStartingWith(const juce::File& log, const juce::String& start)
     return false;
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::Thread::sleep(20);
-    }
-    return true;
-}
 } // namespace
 
 // A kill, Ctrl-C or a desktop that logs out asks the program to end: it leaves as File > Exit
@@ -62,7 +52,7 @@ TEST(QuitSignals, TheProgramLeavesAsItsExitCommandDoes)
         ASSERT_TRUE(child.started());
 
         // Running, with the unit open.
-        ASSERT_TRUE(waitUntil([&] { return logHasLineStartingWith(log, "Corvane Device serial 0A1B2C3D"); }, 60000))
+        ASSERT_TRUE(test::waitUntil([&] { return logHasLineStartingWith(log, "Corvane Device serial 0A1B2C3D"); }, 60000, 20))
             << log.loadFileAsString();
 
         child.sendSignal(signalNumber);

@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "app/RunningInstance.h"
 
@@ -8,7 +8,7 @@ namespace zavori
 {
 TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 {
-    test::RunningShell shell;
+    test::AssembledProgram shell;
     test::TemporaryFolder folder;
     auto first = std::make_unique<RunningInstance>(folder.folder());
     ASSERT_TRUE(first->isFirst());

@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "app/CheckInternetWindow.h"
 #include "app/FactoryResetConfirmationWindow.h"
@@ -11,7 +11,7 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 using test::runMessageLoopUntil;
 using test::TestHttpServer;
 
@@ -48,7 +48,7 @@ TEST(ShellPrompts, WebsiteOpensOnlyWhenTheServerAnswers)
 
     {
         // Nothing listens: "No Internet connection found", no browser.
-        RunningShell shell;
+        AssembledProgram shell;
         ModalAnswer<CheckInternetWindow> answer(0);
         answer.onSeen = [](CheckInternetWindow& w) { EXPECT_EQ(w.getTitleLabel().getText(), "No Internet connection found"); };
         shell.main().menuItemSelected(MainComponent::websiteItem, MainComponent::helpMenu);
@@ -60,7 +60,7 @@ TEST(ShellPrompts, WebsiteOpensOnlyWhenTheServerAnswers)
         // The server answers (a wrong login is an answer); while it thinks, the wait overlay
         // covers the window and the window keeps being served.
         server.serve(apiPath, TestHttpServer::Reply::text("false", "text/plain").delayedBy(400));
-        RunningShell shell({}, server.rootUrl());
+        AssembledProgram shell({ {}, server.rootUrl() });
         bool overlayShown = false;
         juce::Timer::callAfterDelay(200, [&] { overlayShown = shell.main().getWaitOverlay()->isVisible(); });
         shell.main().menuItemSelected(MainComponent::websiteItem, MainComponent::helpMenu);
@@ -72,7 +72,7 @@ TEST(ShellPrompts, WebsiteOpensOnlyWhenTheServerAnswers)
         // An answer the service does not give: the server error message.
         server.serve(apiPath, TestHttpServer::Reply::text("<html>busy</html>", "text/plain"));
         desktop.openedUrls.clear();
-        RunningShell shell({}, server.rootUrl());
+        AssembledProgram shell({ {}, server.rootUrl() });
         ModalAnswer<QuorleMessageWindow> answer(0);
         answer.onSeen = [](QuorleMessageWindow& w) {
             EXPECT_EQ(w.mTitleLabel->getText(), "Internet Connection Error");
@@ -90,7 +90,7 @@ TEST(ShellPrompts, CheckForUpdatesWithNothingNewSaysSoOnce)
     server.serve(apiPath, TestHttpServer::Reply::text("false", "text/plain"));
     server.serve("/modules/qlLicenses/update.php",
                  TestHttpServer::Reply::text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quorle></quorle>"));
-    RunningShell shell({}, server.rootUrl());
+    AssembledProgram shell({ {}, server.rootUrl() });
     shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
 
@@ -136,7 +136,7 @@ TEST(ShellPrompts, CheckForUpdatesWithoutAUnitSaysWhatHappened)
     };
     for (const auto& c : cases)
     {
-        RunningShell shell({}, c.storeRoot);
+        AssembledProgram shell({ {}, c.storeRoot });
         ASSERT_TRUE(shell.waitForIdleText("Waiting for connection..."));
         shell.main().menuItemSelected(MainComponent::checkUpdatesItem, MainComponent::helpMenu);
         EXPECT_TRUE(runMessageLoopUntil([&] { return c.expected(shell.main().getDialog()); }, 20000)) << c.storeRoot;
@@ -147,7 +147,7 @@ TEST(ShellPrompts, CheckForUpdatesWithoutAUnitSaysWhatHappened)
 
 TEST(ShellPrompts, FactoryResetWizardSteps)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto& main = shell.main();
     const auto finish = [&](int result) {
         main.getDialog()->exitModalState(result);
@@ -195,7 +195,7 @@ TEST(ShellPrompts, HotkeysFollowTheUnitFamilyAndThePlatformsCommandKey)
     struct Case { UnitModel model; const char* page; int lines; };
     for (const auto& c : { Case { UnitModel::pelka, "PelkaComponent", 4 }, Case { UnitModel::halvo, "ZTComponent", 6 } })
     {
-        RunningShell shell;
+        AssembledProgram shell;
         shell.addUnit(c.model);
         ASSERT_TRUE(shell.waitForPage(c.page));
         shell.main().showDialog(MainComponent::hotkeysDialog);
@@ -214,7 +214,7 @@ TEST(ShellPrompts, HotkeysFollowTheUnitFamilyAndThePlatformsCommandKey)
 
 TEST(ShellPrompts, AboutNamesTheVersion)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.main().showDialog(MainComponent::aboutDialog);
     auto* window = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
     ASSERT_NE(window, nullptr);

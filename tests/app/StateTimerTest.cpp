@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "app/UpdateWindow.h"
 
@@ -6,7 +6,7 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 using test::runMessageLoopUntil;
 
 // What the state timer shows for units that cannot simply be edited.
@@ -31,7 +31,7 @@ TEST(StateTimer, UnitsThatAreNotEditedAsTheyAre)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        RunningShell shell;
+        AssembledProgram shell;
         auto unit = shell.addUnit(c.model);
         c.setUp(*unit);
         if (c.idleText != nullptr)
@@ -50,7 +50,7 @@ TEST(StateTimer, UnitPageIsBuiltWhenTheUnitHasToldAllItWaitsFor)
     for (const auto& [model, page] : cases)
     {
         SCOPED_TRACE(page);
-        RunningShell shell;
+        AssembledProgram shell;
         shell.main().setStateTimerInterval(3600 * 1000);
         shell.addUnit(model);
         EXPECT_TRUE(shell.waitForPage(page)) << shell.pageClass() << " " << shell.idleText();
@@ -59,7 +59,7 @@ TEST(StateTimer, UnitPageIsBuiltWhenTheUnitHasToldAllItWaitsFor)
 
 TEST(StateTimer, BlankUnitGetsTheSerialPageOnRequest)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.addUnit(UnitModel::pelka)->setSerial("FFFFFFFF");
     ASSERT_TRUE(shell.waitForIdleText("No serial..."));
 
@@ -74,7 +74,7 @@ TEST(StateTimer, BlankUnitGetsTheSerialPageOnRequest)
 
 TEST(StateTimer, FirmwareFileOnTheComputerIsOfferedOnce)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     const auto binaries = shell.controller().getSettings().binariesFolder;
     ASSERT_TRUE(binaries.getChildFile("Corvane_Halvo_v3_99.tfa").replaceWithText("a"));
     ASSERT_TRUE(binaries.getChildFile("Corvane_Halvo_v3_99.tfb").replaceWithText("b"));
@@ -87,6 +87,10 @@ TEST(StateTimer, FirmwareFileOnTheComputerIsOfferedOnce)
 
     updateWindow()->getLaterButton().triggerClick();
     ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 20000));
-    EXPECT_FALSE(runMessageLoopUntil([&] { return updateWindow() != nullptr; }, 1000));
+    // Not at the state timer's next ticks either.
+    for (int tick = 0; tick < 3; ++tick)
+        shell.main().timerCallback();
+    ASSERT_TRUE(test::deliverPostedMessages());
+    EXPECT_EQ(updateWindow(), nullptr);
 }
 } // namespace zavori

@@ -5,7 +5,6 @@
 // scrolls) nor run under a control drawn over it. Pictures of what was measured go to build/pages/.
 
 #include "AssembledProgram.h"
-#include "ShellTestSupport.h"
 
 #include "app/BackupAndMigrateStep1Window.h"
 #include "app/CheckInternetWindow.h"
@@ -35,7 +34,7 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 using test::runMessageLoopUntil;
 
 namespace
@@ -249,7 +248,7 @@ QuorleMessageWindow* shownMessageWindow()
 
 TEST(TextFit, EditorAndItsPanelsAtEveryWindowSize)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
     for (const auto& size : sizes)
@@ -331,7 +330,7 @@ TEST(TextFit, TwoChannelArcadePageAtEveryWindowSize)
 
 TEST(TextFit, DialogsAtEveryWindowSize)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
 
@@ -395,7 +394,7 @@ TEST(TextFit, DialogsAtEveryWindowSize)
 
 TEST(TextFit, UnitTheProgramDoesNotEditIsToldSoInsideTheFrame)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.addUnit(UnitModel::zt515);
     ASSERT_TRUE(runMessageLoopUntil([&] { return shell.idleText().startsWith("This version"); }, 20000));
     expectTextsFit(*shell.main().getIdlePage(), "textfit_idle_not_compatible");
@@ -406,7 +405,7 @@ TEST(TextFit, UnitTheProgramDoesNotEditIsToldSoInsideTheFrame)
 TEST(TextFit, WelcomeWindowsShowTheirWholeText)
 {
     {
-        RunningShell shell;
+        AssembledProgram shell;
         shell.addUnit(UnitModel::pelka);
         ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
         for (const auto& [item, title] : { std::pair { MainComponent::memoryManagerItem, "Welcome to the Memory Manager!" },
@@ -442,7 +441,7 @@ TEST(TextFit, MemoryManagersAtEveryWindowSize)
 {
     for (const auto& [model, editor] : { std::pair { UnitModel::pelka, "PelkaComponent" }, std::pair { UnitModel::halvo, "ZTComponent" } })
     {
-        RunningShell shell;
+        AssembledProgram shell;
         shell.addUnit(model);
         ASSERT_TRUE(shell.waitForPage(editor));
         shell.main().menuItemSelected(MainComponent::memoryManagerItem, MainComponent::managersMenu);
@@ -482,7 +481,7 @@ TEST(TextFit, MemoryManagersAtEveryWindowSize)
 // button in the title band above it.
 TEST(TextFit, TwoChannelSetupPageAtEveryWindowSize)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.addUnit(UnitModel::halvo);
     ASSERT_TRUE(shell.waitForPage("ZTComponent"));
     shell.main().menuItemSelected(MainComponent::setupManagerItem, MainComponent::managersMenu);
@@ -525,7 +524,7 @@ TEST(TextFit, StoreFilterTextsAtEveryWindowSize)
         for (const auto& size : sizes)
         {
             fixture.environment.guiScale = size.scale;
-            ASSERT_TRUE(test::pumpUntil([&] { return page->getWidth() == (int) (1956 * size.scale); }));
+            ASSERT_TRUE(test::runMessageLoopUntil([&] { return page->getWidth() == (int) (1956 * size.scale); }));
             writePicture(*page, juce::String("textfit_store_") + (model == UnitModel::pelka ? "pelka" : "zt") + size.suffix);
             for (const auto* name : { "Guitar", "Bass", "Corv/Comp", "Online", "filter type Label", "filter location Label" })
             {

@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "app/QuorleMessageWindow.h"
 #include "data/DualPreset.h"
@@ -12,7 +12,7 @@ namespace zavori
 {
 using test::runMessageLoopUntil;
 using test::AnswerNextWindow;
-using test::RunningShell;
+using test::AssembledProgram;
 
 namespace
 {
@@ -39,7 +39,7 @@ bool tookCommand(const EmulatedUnit& unit, int code)
 // once its strip is clicked, and shows what is turned on the unit.
 TEST(TwoChannelEditor, TheProgramEditsBothChannelsOfAHalvo)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto unit = shell.addUnit(UnitModel::halvo);
     ASSERT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass() << " " << shell.idleText();
     auto* page = dynamic_cast<ZTComponent*>(shell.main().getPage());
@@ -76,7 +76,7 @@ TEST(TwoChannelEditor, TheProgramEditsBothChannelsOfAHalvo)
 // unit under a new name, and "Save to computer" writes a two-channel preset file.
 TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto unit = shell.addUnit(UnitModel::halvo);
     ASSERT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass() << " " << shell.idleText();
     auto* page = dynamic_cast<ZTComponent*>(shell.main().getPage());

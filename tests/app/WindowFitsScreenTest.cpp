@@ -1,5 +1,6 @@
 #include "support/XScreen.h"
 #include "support/LimitedChildProcess.h"
+#include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@ using test::LimitedChildProcess;
 
 namespace
 {
-/** Polls condition (which asks another process's X server) until it holds or 30 s passed. */
-bool waitUntil(const std::function<bool()>& condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() >= deadline)
-            return condition();
-        juce::Thread::sleep(20);
-    }
-    return true;
-}
-
 /** A screen of the given size ("1280x800") on an X server of its own, with the openbox window
     manager, as a desktop has them. */
 class TestScreen
@@ -43,7 +31,7 @@ public:
         windowManager = std::make_unique<LimitedChildProcess>(
             juce::File("/usr/bin/env"), juce::StringArray { "DISPLAY=" + name, "openbox", "--sm-disable" },
             LimitedChildProcess::Limits {});
-        ready = waitUntil([this] { return workArea().getWidth() > 0; });
+        ready = test::waitUntil([this] { return workArea().getWidth() > 0; }, 30000, 20);
     }
 
     ~TestScreen()
@@ -109,10 +97,10 @@ public:
 test::XWindow halvoEditorWindow(const TestScreen& screen, float scale)
 {
     test::XWindow window = 0;
-    const bool shown = waitUntil([&] {
+    const bool shown = test::waitUntil([&] {
         window = test::findWindowTitled(screen.display, "Corvane Halvo");
         return window != 0 && test::screenBoundsOf(screen.display, window).getWidth() == juce::roundToInt(1956 * scale);
-    });
+    }, 30000, 20);
     return shown ? window : 0;
 }
 } // namespace
@@ -139,11 +127,11 @@ TEST(WindowFitsScreen, TheFirstStartChoosesTheLargestSizeThatFits)
         ASSERT_NE(window, 0u);
         const auto outer = screen.outerBoundsOf(window);
         EXPECT_TRUE(screen.workArea().contains(outer)) << outer.toString() << " in " << screen.workArea().toString();
-        EXPECT_TRUE(waitUntil([&] {
+        EXPECT_TRUE(test::waitUntil([&] {
             const auto settings = juce::XmlDocument::parse(ProgramOnScreen::settingsFile(home.folder()));
             return settings != nullptr && settings->getChildByName("GUISize") != nullptr
                    && (float) settings->getChildByName("GUISize")->getDoubleAttribute("value") == c.scale;
-        }));
+        }, 30000, 20));
     }
 }
 

@@ -16,15 +16,11 @@ namespace
     the resize, which the program must now handle without having seen them arrive. */
 bool readSizeUntilTheServerHasIt(juce::Component& window)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-    while (juce::Time::getMillisecondCounter() < deadline)
-    {
-        if (test::screenBoundsOf(test::programDisplay(), test::windowOf(window)).getWidth() == window.getWidth()
-            && test::screenBoundsOf(test::programDisplay(), test::windowOf(window)).getHeight() == window.getHeight())
-            return true;
-        juce::Thread::sleep(1); // the window manager answers the resize in its own time
-    }
-    return false;
+    // The window manager answers the resize in its own time.
+    return test::waitUntil([&] {
+        const auto onScreen = test::screenBoundsOf(test::programDisplay(), test::windowOf(window));
+        return onScreen.getWidth() == window.getWidth() && onScreen.getHeight() == window.getHeight();
+    }, 10000);
 }
 
 /** The share of the window's pixels on the screen that show what the window draws. */

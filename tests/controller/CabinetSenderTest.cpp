@@ -199,16 +199,14 @@ TEST(CabinetSender, FindsInstalledCabinetsThroughTheListOnly)
     EXPECT_FALSE(f.sender.sendComputerCabinet("../Cab", -1));
     EXPECT_FALSE(f.sender.sendComputerCabinet("", -1));
     EXPECT_FALSE(f.sender.sendUserImpulse(f.folder.file("missing.wav"), 1, 0, "x", -1));
-    juce::Thread::sleep(20);
-    EXPECT_EQ(f.unit().getReceivedFiles().size(), 1u);
+    EXPECT_TRUE(f.link.sentNoMoreFilesThan(1));
 
     // The checks a transfer makes before it erases a slot agree, and send nothing.
     EXPECT_TRUE(f.sender.canSendAccountCabinet(f.cabinetFile));
     EXPECT_FALSE(f.sender.canSendAccountCabinet(stray));
     EXPECT_TRUE(f.sender.canSendUserImpulse(f.impulseFile));
     EXPECT_FALSE(f.sender.canSendUserImpulse(f.folder.file("missing.wav")));
-    juce::Thread::sleep(20);
-    EXPECT_EQ(f.unit().getReceivedFiles().size(), 1u);
+    EXPECT_TRUE(f.link.sentNoMoreFilesThan(1));
 }
 
 TEST(CabinetSender, TriesComputerCabinetsWithTheChannelsMicrophoneAndSide)
@@ -302,8 +300,7 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     f.sender.setStoreSelectedCabinetName("Cab");
     EXPECT_TRUE(f.sender.sendPreviewCabinet(-1));
     ASSERT_TRUE(f.link.waitForFiles(2));
-    juce::Thread::sleep(20);
-    EXPECT_EQ(f.unit().getReceivedFiles().size(), 2u);
+    EXPECT_TRUE(f.link.sentNoMoreFilesThan(2));
 
     // A preview with nothing downloaded is not tried at all.
     CabinetSender empty(f.host, f.link.state, f.reader);
@@ -341,8 +338,7 @@ TEST(CabinetSender, LeavingStoreModeBringsAnOnlineCabinetBackFromTheServerOnce)
                                f.sender.getPreviewDownloadBuffer(), 0);
     download.start();
     ASSERT_TRUE(test::waitUntil([&] { return server.getRequests().size() == 2 && ! download.isThreadRunning(); }));
-    juce::Thread::sleep(20);
-    EXPECT_EQ(f.unit().getReceivedFiles().size(), 2u);
+    EXPECT_TRUE(f.link.sentNoMoreFilesThan(2));
 }
 
 TEST(CabinetSender, StoreModeOnASingleChannelUnitQuietsItAndPutsEverythingBack)
@@ -412,7 +408,6 @@ TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelAndRestore
     std::sort(restored.begin(), restored.end());
     EXPECT_EQ(restored, (std::vector<std::pair<int, int>> { { 74, 10 }, { 84, 10 }, { 104, 30 }, { 105, 0 } }));
     EXPECT_EQ(f.link.state.parameterValues[37].value.load(), 64) << "a centred pan stays centred";
-    juce::Thread::sleep(20);
-    EXPECT_TRUE(f.unit().getReceivedFiles().empty()) << "two-channel units get their parameters only";
+    EXPECT_TRUE(f.link.sentNoMoreFilesThan(0)) << "two-channel units get their parameters only";
 }
 } // namespace zavori

@@ -15,17 +15,16 @@
 
 namespace zavori::test
 {
-/** Waits (bounded) until the condition holds, without running the message loop. */
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+/** The command a round trip through the unit queues: one the unit ignores. */
+constexpr std::uint8_t roundTripMarker = 2;
+
+/** How many [4, code] commands the unit has taken. */
+inline int timesCommanded(const EmulatedUnit& unit, int code)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    int n = 0;
+    for (const auto& r : unit.getReceivedReports())
+        n += r.bytes[0] == 4 && r.bytes[1] == code ? 1 : 0;
+    return n;
 }
 
 /** One emulated unit opened the way the controller opens a unit: the presence timers select it
@@ -71,6 +70,29 @@ struct EmulatedUnitLink
     {
         return waitUntil([&] { return unit->getReceivedFiles().size() >= count && ! writer()->isFileTransferPending(); },
                          timeoutMs);
+    }
+
+    /** The unit's round trip: queues a command the unit ignores and waits until the unit
+        has taken it, so that the writer has sent everything queued before it. A file transfer
+        queued before it is under way or done by then: isFileTransferPending() and the received
+        files tell whether one was. */
+    bool unitTookEverythingQueued()
+    {
+        const int before = timesCommanded(*unit, roundTripMarker);
+        writer()->sendMessage({ roundTripMarker });
+        return waitUntil([&] { return timesCommanded(*unit, roundTripMarker) > before; });
+    }
+
+    /** After the round trip: no file was queued since the unit completed `count` in all. */
+    ::testing::AssertionResult sentNoMoreFilesThan(size_t count)
+    {
+        if (! unitTookEverythingQueued())
+            return ::testing::AssertionFailure() << "the unit did not take the marker";
+        if (writer()->isFileTransferPending())
+            return ::testing::AssertionFailure() << "a file transfer is queued";
+        if (unit->getReceivedFiles().size() != count)
+            return ::testing::AssertionFailure() << "the unit took " << unit->getReceivedFiles().size() << " files";
+        return ::testing::AssertionSuccess();
     }
 
     /** The reports [1, row, value] the unit took, in order. */

@@ -246,8 +246,9 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
         f.link.unit->clearLogs();
         f.reset.handleMessage("CommandFinOperation");
         f.reset.handleMessage("CheckPreset");
-        test::runMessageLoopUntil([] { return false; }, 20);
-        EXPECT_TRUE(f.link.unit->getReceivedReports().empty());
+        ASSERT_TRUE(test::deliverPostedMessages());
+        ASSERT_TRUE(f.link.unitTookEverythingQueued());
+        EXPECT_EQ(f.link.unit->getReceivedReports().size(), 1u) << "the round trip's marker alone";
     }
     {
         // A factory preset that does not load.

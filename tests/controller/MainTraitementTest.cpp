@@ -425,7 +425,7 @@ TEST_F(MainTraitementTest, CallsPostedToTheMessageThreadAreDroppedOnceTheControl
     worker.join();
     MainTraitement::deleteInstance();
     MainTraitement::createInstance(); // a new controller is not the one the call was meant for
-    zavori::test::runMessageLoopUntil([] { return false; }, 200);
+    ASSERT_TRUE(zavori::test::deliverPostedMessages());
     EXPECT_EQ(calls, 1);
 }
 

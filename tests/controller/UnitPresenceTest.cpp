@@ -14,18 +14,6 @@ using namespace zavori;
 
 namespace
 {
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
 /** The presence timers over emulated units, ticked by hand; the presence rules read a clock the
     test moves, the threads run for real. */
 struct Presence
@@ -68,10 +56,10 @@ struct Presence
             return false;
         connection();
         // Timer 0 waits up to 2 s; on a loaded machine the threads finish opening on their own.
-        if (! waitFor([this] { return open(); }))
+        if (! test::waitUntil([this] { return open(); }))
             return false;
         connection(); // the unit is seen open
-        return waitFor([this] { return unit.presetNamesComplete.load() && unit.cabinetLists.isListCommitted(0); });
+        return test::waitUntil([this] { return unit.presetNamesComplete.load() && unit.cabinetLists.isListCommitted(0); });
     }
 
     std::atomic<juce::int64> now { 1000000 };
@@ -110,8 +98,8 @@ TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
     p.connection();
     EXPECT_FALSE(p.unit.linkLost.load());
     EXPECT_EQ(p.deviceLostCalls, 1);
-    EXPECT_TRUE(waitFor([&] { return p.open(); }));
-    EXPECT_TRUE(waitFor([&] { return p.unit.presetNamesComplete.load(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return p.open(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return p.unit.presetNamesComplete.load(); }));
 
     p.now += 500;
     p.connection();
@@ -120,7 +108,7 @@ TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
 
     // The pages' sets reach the unit through the current writer.
     p.unit.setParameter(14, 50);
-    EXPECT_TRUE(waitFor([&] { return pelka->getParameter(14) == 64; }));
+    EXPECT_TRUE(test::waitUntil([&] { return pelka->getParameter(14) == 64; }));
 }
 
 TEST(UnitPresence, StartLooksForUnitsAtTheFirstTurnOfTheMessageLoop)
@@ -138,7 +126,7 @@ TEST(UnitPresence, StartLooksForUnitsAtTheFirstTurnOfTheMessageLoop)
     EXPECT_EQ(p.unit.getUnitSerial(), "0A1B2C3D");
     EXPECT_FALSE(p.unit.linkLost.load());
     EXPECT_EQ(p.deviceLostCalls, 1);
-    EXPECT_TRUE(waitFor([&] { return p.open(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return p.open(); }));
     EXPECT_EQ(p.presence.getTimerInterval(UnitPresence::arrivalTimer), 1000);
     EXPECT_TRUE(p.presence.isTimerRunning(UnitPresence::connectionTimer));
 
@@ -193,7 +181,7 @@ TEST(UnitPresence, TwoChannelSilenceIsReconnectedButASingleChannelUnitStays)
         p.connection();
         const bool twoChannel = emulated->getFamily().twoChannel;
         // The reader's own watchdog may see it first; either way a reconnection is due.
-        EXPECT_EQ(waitFor([&] { return p.unit.linkLost.load(); }, twoChannel ? 2000 : 200), twoChannel);
+        EXPECT_EQ(test::waitUntil([&] { return p.unit.linkLost.load(); }, twoChannel ? 2000 : 200), twoChannel);
         if (! twoChannel)
         {
             EXPECT_TRUE(p.open());
@@ -216,7 +204,7 @@ TEST(UnitPresence, QuittingStopsTheThreadsAndStartsNoNewOnes)
     p.connection();
     EXPECT_EQ(p.presence.getUSBThread(false), writer);
     EXPECT_EQ(p.presence.getUSBThreadR(false), reader);
-    EXPECT_TRUE(waitFor([&] { return ! writer->isThreadRunning() && ! reader->isThreadRunning(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return ! writer->isThreadRunning() && ! reader->isThreadRunning(); }));
 
     // The getters still hand out a thread, but never a running one.
     EXPECT_FALSE(p.presence.getUSBThread(true)->isThreadRunning());
@@ -246,7 +234,7 @@ TEST(UnitPresence, EmulatedUnitsFromTheEnvironmentSurviveVanishingAndComingBack)
         EXPECT_EQ(p.unit.getUnitPresetName(0), emulated->getPreset(0).name);
         EXPECT_EQ(p.unit.cabinetLists.getUnitCabinetCount(), emulated->cabinetsInUse());
         EXPECT_EQ(p.unit.cabinetLists.getUnitCabinetName(3), family.twoChannel ? "1x12 Blue" : "1x12 Open");
-        EXPECT_TRUE(waitFor([&] { return p.unit.getParameterEntryAt(0).value == emulated->getParameter(0); }));
+        EXPECT_TRUE(test::waitUntil([&] { return p.unit.getParameterEntryAt(0).value == emulated->getParameter(0); }));
     };
 
     ASSERT_TRUE(p.connectFirstUnit());
@@ -255,7 +243,7 @@ TEST(UnitPresence, EmulatedUnitsFromTheEnvironmentSurviveVanishingAndComingBack)
     // The Pelka goes: the reader notices, timer 0 keeps trying for four seconds, then timer 1
     // finds only the Halvo and takes it.
     pelka->unplug();
-    ASSERT_TRUE(waitFor([&] { return p.unit.linkLost.load(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return p.unit.linkLost.load(); }));
     p.connection();
     EXPECT_FALSE(p.open());
     p.now += 2500;
@@ -269,7 +257,7 @@ TEST(UnitPresence, EmulatedUnitsFromTheEnvironmentSurviveVanishingAndComingBack)
     // The Halvo goes and comes back: with no unit listed the device type is cleared, and the
     // returning unit is selected and read again.
     halvo->unplug();
-    ASSERT_TRUE(waitFor([&] { return p.unit.linkLost.load(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return p.unit.linkLost.load(); }));
     p.connection();
     p.now += 5000;
     p.arrival();

@@ -49,22 +49,6 @@ struct StillPointer : PopupMenuEnvironment
     }
 };
 
-juce::Image snapshotOf(juce::Component& c)
-{
-    return c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
-}
-
-void writePicture(const juce::Image& picture, const juce::String& name)
-{
-    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name);
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream(picture, out);
-}
-
 /** The browser (search, filters, cabinet and microphone column, header) with the open menus
     drawn where they stand on the screen. */
 template <typename Page>
@@ -79,13 +63,13 @@ void writeBrowserPicture(Page& page, std::initializer_list<CorvPopupMenu::Window
     juce::Image picture(juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
     {
         juce::Graphics g(picture);
-        g.drawImageAt(snapshotOf(page), -area.getX(), -area.getY());
+        g.drawImageAt(pageSnapshot(page), -area.getX(), -area.getY());
         for (auto* w : windows)
         {
             const auto at = page.getLocalPoint(nullptr, w->getScreenPosition()) - area.getPosition();
             g.setColour(juce::Colour(0x40000000));
             g.fillRect(w->getLocalBounds().translated(at.x + 3, at.y + 3));
-            g.drawImageAt(snapshotOf(*w), at.x, at.y);
+            g.drawImageAt(pageSnapshot(*w), at.x, at.y);
         }
     }
     writePicture(picture, name);
@@ -167,9 +151,9 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
     p.build();
     p.filter.startFiltering(0);
-    ASSERT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
     // The page takes the pass's results into its cabinet menu on a tick of its timer.
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(runMessageLoopUntil([&] {
         for (const auto& item : p.page->cabComboBox->menu.items)
             if (item.text == "Guitar")
                 return true;
@@ -192,7 +176,7 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
 
     writeBrowserPicture(page, { first, guitar, configuration }, "pelka_browser.png");
     first->dismissMenu(nullptr);
-    pumpUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
+    runMessageLoopUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
 
     // A store cabinet with its description, studio and picture, details open.
     CabinetDescription store;
@@ -219,7 +203,7 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     page.refreshCabinetInfo();
     page.refreshCabinetMenu();
     page.infoButton->triggerClick();
-    pumpUntil([] { return false; }, 150);
+    runMessageLoopUntil([] { return false; }, 150);
     EXPECT_TRUE(page.cabDescription->isVisible());
     EXPECT_EQ(page.studioNameLabel->getText(), "by Studio Nord");
     EXPECT_TRUE(page.cartButton->isVisible());
@@ -228,7 +212,7 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
                              .getUnion(page.getLocalArea(page.cabNameLabel, page.cabNameLabel->getLocalBounds()))
                              .expanded(30, 60)
                              .getIntersection(page.getLocalBounds());
-    const auto whole = snapshotOf(page);
+    const auto whole = pageSnapshot(page);
     writePicture(whole.getClippedImage(details), "pelka_cabinet_details.png");
 }
 
@@ -273,7 +257,7 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
     p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
     p.page = std::make_unique<ZTComponent>(p.services);
     p.filter.startFiltering(0);
-    ASSERT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
     auto& page = *p.page;
     auto menuHas = [&](const juce::String& text) {
         for (const auto& item : page.cabComboBox->menu.items)
@@ -281,7 +265,7 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
                 return true;
         return false;
     };
-    ASSERT_TRUE(pumpUntil([&] { return menuHas("Guitar") && page.cabNameLabel->getText() == "Brit 412"; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return menuHas("Guitar") && page.cabNameLabel->getText() == "Brit 412"; }, 10000));
     page.setTopLeftPosition(0, 0);
 
     struct Step
@@ -308,12 +292,12 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
         EXPECT_EQ(shown.joinIntoString(", "), step.expected);
         writeBrowserPicture(page, { first, menu, subMenu }, step.picture);
         first->dismissMenu(nullptr);
-        pumpUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
+        runMessageLoopUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
 
         if (! page.showingChannelB)
         {
             ASSERT_TRUE(page.showChannel(1));
-            ASSERT_TRUE(pumpUntil([&] { return p.emulated->getCurrentChannel() == 1 && page.userNameLabel->isVisible(); }));
+            ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getCurrentChannel() == 1 && page.userNameLabel->isVisible(); }));
         }
     }
     EXPECT_EQ(page.userNameLabel->getText(), "Plate Hall");
@@ -329,9 +313,9 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
     store.studio = "Studio Nord";
     p.makeCurrent(store);
     p.editorUnit.setParameter(7, 6, 1);
-    ASSERT_TRUE(pumpUntil([&] { return page.cartButton->isVisible(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.cartButton->isVisible(); }));
     page.infoButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return page.cabDescription->isVisible(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.cabDescription->isVisible(); }));
     EXPECT_EQ(page.studioNameLabel->getText(), "by Studio Nord");
     EXPECT_FALSE(page.loadButton->isVisible());
     EXPECT_TRUE(page.previewCabinetIcon->isVisible());
@@ -339,5 +323,5 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
                              .getUnion(page.getLocalArea(page.cabNameLabel, page.cabNameLabel->getLocalBounds()))
                              .expanded(30, 60)
                              .getIntersection(page.getLocalBounds());
-    writePicture(snapshotOf(page).getClippedImage(details), "zt_cabinet_details.png");
+    writePicture(pageSnapshot(page).getClippedImage(details), "zt_cabinet_details.png");
 }

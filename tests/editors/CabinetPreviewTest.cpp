@@ -95,7 +95,7 @@ TEST(CabinetPreview, AStoreCabinetIsDownloadedOnceUnderItsEncodedNameThenPlayedF
     EXPECT_EQ(host.cabinetSource, 7);
     EXPECT_TRUE(host.overlay);
     EXPECT_EQ(host.label, CabinetPreview::connectingText);
-    ASSERT_TRUE(pumpUntil([&] { return ! host.overlay; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! host.overlay; }));
     EXPECT_EQ(host.arrivals, 1);
     EXPECT_TRUE(host.label.isEmpty());
     EXPECT_EQ(host.buffer.toString(), "preview bytes");
@@ -120,7 +120,7 @@ TEST(CabinetPreview, AFailedDownloadOnlyTakesTheOverlayDown)
     host.current = storeCabinet("Gone/../Cab");
 
     preview.load(host.current);
-    ASSERT_TRUE(pumpUntil([&] { return ! host.overlay; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! host.overlay; }));
     EXPECT_EQ(host.arrivals, 0);
     EXPECT_EQ(host.label, CabinetPreview::connectingText);
     EXPECT_TRUE(host.loaded.isEmpty());
@@ -140,8 +140,8 @@ TEST(CabinetPreview, APageGoneBeforeItsDownloadEndsIsNotCalled)
         host.current = storeCabinet("Slow");
         preview.load(host.current);
     }
-    ASSERT_TRUE(pumpUntil([&] { return ! host.thread.isThreadRunning(); }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! host.thread.isThreadRunning(); }));
+    ASSERT_TRUE(deliverPostedMessages()); // what the ended download posted
     EXPECT_TRUE(host.overlay); // nobody was left to take it down
     EXPECT_EQ(host.arrivals, 0);
 }

@@ -272,7 +272,8 @@ TEST_F(EmulatedTransfer, AFileThatCannotBeSentIsRefusedBeforeAnythingIsErased)
     ASSERT_EQ(dialogs.requests.size(), 2u);
     EXPECT_EQ(dialogs.requests[1].title, "Transfer failed!");
     EXPECT_EQ(dialogs.requests[1].buttons, juce::StringArray { "OK" });
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    ASSERT_TRUE(deliverPostedMessages());
+    ASSERT_TRUE(link.unitTookEverythingQueued());
     for (const auto& c : commandsTaken(*link.unit))
         EXPECT_NE(c[0], 108);
     EXPECT_EQ(host.getUnitCabinetNames()[2], "Cab 2");

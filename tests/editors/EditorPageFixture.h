@@ -1,9 +1,11 @@
 #pragma once
 
+#include "controller/EmulatedUnitLink.h"
 #include "controller/UnitPresence.h"
 #include "editors/EditorServices.h"
 #include "emulator/EmulatorBackend.h"
 #include "web/FilterThread.h"
+#include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "widgets/WidgetEnvironment.h"
 
@@ -17,24 +19,16 @@
 
 namespace zavori::test
 {
-/** Runs the message loop (the page's timer, the slider notifications) until the condition
-    holds; false when it still does not after timeoutMs. */
+/** The name the simulation and arcade page tests wait by: runMessageLoopUntil with their
+    time-out. */
 inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(2);
-    }
-    return true;
+    return runMessageLoopUntil(condition, timeoutMs);
 }
 
-/** Writes what the page shows to build/pages/<name> for review. */
-inline void writePageSnapshot(juce::Component& page, const juce::String& name)
+/** Writes the picture to build/pages/<name> for review. */
+inline void writePicture(const juce::Image& snapshot, const juce::String& name)
 {
-    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
     const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("pages");
     folder.createDirectory();
     const auto file = folder.getChildFile(name);
@@ -42,6 +36,18 @@ inline void writePageSnapshot(juce::Component& page, const juce::String& name)
     juce::FileOutputStream out(file);
     ASSERT_TRUE(out.openedOk()) << file.getFullPathName();
     juce::PNGImageFormat().writeImageToStream(snapshot, out);
+}
+
+/** What the page shows, at its own size. */
+inline juce::Image pageSnapshot(juce::Component& page)
+{
+    return page.createComponentSnapshot(page.getLocalBounds(), true, 1.0f);
+}
+
+/** Writes what the page shows to build/pages/<name> for review. */
+inline void writePageSnapshot(juce::Component& page, const juce::String& name)
+{
+    writePicture(pageSnapshot(page), name);
 }
 
 /** Messages the page showed, recorded instead of opened. */
@@ -90,26 +96,20 @@ struct EditorPageFixture
         // tell whether they are in. The unit answers requests in order: once it has taken the
         // value requests that its identity brings ([10], [11]), a row it reports after them
         // reaches the table after their values.
-        if (! waitFor([this] {
+        if (! waitUntil([this] {
                 return state.presetNamesComplete.load() && state.cabinetLists.isListCommitted(0)
                        && unitTookRequest(10) && unitTookRequest(11);
             }))
             return false;
         const int marker = state.getParameterEntryAt(markerRow).value == 99 ? 98 : 99;
         emulated->setParameter(markerRow, marker, true);
-        return waitFor([this, marker] { return state.getParameterEntryAt(markerRow).value == marker; });
+        return waitUntil([this, marker] { return state.getParameterEntryAt(markerRow).value == marker; });
     }
 
     /** A row no page shows, for the unit to report as a marker. */
     static constexpr int markerRow = 255;
 
-    bool unitTookRequest(int code) const
-    {
-        for (const auto& r : emulated->getReceivedReports())
-            if (r.bytes[0] == 4 && r.bytes[1] == code)
-                return true;
-        return false;
-    }
+    bool unitTookRequest(int code) const { return timesCommanded(*emulated, code) > 0; }
 
     /** Selects the unit and opens the link to it; true once both threads have it open. */
     bool open()
@@ -122,7 +122,7 @@ struct EditorPageFixture
             auto* r = presence.getUSBThreadR(false);
             return w != nullptr && r != nullptr && w->isConnected() && r->isConnected();
         };
-        if (! waitFor(bothOpen))
+        if (! waitUntil(bothOpen))
             return false;
         presence.timerCallback(UnitPresence::connectionTimer);
         editorUnit.setReaderLookup([this]() -> ReaderState* {
@@ -133,16 +133,10 @@ struct EditorPageFixture
         return true;
     }
 
+    /** Waits without running the message loop (the fixture ticks the presence timers itself). */
     static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (! condition())
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return waitUntil(condition, timeoutMs);
     }
 
     /** The last [1, number, value] report the unit took for that number; -1 when none. */
@@ -160,25 +154,17 @@ struct EditorPageFixture
         page queued before it. */
     bool unitTookEverythingQueued()
     {
-        auto ran = std::make_shared<bool>(false);
-        juce::MessageManager::callAsync([ran] { *ran = true; });
-        if (! pumpUntil([ran] { return *ran; }))
+        if (! deliverPostedMessages())
             return false;
-        const auto markers = [this] {
-            int n = 0;
-            for (const auto& r : emulated->getReceivedReports())
-                n += r.bytes[0] == 4 && r.bytes[1] == 2 ? 1 : 0;
-            return n;
-        };
-        const int before = markers();
-        editorUnit.sendMessage({ 2 });
-        return pumpUntil([&] { return markers() > before; });
+        const int before = timesCommanded(*emulated, roundTripMarker);
+        editorUnit.sendMessage({ roundTripMarker });
+        return runMessageLoopUntil([&] { return timesCommanded(*emulated, roundTripMarker) > before; });
     }
 
     /** Pumps the message loop until the unit has taken [1, number, value]. */
     bool unitReceives(int number, int value, int timeoutMs = 3000) const
     {
-        return pumpUntil([&] { return lastReportedValue(number) == value; }, timeoutMs);
+        return runMessageLoopUntil([&] { return lastReportedValue(number) == value; }, timeoutMs);
     }
 
     std::atomic<juce::int64> now { 1000000 };

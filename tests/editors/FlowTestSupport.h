@@ -205,7 +205,7 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
     static void click(juce::Button& button)
     {
         button.triggerClick();
-        pumpUntil([] { return false; }, 30);
+        runMessageLoopUntil([] { return false; }, 30);
     }
 
     /** Makes the cabinet current for the page and for the preview download. */
@@ -308,7 +308,7 @@ void loadIntoAFullMemory(FlowPage& p, int slots, int chosenSlot)
     });
     FlowPage::click(*p.page->loadButton);
     EXPECT_EQ(replace.seen, "Warning!");
-    ASSERT_TRUE(pumpUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
 }
 
 /** The unit goes away while the dialog the button opens runs, and the application deletes the
@@ -318,8 +318,9 @@ void deleteThePageWhileItsDialogRuns(FlowPage& p, juce::Button& button)
 {
     NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
     FlowPage::click(button);
-    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page == nullptr; }));
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-    pumpUntil([] { return false; }, 50);
+    // What the ended dialog posted reaches no page.
+    ASSERT_TRUE(deliverPostedMessages());
 }
 } // namespace zavori::test

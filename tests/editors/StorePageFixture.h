@@ -60,7 +60,7 @@ void checkTheStoreOpensOnlyForTheProgramVersion(
 
         // The store information is fetched first, behind its wait window.
         PageFixture::click(*p.page->storeButton);
-        ASSERT_TRUE(pumpUntil([&] { return p.session.isMarkettaMode() || ! p.page->storeButton->getToggleState(); },
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.session.isMarkettaMode() || ! p.page->storeButton->getToggleState(); },
                               10000));
         EXPECT_TRUE(p.dialogHost.storeInformationThread.isLastRunComplete());
 

@@ -63,15 +63,15 @@ TEST(FirmwarePage, SendsTheNewestSingleChannelFileWhole)
     EXPECT_TRUE(page.areWarningsVisible());
     EXPECT_FALSE(f.flags.firmwareUpdateInProgress.load()) << "the request is taken";
 
-    ASSERT_TRUE(pumpUntil([&] { return page.getProgress() == 1.0; }, 10000)) << page.getProgress();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.getProgress() == 1.0; }, 10000)) << page.getProgress();
     EXPECT_EQ(page.getState(), CorvaneUpdateComponent::State::firstPart);
     EXPECT_TRUE(page.getProgressBar().isVisible());
     EXPECT_FALSE(page.getUpdateButton().isVisible());
-    pumpUntil([] { return false; }, 100); // the bar's own timer catches up, for the picture
+    runMessageLoopUntil([] { return false; }, 100); // the bar's own timer catches up, for the picture
     writePageSnapshot(page, "firmware_update_transfer.png");
 
     f.emulated->sendReport({ 4, 13 });
-    ASSERT_TRUE(pumpUntil([&] { return page.getState() == CorvaneUpdateComponent::State::done; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.getState() == CorvaneUpdateComponent::State::done; }));
     EXPECT_EQ(page.getUpdateLabel().getText(), "Firmware updated. Please restart your Corvane");
     EXPECT_FALSE(page.getProgressBar().isVisible());
     writePageSnapshot(page, "firmware_update_done.png");
@@ -102,13 +102,13 @@ TEST(FirmwarePage, SendsATwoChannelPairInOrder)
     CorvaneUpdateComponent page(f.link);
     ASSERT_TRUE(page.getFirmwareFile().has_value());
     EXPECT_EQ(page.getFirmwareFile()->file.getFileName(), "Corvane_Halvo_v4_09.tfa");
-    ASSERT_TRUE(pumpUntil([&] { return page.getUpdateButton().isVisible(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.getUpdateButton().isVisible(); }));
     writePageSnapshot(page, "firmware_update.png");
     page.getUpdateButton().triggerClick();
 
-    ASSERT_TRUE(pumpUntil([&] { return page.getState() == CorvaneUpdateComponent::State::pause; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.getState() == CorvaneUpdateComponent::State::pause; }));
     EXPECT_EQ(page.getProgress(), 0.5);
-    ASSERT_TRUE(pumpUntil([&] { return page.getState() == CorvaneUpdateComponent::State::done; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.getState() == CorvaneUpdateComponent::State::done; }, 10000));
     EXPECT_EQ(page.getUpdateLabel().getText(), "Firmware updated. Please restart your Corvane");
 
     const auto files = f.emulated->getReceivedFiles();
@@ -174,7 +174,7 @@ TEST(FirmwarePage, AFileThatCannotBeSentIsReportedAndNothingIsSent)
         c.prepare(f.folder);
         ASSERT_TRUE(f.openUnit());
         CorvaneUpdateComponent page(f.link);
-        ASSERT_TRUE(pumpUntil([&] { return page.getUpdateButton().isVisible(); }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page.getUpdateButton().isVisible(); }));
         if (c.beforeClick)
             c.beforeClick(f.folder);
 

@@ -23,7 +23,7 @@ TEST(FolderTreeKeeper, TheFoldersOpenAndTheScrollPositionComeBackWithTheNewListi
     tree.getItemOnRow(0)->setOpen(true);
     tree.getItemOnRow(3)->setSelected(true, true);
     // The rows' heights reach the viewport on the next message.
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(runMessageLoopUntil([&] {
         tree.getViewport()->setViewPosition(0, 300);
         return tree.getViewport()->getViewPositionY() > 0;
     }));
@@ -37,7 +37,7 @@ TEST(FolderTreeKeeper, TheFoldersOpenAndTheScrollPositionComeBackWithTheNewListi
     juce::int64 now = 0;
     keeper.refresh(browser, now);
     ASSERT_TRUE(keeper.isRestoring());
-    EXPECT_TRUE(pumpUntil([&] {
+    EXPECT_TRUE(runMessageLoopUntil([&] {
         keeper.follow(browser, ++now);
         return ! keeper.isRestoring();
     }, 10000));

@@ -25,7 +25,7 @@ struct PelkaWithCabinets : ManagerPageFixture
         if (! connect())
             return false;
         const int lists = twoChannel ? 2 : 5;
-        if (! waitFor([&] {
+        if (! waitUntil([&] {
                 for (int list = 0; list < lists; ++list)
                     if (! state.cabinetLists.isListCommitted(list))
                         return false;
@@ -33,10 +33,23 @@ struct PelkaWithCabinets : ManagerPageFixture
             }))
             return false;
         build();
-        pumpUntil([] { return false; }, 250);
+        runMessageLoopUntil([] { return false; }, 250);
         if (clearLogs)
             emulated->clearLogs();
         return true;
+    }
+
+    /** Runs the page's next ticks and makes the unit's round trip: whatever those ticks would
+        send (a step after a batch's end, say) has reached the unit or is queued by then. */
+    ::testing::AssertionResult nextTicksSentNoFile()
+    {
+        for (int tick = 0; tick < 3; ++tick)
+            page->timerCallback(ImpulseManagerPage::tickTimer);
+        if (! deliverPostedMessages() || ! unitTookEverythingQueued())
+            return ::testing::AssertionFailure() << "the round trip did not come back";
+        if (presence.getUSBThread(false)->isFileTransferPending())
+            return ::testing::AssertionFailure() << "a file transfer is queued";
+        return ::testing::AssertionSuccess();
     }
 };
 } // namespace
@@ -163,7 +176,7 @@ TEST(ImpulseManager, DroppedComputerCabinetsGoToTheUnitInTheirOrder)
         // The page is given back: the lists and buttons work again, the rows show the new bank.
         EXPECT_TRUE(p.page->mUnitList->isEnabled());
         EXPECT_TRUE(p.page->mCloseButton->isEnabled());
-        EXPECT_TRUE(pumpUntil([&] { return p.page->mUnitList->items[3].name == "New A"; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->mUnitList->items[3].name == "New A"; }));
         EXPECT_FALSE(p.page->mProgressBar->isVisible());
     }
 }
@@ -198,12 +211,12 @@ TEST(ImpulseManager, DropsThatDoNotFitOrRepeatANameAreRefusedBeforeAnythingIsSen
         p.page->mComputerList->selectRangeOfRows(0, c.dropped.size() - 1);
         p.dialogs->answers.push_back(true);
         p.dropOnUnitList(c.dropRow, c.insert);
-        ASSERT_TRUE(pumpUntil([&] { return ! p.page->mUnitList->dropped; })) << c.what;
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->mUnitList->dropped; })) << c.what;
 
         ASSERT_EQ(p.dialogs->titles("tell"), juce::StringArray { "Warning" }) << c.what;
         EXPECT_EQ(p.dialogs->shown.back().message, c.message) << c.what;
         EXPECT_TRUE(p.page->mTransferQueue.isEmpty()) << c.what;
-        pumpUntil([] { return false; }, 100);
+        ASSERT_TRUE(p.nextTicksSentNoFile()) << c.what;
         EXPECT_TRUE(p.emulated->getReceivedFiles().empty()) << c.what;
         EXPECT_TRUE(p.commands({ 108, 14 }).empty()) << c.what;
     }
@@ -307,7 +320,7 @@ TEST(ImpulseManager, RowsMovedInsideTheUnitListSendMovesTheUnitFollows)
         p.dropOnUnitList(c.dropRow, true, true);
         if (c.commands.empty())
         {
-            ASSERT_TRUE(pumpUntil([&] { return ! p.page->mUnitList->dropped; })) << c.what;
+            ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->mUnitList->dropped; })) << c.what;
             EXPECT_TRUE(p.page->mTransferQueue.isEmpty()) << c.what;
         }
         else
@@ -340,7 +353,7 @@ TEST(ImpulseManager, TheDeleteKeyErasesTheSelectedEntriesOnceConfirmed)
         EXPECT_EQ(p.commands({ 108, 14, 8 }), (Commands { { 108, 4, 0 }, { 108, 4, 0 }, { 108, 7, 0 }, { 14 }, { 8, 0 } }));
         EXPECT_EQ(p.unitCabinetNames(), (juce::StringArray { "Cab 0", "Cab 1", "Cab 2", "Cab 3", "Cab 6", "Cab 7", "Cab 8" }));
         // The single-channel page marks the rows it acted on before it asks for the list.
-        EXPECT_TRUE(pumpUntil([&] { return p.page->mUnitList->items.size() == 8; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->mUnitList->items.size() == 8; }));
     }
 }
 
@@ -376,7 +389,7 @@ TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAga
         p.page->mComputerList->selectRangeOfRows(0, 1);
         c.fault(p);
         p.dropOnUnitList(3, true);
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(runMessageLoopUntil([&] {
             fakeNow += 1000;
             return ! p.dialogs->titles("tell").isEmpty();
         }, 20000)) << c.what;
@@ -407,9 +420,9 @@ TEST(ImpulseManager, ALossThatIsOverBeforeThePageLooksStillEndsTheBatch)
     p.page->mComputerList->selectRangeOfRows(0, 0);
     p.emulated->vanishAtTransferBlock(20);
     p.dropOnUnitList(3, true);
-    ASSERT_TRUE(pumpUntil([&] { return p.presence.getUSBThread(false)->isFileTransferPending(); }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.presence.getUSBThread(false)->isFileTransferPending(); }, 20000));
     p.page->stopTimer(ImpulseManagerPage::tickTimer);
-    ASSERT_TRUE(EditorPageFixture::waitFor([&] { return p.state.linkLost.load(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return p.state.linkLost.load(); }, 20000));
     p.presence.timerCallback(UnitPresence::connectionTimer);
     ASSERT_FALSE(p.state.linkLost.load());
 
@@ -482,9 +495,9 @@ TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInThe
         p.filter.setLocationFilter(1, true);
         p.filter.setTypeFilter(0, true);
         p.filter.startFiltering(1);
-        ASSERT_TRUE(EditorPageFixture::waitFor([&] { return p.filter.passState.load() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return p.filter.passState.load() == 2; }));
         ASSERT_TRUE(p.start(false));
-        ASSERT_TRUE(pumpUntil([&] { return p.page->mInstallationMode != 0; })) << mode;
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->mInstallationMode != 0; })) << mode;
         ASSERT_TRUE(p.batchEnds()) << mode;
 
         const auto expected = mode == 1 ? juce::StringArray { "Def A", "Def B", "Def C", "Mine" }
@@ -493,7 +506,7 @@ TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInThe
         // Mode 3 erases the two entries, never the empty-slot row.
         EXPECT_EQ(p.commands({ 108 }).size(), mode == 3 ? 2u : 0u) << mode;
         EXPECT_EQ(p.manager.startupModeEnds, 1) << mode;
-        pumpUntil([] { return false; }, 300);
+        ASSERT_TRUE(p.nextTicksSentNoFile()) << mode;
         EXPECT_EQ(p.emulated->getReceivedFiles().size(), mode == 1 ? 2u : 3u) << "installed once";
     }
 }
@@ -525,7 +538,14 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         p.page->mUnitList->dropRow = 2;
         p.page->mUnitList->insertMode = true;
         p.page->mUnitList->repaint();
-        writePageSnapshot(*p.page, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
+        const auto picture = pageSnapshot(*p.page);
+        writePicture(picture, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
+        // The insert line over the unit's third row, the first computer cabinet chosen.
+        const auto fits = juce::Colour(CorvaneListBox::fitsColour), chosen = juce::Colour(CorvaneListBox::selectedColour);
+        EXPECT_GT(shareOfRow(picture, *p.page, *p.page->mUnitList, 2, fits, 1), 0.9);
+        EXPECT_EQ(shareOfRow(picture, *p.page, *p.page->mUnitList, 3, fits, 1), 0.0);
+        EXPECT_GT(shareOfRow(picture, *p.page, *p.page->mComputerList, 0, chosen), 0.5);
+        EXPECT_EQ(shareOfRow(picture, *p.page, *p.page->mComputerList, 1, chosen), 0.0);
         p.page->mUnitList->dropRow = -1;
         p.page->mUnitList->insertMode = false;
 
@@ -537,8 +557,8 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         }
         p.page->refreshUserFileTree();
         ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
-        ASSERT_TRUE(pumpUntil([&] { return p.page->getFileTree() != nullptr && p.page->getFileTree()->getNumRowsInTree() >= 3; }));
-        pumpUntil([] { return false; }, 200);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->getFileTree() != nullptr && p.page->getFileTree()->getNumRowsInTree() >= 3; }));
+        runMessageLoopUntil([] { return false; }, 200);
         writePageSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
     }
 }

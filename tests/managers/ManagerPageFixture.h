@@ -94,7 +94,22 @@ inline void writeImpulseWav(const juce::File& file)
 /** Waits until the tree shows the newest reading of its folder. */
 inline bool waitForTheListing(const FolderTree& tree)
 {
-    return pumpUntil([&] { return ! tree.isListing() && tree.getListingsShown() > 0; }, 10000);
+    return runMessageLoopUntil([&] { return ! tree.isListing() && tree.getListingsShown() > 0; }, 10000);
+}
+
+/** The share (0..1) of a list row's pixels in a picture of the page that are of that colour;
+    line: one line of the row (from its top), or -1 for the whole row. */
+inline double shareOfRow(const juce::Image& picture, juce::Component& page, juce::ListBox& list, int row,
+                         juce::Colour colour, int line = -1)
+{
+    auto area = page.getLocalArea(&list, list.getRowPosition(row, true)).getIntersection(picture.getBounds());
+    if (line >= 0)
+        area = area.withY(area.getY() + line).withHeight(1);
+    int matching = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            matching += picture.getPixelAt(x, y) == colour ? 1 : 0;
+    return area.isEmpty() ? 0.0 : (double) matching / (double) (area.getWidth() * area.getHeight());
 }
 
 /** Records a drop on a manager's list as the list does when the mouse is released. */
@@ -159,7 +174,7 @@ struct ManagerPageFixture : FlowPageFixture
         managerFilter.setLocationFilter(1, true);
         managerFilter.setTypeFilter(0, true);
         managerFilter.startFiltering(1);
-        ASSERT_TRUE(pumpUntil([&] { return page->mComputerList->items.size() == computerCabinets.size(); }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->mComputerList->items.size() == computerCabinets.size(); }));
     }
 
     void dropOnUnitList(int row, bool insert, bool fromSelf = false) { recordDrop(*page->mUnitList, row, insert, fromSelf); }
@@ -167,7 +182,7 @@ struct ManagerPageFixture : FlowPageFixture
     /** Pumps until the batch is over: the unit was asked for its list and the page took it in. */
     bool batchEnds(int timeoutMs = 20000)
     {
-        return pumpUntil([&] {
+        return runMessageLoopUntil([&] {
             return ! commands({ 8 }).empty() && ! page->mUnitList->dropped && page->mTransferQueue.isEmpty()
                    && page->mCurrentRequest == 0;
         }, timeoutMs);
@@ -177,7 +192,7 @@ struct ManagerPageFixture : FlowPageFixture
     static void click(juce::Button& button)
     {
         button.triggerClick();
-        pumpUntil([] { return false; }, 30);
+        runMessageLoopUntil([] { return false; }, 30);
     }
 
     /** The names in the emulated unit's cabinet bank, up to the first free slot. */

@@ -1,4 +1,4 @@
-#include "app/ShellTestSupport.h"
+#include "app/AssembledProgram.h"
 #include "managers/ImpulseManagerPage.h"
 #include "managers/ManagerPageFixture.h"
 
@@ -18,7 +18,7 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
     for (const auto& c : { Case { UnitModel::pelka, "PelkaComponent", "PelkaImpulseManager" },
                            Case { UnitModel::halvo, "ZTComponent", "ZTImpulseManager" } })
     {
-        RunningShell shell;
+        AssembledProgram shell;
         auto unit = shell.addUnit(c.model);
         ASSERT_TRUE(shell.waitForPage(c.editor)) << c.manager;
         shell.main().menuItemSelected(MainComponent::memoryManagerItem, MainComponent::managersMenu);
@@ -64,7 +64,7 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
 // narrows the tree to the matching paths and back, the opened folder kept open throughout.
 TEST(MemoryManagerProgram, TheTreeListsALargeUserFolderAndTheSearchNarrowsIt)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
     const auto folder = shell.controller().getSettings().userImpulseFolder;

@@ -1,4 +1,4 @@
-#include "app/ShellTestSupport.h"
+#include "app/AssembledProgram.h"
 #include "data/DualPreset.h"
 #include "data/SinglePreset.h"
 #include "editors/EditorPageFixture.h"
@@ -74,7 +74,7 @@ TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
     for (const auto& c : { Case { UnitModel::pelka, "PelkaComponent", "PelkaPresetManager" },
                            Case { UnitModel::halvo, "ZTComponent", "ZTPresetManager" } })
     {
-        RunningShell shell;
+        AssembledProgram shell;
         auto unit = shell.addUnit(c.model);
         const bool twoChannel = c.model != UnitModel::pelka;
         ASSERT_TRUE(shell.waitForPage(c.editor)) << c.manager;

@@ -66,7 +66,7 @@ struct PresetPage : ManagerPageFixture
         dialogs = scripted.get();
         presets->useDialogs(std::move(scripted));
         const auto named = [&] { return presets->mUnitList->items[5].name == emulated->getPreset(5).name; };
-        pumpUntil(named);
+        runMessageLoopUntil(named);
         emulated->clearLogs();
         return named();
     }
@@ -82,7 +82,7 @@ struct PresetPage : ManagerPageFixture
                     return item;
             return nullptr;
         };
-        const bool shown = pumpUntil([&] {
+        const bool shown = runMessageLoopUntil([&] {
             for (const auto& file : items)
                 if (itemOf(file) == nullptr)
                     return false;
@@ -93,7 +93,7 @@ struct PresetPage : ManagerPageFixture
         tree->clearSelectedItems();
         for (const auto& file : items)
             itemOf(file)->setSelected(true, false);
-        return pumpUntil([&] { return tree->getNumSelectedItems() == items.size(); });
+        return runMessageLoopUntil([&] { return tree->getNumSelectedItems() == items.size(); });
     }
 
     /** Opens (and selects, when asked) a folder of the tree's top level until the tree shows
@@ -103,7 +103,7 @@ struct PresetPage : ManagerPageFixture
         auto* tree = presets->getFileTree();
         if (! waitForTheListing(*tree))
             return false;
-        return pumpUntil([&] {
+        return runMessageLoopUntil([&] {
             bool selected = ! select;
             for (int row = 0; row < tree->getNumRowsInTree(); ++row)
                 if (auto* item = tree->getItemOnRow(row); item != nullptr && item->getUniqueName() == folder.getFullPathName())
@@ -128,7 +128,7 @@ struct PresetPage : ManagerPageFixture
     /** Pumps until the batch is over: the unit was asked for its names and the page took them in. */
     bool batchEnds(int timeoutMs = 20000)
     {
-        return pumpUntil([&] {
+        return runMessageLoopUntil([&] {
             return ! presetCommands({ 9 }).empty() && presets->mTransferQueue.isEmpty() && presets->mCurrentRequest == 0
                    && presets->mUnitList->isEnabled();
         }, timeoutMs);
@@ -218,7 +218,7 @@ TEST(PresetManager, TheTickHurriesOnlyWhileABatchRuns)
         PresetPage p(model);
         ASSERT_TRUE(p.start());
         const auto interval = [&] { return p.presets->getTimerInterval(); };
-        EXPECT_TRUE(pumpUntil([&] { return interval() == PresetManagerPage::restTickMs; })) << interval();
+        EXPECT_TRUE(runMessageLoopUntil([&] { return interval() == PresetManagerPage::restTickMs; })) << interval();
 
         const auto folder = p.session.presetFolder.getChildFile("Backups");
         folder.createDirectory();
@@ -226,7 +226,7 @@ TEST(PresetManager, TheTickHurriesOnlyWhileABatchRuns)
         p.presets->queueSaveBatch(folder);
         EXPECT_EQ(interval(), p.twoChannel ? 5 : 100);
         ASSERT_TRUE(p.batchEnds()) << p.twoChannel;
-        EXPECT_TRUE(pumpUntil([&] { return interval() == PresetManagerPage::restTickMs; })) << interval();
+        EXPECT_TRUE(runMessageLoopUntil([&] { return interval() == PresetManagerPage::restTickMs; })) << interval();
     }
 }
 
@@ -359,7 +359,7 @@ TEST(PresetManager, DroppedFilesAreLoadedFromTheDropRowAndUnreadableOnesSkipped)
         ASSERT_TRUE(p.start());
 
         ASSERT_TRUE(p.selectInTree({ live }));
-        ASSERT_TRUE(pumpUntil([&] { return ! p.presets->mSelectedItems.isEmpty(); }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.presets->mSelectedItems.isEmpty(); }));
         const int files = p.twoChannel ? 2 : 4;
         ASSERT_EQ(p.presets->mSelectedItems.size(), files) << "the folder's own preset files, any case";
         EXPECT_EQ(p.presets->mSelectionLabel->getText(), "Selected files: " + juce::String(files));
@@ -367,7 +367,7 @@ TEST(PresetManager, DroppedFilesAreLoadedFromTheDropRowAndUnreadableOnesSkipped)
 
         // Past the last slot: refused before anything is asked.
         p.dropOnUnitList(p.presets->getTraits().capacity - files + 1, false, false);
-        ASSERT_TRUE(pumpUntil([&] { return ! p.presets->mUnitList->dropped; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.presets->mUnitList->dropped; }));
         ASSERT_EQ(p.dialogs->titles("tell"), juce::StringArray { "Warning" });
         EXPECT_EQ(p.dialogs->shown.back().message, "This operation is not permitted!\nYou can store up to "
                                                        + juce::String(p.presets->getTraits().capacity)
@@ -388,7 +388,7 @@ TEST(PresetManager, DroppedFilesAreLoadedFromTheDropRowAndUnreadableOnesSkipped)
             EXPECT_EQ(loaded.values[(size_t) n], expected[(size_t) n]) << c.skipped << " " << n;
         EXPECT_EQ(p.presetCommands({ 14, 9 }), (Commands { { 14 }, { 9 } }));
         // The list shows the unit's names again.
-        EXPECT_TRUE(pumpUntil([&] { return p.presets->mUnitList->items[10].name.equalsIgnoreCase(c.names[0]); }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.presets->mUnitList->items[10].name.equalsIgnoreCase(c.names[0]); }));
     }
 }
 
@@ -481,7 +481,7 @@ TEST(PresetManager, RowsMovedOrCopiedWithinTheUnitSendTheUnitsRequests)
         if (c.commands.empty())
         {
             // The tick that takes the drop decides it: nothing is queued.
-            ASSERT_TRUE(pumpUntil([&] { return ! list.dropped; })) << c.what;
+            ASSERT_TRUE(runMessageLoopUntil([&] { return ! list.dropped; })) << c.what;
             EXPECT_TRUE(p.presets->mTransferQueue.isEmpty()) << c.what;
             EXPECT_EQ(p.dialogs->titles("tell"), c.told.isEmpty() ? juce::StringArray() : juce::StringArray { c.told }) << c.what;
         }
@@ -581,7 +581,7 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         }
         ASSERT_TRUE(p.start());
         ASSERT_TRUE(p.openInTree(folder.getChildFile("Live"), 7, true));
-        ASSERT_TRUE(pumpUntil([&] { return p.presets->mSelectedItems.size() == 3; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.presets->mSelectedItems.size() == 3; }));
         // What the page shows while the files are dragged over slot 3 and a batch runs; the tick
         // would tidy it away, so it is stopped for the picture.
         p.presets->stopTimer();
@@ -593,8 +593,13 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         p.presets->mTotalProgress = 0.4;
         p.presets->mProgressBar->setVisible(true);
         p.presets->mTotalProgressLabel->setVisible(true);
-        pumpUntil([] { return false; }, 150); // the bar's own timer catches up, for the picture
-        writePageSnapshot(*p.presets, p.twoChannel ? "zt_preset_manager.png" : "pelka_preset_manager.png");
+        runMessageLoopUntil([] { return false; }, 150); // the bar's own timer catches up, for the picture
+        const auto picture = pageSnapshot(*p.presets);
+        writePicture(picture, p.twoChannel ? "zt_preset_manager.png" : "pelka_preset_manager.png");
+        // The slots the files would replace, and no other, in the colour of a drop that fits.
+        const auto fits = juce::Colour(CorvaneListBox::fitsColour);
+        for (int row = 1; row <= 5; ++row)
+            EXPECT_EQ(shareOfRow(picture, *p.presets, list, row, fits) > 0.5, row >= 2 && row <= 4) << "row " << row;
     }
 }
 
@@ -616,16 +621,16 @@ TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
         p.presets->mUnitList->selectRangeOfRows(1, 2);
         p.dialogs->answers.push_back(true);
         p.presets->confirmResetOrErase(true);
-        ASSERT_TRUE(pumpUntil([&] { return ! p.presets->mUnitList->isEnabled(); })) << what;
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.presets->mUnitList->isEnabled(); })) << what;
         if (juce::String(what) == "gone")
             p.state.linkLost.store(true);
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(runMessageLoopUntil([&] {
             fakeNow += 1000;
             return ! p.dialogs->titles("tell").isEmpty();
         }, 20000)) << what;
         EXPECT_EQ(p.dialogs->shown.back().message, message) << what;
         EXPECT_TRUE(p.presets->mTransferQueue.isEmpty()) << what;
-        EXPECT_TRUE(pumpUntil([&] { return p.presets->mUnitList->isEnabled(); })) << what;
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.presets->mUnitList->isEnabled(); })) << what;
     }
 }
 
@@ -646,6 +651,6 @@ TEST(PresetManager, TheTreeKeepsItsOpenFoldersAcrossASave)
     p.presets->queueSaveBatch(live);
     ASSERT_TRUE(p.batchEnds());
     EXPECT_TRUE(live.getChildFile("Sound 5.top").existsAsFile());
-    ASSERT_TRUE(pumpUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeKeeper.isRestoring(); }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return tree->getNumRowsInTree() == 4 && ! p.presets->mTreeKeeper.isRestoring(); }, 20000));
     EXPECT_TRUE(tree->getItemOnRow(0)->isOpen());
 }

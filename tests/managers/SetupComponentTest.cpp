@@ -94,7 +94,7 @@ TEST(SetupPage, ShowsEachFamilysSetupAndSendsAChange)
         ASSERT_TRUE(f.openUnit());
 
         auto page = std::make_unique<SetupComponent>(f.link);
-        EXPECT_TRUE(pumpUntil([&] {
+        EXPECT_TRUE(runMessageLoopUntil([&] {
             for (auto [item, text] : c.expected)
                 if (shown(*page, item) != text)
                     return false;

@@ -10,7 +10,7 @@ inline bool flushMessages()
 {
     auto delivered = std::make_shared<std::atomic<bool>>(false);
     juce::MessageManager::callAsync([delivered] { delivered->store(true); });
-    return pumpUntil([delivered] { return delivered->load(); });
+    return runMessageLoopUntil([delivered] { return delivered->load(); });
 }
 
 /** An emulated unit on the real USB link, and the link the unit management pages are built
@@ -25,7 +25,7 @@ struct UnitPageFixture : EditorPageFixture
         if (! open())
             return false;
         const int setupRow = UnitState::isTwoChannelType(emulated->getFamily().deviceKind) ? 137 : 48;
-        return waitFor([this, setupRow] {
+        return waitUntil([this, setupRow] {
             return state.getParameterEntryAt(setupRow).value != -1 && state.firmwareMajor.load() != 255;
         });
     }

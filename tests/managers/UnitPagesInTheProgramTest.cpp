@@ -1,7 +1,7 @@
 // The setup, firmware-update and serial-number pages in the running program: reached as the user
 // reaches them, over the program's own controller and an emulated unit.
 
-#include "app/ShellTestSupport.h"
+#include "app/AssembledProgram.h"
 #include "data/FirmwareFile.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/SetupComponent.h"
@@ -12,12 +12,12 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 using test::runMessageLoopUntil;
 
 TEST(UnitPagesInTheProgram, SetupManagerEditsTheUnitAndQuits)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto pelka = shell.addUnit(UnitModel::pelka);
     pelka->setParameter(48, 16, false);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
@@ -41,7 +41,7 @@ TEST(UnitPagesInTheProgram, SetupManagerEditsTheUnitAndQuits)
 // follows at once has the word that the update is done over it.
 TEST(UnitPagesInTheProgram, UpdateFirmwareInstallsTheNewestFile)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto pelka = shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
 
@@ -78,7 +78,7 @@ TEST(UnitPagesInTheProgram, UpdateFirmwareInstallsTheNewestFile)
 
 TEST(UnitPagesInTheProgram, BlankUnitReceivesItsSerial)
 {
-    RunningShell shell;
+    AssembledProgram shell;
     auto pelka = shell.addUnit(UnitModel::pelka);
     pelka->setSerial("FFFFFFFF");
     ASSERT_TRUE(shell.waitForIdleText("No serial...")) << shell.idleText();

@@ -21,7 +21,7 @@ struct SerialPage : UnitPageFixture
             return false;
         page = std::make_unique<UpdateSerialComponent>(minimum, link);
         page->getManualButton().triggerClick();
-        return pumpUntil([this] { return page->getSerialEditor().isEnabled(); });
+        return runMessageLoopUntil([this] { return page->getSerialEditor().isEnabled(); });
     }
 
     void type(const juce::String& text)
@@ -73,7 +73,7 @@ TEST(SerialPage, ShowsTheFieldsOfTheTypedNumber)
 
     // Back to automatic: the unit and today come back, the typed number stays.
     page.getAutomaticButton().triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return ! page.getSerialEditor().isEnabled(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! page.getSerialEditor().isEnabled(); }));
     EXPECT_EQ(page.getDayBox().getSelectedId(), juce::Time::getCurrentTime().getDayOfMonth());
     EXPECT_EQ(page.getSerialEditor().getText(), "0315A42D");
     EXPECT_TRUE(page.getSendButton().isEnabled());
@@ -86,7 +86,7 @@ TEST(SerialPage, SendsOnlyWhenEveryCheckHolds)
     SerialPage p(50);
     ASSERT_TRUE(p.build());
     auto& page = *p.page;
-    ASSERT_TRUE(pumpUntil([&] { return page.getSendButton().isVisible(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.getSendButton().isVisible(); }));
 
     struct Case
     {
@@ -109,7 +109,7 @@ TEST(SerialPage, SendsOnlyWhenEveryCheckHolds)
     }
 
     page.getSendButton().triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getSerial() == "0315A43C"; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getSerial() == "0315A43C"; }));
     bool reversed = false;
     for (const auto& r : p.emulated->getReceivedReports())
         reversed = reversed || (r.bytes[0] == 4 && r.bytes[1] == 114 && juce::String((const char*) r.bytes.data() + 2, 8) == "C34A5130");
@@ -118,9 +118,9 @@ TEST(SerialPage, SendsOnlyWhenEveryCheckHolds)
     EXPECT_FALSE(page.getSendButton().isEnabled());
 
     // The link takes the number once the unit had its time; the unit confirmed it.
-    ASSERT_TRUE(pumpUntil([&] { return p.state.getUnitSerial() == "0315A43C"; }));
-    ASSERT_TRUE(pumpUntil([&] { return page.getInfoText() == juce::String(juce::CharPointer_UTF8("Num\xc3\xa9ro \xc3\xa9" "crit")); }));
-    ASSERT_TRUE(pumpUntil([&] { return ! page.getSendButton().isVisible(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.state.getUnitSerial() == "0315A43C"; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.getInfoText() == juce::String(juce::CharPointer_UTF8("Num\xc3\xa9ro \xc3\xa9" "crit")); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! page.getSendButton().isVisible(); }));
 }
 
 TEST(SerialPage, AWriteTheLinkWouldDropIsRefused)
@@ -135,7 +135,7 @@ TEST(SerialPage, AWriteTheLinkWouldDropIsRefused)
     ShellFlags flags;
     UpdateSerialComponent page(0, UnitPageLink { state, presence, flags, {} });
     page.getManualButton().triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return page.getSerialEditor().isEnabled(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.getSerialEditor().isEnabled(); }));
     page.getSerialEditor().insertTextAtCaret("0315A42D");
     flushMessages();
     ASSERT_TRUE(page.getSendButton().isEnabled());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/DesktopService.h"
+#include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 
 #include <fcntl.h>
@@ -33,9 +34,7 @@ public:
     /** What the last start received: its arguments, then its open descriptors. */
     juce::StringArray waitForCall() const
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
-        while (!record().existsAsFile() && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::sleep(5);
+        test::waitUntil([this] { return record().existsAsFile(); }, 10000, 5);
         return juce::StringArray::fromLines(record().loadFileAsString().trimEnd());
     }
 

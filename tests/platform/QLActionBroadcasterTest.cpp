@@ -60,6 +60,6 @@ TEST(QLActionBroadcaster, PostsAfterShutDownAreDroppedAndCreateNothing)
 
     QLActionBroadcaster::post("CommandFinFat");
     std::thread([] { QLActionBroadcaster::post("CommandFinOperation"); }).join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    ASSERT_TRUE(zavori::test::deliverPostedMessages());
     EXPECT_TRUE(recorder.received.isEmpty());
 }

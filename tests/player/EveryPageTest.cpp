@@ -199,7 +199,7 @@ protected:
     {
         // The title names the unit as soon as the key has selected it; its page follows once the
         // unit has sent its lists.
-        const auto selected = [&] { return pollUntil([&] { return program.title().startsWith(title); }, 10000, 50); };
+        const auto selected = [&] { return waitUntil([&] { return program.title().startsWith(title); }, 10000, 50); };
         program.pressKey(key);
         if (! selected())
         {
@@ -226,13 +226,13 @@ protected:
     static bool confirmDialog(PlayerProgram& program)
     {
         std::vector<Area> buttons;
-        if (! pollUntil([&] { return ! (buttons = program.dialogButtons()).empty(); }, 10000, 100))
+        if (! waitUntil([&] { return ! (buttons = program.dialogButtons()).empty(); }, 10000, 100))
             return false;
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             const auto& b = buttons.back();
             program.click(b.x + b.w / 2, b.y + b.h / 2);
-            if (pollUntil([&] { return (buttons = program.dialogButtons()).empty(); }, 3000, 100))
+            if (waitUntil([&] { return (buttons = program.dialogButtons()).empty(); }, 3000, 100))
                 return true;
         }
         return false;
@@ -244,7 +244,7 @@ protected:
         if (! program.chooseMenuItem(userMenu, logInItem))
             return false;
         std::vector<Area> buttons;
-        if (! pollUntil([&] { return (buttons = program.dialogButtons()).size() == 2; }, 10000, 100))
+        if (! waitUntil([&] { return (buttons = program.dialogButtons()).size() == 2; }, 10000, 100))
             return false;
         // Keys go to the window the window manager has made active: the sign-in window, once it has.
         program.waitForDialogFocus();
@@ -255,7 +255,7 @@ protected:
         program.typeInto(email, "player@example.com");
         program.typeInto(password, "secret", true);
         program.pressKey(XK_Return);
-        return pollUntil([&] { return program.dialogButtons().empty(); }, 20000, 100);
+        return waitUntil([&] { return program.dialogButtons().empty(); }, 20000, 100);
     }
 };
 

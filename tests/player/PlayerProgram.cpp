@@ -125,7 +125,7 @@ void PlayerProgram::parkPointer()
 
 bool PlayerProgram::waitForPage(const juce::String& titlePrefix, int timeoutMs)
 {
-    const bool found = pollUntil([&] {
+    const bool found = waitUntil([&] {
         if (window == 0)
             window = screen.findClient("Corvane");
         return window != 0 && title().startsWith(titlePrefix) && client().w > 0 && client().w != idlePageWidth;
@@ -158,7 +158,7 @@ Picture PlayerProgram::settledPicture(int timeoutMs)
 
 bool PlayerProgram::waitForChange(const Picture& before, double fraction, int timeoutMs)
 {
-    const bool changed = pollUntil([&] {
+    const bool changed = waitUntil([&] {
         const auto now = captureWindow();
         if (now.empty() || now.area.w == idlePageWidth)
             return false;
@@ -201,12 +201,12 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
     for (int attempt = 0; attempt < 4 && ! menu; ++attempt)
     {
         screen.click(t.x + t.w / 2, t.y + t.h / 2);
-        pollUntil([&] {
+        waitUntil([&] {
             for (auto& w : screen.unmanagedWindows())
                 if (w.y >= t.y && w.x <= t.right() && w.right() >= t.x)
                     menu = w;
             return menu.has_value();
-        }, 3000);
+        }, 3000, 50);
         if (! menu)
         {
             // A menu shuts at once while the window is not the active one: the player clicks
@@ -219,7 +219,7 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
         return false;
     // Its lines of lettering, top to bottom, once it is drawn.
     std::vector<std::pair<int, int>> lines;
-    pollUntil([&] {
+    waitUntil([&] {
         const auto picture = screen.capture(*menu);
         if (picture.empty() || picture.area.w < 20)
             return false;
@@ -234,7 +234,7 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
             if (run.second - run.first >= 6) // a separator is a thin line
                 lines.push_back(run);
         return ! lines.empty();
-    }, 2000);
+    }, 2000, 50);
     if (itemIndex >= (int) lines.size())
         return false;
     // The framework takes a release within a quarter of a second of a menu's opening as the end
@@ -252,7 +252,7 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         screen.click(menu->x + menu->w / 3, menu->y + (line.first + line.second) / 2);
-        if (pollUntil([&] { return ! menuOpen(); }, 1500))
+        if (waitUntil([&] { return ! menuOpen(); }, 1500, 50))
             return true;
     }
     return false;
@@ -269,10 +269,10 @@ void PlayerProgram::clickDesignPoint(int designWidth, int x, int y)
 
 bool PlayerProgram::waitForDialogFocus(int timeoutMs)
 {
-    return pollUntil([&] {
+    return waitUntil([&] {
         const auto focus = screen.focusWindow();
         return focus > 1 && focus != window;
-    }, timeoutMs);
+    }, timeoutMs, 50);
 }
 
 std::vector<Area> PlayerProgram::dialogButtons()
@@ -330,7 +330,7 @@ bool PlayerProgram::typeInto(Area field, const juce::String& text, bool withTab)
         else
             screen.click(field.x + field.w / 2, field.y + field.h / 2);
         screen.type(text);
-        if (pollUntil([&] { return screen.capture(field).countDifferences(before) >= 30; }, 5000))
+        if (waitUntil([&] { return screen.capture(field).countDifferences(before) >= 30; }, 5000, 50))
             return true;
     }
     return false;
@@ -361,7 +361,7 @@ juce::String PlayerProgram::windowFullyPainted(const juce::String& step)
         return "the window shows no settled picture";
     screen.exposeArea(before.area);
     // A busy program paints late, not never: wait for the cover's colour to go first.
-    pollUntil([&] {
+    waitUntil([&] {
         const auto now = captureWindow();
         return std::count(now.pixels.begin(), now.pixels.end(), VirtualScreen::coverColour) * 1000 <= (long) now.pixels.size();
     }, 15000, 100);
@@ -409,7 +409,7 @@ juce::String PlayerProgram::menuTitlesFit()
     // Judged once the bar is drawn: a window that has just changed its size draws it a moment later.
     std::vector<Area> titles;
     Area area;
-    if (pollUntil([&] {
+    if (waitUntil([&] {
             titles = menuTitleAreas();
             area = client();
             return (int) titles.size() == menuTitles && titles.back().right() <= area.right() - 2;

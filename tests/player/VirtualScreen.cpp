@@ -117,25 +117,12 @@ void SpawnedProcess::stop()
     if (! running())
         return;
     ::kill(-pid, SIGTERM);
-    if (! pollUntil([this] { return ! running(); }, 3000, 20))
+    if (! waitUntil([this] { return ! running(); }, 3000, 20))
     {
         ::kill(-pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
         ended = true;
-    }
-}
-
-bool pollUntil(const std::function<bool()>& condition, int timeoutMs, int intervalMs)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    for (;;)
-    {
-        if (condition())
-            return true;
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
     }
 }
 
@@ -216,7 +203,7 @@ VirtualScreen::VirtualScreen(int width, int height, const juce::File& folder) : 
                                                      environmentWith({ { "DISPLAY", name.toStdString() } }),
                                                      folder.getChildFile("openbox.log"));
     const auto root = DefaultRootWindow(display);
-    if (! pollUntil([&] { return ! cardinalProperty(display, root, "_NET_SUPPORTING_WM_CHECK").empty() && workArea().w > 0; }, 20000))
+    if (! waitUntil([&] { return ! cardinalProperty(display, root, "_NET_SUPPORTING_WM_CHECK").empty() && workArea().w > 0; }, 20000, 50))
         failure = "openbox did not start";
 }
 
@@ -343,7 +330,7 @@ void VirtualScreen::exposeArea(Area area)
                                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, cover);
     sync();
-    pollUntil([&] {
+    waitUntil([&] {
         XWindowAttributes a {};
         return XGetWindowAttributes(display, cover, &a) && a.map_state == IsViewable;
     }, 2000, 5);

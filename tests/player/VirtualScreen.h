@@ -7,6 +7,8 @@
 // Nothing here knows the program: windows are found by their title and their place on the
 // screen, the way a person finds them.
 
+#include "support/MessageLoop.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -67,9 +69,6 @@ private:
     int pid = -1;
     bool ended = false;
 };
-
-/** Polls until the condition holds or the time is up; true when it held. */
-bool pollUntil(const std::function<bool()>& condition, int timeoutMs, int intervalMs = 50);
 
 class VirtualScreen
 {

@@ -83,7 +83,7 @@ struct StoreListPage : FlowPageFixture
         filter.setCabinetFileList({});
         filter.setOnlineCabinets(records);
         filter.startFiltering(0);
-        if (! pumpUntil([&] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }, 10000))
+        if (! runMessageLoopUntil([&] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }, 10000))
             return false;
         if (model == UnitModel::pelka)
             page = std::make_unique<PelkaMarkettaComponent>(services, MarkettaWelcome {});
@@ -95,7 +95,7 @@ struct StoreListPage : FlowPageFixture
 
     bool showsCount(int items)
     {
-        return pumpUntil([&] { return page->searchLabel->getText() == juce::String(items) + " available items"; }, 10000);
+        return runMessageLoopUntil([&] { return page->searchLabel->getText() == juce::String(items) + " available items"; }, 10000);
     }
 
     juce::StringArray cartNames()
@@ -147,7 +147,7 @@ TEST(MarkettaPageLists, CategoriesShowTheirCataloguesAndSearchAndFiltersNarrowTh
 
     // Another category: every filter on again, its own catalogue.
     page.categoryListBox->selectRow(1);
-    EXPECT_TRUE(pumpUntil([&] { return p.lists().pageCabList.size() == 3 && p.lists().pageCabList[0].name == "Twin"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.lists().pageCabList.size() == 3 && p.lists().pageCabList[0].name == "Twin"; }));
     EXPECT_TRUE(page.filterToggles[0]->getToggleState());
     EXPECT_EQ(page.previewTitle->getText(), "Bass");
 
@@ -186,7 +186,7 @@ TEST(MarkettaPageLists, TheCartCountsDiscountsAndRemovesTheRowClicked)
     EXPECT_EQ(inCartCount(p.lists().pageCatList[0], p.session.getCartIds()), 2);
 
     page.categoryListBox->selectRow(1);
-    ASSERT_TRUE(pumpUntil([&] { return shown.size() == 3 && shown[0].name == "Twin"; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return shown.size() == 3 && shown[0].name == "Twin"; }));
     page.buttonClicked(page.addPackButton); // both "Twin", not the bought one
     EXPECT_EQ(p.cartNames().joinIntoString(","), "Blue 212#12,Foo Bar#11,Twin#14,Twin#15");
     EXPECT_EQ(page.cartDiscount->getText(), "Three");
@@ -226,11 +226,11 @@ TEST(MarkettaPageLists, APreviewIsFetchedOnceAndPlaysOnTheUnitAndAFailedOneCanBe
         page.showCabinet(1, false);
         ASSERT_EQ(page.currentCabinet.name, "Foo Bar");
         page.buttonClicked(page.downloadButton);
-        ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 1; }, 10000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 1; }, 10000));
         ASSERT_EQ(server.getRequests().size(), 1u);
         EXPECT_EQ(server.getRequests()[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab");
         // The microphone section follows the cabinet under preview.
-        EXPECT_TRUE(pumpUntil([&] { return page.cabPreviewLabel->getText() == "Foo Bar" && page.micBox->getNumItems() == 8; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return page.cabPreviewLabel->getText() == "Foo Bar" && page.micBox->getNumItems() == 8; }));
 
         // The cabinet the unit plays is not fetched again.
         page.buttonClicked(page.downloadButton);
@@ -240,12 +240,12 @@ TEST(MarkettaPageLists, APreviewIsFetchedOnceAndPlaysOnTheUnitAndAFailedOneCanBe
         page.showCabinet(0, false);
         page.buttonClicked(page.downloadButton);
         ASSERT_TRUE(server.waitForRequestCount(2, 5000));
-        ASSERT_TRUE(pumpUntil([&] { return ! p.session.getPreviewDownloadThread()->isThreadRunning(); }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.session.getPreviewDownloadThread()->isThreadRunning(); }));
         server.serve("/quorle_data/qvx/qvx_preview_cabinets/Blue 212.qlcab", TestHttpServer::Reply::bytes(previewContainer("Blue 212")));
         page.buttonClicked(page.downloadButton);
-        ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
         EXPECT_EQ(server.getRequests().size(), 3u);
-        EXPECT_TRUE(pumpUntil([&] { return page.cabPreviewLabel->getText() == "Blue 212"; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return page.cabPreviewLabel->getText() == "Blue 212"; }));
         p.page.reset();
         p.sender.setMarkettaMode(false);
     }
@@ -309,7 +309,7 @@ TEST(MarkettaPageLists, AVoteIsRegisteredOnlyWhenTheStoreSaysSo)
         p.messages.shown.clear();
         page.showCabinet(1, false);
         page.vote(4);
-        ASSERT_TRUE(pumpUntil([&] { return ! p.messages.shown.empty(); }, 10000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.messages.shown.empty(); }, 10000));
         EXPECT_EQ(p.messages.shown.back().title, c.title);
     }
     EXPECT_TRUE(page.currentCabinet.rated);
@@ -350,7 +350,7 @@ TEST(MarkettaPageLists, TheArrowsStepTheirBoxRoundTheEightAndMuteFlipsTheUnitsVa
         auto* volume = dynamic_cast<juce::Slider*>(page.parameterControls.get(volumeNumber));
         ASSERT_NE(volume, nullptr);
         p.emulated->setParameter(volumeNumber, 17, true);
-        ASSERT_TRUE(pumpUntil([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 17; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 17; }));
         ASSERT_TRUE(page.powerAmpModels->isVisible());
         ASSERT_EQ(page.powerAmpModels->getSelectedId(), 1);
 
@@ -399,14 +399,14 @@ TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgai
 
         page.showCabinet(1, false);
         page.buttonClicked(page.downloadButton);
-        ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 1; }, 10000));
-        ASSERT_TRUE(pumpUntil([&] { return page.micBox->getNumItems() == 8 && page.micBox->isVisible(); }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 1; }, 10000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page.micBox->getNumItems() == 8 && page.micBox->isVisible(); }));
         ASSERT_EQ(page.micBox->getSelectedId(), 1);
 
         // The next microphone: the unit takes it and plays the cabinet built for it.
         StoreListPage::click(*page.arrows[3]);
         EXPECT_TRUE(p.unitReceives(table.microphone, 1));
-        EXPECT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
         const int family = juce::jlimit(0, 3, p.session.getPreviewMicrophoneTable()[1].kind);
         EXPECT_EQ(page.micPad->getMicrophone(), family);
         EXPECT_TRUE(page.micPicture->getImage().isValid());
@@ -422,7 +422,7 @@ TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgai
         // The other side of the cabinet.
         StoreListPage::click(*page.frontBackSwitch);
         EXPECT_TRUE(p.unitReceives(table.frontBack, page.frontBackSwitch->getToggleState() ? 1 : 0));
-        EXPECT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == files + 3; }, 10000));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 3; }, 10000));
         p.page.reset();
         p.sender.setMarkettaMode(false);
     }

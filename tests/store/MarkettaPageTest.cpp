@@ -2,8 +2,12 @@
 #include "app/QuorleMessageWindow.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
+#include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace zavori;
 using namespace zavori::test;
@@ -29,7 +33,7 @@ struct StorePage : EditorPageFixture
     bool unitSets(int row, int value, const std::function<bool()>& shown)
     {
         emulated->setParameter(row, value, true);
-        return pumpUntil(shown);
+        return runMessageLoopUntil(shown);
     }
 
     juce::Image render(float scale = 1.0f) { return page->createComponentSnapshot(page->getLocalBounds(), true, scale); }
@@ -118,7 +122,7 @@ TEST(MarkettaPage, EveryChildSitsAtItsDesignPlaceAndFollowsTheWindowScale)
         check(1.0f);
 
         p.environment.guiScale = 0.5f;
-        ASSERT_TRUE(pumpUntil([&] { return p.page->getWidth() == 978; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->getWidth() == 978; }));
         check(0.5f);
         EXPECT_EQ(p.page->getHeight(), 478);
     }
@@ -135,7 +139,7 @@ TEST(MarkettaPage, TheTwoChannelPageAsksTheUnitForItsStateWhenItOpens)
     // queued together may leave in code order rather than in the order queued.
     const std::vector<int> wanted { 10, 11, 22, 23, 24, 26 };
     std::vector<int> requests;
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(runMessageLoopUntil([&] {
         requests.clear();
         for (const auto& r : p.emulated->getReceivedReports())
             if (r.bytes[0] == 4)
@@ -232,7 +236,7 @@ TEST(MarkettaPage, TheWelcomeWindowOpensOnceAndGoesWithItsPage)
     // The page goes first: the window goes with it, and nothing calls back into the page.
     p.page.reset();
     EXPECT_EQ(window.getComponent(), nullptr);
-    pumpUntil([] { return false; }, 50);
+    ASSERT_TRUE(deliverPostedMessages());
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 
     // Answered with "Don't Show again": the setting is cleared.
@@ -242,22 +246,67 @@ TEST(MarkettaPage, TheWelcomeWindowOpensOnceAndGoesWithItsPage)
     ASSERT_NE(window.getComponent(), nullptr);
     window->mDontShowAgainToggle->setToggleState(true, juce::dontSendNotification);
     window->mSingleButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return p.page->getWelcomeWindow() == nullptr; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->getWelcomeWindow() == nullptr; }));
     EXPECT_TRUE(neverAgain);
     p.page.reset();
     p.build(welcome);
     EXPECT_EQ(p.page->getWelcomeWindow(), nullptr);
 }
 
+// Each store page as it opens, written to build/pages for review. Where no control stands the
+// picture is the family's store background, and the single-channel page names the unit with its
+// label at the top left.
 TEST(MarkettaPage, SnapshotsOfBothStorePages)
 {
+    const auto near = [](juce::Colour a, juce::Colour b) {
+        return std::abs(a.getRed() - b.getRed()) <= 2 && std::abs(a.getGreen() - b.getGreen()) <= 2
+               && std::abs(a.getBlue() - b.getBlue()) <= 2;
+    };
     for (const auto model : { UnitModel::pelka, UnitModel::halvo })
     {
+        const bool pelka = model == UnitModel::pelka;
+        SCOPED_TRACE(pelka ? "Pelka" : "Halvo");
         StorePage p(model);
         ASSERT_TRUE(p.connect());
         p.build();
-        pumpUntil([] { return false; }, 200);
-        writePageSnapshot(*p.page, model == UnitModel::pelka ? "PelkaMarkettaComponent.png" : "ZTMarkettaComponent.png");
+        runMessageLoopUntil([] { return false; }, 200);
+        const auto picture = pageSnapshot(*p.page);
+        writePicture(picture, pelka ? "PelkaMarkettaComponent.png" : "ZTMarkettaComponent.png");
+
+        const auto background = loadResourceImage(p.page->table.backgroundPicture);
+        ASSERT_EQ(picture.getBounds(), background.getBounds());
+        const auto label = pelka ? loadResourceImage("corvane_pelka_label_xl_png") : juce::Image();
+        const auto labelArea = label.getBounds().translated(100, 14);
+        std::vector<juce::Rectangle<int>> covered { labelArea };
+        for (auto* child : p.page->getChildren())
+            if (child->isVisible())
+                covered.push_back(child->getBounds().expanded(1));
+        const auto pageAt = [&](int x, int y) { return juce::Colours::black.overlaidWith(background.getPixelAt(x, y)); };
+
+        int bare = 0, unlike = 0;
+        for (int y = 1; y < picture.getHeight(); y += 12)
+            for (int x = 1; x < picture.getWidth(); x += 12)
+                if (std::none_of(covered.begin(), covered.end(), [&](const auto& r) { return r.contains(x, y); }))
+                {
+                    ++bare;
+                    unlike += near(picture.getPixelAt(x, y), pageAt(x, y)) ? 0 : 1;
+                }
+        EXPECT_GT(bare, 1000);
+        EXPECT_EQ(unlike, 0) << "of " << bare << " points where no control stands";
+
+        if (pelka)
+        {
+            int opaque = 0, shown = 0;
+            for (int y = 0; y < label.getHeight(); ++y)
+                for (int x = 0; x < label.getWidth(); ++x)
+                    if (label.getPixelAt(x, y).getAlpha() == 255)
+                    {
+                        ++opaque;
+                        shown += near(picture.getPixelAt(labelArea.getX() + x, labelArea.getY() + y), label.getPixelAt(x, y)) ? 1 : 0;
+                    }
+            EXPECT_GT(opaque, 100);
+            EXPECT_EQ(shown, opaque);
+        }
     }
 }
 
@@ -291,7 +340,7 @@ TEST(MarkettaPage, EachPageScrollsItsListsByItsOwnStepAndPlacesItsDiscountCaptio
         };
         check(1.0f);
         p.environment.guiScale = 0.5f;
-        ASSERT_TRUE(pumpUntil([&] { return page.getWidth() == 978; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page.getWidth() == 978; }));
         check(0.5f);
     }
 }

@@ -1,4 +1,5 @@
 #include "support/LimitedChildProcess.h"
+#include "support/MessageLoop.h"
 
 #include <cerrno>
 #include <csignal>
@@ -146,18 +147,14 @@ LimitedChildProcess::Ending LimitedChildProcess::wait()
 
 std::optional<LimitedChildProcess::Ending> LimitedChildProcess::waitFor(int timeoutMs)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (pid > 0 && ! ended)
-    {
+    const bool over = waitUntil([this] {
         int status = 0;
-        const auto done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
+        if (pid > 0 && ! ended && ::waitpid(pid, &status, WNOHANG) == pid)
             recordEnding(status);
-        else if (juce::Time::getMillisecondCounter() > end)
-            return std::nullopt;
-        else
-            ::usleep(10000);
-    }
+        return pid <= 0 || ended;
+    }, timeoutMs, 10);
+    if (! over)
+        return std::nullopt;
     return ending;
 }
 } // namespace zavori::test

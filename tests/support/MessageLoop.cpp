@@ -2,6 +2,10 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 namespace zavori::test
 {
 namespace
@@ -51,6 +55,27 @@ bool runMessageLoopUntil(const std::function<bool()>& condition, int timeoutMs)
         if (juce::Time::getMillisecondCounter() >= deadline)
             return watch.check();
         juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+    }
+    return true;
+}
+
+bool deliverPostedMessages(int timeoutMs)
+{
+    // Linux's message queue is first in, first out: the marker comes after everything posted
+    // before it.
+    auto delivered = std::make_shared<bool>(false);
+    juce::MessageManager::callAsync([delivered] { *delivered = true; });
+    return runMessageLoopUntil([delivered] { return *delivered; }, timeoutMs);
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int intervalMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (! condition())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(intervalMs));
     }
     return true;
 }

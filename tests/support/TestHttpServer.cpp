@@ -1,4 +1,5 @@
 #include "support/TestHttpServer.h"
+#include "support/MessageLoop.h"
 
 #include <httplib.h>
 
@@ -178,9 +179,7 @@ TestHttpServer::TestHttpServer() : impl(std::make_unique<Impl>())
 
         // stop() does nothing to a server that has not begun listening, whose thread would then
         // wait in accept() for ever: a server that is destroyed at once must be running first.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (! impl->server.is_running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitUntil([this] { return impl->server.is_running(); }, 5000);
     }
 }
 

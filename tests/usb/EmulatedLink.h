@@ -3,6 +3,7 @@
 #include "emulator/AcknowledgementRelay.h"
 #include "emulator/EmulatorBackend.h"
 #include "emulator/ImageChecksums.h"
+#include "support/MessageLoop.h"
 #include "usb/USBThread.h"
 
 #include <gtest/gtest.h>
@@ -22,19 +23,6 @@ inline UsbReport reportOf(std::initializer_list<int> bytes)
     for (int b : bytes)
         r[i++] = static_cast<std::uint8_t>(b);
     return r;
-}
-
-/** Waits (bounded) until the condition holds. */
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (! condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
 }
 
 /** The writer against one emulated unit, driven pass by pass; the relay stands in for the

@@ -126,7 +126,7 @@ TEST(Enumeration, TheThreadRunsOnePassAndEnds)
     DeviceList list;
     auto thread = USBList::create(transport, list);
     thread->startThread();
-    ASSERT_TRUE(waitFor([&] { return ! thread->isThreadRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return ! thread->isThreadRunning(); }));
     EXPECT_EQ(list.size(), 1);
     EXPECT_EQ(thread->getThreadName(), "USB List");
 }

@@ -146,15 +146,15 @@ TEST(FileTransfer, RunningWriterSendsATwoChannelImpulseInBurstsThroughAPacedPipe
     link.writer->setReaderConnectedCheck([] { return true; });
     link.writer->enabled = true;
     link.writer->startThread();
-    ASSERT_TRUE(waitFor([&] { return link.writer->isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return link.writer->isConnected(); }));
 
     link.relay = std::make_unique<AcknowledgementRelay>(
         link.state, link.transport.open(corvaneVendorId, corvaneProductId, link.unit->getSerial()), false);
     link.relay->start();
 
     const auto image = userImpulseImage(95 + 60 * 40 + 17, "BURST IR");
-    ASSERT_TRUE(waitFor([&] { return link.writer->sendFileData(6, image, 1, 4, "BURST IR", 0); }));
-    ASSERT_TRUE(waitFor([&] { return ! link.writer->isFileTransferPending(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return link.writer->sendFileData(6, image, 1, 4, "BURST IR", 0); }));
+    ASSERT_TRUE(waitUntil([&] { return ! link.writer->isFileTransferPending(); }, 10000));
     link.relay->stop();
 
     EXPECT_EQ(link.unit->getUserImpulseEntry(0, 4)[0], 1);

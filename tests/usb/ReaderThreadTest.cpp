@@ -9,7 +9,7 @@
 #include <atomic>
 
 using namespace zavori;
-using zavori::test::waitFor;
+using zavori::test::waitUntil;
 
 namespace
 {
@@ -77,7 +77,7 @@ TEST(ReaderThread, ConnectedUnitReportsItsIdentityValuesNamesAndLists)
         link.unit->setParameter(c.row, 64, false);
         link.start();
 
-        ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load() && link.state.cabinetLists.isListCommitted(1); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return link.state.presetNamesComplete.load() && link.state.cabinetLists.isListCommitted(1); }, 5000));
         EXPECT_TRUE(link.reader->isConnected());
         EXPECT_EQ(link.reader->getOpenedSerial(), "0A1B2C3D");
         EXPECT_EQ(link.reader->getParameterCount(), family.valuesPerChannel);
@@ -87,7 +87,7 @@ TEST(ReaderThread, ConnectedUnitReportsItsIdentityValuesNamesAndLists)
         EXPECT_EQ(link.state.firmwareMajor.load(), major);
         EXPECT_EQ(link.state.firmwareMinor.load(), minor);
 
-        EXPECT_TRUE(waitFor([&] { return link.state.getParameterEntryAt(c.row).value == 64; }));
+        EXPECT_TRUE(waitUntil([&] { return link.state.getParameterEntryAt(c.row).value == 64; }));
         EXPECT_EQ(link.state.getUnitPresetName(0), link.unit->getPreset(0).name);
         EXPECT_EQ(link.state.getUnitPresetName(c.lastPreset), link.unit->getPreset(c.lastPreset).name);
         EXPECT_TRUE(link.state.namesComplete.load());
@@ -98,7 +98,7 @@ TEST(ReaderThread, ConnectedUnitReportsItsIdentityValuesNamesAndLists)
         EXPECT_EQ(lists.getUserImpulseCount(0), link.unit->userImpulsesInUse());
         EXPECT_EQ(lists.getUserImpulseName(0, 1), "EMULATED IR 2");
         // Every report the unit wanted answered was answered.
-        EXPECT_TRUE(waitFor([&] { return link.unit->getReplyCount() > 0 && ! link.state.replyRequested.load(); }));
+        EXPECT_TRUE(waitUntil([&] { return link.unit->getReplyCount() > 0 && ! link.state.replyRequested.load(); }));
     }
 }
 
@@ -106,10 +106,10 @@ TEST(ReaderThread, UnplugRaisesLinkLostAndEndsTheReader)
 {
     ReaderLink link(UnitModel::pelka);
     link.start();
-    ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return link.state.presetNamesComplete.load(); }, 5000));
 
     link.unit->unplug();
-    EXPECT_TRUE(waitFor([&] { return link.state.linkLost.load(); }));
+    EXPECT_TRUE(waitUntil([&] { return link.state.linkLost.load(); }));
     EXPECT_TRUE(link.reader->waitForThreadToExit(2000));
     EXPECT_FALSE(link.reader->isConnected());
     EXPECT_FALSE(link.reader->enabled.load());
@@ -167,13 +167,13 @@ TEST(ReaderThread, FileTransferIsPacedByTheStatusesTheReaderDecodes)
         ReaderLink link(model);
         SCOPED_TRACE(link.unit->getFamily().name);
         link.start();
-        ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load() && link.writer->isConnected(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return link.state.presetNamesComplete.load() && link.writer->isConnected(); }, 5000));
 
         link.reader->getState().operationDone = false;
         const auto image = test::cabinetImage(216 + 60 * 40 + 17, "PACED CAB");
         ASSERT_TRUE(link.writer->sendFileData(5, image, 0, 6, "PACED CAB", -1));
 
-        ASSERT_TRUE(waitFor([&] { return link.reader->getState().operationDone.load(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return link.reader->getState().operationDone.load(); }, 5000));
         const auto files = link.unit->getReceivedFiles();
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].data, image);

@@ -369,7 +369,7 @@ TEST_F(UpdateThreadTest, TwoFileFirmwareDownloadAlertsOnceForTheBadFile)
     EXPECT_EQ(thread.getProgress(), 1.0f);
 
     ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! alerts.empty(); }, 5000));
-    test::runMessageLoopUntil([] { return false; }, 100); // room for a second alert that must not come
+    ASSERT_TRUE(test::deliverPostedMessages()); // a second alert, posted by the ended run, would be in by now
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0], "Download error: An error occured, restart download later.");
 }

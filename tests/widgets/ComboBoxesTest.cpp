@@ -30,13 +30,13 @@ juce::MouseWheelDetails wheel(float deltaX, float deltaY)
 /** Delivers the change messages already posted (the boxes send them asynchronously). */
 void settle()
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(test::deliverPostedMessages());
 }
 
 /** Waits until the counter has heard that many change messages, and no more. */
 bool heard(const ChangeCounter& changes, int expected)
 {
-    test::pumpUntil([&] { return changes.count >= expected; });
+    test::runMessageLoopUntil([&] { return changes.count >= expected; });
     settle();
     return changes.count == expected;
 }
@@ -194,9 +194,8 @@ TEST(SubMenuComboBox, WheelStepsThroughTheFilesOfTheLastFolder)
 
     const auto step = [&](float deltaY)
     {
-        const int before = changes.count;
         box.mouseWheelMove(test::mouseEvent(box, {}), wheel(0.0f, deltaY));
-        test::pumpUntil([&] { return changes.count > before; }, 50);
+        settle();
     };
     step(-1.0f);
     EXPECT_EQ(box.currentFile, juce::File("/p/c.top"));

@@ -199,7 +199,7 @@ TEST(ReplaceDialog, OpensOnReplaceAndOffersTheNextFreeName)
     EXPECT_EQ(dialog.getMessageLabel().getText(),
               "There is already a file named \"Crunch\" in your folder. What do you want to do?");
     EXPECT_EQ(dialog.getNameEditor().getText(), "Crunch (3)");
-    EXPECT_TRUE(test::pumpUntil([&] { return dialog.getReplaceButton().getToggleState(); }));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return dialog.getReplaceButton().getToggleState(); }));
     EXPECT_FALSE(dialog.getNameEditor().isVisible());
     EXPECT_TRUE(hasShortcut(dialog.getOkButton(), juce::KeyPress::returnKey));
     EXPECT_TRUE(hasShortcut(dialog.getDoNothingButton(), juce::KeyPress::escapeKey));
@@ -242,12 +242,12 @@ TEST(ReplaceDialog, RenameNeedsAFreeNameAndResultsCarryApplyToAll)
 
     juce::String newName;
     ReplaceDialogComponent dialog(existing.getFullPathName(), &newName);
-    ASSERT_TRUE(test::pumpUntil([&] { return dialog.getReplaceButton().getToggleState(); }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return dialog.getReplaceButton().getToggleState(); }));
     auto& editor = dialog.getNameEditor();
     auto& ok = dialog.getOkButton();
 
     dialog.getRenameButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return dialog.getRenameButton().getToggleState(); }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return dialog.getRenameButton().getToggleState(); }));
     EXPECT_TRUE(editor.isVisible());
     struct Case
     {
@@ -267,13 +267,13 @@ TEST(ReplaceDialog, RenameNeedsAFreeNameAndResultsCarryApplyToAll)
     EXPECT_EQ(clickAndRun(dialog, ok), 12);
 
     dialog.getDoNothingButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return dialog.getDoNothingButton().getToggleState(); }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return dialog.getDoNothingButton().getToggleState(); }));
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(clickAndRun(dialog, ok), 13);
 
     dialog.getApplyToAllButton().setToggleState(false, juce::dontSendNotification);
     dialog.getReplaceButton().triggerClick();
-    ASSERT_TRUE(test::pumpUntil([&] { return dialog.getReplaceButton().getToggleState(); }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return dialog.getReplaceButton().getToggleState(); }));
     editor.setText("Taken", false);
     dialog.textEditorTextChanged(editor);
     EXPECT_TRUE(ok.isEnabled()); // the name only matters when renaming

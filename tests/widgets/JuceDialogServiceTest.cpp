@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/MessageLoop.h"
 #include "widgets/JuceDialogService.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -23,15 +24,6 @@ MessageBoxRequest threeButtons()
     return request;
 }
 
-/** Runs the message loop until the condition holds or five seconds have passed. */
-template <typename Condition>
-bool runUntil(Condition condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while (!condition() && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    return condition();
-}
 } // namespace
 
 TEST(JuceDialogService, AnAsynchronousBoxAnswersWithTheIndexOfThePressedButton)
@@ -46,9 +38,9 @@ TEST(JuceDialogService, AnAsynchronousBoxAnswersWithTheIndexOfThePressedButton)
     EXPECT_EQ(box->getNumButtons(), 3);
     box->triggerButtonClick("Two");
 
-    ASSERT_TRUE(runUntil([&answer] { return answer != -2; }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&answer] { return answer != -2; }));
     EXPECT_EQ(answer, 1);
-    EXPECT_TRUE(runUntil([] { return currentBox() == nullptr; }));
+    EXPECT_TRUE(test::runMessageLoopUntil([] { return currentBox() == nullptr; }));
 }
 
 TEST(JuceDialogService, ReturnPressesTheFirstButtonAndEscapeTheLast)

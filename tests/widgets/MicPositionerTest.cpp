@@ -302,11 +302,11 @@ TEST(MicPositioner, FirstRoomChangeShowsAtOnceLaterOnesFade)
         return n;
     };
     // resized cross-faded back to the same picture; let it finish.
-    EXPECT_TRUE(test::pumpUntil([&] { return visibleRoomLayers() == 1; }));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return visibleRoomLayers() == 1; }));
     auto* front = pad.getChildComponent(0)->isVisible() ? pad.getChildComponent(0) : pad.getChildComponent(1);
     EXPECT_EQ(static_cast<juce::ImageComponent*>(front)->getImage().getPixelAt(1, 1), juce::Colours::blue);
-    EXPECT_TRUE(test::pumpUntil([&] { return front->getAlpha() == 1.0f; }));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return front->getAlpha() == 1.0f; }));
 
     pad.setRoomShown(false);
-    EXPECT_TRUE(test::pumpUntil([&] { return ! front->isVisible(); }));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return ! front->isVisible(); }));
 }

@@ -24,7 +24,7 @@ struct ValueRecorder : juce::Button::Listener
     {
         const int before = seen.size();
         button->triggerClick();
-        EXPECT_TRUE(test::pumpUntil([&] { return seen.size() > before; }));
+        EXPECT_TRUE(test::runMessageLoopUntil([&] { return seen.size() > before; }));
     }
 };
 } // namespace
@@ -73,7 +73,7 @@ TEST(CorvaneImagesButton, ValuesAndPicturesPerState)
     EXPECT_DOUBLE_EQ(button.getValue(), 1.0);
 
     button.setValue(0, juce::sendNotification); // an asynchronous click follows
-    EXPECT_TRUE(test::pumpUntil([&] { return button.getValue() == 1.0; }));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return button.getValue() == 1.0; }));
 }
 
 TEST(CorvaneDrawableButton, ValueIsTheToggleState)

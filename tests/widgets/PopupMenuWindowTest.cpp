@@ -76,7 +76,7 @@ public:
         return *sub;
     }
 
-    bool finished() { return test::pumpUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }); }
+    bool finished() { return test::runMessageLoopUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }); }
 
     test::TemporaryFolder folder;
     PresetPopupParam param;
@@ -151,7 +151,7 @@ TEST(PopupMenuWindow, ReleasingOnAFileHandsTheFolderListOver)
     f.click(rock);
 
     ASSERT_TRUE(f.finished());
-    ASSERT_TRUE(test::pumpUntil([&] { return f.changes.count == 1; }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return f.changes.count == 1; }));
     EXPECT_TRUE(f.box.fileChosen);
     EXPECT_EQ(f.box.fileList, juce::StringArray(f.folder.file("Rock/x.top").getFullPathName(),
                                                 f.folder.file("Rock/y.top").getFullPathName()));
@@ -166,7 +166,7 @@ TEST(PopupMenuWindow, ReleasingOnAFileHandsTheFolderListOver)
     auto& rock2 = f.openSub(computer2, "Rock");
     f.hover(rock2, "x");
     f.click(rock2);
-    ASSERT_TRUE(test::pumpUntil([&] { return f.changes.count == 2; }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return f.changes.count == 2; }));
     EXPECT_EQ(f.box.currentFile, f.folder.file("Rock/x.top"));
 }
 
@@ -199,7 +199,7 @@ TEST(PopupMenuWindow, WhatAReleaseMeansDependsOnTheWindow)
         f.hover(*w, steps[steps.size() - 1]);
         f.click(*w);
 
-        ASSERT_TRUE(test::pumpUntil([&] { return f.changes.count == 1; })) << c.path;
+        ASSERT_TRUE(test::runMessageLoopUntil([&] { return f.changes.count == 1; })) << c.path;
         EXPECT_EQ(f.box.fileChosen, c.fileChosen) << c.path;
         EXPECT_EQ(getRawSelectedId(f.box), c.selectedId) << c.path;
         if (*c.currentFile != 0)
@@ -224,7 +224,7 @@ TEST(PopupMenuWindow, AReleaseRightAfterOpeningChoosesNothing)
     // The same release later chooses.
     f.click(first);
     ASSERT_TRUE(f.finished());
-    ASSERT_TRUE(test::pumpUntil([&] { return f.changes.count == 1; }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return f.changes.count == 1; }));
 }
 
 TEST(PopupMenuWindow, KeyboardMovesOpensAndChooses)
@@ -269,7 +269,7 @@ TEST(PopupMenuWindow, KeyboardMovesOpensAndChooses)
     f.key(*rock, juce::KeyPress::downKey);
     f.key(*rock, juce::KeyPress::returnKey);
 
-    ASSERT_TRUE(test::pumpUntil([&] { return f.changes.count == 1; }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return f.changes.count == 1; }));
     EXPECT_TRUE(f.box.fileChosen);
     EXPECT_EQ(f.box.currentFile, f.folder.file("Rock/y.top"));
 }
@@ -318,7 +318,7 @@ TEST(PopupMenuWindow, AnOrdinarySubMenuAfterAFolderKeepsItsOwnMeaning)
     f.hover(unit, "02 LEAD");
     f.click(unit);
 
-    ASSERT_TRUE(test::pumpUntil([&] { return f.changes.count == 1; }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return f.changes.count == 1; }));
     EXPECT_FALSE(f.box.fileChosen);
     EXPECT_EQ(f.box.getSelectedId(), 1002);
 }

@@ -32,7 +32,7 @@ public:
     {
         while (auto* w = firstWindow())
             w->dismissMenu(nullptr);
-        pumpUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
+        runMessageLoopUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
     }
 
     static CorvPopupMenu::Window* firstWindow()

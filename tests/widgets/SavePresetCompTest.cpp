@@ -125,7 +125,7 @@ TEST(SavePresetComp, NameRules)
 
         // Stored on the unit in upper case, in the chosen slot.
         f.panel->getOkButton().triggerClick();
-        ASSERT_TRUE(test::pumpUntil([&] { return ! f.service.unitSaves.isEmpty(); })) << c.typed;
+        ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! f.service.unitSaves.isEmpty(); })) << c.typed;
         EXPECT_EQ(f.service.unitSaves[0].first, 2);
         EXPECT_EQ(f.service.unitSaves[0].second, c.kept.toUpperCase());
         EXPECT_TRUE(f.service.listChanged);
@@ -150,12 +150,12 @@ TEST(SavePresetComp, OkWithoutASlotSavesNothing)
     // Return in the name editor clicks OK once a slot is chosen; Escape cancels.
     panel.getSlotBox().setSelectedId(10, juce::dontSendNotification);
     panel.textEditorReturnKeyPressed(panel.getNameEditor());
-    ASSERT_TRUE(test::pumpUntil([&] { return ! f.service.unitSaves.isEmpty(); }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! f.service.unitSaves.isEmpty(); }));
     EXPECT_EQ(f.service.unitSaves[0].first, 9);
 
     panel.setVisible(true);
     panel.textEditorEscapeKeyPressed(panel.getNameEditor());
-    ASSERT_TRUE(test::pumpUntil([&] { return ! panel.isVisible(); }));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! panel.isVisible(); }));
     EXPECT_EQ(f.service.unitSaves.size(), 1);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -58,16 +60,4 @@ inline juce::MouseEvent mouseEvent(juce::Component& c, juce::Point<int> position
                             juce::MouseInputSource::defaultTiltY, &c, &c, now, p, now, 1, false);
 }
 
-/** Runs the message loop until the condition holds or the time-out passes. */
-inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    return true;
-}
 } // namespace zavori::test
