@@ -160,19 +160,29 @@ void DownloadUpdateThread::downloadCabinets()
         if (item.state == UpdateItem::ready)
             continue;
 
+        const juce::File file(item.localFile);
+
+        // A container already here (its .qvx went missing) stays this cabinet's description until
+        // the new one has unpacked: a refused container must not take it with it.
+        const auto kept = file.getSiblingFile("." + file.getFileName() + ".kept");
+        const bool keeping = file.existsAsFile() && file.copyFileTo(kept);
+        const auto dropKept = [&] { if (keeping) kept.deleteFile(); };
+
         int checksumResult = 1;
         const auto result = downloadItem(item, [this, i, count](float fraction) {
             progress.store(((float) i + fraction) / (float) count);
         }, &checksumResult);
 
         if (result == CopyResult::noStream)
+        {
+            dropKept();
             continue;
-
-        const juce::File file(item.localFile);
+        }
 
         if (result != CopyResult::installed)
         {
             programLog.logPrintf("Err 917 [%s] error = %i", file.getFileName(), checksumResult);
+            dropKept();
             continue;
         }
 
@@ -180,16 +190,28 @@ void DownloadUpdateThread::downloadCabinets()
         {
             programLog.logPrintf("Err 916 [%s]", file.getFileName());
             file.deleteFile();
+            dropKept();
             installed.add(i);
             continue;
         }
 
         // A container that does not unpack is no cabinet: it stays offered, and its remains go so
-        // that the next check does not take it for installed.
+        // that the next check does not take it for installed; the one that was here comes back.
         if (host.unpackCabinetContainer(file))
+        {
             installed.add(i);
+            dropKept();
+        }
+        else if (keeping)
+        {
+            const auto restored = moveFileIntoPlace(kept, file);
+            if (restored.failed())
+                programLog.logPrintf("Download: %s", restored.getErrorMessage());
+        }
         else
+        {
             file.deleteFile();
+        }
     }
 
     {

@@ -443,6 +443,44 @@ TEST_F(UpdateThreadTest, CabinetDownloadInstallsWhatVerifiesAndUnpacks)
     }
 }
 
+// A cabinet whose .qvx went missing is downloaded again over its container; the container that was
+// there is its only description until the new one unpacks.
+TEST_F(UpdateThreadTest, AContainerDownloadedAgainKeepsTheInstalledOneUntilItUnpacks)
+{
+    const auto folder = folders().cabinetsFolder;
+    const auto fresh = fileData("fresh");
+    const auto container = folder.getChildFile("Amp A.qlcab");
+    serveList(cabinetEntry("qlcab", "Amp A", "cabs/A.qlcab", fresh));
+    serveFile("cabs/A.qlcab", Reply::bytes(fresh));
+    host.missing.add(container);
+
+    struct Case { bool unpacks; bool freshIsThere; };
+    for (auto k : { Case { false, false }, Case { true, true } })
+    {
+        SCOPED_TRACE(k.unpacks);
+        folder.createDirectory();
+        container.replaceWithText("installed description");
+        host.failingUnpacks = k.unpacks ? juce::StringArray() : juce::StringArray("Amp A.qlcab");
+
+        DownloadUpdateThread thread(host);
+        thread.requestCabinetListCheck();
+        runToEnd(thread);
+        ASSERT_EQ(thread.getCabinetItems().size(), 1);
+        thread.requestCabinetDownload();
+        runToEnd(thread);
+
+        juce::MemoryBlock now;
+        ASSERT_TRUE(container.loadFileAsData(now));
+        if (k.freshIsThere)
+            EXPECT_EQ(now, fresh);
+        else
+            EXPECT_EQ(now.toString(), "installed description");
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories
+                                               | juce::File::ignoreHiddenFiles, "*"), 1);
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, ".*"), 0) << "a kept copy was left";
+    }
+}
+
 TEST_F(UpdateThreadTest, RunDoesItsJobsInOrderThenTellsTheListenersLastFirst)
 {
     const auto installer = fileData("installer"), firmware = fileData("fw"), cabinet = fileData("cab");
