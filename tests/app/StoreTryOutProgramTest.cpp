@@ -92,7 +92,12 @@ MarkettaPage* openStore(AssembledProgram& program, bool pelka)
         || ! program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); }))
         return nullptr;
     if (pelka)
+    {
+        // Log In puts the idle page up while its window is open; the editor comes back after.
+        if (! program.waitForPage("PelkaComponent"))
+            return nullptr;
         program.click(*program.page<PelkaComponent>()->storeButton);
+    }
     else
         program.controller().getCabinetSender().setMarkettaMode(true);
     if (! program.waitForPage(pelka ? "PelkaMarkettaComponent" : "ZTMarkettaComponent"))
