@@ -13,6 +13,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <sys/socket.h>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -83,7 +84,16 @@ public:
         server.Get(R"(/quorle_data/cabinets_info/(.+)\.infocab)", [this](const httplib::Request&, httplib::Response& response) {
             response.set_content(infoFile, "application/octet-stream");
         });
+        // httplib listens with a queue of 5 connections: eight downloads at once on a busy
+        // machine overflow it, and each dropped connection waits a second to try again, which
+        // no real web server's queue would cost.
+        server.set_socket_options([this](socket_t socket) {
+            int yes = 1;
+            ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            listening = socket;
+        });
         port = server.bind_to_any_port("127.0.0.1");
+        ::listen(listening, SOMAXCONN);
         thread = std::thread([this] { server.listen_after_bind(); });
         while (! server.is_running())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -105,6 +115,7 @@ private:
     httplib::Server server;
     std::string catalogue, categoryReply, infoFile;
     int port = 0;
+    socket_t listening = -1;
     std::thread thread;
 };
 

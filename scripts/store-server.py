@@ -112,12 +112,28 @@ def draw_cabinet(cabinet, width, height, view):
 
 
 # ---- Cabinet files -----------------------------------------------------------------------------
+# A cabinet's height in centimetres by its speaker configuration (the pictures are all 200 pixels high).
+HEIGHT_CM = {0: 45, 1: 60, 3: 120, 4: 45, 5: 50, 6: 76, 7: 55}
+
+
+def geometry(cabinet):
+    """The description's picture geometry: the whole picture is the cabinet, standing on its
+    bottom row, the microphone before the first speaker (the middle of the back)."""
+    rows, columns = speaker_layout(cabinet["size"])
+    border = 200 // 16
+    mic_x = int(border + (200 - 2 * border) / columns * 0.5)
+    mic_y = int(border + (200 - 2 * border) / rows * 0.5)
+    return ('Hauteur="200" HauteurCm="%d" OffsetY="200" CrdMicX="%d" CrdMicY="%d" CrdMicX_b="100" CrdMicY_b="100"'
+            % (HEIGHT_CM.get(cabinet["size"], 60), mic_x, mic_y))
+
+
 def description_xml(cabinet, payloads):
     mics = "".join("<mic name=%s/>" % quoteattr(m[0]) for m in MICROPHONES)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Cab Version="2" Size="%d" Open="%d" Instrument="%d" Date="%s" '
-            'InfDate="%s" Studio=%s OnSale="1" Hauteur="300" HauteurCm="60" CrdMicX="128" CrdMicY="64">'
+            'InfDate="%s" Studio=%s OnSale="1" %s>'
             '<CabDsc>%s</CabDsc><mics>%s</mics><catgs><catg name=%s/></catgs>%s</Cab>'
             % (cabinet["size"], cabinet["open"], cabinet["instrument"], INFO_DATE, INFO_DATE, quoteattr(cabinet["studio"]),
+               geometry(cabinet),
                escape("%s, recorded at %s. A %s cabinet for the demo store."
                       % (cabinet["name"], cabinet["studio"], cabinet["category"].lower())),
                mics, quoteattr(cabinet["category"]),
@@ -297,4 +313,7 @@ if __name__ == "__main__":
         pictures(c)
     update_list()
     print("store ready on http://127.0.0.1:%d/ (%d cabinets)" % (port, len(CABINETS)), flush=True)
+    # The program fetches eight information files at once: the standard queue of 5 connections
+    # would drop some, each dropped one trying again only a second later.
+    ThreadingHTTPServer.request_queue_size = 64
     ThreadingHTTPServer(("127.0.0.1", port), Store).serve_forever()

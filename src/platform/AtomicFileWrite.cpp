@@ -144,12 +144,13 @@ std::unique_ptr<juce::FileOutputStream> openTemporaryFileFor(const juce::File& t
 
 juce::Result moveFileIntoPlace(const juce::File& complete, const juce::File& target)
 {
-    if (const auto synced = openAndSync(complete, 0, ::fsync); synced.failed())
-        return synced;
+    if (batchedSyncs == 0)
+        if (const auto synced = openAndSync(complete, 0, ::fsync); synced.failed())
+            return synced;
 
     if (::rename(complete.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         return systemFailure("Cannot replace", target, errno);
-    return syncFolder(target.getParentDirectory());
+    return batchedSyncs > 0 ? juce::Result::ok() : syncFolder(target.getParentDirectory());
 }
 
 juce::String targetNameOfLeftover(const juce::String& fileName)

@@ -40,10 +40,11 @@ juce::Result writeFileAtomically(const juce::File& target, const juce::String& t
     synced. */
 juce::Result syncFolder(const juce::File& folder);
 
-/** While one lives, writeFileAtomically on this thread leaves the syncing to disk to its owner,
-    who syncs every file at once before they become visible (a folder of a hundred presets moved
-    into place): one sync in place of one a file, which on a busy disk is the difference between
-    a second and a minute. */
+/** While one lives, writeFileAtomically and moveFileIntoPlace on this thread leave the syncing
+    to disk to its owner, who syncs every file at once before they become visible (a folder of a
+    hundred presets moved into place): one sync in place of one a file, which on a busy disk is
+    the difference between a second and a minute. An owner whose files are a copy that is fetched
+    again when found damaged may leave them unsynced. */
 class ScopedBatchedSync
 {
 public:
@@ -62,7 +63,8 @@ public:
     stream and call moveFileIntoPlace; otherwise delete the temporary file. */
 std::unique_ptr<juce::FileOutputStream> openTemporaryFileFor(const juce::File& target, size_t bufferSize);
 
-/** Syncs the complete file to disk, renames it over target in one step and syncs the folder. */
+/** Syncs the complete file to disk, renames it over target in one step and syncs the folder
+    (the syncs left to the owner of a ScopedBatchedSync). */
 juce::Result moveFileIntoPlace(const juce::File& complete, const juce::File& target);
 
 /** The name of the target whose stopped write left a file called fileName (temporaryFileFor

@@ -217,6 +217,8 @@ private:
     void previewFailed(const juce::String& name);
     /** The pad and the microphone picture show that microphone of the cabinet under preview. */
     void showPreviewMicrophone(int microphone);
+    /** The pad and the cabinet picture show the cabinet under preview. */
+    void refreshPreviewCabinetPicture(CabinetListEntry preview);
     /** Steps "Power Amp Models" (arrows 0, 1) or "Mic Box" (2, 3) one item, round the eight. */
     void stepWithArrow(int arrow);
     /** The unit plays the cabinet under preview with the microphone and side now set. */

@@ -254,7 +254,7 @@ void MarkettaPage::refreshPreviewMicSection()
         const int microphone = valueOf(table.microphone);
         micBox->setSelectedId(microphone + 1, juce::dontSendNotification);
         showPreviewMicrophone(microphone);
-        cabPicture->setImage(preview.topImage.isValid() ? preview.topImage : loadResourceImage("cabimgdefault_t_png"));
+        refreshPreviewCabinetPicture(preview);
         cabPreviewLabel->setText(preview.name, juce::dontSendNotification);
     }
     else
@@ -262,6 +262,26 @@ void MarkettaPage::refreshPreviewMicSection()
     cabPreviewLabel->setVisible(shown);
     refreshMiking(shownValue(mikingOnOff));
     repaint();
+}
+
+void MarkettaPage::refreshPreviewCabinetPicture(CabinetListEntry preview)
+{
+    // A preview short of any of its three pictures shows the stand-in cabinet, at that one's size.
+    if (! (preview.frontImage.isValid() && preview.topImage.isValid() && preview.backImage.isValid()))
+    {
+        preview.hauteur = 208;
+        preview.hauteurCm = 76;
+        preview.offsetY = 265;
+        preview.crdMicX = 120;
+        preview.crdMicY = 200;
+        preview.crdMicXBack = 220;
+        preview.crdMicYBack = 200;
+        preview.frontImage = loadResourceImage("cabimgdefault_png");
+        preview.topImage = loadResourceImage("cabimgdefault_t_png");
+        preview.backImage = loadResourceImage("cabimgdefault_b_png");
+    }
+    micPad->setCabinet(preview);
+    cabPicture->setImage(preview.topImage);
 }
 
 void MarkettaPage::showPreviewMicrophone(int microphone)

@@ -52,6 +52,11 @@ public:
 
     void run() override
     {
+        // The files are a copy of the server's, replaced whole by rename and checked when read:
+        // syncing each to disk (six syncs a cabinet) would cost a store of 10,000 cabinets
+        // minutes on a busy disk. A power cut at worst leaves a file empty: a description then
+        // reads as damaged and is fetched again at the next entry, a picture shows as none.
+        const ScopedBatchedSync unsynced;
         for (;;)
         {
             const int k = batch.next.fetch_add(1);
@@ -183,7 +188,9 @@ bool InfoFileBatch::download(const juce::String& name, const juce::File& target,
         parent.createDirectory();
 
     // The file takes its name only once it is whole: a cut or stopped transfer leaves nothing.
-    auto out = openTemporaryFileFor(target, WebRequest::blockSize);
+    // Unbuffered, so each write reports its failure at once and no flush (a sync to disk) is
+    // needed to learn of one.
+    auto out = openTemporaryFileFor(target, 0);
     if (out == nullptr)
     {
         result.error = isWritableOrCreatable(target) && isWritableOrCreatable(parent) ? "Err 628" : "Err 627";
@@ -191,7 +198,6 @@ bool InfoFileBatch::download(const juce::String& name, const juce::File& target,
     }
 
     const auto outcome = request.copyTo(*out, InternetInfosThread::maxInfoFileBytes);
-    out->flush();
     const bool written = out->getStatus().wasOk();
     out.reset();
 

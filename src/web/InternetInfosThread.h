@@ -10,7 +10,9 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace zavori
 {
@@ -123,6 +125,8 @@ public:
     bool addStoreCabinet(const juce::XmlElement& product);
     /** Drops the records of the product's cabinet, then adds it again at the end. */
     void replaceStoreCabinet(const juce::XmlElement& product);
+    /** replaceStoreCabinet for each product in turn, with the same result. */
+    void replaceStoreCabinets(const juce::Array<const juce::XmlElement*>& products);
 
 private:
     struct StoreCabinetRecords
@@ -138,6 +142,10 @@ private:
     /** The records of one product from its stored description in folder; nothing (logged)
         when it is refused. Reads files only: any thread. */
     std::optional<StoreCabinetRecords> readStoreCabinet(const juce::XmlElement& product, const juce::File& folder) const;
+    /** The records of each product (nothing where refused), in the products' order; the ones not
+        begun when shouldStop answers true stay empty. */
+    std::vector<std::optional<StoreCabinetRecords>> readStoreCabinets(const juce::Array<const juce::XmlElement*>& products,
+                                                                      const std::function<bool()>& shouldStop) const;
 
     void runOnce() override;
     void fetchVersionTexts(const StoreSession& session);

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <optional>
+#include <unordered_set>
 #include <thread>
 #include <vector>
 
@@ -50,21 +51,7 @@ void InternetInfosThread::loadStoreCabinets()
         if (! product->isTextElement())
             products.add(product);
 
-    // Each product's stored description is read from disk and decoded: a large store is read by
-    // a few threads at once, and its records are added in the reply's order.
-    const auto folder = host.getStoreCabinetsFolder();
-    std::vector<std::optional<StoreCabinetRecords>> records((size_t) products.size());
-    std::atomic<int> next { 0 };
-    auto readSome = [&] {
-        for (int k = next.fetch_add(1); k < products.size() && ! threadShouldExit(); k = next.fetch_add(1))
-            records[(size_t) k] = readStoreCabinet(*products.getUnchecked(k), folder);
-    };
-    std::vector<std::thread> readers;
-    for (int i = 1; i < juce::jmin(descriptionReaders, products.size() / descriptionsPerReader + 1); ++i)
-        readers.emplace_back(readSome);
-    readSome();
-    for (auto& reader : readers)
-        reader.join();
+    const auto records = readStoreCabinets(products, [this] { return threadShouldExit(); });
 
     int accepted = 0;
     {
@@ -86,6 +73,28 @@ void InternetInfosThread::loadStoreCabinets()
     const juce::ScopedLock sl(dataLock);
     StoreCabinetNameComparator byName;
     storeCabinets.sort(byName, false);
+}
+
+std::vector<std::optional<InternetInfosThread::StoreCabinetRecords>>
+InternetInfosThread::readStoreCabinets(const juce::Array<const juce::XmlElement*>& products,
+                                       const std::function<bool()>& shouldStop) const
+{
+    // Each product's stored description is read from disk and decoded: a large store is read by
+    // a few threads at once, and its records come back in the reply's order.
+    const auto folder = host.getStoreCabinetsFolder();
+    std::vector<std::optional<StoreCabinetRecords>> records((size_t) products.size());
+    std::atomic<int> next { 0 };
+    auto readSome = [&] {
+        for (int k = next.fetch_add(1); k < products.size() && ! shouldStop(); k = next.fetch_add(1))
+            records[(size_t) k] = readStoreCabinet(*products.getUnchecked(k), folder);
+    };
+    std::vector<std::thread> readers;
+    for (int i = 1; i < juce::jmin(descriptionReaders, products.size() / descriptionsPerReader + 1); ++i)
+        readers.emplace_back(readSome);
+    readSome();
+    for (auto& reader : readers)
+        reader.join();
+    return records;
 }
 
 std::optional<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::readStoreCabinet(const juce::XmlElement& element,
@@ -188,6 +197,47 @@ void InternetInfosThread::replaceStoreCabinet(const juce::XmlElement& product)
     addStoreCabinet(product);
 }
 
+namespace
+{
+/** Drops the first record of each name, in one pass. */
+template <typename Record>
+void dropFirstOfEach(juce::Array<Record>& list, std::unordered_set<juce::String> names)
+{
+    juce::Array<Record> kept;
+    kept.ensureStorageAllocated(list.size());
+    for (auto& record : list)
+        if (names.erase(record.name) == 0)
+            kept.add(std::move(record));
+    list.swapWith(kept);
+}
+} // namespace
+
+void InternetInfosThread::replaceStoreCabinets(const juce::Array<const juce::XmlElement*>& products)
+{
+    // One by one, each replacement would search and shift both lists: minutes for a first entry
+    // into a store of 10,000 cabinets. A name listed twice takes that way all the same, since its
+    // second removal may strike the record its first one added.
+    std::unordered_set<juce::String> names;
+    for (auto* product : products)
+        if (! names.insert(product->getStringAttribute("name")).second)
+        {
+            for (auto* each : products)
+                replaceStoreCabinet(*each);
+            return;
+        }
+
+    const auto records = readStoreCabinets(products, [] { return false; });
+    const juce::ScopedLock sl(dataLock);
+    dropFirstOfEach(storeCabinetEntries, names);
+    dropFirstOfEach(storeCabinets, names);
+    for (auto& record : records)
+        if (record.has_value())
+        {
+            storeCabinetEntries.add(record->entry);
+            storeCabinets.add(record->cabinet);
+        }
+}
+
 void InternetInfosThread::loadCategories()
 {
     {
@@ -266,9 +316,11 @@ void InternetInfosThread::updateCabinetInfoFiles()
         return threadShouldExit() || host.isUpdateThreadDownloadingCabinets();
     });
 
+    juce::Array<const juce::XmlElement*> refreshed;
     for (int k = 0; k < products.size(); ++k)
         if (batch.getOutcome(k) == InfoFileBatch::refreshed)
-            replaceStoreCabinet(*products.getUnchecked(k));
+            refreshed.add(products.getUnchecked(k));
+    replaceStoreCabinets(refreshed);
     batch.logFailures();
 }
 } // namespace zavori

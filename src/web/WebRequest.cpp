@@ -45,16 +45,15 @@ WebDeadlines WebRequest::getDeadlines()
 }
 
 WebRequest::WebRequest(const juce::URL& url, juce::Thread* ownerThread, int timeoutMs, Kind requestKind)
-    : address(url), kind(requestKind), owner(ownerThread), stream(url, false),
-      deadline(ruleFor(requestKind), [this] { stream.cancel(); })
+    : address(url), kind(requestKind), owner(ownerThread),
+      transfer(url, timeoutMs > 0 ? timeoutMs : defaultTimeoutMs, maxRedirects),
+      deadline(ruleFor(requestKind), [this] { transfer.cancel(); })
 {
-    stream.withConnectionTimeout(timeoutMs > 0 ? timeoutMs : defaultTimeoutMs)
-          .withNumRedirectsToFollow(maxRedirects);
 }
 
 WebRequest::~WebRequest()
 {
-    // Removing the listener waits for an exit callback in progress, so the stream outlives it.
+    // Removing the listener waits for an exit callback in progress, so the transfer outlives it.
     if (listening)
         owner->removeListener(this);
 }
@@ -66,7 +65,7 @@ bool WebRequest::ownerWantsToExit() const
 
 void WebRequest::exitSignalSent()
 {
-    stream.cancel();
+    transfer.cancel();
 }
 
 void WebRequest::logFailure(const juce::String& what) const
@@ -94,7 +93,7 @@ bool WebRequest::open()
     if (ownerWantsToExit())
         return false;
 
-    const bool connected = stream.connect(nullptr);
+    const bool connected = transfer.connect();
     if (ownerWantsToExit())
         return false;
     if (deadline.hasExpired())
@@ -105,31 +104,31 @@ bool WebRequest::open()
 
     // An error with data already buffered is a cut body, which the copy reports; an error before
     // any data means there is no reply at all.
-    if (stream.isExhausted() && (! connected || stream.isError()))
+    if (transfer.isExhausted() && (! connected || transfer.failed()))
     {
         logFailure("no reply");
         return false;
     }
 
-    const int status = stream.getStatusCode();
+    const int status = transfer.getStatusCode();
     if (status < 200 || status > 299)
     {
         logFailure("no reply, status " + juce::String(status));
         return false;
     }
 
-    totalLength = stream.getTotalLength();
+    totalLength = transfer.getTotalLength();
     return ! ownerWantsToExit();
 }
 
 int WebRequest::getHttpStatus()
 {
-    return stream.getStatusCode();
+    return transfer.getStatusCode();
 }
 
 juce::int64 WebRequest::getPosition()
 {
-    return stream.getPosition();
+    return transfer.getPosition();
 }
 
 WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxBytes,
@@ -137,18 +136,18 @@ WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxB
 {
     juce::HeapBlock<char> buffer(readSize);
 
-    while (! stream.isExhausted())
+    while (! transfer.isExhausted())
     {
         if (ownerWantsToExit())
             return Outcome::stopped;
 
         // Asking for one byte beyond the limit tells a body that ends at the limit from a longer one.
-        const auto room = maxBytes - stream.getPosition();
+        const auto room = maxBytes - transfer.getPosition();
         const int wanted = (int) juce::jmin((juce::int64) readSize, room + 1);
-        const int got = stream.read(buffer.get(), wanted);
-        deadline.setReceived(stream.getPosition());
+        const int got = transfer.read(buffer.get(), wanted);
+        deadline.setReceived(transfer.getPosition());
 
-        if (stream.getPosition() > maxBytes)
+        if (transfer.getPosition() > maxBytes)
             return Outcome::tooLarge;
 
         if (got > 0 && ! out.write(buffer.get(), (size_t) got))
@@ -164,14 +163,14 @@ WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxB
     if (ownerWantsToExit())
         return Outcome::stopped;
 
-    const auto received = stream.getPosition();
+    const auto received = transfer.getPosition();
     if (deadline.hasExpired())
     {
         logFailure(lateText(received));
         return Outcome::late;
     }
 
-    if (stream.isError() || (totalLength >= 0 && received != totalLength))
+    if (transfer.failed() || (totalLength >= 0 && received != totalLength))
     {
         logFailure("reply cut after " + juce::String(received)
                    + (totalLength >= 0 ? " of " + juce::String(totalLength) : juce::String()) + " bytes");

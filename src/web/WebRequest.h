@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/CurlTransfer.h"
 #include "web/TransferWatch.h"
 
 #include <juce_core/juce_core.h>
@@ -20,7 +21,8 @@ struct WebDeadlines
     juce::int64 downloadWindowBytes = 16 * 1024;
 };
 
-/** One HTTP GET made by a worker thread to the maker's web server.
+/** One HTTP GET (a POST when the address carries POST data) made by a worker thread to the
+    maker's web server.
 
     Every request has a connection time-out, follows at most five redirects, and counts an HTTP
     error status as no reply. An exit request to the owning thread cancels a transfer that is
@@ -95,10 +97,10 @@ private:
     const juce::URL address;
     const Kind kind;
     juce::Thread* owner;
-    juce::WebInputStream stream;
+    CurlTransfer transfer;
     juce::int64 totalLength = -1;
     bool listening = false;
-    // Declared after the stream, so it goes first: its cancel never reaches a stream that is gone.
+    // Declared after the transfer, so it goes first: its cancel never reaches a transfer that is gone.
     TransferWatch::Ticket deadline;
 
     JUCE_DECLARE_NON_COPYABLE(WebRequest)

@@ -74,8 +74,10 @@ void installDescriptions(const ProgramFolders& folders, const juce::StringArray&
 
 bool signedIn(AssembledProgram& program)
 {
+    // Log In puts the idle page up while its window is open; the unit's page comes back after.
     return program.signIn("player@example.com", "secret") == 1
-           && program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); });
+           && program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); })
+           && program.waitFor([&] { return program.pageClass() != "IdleComponent"; });
 }
 
 /** From the editor's store button to the store page with its welcome window closed. */

@@ -32,8 +32,10 @@ void serveStoreWithCategories(TestHttpServer& server)
 
 bool signedIn(AssembledProgram& program)
 {
+    // Log In puts the idle page up while its window is open; the unit's page comes back after.
     return program.signIn("player@example.com", "secret") == 1
-           && program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); });
+           && program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); })
+           && program.waitFor([&] { return program.pageClass() != "IdleComponent"; });
 }
 } // namespace
 

@@ -60,6 +60,18 @@ void pointerClick(juce::Component& component, juce::Point<int> at)
     send({});
 }
 
+bool isPainted(const juce::Image& image)
+{
+    if (! image.isValid())
+        return false;
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (pixels.getPixelColour(x, y).getAlpha() > 0)
+                return true;
+    return false;
+}
+
 juce::Point<int> centreOf(juce::Component& c)
 {
     return c.getLocalBounds().getCentre();
@@ -80,7 +92,12 @@ MarkettaPage* openStore(AssembledProgram& program, bool pelka)
         || ! program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); }))
         return nullptr;
     if (pelka)
+    {
+        // Log In puts the idle page up while its window is open; the editor comes back after.
+        if (! program.waitForPage("PelkaComponent"))
+            return nullptr;
         program.click(*program.page<PelkaComponent>()->storeButton);
+    }
     else
         program.controller().getCabinetSender().setMarkettaMode(true);
     if (! program.waitForPage(pelka ? "PelkaMarkettaComponent" : "ZTMarkettaComponent"))
@@ -159,6 +176,9 @@ TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlay
         program.click(*page->downloadButton);
         ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
         ASSERT_TRUE(program.waitFor([&] { return page->micBox->isVisible() && page->micBox->getNumItems() == 8; }));
+        // The microphone pad takes the cabinet under preview and draws the microphone before it
+        // (this cabinet gives no height, so no picture of it).
+        EXPECT_TRUE(isPainted(page->micPad->getRenderImage()));
 
         program.click(*page->arrows[3]);
         EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(table.microphone) == 1; }));

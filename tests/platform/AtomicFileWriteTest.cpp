@@ -106,6 +106,26 @@ TEST(AtomicFileWrite, TheFolderIsSyncedAfterTheRename)
     EXPECT_TRUE(calls.folderSyncedAfterRenameTo(firmware.getFullPathName().toStdString(), folder));
 }
 
+// Under a ScopedBatchedSync both ways of replacing a file leave every sync to its owner.
+TEST(AtomicFileWrite, ABatchLeavesTheSyncsToItsOwner)
+{
+    test::TemporaryFolder temp;
+    const auto description = temp.file("Box.qlcab"), container = temp.file("Box.infocab");
+    test::ScopedFileSystemCallLog calls;
+    {
+        const ScopedBatchedSync batched;
+        ASSERT_TRUE(writeFileAtomically(description, juce::String("description")).wasOk());
+        auto out = openTemporaryFileFor(container, 0);
+        ASSERT_NE(out, nullptr);
+        out->writeText("container", false, false, nullptr);
+        out.reset();
+        ASSERT_TRUE(moveFileIntoPlace(temporaryFileFor(container), container).wasOk());
+    }
+    EXPECT_EQ(calls.calls(), (std::vector<std::string> { "rename " + description.getFullPathName().toStdString(),
+                                                        "rename " + container.getFullPathName().toStdString() }));
+    EXPECT_EQ(container.loadFileAsString(), "container");
+}
+
 TEST(AtomicFileWrite, LeftoversOfStoppedWritesAreKnownByName)
 {
     struct Case

@@ -565,6 +565,40 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     EXPECT_EQ(idle.getRunState(), InternetInfosThread::idle);
 }
 
+// Replacing many records at once ends as replacing them one after the other would: each
+// replacement drops the first record of its name, so a name the catalogue lists twice keeps two.
+TEST_F(InternetInfosThreadTest, ReplacingManyCabinetsDropsTheFirstRecordOfEachName)
+{
+    for (auto* name : { "A", "B", "C", "Twice" })
+        storeDescription(name, description("Studio=\"Old\""));
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>" + product("name=\"Twice\" onSale=\"1\"")
+                                   + product("name=\"C\" onSale=\"1\"") + product("name=\"A\" onSale=\"1\"")
+                                   + product("name=\"Twice\" onSale=\"1\"") + product("name=\"B\" onSale=\"1\"")
+                                   + "</products></s>"));
+    InternetInfosThread thread(host);
+    thread.addAction(2);
+    runToEnd(thread);
+    ASSERT_EQ(namesOf(thread.getStoreCabinets()), (juce::StringArray { "A", "B", "C", "Twice", "Twice" }));
+
+    for (auto* name : { "A", "C", "Twice" })
+        storeDescription(name, description("Studio=\"New\""));
+    const auto element = [](const juce::String& name) { return juce::parseXML(product("name=\"" + name + "\" onSale=\"1\"")); };
+    const auto a = element("A"), c = element("C"), twice = element("Twice");
+
+    // The catalogue sorts the cabinets by name; the entries stay in the reply's order.
+    struct Case { juce::Array<const juce::XmlElement*> replaced; juce::StringArray cabinets, entries; };
+    for (const auto& step : { Case { { c.get(), a.get() }, { "B", "Twice", "Twice", "C", "A" }, { "Twice", "Twice", "B", "C", "A" } },
+                              Case { { twice.get(), twice.get() }, { "B", "C", "A", "Twice", "Twice" }, { "B", "C", "A", "Twice", "Twice" } } })
+    {
+        SCOPED_TRACE(step.cabinets.joinIntoString(" "));
+        thread.replaceStoreCabinets(step.replaced);
+        EXPECT_EQ(namesOf(thread.getStoreCabinets()), step.cabinets);
+        EXPECT_EQ(namesOf(thread.getStoreCabinetEntries()), step.entries);
+    }
+    for (auto& cabinet : thread.getStoreCabinets())
+        EXPECT_EQ(cabinet.madeBy, cabinet.name == "B" ? "Old" : "New") << cabinet.name;
+}
+
 // A store whose information files cannot be had writes one line for them all, not one each.
 TEST_F(InternetInfosThreadTest, UnreachableInformationFilesAreLoggedOnceForTheBatch)
 {

@@ -144,4 +144,64 @@ TEST(WebRequest, ADownloadEndsWhenDataStopsComing)
         EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor(c.path) + ": ")) << log.lines().joinIntoString(" | ");
     }
 }
+
+namespace
+{
+/** The whole body of a download, or nothing when it did not end complete. */
+juce::MemoryBlock downloadWhole(const juce::URL& url)
+{
+    WebRequest request(url, nullptr);
+    if (! request.open())
+        return {};
+    juce::MemoryOutputStream out;
+    if (request.copyTo(out, 64 * 1024 * 1024) != WebRequest::Outcome::complete)
+        return {};
+    return out.getMemoryBlock();
+}
+} // namespace
+
+// Megabytes arriving faster than they are read are held back by the transfer rather than lost,
+// doubled or reordered, with and without an announced length.
+TEST(WebRequest, ALargeFastBodyArrivesExactlyAsSent)
+{
+    using Reply = test::TestHttpServer::Reply;
+    test::TestHttpServer server;
+    const auto data = pattern(5 * 1024 * 1024 + 123);
+    server.serve("/length", Reply::bytes(data));
+    server.serve("/chunked", Reply::bytes(data).withoutLength());
+
+    for (auto* path : { "length", "chunked" })
+    {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(downloadWhole(juce::URL(server.urlFor(path))) == data);
+    }
+}
+
+// What a request carries to the server, and how far it follows redirects: five hops, not six, and
+// never onto a protocol other than HTTP(S).
+TEST(WebRequest, RequestsReachTheServerAsMade)
+{
+    using Reply = test::TestHttpServer::Reply;
+    test::TestHttpServer server;
+    server.serve("/form", Reply::text("posted"));
+    server.serve("/end", Reply::text("arrived"));
+    for (int hop = 1; hop <= 6; ++hop)
+        server.serve("/hop" + juce::String(hop), Reply::redirectTo(hop == 1 ? "/end" : "/hop" + juce::String(hop - 1)));
+    server.serve("/to-file", Reply::redirectTo("file:///etc/hostname"));
+
+    EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("form")).withPOSTData("name=Big%20Box&vote=4"), nullptr), "posted");
+    auto requests = server.getRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, "name=Big%20Box&vote=4");
+
+    struct Case { const char* path; const char* reply; };
+    for (const auto& c : { Case { "hop5", "arrived" }, Case { "hop6", "" }, Case { "to-file", "" } })
+    {
+        SCOPED_TRACE(c.path);
+        test::ScopedLogCapture log;
+        EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor(c.path)), nullptr), c.reply);
+        EXPECT_EQ(log.lines().isEmpty(), juce::String(c.reply).isNotEmpty()) << log.lines().joinIntoString(" | ");
+    }
+}
 } // namespace zavori
