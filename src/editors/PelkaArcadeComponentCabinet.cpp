@@ -135,26 +135,8 @@ void PelkaArcadeComponent::updateCabinetPicture(bool force)
 
 void PelkaArcadeComponent::updateMicrophoneNames()
 {
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet || cabinet.name.isEmpty())
-        return;
-    std::optional<MicrophoneTable> table;
-    if (cabinet.location == 0)
-    {
-        if (cabinet.index == -1)
-            return;
-        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
-    }
-    else if (cabinet.location == 1)
-    {
-        CabinetListEntry record;
-        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
-            return;
-        table = cabinetRecords::fileCabinetMicrophones(record);
-    }
-    if (table)
-        session.setMicrophoneTable(0, *table);
-    fillMicrophoneMenu(false);
+    if (storeMicrophoneTable(session.getCurrentCabinet(-1), 0))
+        fillMicrophoneMenu(false);
 }
 
 void PelkaArcadeComponent::fillMicrophoneMenu(bool force)

@@ -266,24 +266,8 @@ void ZTArcadeComponent::refreshMicrophones(int c)
 {
     auto& ch = channel(c);
     const auto cabinet = session.getCurrentCabinet(c);
-    if (! cabinet.isCabinet || cabinet.name.isEmpty())
+    if (! storeMicrophoneTable(cabinet, c))
         return;
-    std::optional<MicrophoneTable> table;
-    if (cabinet.location == 0)
-    {
-        if (cabinet.index == -1)
-            return;
-        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
-    }
-    else if (cabinet.location == 1)
-    {
-        CabinetListEntry record;
-        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
-            return;
-        table = cabinetRecords::fileCabinetMicrophones(record);
-    }
-    if (table)
-        session.setMicrophoneTable(c, *table);
     const bool preview = cabinet.location == 2;
     if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), getParameterValue(10, c), preview, false))
         showMicrophone(c, *kind);

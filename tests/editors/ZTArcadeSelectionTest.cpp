@@ -160,29 +160,6 @@ TEST(ZTArcadeSelection, APageDeletedInsideItsDialogsIsNotTouchedAgain)
     EXPECT_TRUE(p.messages.shown.empty()); // channel B was not checked
 }
 
-// Convert asks first, then switches the unit to Simulation mode (parameter 66 of channel A).
-TEST(ZTArcadeSelection, ConvertSwitchesTheUnitToSimulationModeOnceConfirmed)
-{
-    SelectionPage p;
-    p.emulated->setParameter(66, 1, false);
-    ASSERT_TRUE(p.connect());
-    p.build();
-    p.session.setShowConvertPreset(true);
-    p.editorUnit.setArcadeMode(true);
-
-    NextDialog cancel([](QuorleMessageWindow& window) { window.mLeftButton->triggerClick(); });
-    p.page->convertButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return cancel.seen == "Preset conversion"; }));
-    ASSERT_TRUE(p.unitTookEverythingQueued());
-    EXPECT_EQ(p.lastReportedValue(66), -1);
-
-    NextDialog proceed([](QuorleMessageWindow& window) { window.mRightButton->triggerClick(); });
-    p.page->convertButton->triggerClick();
-    EXPECT_TRUE(p.unitReceives(66, 0));
-    EXPECT_EQ(p.lastReportedValue(66 + channelB), -1);
-    EXPECT_FALSE(p.editorUnit.getArcadeMode());
-}
-
 // The cabinet steppers (arrows, or the open list's up and down buttons) choose the neighbour in
 // the list and wrap around its ends; an up or down button over the information panel does
 // nothing. A button carrying a parameter number sets it, except the cabinet source.

@@ -1,0 +1,171 @@
+#include "editors/FlowTestSupport.h"
+#include "editors/PelkaArcadeComponent.h"
+#include "editors/ZTArcadeComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// What both arcade pages do alike, through their engine (ArcadePage), run over every family.
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+struct ArcadeFamily
+{
+    const char* name;
+    UnitModel model;
+    /** The unit's arcade mode: parameter 34, or 66 of channel A on a two-channel unit. */
+    int arcadeRow;
+    /** The arcade flag the conversion clears along with the mode (-1: none). */
+    int editedPresetFlag;
+};
+
+void PrintTo(const ArcadeFamily& family, std::ostream* os)
+{
+    *os << family.name;
+}
+
+std::string familyName(const testing::TestParamInfo<ArcadeFamily>& info)
+{
+    return info.param.name;
+}
+
+constexpr int channelB = 67;
+
+/** A connected emulated unit with four cabinets, the program's cabinet sender, and the family's
+    arcade page over them. */
+struct FamilyPage : FlowPageFixture
+{
+    explicit FamilyPage(const ArcadeFamily& f) : FlowPageFixture(f.model), family(f)
+    {
+        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
+            emulated->setCabinetEntry(slot, {});
+        for (int slot = 0; slot < 4; ++slot)
+            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
+    }
+
+    bool twoChannel() const { return family.model != UnitModel::pelka; }
+
+    /** Connects and waits until every channel's values are in. */
+    bool connect()
+    {
+        return EditorPageFixture::connect()
+               && (! twoChannel() || waitFor([this] { return state.getParameterEntryAt(channelB + 66).value != -1; }));
+    }
+
+    /** A two-channel page asks the unit for its values as it opens: the page is built once the
+        Halvo has answered (room B, changed quietly before, marks the answer), so that the answer
+        cannot put old values back after the test's first moves. The ZT-515 has no arcade rows
+        to mark it with. */
+    bool build()
+    {
+        if (! twoChannel())
+        {
+            page = std::make_unique<PelkaArcadeComponent>(services);
+            return true;
+        }
+        const bool marked = family.model == UnitModel::halvo;
+        if (marked)
+            emulated->setParameter(40 + channelB, 5, false);
+        page = std::make_unique<ZTArcadeComponent>(services);
+        return ! marked || pumpUntil([this] { return state.getParameterEntryAt(40 + channelB).value == 5; }, 20000);
+    }
+
+    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
+    void listUnitCabinets()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        feedUnitLists(filter, *emulated);
+        filter.startFiltering(0);
+        ASSERT_TRUE(pumpUntil([this] {
+            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterResultsPending;
+        }));
+    }
+
+    const ArcadeFamily family;
+    std::unique_ptr<ArcadePage> page;
+};
+
+const ArcadeFamily pelka { "Pelka", UnitModel::pelka, 34, 128 };
+const ArcadeFamily halvo { "Halvo", UnitModel::halvo, 66, -1 };
+const ArcadeFamily zt515 { "ZT515", UnitModel::zt515, 66, -1 };
+
+struct ArcadePageSearch : testing::TestWithParam<ArcadeFamily>
+{
+};
+
+struct ArcadePageConversion : testing::TestWithParam<ArcadeFamily>
+{
+};
+} // namespace
+
+// Typing in the search field starts a filter-only pass with the text each time; the page shows
+// the count of what it finds (also on a ZT-515, whose page does not follow the unit's values);
+// the clear button's cross, smaller than the magnifier, shows while there is text.
+TEST_P(ArcadePageSearch, TypingRestartsTheSearchAndShowsTheClearButton)
+{
+    FamilyPage p(GetParam());
+    ASSERT_TRUE(p.connect());
+    ASSERT_TRUE(p.build());
+    p.listUnitCabinets();
+    auto& page = *p.page;
+    const auto loupe = page.clearSearchButton->getBounds();
+    const int all = p.filter.getResults().size();
+    ASSERT_GT(all, 1);
+
+    page.searchField->setText("CAB 3", true);
+    ASSERT_TRUE(pumpUntil([&] { return p.filter.getSearchText() == "CAB 3"; }));
+    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == "1 available items"; })) << page.searchLabel->getText();
+    EXPECT_EQ(page.clearSearchButton->getWidth(), juce::roundToInt(15 * page.scale));
+    EXPECT_NE(page.clearSearchButton->getBounds(), loupe);
+
+    page.searchField->setText({}, true);
+    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
+    EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageSearch, testing::Values(pelka, halvo, zt515), familyName);
+
+// Convert asks first: "Cancel" sends nothing; "Continue" switches the unit to Simulation mode
+// (its arcade row alone: channel B's half of row 66 is the link) and the program with it.
+TEST_P(ArcadePageConversion, ConvertAsksThenSwitchesTheUnitToSimulationMode)
+{
+    const auto& family = GetParam();
+    FamilyPage p(family);
+    p.emulated->setParameter(family.arcadeRow, 1, false);
+    ASSERT_TRUE(p.connect());
+    p.editorUnit.setArcadeMode(true);
+    if (family.editedPresetFlag >= 0)
+        p.editorUnit.setUnitPresetArcadeFlag(family.editedPresetFlag, true);
+    ASSERT_TRUE(p.build());
+    p.session.setShowConvertPreset(true);
+
+    NextDialog cancel([](QuorleMessageWindow& window) { window.mLeftButton->triggerClick(); });
+    p.page->convertButton->triggerClick();
+    ASSERT_TRUE(pumpUntil([&] { return cancel.seen == "Preset conversion"; }));
+    ASSERT_TRUE(p.unitTookEverythingQueued());
+    EXPECT_EQ(p.lastReportedValue(family.arcadeRow), -1);
+    EXPECT_TRUE(p.editorUnit.getArcadeMode());
+
+    NextDialog proceed([](QuorleMessageWindow& window) {
+        EXPECT_TRUE(window.mMessageLabel->getText().startsWith("The conversion from the Arcade mode to the Simulation mode"));
+        window.mRightButton->triggerClick();
+    });
+    p.page->convertButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(family.arcadeRow, 0));
+    EXPECT_EQ(proceed.seen, "Preset conversion");
+    EXPECT_FALSE(p.editorUnit.getArcadeMode());
+    if (family.editedPresetFlag >= 0)
+    {
+        EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(family.editedPresetFlag));
+    }
+    if (p.twoChannel())
+    {
+        EXPECT_EQ(p.lastReportedValue(66 + channelB), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageConversion, testing::Values(pelka, halvo), familyName);
