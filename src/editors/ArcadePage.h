@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/LoginStatusDisplay.h"
 #include "editors/ArcadeLookAndFeel.h"
 #include "editors/ArcadePageTable.h"
 #include "editors/EditorServices.h"
@@ -43,8 +42,7 @@ class ArcadePage : public juce::Component,
                    public FilterThread::Listener,
                    public InternetInfosThread::Listener,
                    public juce::KeyListener,
-                   public juce::ChangeListener,
-                   public LoginStatusDisplay
+                   public juce::ChangeListener
 {
 public:
     /** The page's look: the program's, with dark menus and menu boxes whose text is smaller than
@@ -62,7 +60,6 @@ public:
     void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     void filterFinished(FilterThread*) override;
     void internetInfosFinished() override;
-    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
     /** The animator moved: the hints learn whether their fade has ended. */
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LoginStatusDisplay.h"
 #include "editors/ArcadeCabinetPicture.h"
 #include "editors/ArcadeFlyCase.h"
 #include "editors/ArcadePage.h"
@@ -43,6 +44,7 @@ namespace zavori
     internetInfosFinished, which only raise a flag for the timer; the preview download's end
     reaches the page through the preview engine, on the message thread. */
 class PelkaArcadeComponent : public ArcadePage,
+                             public LoginStatusDisplay,
                              private FlowPage
 {
 public:
@@ -60,6 +62,7 @@ public:
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
+    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
 
     //==============================================================================================
     // The fly case.

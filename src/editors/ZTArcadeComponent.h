@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LoginStatusDisplay.h"
 #include "editors/ArcadeCabinetPicture.h"
 #include "editors/ArcadeFlyCase.h"
 #include "editors/ArcadePage.h"
@@ -39,7 +40,8 @@ namespace zavori
 
     Threads: everything runs on the message thread except filterFinished and
     internetInfosFinished, which only raise a flag for the timer. */
-class ZTArcadeComponent : public ArcadePage
+class ZTArcadeComponent : public ArcadePage,
+                          public LoginStatusDisplay
 {
 public:
     static constexpr int channelCount = 2;
@@ -137,6 +139,7 @@ public:
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
+    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
 
     //==============================================================================================
     // Layout and drawing.

@@ -1,4 +1,4 @@
-#include "editors/FlowTestSupport.h"
+#include "editors/ArcadePageFixture.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/ZTArcadeComponent.h"
 
@@ -35,17 +35,10 @@ std::string familyName(const testing::TestParamInfo<ArcadeFamily>& info)
 
 constexpr int channelB = 67;
 
-/** A connected emulated unit with four cabinets, the program's cabinet sender, and the family's
-    arcade page over them. */
-struct FamilyPage : FlowPageFixture
+/** The family's arcade page, seen through the engine. */
+struct FamilyPage : ArcadePageFixture<ArcadePage>
 {
-    explicit FamilyPage(const ArcadeFamily& f) : FlowPageFixture(f.model), family(f)
-    {
-        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
-            emulated->setCabinetEntry(slot, {});
-        for (int slot = 0; slot < 4; ++slot)
-            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
-    }
+    explicit FamilyPage(const ArcadeFamily& f) : ArcadePageFixture(f.model), family(f) {}
 
     bool twoChannel() const { return family.model != UnitModel::pelka; }
 
@@ -74,19 +67,7 @@ struct FamilyPage : FlowPageFixture
         return ! marked || pumpUntil([this] { return state.getParameterEntryAt(40 + channelB).value == 5; }, 20000);
     }
 
-    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
-    void listUnitCabinets()
-    {
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
-        feedUnitLists(filter, *emulated);
-        filter.startFiltering(0);
-        ASSERT_TRUE(pumpUntil([this] {
-            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterResultsPending;
-        }));
-    }
-
     const ArcadeFamily family;
-    std::unique_ptr<ArcadePage> page;
 };
 
 const ArcadeFamily pelka { "Pelka", UnitModel::pelka, 34, 128 };

@@ -1,4 +1,4 @@
-#include "editors/FlowTestSupport.h"
+#include "editors/ArcadePageFixture.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "controller/WriterPresetSender.h"
 #include "data/DeviceTables.h"
@@ -15,16 +15,9 @@ using namespace zavori::test;
 namespace
 {
 /** A connected emulated Pelka, the program's cabinet sender, and the arcade page over them. */
-struct PelkaArcadePage : FlowPageFixture
+struct PelkaArcadePage : ArcadePageFixture<PelkaArcadeComponent>
 {
-    PelkaArcadePage()
-    {
-        // Four cabinets in the unit, so that the cabinet list wraps within a few steps.
-        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
-            emulated->setCabinetEntry(slot, {});
-        for (int slot = 0; slot < 4; ++slot)
-            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
-    }
+    PelkaArcadePage() : ArcadePageFixture(UnitModel::pelka) {}
 
     void build() { page = std::make_unique<PelkaArcadeComponent>(services); }
 
@@ -54,17 +47,6 @@ struct PelkaArcadePage : FlowPageFixture
         }
         emulated->setCabinetEntry(slot, entry);
     }
-
-    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
-    void listUnitCabinets()
-    {
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
-        feedUnitLists(filter, *emulated);
-        filter.startFiltering(0);
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterResultsPending; }));
-    }
-
-    std::unique_ptr<PelkaArcadeComponent> page;
 };
 } // namespace
 
