@@ -255,6 +255,39 @@ void ArcadePage::buildViewCartButton()
     viewCartButton->setVisible(session.getCartSize() > 0);
 }
 
+CorvaneDrawableButton* ArcadePage::addTransferButton(const juce::String& name)
+{
+    auto* button = addButton(name, false, false);
+    button->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
+                           loadResourceImage("load_down_png"));
+    button->setTooltip("Transfer to your Corvane device");
+    return button;
+}
+
+CorvaneDrawableButton* ArcadePage::addCartButton()
+{
+    auto* cart = addButton("Add Remove cart Button", false, true);
+    cart->setToggleState(false, juce::dontSendNotification);
+    cart->setTooltip("Add to cart");
+    cart->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
+                          loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
+                          loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
+    return cart;
+}
+
+void ArcadePage::addArrowButtons(std::array<CorvaneDrawableButton*, 6>& arrows, const juce::String& name)
+{
+    for (size_t i = 0; i < arrows.size(); ++i)
+    {
+        auto* arrow = addButton(name, true, false);
+        const bool left = i % 2 == 0;
+        arrow->setToggleImages(loadResourceImage(left ? "nav_left_png" : "nav_right_png"),
+                               loadResourceImage(left ? "nav_survol_left_png" : "nav_survol_right_png"),
+                               loadResourceImage(left ? "nav_clic_left_png" : "nav_clic_right_png"), {}, {}, {});
+        arrows[i] = arrow;
+    }
+}
+
 void ArcadePage::buildSearchBlock(const juce::Font& font)
 {
     const bool shown = ! table.searchOpensWithCabinetList;
@@ -316,6 +349,35 @@ void ArcadePage::buildSearchBlock(const juce::Font& font)
     onlineToggle->setToggleState(online && filter.getLocationFilter(2), juce::dontSendNotification);
     onlineToggle->setClickingTogglesState(online);
     onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colour(hintGrey));
+}
+
+bool ArcadePage::showWhereCabinetIsKept(const CabinetDescription& cabinet, juce::Button& transfer, juce::Button& cart)
+{
+    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
+    if (! cabinet.isCabinet)
+        return false;
+    quickPreviewLabel->setText(cabinet.name, juce::dontSendNotification);
+    switch (cabinet.location)
+    {
+        case 0:
+        case 1:
+            quickPreviewLabel->setVisible(cabinet.location == 1);
+            transfer.setVisible(cabinet.location == 1);
+            cart.setVisible(false);
+            return true;
+        case 2:
+        {
+            quickPreviewLabel->setVisible(true);
+            transfer.setVisible(false);
+            cart.setVisible(true);
+            const bool inCart = session.isInCart(cabinet.storeId);
+            cart.setTooltip(inCart ? "Remove from cart" : "Add to cart");
+            cart.setToggleState(inCart, juce::dontSendNotification);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 //==================================================================================================

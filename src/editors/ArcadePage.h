@@ -88,6 +88,8 @@ public:
     CorvaneDrawableButton* convertButton = nullptr;
     CorvaneDrawableButton* saveButton = nullptr;
     CorvaneDrawableButton* viewCartButton = nullptr;
+    /** The name of a computer or store cabinet on preview. */
+    juce::Label* quickPreviewLabel = nullptr;
     juce::ImageComponent* searchImage = nullptr;
     juce::TextEditor* searchField = nullptr;
     juce::Label* searchLabel = nullptr;
@@ -121,9 +123,20 @@ protected:
         they open with the cabinet list. */
     void buildSearchBlock(const juce::Font& labelFont);
     void buildViewCartButton();
+    /** The store shortcuts under a cabinet: the transfer of a computer cabinet into the unit,
+        and the cart button of a store cabinet (hidden until a cabinet asks for them). */
+    CorvaneDrawableButton* addTransferButton(const juce::String& name);
+    CorvaneDrawableButton* addCartButton();
+    /** The room's, the cabinet's and the microphone's previous and next arrows, in pairs. */
+    void addArrowButtons(std::array<CorvaneDrawableButton*, 6>& arrows, const juce::String& name);
     void layoutPresetBlock();
     void layoutSearchBlock();
     void setClearSearchPicture(bool hasText);
+    /** The result count; for a cabinet of the unit or the computer the transfer button (shown
+        for a computer cabinet), for a store cabinet the cart button, pressed while the cart
+        holds it, and the preview label's name. False for what is no cabinet or kept nowhere
+        known: the page then leaves its cabinet as it is. */
+    bool showWhereCabinetIsKept(const CabinetDescription& cabinet, juce::Button& transfer, juce::Button& cart);
     void placeClearSearchButton(bool hasText);
 
     /** The page's size and its children's places at the window scale, which the fonts already

@@ -168,15 +168,7 @@ void PelkaArcadeComponent::buildChildren()
         setParameterValue(7, 0);
     }
 
-    for (size_t i = 0; i < arrowButtons.size(); ++i)
-    {
-        auto* arrow = addButton("Arrows", true, false);
-        const bool left = i % 2 == 0;
-        arrow->setToggleImages(loadResourceImage(left ? "nav_left_png" : "nav_right_png"),
-                               loadResourceImage(left ? "nav_survol_left_png" : "nav_survol_right_png"),
-                               loadResourceImage(left ? "nav_clic_left_png" : "nav_clic_right_png"), {}, {}, {});
-        arrowButtons[i] = arrow;
-    }
+    addArrowButtons(arrowButtons, "Arrows");
     arrowButtons[4]->addMouseListener(this, false);
     arrowButtons[5]->addMouseListener(this, false);
 
@@ -256,16 +248,8 @@ void PelkaArcadeComponent::buildChildren()
     controlsByParameter[35] = setupOutputVolumeSlider;
 
     // The store panel under the cabinet.
-    loadButton = addButton("Load", false, false);
-    loadButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
-                               loadResourceImage("load_down_png"));
-    loadButton->setTooltip("Transfer to your Corvane device");
-    addToCartButton = addButton("Add Remove cart Button", false, true);
-    addToCartButton->setToggleState(false, juce::dontSendNotification);
-    addToCartButton->setTooltip("Add to cart");
-    addToCartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
-                                     loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
-                                     loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
+    loadButton = addTransferButton("Load");
+    addToCartButton = addCartButton();
     buildViewCartButton();
 
     waitLabel = addLabel(*this, "Wait label", titleFont, juce::Colours::whitesmoke, juce::Justification::centred, false);

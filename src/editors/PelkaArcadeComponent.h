@@ -62,7 +62,6 @@ public:
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
-    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
 
     //==============================================================================================
     // The fly case.
@@ -103,6 +102,7 @@ public:
 
     // The account.
     void showSignInResult() override;
+    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
     void updateMarkettaButtonImages() { updateStoreButtonPictures(); }
 
     //==============================================================================================
@@ -133,7 +133,6 @@ public:
     juce::Component* micZone = nullptr;
     CorvaneComboBox* micComboBox = nullptr;
     std::array<CorvaneDrawableButton*, 6> arrowButtons {};
-    juce::Label* quickPreviewLabel = nullptr;
     juce::Label* flyCaseHintLabel = nullptr;
     juce::Label* micHintLabel = nullptr;
     juce::ImageComponent* inputMeterImage = nullptr;

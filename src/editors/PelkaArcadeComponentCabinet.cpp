@@ -64,34 +64,13 @@ void PelkaArcadeComponent::syncCurrentCabinet()
 
 void PelkaArcadeComponent::updateCabinetPanel()
 {
-    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
     const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
+    if (! showWhereCabinetIsKept(cabinet, *loadButton, *addToCartButton))
         return;
-    quickPreviewLabel->setText(cabinet.name, juce::dontSendNotification);
-
-    switch (cabinet.location)
+    if (cabinet.location != 2)
     {
-        case 0:
-        case 1:
-            quickPreviewLabel->setVisible(cabinet.location == 1);
-            loadButton->setVisible(cabinet.location == 1);
-            addToCartButton->setVisible(false);
-            updateCabinetPicture(false);
-            updateMicrophoneNames();
-            break;
-        case 2:
-        {
-            quickPreviewLabel->setVisible(true);
-            loadButton->setVisible(false);
-            addToCartButton->setVisible(true);
-            const bool inCart = session.isInCart(cabinet.storeId);
-            addToCartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
-            addToCartButton->setToggleState(inCart, juce::dontSendNotification);
-            break;
-        }
-        default:
-            return;
+        updateCabinetPicture(false);
+        updateMicrophoneNames();
     }
     micMenuImage->setVisible(true);
     arrowButtons[4]->setVisible(true);

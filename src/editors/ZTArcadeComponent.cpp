@@ -168,7 +168,10 @@ void ZTArcadeComponent::createChildren()
     linkButton->setValue(unit.getParameter(66, &changed, true, 1) > 0 ? 1.0 : 0.0, juce::dontSendNotification);
 
     for (auto& ch : channels)
-        createStoreShortcuts(*ch);
+    {
+        ch->transferButton = addTransferButton("Load Computer Cab Button " + ch->letter);
+        ch->cartButton = addCartButton();
+    }
     buildViewCartButton();
 
     for (auto& ch : channels)
@@ -313,29 +316,7 @@ void ZTArcadeComponent::createStage(Channel& ch, const juce::Font&)
     // The unit's cabinet source as the page starts; the timer follows it from here.
     ch.cabinetSource = getParameterValue(7, ch.index);
 
-    for (size_t i = 0; i < ch.arrowButtons.size(); ++i)
-    {
-        auto* arrow = addButton("Arrow Menu " + ch.letter, true, false);
-        const bool left = i % 2 == 0;
-        arrow->setToggleImages(loadResourceImage(left ? "nav_left_png" : "nav_right_png"),
-                               loadResourceImage(left ? "nav_survol_left_png" : "nav_survol_right_png"),
-                               loadResourceImage(left ? "nav_clic_left_png" : "nav_clic_right_png"), {}, {}, {});
-        ch.arrowButtons[i] = arrow;
-    }
-}
-
-void ZTArcadeComponent::createStoreShortcuts(Channel& ch)
-{
-    ch.transferButton = addButton("Load Computer Cab Button " + ch.letter, false, false);
-    ch.transferButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
-                                      loadResourceImage("load_down_png"));
-    ch.transferButton->setTooltip("Transfer to your Corvane device");
-    ch.cartButton = addButton("Add Remove cart Button", false, true);
-    ch.cartButton->setToggleState(false, juce::dontSendNotification);
-    ch.cartButton->setTooltip("Add to cart");
-    ch.cartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
-                                   loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
-                                   loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
+    addArrowButtons(ch.arrowButtons, "Arrow Menu " + ch.letter);
 }
 
 void ZTArcadeComponent::bindParameters()

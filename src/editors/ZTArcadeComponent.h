@@ -139,7 +139,6 @@ public:
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
-    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
 
     //==============================================================================================
     // Layout and drawing.
@@ -189,6 +188,7 @@ public:
     /** The store button after an account check; an open sign-in window closes once signed in. */
     void handleLoginResult();
     void showSignInResult() override { handleLoginResult(); }
+    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
 
     //==============================================================================================
     Channel& channel(int c) noexcept { return *channels[(size_t) juce::jlimit(0, 1, c)]; }
@@ -213,7 +213,6 @@ public:
     CorvaneDrawableButton* storeHelpButton = nullptr;
     CorvaneDrawableButton*& savePresetButton = saveButton;
     CorvaneDrawableButton* linkButton = nullptr;
-    juce::Label* quickPreviewLabel = nullptr;
     juce::Label*& typeFilterLabel = filterTypeLabel;
     juce::Label*& locationFilterLabel = filterLocationLabel;
     juce::ImageComponent*& filterSeparatorImage = filterSeparator;
@@ -231,7 +230,6 @@ private:
     void createRoom(Channel& ch, const juce::Font& labelFont);
     void createFlyCase(Channel& ch);
     void createStage(Channel& ch, const juce::Font& labelFont);
-    void createStoreShortcuts(Channel& ch);
     void bindParameters();
     void layoutChannel(Channel& ch);
     void layoutSearchColumn();

@@ -159,44 +159,25 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
 void ZTArcadeComponent::updateCabinetLocationControls(int c)
 {
     auto& ch = channel(c);
-    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
     const auto cabinet = session.getCurrentCabinet(c);
-    if (! cabinet.isCabinet)
+    if (! showWhereCabinetIsKept(cabinet, *ch.transferButton, *ch.cartButton))
         return;
-    quickPreviewLabel->setText(cabinet.name, juce::dontSendNotification);
-
-    switch (cabinet.location)
+    ch.onlineCabinetShown = cabinet.location == 2;
+    if (! ch.onlineCabinetShown)
     {
-        case 0:
-        case 1:
-            quickPreviewLabel->setVisible(cabinet.location == 1);
-            ch.transferButton->setVisible(cabinet.location == 1);
-            ch.cartButton->setVisible(false);
-            ch.onlineCabinetShown = false;
+        layoutCabinetPicture(c, false);
+        refreshMicrophones(c);
+        setMicControlsVisible(true);
+    }
+    else
+    {
+        setMicControlsVisible(true);
+        // A store cabinet shows its picture and microphones once its preview has come.
+        if (session.getPreviewCabinetName() == cabinet.name)
+        {
             layoutCabinetPicture(c, false);
             refreshMicrophones(c);
-            setMicControlsVisible(true);
-            break;
-        case 2:
-        {
-            quickPreviewLabel->setVisible(true);
-            ch.transferButton->setVisible(false);
-            ch.cartButton->setVisible(true);
-            ch.onlineCabinetShown = true;
-            const bool inCart = session.isInCart(cabinet.storeId);
-            ch.cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
-            ch.cartButton->setToggleState(inCart, juce::dontSendNotification);
-            setMicControlsVisible(true);
-            // A store cabinet shows its picture and microphones once its preview has come.
-            if (session.getPreviewCabinetName() == cabinet.name)
-            {
-                layoutCabinetPicture(c, false);
-                refreshMicrophones(c);
-            }
-            break;
         }
-        default:
-            return;
     }
     storeHelpButton->setVisible(channel(0).onlineCabinetShown || channel(1).onlineCabinetShown);
 }
