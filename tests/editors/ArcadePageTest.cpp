@@ -21,6 +21,9 @@ struct ArcadeFamily
     int arcadeRow;
     /** The arcade flag the conversion clears along with the mode (-1: none). */
     int editedPresetFlag;
+    /** The unit as the messages name it, and how the refusal to save a store cabinet begins. */
+    const char* unitName;
+    const char* storeCabinetRefusal;
 };
 
 void PrintTo(const ArcadeFamily& family, std::ostream* os)
@@ -70,15 +73,20 @@ struct FamilyPage : ArcadePageFixture<ArcadePage>
     const ArcadeFamily family;
 };
 
-const ArcadeFamily pelka { "Pelka", UnitModel::pelka, 34, 128 };
-const ArcadeFamily halvo { "Halvo", UnitModel::halvo, 66, -1 };
-const ArcadeFamily zt515 { "ZT515", UnitModel::zt515, 66, -1 };
+const ArcadeFamily pelka { "Pelka", UnitModel::pelka, 34, 128, "Corvane Pelka",
+                           "The Quorle Virtual Cabinet you are currently using is only a preview from the online" };
+const ArcadeFamily halvo { "Halvo", UnitModel::halvo, 66, -1, "Corvane Halvo", "You don't own the Quorle Virtual Cabinet" };
+const ArcadeFamily zt515 { "ZT515", UnitModel::zt515, 66, -1, "Corvane ZT-515", "You don't own the Quorle Virtual Cabinet" };
 
 struct ArcadePageSearch : testing::TestWithParam<ArcadeFamily>
 {
 };
 
 struct ArcadePageConversion : testing::TestWithParam<ArcadeFamily>
+{
+};
+
+struct ArcadePageSave : testing::TestWithParam<ArcadeFamily>
 {
 };
 } // namespace
@@ -150,3 +158,38 @@ TEST_P(ArcadePageConversion, ConvertAsksThenSwitchesTheUnitToSimulationMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ArcadePageConversion, testing::Values(pelka, halvo), familyName);
+
+// A cabinet the unit does not hold is refused with the reason for where it comes from, naming
+// the unit (twice for a computer cabinet on preview); nothing is stored.
+TEST_P(ArcadePageSave, SaveIsRefusedForAComputerOrAStoreCabinet)
+{
+    const auto& family = GetParam();
+    FamilyPage p(family);
+    ASSERT_TRUE(p.connect());
+    ASSERT_TRUE(p.build());
+    for (auto [location, start] : { std::pair(1, "The Quorle Virtual Cabinet you are currently using is only a preview, it is"),
+                                    std::pair(2, family.storeCabinetRefusal) })
+    {
+        SCOPED_TRACE(location);
+        p.makeCurrent(cabinetAt("Foo Bar", location));
+        juce::String text;
+        NextDialog refusal([&](QuorleMessageWindow& window) {
+            EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
+            text = window.mMessageLabel->getText();
+            window.mSingleButton->triggerClick();
+        });
+        p.page->saveButton->triggerClick();
+        ASSERT_TRUE(pumpUntil([&] { return text.isNotEmpty(); }));
+        EXPECT_EQ(refusal.seen, "Save Preset");
+        EXPECT_TRUE(text.startsWith(start)) << text;
+        if (location == 1)
+        {
+            EXPECT_NE(text.indexOf(family.unitName), text.lastIndexOf(family.unitName)) << text;
+        }
+    }
+    ASSERT_TRUE(p.unitTookEverythingQueued());
+    for (const auto& command : commandsTaken(*p.emulated))
+        EXPECT_NE(command[0], 115);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageSave, testing::Values(pelka, zt515), familyName);

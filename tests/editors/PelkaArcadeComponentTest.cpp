@@ -143,6 +143,9 @@ TEST(PelkaArcadeComponent, ControlsSendTheirValues)
 
     // The room arrows wrap and scroll the open room list by one row.
     page.reverbTypeComboBox->setSelectedId(1, juce::sendNotificationSync);
+    // The first room reaches the unit before the arrow: else the wait for the last one below
+    // would be over at once, with the arrow's choice still on its way.
+    ASSERT_TRUE(p.unitReceives(26, 0));
     page.showFlyCase(ArcadeFlyCase::roomList, false);
     auto* rowBefore = page.flyCase.roomRow(4).picture;
     PelkaArcadePage::click(*page.arrowButtons[0]);
@@ -360,30 +363,6 @@ TEST(PelkaArcadeComponent, SavingIntoAUnitSlotSendsTheNameAsTheUnitKeepsItThenSt
             stored = stored || (command[0] == 115 && command[1] == 11);
         EXPECT_TRUE(stored);
     }
-}
-
-TEST(PelkaArcadeComponent, SavingAPreviewedCabinetIsRefused)
-{
-    PelkaArcadePage p;
-    ASSERT_TRUE(p.connect());
-    p.build();
-    for (int location : { 1, 2 })
-    {
-        CabinetDescription cabinet;
-        cabinet.name = "Foo Bar";
-        cabinet.isCabinet = true;
-        cabinet.location = location;
-        p.makeCurrent(cabinet);
-        NextDialog refusal([](QuorleMessageWindow& window) {
-            EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
-            EXPECT_TRUE(window.mMessageLabel->getText().contains("Corvane Pelka"));
-            window.mSingleButton->triggerClick();
-        });
-        PelkaArcadePage::click(*p.page->saveButton);
-        EXPECT_EQ(refusal.seen, "Save Preset") << location;
-    }
-    for (const auto& command : commandsTaken(*p.emulated))
-        EXPECT_NE(command[0], 115);
 }
 
 TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
