@@ -89,7 +89,34 @@ struct ArcadePageConversion : testing::TestWithParam<ArcadeFamily>
 struct ArcadePageSave : testing::TestWithParam<ArcadeFamily>
 {
 };
+
+struct ArcadePageLifetime : testing::TestWithParam<ArcadeFamily>
+{
+};
 } // namespace
+
+// The page lists cabinets only: user impulses a simulation page listed leave the filter's
+// results. It hears the filter while it lives; deleted, it lets go of it and closes the messages
+// it showed, so that a filter pass ending later reaches no page.
+TEST_P(ArcadePageLifetime, ListsCabinetsOnlyAndLetsGoOfTheFilterOnceDeleted)
+{
+    FamilyPage p(GetParam());
+    p.filter.setTypeFilter(2, true);
+    ASSERT_TRUE(p.connect());
+    ASSERT_TRUE(p.build());
+    EXPECT_FALSE(p.filter.getTypeFilter(2));
+    FilterThread::Listener* listener = p.page.get();
+    EXPECT_TRUE(p.filter.isListening(listener));
+
+    const int dismissals = p.messages.dismissals;
+    p.page.reset();
+    EXPECT_FALSE(p.filter.isListening(listener));
+    EXPECT_EQ(p.messages.dismissals, dismissals + 1);
+    p.filter.startFiltering(0);
+    EXPECT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageLifetime, testing::Values(pelka, halvo), familyName);
 
 // Typing in the search field starts a filter-only pass with the text each time; the page shows
 // the count of what it finds (also on a ZT-515, whose page does not follow the unit's values);
