@@ -139,6 +139,20 @@ juce::Array<CabinetDescription> ArcadePage::combinedCabinetList() const
     return list;
 }
 
+CabinetMenuInput ArcadePage::cabinetMenuInput(const CabinetDescription& current) const
+{
+    CabinetMenuInput input;
+    input.current = current;
+    input.results = filter.getResults();
+    input.favouriteResults = filter.getFavouriteResults();
+    input.categories = filter.getSpeakerConfigs();
+    // Cabinets only: the page offers no user impulses.
+    input.typeFilters = { guitarToggle->getToggleState(), bassToggle->getToggleState(), false };
+    input.locationFilters = { unitToggle->getToggleState(), computerToggle->getToggleState() };
+    input.resultPicturesNegative = true;
+    return input;
+}
+
 bool ArcadePage::storeMicrophoneTable(const CabinetDescription& cabinet, int channel)
 {
     if (! cabinet.isCabinet || cabinet.name.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "editors/ArcadeLookAndFeel.h"
 #include "editors/ArcadePageTable.h"
+#include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorServices.h"
 #include "editors/FadingHint.h"
 #include "editors/PresetMenu.h"
@@ -153,6 +154,9 @@ protected:
     /** Gives the session the microphone table of a unit or computer cabinet (a store cabinet
         brings its own); false when the cabinet is none the unit or the computer lists. */
     bool storeMicrophoneTable(const CabinetDescription& cabinet, int channel);
+    /** What a cabinet menu lists around the current cabinet: the filter's results and
+        favourites as the search's toggles filter them, cabinets only. */
+    CabinetMenuInput cabinetMenuInput(const CabinetDescription& current) const;
 
     const ArcadePageTable& table;
     EditorServices& services;

@@ -88,17 +88,10 @@ void PelkaArcadeComponent::rebuildCabinetMenu()
 {
     if (cabComboBox == nullptr)
         return;
-    CabinetMenuInput input;
-    input.current = session.getCurrentCabinet(-1);
-    if (input.current.name.isEmpty())
+    const auto current = session.getCurrentCabinet(-1);
+    if (current.name.isEmpty())
         return;
-    input.results = filter.getResults();
-    input.favouriteResults = filter.getFavouriteResults();
-    input.categories = filter.getSpeakerConfigs();
-    // Cabinets only: the page offers no user impulses.
-    input.typeFilters = { guitarToggle->getToggleState(), bassToggle->getToggleState(), false };
-    input.locationFilters = { unitToggle->getToggleState(), computerToggle->getToggleState() };
-    input.resultPicturesNegative = true;
+    const auto input = cabinetMenuInput(current);
     // A pass being stopped leaves the box with its previous menu.
     cabinetMenuBuilder.refresh(*cabComboBox, input, [this] { return filter.threadShouldExit(); });
 }

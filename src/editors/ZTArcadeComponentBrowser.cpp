@@ -185,17 +185,10 @@ void ZTArcadeComponent::updateCabinetLocationControls(int c)
 void ZTArcadeComponent::rebuildCabinetMenu(int c)
 {
     auto& ch = channel(c);
-    CabinetMenuInput input;
-    input.current = session.getCurrentCabinet(c);
-    if (input.current.name.isEmpty())
+    const auto current = session.getCurrentCabinet(c);
+    if (current.name.isEmpty())
         return;
-    input.results = filter.getResults();
-    input.favouriteResults = filter.getFavouriteResults();
-    input.categories = filter.getSpeakerConfigs();
-    // Cabinets only: the page offers no user impulses.
-    input.typeFilters = { guitarToggle->getToggleState(), bassToggle->getToggleState(), false };
-    input.locationFilters = { unitToggle->getToggleState(), computerToggle->getToggleState() };
-    input.resultPicturesNegative = true;
+    const auto input = cabinetMenuInput(current);
     // A pass being stopped leaves the box with its previous menu; the next rebuild completes it.
     ch.cabinetMenuBuilder.refresh(*ch.cabComboBox, input, [this] { return filter.threadShouldExit(); });
 }
