@@ -37,8 +37,8 @@ namespace zavori
     The arcade engine (ArcadePage: the store button, the preset block, the search with its
     filters), the fly case, the cabinet picture, the preset menu, the cabinet menu and the dialog
     flows (transfer into the unit, store preview, store entry, conversion) are the engines the
-    arcade and simulation pages share; this class gives them its widgets. A page deleted while one of
-    their dialogs runs ends it and is not touched afterwards.
+    arcade and simulation pages share; this class gives them its widgets. A page deleted while
+    one of their dialogs runs ends it and is not touched afterwards.
 
     Threads: everything runs on the message thread except filterFinished and
     internetInfosFinished, which only raise a flag for the timer; the preview download's end

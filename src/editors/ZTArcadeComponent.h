@@ -35,8 +35,9 @@ namespace zavori
 
     What the two arcade pages share is the engine in src/editors (ArcadePage with the store
     button, the preset block and the search; fly case rows, cabinet picture, preset and cabinet
-    menus, the dialog flows) over the two-channel rows of the page tables; what is the two-channel page's own is here, in the rack (ZTArcadeRack) and in the
-    room's halves (ArcadeRoomLayers).
+    menus, the dialog flows) over the two-channel rows of the page tables; what is the
+    two-channel page's own is here, in the rack (ZTArcadeRack) and in the room's halves
+    (ArcadeRoomLayers).
 
     Threads: everything runs on the message thread except filterFinished and
     internetInfosFinished, which only raise a flag for the timer. */
