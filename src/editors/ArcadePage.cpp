@@ -153,6 +153,15 @@ CabinetMenuInput ArcadePage::cabinetMenuInput(const CabinetDescription& current)
     return input;
 }
 
+std::optional<CabinetDescription> ArcadePage::firstUnitCabinet(const juce::Array<CabinetDescription>& entries,
+                                                               const std::function<bool(const CabinetDescription&)>& matches)
+{
+    for (const auto& e : entries)
+        if (e.location == 0 && e.isCabinet && matches(e))
+            return e;
+    return std::nullopt;
+}
+
 bool ArcadePage::storeMicrophoneTable(const CabinetDescription& cabinet, int channel)
 {
     if (! cabinet.isCabinet || cabinet.name.isEmpty())

@@ -17,6 +17,8 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
+#include <optional>
 
 namespace zavori
 {
@@ -154,6 +156,9 @@ protected:
     /** Gives the session the microphone table of a unit or computer cabinet (a store cabinet
         brings its own); false when the cabinet is none the unit or the computer lists. */
     bool storeMicrophoneTable(const CabinetDescription& cabinet, int channel);
+    /** The first of the unit's cabinets among entries that matches. */
+    static std::optional<CabinetDescription> firstUnitCabinet(const juce::Array<CabinetDescription>& entries,
+                                                              const std::function<bool(const CabinetDescription&)>& matches);
     /** What a cabinet menu lists around the current cabinet: the filter's results and
         favourites as the search's toggles filter them, cabinets only. */
     CabinetMenuInput cabinetMenuInput(const CabinetDescription& current) const;

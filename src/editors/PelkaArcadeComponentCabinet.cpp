@@ -1,6 +1,7 @@
 #include "editors/PelkaArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/MicrophoneMenu.h"
 
@@ -8,25 +9,10 @@
 // its store panel, its menu, its picture and its microphones.
 namespace zavori
 {
-namespace
-{
-void setFavouriteButton(juce::Button& button, bool favourite)
-{
-    button.setToggleState(favourite, juce::dontSendNotification);
-    button.setTooltip(favourite ? "Remove from favorites" : "Add to favorites");
-}
-} // namespace
-
 void PelkaArcadeComponent::syncCurrentCabinet()
 {
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto firstUnitCabinet = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
-        for (const auto& e : entries)
-            if (e.location == 0 && e.isCabinet && matches(e))
-                return std::optional<CabinetDescription>(e);
-        return std::optional<CabinetDescription>();
-    };
 
     if (simuMode == 6)
     {
@@ -34,7 +20,7 @@ void PelkaArcadeComponent::syncCurrentCabinet()
         if (! listsReady)
             return;
         const auto name = session.getCurrentCabinet(-1).name;
-        const auto found = firstUnitCabinet([&name](const auto& e) { return e.name == name; });
+        const auto found = firstUnitCabinet(entries, [&name](const auto& e) { return e.name == name; });
         if (! found)
             return;
         session.setCurrentCabinet(*found, -1);
@@ -48,7 +34,7 @@ void PelkaArcadeComponent::syncCurrentCabinet()
         return;
 
     const int slot = getParameterValue(8);
-    const auto found = listsReady ? firstUnitCabinet([slot](const auto& e) { return e.index == slot; }) : std::nullopt;
+    const auto found = listsReady ? firstUnitCabinet(entries, [slot](const auto& e) { return e.index == slot; }) : std::nullopt;
     session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), " -- "), -1);
 
     // The favourite buttons of the rows around the current cabinet, as the results have them.
@@ -59,7 +45,7 @@ void PelkaArcadeComponent::syncCurrentCabinet()
     selectedCabinetIndex = i;
     auto favouriteAt = [&results](int k) { return juce::isPositiveAndBelow(k, results.size()) && results.getReference(k).favourite; };
     for (int row = 1; row <= 3; ++row)
-        setFavouriteButton(*flyCase.cabinetRow(row).favourite, favouriteAt(i + row - 2));
+        arcadeBrowser::showFavourite(*flyCase.cabinetRow(row).favourite, favouriteAt(i + row - 2));
 }
 
 void PelkaArcadeComponent::updateCabinetPanel()

@@ -1,6 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/MicrophoneMenu.h"
 #include "platform/LogWriter.h"
@@ -18,12 +19,6 @@ namespace
 // other).
 constexpr const char* microphoneRowPictures[4] = { "mic_cond1_png", "mic_dyn1_png", "mic_ribb1_png", "mic_def2_png" };
 constexpr const char* microphoneStandPictures[4] = { "cond_png", "dyn_2_png", "rib_png", "dyn_2_png" };
-
-void setFavouriteButton(juce::Button& button, bool favourite)
-{
-    button.setToggleState(favourite, juce::dontSendNotification);
-    button.setTooltip(favourite ? "Remove from favorites" : "Add to favorites");
-}
 } // namespace
 
 void ZTArcadeComponent::setFlyCaseMode(int mode, int c, bool force)
@@ -105,12 +100,6 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     auto& ch = channel(c);
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto firstUnitCabinet = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
-        for (const auto& e : entries)
-            if (e.location == 0 && e.isCabinet && matches(e))
-                return std::optional<CabinetDescription>(e);
-        return std::optional<CabinetDescription>();
-    };
 
     const int source = getParameterValue(7, c);
     if (source == 4)
@@ -120,7 +109,7 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
         if (! listsReady)
             return;
         const auto name = session.getCurrentCabinet(c).name;
-        const auto found = firstUnitCabinet([&name](const auto& e) { return e.name == name; });
+        const auto found = firstUnitCabinet(entries, [&name](const auto& e) { return e.name == name; });
         if (! found)
             return;
         session.setCurrentCabinet(*found, c);
@@ -136,7 +125,7 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     // A cabinet of the unit: as the filter lists it, or from the unit's own table until it does
     // (a configuration code outside the table has no name).
     const int slot = getParameterValue(8, c);
-    const auto found = listsReady ? firstUnitCabinet([slot](const auto& e) { return e.index == slot; }) : std::nullopt;
+    const auto found = listsReady ? firstUnitCabinet(entries, [slot](const auto& e) { return e.index == slot; }) : std::nullopt;
     session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), {}), c);
 
     const auto results = filter.getResults();
@@ -152,7 +141,7 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     {
         const int q = rows.position[(size_t) row];
         const bool shown = rows.shown[(size_t) row] && juce::isPositiveAndBelow(q, combined.size());
-        setFavouriteButton(*ch.flyCase.cabinetRow(row).favourite, shown && combined.getReference(q).favourite);
+        arcadeBrowser::showFavourite(*ch.flyCase.cabinetRow(row).favourite, shown && combined.getReference(q).favourite);
     }
 }
 
