@@ -1,5 +1,6 @@
 #include "editors/ArcadePage.h"
 
+#include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/CabinetSearch.h"
 #include "widgets/WidgetEnvironment.h"
@@ -451,6 +452,21 @@ void ArcadePage::placeClearSearchButton(bool hasText)
         setScaledBounds(clearSearchButton, corner.x + 149, corner.y + 4, 15, 15);
     else
         setScaledBounds(clearSearchButton, corner.x + 147, corner.y + 2, 19, 19);
+}
+
+bool ArcadePage::handleSearchButton(juce::Button* button)
+{
+    // A filter toggle's connection check runs message loops in which the page may be deleted:
+    // nothing of it is touched once the click is handled.
+    if (arcadeBrowser::clickFilterToggle(*this, session, filter,
+                                         { guitarToggle, bassToggle, unitToggle, computerToggle, onlineToggle }, button))
+        return true;
+    if (button != clearSearchButton)
+        return false;
+    setClearSearchPicture(false);
+    placeClearSearchButton(false);
+    arcadeBrowser::clearSearch(*searchField, filter);
+    return true;
 }
 
 void ArcadePage::textEditorTextChanged(juce::TextEditor& editor)

@@ -135,6 +135,8 @@ protected:
     void layoutPresetBlock();
     void layoutSearchBlock();
     void setClearSearchPicture(bool hasText);
+    /** The filter toggles and the clear button of the search; false for any other button. */
+    bool handleSearchButton(juce::Button* button);
     /** The result count; for a cabinet of the unit or the computer the transfer button (shown
         for a computer cabinet), for a store cabinet the cart button, pressed while the cart
         holds it, and the preview label's name. False for what is no cabinet or kept nowhere

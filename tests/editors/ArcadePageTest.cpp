@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Families, ArcadePageLifetime, testing::Values(pelka, ha
 
 // Typing in the search field starts a filter-only pass with the text each time; the page shows
 // the count of what it finds (also on a ZT-515, whose page does not follow the unit's values);
-// the clear button's cross, smaller than the magnifier, shows while there is text.
+// the clear button's cross, smaller than the magnifier, shows while there is text, and a click
+// on it clears the search.
 TEST_P(ArcadePageSearch, TypingRestartsTheSearchAndShowsTheClearButton)
 {
     FamilyPage p(GetParam());
@@ -140,6 +141,16 @@ TEST_P(ArcadePageSearch, TypingRestartsTheSearchAndShowsTheClearButton)
 
     page.searchField->setText({}, true);
     EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
+    EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
+
+    // The clear button empties the field and the filter's search, and is the magnifier again.
+    page.searchField->setText("CAB 3", true);
+    ASSERT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == "1 available items"; }));
+    ASSERT_NE(page.clearSearchButton->getBounds(), loupe);
+    page.clearSearchButton->triggerClick();
+    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
+    EXPECT_TRUE(page.searchField->isEmpty());
+    EXPECT_EQ(p.filter.getSearchText(), "");
     EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
 }
 
