@@ -40,6 +40,12 @@ bool clickFilterToggle(juce::Component& page, EditorSession& session, FilterThre
     return true;
 }
 
+void showFavourite(juce::Button& favourite, bool isFavourite)
+{
+    favourite.setToggleState(isFavourite, juce::dontSendNotification);
+    favourite.setTooltip(isFavourite ? "Remove from favorites" : "Add to favorites");
+}
+
 void clickFavourite(juce::Button& favourite, int row, int position, const juce::Array<CabinetDescription>& list,
                     EditorSession& session, FilterThread& filter, int channel)
 {

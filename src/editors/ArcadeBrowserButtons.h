@@ -40,6 +40,9 @@ void clickFavourite(juce::Button& favourite, int row, int position, const juce::
     out; the view-cart button shows while the cart holds any. */
 void clickCart(juce::Button& cart, juce::Button& viewCart, EditorSession& session, int channel);
 
+/** A favourite toggle showing whether its cabinet is a favourite, without notification. */
+void showFavourite(juce::Button& favourite, bool isFavourite);
+
 /** Empties the search and filters again. */
 void clearSearch(juce::TextEditor& searchField, FilterThread& filter);
 } // namespace arcadeBrowser

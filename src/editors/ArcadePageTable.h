@@ -43,6 +43,15 @@ struct ArcadePageTable
     /** The search block (search field, filters) opens with the cabinet list and the information
         panel of the fly case; two-channel pages show it all the time. */
     bool searchOpensWithCabinetList = true;
+    /** The search block's picture, where it stands, and the search field the block's other
+        parts (clear button, wait icon, filter toggles) stand around. */
+    const char* searchPicture = "block_cab_search_png";
+    juce::Point<int> searchPictureAt { 973, 85 };
+    juce::Rectangle<int> searchField { 1034, 105, 150, 22 };
+    /** The search's clear button keeps a toggle state of its own (which nothing reads). */
+    bool clearSearchToggles = true;
+    /** The preset menu beside the "PRESET" caption. */
+    int presetMenuWidth = 118;
 
     // The cabinet picture: 3 design pixels per centimetre of the real cabinet, its front picture
     // centred on pictureCentreX of its channel, its top at pictureBaseline - offsetY x zoom.

@@ -2,10 +2,8 @@
 
 #include "data/DeviceTables.h"
 #include "editors/CabinetFlowTable.h"
-#include "editors/CabinetSearch.h"
 #include "editors/ParameterControls.h"
 #include "editors/SimulationPageTable.h"
-#include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
 // The page's construction, its children and their places.
@@ -21,24 +19,7 @@ constexpr const char* roomPictures[8] = {
 // The microphone on its stand, by microphone family (condenser, dynamic, ribbon, other).
 constexpr const char* micStandPictures[4] = { "cond_png", "dyn_2_png", "rib_png", "dyn_2_png" };
 
-constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 infoGrey = 0xFF909090;
-constexpr juce::uint32 hintGrey = 0xFF808080;
-
-void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
-{
-    box.setEditableText(false);
-    box.setJustificationType(juce::Justification::centredLeft);
-    box.setTextWhenNothingSelected({});
-    box.setTextWhenNoChoicesAvailable("(no choices)");
-    box.setColour(juce::ComboBox::backgroundColourId, juce::Colours::transparentWhite);
-    box.setColour(juce::ComboBox::buttonColourId, juce::Colour(toggleGrey));
-    box.setColour(juce::ComboBox::textColourId, juce::Colours::white);
-    box.setColour(juce::ComboBox::outlineColourId, juce::Colours::white);
-    box.setColour(juce::ComboBox::arrowColourId, juce::Colours::white);
-    box.setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    box.addListener(listener);
-}
 } // namespace
 
 juce::Image PelkaArcadeComponent::roomPicture(int id)
@@ -50,26 +31,11 @@ juce::Image PelkaArcadeComponent::roomPicture(int id)
 PelkaArcadeComponent::PelkaArcadeComponent() : PelkaArcadeComponent(EditorServices::installedOrAbsent()) {}
 
 PelkaArcadeComponent::PelkaArcadeComponent(EditorServices& s)
-    : flyCase(pelkaArcadeTable(), animator, *this),
+    : ArcadePage(s, pelkaArcadeTable(), pelkaPageTable()),
+      flyCase(pelkaArcadeTable(), animator, *this),
       cabinetPicture(pelkaArcadeTable(), 0, animator),
-      services(s),
-      unit(s.unit),
-      session(s.session),
-      filter(s.session.getFilter()),
-      titleFont(makeResourceFont("corvane_sans_1", 23.0f)),
-      textFont(makeResourceFont("corvane_sans_0", 18.0f)),
-      smallFont(makeResourceFont("corvane_sans_0", 15.0f)),
-      labelFont(makeResourceFont("corvane_sans_2", 18.0f)),
-      cabinetHint(animator, pelkaArcadeTable().fadeMs),
-      microphoneHint(animator, pelkaArcadeTable().fadeMs),
-      presetMenu(pelkaPageTable(), s.unit, s.session),
       cabinetMenuBuilder(pelkaFlowTable())
 {
-    // The page's menus are drawn darker than the other pages': a look of its own.
-    setLookAndFeel(&ownLookAndFeel);
-    scale = WidgetEnvironment::current().getGuiScale();
-    ownLookAndFeel.scale = scale;
-
     buildChildren();
     flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*this), services, pelkaFlowTable(), -1);
 
@@ -96,99 +62,12 @@ PelkaArcadeComponent::~PelkaArcadeComponent()
     // First: a dialog of the page may be running its loop further up the stack; it ends now, and
     // the transfer window and the store windows go.
     flows.reset();
-    if (auto* store = session.getStoreInformationThread())
-        store->removeListener(this);
-    filter.removeListener(this);
-    removeKeyListener(this);
-    animator.removeChangeListener(this);
-    animator.cancelAllAnimations(false);
-    services.messages.dismissAll();
+    unregisterFromThreads();
 
     flyCaseContent->deleteAllChildren();
     cabInfoPanel->deleteAllChildren();
     deleteAllChildren();
     setLookAndFeel(nullptr);
-}
-
-void PelkaArcadeComponent::registerWithThreads()
-{
-    if (auto* store = session.getStoreInformationThread())
-        store->addListener(this);
-    filter.addListener(this);
-    filterResultsPending = false;
-    setWantsKeyboardFocus(true);
-    addKeyListener(this);
-    animator.addChangeListener(this);
-    storeInfoPending = false;
-
-    if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
-        showSignInResult();
-
-    // The arcade page browses cabinets only: user impulses leave the filter's results. A pass
-    // under way is not waited for here: startFiltering stops it and starts the new one.
-    const int pass = filter.passState.load();
-    if (pass == 0 || filter.getTypeFilter(2))
-    {
-        filter.setTypeFilter(2, false);
-        filter.startFiltering(0);
-    }
-}
-
-//==================================================================================================
-juce::Label* PelkaArcadeComponent::addLabel(const juce::String& name, const juce::Font& font, juce::Colour colour,
-                                            juce::Justification justification, bool visible, juce::Component* parent)
-{
-    auto* label = new juce::Label(name, {});
-    label->setFont(font);
-    label->setColour(juce::Label::textColourId, colour);
-    label->setJustificationType(justification);
-    auto& owner = parent != nullptr ? *parent : static_cast<juce::Component&>(*this);
-    if (visible)
-        owner.addAndMakeVisible(label);
-    else
-        owner.addChildComponent(label);
-    return label;
-}
-
-CorvaneDrawableButton* PelkaArcadeComponent::addButton(const juce::String& name, bool visible, bool togglesOnClick)
-{
-    auto* button = new CorvaneDrawableButton(name);
-    button->setButtonText({});
-    button->setClickingTogglesState(togglesOnClick);
-    button->setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    button->addListener(this);
-    if (visible)
-        addAndMakeVisible(button);
-    else
-        addChildComponent(button);
-    return button;
-}
-
-juce::ImageComponent* PelkaArcadeComponent::addPicture(const juce::String& name, const char* resource, bool visible,
-                                                       juce::Component* parent)
-{
-    auto* picture = new juce::ImageComponent(name);
-    if (resource != nullptr)
-        picture->setImage(loadResourceImage(resource));
-    auto& owner = parent != nullptr ? *parent : static_cast<juce::Component&>(*this);
-    if (visible)
-        owner.addAndMakeVisible(picture);
-    else
-        owner.addChildComponent(picture);
-    return picture;
-}
-
-juce::ToggleButton* PelkaArcadeComponent::addFilterToggle(const juce::String& name, bool state)
-{
-    auto* toggle = new juce::ToggleButton(name);
-    toggle->setColour(juce::TextButton::buttonColourId, juce::Colour(toggleGrey));
-    toggle->setColour(juce::ToggleButton::textColourId, juce::Colours::white);
-    toggle->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::white);
-    toggle->setToggleState(state, juce::dontSendNotification);
-    toggle->setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    toggle->addListener(this);
-    addChildComponent(toggle);
-    return toggle;
 }
 
 void PelkaArcadeComponent::buildChildren()
@@ -197,32 +76,14 @@ void PelkaArcadeComponent::buildChildren()
     const auto fontA = makeResourceFont("corvane_sans_1", 15.0f);
     const auto fontB = makeResourceFont("corvane_sans_0", 15.0f);
 
-    roomBackground = addPicture({}, nullptr, false);
-    roomBackgroundCopy = addPicture({}, nullptr, false);
+    roomBackground = addPicture(*this, {}, nullptr, false);
+    roomBackgroundCopy = addPicture(*this, {}, nullptr, false);
     roomBackground->addMouseListener(this, false);
     roomBackgroundCopy->addMouseListener(this, false);
 
-    markettaButton = addButton("Marketta Button", true, false);
-    markettaButton->setTooltip("Open 'La Marketta' store");
-    updateMarkettaButtonImages();
-
-    // The preset block.
-    presetBlockImage = addPicture("Preset block image", "block_preset_png", true);
-    presetBlockLabel = addLabel("Preset block label", fontB, juce::Colours::white, juce::Justification::topLeft, true);
-    presetBlockLabel->setText("PRESET", juce::dontSendNotification);
-    presetComboBox = new SubMenuComboBox("Preset Combo Box");
-    addAndMakeVisible(presetComboBox);
-    makeMenuBox(*presetComboBox, this);
+    buildStoreButton();
+    buildPresetBlock(fontB, "Convert", "Save Button");
     controlsByParameter[38] = presetComboBox;
-
-    convertButton = addButton("Convert", true, false);
-    const auto convertUp = loadResourceImage("simulation_haut_off_png");
-    convertButton->setThreeImages(convertUp, imageWithAlphaScaled(convertUp, 0.8f), loadResourceImage("simulation_bas_off_png"));
-    convertButton->setTooltip("Convert to simulation preset");
-    saveButton = addButton("Save Button", true, false);
-    const auto saveUp = loadResourceImage("save_haut_off_png");
-    saveButton->setThreeImages(saveUp, imageWithAlphaScaled(saveUp, 0.8f), loadResourceImage("save_bas_off_png"));
-    saveButton->setTooltip("Save current preset");
 
     closeRackButton = addButton("Close Rack Button", false, false);
     closeRackButton->setThreeImages(loadResourceImage("close_png"), loadResourceImage("close_survol_png"),
@@ -234,7 +95,7 @@ void PelkaArcadeComponent::buildChildren()
     changeRoomButton->setImagePair(loadResourceImage("change_room_png"), loadResourceImage("change_room_down_png"));
     changeRoomButton->setMouseCursor(juce::MouseCursor::NormalCursor);
     changeRoomButton->addMouseListener(this, true);
-    reverbTypeLabel = addLabel("Reverb type label", fontB, juce::Colours::white, juce::Justification::centred, true);
+    reverbTypeLabel = addLabel(*this, "Reverb type label", fontB, juce::Colours::white, juce::Justification::centred, true);
     reverbTypeLabel->setInterceptsMouseClicks(false, false);
     reverbTypeComboBox = new CorvaneComboBox("Reverb type ComboBox", false, nullptr, false);
     addAndMakeVisible(reverbTypeComboBox);
@@ -246,14 +107,13 @@ void PelkaArcadeComponent::buildChildren()
     controlsByParameter[26] = reverbTypeComboBox;
 
     // The fly case: its shell, the list panel, the information panel and the mask over the list.
-    flyCaseImage = addPicture("Fly case Image Component", "flycase_empty_png", true);
-    flyCaseContent = addPicture("Fly case empty Image Component", "cache_fly_png", false);
+    flyCaseImage = addPicture(*this, "Fly case Image Component", "flycase_empty_png", true);
+    flyCaseContent = addPicture(*this, "Fly case empty Image Component", "cache_fly_png", false);
     flyCaseContent->addMouseListener(this, false);
-    cabInfoPanel = addPicture("Fly case infos Image Component", "description_cab_png", false);
-    infoTitleLabel = addLabel("Info cab title label", textFont, juce::Colours::white, juce::Justification::centred, true, cabInfoPanel);
+    cabInfoPanel = addPicture(*this, "Fly case infos Image Component", "description_cab_png", false);
+    infoTitleLabel = addLabel(*cabInfoPanel, "Info cab title label", textFont, juce::Colours::white, juce::Justification::centred, true);
     infoTitleLabel->setMinimumHorizontalScale(0.7f);
-    infoStudioLabel = addLabel("Info cab studio label", textFont, juce::Colour(infoGrey), juce::Justification::centred, true,
-                               cabInfoPanel);
+    infoStudioLabel = addLabel(*cabInfoPanel, "Info cab studio label", textFont, juce::Colour(infoGrey), juce::Justification::centred, true);
     infoDescription = new CorvaneTextLabel("Info description label");
     cabInfoPanel->addAndMakeVisible(infoDescription);
     infoDescription->setFont(textFont);
@@ -266,7 +126,7 @@ void PelkaArcadeComponent::buildChildren()
     infoBackButton->setTooltip("Go back to the cabinet list");
     infoBackButton->setMouseCursor(juce::MouseCursor::PointingHandCursor);
     infoBackButton->addListener(this);
-    flyCaseMask = addPicture("Fly case masque Image Component", "masque_fly_png", false);
+    flyCaseMask = addPicture(*this, "Fly case masque Image Component", "masque_fly_png", false);
     flyCaseMask->setInterceptsMouseClicks(false, false);
     flyCaseUpButton = addButton("Fly case up button", false, false);
     flyCaseUpButton->setThreeImages(loadResourceImage("up_png"), loadResourceImage("up_survol_png"), loadResourceImage("up_clic_png"));
@@ -280,12 +140,12 @@ void PelkaArcadeComponent::buildChildren()
     addAndMakeVisible(cabZone);
     cabZone->addMouseListener(this, false);
     // The menus' captions and windows lie under the menus.
-    micCabLabelImage = addPicture("mic cab label image component", "cab_mic_label_png", true);
+    micCabLabelImage = addPicture(*this, "mic cab label image component", "cab_mic_label_png", true);
     cabComboBox = new SubMenuComboBox("Cab Box");
     addAndMakeVisible(cabComboBox);
     makeMenuBox(*cabComboBox, this);
     controlsByParameter[8] = cabComboBox;
-    micMenuImage = addPicture("mic and stand menu Component", nullptr, true);
+    micMenuImage = addPicture(*this, "mic and stand menu Component", nullptr, true);
     micMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
     micMenuImage->addMouseListener(this, false);
     micZone = new juce::Component("mic zone button");
@@ -308,42 +168,34 @@ void PelkaArcadeComponent::buildChildren()
         setParameterValue(7, 0);
     }
 
-    for (size_t i = 0; i < arrowButtons.size(); ++i)
-    {
-        auto* arrow = addButton("Arrows", true, false);
-        const bool left = i % 2 == 0;
-        arrow->setToggleImages(loadResourceImage(left ? "nav_left_png" : "nav_right_png"),
-                               loadResourceImage(left ? "nav_survol_left_png" : "nav_survol_right_png"),
-                               loadResourceImage(left ? "nav_clic_left_png" : "nav_clic_right_png"), {}, {}, {});
-        arrowButtons[i] = arrow;
-    }
+    addArrowButtons(arrowButtons, "Arrows");
     arrowButtons[4]->addMouseListener(this, false);
     arrowButtons[5]->addMouseListener(this, false);
 
-    quickPreviewLabel = addLabel("QuickPreview", fontA, juce::Colours::white, juce::Justification::centredTop, false);
+    quickPreviewLabel = addLabel(*this, "QuickPreview", fontA, juce::Colours::white, juce::Justification::centredTop, false);
     quickPreviewLabel->setText("QuickPreview", juce::dontSendNotification);
     whiteGlow = std::make_unique<juce::GlowEffect>();
     whiteGlow->setGlowProperties(5.0f, juce::Colours::white);
     blackGlow = std::make_unique<juce::GlowEffect>();
     blackGlow->setGlowProperties(3.0f, juce::Colours::black);
-    flyCaseHintLabel = addLabel({}, fontB, juce::Colours::white, juce::Justification::centredTop, false);
+    flyCaseHintLabel = addLabel(*this, {}, fontB, juce::Colours::white, juce::Justification::centredTop, false);
     flyCaseHintLabel->setComponentEffect(blackGlow.get());
     flyCaseHintLabel->setInterceptsMouseClicks(false, false);
-    micHintLabel = addLabel({}, fontB, juce::Colours::white, juce::Justification::centredTop, false);
+    micHintLabel = addLabel(*this, {}, fontB, juce::Colours::white, juce::Justification::centredTop, false);
     micHintLabel->setComponentEffect(blackGlow.get());
     micHintLabel->setInterceptsMouseClicks(false, false);
-    cabinetHint.setHint(flyCaseHintLabel);
-    microphoneHint.setHint(micHintLabel);
+    cabinetHints[0].setHint(flyCaseHintLabel);
+    micHints[0].setHint(micHintLabel);
 
     // The rack.
-    inputMeterImage = addPicture("Input Vu Meter Image", "rack_input_png", true);
+    inputMeterImage = addPicture(*this, "Input Vu Meter Image", "rack_input_png", true);
     inputMeter = new CorvaneVUMeter(1, 6);
     addAndMakeVisible(inputMeter);
     inputMeter->setLedLayout(14, 3);
     for (int i = 0; i < 6; ++i)
         inputMeter->setLedImage(i, loadResourceImage(i == 0 ? "led_input_red_png" : i <= 2 ? "led_input_yellow_png" : "led_input_green_png"));
-    outputLevelImage = addPicture("Output level Image", "rack_level_png", true);
-    outputScreen = addPicture("Output vu meter Image", "ecran_on_png", true);
+    outputLevelImage = addPicture(*this, "Output level Image", "rack_level_png", true);
+    outputScreen = addPicture(*this, "Output vu meter Image", "ecran_on_png", true);
 
     powerAmpSlider = new PowerAmpSlider("Power Amp Slider");
     addAndMakeVisible(powerAmpSlider);
@@ -377,7 +229,7 @@ void PelkaArcadeComponent::buildChildren()
     contourSlider = knob("Contour Slider", nullptr, "rack_contour_png", 41, true, "contour_png", 41);
     contourSlider->setKnobPosition(176, 6);
     controlsByParameter[32] = contourSlider;
-    screwImage = addPicture("Screw Image", "screws_png", true);
+    screwImage = addPicture(*this, "Screw Image", "screws_png", true);
 
     outputMeter = new CorvaneRotaryVuMeter("Output Vu Meter");
     addAndMakeVisible(outputMeter);
@@ -396,70 +248,16 @@ void PelkaArcadeComponent::buildChildren()
     controlsByParameter[35] = setupOutputVolumeSlider;
 
     // The store panel under the cabinet.
-    loadButton = addButton("Load", false, false);
-    loadButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
-                               loadResourceImage("load_down_png"));
-    loadButton->setTooltip("Transfer to your Corvane device");
-    addToCartButton = addButton("Add Remove cart Button", false, true);
-    addToCartButton->setToggleState(false, juce::dontSendNotification);
-    addToCartButton->setTooltip("Add to cart");
-    addToCartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
-                                     loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
-                                     loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
-    viewCartButton = addButton("View cart Button", false, false);
-    viewCartButton->setThreeImages(loadResourceImage("cart_view_up_png"), loadResourceImage("cart_view_survol_png"),
-                                   loadResourceImage("cart_view_down_png"));
-    viewCartButton->setTooltip("View cart");
-    viewCartButton->setVisible(session.getCartSize() > 0);
+    loadButton = addTransferButton("Load");
+    addToCartButton = addCartButton();
+    buildViewCartButton();
 
-    waitLabel = addLabel("Wait label", titleFont, juce::Colours::whitesmoke, juce::Justification::centred, false);
+    waitLabel = addLabel(*this, "Wait label", titleFont, juce::Colours::whitesmoke, juce::Justification::centred, false);
     waitLabel->setComponentEffect(blackGlow.get());
     waitLabel->setInterceptsMouseClicks(false, false);
 
     // The search block, which opens with the cabinet list.
-    searchImage = addPicture("Search Image", "block_cab_search_png", false);
-    searchField = new juce::TextEditor("Search Field");
-    addChildComponent(searchField);
-    cabinetSearch::setUpField(*searchField);
-    searchField->setText(filter.getSearchText(), true);
-    searchField->addListener(this);
-    searchField->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentWhite);
-    // The field is drawn into the search block: no frame of its own.
-    searchField->setColour(juce::TextEditor::textColourId, juce::Colours::white);
-    searchField->setColour(juce::CaretComponent::caretColourId, juce::Colours::white);
-    searchField->setColour(juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha(0.35f));
-    searchField->setColour(juce::TextEditor::highlightedTextColourId, juce::Colours::black);
-    searchField->setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentWhite);
-    searchField->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentWhite);
-    searchField->setColour(juce::TextEditor::shadowColourId, juce::Colours::transparentWhite);
-    searchField->setFont(textFont);
-    searchField->setTextToShowWhenEmpty("Search (Ctrl + F)", juce::Colour(hintGrey));
-    searchLabel = addLabel("Search Label", fontB, juce::Colours::white, juce::Justification::centredLeft, false);
-    filterTypeLabel = addLabel("filter type Label", fontB, juce::Colours::white, juce::Justification::centredLeft, false);
-    filterTypeLabel->setText("Type", juce::dontSendNotification);
-    filterLocationLabel = addLabel("filter location Label", fontB, juce::Colours::white, juce::Justification::centredLeft, false);
-    filterLocationLabel->setText("Location", juce::dontSendNotification);
-    filterSeparator = addPicture("filter separation image", "separator_arcade_png", false);
-    clearSearchButton = addButton("clear Button", false, true);
-    clearSearchButton->setMouseCursor(juce::MouseCursor::NormalCursor);
-    clearSearchButton->setToggleState(false, juce::dontSendNotification);
-    setClearSearchPicture(searchField->getText().isNotEmpty());
-    waitIcon = new CorvaneAnimImage("Wait Icon", false);
-    addChildComponent(waitIcon);
-    waitIcon->setFilmStrip(loadResourceImage("loading_circlelist6_png"), 31);
-    waitIcon->startTimer(100);
-
-    guitarToggle = addFilterToggle("Guitar", filter.getTypeFilter(0));
-    bassToggle = addFilterToggle("Bass", filter.getTypeFilter(1));
-    unitToggle = addFilterToggle("Corvane", filter.getLocationFilter(0));
-    computerToggle = addFilterToggle("Computer", filter.getLocationFilter(1));
-    computerToggle->setClickingTogglesState(true);
-    onlineToggle = addFilterToggle("Online", false);
-    // Without the store server the online filter is off, does not toggle and is greyed.
-    const bool online = session.isAccountOnline();
-    onlineToggle->setToggleState(online && filter.getLocationFilter(2), juce::dontSendNotification);
-    onlineToggle->setClickingTogglesState(online);
-    onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colours::grey);
+    buildSearchBlock(fontB);
 
     ArcadeFlyCase::Parts parts;
     parts.content = flyCaseContent;
@@ -474,7 +272,7 @@ void PelkaArcadeComponent::buildChildren()
                      searchField, searchLabel, waitIcon, filterTypeLabel, filterLocationLabel, filterSeparator };
     flyCase.build(parts, *this, fontB, {});
 
-    silenceLabel = addLabel("Silence Label", fontB, juce::Colours::white, juce::Justification::centredTop, false);
+    silenceLabel = addLabel(*this, "Silence Label", fontB, juce::Colours::white, juce::Justification::centredTop, false);
     silenceLabel->setText("Silence...", juce::dontSendNotification);
     silenceLabel->setComponentEffect(blackGlow.get());
     silenceLabel->setInterceptsMouseClicks(false, false);
@@ -516,15 +314,8 @@ void PelkaArcadeComponent::bindParameters()
 }
 
 //==================================================================================================
-void PelkaArcadeComponent::resized()
+void PelkaArcadeComponent::layoutPage()
 {
-    scale = WidgetEnvironment::current().getGuiScale();
-    ownLookAndFeel.scale = scale;
-    textFont.setHeight(18.0f * scale);
-    titleFont.setHeight(40.0f * scale);
-    smallFont.setHeight(15.0f * scale);
-    labelFont.setHeight(18.0f * scale);
-    const auto& table = pelkaArcadeTable();
     const int w = currentRoomImage.isValid() ? currentRoomImage.getWidth() : table.width;
     const int h = currentRoomImage.isValid() ? currentRoomImage.getHeight() : table.height;
     setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
@@ -548,8 +339,7 @@ void PelkaArcadeComponent::layoutChildren()
     picture(roomBackground, 0, 0);
     picture(roomBackgroundCopy, 0, 0);
 
-    picture(presetBlockImage, 0, 111);
-    setScaledBoundsWithFont(presetBlockLabel, 8, 150, 84, 30, 21);
+    layoutPresetBlock();
     picture(flyCaseImage, 825, 274);
     picture(flyCaseContent, 877, 327);
     picture(flyCaseMask, 877, 327);
@@ -563,9 +353,6 @@ void PelkaArcadeComponent::layoutChildren()
     button(infoBackButton, 20, 20);
     flyCase.layoutRows(*this);
     setScaledBoundsForVUMeter(inputMeter, 1093, 342, 120, 29);
-    setScaledBounds(presetComboBox, 103, 150, 118, 20);
-    button(convertButton, 98, 193);
-    button(saveButton, 98, 249);
     button(closeRackButton, 1119, 14);
     button(changeRoomButton, 530, 0);
     setScaledBoundsWithFont(reverbTypeLabel, 569, 46, 96, 22, 22);
@@ -591,21 +378,7 @@ void PelkaArcadeComponent::layoutChildren()
     setScaledBoundsWithFont(flyCaseHintLabel, 260, 570, 500, 35, 33);
     setScaledBoundsWithFont(silenceLabel, 260, 570, 500, 35, 33);
     setScaledBoundsWithFont(micHintLabel, 200, 773, 500, 35, 33);
-    // The hint "Search (Ctrl + F)" fits the drawn field at 15.
-    setScaledBoundsForTextEditor(searchField, 1034, 105, 150, 22, 15);
-    placeClearSearchButton(searchField->getText().isNotEmpty());
-    setScaledBoundsWithFont(searchLabel, 1064, 137, 168, 22, 15);
-    setScaledBounds(waitIcon, 1044, 137, juce::roundToInt((float) waitIcon->frameWidth * 0.3f),
-                    juce::roundToInt((float) waitIcon->frameHeight * 0.3f));
-    picture(searchImage, 973, 85);
-    setScaledBoundsWithFont(filterTypeLabel, 1033, 168, 80, 22, 16);
-    setScaledBoundsWithFont(filterLocationLabel, 1116, 168, 110, 22, 16);
-    picture(filterSeparator, 1024, 164);
-    setScaledBounds(guitarToggle, 1033, 192, 80, 22);
-    setScaledBounds(bassToggle, 1033, 216, 80, 22);
-    setScaledBounds(unitToggle, 1118, 192, 110, 22);
-    setScaledBounds(computerToggle, 1118, 216, 110, 22);
-    setScaledBounds(onlineToggle, 1118, 240, 110, 22);
+    layoutSearchBlock();
     picture(micMenuImage, 207, 622);
     setScaledBounds(micZone, 406, 619, 104, 150);
     setScaledBounds(cabZone, 334, 316, 351, 466);
@@ -613,25 +386,10 @@ void PelkaArcadeComponent::layoutChildren()
     button(loadButton, 356, 910, 0.7f);
     button(addToCartButton, 356, 910, 0.7f);
     button(viewCartButton, 436, 910, 0.7f);
-    button(markettaButton, 10, 38);
     button(muteButton, 915, 803);
     setScaledBounds(outputVolumeSlider, 974, 746, 84, 84);
     setScaledBounds(setupOutputVolumeSlider, 974, 844, 84, 84);
     crossFadeRoomBackground();
-}
-
-void PelkaArcadeComponent::setClearSearchPicture(bool hasText)
-{
-    const auto picture = loadResourceImage(hasText ? "remove_line4_2_png" : "loupe_grey_png");
-    clearSearchButton->setImagePair(picture, picture);
-}
-
-void PelkaArcadeComponent::placeClearSearchButton(bool hasText)
-{
-    if (hasText)
-        setScaledBounds(clearSearchButton, 1183, 109, 15, 15);
-    else
-        setScaledBounds(clearSearchButton, 1181, 107, 19, 19);
 }
 
 //==================================================================================================
@@ -643,13 +401,6 @@ int PelkaArcadeComponent::getParameterValue(int number)
 void PelkaArcadeComponent::setParameterValue(int number, int value)
 {
     unit.setParameter(number, value, 0);
-}
-
-juce::Array<CabinetDescription> PelkaArcadeComponent::combinedCabinetList() const
-{
-    auto list = filter.getResults();
-    list.addArray(filter.getFavouriteResults());
-    return list;
 }
 
 void PelkaArcadeComponent::showMessage(const EditorMessage& message)

@@ -1,27 +1,18 @@
 #pragma once
 
 #include "app/LoginStatusDisplay.h"
-#include "editors/ArcadeLookAndFeel.h"
 #include "editors/ArcadeCabinetPicture.h"
 #include "editors/ArcadeFlyCase.h"
+#include "editors/ArcadePage.h"
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
-#include "editors/EditorServices.h"
-#include "editors/FadingHint.h"
-#include "editors/PresetMenu.h"
-#include "web/FilterThread.h"
-#include "web/InternetInfosThread.h"
 #include "widgets/BackgroundSlider.h"
-#include "widgets/CorvaneAnimImage.h"
 #include "widgets/CorvaneComboBox.h"
-#include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/CorvaneRotaryVuMeter.h"
 #include "widgets/CorvaneTextLabel.h"
 #include "widgets/CorvaneVUMeter.h"
 #include "widgets/PowerAmpSlider.h"
-#include "widgets/ResizableEditor.h"
-#include "widgets/SubMenuComboBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -43,33 +34,20 @@ namespace zavori
     its value at once; a 50 ms timer polls the parameter value table and moves the controls whose
     changed flag is set, without notification, so the unit's values never travel back to it.
 
-    The fly case, the cabinet picture, the preset menu, the cabinet menu and the dialog flows
-    (transfer into the unit, store preview, store entry, conversion) are the engines the arcade
-    and simulation pages share; this class gives them its widgets. A page deleted while one of
-    their dialogs runs ends it and is not touched afterwards.
+    The arcade engine (ArcadePage: the store button, the preset block, the search with its
+    filters), the fly case, the cabinet picture, the preset menu, the cabinet menu and the dialog
+    flows (transfer into the unit, store preview, store entry, conversion) are the engines the
+    arcade and simulation pages share; this class gives them its widgets. A page deleted while
+    one of their dialogs runs ends it and is not touched afterwards.
 
     Threads: everything runs on the message thread except filterFinished and
     internetInfosFinished, which only raise a flag for the timer; the preview download's end
     reaches the page through the preview engine, on the message thread. */
-class PelkaArcadeComponent : public juce::Component,
-                             public juce::Timer,
-                             public juce::Slider::Listener,
-                             public juce::Button::Listener,
-                             public juce::ComboBox::Listener,
-                             public ResizableEditor,
-                             public juce::TextEditor::Listener,
-                             public FilterThread::Listener,
-                             public InternetInfosThread::Listener,
-                             public juce::KeyListener,
-                             public juce::ChangeListener,
+class PelkaArcadeComponent : public ArcadePage,
                              public LoginStatusDisplay,
                              private FlowPage
 {
 public:
-    /** The page's look: the program's, with dark menus and menu boxes whose text is smaller than
-        the box (as on the simulation pages). */
-    using ArcadeLookAndFeel = zavori::ArcadeLookAndFeel;
-
     /** Over the installed editor services. */
     PelkaArcadeComponent();
     explicit PelkaArcadeComponent(EditorServices& services);
@@ -79,19 +57,11 @@ public:
     void mouseMove(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void paint(juce::Graphics&) override {}
-    void resized() override;
     void timerCallback() override;
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
-    void textEditorTextChanged(juce::TextEditor&) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
-    void changeListenerCallback(juce::ChangeBroadcaster*) override;
-    void filterFinished(FilterThread*) override;
-    void internetInfosFinished() override;
-    void updateLoginStatusImage() override { updateMarkettaButtonImages(); }
 
     //==============================================================================================
     // The fly case.
@@ -111,7 +81,7 @@ public:
 
     // Controls and presets.
     void sendArcadeParameter(int number, int value);
-    void rebuildPresetComboBox();
+    void rebuildPresetComboBox() { rebuildPresetMenu(); }
     /** The record's front picture on the rack, measured for the mouse. */
     void showCabinetPicture(const CabinetListEntry& record);
 
@@ -131,20 +101,17 @@ public:
     void showMicrophone(int family);
 
     // The account.
-    void showSignInResult();
-    void updateMarkettaButtonImages();
+    void showSignInResult() override;
+    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
+    void updateMarkettaButtonImages() { updateStoreButtonPictures(); }
 
     //==============================================================================================
     // The children, for the tests' and the application's eyes. Plain pointers: the component
     // tree owns them.
     juce::ImageComponent* roomBackground = nullptr;
     juce::ImageComponent* roomBackgroundCopy = nullptr;
-    CorvaneDrawableButton* markettaButton = nullptr;
-    juce::ImageComponent* presetBlockImage = nullptr;
-    juce::Label* presetBlockLabel = nullptr;
-    SubMenuComboBox* presetComboBox = nullptr;
-    CorvaneDrawableButton* convertButton = nullptr;
-    CorvaneDrawableButton* saveButton = nullptr;
+    /** The store button. */
+    CorvaneDrawableButton*& markettaButton = storeButton;
     CorvaneDrawableButton* closeRackButton = nullptr;
     CorvaneDrawableButton* changeRoomButton = nullptr;
     juce::Label* reverbTypeLabel = nullptr;
@@ -166,7 +133,6 @@ public:
     juce::Component* micZone = nullptr;
     CorvaneComboBox* micComboBox = nullptr;
     std::array<CorvaneDrawableButton*, 6> arrowButtons {};
-    juce::Label* quickPreviewLabel = nullptr;
     juce::Label* flyCaseHintLabel = nullptr;
     juce::Label* micHintLabel = nullptr;
     juce::ImageComponent* inputMeterImage = nullptr;
@@ -184,21 +150,7 @@ public:
     BackgroundSlider* setupOutputVolumeSlider = nullptr;
     CorvaneDrawableButton* loadButton = nullptr;
     CorvaneDrawableButton* addToCartButton = nullptr;
-    CorvaneDrawableButton* viewCartButton = nullptr;
     juce::Label* waitLabel = nullptr;
-    juce::ImageComponent* searchImage = nullptr;
-    juce::TextEditor* searchField = nullptr;
-    juce::Label* searchLabel = nullptr;
-    juce::Label* filterTypeLabel = nullptr;
-    juce::Label* filterLocationLabel = nullptr;
-    juce::ImageComponent* filterSeparator = nullptr;
-    CorvaneDrawableButton* clearSearchButton = nullptr;
-    CorvaneAnimImage* waitIcon = nullptr;
-    juce::ToggleButton* guitarToggle = nullptr;
-    juce::ToggleButton* bassToggle = nullptr;
-    juce::ToggleButton* unitToggle = nullptr;
-    juce::ToggleButton* computerToggle = nullptr;
-    juce::ToggleButton* onlineToggle = nullptr;
     juce::Label* silenceLabel = nullptr;
 
     /** The control bound to each parameter number (null for most). */
@@ -215,39 +167,19 @@ public:
     int rowOnePosition = -1, rowThreePosition = -1;
     /** "Silence..." shows in place of the cabinet's name (an online preview the unit mutes). */
     bool silenceShown = false;
-    /** Raised by filterFinished and internetInfosFinished on their threads; the timer consumes
-        them. */
-    std::atomic<bool> filterResultsPending { false };
-    std::atomic<bool> storeInfoPending { false };
-
     juce::Image currentRoomImage;
     std::array<juce::Image, 4> micTypeImages;
 
-    EditorServices& getServices() noexcept { return services; }
     EditorFlows& getFlows() noexcept { return *flows; }
-    PresetMenu& getPresetMenu() noexcept { return presetMenu; }
-    /** The page's own look-and-feel (its menus are drawn darker than the other pages'). */
-    ArcadeLookAndFeel& getOwnLookAndFeel() noexcept { return ownLookAndFeel; }
-    /** The combined cabinet list the fly case and the cabinet menu number: the filter's results,
-        then its filtered favourites. */
-    juce::Array<CabinetDescription> combinedCabinetList() const;
     /** The room picture of a room item id 1..8; a null picture for any other id. Each room is
         decoded when first shown (the pictures are large). */
     static juce::Image roomPicture(int id);
 
 private:
     void buildChildren();
+    void layoutPage() override;
     void layoutChildren();
     void bindParameters();
-    juce::Label* addLabel(const juce::String& name, const juce::Font& font, juce::Colour colour,
-                          juce::Justification justification, bool visible, juce::Component* parent = nullptr);
-    CorvaneDrawableButton* addButton(const juce::String& name, bool visible, bool togglesOnClick);
-    juce::ImageComponent* addPicture(const juce::String& name, const char* resource, bool visible,
-                                     juce::Component* parent = nullptr);
-    juce::ToggleButton* addFilterToggle(const juce::String& name, bool state);
-    void setClearSearchPicture(bool hasText);
-    void placeClearSearchButton(bool hasText);
-    void registerWithThreads();
 
     void pollParameters();
     void applyParameter(int number, int value);
@@ -280,17 +212,7 @@ private:
     void turnStoreButtonOff() override {}
     void showSignedIn() override { updateMarkettaButtonImages(); }
 
-    EditorServices& services;
-    EditorUnit& unit;
-    EditorSession& session;
-    FilterThread& filter;
-
-    ArcadeLookAndFeel ownLookAndFeel;
-    juce::ComponentAnimator animator;
-    juce::Font titleFont, textFont, smallFont, labelFont;
     std::unique_ptr<juce::GlowEffect> whiteGlow, blackGlow;
-    FadingHint cabinetHint, microphoneHint;
-    PresetMenu presetMenu;
     CabinetMenuBuilder cabinetMenuBuilder;
     /** Made once the children exist; destroyed first. */
     std::unique_ptr<EditorFlows> flows;

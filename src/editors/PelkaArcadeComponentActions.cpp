@@ -34,8 +34,7 @@ void PelkaArcadeComponent::buttonClicked(juce::Button* button)
         showFlyCase(ArcadeFlyCase::closed, false);
         return;
     }
-    if (arcadeBrowser::clickFilterToggle(*this, session, filter,
-                                         { guitarToggle, bassToggle, unitToggle, computerToggle, onlineToggle }, button))
+    if (handleSearchButton(button))
         return;
     for (int row = 1; row <= 3; ++row)
         if (button == flyCase.cabinetRow(row).favourite)
@@ -45,15 +44,9 @@ void PelkaArcadeComponent::buttonClicked(juce::Button* button)
             return;
         }
 
-    if (button == clearSearchButton)
-    {
-        setClearSearchPicture(false);
-        placeClearSearchButton(false);
-        arcadeBrowser::clearSearch(*searchField, filter);
-    }
     // The flows run their dialogs in nested loops, during which the page may be deleted: the
     // click ends with them, with nothing of the page touched afterwards.
-    else if (button == saveButton)
+    if (button == saveButton)
         savePreset();
     else if (button == convertButton)
         convertToSimulation();

@@ -201,9 +201,9 @@ void PelkaArcadeComponent::mouseMove(const juce::MouseEvent& e)
 
     const bool overMicrophone = eventComponent == micZone;
     if (overMicrophone)
-        microphoneHint.fadeIn();
+        micHints[0].fadeIn();
     else
-        microphoneHint.fadeOut();
+        micHints[0].fadeOut();
     micZone->setMouseCursor(overMicrophone ? hand : normal);
     for (auto* arrow : { arrowButtons[4], arrowButtons[5] })
         arrow->setState(overMicrophone ? juce::Button::buttonOver : juce::Button::buttonNormal);
@@ -214,7 +214,7 @@ void PelkaArcadeComponent::mouseMove(const juce::MouseEvent& e)
         cabZone->setMouseCursor(normal);
         setCabinetArrowsOver(false);
         if (! silenceShown)
-            cabinetHint.fadeOut();
+            cabinetHints[0].fadeOut();
     }
     else
     {
@@ -225,9 +225,9 @@ void PelkaArcadeComponent::mouseMove(const juce::MouseEvent& e)
         if (! silenceShown)
         {
             if (overCabinet)
-                cabinetHint.fadeIn();
+                cabinetHints[0].fadeIn();
             else
-                cabinetHint.fadeOut();
+                cabinetHints[0].fadeOut();
         }
     }
 
@@ -315,11 +315,5 @@ void PelkaArcadeComponent::mouseWheelMove(const juce::MouseEvent& e, const juce:
     if (pair < 0)
         return;
     arrowButtons[(size_t) (wheel.deltaY >= 0.0f ? pair : pair + 1)]->triggerClick();
-}
-
-void PelkaArcadeComponent::changeListenerCallback(juce::ChangeBroadcaster*)
-{
-    cabinetHint.animationChanged();
-    microphoneHint.animationChanged();
 }
 } // namespace zavori

@@ -1,6 +1,7 @@
 #include "editors/PelkaArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/MicrophoneMenu.h"
 
@@ -8,25 +9,10 @@
 // its store panel, its menu, its picture and its microphones.
 namespace zavori
 {
-namespace
-{
-void setFavouriteButton(juce::Button& button, bool favourite)
-{
-    button.setToggleState(favourite, juce::dontSendNotification);
-    button.setTooltip(favourite ? "Remove from favorites" : "Add to favorites");
-}
-} // namespace
-
 void PelkaArcadeComponent::syncCurrentCabinet()
 {
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto firstUnitCabinet = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
-        for (const auto& e : entries)
-            if (e.location == 0 && e.isCabinet && matches(e))
-                return std::optional<CabinetDescription>(e);
-        return std::optional<CabinetDescription>();
-    };
 
     if (simuMode == 6)
     {
@@ -34,7 +20,7 @@ void PelkaArcadeComponent::syncCurrentCabinet()
         if (! listsReady)
             return;
         const auto name = session.getCurrentCabinet(-1).name;
-        const auto found = firstUnitCabinet([&name](const auto& e) { return e.name == name; });
+        const auto found = firstUnitCabinet(entries, [&name](const auto& e) { return e.name == name; });
         if (! found)
             return;
         session.setCurrentCabinet(*found, -1);
@@ -48,7 +34,7 @@ void PelkaArcadeComponent::syncCurrentCabinet()
         return;
 
     const int slot = getParameterValue(8);
-    const auto found = listsReady ? firstUnitCabinet([slot](const auto& e) { return e.index == slot; }) : std::nullopt;
+    const auto found = listsReady ? firstUnitCabinet(entries, [slot](const auto& e) { return e.index == slot; }) : std::nullopt;
     session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), " -- "), -1);
 
     // The favourite buttons of the rows around the current cabinet, as the results have them.
@@ -59,39 +45,18 @@ void PelkaArcadeComponent::syncCurrentCabinet()
     selectedCabinetIndex = i;
     auto favouriteAt = [&results](int k) { return juce::isPositiveAndBelow(k, results.size()) && results.getReference(k).favourite; };
     for (int row = 1; row <= 3; ++row)
-        setFavouriteButton(*flyCase.cabinetRow(row).favourite, favouriteAt(i + row - 2));
+        arcadeBrowser::showFavourite(*flyCase.cabinetRow(row).favourite, favouriteAt(i + row - 2));
 }
 
 void PelkaArcadeComponent::updateCabinetPanel()
 {
-    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
     const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
+    if (! showWhereCabinetIsKept(cabinet, *loadButton, *addToCartButton))
         return;
-    quickPreviewLabel->setText(cabinet.name, juce::dontSendNotification);
-
-    switch (cabinet.location)
+    if (cabinet.location != 2)
     {
-        case 0:
-        case 1:
-            quickPreviewLabel->setVisible(cabinet.location == 1);
-            loadButton->setVisible(cabinet.location == 1);
-            addToCartButton->setVisible(false);
-            updateCabinetPicture(false);
-            updateMicrophoneNames();
-            break;
-        case 2:
-        {
-            quickPreviewLabel->setVisible(true);
-            loadButton->setVisible(false);
-            addToCartButton->setVisible(true);
-            const bool inCart = session.isInCart(cabinet.storeId);
-            addToCartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
-            addToCartButton->setToggleState(inCart, juce::dontSendNotification);
-            break;
-        }
-        default:
-            return;
+        updateCabinetPicture(false);
+        updateMicrophoneNames();
     }
     micMenuImage->setVisible(true);
     arrowButtons[4]->setVisible(true);
@@ -109,17 +74,10 @@ void PelkaArcadeComponent::rebuildCabinetMenu()
 {
     if (cabComboBox == nullptr)
         return;
-    CabinetMenuInput input;
-    input.current = session.getCurrentCabinet(-1);
-    if (input.current.name.isEmpty())
+    const auto current = session.getCurrentCabinet(-1);
+    if (current.name.isEmpty())
         return;
-    input.results = filter.getResults();
-    input.favouriteResults = filter.getFavouriteResults();
-    input.categories = filter.getSpeakerConfigs();
-    // Cabinets only: the page offers no user impulses.
-    input.typeFilters = { guitarToggle->getToggleState(), bassToggle->getToggleState(), false };
-    input.locationFilters = { unitToggle->getToggleState(), computerToggle->getToggleState() };
-    input.resultPicturesNegative = true;
+    const auto input = cabinetMenuInput(current);
     // A pass being stopped leaves the box with its previous menu.
     cabinetMenuBuilder.refresh(*cabComboBox, input, [this] { return filter.threadShouldExit(); });
 }
@@ -135,26 +93,8 @@ void PelkaArcadeComponent::updateCabinetPicture(bool force)
 
 void PelkaArcadeComponent::updateMicrophoneNames()
 {
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet || cabinet.name.isEmpty())
-        return;
-    std::optional<MicrophoneTable> table;
-    if (cabinet.location == 0)
-    {
-        if (cabinet.index == -1)
-            return;
-        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
-    }
-    else if (cabinet.location == 1)
-    {
-        CabinetListEntry record;
-        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
-            return;
-        table = cabinetRecords::fileCabinetMicrophones(record);
-    }
-    if (table)
-        session.setMicrophoneTable(0, *table);
-    fillMicrophoneMenu(false);
+    if (storeMicrophoneTable(session.getCurrentCabinet(-1), 0))
+        fillMicrophoneMenu(false);
 }
 
 void PelkaArcadeComponent::fillMicrophoneMenu(bool force)

@@ -3,7 +3,6 @@
 #include "data/DeviceTables.h"
 #include "editors/ArcadeNudge.h"
 #include "editors/CabinetRecords.h"
-#include "editors/CabinetSearch.h"
 #include "editors/ParameterControls.h"
 #include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
@@ -89,15 +88,6 @@ int PelkaArcadeComponent::microphoneFamily(int microphone)
     return juce::jlimit(0, 3, table[(size_t) microphone].kind);
 }
 
-void PelkaArcadeComponent::textEditorTextChanged(juce::TextEditor& editor)
-{
-    if (&editor != searchField)
-        return;
-    const bool hasText = cabinetSearch::searchFor(filter, editor);
-    setClearSearchPicture(hasText);
-    placeClearSearchButton(hasText);
-}
-
 bool PelkaArcadeComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
     if (key == juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0))
@@ -124,11 +114,6 @@ bool PelkaArcadeComponent::keyPressed(const juce::KeyPress& key, juce::Component
 
 //==================================================================================================
 // Presets.
-
-void PelkaArcadeComponent::rebuildPresetComboBox()
-{
-    presetMenu.refresh(*presetComboBox);
-}
 
 void PelkaArcadeComponent::handlePresetChoice()
 {

@@ -16,16 +16,6 @@ constexpr int presetParameter = 38;
 constexpr int editBufferPreset = 128;
 } // namespace
 
-void PelkaArcadeComponent::filterFinished(FilterThread*)
-{
-    filterResultsPending = true;
-}
-
-void PelkaArcadeComponent::internetInfosFinished()
-{
-    storeInfoPending = true;
-}
-
 bool PelkaArcadeComponent::isGateOpen()
 {
     const int type = unit.getDeviceType();
@@ -43,12 +33,7 @@ void PelkaArcadeComponent::timerCallback()
     if (guiScale != scale)
         resized();
 
-    if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
-        rebuildPresetComboBox();
-    if (presetMenu.folderChanged())
-        rebuildPresetComboBox();
-    if (session.takePresetSaved())
-        rebuildPresetComboBox();
+    followPresetList();
 
     if (filterResultsPending.load() && ! filter.isThreadRunning())
     {
@@ -70,13 +55,7 @@ void PelkaArcadeComponent::timerCallback()
         filterResultsPending = false;
     }
 
-    if (storeInfoPending.exchange(false))
-        showSignInResult();
-
-    // Also while the store's cabinets are on their way to the filter.
-    auto* store = session.getStoreInformationThread();
-    waitIcon->setVisible(filter.isThreadRunning()
-                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
+    takeStoreResults();
 
     pollParameters();
 
@@ -245,14 +224,6 @@ void PelkaArcadeComponent::updateSilence()
 
 //==================================================================================================
 // The account.
-
-void PelkaArcadeComponent::updateMarkettaButtonImages()
-{
-    const juce::String state = session.isAccountLoggedIn() ? "marketta_on_" : "marketta_off_";
-    markettaButton->setThreeImages(loadResourceImage((state + "up_png").toRawUTF8()),
-                                   loadResourceImage((state + "survol_png").toRawUTF8()),
-                                   loadResourceImage((state + "down_png").toRawUTF8()));
-}
 
 void PelkaArcadeComponent::showSignInResult()
 {

@@ -3,10 +3,8 @@
 #include "editors/CabinetRecords.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetFlowTable.h"
-#include "editors/CabinetSearch.h"
 #include "editors/ParameterControls.h"
 #include "editors/SimulationPageTable.h"
-#include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
 // The page's construction, its children and their places.
@@ -25,9 +23,7 @@ constexpr const char* rightRoomPictures[8] = {
 // The unit's one-byte requests with which a two-channel editing page starts.
 constexpr std::uint8_t startRequests[] = { 10, 11, 26, 22, 23, 24 };
 
-constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 infoGrey = 0xFF909090;
-constexpr juce::uint32 hintGrey = 0xFF808080;
 
 /** The preset menu's share of the two-channel page table: the unit's 100 presets, the current
     one in pseudo-parameter 149, its edit buffer 100, no modified copy. */
@@ -45,20 +41,6 @@ const SimulationPageTable& presetMenuTable()
     return table;
 }
 
-void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)
-{
-    box.setEditableText(false);
-    box.setJustificationType(juce::Justification::centredLeft);
-    box.setTextWhenNothingSelected({});
-    box.setTextWhenNoChoicesAvailable("(no choices)");
-    box.setColour(juce::ComboBox::backgroundColourId, juce::Colours::transparentWhite);
-    box.setColour(juce::ComboBox::buttonColourId, juce::Colour(toggleGrey));
-    box.setColour(juce::ComboBox::textColourId, juce::Colours::white);
-    box.setColour(juce::ComboBox::outlineColourId, juce::Colours::white);
-    box.setColour(juce::ComboBox::arrowColourId, juce::Colours::white);
-    box.setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    box.addListener(listener);
-}
 } // namespace
 
 //==================================================================================================
@@ -77,22 +59,8 @@ ZTArcadeComponent::Channel::Channel(ZTArcadeComponent& p, int i)
 //==================================================================================================
 ZTArcadeComponent::ZTArcadeComponent() : ZTArcadeComponent(EditorServices::installedOrAbsent()) {}
 
-ZTArcadeComponent::ZTArcadeComponent(EditorServices& s)
-    : services(s),
-      unit(s.unit),
-      session(s.session),
-      filter(s.session.getFilter()),
-      titleFont(makeResourceFont("corvane_sans_1", 23.0f)),
-      textFont(makeResourceFont("corvane_sans_0", 18.0f)),
-      smallFont(makeResourceFont("corvane_sans_0", 15.0f)),
-      boldFont(makeResourceFont("corvane_sans_2", 18.0f)),
-      presetMenu(presetMenuTable(), s.unit, s.session)
+ZTArcadeComponent::ZTArcadeComponent(EditorServices& s) : ArcadePage(s, ztArcadeTable(), presetMenuTable())
 {
-    // The page's own look, not the program's default: the other windows keep theirs.
-    setLookAndFeel(&ownLookAndFeel);
-    scale = WidgetEnvironment::current().getGuiScale();
-    ownLookAndFeel.scale = scale;
-
     for (int c = 0; c < channelCount; ++c)
         channels[(size_t) c] = std::make_unique<Channel>(*this, c);
     createChildren();
@@ -132,13 +100,7 @@ ZTArcadeComponent::~ZTArcadeComponent()
     // and its windows go.
     for (auto& ch : channels)
         ch->flows.reset();
-    if (auto* store = session.getStoreInformationThread())
-        store->removeListener(this);
-    filter.removeListener(this);
-    removeKeyListener(this);
-    animator.removeChangeListener(this);
-    animator.cancelAllAnimations(false);
-    services.messages.dismissAll();
+    unregisterFromThreads();
 
     for (auto& ch : channels)
     {
@@ -147,84 +109,6 @@ ZTArcadeComponent::~ZTArcadeComponent()
     }
     deleteAllChildren();
     setLookAndFeel(nullptr);
-}
-
-void ZTArcadeComponent::registerWithThreads()
-{
-    if (auto* store = session.getStoreInformationThread())
-        store->addListener(this);
-    filter.addListener(this);
-    filterFinishedFlag = false;
-    setWantsKeyboardFocus(true);
-    addKeyListener(this);
-    animator.addChangeListener(this);
-    internetInfosFinishedFlag = false;
-
-    if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
-        handleLoginResult();
-
-    // The arcade page lists no user impulses: they leave the filter's results. A pass under way
-    // is not waited for here: startFiltering stops it and starts the new one.
-    if (filter.passState.load() == 0 || filter.getTypeFilter(2))
-    {
-        filter.setTypeFilter(2, false);
-        filter.startFiltering(0);
-    }
-}
-
-//==================================================================================================
-juce::Label* ZTArcadeComponent::addLabel(juce::Component& parent, const juce::String& name, const juce::Font& font,
-                                         juce::Colour colour, juce::Justification justification, bool visible)
-{
-    auto* label = new juce::Label(name, {});
-    label->setFont(font);
-    label->setColour(juce::Label::textColourId, colour);
-    label->setJustificationType(justification);
-    if (visible)
-        parent.addAndMakeVisible(label);
-    else
-        parent.addChildComponent(label);
-    return label;
-}
-
-CorvaneDrawableButton* ZTArcadeComponent::addButton(const juce::String& name, bool visible, bool togglesOnClick)
-{
-    auto* button = new CorvaneDrawableButton(name);
-    button->setButtonText({});
-    button->setClickingTogglesState(togglesOnClick);
-    button->setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    button->addListener(this);
-    if (visible)
-        addAndMakeVisible(button);
-    else
-        addChildComponent(button);
-    return button;
-}
-
-juce::ImageComponent* ZTArcadeComponent::addPicture(juce::Component& parent, const juce::String& name, const char* resource,
-                                                    bool visible)
-{
-    auto* picture = new juce::ImageComponent(name);
-    if (resource != nullptr)
-        picture->setImage(loadResourceImage(resource));
-    if (visible)
-        parent.addAndMakeVisible(picture);
-    else
-        parent.addChildComponent(picture);
-    return picture;
-}
-
-juce::ToggleButton* ZTArcadeComponent::addFilterToggle(const juce::String& name, bool state)
-{
-    auto* toggle = new juce::ToggleButton(name);
-    toggle->setColour(juce::TextButton::buttonColourId, juce::Colour(toggleGrey));
-    toggle->setColour(juce::ToggleButton::textColourId, juce::Colours::white);
-    toggle->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::white);
-    toggle->setToggleState(state, juce::dontSendNotification);
-    toggle->setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    toggle->addListener(this);
-    addAndMakeVisible(toggle);
-    return toggle;
 }
 
 //==================================================================================================
@@ -244,9 +128,7 @@ void ZTArcadeComponent::createChildren()
     flyCaseImage = addPicture(*this, "Fly case Image Component", "fly_case_empty_png", true);
     flyCaseImage->setInterceptsMouseClicks(false, false);
 
-    storeButton = addButton("Marketta Button", true, false);
-    storeButton->setTooltip("Open 'La Marketta' store");
-    updateStoreButtonPictures();
+    buildStoreButton();
     storeHelpButton = new CorvaneDrawableButton("Halvo Marketta Help");
     addChildComponent(storeHelpButton);
     storeHelpButton->setButtonText({});
@@ -286,12 +168,11 @@ void ZTArcadeComponent::createChildren()
     linkButton->setValue(unit.getParameter(66, &changed, true, 1) > 0 ? 1.0 : 0.0, juce::dontSendNotification);
 
     for (auto& ch : channels)
-        createStoreShortcuts(*ch);
-    viewCartButton = addButton("View cart Button", false, false);
-    viewCartButton->setThreeImages(loadResourceImage("cart_view_up_png"), loadResourceImage("cart_view_survol_png"),
-                                   loadResourceImage("cart_view_down_png"));
-    viewCartButton->setTooltip("View cart");
-    viewCartButton->setVisible(session.getCartSize() > 0);
+    {
+        ch->transferButton = addTransferButton("Load Computer Cab Button " + ch->letter);
+        ch->cartButton = addCartButton();
+    }
+    buildViewCartButton();
 
     for (auto& ch : channels)
     {
@@ -299,7 +180,7 @@ void ZTArcadeComponent::createChildren()
         ch->waitLabel->setComponentEffect(blackGlow.get());
         ch->waitLabel->setInterceptsMouseClicks(false, false);
     }
-    createBrowserHeader(labelFont);
+    buildSearchBlock(labelFont);
 
     for (auto& ch : channels)
     {
@@ -320,24 +201,8 @@ void ZTArcadeComponent::createChildren()
 
 void ZTArcadeComponent::createPresetBlock(const juce::Font& labelFont)
 {
-    presetBlockImage = addPicture(*this, "Preset block image", "block_preset_png", true);
-    presetBlockLabel = addLabel(*this, "Preset block label", labelFont, juce::Colours::white, juce::Justification::topLeft, true);
-    presetBlockLabel->setText("PRESET", juce::dontSendNotification);
-    presetComboBox = new SubMenuComboBox("Preset Combo Box");
-    addAndMakeVisible(presetComboBox);
-    makeMenuBox(*presetComboBox, this);
+    buildPresetBlock(labelFont, "Preset Convert Button", "Save Preset Button");
     parameterControls[presetIndex] = presetComboBox;
-
-    auto pushButton = [this](const char* name, const char* up, const char* down, const char* tooltip) {
-        auto* button = addButton(name, true, false);
-        const auto normal = loadResourceImage(up);
-        button->setThreeImages(normal, imageWithAlphaScaled(normal, 0.8f), loadResourceImage(down));
-        button->setTooltip(tooltip);
-        return button;
-    };
-    convertButton = pushButton("Preset Convert Button", "simulation_haut_off_png", "simulation_bas_off_png",
-                               "Convert to simulation preset");
-    savePresetButton = pushButton("Save Preset Button", "save_haut_off_png", "save_bas_off_png", "Save current preset");
 
     for (auto& ch : channels)
     {
@@ -451,84 +316,7 @@ void ZTArcadeComponent::createStage(Channel& ch, const juce::Font&)
     // The unit's cabinet source as the page starts; the timer follows it from here.
     ch.cabinetSource = getParameterValue(7, ch.index);
 
-    for (size_t i = 0; i < ch.arrowButtons.size(); ++i)
-    {
-        auto* arrow = addButton("Arrow Menu " + ch.letter, true, false);
-        const bool left = i % 2 == 0;
-        arrow->setToggleImages(loadResourceImage(left ? "nav_left_png" : "nav_right_png"),
-                               loadResourceImage(left ? "nav_survol_left_png" : "nav_survol_right_png"),
-                               loadResourceImage(left ? "nav_clic_left_png" : "nav_clic_right_png"), {}, {}, {});
-        ch.arrowButtons[i] = arrow;
-    }
-}
-
-void ZTArcadeComponent::createStoreShortcuts(Channel& ch)
-{
-    ch.transferButton = addButton("Load Computer Cab Button " + ch.letter, false, false);
-    ch.transferButton->setThreeImages(loadResourceImage("load_up_png"), loadResourceImage("load_up_survol_png"),
-                                      loadResourceImage("load_down_png"));
-    ch.transferButton->setTooltip("Transfer to your Corvane device");
-    ch.cartButton = addButton("Add Remove cart Button", false, true);
-    ch.cartButton->setToggleState(false, juce::dontSendNotification);
-    ch.cartButton->setTooltip("Add to cart");
-    ch.cartButton->setToggleImages(loadResourceImage("cart_add_up_png"), loadResourceImage("cart_add_survol_png"),
-                                   loadResourceImage("cart_add_down_png"), loadResourceImage("cart_min_up_png"),
-                                   loadResourceImage("cart_min_survol_png"), loadResourceImage("cart_min_down_png"));
-}
-
-void ZTArcadeComponent::createBrowserHeader(const juce::Font& labelFont)
-{
-    searchImage = addPicture(*this, "Search Image", "block_search_arcade_png", true);
-    searchField = new juce::TextEditor("Search Field");
-    addAndMakeVisible(searchField);
-    cabinetSearch::setUpField(*searchField);
-    searchField->setText(filter.getSearchText(), true);
-    searchField->addListener(this);
-    searchField->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentWhite);
-    searchField->setColour(juce::TextEditor::textColourId, juce::Colours::white);
-    searchField->setColour(juce::CaretComponent::caretColourId, juce::Colours::white);
-    searchField->setColour(juce::TextEditor::highlightColourId, juce::Colours::white.withAlpha(0.35f));
-    searchField->setColour(juce::TextEditor::highlightedTextColourId, juce::Colours::black);
-    // The field is drawn into the search block: no frame of its own.
-    searchField->setColour(juce::TextEditor::outlineColourId, juce::Colours::transparentWhite);
-    searchField->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentWhite);
-    searchField->setColour(juce::TextEditor::shadowColourId, juce::Colours::transparentWhite);
-    searchField->setFont(textFont);
-    searchField->setTextToShowWhenEmpty("Search (Ctrl + F)", juce::Colour(hintGrey));
-    searchLabel = addLabel(*this, "Search Label", labelFont, juce::Colours::white, juce::Justification::centredLeft, true);
-    waitIcon = new CorvaneAnimImage("Wait Icon", false);
-    addChildComponent(waitIcon);
-    waitIcon->setFilmStrip(loadResourceImage("loading_circlelist6_png"), 31);
-    waitIcon->startTimer(100);
-    waitIcon->setVisible(filter.isThreadRunning());
-    typeFilterLabel = addLabel(*this, "filter type Label", labelFont, juce::Colours::white, juce::Justification::centredLeft, true);
-    typeFilterLabel->setText("Type", juce::dontSendNotification);
-    locationFilterLabel = addLabel(*this, "filter location Label", labelFont, juce::Colours::white,
-                                   juce::Justification::centredLeft, true);
-    locationFilterLabel->setText("Location", juce::dontSendNotification);
-    filterSeparatorImage = addPicture(*this, "filter separation image", "separator_arcade_png", true);
-    clearSearchButton = addButton("clear Button", true, false);
-    clearSearchButton->setMouseCursor(juce::MouseCursor::NormalCursor);
-    clearSearchButton->setToggleState(false, juce::dontSendNotification);
-    setClearSearchPicture(searchField->getText().isNotEmpty());
-
-    guitarToggle = addFilterToggle("Guitar", filter.getTypeFilter(0));
-    bassToggle = addFilterToggle("Bass", filter.getTypeFilter(1));
-    unitToggle = addFilterToggle("Corvane", filter.getLocationFilter(0));
-    computerToggle = addFilterToggle("Computer", filter.getLocationFilter(1));
-    computerToggle->setClickingTogglesState(true);
-    onlineToggle = addFilterToggle("Online", false);
-    // Without the store server the online filter is off, does not toggle and is greyed.
-    const bool online = session.isAccountOnline();
-    onlineToggle->setToggleState(online && filter.getLocationFilter(2), juce::dontSendNotification);
-    onlineToggle->setClickingTogglesState(online);
-    onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colour(hintGrey));
-}
-
-void ZTArcadeComponent::setClearSearchPicture(bool hasText)
-{
-    const auto picture = loadResourceImage(hasText ? "remove_line4_2_png" : "loupe_grey_png");
-    clearSearchButton->setImagePair(picture, picture);
+    addArrowButtons(ch.arrowButtons, "Arrow Menu " + ch.letter);
 }
 
 void ZTArcadeComponent::bindParameters()
@@ -560,14 +348,8 @@ int ZTArcadeComponent::getParameterValue(int number, int c) const
 }
 
 //==================================================================================================
-void ZTArcadeComponent::resized()
+void ZTArcadeComponent::layoutPage()
 {
-    scale = WidgetEnvironment::current().getGuiScale();
-    ownLookAndFeel.scale = scale;
-    textFont.setHeight(18.0f * scale);
-    titleFont.setHeight(40.0f * scale);
-    smallFont.setHeight(15.0f * scale);
-    boldFont.setHeight(18.0f * scale);
     if (flyCaseImage == nullptr)
         return;
 
@@ -577,14 +359,7 @@ void ZTArcadeComponent::resized()
     updatePageSize();
 
     setScaledBoundsForImageComponent(flyCaseImage, 0, 0);
-    setScaledBoundsForImageComponent(presetBlockImage, 0, 111);
-    // "PRESET" fits the block's caption place at 21.
-    setScaledBoundsWithFont(presetBlockLabel, 8, 150, 84, 30, 21);
-    // To the block's right edge: a preset's number and name fit at the smallest window size too.
-    setScaledBounds(presetComboBox, 103, 150, 124, 20);
-    setScaledBoundsForDrawableButton(convertButton, 98, 193, 1.0f);
-    setScaledBoundsForDrawableButton(savePresetButton, 98, 249, 1.0f);
-    setScaledBoundsForDrawableButton(storeButton, 10, 38, 1.0f);
+    layoutPresetBlock();
     setScaledBoundsForDrawableButton(storeHelpButton, 267, 56, 1.0f);
     setScaledBoundsForDrawableButton(viewCartButton, 436, 1176, 0.7f);
     setScaledBoundsForDrawableButton(linkButton, 1000, 328, 1.0f);
@@ -599,32 +374,9 @@ void ZTArcadeComponent::resized()
 
 void ZTArcadeComponent::layoutSearchColumn()
 {
-    setScaledBoundsForImageComponent(searchImage, 0, 295);
-    // The hint "Search (Ctrl + F)" fits the drawn field at 15.
-    setScaledBoundsForTextEditor(searchField, 61, 330, 146, 22, 15);
-    placeClearSearchButton(searchField->getText().isNotEmpty());
-    setScaledBoundsWithFont(searchLabel, 91, 362, 168, 22, 15);
-    setScaledBounds(waitIcon, 71, 362, juce::roundToInt((float) waitIcon->frameWidth * 0.3f),
-                    juce::roundToInt((float) waitIcon->frameHeight * 0.3f));
-    setScaledBoundsWithFont(typeFilterLabel, 60, 393, 80, 22, 16);
-    setScaledBoundsWithFont(locationFilterLabel, 143, 393, 110, 22, 16);
-    setScaledBoundsForImageComponent(filterSeparatorImage, 51, 389);
-    setScaledBounds(guitarToggle, 60, 417, 80, 22);
-    setScaledBounds(bassToggle, 60, 441, 80, 22);
-    setScaledBounds(unitToggle, 145, 417, 110, 22);
-    setScaledBounds(computerToggle, 145, 441, 110, 22);
-    setScaledBounds(onlineToggle, 145, 465, 110, 22);
+    layoutSearchBlock();
     for (auto* toggle : { guitarToggle, bassToggle, unitToggle, computerToggle, onlineToggle })
         toggle->changeWidthToFitText();
-}
-
-void ZTArcadeComponent::placeClearSearchButton(bool hasText)
-{
-    // At the right end of the search field: a cross while it holds text, else the magnifier.
-    if (hasText)
-        setScaledBounds(clearSearchButton, 210, 334, 15, 15);
-    else
-        setScaledBounds(clearSearchButton, 208, 332, 19, 19);
 }
 
 void ZTArcadeComponent::layoutChannel(Channel& ch)
@@ -701,20 +453,5 @@ void ZTArcadeComponent::crossFadeRoomPicture()
 {
     for (auto& ch : channels)
         ch->room.crossFade(ch->currentRoomPicture);
-}
-
-void ZTArcadeComponent::updateStoreButtonPictures()
-{
-    const juce::String state = session.isAccountLoggedIn() ? "marketta_on_" : "marketta_off_";
-    storeButton->setThreeImages(loadResourceImage((state + "up_png").toRawUTF8()),
-                                loadResourceImage((state + "survol_png").toRawUTF8()),
-                                loadResourceImage((state + "down_png").toRawUTF8()));
-}
-
-juce::Array<CabinetDescription> ZTArcadeComponent::combinedCabinetList() const
-{
-    auto list = filter.getResults();
-    list.addArray(filter.getFavouriteResults());
-    return list;
 }
 } // namespace zavori

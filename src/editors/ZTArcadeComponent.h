@@ -3,22 +3,13 @@
 #include "app/LoginStatusDisplay.h"
 #include "editors/ArcadeCabinetPicture.h"
 #include "editors/ArcadeFlyCase.h"
-#include "editors/ArcadeLookAndFeel.h"
+#include "editors/ArcadePage.h"
 #include "editors/ArcadeRoomLayers.h"
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
-#include "editors/EditorServices.h"
-#include "editors/FadingHint.h"
-#include "editors/PresetMenu.h"
 #include "editors/ZTArcadeRack.h"
-#include "web/FilterThread.h"
-#include "web/InternetInfosThread.h"
-#include "widgets/CorvaneAnimImage.h"
 #include "widgets/CorvaneComboBox.h"
-#include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneTextLabel.h"
-#include "widgets/ResizableEditor.h"
-#include "widgets/SubMenuComboBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -42,24 +33,15 @@ namespace zavori
     the unit raised, without notification, so nothing travels back to the unit. The timer
     follows the unit only while a Halvo is connected, the model with the arcade parameters.
 
-    What the two arcade pages share is the engine in src/editors (fly case rows, cabinet
-    picture, preset and cabinet menus, the dialog flows) over the two-channel rows of the page
-    tables; what is the two-channel page's own is here, in the rack (ZTArcadeRack) and in the
-    room's halves (ArcadeRoomLayers).
+    What the two arcade pages share is the engine in src/editors (ArcadePage with the store
+    button, the preset block and the search; fly case rows, cabinet picture, preset and cabinet
+    menus, the dialog flows) over the two-channel rows of the page tables; what is the
+    two-channel page's own is here, in the rack (ZTArcadeRack) and in the room's halves
+    (ArcadeRoomLayers).
 
     Threads: everything runs on the message thread except filterFinished and
     internetInfosFinished, which only raise a flag for the timer. */
-class ZTArcadeComponent : public juce::Component,
-                          public juce::Timer,
-                          public juce::Slider::Listener,
-                          public juce::Button::Listener,
-                          public juce::ComboBox::Listener,
-                          public ResizableEditor,
-                          public juce::TextEditor::Listener,
-                          public FilterThread::Listener,
-                          public InternetInfosThread::Listener,
-                          public juce::KeyListener,
-                          public juce::ChangeListener,
+class ZTArcadeComponent : public ArcadePage,
                           public LoginStatusDisplay
 {
 public:
@@ -153,19 +135,11 @@ public:
     void mouseMove(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void paint(juce::Graphics&) override {}
-    void resized() override;
     void timerCallback() override;
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
-    void textEditorTextChanged(juce::TextEditor&) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
-    void changeListenerCallback(juce::ChangeBroadcaster*) override;
-    void filterFinished(FilterThread*) override;
-    void internetInfosFinished() override;
-    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
 
     //==============================================================================================
     // Layout and drawing.
@@ -178,7 +152,6 @@ public:
     static juce::Image roomPicture(const Channel& ch, int id);
     /** The channel's current cabinet standing in the room, as large as the real cabinet. */
     void layoutCabinetPicture(int channel, bool force);
-    void updateStoreButtonPictures();
 
     // The fly cases.
     /** Opens list 1 rooms, 2 cabinets, 3 the information panel or 4 microphones of a channel, or
@@ -212,20 +185,14 @@ public:
         and refills the list that shows it (cabinets 8, rooms 40, microphones 10). */
     void setArcadeParameter(int number, int value, int channel);
 
-    // Presets and the account.
-    void rebuildPresetMenu();
+    // The account.
     /** The store button after an account check; an open sign-in window closes once signed in. */
     void handleLoginResult();
+    void showSignInResult() override { handleLoginResult(); }
+    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
 
     //==============================================================================================
     Channel& channel(int c) noexcept { return *channels[(size_t) juce::jlimit(0, 1, c)]; }
-    /** The combined cabinet list the fly cases and the cabinet menus number: the filter's
-        results, then its filtered favourites. */
-    juce::Array<CabinetDescription> combinedCabinetList() const;
-    EditorServices& getServices() noexcept { return services; }
-    PresetMenu& getPresetMenu() noexcept { return presetMenu; }
-    juce::ComponentAnimator& getAnimator() noexcept { return animator; }
-    ArcadeLookAndFeel& getOwnLookAndFeel() noexcept { return ownLookAndFeel; }
 
     // Selection:
     /** Makes entry index of the combined cabinet list (wrapping one past either end) channel's
@@ -241,60 +208,32 @@ public:
     /** A transfer of a channel's cabinet into the unit is under way. */
     bool isTransferring() const;
 
-    // The page-wide children, for the tests' and the application's eyes. Plain pointers: the
-    // component tree owns them.
+    // The page-wide children the engine does not hold, for the tests' and the application's
+    // eyes. Plain pointers: the component tree owns them.
     juce::ImageComponent* flyCaseImage = nullptr;
-    CorvaneDrawableButton* storeButton = nullptr;
     CorvaneDrawableButton* storeHelpButton = nullptr;
-    juce::ImageComponent* presetBlockImage = nullptr;
-    juce::Label* presetBlockLabel = nullptr;
-    SubMenuComboBox* presetComboBox = nullptr;
-    CorvaneDrawableButton* convertButton = nullptr;
-    CorvaneDrawableButton* savePresetButton = nullptr;
+    CorvaneDrawableButton*& savePresetButton = saveButton;
     CorvaneDrawableButton* linkButton = nullptr;
-    CorvaneDrawableButton* viewCartButton = nullptr;
-    juce::Label* quickPreviewLabel = nullptr;
-    juce::ImageComponent* searchImage = nullptr;
-    juce::TextEditor* searchField = nullptr;
-    juce::Label* searchLabel = nullptr;
-    juce::Label* typeFilterLabel = nullptr;
-    juce::Label* locationFilterLabel = nullptr;
-    juce::ImageComponent* filterSeparatorImage = nullptr;
-    CorvaneDrawableButton* clearSearchButton = nullptr;
-    CorvaneAnimImage* waitIcon = nullptr;
-    juce::ToggleButton* guitarToggle = nullptr;
-    juce::ToggleButton* bassToggle = nullptr;
-    juce::ToggleButton* unitToggle = nullptr;
-    juce::ToggleButton* computerToggle = nullptr;
-    juce::ToggleButton* onlineToggle = nullptr;
+    juce::Label*& typeFilterLabel = filterTypeLabel;
+    juce::Label*& locationFilterLabel = filterLocationLabel;
+    juce::ImageComponent*& filterSeparatorImage = filterSeparator;
 
     /** The control of each parameter slot; null for most. */
     std::array<juce::Component*, controlSlots> parameterControls {};
-    /** Raised by filterFinished and internetInfosFinished on their threads; the timer consumes
-        them. */
-    std::atomic<bool> filterFinishedFlag { false };
-    std::atomic<bool> internetInfosFinishedFlag { false };
+    /** The engine's thread flags (filterResultsPending, storeInfoPending). */
+    std::atomic<bool>& filterFinishedFlag = filterResultsPending;
+    std::atomic<bool>& internetInfosFinishedFlag = storeInfoPending;
 
 private:
     void createChildren();
+    void layoutPage() override;
     void createPresetBlock(const juce::Font& labelFont);
     void createRoom(Channel& ch, const juce::Font& labelFont);
     void createFlyCase(Channel& ch);
     void createStage(Channel& ch, const juce::Font& labelFont);
-    void createStoreShortcuts(Channel& ch);
-    void createBrowserHeader(const juce::Font& labelFont);
     void bindParameters();
-    void registerWithThreads();
     void layoutChannel(Channel& ch);
     void layoutSearchColumn();
-
-    juce::Label* addLabel(juce::Component& parent, const juce::String& name, const juce::Font& font, juce::Colour colour,
-                          juce::Justification justification, bool visible);
-    CorvaneDrawableButton* addButton(const juce::String& name, bool visible, bool togglesOnClick);
-    juce::ImageComponent* addPicture(juce::Component& parent, const juce::String& name, const char* resource, bool visible);
-    juce::ToggleButton* addFilterToggle(const juce::String& name, bool state);
-    void setClearSearchPicture(bool hasText);
-    void placeClearSearchButton(bool hasText);
 
     // The timer's parts.
     /** The unit is there, the program stays and no file is on its way to the unit. */
@@ -355,21 +294,9 @@ private:
     bool nudgeLinkButton(const juce::KeyPress& key);
     /** The filter's and the store's results, the wait icon: for both families. */
     void takeThreadResults();
-    std::array<FadingHint, channelCount> cabinetHints { FadingHint(animator, ztArcadeTable().fadeMs),
-                                                        FadingHint(animator, ztArcadeTable().fadeMs) };
-    std::array<FadingHint, channelCount> micHints { FadingHint(animator, ztArcadeTable().fadeMs),
-                                                    FadingHint(animator, ztArcadeTable().fadeMs) };
 
-    EditorServices& services;
-    EditorUnit& unit;
-    EditorSession& session;
-    FilterThread& filter;
-
-    ArcadeLookAndFeel ownLookAndFeel;
-    juce::ComponentAnimator animator;
-    juce::Font titleFont, textFont, smallFont, boldFont;
+    juce::Font& boldFont = labelFont;
     std::unique_ptr<juce::GlowEffect> blackGlow;
-    PresetMenu presetMenu;
     std::array<std::unique_ptr<Channel>, channelCount> channels;
     /** The store indicator's blink: its phase and when it last changed. */
     bool progressShown = false, storeIndicatorBlinking = false;

@@ -1,6 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/MicrophoneMenu.h"
 #include "platform/LogWriter.h"
@@ -18,12 +19,6 @@ namespace
 // other).
 constexpr const char* microphoneRowPictures[4] = { "mic_cond1_png", "mic_dyn1_png", "mic_ribb1_png", "mic_def2_png" };
 constexpr const char* microphoneStandPictures[4] = { "cond_png", "dyn_2_png", "rib_png", "dyn_2_png" };
-
-void setFavouriteButton(juce::Button& button, bool favourite)
-{
-    button.setToggleState(favourite, juce::dontSendNotification);
-    button.setTooltip(favourite ? "Remove from favorites" : "Add to favorites");
-}
 } // namespace
 
 void ZTArcadeComponent::setFlyCaseMode(int mode, int c, bool force)
@@ -105,12 +100,6 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     auto& ch = channel(c);
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
-    auto firstUnitCabinet = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
-        for (const auto& e : entries)
-            if (e.location == 0 && e.isCabinet && matches(e))
-                return std::optional<CabinetDescription>(e);
-        return std::optional<CabinetDescription>();
-    };
 
     const int source = getParameterValue(7, c);
     if (source == 4)
@@ -120,7 +109,7 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
         if (! listsReady)
             return;
         const auto name = session.getCurrentCabinet(c).name;
-        const auto found = firstUnitCabinet([&name](const auto& e) { return e.name == name; });
+        const auto found = firstUnitCabinet(entries, [&name](const auto& e) { return e.name == name; });
         if (! found)
             return;
         session.setCurrentCabinet(*found, c);
@@ -136,7 +125,7 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     // A cabinet of the unit: as the filter lists it, or from the unit's own table until it does
     // (a configuration code outside the table has no name).
     const int slot = getParameterValue(8, c);
-    const auto found = listsReady ? firstUnitCabinet([slot](const auto& e) { return e.index == slot; }) : std::nullopt;
+    const auto found = listsReady ? firstUnitCabinet(entries, [slot](const auto& e) { return e.index == slot; }) : std::nullopt;
     session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), {}), c);
 
     const auto results = filter.getResults();
@@ -152,51 +141,32 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     {
         const int q = rows.position[(size_t) row];
         const bool shown = rows.shown[(size_t) row] && juce::isPositiveAndBelow(q, combined.size());
-        setFavouriteButton(*ch.flyCase.cabinetRow(row).favourite, shown && combined.getReference(q).favourite);
+        arcadeBrowser::showFavourite(*ch.flyCase.cabinetRow(row).favourite, shown && combined.getReference(q).favourite);
     }
 }
 
 void ZTArcadeComponent::updateCabinetLocationControls(int c)
 {
     auto& ch = channel(c);
-    searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
     const auto cabinet = session.getCurrentCabinet(c);
-    if (! cabinet.isCabinet)
+    if (! showWhereCabinetIsKept(cabinet, *ch.transferButton, *ch.cartButton))
         return;
-    quickPreviewLabel->setText(cabinet.name, juce::dontSendNotification);
-
-    switch (cabinet.location)
+    ch.onlineCabinetShown = cabinet.location == 2;
+    if (! ch.onlineCabinetShown)
     {
-        case 0:
-        case 1:
-            quickPreviewLabel->setVisible(cabinet.location == 1);
-            ch.transferButton->setVisible(cabinet.location == 1);
-            ch.cartButton->setVisible(false);
-            ch.onlineCabinetShown = false;
+        layoutCabinetPicture(c, false);
+        refreshMicrophones(c);
+        setMicControlsVisible(true);
+    }
+    else
+    {
+        setMicControlsVisible(true);
+        // A store cabinet shows its picture and microphones once its preview has come.
+        if (session.getPreviewCabinetName() == cabinet.name)
+        {
             layoutCabinetPicture(c, false);
             refreshMicrophones(c);
-            setMicControlsVisible(true);
-            break;
-        case 2:
-        {
-            quickPreviewLabel->setVisible(true);
-            ch.transferButton->setVisible(false);
-            ch.cartButton->setVisible(true);
-            ch.onlineCabinetShown = true;
-            const bool inCart = session.isInCart(cabinet.storeId);
-            ch.cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
-            ch.cartButton->setToggleState(inCart, juce::dontSendNotification);
-            setMicControlsVisible(true);
-            // A store cabinet shows its picture and microphones once its preview has come.
-            if (session.getPreviewCabinetName() == cabinet.name)
-            {
-                layoutCabinetPicture(c, false);
-                refreshMicrophones(c);
-            }
-            break;
         }
-        default:
-            return;
     }
     storeHelpButton->setVisible(channel(0).onlineCabinetShown || channel(1).onlineCabinetShown);
 }
@@ -204,17 +174,10 @@ void ZTArcadeComponent::updateCabinetLocationControls(int c)
 void ZTArcadeComponent::rebuildCabinetMenu(int c)
 {
     auto& ch = channel(c);
-    CabinetMenuInput input;
-    input.current = session.getCurrentCabinet(c);
-    if (input.current.name.isEmpty())
+    const auto current = session.getCurrentCabinet(c);
+    if (current.name.isEmpty())
         return;
-    input.results = filter.getResults();
-    input.favouriteResults = filter.getFavouriteResults();
-    input.categories = filter.getSpeakerConfigs();
-    // Cabinets only: the page offers no user impulses.
-    input.typeFilters = { guitarToggle->getToggleState(), bassToggle->getToggleState(), false };
-    input.locationFilters = { unitToggle->getToggleState(), computerToggle->getToggleState() };
-    input.resultPicturesNegative = true;
+    const auto input = cabinetMenuInput(current);
     // A pass being stopped leaves the box with its previous menu; the next rebuild completes it.
     ch.cabinetMenuBuilder.refresh(*ch.cabComboBox, input, [this] { return filter.threadShouldExit(); });
 }
@@ -266,24 +229,8 @@ void ZTArcadeComponent::refreshMicrophones(int c)
 {
     auto& ch = channel(c);
     const auto cabinet = session.getCurrentCabinet(c);
-    if (! cabinet.isCabinet || cabinet.name.isEmpty())
+    if (! storeMicrophoneTable(cabinet, c))
         return;
-    std::optional<MicrophoneTable> table;
-    if (cabinet.location == 0)
-    {
-        if (cabinet.index == -1)
-            return;
-        table = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
-    }
-    else if (cabinet.location == 1)
-    {
-        CabinetListEntry record;
-        if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
-            return;
-        table = cabinetRecords::fileCabinetMicrophones(record);
-    }
-    if (table)
-        session.setMicrophoneTable(c, *table);
     const bool preview = cabinet.location == 2;
     if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), getParameterValue(10, c), preview, false))
         showMicrophone(c, *kind);

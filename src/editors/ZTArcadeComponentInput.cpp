@@ -1,7 +1,6 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "editors/ArcadeNudge.h"
-#include "editors/CabinetSearch.h"
 
 // The mouse, the wheel, the keys and the search field: hovering a channel's cabinet, microphone
 // or room sign lights its arrows (and shows the cabinet's or microphone's name); a click opens or
@@ -31,14 +30,6 @@ void ZTArcadeComponent::listenForHover()
         for (size_t i : { 4, 5 })
             ch->arrowButtons[i]->addMouseListener(this, false);
     }
-}
-
-void ZTArcadeComponent::changeListenerCallback(juce::ChangeBroadcaster*)
-{
-    for (auto& hint : cabinetHints)
-        hint.animationChanged();
-    for (auto& hint : micHints)
-        hint.animationChanged();
 }
 
 //==================================================================================================
@@ -233,14 +224,5 @@ bool ZTArcadeComponent::nudgeLinkButton(const juce::KeyPress& key)
         linkButton->setTopLeftPosition(linkButton->getPosition() + *by);
     }
     return true;
-}
-
-void ZTArcadeComponent::textEditorTextChanged(juce::TextEditor& editor)
-{
-    if (&editor != searchField)
-        return;
-    const bool hasText = cabinetSearch::searchFor(filter, editor);
-    setClearSearchPicture(hasText);
-    placeClearSearchButton(hasText);
 }
 } // namespace zavori

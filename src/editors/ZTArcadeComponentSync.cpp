@@ -18,16 +18,6 @@ constexpr juce::int64 blinkMs = 61;
 constexpr int shownParameters[] = { 7, 8, 10, 34, 35, 37, 38, 40, 58, 59, 60, 61, 62, 63, 64, 65 };
 } // namespace
 
-void ZTArcadeComponent::filterFinished(FilterThread*)
-{
-    filterFinishedFlag = true;
-}
-
-void ZTArcadeComponent::internetInfosFinished()
-{
-    internetInfosFinishedFlag = true;
-}
-
 bool ZTArcadeComponent::isLinkIdle() const
 {
     return ! unit.isDeviceLost() && ! unit.isQuitting() && ! unit.isFileTransferActive();
@@ -52,12 +42,7 @@ void ZTArcadeComponent::timerCallback()
     if (WidgetEnvironment::current().getGuiScale() != scale)
         resized();
 
-    if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
-        rebuildPresetMenu();
-    if (presetMenu.folderChanged())
-        rebuildPresetMenu();
-    if (session.takePresetSaved())
-        rebuildPresetMenu();
+    followPresetList();
 
     pollParameters();
     updateMeters();
@@ -67,13 +52,7 @@ void ZTArcadeComponent::timerCallback()
 void ZTArcadeComponent::takeThreadResults()
 {
     takeFilterResults();
-    if (internetInfosFinishedFlag.exchange(false))
-        handleLoginResult();
-
-    // Also while the store's cabinets are on their way to the filter.
-    auto* store = session.getStoreInformationThread();
-    waitIcon->setVisible(filter.isThreadRunning()
-                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
+    takeStoreResults();
 }
 
 void ZTArcadeComponent::takeFilterResults()
@@ -253,11 +232,6 @@ void ZTArcadeComponent::updateStoreIndicator()
 }
 
 //==================================================================================================
-void ZTArcadeComponent::rebuildPresetMenu()
-{
-    presetMenu.refresh(*presetComboBox);
-}
-
 void ZTArcadeComponent::handleLoginResult()
 {
     updateStoreButtonPictures();

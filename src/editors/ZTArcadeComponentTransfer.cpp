@@ -11,16 +11,8 @@ namespace zavori
 {
 bool ZTArcadeComponent::handleBrowserButton(juce::Button* button)
 {
-    if (arcadeBrowser::clickFilterToggle(*this, session, filter,
-                                         { guitarToggle, bassToggle, unitToggle, computerToggle, onlineToggle }, button))
+    if (handleSearchButton(button))
         return true;
-    if (button == clearSearchButton)
-    {
-        setClearSearchPicture(false);
-        placeClearSearchButton(false);
-        arcadeBrowser::clearSearch(*searchField, filter);
-        return true;
-    }
     if (button == storeButton || button == viewCartButton)
     {
         channel(0).flows->getStoreEntry().openStore();

@@ -1,4 +1,4 @@
-#include "editors/FlowTestSupport.h"
+#include "editors/ArcadePageFixture.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "controller/WriterPresetSender.h"
 #include "data/DeviceTables.h"
@@ -15,16 +15,9 @@ using namespace zavori::test;
 namespace
 {
 /** A connected emulated Pelka, the program's cabinet sender, and the arcade page over them. */
-struct ArcadePage : FlowPageFixture
+struct PelkaArcadePage : ArcadePageFixture<PelkaArcadeComponent>
 {
-    ArcadePage()
-    {
-        // Four cabinets in the unit, so that the cabinet list wraps within a few steps.
-        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
-            emulated->setCabinetEntry(slot, {});
-        for (int slot = 0; slot < 4; ++slot)
-            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
-    }
+    PelkaArcadePage() : ArcadePageFixture(UnitModel::pelka) {}
 
     void build() { page = std::make_unique<PelkaArcadeComponent>(services); }
 
@@ -54,23 +47,12 @@ struct ArcadePage : FlowPageFixture
         }
         emulated->setCabinetEntry(slot, entry);
     }
-
-    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
-    void listUnitCabinets()
-    {
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
-        feedUnitLists(filter, *emulated);
-        filter.startFiltering(0);
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterResultsPending; }));
-    }
-
-    std::unique_ptr<PelkaArcadeComponent> page;
 };
 } // namespace
 
 TEST(PelkaArcadeComponent, BuildsOverTheUnitWithoutSendingAndShowsItsRoomMicrophoneAndCabinet)
 {
-    ArcadePage p;
+    PelkaArcadePage p;
     p.nameMicrophones(1, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121" });
     for (auto [row, value] : std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 1 }, { 13, 2 }, { 26, 6 }, { 29, 12 },
                                                                  { 30, 20 }, { 31, 30 }, { 32, 10 }, { 33, 80 }, { 35, 90 } })
@@ -114,7 +96,7 @@ TEST(PelkaArcadeComponent, BuildsOverTheUnitWithoutSendingAndShowsItsRoomMicroph
 
 TEST(PelkaArcadeComponent, UnitReportsReachTheRack)
 {
-    ArcadePage p;
+    PelkaArcadePage p;
     p.nameMicrophones(0, { "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8" });
     p.emulated->setParameter(30, 20, false);
     ASSERT_TRUE(p.connect());
@@ -141,7 +123,7 @@ TEST(PelkaArcadeComponent, UnitReportsReachTheRack)
 
 TEST(PelkaArcadeComponent, ControlsSendTheirValues)
 {
-    ArcadePage p;
+    PelkaArcadePage p;
     ASSERT_TRUE(p.connect());
     p.build();
     auto& page = *p.page;
@@ -155,15 +137,18 @@ TEST(PelkaArcadeComponent, ControlsSendTheirValues)
     EXPECT_EQ(page.reverbTypeLabel->getText(), "Cathedral");
 
     // Mute sends the opposite of the unit's value and darkens the meter.
-    ArcadePage::click(*page.muteButton);
+    PelkaArcadePage::click(*page.muteButton);
     EXPECT_TRUE(p.unitReceives(36, 1));
     EXPECT_TRUE(page.outputScreen->getImage() == loadResourceImage("ecran_off_png"));
 
     // The room arrows wrap and scroll the open room list by one row.
     page.reverbTypeComboBox->setSelectedId(1, juce::sendNotificationSync);
+    // The first room reaches the unit before the arrow: else the wait for the last one below
+    // would be over at once, with the arrow's choice still on its way.
+    ASSERT_TRUE(p.unitReceives(26, 0));
     page.showFlyCase(ArcadeFlyCase::roomList, false);
     auto* rowBefore = page.flyCase.roomRow(4).picture;
-    ArcadePage::click(*page.arrowButtons[0]);
+    PelkaArcadePage::click(*page.arrowButtons[0]);
     EXPECT_TRUE(p.unitReceives(26, 7));
     EXPECT_EQ(page.flyCase.roomRow(0).picture, rowBefore);
     EXPECT_EQ(page.flyCase.roomRow(2).label->getText(), "Cathedral");
@@ -182,7 +167,7 @@ TEST(PelkaArcadeComponent, ControlsSendTheirValues)
 
 TEST(PelkaArcadeComponent, ChoosingFromTheCabinetListSendsSourceAndSlotAndWraps)
 {
-    ArcadePage p;
+    PelkaArcadePage p;
     p.emulated->setParameter(7, 6, false); // a computer cabinet plays
     p.emulated->setParameter(8, 2, false);
     ASSERT_TRUE(p.connect());
@@ -194,14 +179,14 @@ TEST(PelkaArcadeComponent, ChoosingFromTheCabinetListSendsSourceAndSlotAndWraps)
     EXPECT_EQ(page.flyCase.cabinetRow(2).name->getText(), ArcadeFlyCase::notInResultsText);
 
     // Next: the first cabinet of the list, a unit cabinet.
-    ArcadePage::click(*page.arrowButtons[3]);
+    PelkaArcadePage::click(*page.arrowButtons[3]);
     EXPECT_TRUE(p.unitReceives(7, 0));
     EXPECT_TRUE(p.unitReceives(8, 0));
     EXPECT_EQ(page.selectedCabinetIndex, 0);
     EXPECT_EQ(p.session.getCurrentCabinet(-1).name, "EMULATED CAB 1");
 
     // Previous from the first: the last one, with its neighbours wrapped around the list.
-    ArcadePage::click(*page.arrowButtons[2]);
+    PelkaArcadePage::click(*page.arrowButtons[2]);
     EXPECT_TRUE(p.unitReceives(8, 3));
     EXPECT_EQ(page.selectedCabinetIndex, 3);
     EXPECT_EQ(page.cabComboBox->getSelectedId(), 4);
@@ -221,7 +206,7 @@ TEST(PelkaArcadeComponent, AStoreCabinetIsDownloadedOnceAndPlayedAgainFromMemory
 {
     TestHttpServer server;
     server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
-    ArcadePage p;
+    PelkaArcadePage p;
     p.session.storeAddress = StoreAddress(server.rootUrl());
     ASSERT_TRUE(p.connect());
     p.build();
@@ -253,7 +238,7 @@ namespace
 {
 /** The page over a unit with a preset folder holding the test's one-instance preset, whose
     cabinet is "2x12 Blue", listed where `location` says (-1: nowhere). */
-struct PresetFilePage : ArcadePage
+struct PresetFilePage : PelkaArcadePage
 {
     explicit PresetFilePage(int location)
     {
@@ -351,7 +336,7 @@ TEST(PelkaArcadeComponent, SavingIntoAUnitSlotSendsTheNameAsTheUnitKeepsItThenSt
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        ArcadePage p;
+        PelkaArcadePage p;
         p.emulated->setParameter(40, 1, false);
         p.emulated->setParameter(39, 4, false);
         p.emulated->setParameter(38, 128, false);
@@ -368,7 +353,7 @@ TEST(PelkaArcadeComponent, SavingIntoAUnitSlotSendsTheNameAsTheUnitKeepsItThenSt
             window.mTextEditor->setText(c.typed, false);
             window.mRightButton->triggerClick(); // "OK"
         });
-        ArcadePage::click(*p.page->saveButton);
+        PelkaArcadePage::click(*p.page->saveButton);
         EXPECT_EQ(save.seen, "Save Preset");
 
         EXPECT_EQ(p.editorUnit.getUnitPresetName(11), c.stored);
@@ -380,33 +365,9 @@ TEST(PelkaArcadeComponent, SavingIntoAUnitSlotSendsTheNameAsTheUnitKeepsItThenSt
     }
 }
 
-TEST(PelkaArcadeComponent, SavingAPreviewedCabinetIsRefused)
-{
-    ArcadePage p;
-    ASSERT_TRUE(p.connect());
-    p.build();
-    for (int location : { 1, 2 })
-    {
-        CabinetDescription cabinet;
-        cabinet.name = "Foo Bar";
-        cabinet.isCabinet = true;
-        cabinet.location = location;
-        p.makeCurrent(cabinet);
-        NextDialog refusal([](QuorleMessageWindow& window) {
-            EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
-            EXPECT_TRUE(window.mMessageLabel->getText().contains("Corvane Pelka"));
-            window.mSingleButton->triggerClick();
-        });
-        ArcadePage::click(*p.page->saveButton);
-        EXPECT_EQ(refusal.seen, "Save Preset") << location;
-    }
-    for (const auto& command : commandsTaken(*p.emulated))
-        EXPECT_NE(command[0], 115);
-}
-
 TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
 {
-    ArcadePage p;
+    PelkaArcadePage p;
     p.emulated->clearMemory();
     for (int i = 0; i < 32; ++i)
         p.emulated->setCabinet(i, "Cab " + juce::String(i));
@@ -428,7 +389,7 @@ TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
         window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
         window.mRightButton->triggerClick();
     });
-    ArcadePage::click(*p.page->loadButton);
+    PelkaArcadePage::click(*p.page->loadButton);
     EXPECT_EQ(replace.seen, "Warning!");
 
     auto& transfer = p.page->getFlows().getTransfer();
@@ -442,26 +403,6 @@ TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
     EXPECT_EQ(p.session.getCurrentCabinet(-1).location, 0);
     window->mSingleButton->triggerClick();
     EXPECT_TRUE(pumpUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
-}
-
-TEST(PelkaArcadeComponent, ConvertWarnsThenTurnsTheArcadeModeOff)
-{
-    ArcadePage p;
-    p.emulated->setParameter(34, 1, false);
-    ASSERT_TRUE(p.connect());
-    p.editorUnit.setArcadeMode(true);
-    p.editorUnit.setUnitPresetArcadeFlag(128, true);
-    p.build();
-
-    NextDialog warning([](QuorleMessageWindow& window) {
-        EXPECT_TRUE(window.mMessageLabel->getText().startsWith("The conversion from the Arcade mode to the Simulation mode"));
-        window.mRightButton->triggerClick(); // "Continue"
-    });
-    ArcadePage::click(*p.page->convertButton);
-    EXPECT_EQ(warning.seen, "Preset conversion");
-    EXPECT_TRUE(p.unitReceives(34, 0));
-    EXPECT_FALSE(p.editorUnit.getArcadeMode());
-    EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(128));
 }
 
 namespace
@@ -493,7 +434,7 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
     for (auto [scale, name] : { std::pair(1.0f, "pelka_arcade.png"), std::pair(0.75f, "pelka_arcade_m.png"),
                                 std::pair(0.5f, "pelka_arcade_s.png") })
     {
-        ArcadePage p;
+        PelkaArcadePage p;
         p.environment.guiScale = scale;
         p.nameMicrophones(2, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121", "DYNAMIC 421" });
         auto entry = p.emulated->getCabinetEntry(2);
@@ -519,11 +460,11 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
         pumpUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_flycase.png");
 
-        ArcadePage::click(*page.flyCase.cabinetRow(2).info);
+        PelkaArcadePage::click(*page.flyCase.cabinetRow(2).info);
         pumpUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_info.png");
 
-        ArcadePage::click(*page.changeRoomButton);
+        PelkaArcadePage::click(*page.changeRoomButton);
         pumpUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_rooms.png");
         page.showFlyCase(ArcadeFlyCase::closed, false);
@@ -540,7 +481,7 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
         slow.paced = true;
         slow.frameMicros = 600;
         p.emulated->setSettings(slow);
-        ArcadePage::click(*page.loadButton);
+        PelkaArcadePage::click(*page.loadButton);
         auto* window = page.getFlows().getDialogs().getTransferWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getReaderProgress() > 0.4; }, 10000));

@@ -298,35 +298,6 @@ TEST(ZTArcadeInput, KeysGoToTheSearchAndNudgeTheLinkSwitch)
     EXPECT_EQ(page.searchField->getHighlightedText(), "cab");
 }
 
-// Typing in the search field starts a filter-only pass with the text each time; the page shows
-// the count of what it finds, also on a ZT-515, whose page does not follow the unit's values;
-// the clear button shows while there is text.
-TEST(ZTArcadeInput, TypingRestartsTheSearchAndShowsTheClearButton)
-{
-    for (auto model : { UnitModel::halvo, UnitModel::zt515 })
-    {
-        SCOPED_TRACE(model == UnitModel::halvo ? "halvo" : "zt515");
-        ZTArcadePage p(model);
-        ASSERT_TRUE(p.connect());
-        p.build();
-        p.listUnitCabinets();
-        auto& page = *p.page;
-        const auto loupe = page.clearSearchButton->getBounds();
-        const int all = p.filter.getResults().size();
-        ASSERT_GT(all, 1);
-
-        page.searchField->setText("CAB 3", true);
-        ASSERT_TRUE(pumpUntil([&] { return p.filter.getSearchText() == "CAB 3"; }));
-        EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == "1 available items"; })) << page.searchLabel->getText();
-        EXPECT_EQ(page.clearSearchButton->getWidth(), juce::roundToInt(15 * page.scale));
-        EXPECT_NE(page.clearSearchButton->getBounds(), loupe);
-
-        page.searchField->setText({}, true);
-        EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
-        EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
-    }
-}
-
 // A scroll moves the five rows one place over 750 ms; a second scroll under way first ends the
 // running one. The room list mid-scroll is kept as a picture (zt_arcade_scroll.png).
 TEST(ZTArcadeInput, AScrollInterruptedByAnotherEndsTheFirstOne)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/FlowTestSupport.h"
+#include "editors/ArcadePageFixture.h"
 #include "editors/ZTArcadeComponent.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +15,9 @@ inline constexpr int channelB = 67;
 
 /** A connected emulated two-channel unit, the program's cabinet sender, and the arcade page
     over them. */
-struct ZTArcadePage : FlowPageFixture
+struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
 {
-    explicit ZTArcadePage(UnitModel model = UnitModel::halvo) : FlowPageFixture(model)
-    {
-        // Four cabinets in the unit, so that the cabinet list wraps within a few steps.
-        for (int slot = 0; slot < emulated->getFamily().cabinetSlots; ++slot)
-            emulated->setCabinetEntry(slot, {});
-        for (int slot = 0; slot < 4; ++slot)
-            emulated->setCabinet(slot, "EMULATED CAB " + juce::String(slot + 1));
-    }
+    explicit ZTArcadePage(UnitModel model = UnitModel::halvo) : ArcadePageFixture(model) {}
 
     /** Connects and waits until both channels' values are in. */
     bool connect()
@@ -73,24 +66,11 @@ struct ZTArcadePage : FlowPageFixture
         emulated->setCabinetEntry(slot, entry);
     }
 
-    /** Waits for the page's first filter pass, then lists the unit's cabinets. */
-    void listUnitCabinets()
-    {
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
-        feedUnitLists(filter, *emulated);
-        filter.startFiltering(0);
-        ASSERT_TRUE(pumpUntil([this] {
-            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterFinishedFlag;
-        }));
-    }
-
     /** Until every fade and scroll of the page has ended. */
     bool settled() const
     {
         return pumpUntil([this] { return ! page->getAnimator().isAnimating(); });
     }
-
-    std::unique_ptr<ZTArcadeComponent> page;
 };
 
 inline juce::String rowText(const ArcadeFlyCase& flyCase, int list, int k)

@@ -101,37 +101,6 @@ TEST(ZTArcadeSelection, SaveProposesTheCurrentPresetAndStoresOnlyIntoAChosenSlot
     EXPECT_EQ(p.state.getParameterEntryAt(149).value, 99);
 }
 
-// A cabinet the unit does not hold is refused with the reason for where it comes from, naming
-// the unit; nothing is stored.
-TEST(ZTArcadeSelection, SaveIsRefusedForAPreviewOrAStoreCabinet)
-{
-    SelectionPage p(UnitModel::zt515);
-    ASSERT_TRUE(p.connect());
-    // The ZT-515 has no arcade rows to mark its answer with; nothing here depends on it.
-    p.ZTArcadePage::build();
-    for (auto [location, start] : { std::pair(1, "The Quorle Virtual Cabinet you are currently using is only a preview"),
-                                    std::pair(2, "You don't own the Quorle Virtual Cabinet") })
-    {
-        SCOPED_TRACE(location);
-        p.makeCurrent(cabinetAt("Foo Bar", location));
-        juce::String text;
-        NextDialog refusal([&](QuorleMessageWindow& window) {
-            EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
-            text = window.mMessageLabel->getText();
-            window.mSingleButton->triggerClick();
-        });
-        p.page->savePresetButton->triggerClick();
-        ASSERT_TRUE(pumpUntil([&] { return text.isNotEmpty(); }));
-        EXPECT_TRUE(text.startsWith(start)) << text;
-        if (location == 1)
-        {
-            EXPECT_NE(text.indexOf("Corvane ZT-515"), text.lastIndexOf("Corvane ZT-515")) << text;
-        }
-    }
-    ASSERT_TRUE(p.unitTookEverythingQueued());
-    EXPECT_FALSE(p.stored());
-}
-
 // The application deletes the page while its save dialog or a preset warning is open (the unit
 // went away): nothing more is stored, checked or touched.
 TEST(ZTArcadeSelection, APageDeletedInsideItsDialogsIsNotTouchedAgain)
@@ -158,29 +127,6 @@ TEST(ZTArcadeSelection, APageDeletedInsideItsDialogsIsNotTouchedAgain)
     ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
     EXPECT_EQ(whileWarning.seen, "Preset Warning");
     EXPECT_TRUE(p.messages.shown.empty()); // channel B was not checked
-}
-
-// Convert asks first, then switches the unit to Simulation mode (parameter 66 of channel A).
-TEST(ZTArcadeSelection, ConvertSwitchesTheUnitToSimulationModeOnceConfirmed)
-{
-    SelectionPage p;
-    p.emulated->setParameter(66, 1, false);
-    ASSERT_TRUE(p.connect());
-    p.build();
-    p.session.setShowConvertPreset(true);
-    p.editorUnit.setArcadeMode(true);
-
-    NextDialog cancel([](QuorleMessageWindow& window) { window.mLeftButton->triggerClick(); });
-    p.page->convertButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return cancel.seen == "Preset conversion"; }));
-    ASSERT_TRUE(p.unitTookEverythingQueued());
-    EXPECT_EQ(p.lastReportedValue(66), -1);
-
-    NextDialog proceed([](QuorleMessageWindow& window) { window.mRightButton->triggerClick(); });
-    p.page->convertButton->triggerClick();
-    EXPECT_TRUE(p.unitReceives(66, 0));
-    EXPECT_EQ(p.lastReportedValue(66 + channelB), -1);
-    EXPECT_FALSE(p.editorUnit.getArcadeMode());
 }
 
 // The cabinet steppers (arrows, or the open list's up and down buttons) choose the neighbour in

@@ -1,0 +1,233 @@
+#include "editors/ArcadePageFixture.h"
+#include "editors/PelkaArcadeComponent.h"
+#include "editors/ZTArcadeComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// What both arcade pages do alike, through their engine (ArcadePage), run over every family.
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+struct ArcadeFamily
+{
+    const char* name;
+    UnitModel model;
+    /** The unit's arcade mode: parameter 34, or 66 of channel A on a two-channel unit. */
+    int arcadeRow;
+    /** The arcade flag the conversion clears along with the mode (-1: none). */
+    int editedPresetFlag;
+    /** The unit as the messages name it, and how the refusal to save a store cabinet begins. */
+    const char* unitName;
+    const char* storeCabinetRefusal;
+};
+
+void PrintTo(const ArcadeFamily& family, std::ostream* os)
+{
+    *os << family.name;
+}
+
+std::string familyName(const testing::TestParamInfo<ArcadeFamily>& info)
+{
+    return info.param.name;
+}
+
+constexpr int channelB = 67;
+
+/** The family's arcade page, seen through the engine. */
+struct FamilyPage : ArcadePageFixture<ArcadePage>
+{
+    explicit FamilyPage(const ArcadeFamily& f) : ArcadePageFixture(f.model), family(f) {}
+
+    bool twoChannel() const { return family.model != UnitModel::pelka; }
+
+    /** Connects and waits until every channel's values are in. */
+    bool connect()
+    {
+        return EditorPageFixture::connect()
+               && (! twoChannel() || waitFor([this] { return state.getParameterEntryAt(channelB + 66).value != -1; }));
+    }
+
+    /** A two-channel page asks the unit for its values as it opens: the page is built once the
+        Halvo has answered (room B, changed quietly before, marks the answer), so that the answer
+        cannot put old values back after the test's first moves. The ZT-515 has no arcade rows
+        to mark it with. */
+    bool build()
+    {
+        if (! twoChannel())
+        {
+            page = std::make_unique<PelkaArcadeComponent>(services);
+            return true;
+        }
+        const bool marked = family.model == UnitModel::halvo;
+        if (marked)
+            emulated->setParameter(40 + channelB, 5, false);
+        page = std::make_unique<ZTArcadeComponent>(services);
+        return ! marked || pumpUntil([this] { return state.getParameterEntryAt(40 + channelB).value == 5; }, 20000);
+    }
+
+    const ArcadeFamily family;
+};
+
+const ArcadeFamily pelka { "Pelka", UnitModel::pelka, 34, 128, "Corvane Pelka",
+                           "The Quorle Virtual Cabinet you are currently using is only a preview from the online" };
+const ArcadeFamily halvo { "Halvo", UnitModel::halvo, 66, -1, "Corvane Halvo", "You don't own the Quorle Virtual Cabinet" };
+const ArcadeFamily zt515 { "ZT515", UnitModel::zt515, 66, -1, "Corvane ZT-515", "You don't own the Quorle Virtual Cabinet" };
+
+struct ArcadePageSearch : testing::TestWithParam<ArcadeFamily>
+{
+};
+
+struct ArcadePageConversion : testing::TestWithParam<ArcadeFamily>
+{
+};
+
+struct ArcadePageSave : testing::TestWithParam<ArcadeFamily>
+{
+};
+
+struct ArcadePageLifetime : testing::TestWithParam<ArcadeFamily>
+{
+};
+} // namespace
+
+// The page lists cabinets only: user impulses a simulation page listed leave the filter's
+// results. It hears the filter while it lives; deleted, it lets go of it and closes the messages
+// it showed, so that a filter pass ending later reaches no page.
+TEST_P(ArcadePageLifetime, ListsCabinetsOnlyAndLetsGoOfTheFilterOnceDeleted)
+{
+    FamilyPage p(GetParam());
+    p.filter.setTypeFilter(2, true);
+    ASSERT_TRUE(p.connect());
+    ASSERT_TRUE(p.build());
+    EXPECT_FALSE(p.filter.getTypeFilter(2));
+    FilterThread::Listener* listener = p.page.get();
+    EXPECT_TRUE(p.filter.isListening(listener));
+
+    const int dismissals = p.messages.dismissals;
+    p.page.reset();
+    EXPECT_FALSE(p.filter.isListening(listener));
+    EXPECT_EQ(p.messages.dismissals, dismissals + 1);
+    p.filter.startFiltering(0);
+    EXPECT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageLifetime, testing::Values(pelka, halvo), familyName);
+
+// Typing in the search field starts a filter-only pass with the text each time; the page shows
+// the count of what it finds (also on a ZT-515, whose page does not follow the unit's values);
+// the clear button's cross, smaller than the magnifier, shows while there is text, and a click
+// on it clears the search.
+TEST_P(ArcadePageSearch, TypingRestartsTheSearchAndShowsTheClearButton)
+{
+    FamilyPage p(GetParam());
+    ASSERT_TRUE(p.connect());
+    ASSERT_TRUE(p.build());
+    p.listUnitCabinets();
+    auto& page = *p.page;
+    const auto loupe = page.clearSearchButton->getBounds();
+    const int all = p.filter.getResults().size();
+    ASSERT_GT(all, 1);
+
+    page.searchField->setText("CAB 3", true);
+    ASSERT_TRUE(pumpUntil([&] { return p.filter.getSearchText() == "CAB 3"; }));
+    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == "1 available items"; })) << page.searchLabel->getText();
+    EXPECT_EQ(page.clearSearchButton->getWidth(), juce::roundToInt(15 * page.scale));
+    EXPECT_NE(page.clearSearchButton->getBounds(), loupe);
+
+    page.searchField->setText({}, true);
+    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
+    EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
+
+    // The clear button empties the field and the filter's search, and is the magnifier again.
+    page.searchField->setText("CAB 3", true);
+    ASSERT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == "1 available items"; }));
+    ASSERT_NE(page.clearSearchButton->getBounds(), loupe);
+    page.clearSearchButton->triggerClick();
+    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
+    EXPECT_TRUE(page.searchField->isEmpty());
+    EXPECT_EQ(p.filter.getSearchText(), "");
+    EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageSearch, testing::Values(pelka, halvo, zt515), familyName);
+
+// Convert asks first: "Cancel" sends nothing; "Continue" switches the unit to Simulation mode
+// (its arcade row alone: channel B's half of row 66 is the link) and the program with it.
+TEST_P(ArcadePageConversion, ConvertAsksThenSwitchesTheUnitToSimulationMode)
+{
+    const auto& family = GetParam();
+    FamilyPage p(family);
+    p.emulated->setParameter(family.arcadeRow, 1, false);
+    ASSERT_TRUE(p.connect());
+    p.editorUnit.setArcadeMode(true);
+    if (family.editedPresetFlag >= 0)
+        p.editorUnit.setUnitPresetArcadeFlag(family.editedPresetFlag, true);
+    ASSERT_TRUE(p.build());
+    p.session.setShowConvertPreset(true);
+
+    NextDialog cancel([](QuorleMessageWindow& window) { window.mLeftButton->triggerClick(); });
+    p.page->convertButton->triggerClick();
+    ASSERT_TRUE(pumpUntil([&] { return cancel.seen == "Preset conversion"; }));
+    ASSERT_TRUE(p.unitTookEverythingQueued());
+    EXPECT_EQ(p.lastReportedValue(family.arcadeRow), -1);
+    EXPECT_TRUE(p.editorUnit.getArcadeMode());
+
+    NextDialog proceed([](QuorleMessageWindow& window) {
+        EXPECT_TRUE(window.mMessageLabel->getText().startsWith("The conversion from the Arcade mode to the Simulation mode"));
+        window.mRightButton->triggerClick();
+    });
+    p.page->convertButton->triggerClick();
+    EXPECT_TRUE(p.unitReceives(family.arcadeRow, 0));
+    EXPECT_EQ(proceed.seen, "Preset conversion");
+    EXPECT_FALSE(p.editorUnit.getArcadeMode());
+    if (family.editedPresetFlag >= 0)
+    {
+        EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(family.editedPresetFlag));
+    }
+    if (p.twoChannel())
+    {
+        EXPECT_EQ(p.lastReportedValue(66 + channelB), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageConversion, testing::Values(pelka, halvo), familyName);
+
+// A cabinet the unit does not hold is refused with the reason for where it comes from, naming
+// the unit (twice for a computer cabinet on preview); nothing is stored.
+TEST_P(ArcadePageSave, SaveIsRefusedForAComputerOrAStoreCabinet)
+{
+    const auto& family = GetParam();
+    FamilyPage p(family);
+    ASSERT_TRUE(p.connect());
+    ASSERT_TRUE(p.build());
+    for (auto [location, start] : { std::pair(1, "The Quorle Virtual Cabinet you are currently using is only a preview, it is"),
+                                    std::pair(2, family.storeCabinetRefusal) })
+    {
+        SCOPED_TRACE(location);
+        p.makeCurrent(cabinetAt("Foo Bar", location));
+        juce::String text;
+        NextDialog refusal([&](QuorleMessageWindow& window) {
+            EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
+            text = window.mMessageLabel->getText();
+            window.mSingleButton->triggerClick();
+        });
+        p.page->saveButton->triggerClick();
+        ASSERT_TRUE(pumpUntil([&] { return text.isNotEmpty(); }));
+        EXPECT_EQ(refusal.seen, "Save Preset");
+        EXPECT_TRUE(text.startsWith(start)) << text;
+        if (location == 1)
+        {
+            EXPECT_NE(text.indexOf(family.unitName), text.lastIndexOf(family.unitName)) << text;
+        }
+    }
+    ASSERT_TRUE(p.unitTookEverythingQueued());
+    for (const auto& command : commandsTaken(*p.emulated))
+        EXPECT_NE(command[0], 115);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageSave, testing::Values(pelka, zt515), familyName);
