@@ -122,7 +122,6 @@ void MainComponent::showPage(int number)
             page.reset();
             // The page's pictures went with it: decoded again if the next page needs them.
             releaseUnusedResourceImages();
-            giveFreedMemoryBack();
         }
     }
 
@@ -150,6 +149,8 @@ void MainComponent::showPage(int number)
     addChildComponent(*waitOverlay);
     waitOverlay->setMouseCursor(juce::MouseCursor::WaitCursor);
     waitOverlay->setBounds(getLocalBounds());
+    // After the build, not before: decoding the new page's pictures leaves garbage of its own.
+    giveFreedMemoryBack();
 }
 
 void MainComponent::showWaitOverlay()

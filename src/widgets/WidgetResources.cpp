@@ -3,6 +3,7 @@
 #include "platform/LogWriter.h"
 #include "resources/EmbeddedTypeface.h"
 #include "resources/NamedResources.h"
+#include "widgets/MappedImageType.h"
 
 #include <map>
 #include <set>
@@ -37,6 +38,9 @@ struct DecodedPictures
     std::map<const void*, juce::Image> pictures;
 };
 
+// 1 MB of pixels and more (ARGB).
+constexpr juce::int64 largePicturePixels = 256 * 1024;
+
 DecodedPictures& decodedPictures()
 {
     static DecodedPictures decoded;
@@ -61,6 +65,10 @@ juce::Image loadResourceImage(const char* name)
     auto picture = juce::ImageFileFormat::loadFrom(data, (size_t) size);
     if (! picture.isValid())
         return {};
+    // A large picture in a mapping of its own: its memory leaves with it, whatever the heap's
+    // state. Small ones stay in the heap, where a mapping's page rounding would cost more.
+    if ((juce::int64) picture.getWidth() * picture.getHeight() >= largePicturePixels)
+        picture = MappedImageType::adopt(picture);
     std::lock_guard<std::mutex> guard(decoded.lock);
     return decoded.pictures.emplace(data, picture).first->second;
 }

@@ -12,7 +12,8 @@ const void* findResourceData(const char* name, int& size);
     picture. Widgets draw nothing (or a plain stand-in) for a null picture. A picture is decoded
     when first asked for and shared by everyone who asks while anyone still holds it (the same
     image, so widgets can tell pictures apart by identity); releaseUnusedResourceImages lets the
-    ones nobody holds go. Any thread. */
+    ones nobody holds go. A large picture's pixels are a mapping of their own (MappedImageType),
+    given back to the system as it goes. Any thread. */
 juce::Image loadResourceImage(const char* name);
 
 /** Forgets every decoded picture that only this cache still holds (a page that went took its

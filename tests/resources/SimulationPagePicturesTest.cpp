@@ -9,6 +9,7 @@ namespace zavori
 namespace
 {
 using test::decodePicture;
+using test::samePixels;
 
 struct SizeGroup
 {
@@ -102,17 +103,6 @@ TEST(SimulationPagePictures, EveryNameHasItsSizeAndFrames)
     for (const auto& group : pagePictures)
         for (const char* name : group.names)
             EXPECT_TRUE(test::pictureHasSize(name, group.width, group.height, group.frames));
-}
-
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
 }
 
 TEST(SimulationPagePictures, StatesAndChoicesLookDifferent)

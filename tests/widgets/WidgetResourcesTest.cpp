@@ -1,8 +1,18 @@
 #include "widgets/WidgetResources.h"
+#include "widgets/MappedImageType.h"
 
 #include "WidgetTestSupport.h"
+#include "resources/PictureTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 using namespace zavori;
 
@@ -64,4 +74,84 @@ TEST(WidgetResources, PicturesAreSharedWhileHeldAndLetGoAfter)
     }
     releaseUnusedResourceImages();
     EXPECT_EQ(decodedResourceImageCount(), before);
+}
+
+namespace
+{
+/** How many bytes of [start, start + size) are resident in this process (none once unmapped). */
+size_t residentBytes(const void* start, size_t size)
+{
+    const auto page = (uintptr_t) sysconf(_SC_PAGESIZE);
+    const auto first = (uintptr_t) start & ~(page - 1);
+    const auto pages = ((uintptr_t) start + size - first + page - 1) / page;
+    std::vector<unsigned char> resident(pages);
+    if (mincore((void*) first, pages * page, resident.data()) != 0)
+        return 0;
+    return (size_t) std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return (r & 1) != 0; }) * page;
+}
+} // namespace
+
+// A page that went leaves the heap with a large free stretch below memory still in use: the
+// system only gets that stretch back from a trim. The next page's pictures must not live there,
+// or they stay resident after that page goes too.
+TEST(WidgetResources, APicturesMemoryLeavesTheProcessWithThePicture)
+{
+    constexpr size_t blockBytes = 100 * 1024; // below the size the heap maps on its own
+    std::vector<void*> blocks;
+    for (int i = 0; i < 401; ++i)
+    {
+        blocks.push_back(std::malloc(blockBytes));
+        std::memset(blocks.back(), 1, blockBytes);
+    }
+    for (size_t i = 0; i + 1 < blocks.size(); ++i)
+        std::free(blocks[i]);
+
+    const juce::uint8* pixels = nullptr;
+    size_t pixelBytes = 0;
+    {
+        const auto picture = loadResourceImage("fly_case_empty_png");
+        ASSERT_TRUE(picture.isValid());
+        const juce::Image::BitmapData data(picture, juce::Image::BitmapData::readOnly);
+        pixels = data.data;
+        pixelBytes = (size_t) data.lineStride * (size_t) data.height;
+        EXPECT_GE(residentBytes(pixels, pixelBytes), pixelBytes / 2);
+    }
+    releaseUnusedResourceImages();
+    EXPECT_EQ(residentBytes(pixels, pixelBytes), 0u);
+    std::free(blocks.back());
+}
+
+// Mapped pictures are drawn, copied and converted as the framework's own are, and stay mapped.
+TEST(WidgetResources, MappedPicturesBehaveAsTheFrameworksOwn)
+{
+    // A picture with soft edges and alpha, decoded by the framework alone.
+    int size = 0;
+    const void* data = findResourceData("halo_60_png", size);
+    const auto design = juce::ImageFileFormat::loadFrom(data, (size_t) size);
+    ASSERT_TRUE(design.isValid());
+    const auto mapped = MappedImageType::adopt(design);
+    EXPECT_EQ(mapped.getPixelData()->createType()->getTypeID(), MappedImageType().getTypeID());
+
+    auto sameType = [&](const juce::Image& image) {
+        return image.getPixelData()->createType()->getTypeID() == MappedImageType().getTypeID();
+    };
+    using test::samePixels;
+    EXPECT_TRUE(samePixels(mapped, design));
+    EXPECT_TRUE(sameType(mapped.createCopy()));
+    EXPECT_TRUE(samePixels(mapped.createCopy(), design));
+    EXPECT_TRUE(sameType(mapped.convertedToFormat(juce::Image::RGB)));
+    EXPECT_TRUE(samePixels(mapped.convertedToFormat(juce::Image::RGB), design.convertedToFormat(juce::Image::RGB)));
+
+    // Drawn into, scaled, at an opacity: the same pixels as a picture of the framework's.
+    auto drawn = [&](const juce::ImageType& type) {
+        juce::Image target(juce::Image::ARGB, 200, 150, true, type);
+        juce::Graphics g(target);
+        g.fillAll(juce::Colour(0xff203040));
+        g.setOpacity(0.7f);
+        g.drawImage(mapped, 3, 5, 123, 140, 0, 0, design.getWidth(), design.getHeight() / 9);
+        return target;
+    };
+    const auto intoMapped = drawn(MappedImageType());
+    EXPECT_TRUE(sameType(intoMapped));
+    EXPECT_TRUE(samePixels(intoMapped, drawn(juce::SoftwareImageType())));
 }
