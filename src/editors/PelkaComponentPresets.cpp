@@ -3,16 +3,10 @@
 #include "editors/CabinetRecords.h"
 #include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
-#include "widgets/ComboBoxSelection.h"
 
 // The preset menu and the page's combo-box handler.
 namespace zavori
 {
-void PelkaComponent::refreshPresetMenu()
-{
-    presetMenu.refresh(*presetComboBox);
-}
-
 void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
 {
     if (box == powerAmpModelBox)
@@ -45,14 +39,7 @@ void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
     }
     else if (box == cabComboBox)
     {
-        const int id = getRawSelectedId(*cabComboBox);
-        if (id == PresetMenu::selectDirectoryId)
-        {
-            cabComboBox->setText(session.getCurrentCabinet(-1).name, juce::dontSendNotification);
-            session.chooseFolder(0);
-            return;
-        }
-        selectListCabinet(id - 1);
+        cabinetMenuChosen();
     }
     else if (box == reverbTypeBox)
     {
@@ -68,17 +55,10 @@ void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
     }
 }
 
-void PelkaComponent::handlePresetChoice()
+void PelkaComponent::loadPresetFile(const juce::File& file)
 {
-    const auto file = presetMenu.takeChoice(*presetComboBox);
-    if (! file)
+    if (! file.existsAsFile())
         return;
-    if (file->existsAsFile())
-        loadPresetFileChoice(*file);
-}
-
-void PelkaComponent::loadPresetFileChoice(const juce::File& file)
-{
     if (! playPresetFile(services, file, "PelkaComponent", this))
         return;
 
@@ -127,10 +107,5 @@ void PelkaComponent::loadPresetFileChoice(const juce::File& file)
 
     unit.setArcadeMode(loaded.arcade);
     refreshPresetMenu();
-}
-
-void PelkaComponent::showMessage(const EditorMessage& message)
-{
-    services.messages.showMessage(message, this);
 }
 } // namespace zavori

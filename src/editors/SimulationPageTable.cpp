@@ -27,6 +27,9 @@ SimulationPageTable makePelkaPageTable()
     t.editBufferPreset = 128;
     t.unitChoiceSetsArcadeMode = true;
     t.className = "PelkaComponent";
+    t.largeFontHeight = 23.0f;
+    t.microphoneParameter = 13;
+    t.meters = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } };
     t.pollLastParameter = 38;
     t.pollSkipsUnreported = true;
     t.range = pelkaParameterRange;
@@ -66,6 +69,10 @@ SimulationPageTable makeZtPageTable()
     t.editBufferPreset = 100;
     t.unitChoiceSetsArcadeMode = false;
     t.className = "ZTComponent";
+    t.componentName = "ZT Component";
+    t.largeFontHeight = 40.0f;
+    t.microphoneParameter = 10;
+    t.meters = { { 0, 2 }, { 4, 6 }, { 8, 9 }, { 10, 11 } };
     t.pollLastParameter = 66;
     // A value the unit has not reported yet is applied as it reads.
     t.pollSkipsUnreported = false;

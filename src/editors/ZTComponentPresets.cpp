@@ -3,7 +3,6 @@
 #include "editors/CabinetRecords.h"
 #include "editors/DualPresetChoice.h"
 #include "platform/LogWriter.h"
-#include "widgets/ComboBoxSelection.h"
 
 // The preset menu and the page's combo-box handler: the power-amp model, the microphone, the
 // cabinet, the room and the preset, each on the channel the page shows.
@@ -14,11 +13,6 @@ namespace
 constexpr int ampModel = 2, microphone = 10, reverbRoom = 40;
 } // namespace
 
-void ZTComponent::refreshPresetMenu()
-{
-    presetMenu.refresh(*presetComboBox);
-}
-
 void ZTComponent::comboBoxChanged(juce::ComboBox* box)
 {
     programLog.logPrintf("comboBoxChanged : %s (index :%d) ", box->getName(), box->getSelectedId());
@@ -28,16 +22,7 @@ void ZTComponent::comboBoxChanged(juce::ComboBox* box)
     else if (box == micComboBox)
         microphoneChosen();
     else if (box == cabComboBox)
-    {
-        const int id = getRawSelectedId(*cabComboBox);
-        if (id == CabinetMenuBuilder::selectDirectoryId)
-        {
-            cabComboBox->setText(session.getCurrentCabinet(-1).name, juce::dontSendNotification);
-            session.chooseFolder(0);
-            return;
-        }
-        selectListCabinet(id - 1);
-    }
+        cabinetMenuChosen();
     else if (box == reverbTypeBox)
         roomChosen();
     else if (box == presetComboBox)
@@ -82,12 +67,6 @@ void ZTComponent::roomChosen()
 }
 
 //==================================================================================================
-void ZTComponent::handlePresetChoice()
-{
-    if (const auto file = presetMenu.takeChoice(*presetComboBox))
-        loadPresetFile(*file);
-}
-
 void ZTComponent::loadPresetFile(const juce::File& file)
 {
     // The page's side of a preset's channels: its one cabinet list and the channel it shows.
@@ -117,10 +96,5 @@ void ZTComponent::loadPresetFile(const juce::File& file)
     if (DualPresetChoice(*this, side, services, filter, options).choose(*presetComboBox, file)
         != DualPresetChoice::Outcome::pageGone)
         refreshPresetMenu();
-}
-
-void ZTComponent::showMessage(const EditorMessage& message)
-{
-    services.messages.showMessage(message, this);
 }
 } // namespace zavori
