@@ -88,6 +88,7 @@ private:
     bool applyParameter(int number);
     void knobMoved(int number, CorvaneSlider& knob);
     void updatePresenceCovers(int model);
+    void powerAmpModelShown(int model) override;
     void handleParameterSwitch(juce::Button& button, int number);
     void loadPresetFile(const juce::File& file) override;
     void followFilteredCabinets() override;

@@ -11,15 +11,7 @@ void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
 {
     if (box == powerAmpModelBox)
     {
-        const int id = powerAmpModelBox->getSelectedId();
-        if (id == 0)
-            return;
-        setParameterValue(1, id - 1);
-        powerAmpImage->setImage(powerAmpPicture(id));
-        if (getParameterValue(0) > 0)
-            updatePresenceCovers(id - 1);
-        else
-            presenceCover->setVisible(false);
+        powerAmpModelChosen();
     }
     else if (box == micComboBox)
     {
@@ -43,16 +35,20 @@ void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
     }
     else if (box == reverbTypeBox)
     {
-        const int id = reverbTypeBox->getSelectedId();
-        if (id < 1 || id > 9)
-            return;
-        setParameterValue(26, id - 1);
-        micPositioner->setRoomImage(roomPicture(id));
+        roomChosen();
     }
     else if (box == presetComboBox)
     {
         handlePresetChoice();
     }
+}
+
+void PelkaComponent::powerAmpModelShown(int model)
+{
+    if (getParameterValue(0) > 0)
+        updatePresenceCovers(model);
+    else
+        presenceCover->setVisible(false);
 }
 
 void PelkaComponent::loadPresetFile(const juce::File& file)

@@ -233,6 +233,26 @@ void SimulationPage::handlePresetChoice()
         loadPresetFile(*file);
 }
 
+void SimulationPage::powerAmpModelChosen()
+{
+    const int id = powerAmpModelBox->getSelectedId();
+    if (id == 0)
+        return;
+    setChannelParameter(table.ampModelParameter, id - 1, table.channel());
+    powerAmpImage->setImage(powerAmpPicture(id));
+    powerAmpModelShown(id - 1);
+}
+
+void SimulationPage::roomChosen()
+{
+    const int id = reverbTypeBox->getSelectedId();
+    if (id < 1 || id > 9)
+        return;
+    setChannelParameter(table.roomParameter, id - 1, table.channel());
+    micPositioner->setRoomImage(roomPicture(id));
+    roomShown();
+}
+
 void SimulationPage::refreshPresetMenuWhenChanged()
 {
     if (unit.takePresetListChanged() && unit.isUnitPresetSelected())

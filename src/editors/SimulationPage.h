@@ -149,6 +149,14 @@ protected:
     void cabinetMenuChosen();
     /** The choice made in the preset menu: a file is played. */
     void handlePresetChoice();
+    /** The model chosen in the power-amp menu goes to the unit and shows its picture. */
+    void powerAmpModelChosen();
+    /** The room chosen in the reverb menu goes to the unit and shows on the pad. */
+    void roomChosen();
+    /** What else follows a model chosen in the menu (0..7): the covers of the power amp. */
+    virtual void powerAmpModelShown(int model) = 0;
+    /** What else follows a room chosen in the menu. */
+    virtual void roomShown() {}
 
     // Parts of the family's heartbeat.
     /** The preset menu is rebuilt when the unit's list, the preset folder or the saved presets

@@ -74,8 +74,11 @@ struct SimulationPageTable
         out. */
     float largeFontHeight = 23.0f;
 
-    /** The parameter of the microphone of the channel's cabinet. */
+    /** The parameters of the power-amp model, the microphone of the channel's cabinet and the
+        reverb's room. */
+    int ampModelParameter = 1;
     int microphoneParameter = 13;
+    int roomParameter = 26;
 
     /** The status values the level meters show, left and right, and those that light their clip
         LEDs. */

@@ -214,9 +214,9 @@ private:
 
     // The menus' choices, and the filter's new results.
     void loadPresetFile(const juce::File& file) override;
-    void powerAmpModelChosen();
+    void powerAmpModelShown(int model) override;
     void microphoneChosen();
-    void roomChosen();
+    void roomShown() override;
     void followFilteredCabinets() override;
 
     // FlowPage

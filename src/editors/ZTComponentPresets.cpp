@@ -10,7 +10,7 @@ namespace zavori
 {
 namespace
 {
-constexpr int ampModel = 2, microphone = 10, reverbRoom = 40;
+constexpr int microphone = 10;
 } // namespace
 
 void ZTComponent::comboBoxChanged(juce::ComboBox* box)
@@ -29,14 +29,9 @@ void ZTComponent::comboBoxChanged(juce::ComboBox* box)
         handlePresetChoice();
 }
 
-void ZTComponent::powerAmpModelChosen()
+void ZTComponent::powerAmpModelShown(int model)
 {
-    const int id = powerAmpModelBox->getSelectedId();
-    if (id == 0)
-        return;
-    setChannelParameter(ampModel, id - 1, -1);
-    powerAmpImage->setImage(powerAmpPicture(id));
-    updatePowerAmpCovers(id - 1);
+    updatePowerAmpCovers(model);
     repaintDesignArea(384, 108, 184, 184);
 }
 
@@ -56,13 +51,8 @@ void ZTComponent::microphoneChosen()
         session.sendComputerCabinet(cabinet.name, -1);
 }
 
-void ZTComponent::roomChosen()
+void ZTComponent::roomShown()
 {
-    const int id = reverbTypeBox->getSelectedId();
-    if (id < 1 || id > 9)
-        return;
-    setChannelParameter(reverbRoom, id - 1, -1);
-    micPositioner->setRoomImage(roomPicture(id));
     updateEffectCovers();
 }
 

@@ -20,6 +20,8 @@ struct SimulationFamily
     std::function<std::unique_ptr<SimulationPage>(EditorServices&)> make;
     /** One tick of the timer that polls the unit. */
     std::function<void(SimulationPage&)> poll;
+    /** The parameters of the power-amp model and the room, channel A's. */
+    int ampModelParameter, roomParameter;
     /** The status value each meter shows (input left, input right, output left, output right)
         and the one that lights its clip LED. */
     std::array<int, 4> levelStatus, clipStatus;
@@ -34,15 +36,17 @@ struct SimulationFamily
 const SimulationFamily pelka {
     "Pelka", UnitModel::pelka, false, [](EditorServices& s) { return std::make_unique<PelkaComponent>(s); },
     [](SimulationPage& page) { dynamic_cast<PelkaComponent&>(page).timerCallback(); },
+    1, 26,
     { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, 32, 2, CabinetConverter::singleChannelCabinetSize, 0, "Pelka",
 };
 const SimulationFamily zt515 {
     "ZT515", UnitModel::zt515, true, [](EditorServices& s) { return std::make_unique<ZTComponent>(s); },
     [](SimulationPage& page) { dynamic_cast<ZTComponent&>(page).timerCallback(ZTComponent::pollTimer); },
+    2, 40,
     { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, 50, 40, CabinetConverter::fullImageSize, 1, "ZT-515",
 };
 const SimulationFamily halvo {
-    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, zt515.levelStatus, zt515.clipStatus, 50, 7,
+    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, zt515.levelStatus, zt515.clipStatus, 50, 7,
     CabinetConverter::fullImageSize, 1, "Halvo",
 };
 
@@ -118,6 +122,32 @@ TEST_P(SimulationPages, EachLevelMeterShowsItsOwnStatusValues)
         for (size_t m = 0; m < meters.size(); ++m)
             EXPECT_EQ(meters[m]->clipLedOn, family.clipStatus[m] == clip) << "meter " << m;
     }
+}
+
+// The power-amp and room menus, chosen or stepped by the arrows: the unit takes the choice and
+// the page shows the model's picture. The arrows wrap round the eight models.
+TEST_P(SimulationPages, ThePowerAmpAndRoomMenusSendTheChoiceAndShowItsPicture)
+{
+    const auto& family = *GetParam();
+    FamilyPage p(family);
+    ASSERT_TRUE(p.connect());
+    ASSERT_NO_FATAL_FAILURE(p.build());
+    auto& page = *p.page;
+
+    page.powerAmpModelBox->setSelectedId(6, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 5));
+    EXPECT_TRUE(page.powerAmpImage->getImage() == SimulationPage::powerAmpPicture(6));
+
+    page.powerAmpModelBox->setSelectedId(8, juce::dontSendNotification);
+    page.arrowButtons[1]->triggerClick();
+    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 0));
+    EXPECT_EQ(page.powerAmpModelBox->getSelectedId(), 1);
+    page.arrowButtons[0]->triggerClick();
+    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 7));
+    EXPECT_TRUE(page.powerAmpImage->getImage() == SimulationPage::powerAmpPicture(8));
+
+    page.reverbTypeBox->setSelectedId(5, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(family.roomParameter, 4));
 }
 
 TEST_P(SimulationPages, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
