@@ -87,6 +87,7 @@ private:
     void pollParameters();
     bool applyParameter(int number);
     void knobMoved(int number, CorvaneSlider& knob);
+    void micPlacementMoved() override;
     void updatePresenceCovers(int model);
     void powerAmpModelShown(int model) override;
     void handleParameterSwitch(juce::Button& button, int number);

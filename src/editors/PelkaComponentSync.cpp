@@ -22,27 +22,13 @@ constexpr int editBufferPreset = 128;
 void PelkaComponent::sliderValueChanged(juce::Slider* slider)
 {
     const int number = ParameterControls::numberOf(*slider);
-    if (number < 0)
-        return;
-    const double value = slider->getValue();
-    const int tableValue = ParameterControls::tableValueOf(*slider);
-    auto* corvaneSlider = dynamic_cast<CorvaneSlider*>(slider);
+    if (number >= 0)
+        sendKnob(*slider, number);
+}
 
-    if (number == 14 || number == 15)
-    {
-        if (number == 14)
-            micPositioner->setDistance((int) (value + 0.5));
-        else
-            micPositioner->setCenter((int) (value + 0.5));
-        setParameterValue(number, tableValue);
-        setCabinetDetailsVisible(false);
-    }
-    else
-    {
-        setParameterValue(number, tableValue);
-    }
-    if (corvaneSlider != nullptr)
-        corvaneSlider->setValueBoxHeld(true);
+void PelkaComponent::micPlacementMoved()
+{
+    setCabinetDetailsVisible(false);
 }
 
 void PelkaComponent::buttonClicked(juce::Button* button)
@@ -202,13 +188,9 @@ void PelkaComponent::pollParameters()
 
 void PelkaComponent::knobMoved(int number, CorvaneSlider& knob)
 {
-    if (number != 14 && number != 15)
+    if (number != table.distanceParameter && number != table.centerParameter)
         return;
-    const int percent = (int) (knob.getValue() + 0.5);
-    if (number == 14)
-        micPositioner->setDistance(percent);
-    else
-        micPositioner->setCenter(percent);
+    showMicPlacement(number, knob);
     setCabinetDetailsVisible(false);
 }
 

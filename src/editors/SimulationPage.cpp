@@ -185,6 +185,27 @@ void SimulationPage::micPositionChanged(MicPositioner* positioner)
     centerSlider->setValue(positioner->center * 100.0f, juce::sendNotificationAsync);
 }
 
+void SimulationPage::sendKnob(juce::Slider& knob, int number)
+{
+    const bool placement = number == table.distanceParameter || number == table.centerParameter;
+    if (placement)
+        showMicPlacement(number, knob);
+    setChannelParameter(number, ParameterControls::tableValueOf(knob), table.channel());
+    if (placement)
+        micPlacementMoved();
+    if (auto* corvaneKnob = dynamic_cast<CorvaneSlider*>(&knob))
+        corvaneKnob->setValueBoxHeld(true);
+}
+
+void SimulationPage::showMicPlacement(int number, const juce::Slider& knob)
+{
+    const int percent = (int) (knob.getValue() + 0.5);
+    if (number == table.distanceParameter)
+        micPositioner->setDistance(percent);
+    else if (number == table.centerParameter)
+        micPositioner->setCenter(percent);
+}
+
 void SimulationPage::stepMenu(juce::ComboBox& box, bool next)
 {
     if (! box.isEnabled() || ! box.isVisible())

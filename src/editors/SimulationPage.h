@@ -158,6 +158,14 @@ protected:
     /** What else follows a room chosen in the menu. */
     virtual void roomShown() {}
 
+    /** A knob of the page's channel turned by the user goes to the unit, and holds its value
+        box; the distance and centre knobs move the microphone on the pad. */
+    void sendKnob(juce::Slider& knob, int number);
+    /** What else follows the microphone moved by its knobs. */
+    virtual void micPlacementMoved() {}
+    /** The microphone on the pad follows the distance or centre knob, to the nearest percent. */
+    void showMicPlacement(int number, const juce::Slider& knob);
+
     // Parts of the family's heartbeat.
     /** The preset menu is rebuilt when the unit's list, the preset folder or the saved presets
         changed. */

@@ -29,6 +29,8 @@ SimulationPageTable makePelkaPageTable()
     t.className = "PelkaComponent";
     t.largeFontHeight = 23.0f;
     t.ampModelParameter = 1;
+    t.distanceParameter = 14;
+    t.centerParameter = 15;
     t.microphoneParameter = 13;
     t.roomParameter = 26;
     t.meters = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } };
@@ -74,6 +76,8 @@ SimulationPageTable makeZtPageTable()
     t.componentName = "ZT Component";
     t.largeFontHeight = 40.0f;
     t.ampModelParameter = 2;
+    t.distanceParameter = 11;
+    t.centerParameter = 12;
     t.microphoneParameter = 10;
     t.roomParameter = 40;
     t.meters = { { 0, 2 }, { 4, 6 }, { 8, 9 }, { 10, 11 } };

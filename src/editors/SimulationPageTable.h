@@ -77,6 +77,9 @@ struct SimulationPageTable
     /** The parameters of the power-amp model, the microphone of the channel's cabinet and the
         reverb's room. */
     int ampModelParameter = 1;
+    /** The microphone's distance and its place from the centre, in percent. */
+    int distanceParameter = 14;
+    int centerParameter = 15;
     int microphoneParameter = 13;
     int roomParameter = 26;
 

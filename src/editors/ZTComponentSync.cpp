@@ -76,7 +76,6 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
     const int number = ParameterControls::numberOf(*slider);
     if (number < 0)
         return;
-    auto* knob = dynamic_cast<CorvaneSlider*>(slider);
 
     if (number == inputVolume || number == outputVolume)
     {
@@ -86,13 +85,7 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
             setChannelParameter(number, tableValue, 1 - shown);
         return;
     }
-    if (number == distance)
-        micPositioner->setDistance((int) (value + 0.5));
-    else if (number == center)
-        micPositioner->setCenter((int) (value + 0.5));
-    setChannelParameter(number, tableValue, -1);
-    if (knob != nullptr)
-        knob->setValueBoxHeld(true);
+    sendKnob(*slider, number);
 }
 
 //==================================================================================================
@@ -452,13 +445,7 @@ bool ZTComponent::applyParameter(int number)
                 return true;
             }
             if (parameterControls.applyKnobRule(unit, number, *knob))
-            {
-                const int percent = (int) (knob->getValue() + 0.5);
-                if (number == distance)
-                    micPositioner->setDistance(percent);
-                else
-                    micPositioner->setCenter(percent);
-            }
+                showMicPlacement(number, *knob);
             return true;
         }
 

@@ -20,8 +20,9 @@ struct SimulationFamily
     std::function<std::unique_ptr<SimulationPage>(EditorServices&)> make;
     /** One tick of the timer that polls the unit. */
     std::function<void(SimulationPage&)> poll;
-    /** The parameters of the power-amp model and the room, channel A's. */
-    int ampModelParameter, roomParameter;
+    /** The parameters of the power-amp model, the room and the microphone's distance and centre,
+        channel A's. */
+    int ampModelParameter, roomParameter, distanceParameter, centerParameter;
     /** The status value each meter shows (input left, input right, output left, output right)
         and the one that lights its clip LED. */
     std::array<int, 4> levelStatus, clipStatus;
@@ -36,17 +37,17 @@ struct SimulationFamily
 const SimulationFamily pelka {
     "Pelka", UnitModel::pelka, false, [](EditorServices& s) { return std::make_unique<PelkaComponent>(s); },
     [](SimulationPage& page) { dynamic_cast<PelkaComponent&>(page).timerCallback(); },
-    1, 26,
+    1, 26, 14, 15,
     { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, 32, 2, CabinetConverter::singleChannelCabinetSize, 0, "Pelka",
 };
 const SimulationFamily zt515 {
     "ZT515", UnitModel::zt515, true, [](EditorServices& s) { return std::make_unique<ZTComponent>(s); },
     [](SimulationPage& page) { dynamic_cast<ZTComponent&>(page).timerCallback(ZTComponent::pollTimer); },
-    2, 40,
+    2, 40, 11, 12,
     { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, 50, 40, CabinetConverter::fullImageSize, 1, "ZT-515",
 };
 const SimulationFamily halvo {
-    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, zt515.levelStatus, zt515.clipStatus, 50, 7,
+    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, 11, 12, zt515.levelStatus, zt515.clipStatus, 50, 7,
     CabinetConverter::fullImageSize, 1, "Halvo",
 };
 
@@ -75,6 +76,16 @@ struct FamilyPage : FlowPageFixture
 
 class SimulationPages : public ::testing::TestWithParam<const SimulationFamily*>
 {
+protected:
+    /** Connects the unit and builds the page over it. */
+    void open()
+    {
+        ASSERT_TRUE(p.connect());
+        ASSERT_NO_FATAL_FAILURE(p.build());
+    }
+
+    const SimulationFamily& family = *GetParam();
+    FamilyPage p { family };
 };
 
 std::string familyName(const ::testing::TestParamInfo<const SimulationFamily*>& info)
@@ -89,10 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Families, SimulationPages, ::testing::Values(&pelka, &z
 // and lights its clip LED on its own clip status.
 TEST_P(SimulationPages, EachLevelMeterShowsItsOwnStatusValues)
 {
-    const auto& family = *GetParam();
-    FamilyPage p(family);
-    ASSERT_TRUE(p.connect());
-    ASSERT_NO_FATAL_FAILURE(p.build());
+    ASSERT_NO_FATAL_FAILURE(open());
     auto& page = *p.page;
     const std::array<CorvaneVUMeter*, 4> meters { page.inputMeterLeft, page.inputMeterRight, page.outputMeterLeft,
                                                   page.outputMeterRight };
@@ -128,10 +136,7 @@ TEST_P(SimulationPages, EachLevelMeterShowsItsOwnStatusValues)
 // the page shows the model's picture. The arrows wrap round the eight models.
 TEST_P(SimulationPages, ThePowerAmpAndRoomMenusSendTheChoiceAndShowItsPicture)
 {
-    const auto& family = *GetParam();
-    FamilyPage p(family);
-    ASSERT_TRUE(p.connect());
-    ASSERT_NO_FATAL_FAILURE(p.build());
+    ASSERT_NO_FATAL_FAILURE(open());
     auto& page = *p.page;
 
     page.powerAmpModelBox->setSelectedId(6, juce::sendNotificationSync);
@@ -150,10 +155,23 @@ TEST_P(SimulationPages, ThePowerAmpAndRoomMenusSendTheChoiceAndShowItsPicture)
     EXPECT_TRUE(p.unitReceives(family.roomParameter, 4));
 }
 
+// The distance and centre knobs send their value and place the microphone on the pad.
+TEST_P(SimulationPages, TheMicrophoneKnobsPlaceTheMicrophoneOnThePad)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto& page = *p.page;
+
+    // The unit takes 0..127 for 0..100 %.
+    page.distanceSlider->setValue(50.0, juce::sendNotificationSync);
+    page.centerSlider->setValue(100.0, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(family.distanceParameter, 64));
+    EXPECT_TRUE(p.unitReceives(family.centerParameter, 127));
+    EXPECT_FLOAT_EQ(page.micPositioner->distance, 0.5f);
+    EXPECT_FLOAT_EQ(page.micPositioner->center, 1.0f);
+}
+
 TEST_P(SimulationPages, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
 {
-    const auto& family = *GetParam();
-    FamilyPage p(family);
     ASSERT_NO_FATAL_FAILURE(loadIntoAFullMemory(p, family.cabinetSlots, family.replacedSlot));
 
     // The chosen slot is erased, the cabinet goes in its place, and the unit lists its cabinets
