@@ -348,16 +348,7 @@ bool PelkaComponent::applyParameter(int number)
             break;
 
         case 34:
-            if (unit.isUnitPresetSelected())
-            {
-                bool presetChanged = false;
-                const int preset = readParameter(presetParameter, presetChanged, true);
-                // Index 128 is the flag of the unit's modified copy; anything else names no slot.
-                if (juce::isPositiveAndNotGreaterThan(preset, editBufferPreset))
-                    unit.setUnitPresetArcadeFlag(preset, on);
-            }
-            if (unit.getArcadeMode() != on)
-                unit.setArcadeMode(on);
+            followArcadeMode(on);
             break;
 
         case presetParameter:

@@ -284,6 +284,22 @@ void SimulationPage::refreshPresetMenuWhenChanged()
         refreshPresetMenu();
 }
 
+void SimulationPage::followArcadeMode(bool on)
+{
+    if (unit.isUnitPresetSelected())
+    {
+        bool presetChanged = false;
+        const int preset = readChannelParameter(table.presetParameter, presetChanged, true, 0);
+        // A preset number the unit has not reported, or one past its slots, names no slot; a
+        // family with a modified copy keeps that copy's flag at the edit buffer's index.
+        const int last = table.modifiedPresetId != 0 ? table.editBufferPreset : table.editBufferPreset - 1;
+        if (juce::isPositiveAndNotGreaterThan(preset, last))
+            unit.setUnitPresetArcadeFlag(preset, on);
+    }
+    if (unit.getArcadeMode() != on)
+        unit.setArcadeMode(on);
+}
+
 void SimulationPage::takeFilterResults()
 {
     if (! filterResultsReady.load() || filter.isThreadRunning())

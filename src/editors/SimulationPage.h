@@ -170,6 +170,9 @@ protected:
     /** The preset menu is rebuilt when the unit's list, the preset folder or the saved presets
         changed. */
     void refreshPresetMenuWhenChanged();
+    /** The unit's arcade mode parameter: the program's arcade mode follows it, and so does the
+        arcade flag of the unit preset playing. */
+    void followArcadeMode(bool on);
     /** A finished filter pass reaches the browser once the filter has stopped. */
     void takeFilterResults();
     /** The wait icon turns while the filter runs, and while the store's cabinets are on their

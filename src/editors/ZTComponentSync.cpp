@@ -17,8 +17,7 @@ constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuM
               pan = 37, mute = 38, reverbOnOff = 39, reverbRoom = 40, eqTypeLow = 50, eqTypeHigh = 55, eqBands = 56,
               arcadeMode = 66;
 // Unit-wide values, read at their own index.
-constexpr int overloadSetup = 145, presetNumber = 149, compareState = 152;
-constexpr int presetSlots = 100;
+constexpr int overloadSetup = 145, compareState = 152;
 
 bool shiftHeld()
 {
@@ -629,20 +628,8 @@ bool ZTComponent::applyParameter(int number)
             break;
 
         case arcadeMode:
-        {
-            const bool arcade = value != 0;
-            if (unit.isUnitPresetSelected())
-            {
-                bool presetChanged = false;
-                const int preset = readChannelParameter(presetNumber, presetChanged, true, 0);
-                // A preset number the unit has not reported, or one past its presets, names no slot.
-                if (juce::isPositiveAndBelow(preset, presetSlots))
-                    unit.setUnitPresetArcadeFlag(preset, arcade);
-            }
-            if (unit.getArcadeMode() != arcade)
-                unit.setArcadeMode(arcade);
+            followArcadeMode(value != 0);
             break;
-        }
 
         default:
             break;

@@ -23,6 +23,10 @@ struct SimulationFamily
     /** The parameters of the power-amp model, the room and the microphone's distance and centre,
         channel A's. */
     int ampModelParameter, roomParameter, distanceParameter, centerParameter;
+    /** The arcade mode parameter, the unit-wide row of the preset playing, the edit buffer's
+        preset number and whether its arcade flag is kept (the unit's modified copy). */
+    int arcadeModeParameter, presetRow, editBufferPreset;
+    bool editBufferFlagged;
     /** The status value each meter shows (input left, input right, output left, output right)
         and the one that lights its clip LED. */
     std::array<int, 4> levelStatus, clipStatus;
@@ -37,17 +41,17 @@ struct SimulationFamily
 const SimulationFamily pelka {
     "Pelka", UnitModel::pelka, false, [](EditorServices& s) { return std::make_unique<PelkaComponent>(s); },
     [](SimulationPage& page) { dynamic_cast<PelkaComponent&>(page).timerCallback(); },
-    1, 26, 14, 15,
+    1, 26, 14, 15, 34, 38, 128, true,
     { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, 32, 2, CabinetConverter::singleChannelCabinetSize, 0, "Pelka",
 };
 const SimulationFamily zt515 {
     "ZT515", UnitModel::zt515, true, [](EditorServices& s) { return std::make_unique<ZTComponent>(s); },
     [](SimulationPage& page) { dynamic_cast<ZTComponent&>(page).timerCallback(ZTComponent::pollTimer); },
-    2, 40, 11, 12,
+    2, 40, 11, 12, 66, 149, 100, false,
     { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, 50, 40, CabinetConverter::fullImageSize, 1, "ZT-515",
 };
 const SimulationFamily halvo {
-    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, 11, 12, zt515.levelStatus, zt515.clipStatus, 50, 7,
+    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, 11, 12, 66, 149, 100, false, zt515.levelStatus, zt515.clipStatus, 50, 7,
     CabinetConverter::fullImageSize, 1, "Halvo",
 };
 
@@ -168,6 +172,40 @@ TEST_P(SimulationPages, TheMicrophoneKnobsPlaceTheMicrophoneOnThePad)
     EXPECT_TRUE(p.unitReceives(family.centerParameter, 127));
     EXPECT_FLOAT_EQ(page.micPositioner->distance, 0.5f);
     EXPECT_FLOAT_EQ(page.micPositioner->center, 1.0f);
+}
+
+// The unit's arcade mode sets the program's and flags the unit preset playing; the edit
+// buffer's number is flagged only where it stands for the unit's modified copy.
+TEST_P(SimulationPages, TheUnitsArcadeModeFlagsThePresetPlaying)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto& page = *p.page;
+    struct Case
+    {
+        int preset;
+        bool flagged;
+    };
+    for (const auto& c : { Case { 5, true }, Case { family.editBufferPreset, family.editBufferFlagged } })
+    {
+        SCOPED_TRACE(c.preset);
+        p.editorUnit.setUnitPresetSelected(true);
+        p.emulated->setParameter(family.presetRow, c.preset, true);
+        ASSERT_TRUE(pumpUntil([&] { return p.state.getParameterEntryAt(family.presetRow).value == c.preset; }));
+
+        p.emulated->setParameter(family.arcadeModeParameter, 1, true);
+        ASSERT_TRUE(pumpUntil([&] {
+            family.poll(page);
+            return p.editorUnit.getArcadeMode();
+        }));
+        EXPECT_EQ(p.editorUnit.getUnitPresetArcadeFlag(c.preset), c.flagged);
+
+        p.emulated->setParameter(family.arcadeModeParameter, 0, true);
+        ASSERT_TRUE(pumpUntil([&] {
+            family.poll(page);
+            return ! p.editorUnit.getArcadeMode();
+        }));
+        EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(c.preset));
+    }
 }
 
 TEST_P(SimulationPages, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
