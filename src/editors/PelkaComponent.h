@@ -41,7 +41,6 @@ public:
     void timerCallback() override;
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
-    void comboBoxChanged(juce::ComboBox*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
     void updateLoginStatusImage() override { SimulationPage::updateLoginStatusImage(); }
 
@@ -90,6 +89,7 @@ private:
     void micPlacementMoved() override;
     void updatePresenceCovers(int model);
     void powerAmpModelShown(int model) override;
+    void microphoneChosen() override;
     void handleParameterSwitch(juce::Button& button, int number);
     void loadPresetFile(const juce::File& file) override;
     void followFilteredCabinets() override;

@@ -4,43 +4,24 @@
 #include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
 
-// The preset menu and the page's combo-box handler.
+// The page's menus: the microphone, the power amp's covers, and the preset file played.
 namespace zavori
 {
-void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
+void PelkaComponent::microphoneChosen()
 {
-    if (box == powerAmpModelBox)
-    {
-        powerAmpModelChosen();
-    }
-    else if (box == micComboBox)
-    {
-        const int k = micComboBox->getSelectedId() - 1;
-        if (k < 0 || k == getParameterValue(13))
-            return;
-        setParameterValue(13, k);
-        setCabinetDetailsVisible(false);
-        const auto cabinet = session.getCurrentCabinet(-1);
-        const auto microphones = cabinet.location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
-        const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
-        micPositioner->setMicrophone(kind);
-        micMenuImage->setImage(microphonePicture(kind));
-        // A computer cabinet is converted with its microphone: the unit needs it again.
-        if (cabinet.location == 1)
-            session.sendComputerCabinet(cabinet.name, -1);
-    }
-    else if (box == cabComboBox)
-    {
-        cabinetMenuChosen();
-    }
-    else if (box == reverbTypeBox)
-    {
-        roomChosen();
-    }
-    else if (box == presetComboBox)
-    {
-        handlePresetChoice();
-    }
+    const int k = micComboBox->getSelectedId() - 1;
+    if (k < 0 || k == getParameterValue(13))
+        return;
+    setParameterValue(13, k);
+    setCabinetDetailsVisible(false);
+    const auto cabinet = session.getCurrentCabinet(-1);
+    const auto microphones = cabinet.location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
+    micPositioner->setMicrophone(kind);
+    micMenuImage->setImage(microphonePicture(kind));
+    // A computer cabinet is converted with its microphone: the unit needs it again.
+    if (cabinet.location == 1)
+        session.sendComputerCabinet(cabinet.name, -1);
 }
 
 void PelkaComponent::powerAmpModelShown(int model)

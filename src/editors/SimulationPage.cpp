@@ -231,6 +231,20 @@ bool SimulationPage::stepByArrow(juce::Button* button)
 }
 
 //==================================================================================================
+void SimulationPage::comboBoxChanged(juce::ComboBox* box)
+{
+    if (box == powerAmpModelBox)
+        powerAmpModelChosen();
+    else if (box == micComboBox)
+        microphoneChosen();
+    else if (box == cabComboBox)
+        cabinetMenuChosen();
+    else if (box == reverbTypeBox)
+        roomChosen();
+    else if (box == presetComboBox)
+        handlePresetChoice();
+}
+
 void SimulationPage::cabinetMenuChosen()
 {
     const int id = getRawSelectedId(*cabComboBox);

@@ -47,6 +47,8 @@ public:
     ~SimulationPage() override = default;
 
     void resized() override;
+    /** The choice made in any of the page's menus. */
+    void comboBoxChanged(juce::ComboBox*) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void micPositionChanged(MicPositioner*) override;
     /** Shows the signed-in or signed-out picture from the account flags. */
@@ -149,6 +151,8 @@ protected:
     void cabinetMenuChosen();
     /** The choice made in the preset menu: a file is played. */
     void handlePresetChoice();
+    /** The microphone chosen in its menu goes to the unit and shows on the pad. */
+    virtual void microphoneChosen() = 0;
     /** The model chosen in the power-amp menu goes to the unit and shows its picture. */
     void powerAmpModelChosen();
     /** The room chosen in the reverb menu goes to the unit and shows on the pad. */

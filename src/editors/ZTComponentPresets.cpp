@@ -16,17 +16,7 @@ constexpr int microphone = 10;
 void ZTComponent::comboBoxChanged(juce::ComboBox* box)
 {
     programLog.logPrintf("comboBoxChanged : %s (index :%d) ", box->getName(), box->getSelectedId());
-
-    if (box == powerAmpModelBox)
-        powerAmpModelChosen();
-    else if (box == micComboBox)
-        microphoneChosen();
-    else if (box == cabComboBox)
-        cabinetMenuChosen();
-    else if (box == reverbTypeBox)
-        roomChosen();
-    else if (box == presetComboBox)
-        handlePresetChoice();
+    SimulationPage::comboBoxChanged(box);
 }
 
 void ZTComponent::powerAmpModelShown(int model)
