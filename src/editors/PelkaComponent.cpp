@@ -2,14 +2,12 @@
 
 #include "editors/SimulationPageParts.h"
 #include "editors/SimulationPageStyle.h"
-#include "editors/SimulationPictures.h"
 
 #include "widgets/SavePresetComp.h"
 
 #include "data/DeviceTables.h"
 #include "resources/SimulationLayout.h"
 #include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
 namespace zavori
@@ -22,33 +20,11 @@ constexpr juce::uint32 coverGrey = 0xFF808080;
 
 } // namespace
 
-juce::Image PelkaComponent::powerAmpPicture(int id)
-{
-    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictureNames[id - 1]) : juce::Image();
-}
-
-juce::Image PelkaComponent::roomPicture(int id)
-{
-    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictureNames[id - 1]) : juce::Image();
-}
-
 //==================================================================================================
 PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::installedOrAbsent()) {}
 
-PelkaComponent::PelkaComponent(EditorServices& s)
-    : CabinetBrowserParts(*this, *this, s.session, pelkaFlowTable()),
-      parameterControls(pelkaPageTable()),
-      services(s),
-      unit(s.unit),
-      table(pelkaPageTable()),
-      fontLarge(makeResourceFont("corvane_sans_1", 23.0f)),
-      fontMedium(makeResourceFont("corvane_sans_0", 18.0f)),
-      presetMenu(pelkaPageTable(), s.unit, s.session)
+PelkaComponent::PelkaComponent(EditorServices& s) : SimulationPage(s, pelkaPageTable(), pelkaFlowTable())
 {
-    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-    scale = WidgetEnvironment::current().getGuiScale();
-    lookAndFeel.scale = scale;
     cabinetSource = 0;
 
     buildControls();
@@ -74,14 +50,7 @@ PelkaComponent::PelkaComponent(EditorServices& s)
 PelkaComponent::~PelkaComponent()
 {
     stopTimer();
-    // First: a dialog of the page may be running its loop further up the stack; it ends now, and
-    // the transfer window and the store windows go.
-    flows.reset();
-    stopListening(this);
-    services.messages.dismissAll();
-
-    parameterControls.deleteControls();
-    deleteAllChildren();
+    closePage();
 }
 
 //==================================================================================================
@@ -127,15 +96,6 @@ void PelkaComponent::paint(juce::Graphics& g)
     g.drawImageAt(loadResourceImage(label.toRawUTF8()), labelAt.x, labelAt.y);
     const bool bass = eqGuitarBassSwitch != nullptr && eqGuitarBassSwitch->getToggleState();
     g.drawImageAt(loadResourceImage(eqVoicingPicture(bass, scale).toRawUTF8()), voicingAt.x, voicingAt.y);
-}
-
-void PelkaComponent::resized()
-{
-    scale = WidgetEnvironment::current().getGuiScale();
-    fontMedium.setHeight(18.0f * scale);
-    fontLarge.setHeight(40.0f * scale);
-    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
-    layoutChildren();
 }
 
 void PelkaComponent::layoutChildren()
@@ -197,17 +157,6 @@ CorvaneDrawableButton* PelkaComponent::addParameterButton(const juce::String& na
     return button;
 }
 
-CorvaneHideComponent* PelkaComponent::addCover()
-{
-    return simulationPage::addCover(*this);
-}
-
-juce::Label* PelkaComponent::addLabel(const juce::String& name, const char* typeface, juce::Colour colour,
-                                      juce::Justification justification, bool visible)
-{
-    return simulationPage::addLabel(*this, name, typeface, colour, justification, visible);
-}
-
 void PelkaComponent::buildControls()
 {
     setBufferedToImage(true);
@@ -216,20 +165,9 @@ void PelkaComponent::buildControls()
     const auto hand = juce::MouseCursor::PointingHandCursor;
 
     // 1 to 4: preset box, convert, save, account indicator.
-    presetComboBox = new SubMenuComboBox("Preset Combo Box");
-    addAndMakeVisible(presetComboBox);
-    simulationPage::setUpMenuBox(*presetComboBox, this);
-    presetComboBox->setMouseCursor(hand);
+    presetComboBox = addPresetBox();
     parameterControls.bind(38, presetComboBox);
-
-    convertButton = new CorvaneDrawableButton("Convert");
-    addAndMakeVisible(convertButton);
-    convertButton->setClickingTogglesState(false);
-    const auto arcadeUp = loadResourceImage("arcade_2_off_up_png");
-    convertButton->setThreeImages(arcadeUp, simulationPage::withAlphaScaled(arcadeUp, 0.8f), loadResourceImage("arcade_2_off_down_png"));
-    convertButton->addListener(this);
-    convertButton->setMouseCursor(hand);
-    convertButton->setTooltip("Convert to arcade preset");
+    convertButton = addConvertButton();
 
     saveButton = new CorvaneDrawableButton("Save Button");
     addAndMakeVisible(saveButton);
@@ -241,23 +179,16 @@ void PelkaComponent::buildControls()
     saveButton->setMouseCursor(hand);
     saveButton->setTooltip("Save current preset");
 
-    onlineIndicator = new juce::ImageComponent("Online Component");
-    addAndMakeVisible(onlineIndicator);
-    loggedInImage = loadResourceImage("online2_png");
-    loggedOutImage = loadResourceImage("online1_png");
-    updateLoginStatusImage();
+    addOnlineIndicator();
 
     // 5, 6: input meters.
     inputMeterLeft = simulationPage::addLevelMeter(*this);
     inputMeterRight = simulationPage::addLevelMeter(*this);
 
     // 7 to 15: power amp.
-    auto knob = [this](int number) {
-        return parameterControls.addKnob(*this, *table.findKnob(number), getParameterValue(number), this);
-    };
-    powerAmpVolumeSlider = knob(2);
-    powerAmpPresenceSlider = knob(3);
-    powerAmpDepthSlider = knob(4);
+    powerAmpVolumeSlider = addKnob(2);
+    powerAmpPresenceSlider = addKnob(3);
+    powerAmpDepthSlider = addKnob(4);
     pentodeSwitch = addParameterButton("Power Amp Pentode Switch", 5);
 
     powerAmpModelBox = new CorvaneComboBox("Power Amp Models", false, nullptr, false);
@@ -273,14 +204,12 @@ void PelkaComponent::buildControls()
     powerAmpImage->setImage(powerAmpPicture(powerAmpModelBox->getSelectedId()));
     powerAmpImage->addMouseListener(this, false);
 
-    powerAmpCover = addCover();
-    presenceCover = addCover();
+    powerAmpCover = simulationPage::addCover(*this);
+    presenceCover = simulationPage::addCover(*this);
     powerAmpOnOffButton = addParameterButton("Power Amp OnOff", 0);
 
     // 16 to 31: positioner, cabinet and microphone menus, arrows, room, distance and centre.
-    micPositioner = new MicPositioner(1);
-    addAndMakeVisible(micPositioner);
-    micPositioner->addListener(this);
+    addMicPositioner();
 
     addCabinetMenus(this);
     // A click on the cabinet menu while a filter pass runs shows its results so far.
@@ -301,8 +230,8 @@ void PelkaComponent::buildControls()
 
     addImpulseView();
 
-    distanceSlider = knob(14);
-    centerSlider = knob(15);
+    distanceSlider = addKnob(14);
+    centerSlider = addKnob(15);
     frontBackSwitch = addParameterButton("FrontBack Switch", 16);
 
     // 32 to 46: cabinet header, browser buttons, search and filters.
@@ -328,11 +257,11 @@ void PelkaComponent::buildControls()
     }
 
     // 53 to 59: covers, miking switch, room.
-    micPlacementCover = addCover();
-    cabinetColumnCover = addCover();
+    micPlacementCover = simulationPage::addCover(*this);
+    cabinetColumnCover = simulationPage::addCover(*this);
     mikingOnOffButton = addParameterButton("Miking OnOff", 6);
 
-    reverbDryWetSlider = knob(27);
+    reverbDryWetSlider = addKnob(27);
     reverbTypeBox = new CorvaneComboBox("Reverb type ComboBox", false, nullptr, false);
     addAndMakeVisible(reverbTypeBox);
     simulationPage::setUpMenuBox(*reverbTypeBox, this);
@@ -348,7 +277,7 @@ void PelkaComponent::buildControls()
     if (const auto room = roomPicture(reverbTypeBox->getSelectedId()); room.isValid())
         micPositioner->setRoomImage(room);
     parameterControls.bind(26, reverbTypeBox);
-    reverbCover = addCover();
+    reverbCover = simulationPage::addCover(*this);
     reverbOnOffButton = addParameterButton("Reverb OnOff", 25);
 
     // 60 to 68: details panel and wait label.
@@ -356,14 +285,14 @@ void PelkaComponent::buildControls()
 
     // 69 to 82: equaliser, output, mute, store.
     for (int i = 0; i < 5; ++i)
-        eqGainSliders[(size_t) i] = knob(19 + i);
+        eqGainSliders[(size_t) i] = addKnob(19 + i);
     eqGuitarBassSwitch = addParameterButton("Guitar Bass EQ Switch", 18);
-    eqCover = addCover();
+    eqCover = simulationPage::addCover(*this);
     eqOnOffButton = addParameterButton("EQ OnOff", 17);
 
     outputMeterLeft = simulationPage::addLevelMeter(*this);
     outputMeterRight = simulationPage::addLevelMeter(*this);
-    outputVolumeSlider = knob(24);
+    outputVolumeSlider = addKnob(24);
 
     muteButton = new CorvaneDrawableButton("Mute");
     addAndMakeVisible(muteButton);
@@ -382,7 +311,7 @@ void PelkaComponent::buildControls()
     storeButton->setMouseCursor(hand);
     storeButton->setTooltip("Open 'La Marketta' store");
 
-    setupOutputVolumeSlider = knob(35);
+    setupOutputVolumeSlider = addKnob(35);
 
     // Bind pass: the parameter buttons take their values and pictures.
     for (int number : { 0, 5, 6, 16, 17, 18, 25 })
@@ -442,20 +371,10 @@ void PelkaComponent::setButtonImagesForParameter(CorvaneDrawableButton* button)
         four("mute_off_png", "mute_on_png", "mute_off_pressed_png", "mute_on_pressed_png");
 }
 
-juce::Image PelkaComponent::microphonePicture(int kind) const
-{
-    return loadResourceImage(micKindPictures[juce::jlimit(0, 3, kind)].large);
-}
-
 void PelkaComponent::updatePresenceCovers(int model)
 {
     presenceCover->setVisible(model < 4);
     powerAmpPresenceSlider->setVisible(model > 3);
-}
-
-void PelkaComponent::updateLoginStatusImage()
-{
-    onlineIndicator->setImage(session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
 }
 
 void PelkaComponent::handleLoginResult()
@@ -492,26 +411,5 @@ void PelkaComponent::previewArrived()
 {
     refreshCabinetPictures();
     loadCabinetMicrophones();
-}
-
-void PelkaComponent::repaintDesignArea(int x, int y, int w, int h)
-{
-    repaint(scaled(x), scaled(y), scaled(w), scaled(h));
-}
-
-//==================================================================================================
-int PelkaComponent::getParameterValue(int number)
-{
-    return unit.getParameter(number, nullptr, false, 0);
-}
-
-int PelkaComponent::readParameter(int number, bool& changed, bool clear)
-{
-    return unit.getParameter(number, &changed, clear, 0);
-}
-
-void PelkaComponent::setParameterValue(int number, int value)
-{
-    unit.setParameter(number, value, 0);
 }
 } // namespace zavori

@@ -4,7 +4,6 @@
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
 #include "editors/CabinetRecords.h"
-#include "editors/MicrophoneMenu.h"
 #include "editors/SimulationPageParts.h"
 #include "widgets/WidgetResources.h"
 
@@ -228,20 +227,5 @@ bool PelkaComponent::loadCabinetMicrophones()
     session.setMicrophoneTable(0, *microphones);
     refreshMicrophoneMenu(false);
     return true;
-}
-
-void PelkaComponent::refreshMicrophoneMenu(bool rebuild)
-{
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
-        return;
-    const bool preview = cabinet.location == 2;
-    const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
-    if (const auto kind = fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(13), preview, rebuild))
-    {
-        micPositioner->setMicrophone(*kind);
-        micMenuImage->setImage(microphonePicture(*kind));
-    }
-    repaint();
 }
 } // namespace zavori

@@ -3,82 +3,39 @@
 #include "editors/CabinetRecords.h"
 #include "editors/PresetFileChoice.h"
 #include "platform/LogWriter.h"
-#include "widgets/ComboBoxSelection.h"
 
-// The preset menu and the page's combo-box handler.
+// The page's menus: the microphone, the power amp's covers, and the preset file played.
 namespace zavori
 {
-void PelkaComponent::refreshPresetMenu()
+void PelkaComponent::microphoneChosen()
 {
-    presetMenu.refresh(*presetComboBox);
-}
-
-void PelkaComponent::comboBoxChanged(juce::ComboBox* box)
-{
-    if (box == powerAmpModelBox)
-    {
-        const int id = powerAmpModelBox->getSelectedId();
-        if (id == 0)
-            return;
-        setParameterValue(1, id - 1);
-        powerAmpImage->setImage(powerAmpPicture(id));
-        if (getParameterValue(0) > 0)
-            updatePresenceCovers(id - 1);
-        else
-            presenceCover->setVisible(false);
-    }
-    else if (box == micComboBox)
-    {
-        const int k = micComboBox->getSelectedId() - 1;
-        if (k < 0 || k == getParameterValue(13))
-            return;
-        setParameterValue(13, k);
-        setCabinetDetailsVisible(false);
-        const auto cabinet = session.getCurrentCabinet(-1);
-        const auto microphones = cabinet.location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
-        const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
-        micPositioner->setMicrophone(kind);
-        micMenuImage->setImage(microphonePicture(kind));
-        // A computer cabinet is converted with its microphone: the unit needs it again.
-        if (cabinet.location == 1)
-            session.sendComputerCabinet(cabinet.name, -1);
-    }
-    else if (box == cabComboBox)
-    {
-        const int id = getRawSelectedId(*cabComboBox);
-        if (id == PresetMenu::selectDirectoryId)
-        {
-            cabComboBox->setText(session.getCurrentCabinet(-1).name, juce::dontSendNotification);
-            session.chooseFolder(0);
-            return;
-        }
-        selectListCabinet(id - 1);
-    }
-    else if (box == reverbTypeBox)
-    {
-        const int id = reverbTypeBox->getSelectedId();
-        if (id < 1 || id > 9)
-            return;
-        setParameterValue(26, id - 1);
-        micPositioner->setRoomImage(roomPicture(id));
-    }
-    else if (box == presetComboBox)
-    {
-        handlePresetChoice();
-    }
-}
-
-void PelkaComponent::handlePresetChoice()
-{
-    const auto file = presetMenu.takeChoice(*presetComboBox);
-    if (! file)
+    const int k = micComboBox->getSelectedId() - 1;
+    if (k < 0 || k == getParameterValue(13))
         return;
-    if (file->existsAsFile())
-        loadPresetFileChoice(*file);
+    setParameterValue(13, k);
+    setCabinetDetailsVisible(false);
+    const auto cabinet = session.getCurrentCabinet(-1);
+    const auto microphones = cabinet.location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
+    micPositioner->setMicrophone(kind);
+    micMenuImage->setImage(microphonePicture(kind));
+    // A computer cabinet is converted with its microphone: the unit needs it again.
+    if (cabinet.location == 1)
+        session.sendComputerCabinet(cabinet.name, -1);
 }
 
-void PelkaComponent::loadPresetFileChoice(const juce::File& file)
+void PelkaComponent::powerAmpModelShown(int model)
 {
+    if (getParameterValue(0) > 0)
+        updatePresenceCovers(model);
+    else
+        presenceCover->setVisible(false);
+}
+
+void PelkaComponent::loadPresetFile(const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return;
     if (! playPresetFile(services, file, "PelkaComponent", this))
         return;
 
@@ -127,10 +84,5 @@ void PelkaComponent::loadPresetFileChoice(const juce::File& file)
 
     unit.setArcadeMode(loaded.arcade);
     refreshPresetMenu();
-}
-
-void PelkaComponent::showMessage(const EditorMessage& message)
-{
-    services.messages.showMessage(message, this);
 }
 } // namespace zavori

@@ -3,8 +3,6 @@
 #include "app/MainComponent.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
-#include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/WidgetEnvironment.h"
 
 // The page's heartbeat and its handlers: controls to the unit (sliders, positioner, switches,
 // arrows, mute) and the unit to the controls (the 50 ms poll of the value table).
@@ -24,34 +22,13 @@ constexpr int editBufferPreset = 128;
 void PelkaComponent::sliderValueChanged(juce::Slider* slider)
 {
     const int number = ParameterControls::numberOf(*slider);
-    if (number < 0)
-        return;
-    const double value = slider->getValue();
-    const int tableValue = ParameterControls::tableValueOf(*slider);
-    auto* corvaneSlider = dynamic_cast<CorvaneSlider*>(slider);
-
-    if (number == 14 || number == 15)
-    {
-        if (number == 14)
-            micPositioner->setDistance((int) (value + 0.5));
-        else
-            micPositioner->setCenter((int) (value + 0.5));
-        setParameterValue(number, tableValue);
-        setCabinetDetailsVisible(false);
-    }
-    else
-    {
-        setParameterValue(number, tableValue);
-    }
-    if (corvaneSlider != nullptr)
-        corvaneSlider->setValueBoxHeld(true);
+    if (number >= 0)
+        sendKnob(*slider, number);
 }
 
-void PelkaComponent::micPositionChanged(MicPositioner* positioner)
+void PelkaComponent::micPlacementMoved()
 {
-    // The sliders' own notifications send both values and snap the pad to whole percents.
-    distanceSlider->setValue(positioner->distance * 100.0f, juce::sendNotificationAsync);
-    centerSlider->setValue(positioner->center * 100.0f, juce::sendNotificationAsync);
+    setCabinetDetailsVisible(false);
 }
 
 void PelkaComponent::buttonClicked(juce::Button* button)
@@ -98,19 +75,8 @@ void PelkaComponent::buttonClicked(juce::Button* button)
     {
         setParameterValue(muteParameter, getParameterValue(muteParameter) == 0 ? 1 : 0);
     }
-    else if (button == arrowButtons[0] || button == arrowButtons[1])
+    else if (stepByArrow(button))
     {
-        stepMenu(*powerAmpModelBox, button == arrowButtons[1]);
-        return;
-    }
-    else if (button == arrowButtons[4] || button == arrowButtons[5])
-    {
-        stepMenu(*micComboBox, button == arrowButtons[5]);
-        return;
-    }
-    else if (button == arrowButtons[2] || button == arrowButtons[3])
-    {
-        selectListCabinet(selectedCabinetIndex + (button == arrowButtons[3] ? 1 : -1));
         return;
     }
 
@@ -119,15 +85,6 @@ void PelkaComponent::buttonClicked(juce::Button* button)
     const int number = ParameterControls::numberOf(*button);
     if (number >= 0)
         handleParameterSwitch(*button, number);
-}
-
-void PelkaComponent::stepMenu(juce::ComboBox& box, bool next)
-{
-    if (! box.isEnabled() || ! box.isVisible())
-        return;
-    const int id = box.getSelectedId();
-    const int newId = next ? (id < 8 ? id + 1 : 1) : (id < 2 ? 8 : id - 1);
-    box.setSelectedId(newId, juce::sendNotificationAsync);
 }
 
 void PelkaComponent::handleParameterSwitch(juce::Button& button, int number)
@@ -190,40 +147,13 @@ void PelkaComponent::timerCallback()
 
     followGuiScale();
 
-    if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
-        refreshPresetMenu();
-    if (presetMenu.folderChanged())
-        refreshPresetMenu();
-    if (session.takePresetSaved())
-        refreshPresetMenu();
-
-    if (filterResultsReady.load() && ! filter.isThreadRunning())
-    {
-        if (filter.isListening(this))
-        {
-            const auto currentName = session.getCurrentCabinet(-1).name;
-            for (const auto& entry : filter.getAllEntries())
-            {
-                if (entry.name == currentName)
-                {
-                    session.setCurrentCabinet(entry, -1);
-                    refreshCabinetInfo();
-                    break;
-                }
-            }
-            refreshCabinetMenu();
-            selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
-        }
-        filterResultsReady = false;
-    }
+    refreshPresetMenuWhenChanged();
+    takeFilterResults();
 
     if (storeInfoReady.exchange(false))
         handleLoginResult();
 
-    // Also while the store's cabinets are on their way to the filter.
-    auto* store = session.getStoreInformationThread();
-    waitIcon->setVisible(filter.isThreadRunning()
-                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
+    showFilterProgress();
 
     pollParameters();
     updateMeters();
@@ -236,6 +166,20 @@ void PelkaComponent::timerCallback()
     flows->getTransfer().advance();
 }
 
+void PelkaComponent::followFilteredCabinets()
+{
+    const auto currentName = session.getCurrentCabinet(-1).name;
+    for (const auto& entry : filter.getAllEntries())
+    {
+        if (entry.name == currentName)
+        {
+            session.setCurrentCabinet(entry, -1);
+            refreshCabinetInfo();
+            break;
+        }
+    }
+}
+
 void PelkaComponent::pollParameters()
 {
     parameterControls.poll(unit, [this](int number) { return applyParameter(number); },
@@ -244,13 +188,9 @@ void PelkaComponent::pollParameters()
 
 void PelkaComponent::knobMoved(int number, CorvaneSlider& knob)
 {
-    if (number != 14 && number != 15)
+    if (number != table.distanceParameter && number != table.centerParameter)
         return;
-    const int percent = (int) (knob.getValue() + 0.5);
-    if (number == 14)
-        micPositioner->setDistance(percent);
-    else
-        micPositioner->setCenter(percent);
+    showMicPlacement(number, knob);
     setCabinetDetailsVisible(false);
 }
 
@@ -408,16 +348,7 @@ bool PelkaComponent::applyParameter(int number)
             break;
 
         case 34:
-            if (unit.isUnitPresetSelected())
-            {
-                bool presetChanged = false;
-                const int preset = readParameter(presetParameter, presetChanged, true);
-                // Index 128 is the flag of the unit's modified copy; anything else names no slot.
-                if (juce::isPositiveAndNotGreaterThan(preset, editBufferPreset))
-                    unit.setUnitPresetArcadeFlag(preset, on);
-            }
-            if (unit.getArcadeMode() != on)
-                unit.setArcadeMode(on);
+            followArcadeMode(on);
             break;
 
         case presetParameter:
@@ -436,23 +367,6 @@ bool PelkaComponent::applyParameter(int number)
     return true;
 }
 
-void PelkaComponent::updateMeters()
-{
-    // The unit reports levels 0..255; -1 until it has sent any.
-    auto level = [this](int index) { return (float) juce::jlimit(0, 255, unit.getStatusValue(index)) / 255.0f; };
-    inputMeterLeft->setLevel(level(0));
-    inputMeterRight->setLevel(level(0));
-    outputMeterLeft->setLevel(level(1));
-    outputMeterRight->setLevel(level(1));
-    const bool inputClip = unit.getStatusValue(2) > 0;
-    const bool outputClip = unit.getStatusValue(3) > 0;
-    inputMeterLeft->setClipLed(inputClip);
-    inputMeterRight->setClipLed(inputClip);
-    outputMeterLeft->setClipLed(outputClip);
-    outputMeterRight->setClipLed(outputClip);
-}
-
-
 //==================================================================================================
 // Mouse and keys.
 
@@ -460,11 +374,6 @@ void PelkaComponent::mouseDown(const juce::MouseEvent& e)
 {
     if (e.eventComponent == cabComboBox && filter.isThreadRunning())
         refreshCabinetMenu();
-}
-
-void PelkaComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    stepMenuByWheel(e, wheel, powerAmpImage, powerAmpModelBox);
 }
 
 bool PelkaComponent::keyPressed(const juce::KeyPress& key, juce::Component*)

@@ -27,6 +27,13 @@ SimulationPageTable makePelkaPageTable()
     t.editBufferPreset = 128;
     t.unitChoiceSetsArcadeMode = true;
     t.className = "PelkaComponent";
+    t.largeFontHeight = 23.0f;
+    t.ampModelParameter = 1;
+    t.distanceParameter = 14;
+    t.centerParameter = 15;
+    t.microphoneParameter = 13;
+    t.roomParameter = 26;
+    t.meters = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } };
     t.pollLastParameter = 38;
     t.pollSkipsUnreported = true;
     t.range = pelkaParameterRange;
@@ -66,6 +73,14 @@ SimulationPageTable makeZtPageTable()
     t.editBufferPreset = 100;
     t.unitChoiceSetsArcadeMode = false;
     t.className = "ZTComponent";
+    t.componentName = "ZT Component";
+    t.largeFontHeight = 40.0f;
+    t.ampModelParameter = 2;
+    t.distanceParameter = 11;
+    t.centerParameter = 12;
+    t.microphoneParameter = 10;
+    t.roomParameter = 40;
+    t.meters = { { 0, 2 }, { 4, 6 }, { 8, 9 }, { 10, 11 } };
     t.pollLastParameter = 66;
     // A value the unit has not reported yet is applied as it reads.
     t.pollSkipsUnreported = false;

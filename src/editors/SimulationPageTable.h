@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <vector>
 
 namespace zavori
@@ -66,8 +67,32 @@ struct SimulationPageTable
     int editBufferPreset = 128;
     /** Choosing a unit preset also takes its arcade flag as the arcade mode. */
     bool unitChoiceSetsArcadeMode = false;
-    /** The page's class, for its log lines. */
+    /** The page's class, for its log lines, and its component's name. */
     const char* className = "";
+    const char* componentName = "";
+    /** The height of the page's large font (the wait label's) until the page is first laid
+        out. */
+    float largeFontHeight = 23.0f;
+
+    /** The parameters of the power-amp model, the microphone of the channel's cabinet and the
+        reverb's room. */
+    int ampModelParameter = 1;
+    /** The microphone's distance and its place from the centre, in percent. */
+    int distanceParameter = 14;
+    int centerParameter = 15;
+    int microphoneParameter = 13;
+    int roomParameter = 26;
+
+    /** The status values the level meters show, left and right, and those that light their clip
+        LEDs. */
+    struct MeterStatus
+    {
+        std::array<int, 2> inputLevel { 0, 0 };
+        std::array<int, 2> outputLevel { 1, 1 };
+        std::array<int, 2> inputClip { 2, 2 };
+        std::array<int, 2> outputClip { 3, 3 };
+    };
+    MeterStatus meters;
 
     /** The knob of each parameter the page shows with one. */
     std::vector<KnobRow> knobs;

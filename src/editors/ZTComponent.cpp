@@ -2,10 +2,7 @@
 
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
-#include "editors/SimulationPictures.h"
 #include "resources/SimulationLayout.h"
-#include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
 // The page itself: construction and destruction, painting, layout, and the functions that show
@@ -21,36 +18,15 @@ constexpr int eqModeParameter = 20, roomParameter = 40;
 constexpr int customRoom = 8;
 } // namespace
 
-juce::Image ZTComponent::powerAmpPicture(int id)
-{
-    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(powerAmpPictureNames[id - 1]) : juce::Image();
-}
-
-juce::Image ZTComponent::roomPicture(int id)
-{
-    return juce::isPositiveAndBelow(id - 1, 9) ? loadResourceImage(roomPictureNames[id - 1]) : juce::Image();
-}
-
 //==================================================================================================
 ZTComponent::ZTComponent()
     : ZTComponent(EditorServices::installedOrAbsent())
 { }
 
-ZTComponent::ZTComponent(EditorServices& s)
-    : juce::Component("ZT Component")
-    , CabinetBrowserParts(*this, *this, s.session, ztFlowTable())
-    , parameterControls(ztPageTable(), s.unit.getDeviceType())
-    , services(s)
-    , unit(s.unit)
-    , table(ztPageTable())
-    , fontLarge(makeResourceFont("corvane_sans_1", 40.0f))
-    , fontMedium(makeResourceFont("corvane_sans_0", 18.0f))
-    , presetMenu(ztPageTable(), s.unit, s.session)
+ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), ztFlowTable())
 {
-    auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
-    juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
-    scale = WidgetEnvironment::current().getGuiScale();
-    lookAndFeel.scale = scale;
+    // A unit cabinet until the build reads the shown channel's source.
+    cabinetSource = 1;
     showingChannelB = currentChannel() != 0;
 
     buildControls();
@@ -90,34 +66,12 @@ ZTComponent::~ZTComponent()
 {
     stopTimer(pollTimer);
     stopTimer(statusTimer);
-    // First: a dialog of the page may be running its loop further up the stack; it ends now, and
-    // the transfer window and the store windows go.
-    flows.reset();
-    stopListening(this);
-    services.messages.dismissAll();
-
-    parameterControls.deleteControls();
-    deleteAllChildren();
+    closePage();
 }
 
 int ZTComponent::currentChannel() const
 {
     return unit.getCurrentChannel();
-}
-
-int ZTComponent::getChannelParameterValue(int number, int channel)
-{
-    return unit.getParameter(number, nullptr, false, channel);
-}
-
-int ZTComponent::readChannelParameter(int number, bool& changed, bool clear, int channel)
-{
-    return unit.getParameter(number, &changed, clear, channel);
-}
-
-void ZTComponent::setChannelParameter(int number, int value, int channel)
-{
-    unit.setParameter(number, value, channel);
 }
 
 //==================================================================================================
@@ -139,20 +93,6 @@ void ZTComponent::paint(juce::Graphics& g)
     const auto glass = loadResourceImage("reflet_lcd_png");
     drawScaled(glass, L::display.x, L::display.y);
     drawScaled(glass, L::display.x + L::channelBOffset, L::display.y);
-}
-
-void ZTComponent::resized()
-{
-    scale = WidgetEnvironment::current().getGuiScale();
-    fontMedium.setHeight(18.0f * scale);
-    fontLarge.setHeight(40.0f * scale);
-    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
-    layoutChildren();
-}
-
-void ZTComponent::repaintDesignArea(int x, int y, int w, int h)
-{
-    repaint(scaled(x), scaled(y), scaled(w), scaled(h));
 }
 
 void ZTComponent::layoutChildren()

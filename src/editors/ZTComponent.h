@@ -1,31 +1,17 @@
 #pragma once
 
 #include "app/LoginStatusDisplay.h"
-#include "editors/CabinetBrowserParts.h"
-#include "editors/EditorFlows.h"
-#include "editors/EditorServices.h"
 #include "editors/MixerStrip.h"
-#include "editors/ParameterControls.h"
-#include "editors/PresetMenu.h"
-#include "web/FilterThread.h"
-#include "web/InternetInfosThread.h"
-#include "widgets/CorvaneAnimImage.h"
-#include "widgets/CorvaneComboBox.h"
+#include "editors/SimulationPage.h"
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneHideComponent.h"
 #include "widgets/CorvaneImagesButton.h"
 #include "widgets/CorvaneSlider.h"
-#include "widgets/CorvaneTextLabel.h"
 #include "widgets/CorvaneVUMeter.h"
-#include "widgets/MicPositioner.h"
-#include "widgets/ResizableEditor.h"
-#include "widgets/SubMenuComboBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <atomic>
-#include <memory>
 
 namespace zavori
 {
@@ -35,10 +21,9 @@ namespace zavori
     channel; a mixer along the bottom shows both channels side by side, and a click on a strip,
     or the arrow keys, switch the channel the section controls show.
 
-    Every control that edits a parameter of the shown channel carries its number as "NumParam".
-    A moved control sends its value at once; a 50 ms poll of the value table moves the controls
-    whose changed flag is set, without notification, and a 300 ms status tick keeps the mixer's
-    displays, the remembered cabinet sources and EQ types, and the compare lamp.
+    The page is the SimulationPage over ztPageTable, on the shown channel. A 50 ms poll of the
+    value table moves the controls whose changed flag is set, and a 300 ms status tick keeps the
+    mixer's displays, the remembered cabinet sources and EQ types, and the compare lamp.
 
     The dialog flows (storing a cabinet in the unit, the online preview, the store entry, the
     conversion to an arcade preset) are the shared EditorFlows over the two-channel table.
@@ -47,16 +32,9 @@ namespace zavori
     internetInfosFinished, which only raise a flag for the timer. The page reads the value table,
     which the USB reader writes, through the EditorUnit (atomics); its only wait, the channel
     switch during a cabinet transfer, is bounded. */
-class ZTComponent : public juce::Component,
+class ZTComponent : public SimulationPage,
                     public juce::MultiTimer,
-                    public juce::Slider::Listener,
-                    public juce::Button::Listener,
-                    public juce::ComboBox::Listener,
-                    public juce::KeyListener,
-                    public MicPositioner::Listener,
-                    public ResizableEditor,
-                    public LoginStatusDisplay,
-                    public CabinetBrowserParts
+                    public LoginStatusDisplay
 {
 public:
     /** Over the installed editor services. */
@@ -69,23 +47,16 @@ public:
 
     //==============================================================================================
     void mouseDown(const juce::MouseEvent&) override;
-    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint(juce::Graphics&) override;
-    void resized() override;
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
-    void micPositionChanged(MicPositioner*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
     void timerCallback(int timerId) override;
+    void updateLoginStatusImage() override { SimulationPage::updateLoginStatusImage(); }
 
     //==============================================================================================
     // Shared by the handlers.
-
-    /** Parameter number of a channel (-1 the current one); numbers above 66 are unit-wide. */
-    int getChannelParameterValue(int number, int channel);
-    int readChannelParameter(int number, bool& changed, bool clear, int channel);
-    void setChannelParameter(int number, int value, int channel);
     /** The channel -1 stands for: 0 (A) or 1 (B). */
     int currentChannel() const;
 
@@ -100,48 +71,25 @@ public:
     void updateEqBackground();
     void updateEqExpandedLayout();
     void updateEffectCovers();
-    void refreshPresetMenu();
 
     // The cabinet browser of the shown channel.
     void updateCurrentCabinet(int channel);
     void refreshCabinetInfo();
     void loadCabinetMicrophones(int channel);
-    void refreshMicrophoneMenu();
     void showCabinetSourceControls(int source);
     /** On a channel (-1 the shown one). */
     void loadSelectedCabinet(const CabinetDescription& cabinet, int channel);
     void loadSelectedCabinet(const CabinetDescription& cabinet) override { loadSelectedCabinet(cabinet, -1); }
 
-    void updateLoginStatusImage() override;
     void updateOnlineLocationButton();
     void handleLoginResult();
 
     void savePreset() override;
 
-    /** The power-amp picture of a model item id 1..8, the room picture of a room item id 1..9;
-        a null picture for any other id. */
-    static juce::Image powerAmpPicture(int id);
-    static juce::Image roomPicture(int id);
-
     //==============================================================================================
-    // The children, for the tests' and the application's eyes. Plain pointers: the component
-    // tree owns them; the parameter controls are owned by parameterControls.
-    ParameterControls parameterControls;
-
+    // The family's own children (the shared ones are SimulationPage's).
     CorvaneSlider* inputVolumeSlider = nullptr;
-    SubMenuComboBox* presetComboBox = nullptr;
     CorvaneDrawableButton* compareButton = nullptr;
-    CorvaneVUMeter* inputMeterLeft = nullptr;
-    CorvaneVUMeter* inputMeterRight = nullptr;
-
-    CorvaneSlider* powerAmpVolumeSlider = nullptr;
-    CorvaneSlider* powerAmpPresenceSlider = nullptr;
-    CorvaneSlider* powerAmpDepthSlider = nullptr;
-    CorvaneDrawableButton* pentodeSwitch = nullptr;
-    CorvaneComboBox* powerAmpModelBox = nullptr;
-    juce::ImageComponent* powerAmpImage = nullptr;
-    CorvaneHideComponent* powerAmpCover = nullptr;
-    CorvaneHideComponent* presenceCover = nullptr;
     CorvaneImagesButton* powerAmpOnOffButton = nullptr;
 
     /** Over the pad while the shown channel plays no cabinet: its simulation is off, or B is
@@ -150,9 +98,6 @@ public:
     juce::ImageComponent* previewCabinetIcon = nullptr;
     CorvaneDrawableButton* previewHelpButton = nullptr;
 
-    CorvaneSlider* distanceSlider = nullptr;
-    CorvaneSlider* centerSlider = nullptr;
-    CorvaneDrawableButton* frontBackSwitch = nullptr;
     CorvaneSlider* quavelSlider = nullptr;
     CorvaneSlider* overloadSlider = nullptr;
     CorvaneSlider* dryWetSlider = nullptr;
@@ -179,7 +124,6 @@ public:
     std::array<CorvaneHideComponent*, 6> eqBandCovers {};
     std::array<CorvaneHideComponent*, 6> eqBandExpandedCovers {};
     std::array<CorvaneImagesButton*, 6> eqBandOnOffButtons {};
-    CorvaneHideComponent* eqCover = nullptr;
     CorvaneHideComponent* eqExpandedCover = nullptr;
     CorvaneImagesButton* eqOnOffButton = nullptr;
     CorvaneImagesButton* eqExpandButton = nullptr;
@@ -196,19 +140,13 @@ public:
     CorvaneVUMeter* compMeter = nullptr;
     CorvaneHideComponent* compCover = nullptr;
     CorvaneImagesButton* compOnOffButton = nullptr;
-    CorvaneComboBox* reverbTypeBox = nullptr;
-    CorvaneSlider* reverbDryWetSlider = nullptr;
     CorvaneSlider* reverbDelaySlider = nullptr;
     CorvaneSlider* reverbFeedbackSlider = nullptr;
     CorvaneSlider* reverbLowPassSlider = nullptr;
-    CorvaneHideComponent* reverbCover = nullptr;
     CorvaneHideComponent* reverbDelayCover = nullptr;
     CorvaneImagesButton* reverbOnOffButton = nullptr;
-    CorvaneSlider* outputVolumeSlider = nullptr;
     CorvaneDrawableButton* spkrMicOnOffButton = nullptr;
     CorvaneDrawableButton* postFxOnOffButton = nullptr;
-    CorvaneVUMeter* outputMeterLeft = nullptr;
-    CorvaneVUMeter* outputMeterRight = nullptr;
 
     /** The mixer strips of channel A and B. */
     MixerStrip mixerA, mixerB;
@@ -217,8 +155,6 @@ public:
     //==============================================================================================
     /** The section controls show channel B. */
     bool showingChannelB = false;
-    /** Last value of parameter 7 (the cabinet source) of the shown channel the page applied. */
-    int cabinetSource = 1;
     /** The last cabinet source 1 or 2 and EQ type 1, 2 or 4 seen on each channel: what the
         miking and EQ switches restore. */
     std::array<int, 2> lastCabinetSource { 1, 1 };
@@ -235,9 +171,6 @@ public:
     std::array<float, 67> clipboard {};
     bool clipboardFilled = false;
 
-    EditorServices& getServices() noexcept { return services; }
-    PresetMenu& getPresetMenu() noexcept { return presetMenu; }
-
 private:
     void buildControls();
     void buildPresetAndPowerAmp();
@@ -247,13 +180,12 @@ private:
     void buildEffectsAndOutput();
     void finishBuild();
     void setButtonImages(CorvaneDrawableButton* button);
-    CorvaneSlider* addKnob(int number);
     CorvaneDrawableButton* addParameterButton(const juce::String& name, int number);
     CorvaneImagesButton* addSectionButton(CorvaneImagesButton* button);
     void setSectionSequences(bool channelB);
-    void layoutChildren();
+    void layoutChildren() override;
+    int shownChannel() const override { return showingChannelB ? 1 : 0; }
     void layoutEqualiser();
-    void repaintDesignArea(int x, int y, int w, int h);
 
     // The two timers.
     bool timerGateOpen();
@@ -265,7 +197,6 @@ private:
     void applyEqMode(int mode);
     void applySimuMode(int mode);
     void updatePowerAmpCovers(int model);
-    void updateMeters();
     void handleCompareHeld();
     void copyChannel();
     void pasteChannel();
@@ -279,31 +210,20 @@ private:
     void soloClicked(juce::Button& button);
     void compareClicked();
     void parameterButtonClicked(juce::Button& button, int number);
-    void stepMenu(juce::ComboBox& box, bool next);
     void filterButtonClicked(juce::Button& button);
 
-    // The preset menu's file choice.
-    void handlePresetChoice();
-    void loadPresetFile(const juce::File& file);
-    void showMessage(const EditorMessage& message);
-    void powerAmpModelChosen();
-    void microphoneChosen();
-    void roomChosen();
-
-    juce::Image microphonePicture(int kind) const;
+    // The menus' choices, and the filter's new results.
+    void loadPresetFile(const juce::File& file) override;
+    void powerAmpModelShown(int model) override;
+    void microphoneChosen() override;
+    void roomShown() override;
+    void followFilteredCabinets() override;
 
     // FlowPage
     void cabinetSourceChanged(int source) override;
     void previewArrived() override;
 
-    EditorServices& services;
-    EditorUnit& unit;
-    const SimulationPageTable& table;
-
-    juce::Font fontLarge, fontMedium;
-    juce::Image backgroundImage;
     juce::Image markettaIconOff, markettaIconOn;
-    PresetMenu presetMenu;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTComponent)
 };

@@ -35,7 +35,7 @@ void ZTComponent::buttonClicked(juce::Button* button)
         }
 
     // Also the flows' buttons: after them the page may be gone.
-    if (browserButtonClicked(button))
+    if (browserButtonClicked(button) || stepByArrow(button))
         return;
 
     if (button == mixerA.soloButton || button == mixerB.soloButton)
@@ -88,16 +88,6 @@ void ZTComponent::buttonClicked(juce::Button* button)
         const int v = (int) dynamic_cast<CorvaneImagesButton&>(*button).getValue();
         setChannelParameter(button == eqTypeLowSwitch ? eqTypeLow : eqTypeHigh, v, -1);
     }
-    else if (std::find(arrowButtons.begin(), arrowButtons.end(), button) != arrowButtons.end())
-    {
-        const auto i = std::find(arrowButtons.begin(), arrowButtons.end(), button) - arrowButtons.begin();
-        if (i < 2)
-            stepMenu(*powerAmpModelBox, i == 1);
-        else if (i < 4)
-            selectListCabinet(selectedCabinetIndex + (i == 3 ? 1 : -1));
-        else
-            stepMenu(*micComboBox, i == 5);
-    }
     else if (button == compareButton)
     {
         compareClicked();
@@ -131,16 +121,6 @@ void ZTComponent::filterButtonClicked(juce::Button& button)
     filter.startFiltering(1);
 }
 
-void ZTComponent::stepMenu(juce::ComboBox& box, bool next)
-{
-    if (! box.isEnabled() || ! box.isVisible())
-        return;
-    const int id = box.getSelectedId();
-    const int newId = next ? (id > 7 ? 1 : id + 1) : (id < 2 ? 8 : id - 1);
-    box.setSelectedId(newId, juce::sendNotificationAsync);
-}
-
-//==================================================================================================
 void ZTComponent::sectionSwitchClicked(juce::Button& button)
 {
     struct Section

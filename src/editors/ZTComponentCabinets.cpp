@@ -4,7 +4,6 @@
 #include "app/MarkettaLoginWindow.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"
-#include "editors/MicrophoneMenu.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 #include "widgets/WidgetResources.h"
@@ -258,23 +257,6 @@ void ZTComponent::loadCabinetMicrophones(int channel)
         refreshMicrophoneMenu();
 }
 
-void ZTComponent::refreshMicrophoneMenu()
-{
-    const auto cabinet = session.getCurrentCabinet(-1);
-    if (! cabinet.isCabinet)
-        return;
-    const bool preview = cabinet.location == 2;
-    const auto microphones
-        = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(showingChannelB ? 1 : 0);
-    if (const auto kind
-        = fillMicrophoneMenu(*micComboBox, microphones, getChannelParameterValue(microphone, -1), preview, false))
-    {
-        micPositioner->setMicrophone(*kind);
-        micMenuImage->setImage(microphonePicture(*kind));
-    }
-    repaint();
-}
-
 //==================================================================================================
 void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int channel)
 {
@@ -344,11 +326,6 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
 }
 
 //==================================================================================================
-void ZTComponent::updateLoginStatusImage()
-{
-    onlineIndicator->setImage(session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
-}
-
 void ZTComponent::updateOnlineLocationButton()
 {
     auto& online = *locationFilterButtons[2];

@@ -3,7 +3,6 @@
 #include "data/DeviceTables.h"
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
-#include "editors/SimulationPictures.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
 
@@ -30,11 +29,6 @@ juce::Image rescaled(const juce::Image& source, float factor)
                            juce::Graphics::highResamplingQuality);
 }
 } // namespace
-
-CorvaneSlider* ZTComponent::addKnob(int number)
-{
-    return parameterControls.addKnob(*this, *table.findKnob(number), getChannelParameterValue(number, -1), this);
-}
 
 CorvaneDrawableButton* ZTComponent::addParameterButton(const juce::String& name, int number)
 {
@@ -91,11 +85,6 @@ void ZTComponent::setButtonImages(CorvaneDrawableButton* button)
         four("save1_png", "save1_png", "save2_png", "save2_png");
 }
 
-juce::Image ZTComponent::microphonePicture(int kind) const
-{
-    return loadResourceImage(micKindPictures[juce::jlimit(0, 3, kind)].large);
-}
-
 //==================================================================================================
 void ZTComponent::buildControls()
 {
@@ -126,10 +115,7 @@ void ZTComponent::buildPresetAndPowerAmp()
     // The only difference between the two unit types: the Halvo's input volume (the table).
     inputVolumeSlider = addKnob(35);
 
-    presetComboBox = new SubMenuComboBox("Preset Combo Box");
-    addAndMakeVisible(presetComboBox);
-    simulationPage::setUpMenuBox(*presetComboBox, this);
-    presetComboBox->setMouseCursor(hand);
+    presetComboBox = addPresetBox();
     presetComboBox->getProperties().set("MenuPreset", 1);
 
     compareButton = new CorvaneDrawableButton("Compare");
@@ -151,21 +137,8 @@ void ZTComponent::buildPresetAndPowerAmp()
     saveButton->setTooltip("Save current preset");
     setButtonImages(saveButton);
 
-    convertButton = new CorvaneDrawableButton("Convert");
-    addAndMakeVisible(convertButton);
-    convertButton->setClickingTogglesState(false);
-    const auto arcadeUp = loadResourceImage("arcade_2_off_up_png");
-    convertButton->setThreeImages(arcadeUp, simulationPage::withAlphaScaled(arcadeUp, 0.8f),
-                                  loadResourceImage("arcade_2_off_down_png"));
-    convertButton->addListener(this);
-    convertButton->setMouseCursor(hand);
-    convertButton->setTooltip("Convert to arcade preset");
-
-    onlineIndicator = new juce::ImageComponent("Online Component");
-    addAndMakeVisible(onlineIndicator);
-    loggedOutImage = loadResourceImage("online1_png");
-    loggedInImage = loadResourceImage("online2_png");
-    updateLoginStatusImage();
+    convertButton = addConvertButton();
+    addOnlineIndicator();
 
     inputMeterLeft = simulationPage::addLevelMeter(*this);
     inputMeterRight = simulationPage::addLevelMeter(*this);
@@ -197,9 +170,7 @@ void ZTComponent::buildPresetAndPowerAmp()
         S::makeButton("Power Amp OnOff", 3, { { 0, "onofflnk_off" }, { 1, "onofflnk_on" }, { 2, "onofflnk_lnk" } },
                       getChannelParameterValue(ampOnOff, -1), showingChannelB ? S::onOffLink() : S::onOff()));
 
-    micPositioner = new MicPositioner(1);
-    addAndMakeVisible(micPositioner);
-    micPositioner->addListener(this);
+    addMicPositioner();
 
     channelStatePlate = new juce::ImageComponent("Channel State Plate");
     addChildComponent(channelStatePlate);

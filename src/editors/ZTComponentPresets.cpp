@@ -3,7 +3,6 @@
 #include "editors/CabinetRecords.h"
 #include "editors/DualPresetChoice.h"
 #include "platform/LogWriter.h"
-#include "widgets/ComboBoxSelection.h"
 
 // The preset menu and the page's combo-box handler: the power-amp model, the microphone, the
 // cabinet, the room and the preset, each on the channel the page shows.
@@ -11,47 +10,18 @@ namespace zavori
 {
 namespace
 {
-constexpr int ampModel = 2, microphone = 10, reverbRoom = 40;
+constexpr int microphone = 10;
 } // namespace
-
-void ZTComponent::refreshPresetMenu()
-{
-    presetMenu.refresh(*presetComboBox);
-}
 
 void ZTComponent::comboBoxChanged(juce::ComboBox* box)
 {
     programLog.logPrintf("comboBoxChanged : %s (index :%d) ", box->getName(), box->getSelectedId());
-
-    if (box == powerAmpModelBox)
-        powerAmpModelChosen();
-    else if (box == micComboBox)
-        microphoneChosen();
-    else if (box == cabComboBox)
-    {
-        const int id = getRawSelectedId(*cabComboBox);
-        if (id == CabinetMenuBuilder::selectDirectoryId)
-        {
-            cabComboBox->setText(session.getCurrentCabinet(-1).name, juce::dontSendNotification);
-            session.chooseFolder(0);
-            return;
-        }
-        selectListCabinet(id - 1);
-    }
-    else if (box == reverbTypeBox)
-        roomChosen();
-    else if (box == presetComboBox)
-        handlePresetChoice();
+    SimulationPage::comboBoxChanged(box);
 }
 
-void ZTComponent::powerAmpModelChosen()
+void ZTComponent::powerAmpModelShown(int model)
 {
-    const int id = powerAmpModelBox->getSelectedId();
-    if (id == 0)
-        return;
-    setChannelParameter(ampModel, id - 1, -1);
-    powerAmpImage->setImage(powerAmpPicture(id));
-    updatePowerAmpCovers(id - 1);
+    updatePowerAmpCovers(model);
     repaintDesignArea(384, 108, 184, 184);
 }
 
@@ -71,23 +41,12 @@ void ZTComponent::microphoneChosen()
         session.sendComputerCabinet(cabinet.name, -1);
 }
 
-void ZTComponent::roomChosen()
+void ZTComponent::roomShown()
 {
-    const int id = reverbTypeBox->getSelectedId();
-    if (id < 1 || id > 9)
-        return;
-    setChannelParameter(reverbRoom, id - 1, -1);
-    micPositioner->setRoomImage(roomPicture(id));
     updateEffectCovers();
 }
 
 //==================================================================================================
-void ZTComponent::handlePresetChoice()
-{
-    if (const auto file = presetMenu.takeChoice(*presetComboBox))
-        loadPresetFile(*file);
-}
-
 void ZTComponent::loadPresetFile(const juce::File& file)
 {
     // The page's side of a preset's channels: its one cabinet list and the channel it shows.
@@ -117,10 +76,5 @@ void ZTComponent::loadPresetFile(const juce::File& file)
     if (DualPresetChoice(*this, side, services, filter, options).choose(*presetComboBox, file)
         != DualPresetChoice::Outcome::pageGone)
         refreshPresetMenu();
-}
-
-void ZTComponent::showMessage(const EditorMessage& message)
-{
-    services.messages.showMessage(message, this);
 }
 } // namespace zavori

@@ -2,8 +2,6 @@
 
 #include "editors/SectionSwitches.h"
 #include "platform/LogWriter.h"
-#include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/WidgetEnvironment.h"
 
 // The page's heartbeat and its handlers: the controls to the unit (sliders, positioner, keys)
 // and the unit to the controls (the 50 ms poll of the value table, the 300 ms status tick), and
@@ -19,8 +17,7 @@ constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuM
               pan = 37, mute = 38, reverbOnOff = 39, reverbRoom = 40, eqTypeLow = 50, eqTypeHigh = 55, eqBands = 56,
               arcadeMode = 66;
 // Unit-wide values, read at their own index.
-constexpr int overloadSetup = 145, presetNumber = 149, compareState = 152;
-constexpr int presetSlots = 100;
+constexpr int overloadSetup = 145, compareState = 152;
 
 bool shiftHeld()
 {
@@ -78,7 +75,6 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
     const int number = ParameterControls::numberOf(*slider);
     if (number < 0)
         return;
-    auto* knob = dynamic_cast<CorvaneSlider*>(slider);
 
     if (number == inputVolume || number == outputVolume)
     {
@@ -88,20 +84,7 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
             setChannelParameter(number, tableValue, 1 - shown);
         return;
     }
-    if (number == distance)
-        micPositioner->setDistance((int) (value + 0.5));
-    else if (number == center)
-        micPositioner->setCenter((int) (value + 0.5));
-    setChannelParameter(number, tableValue, -1);
-    if (knob != nullptr)
-        knob->setValueBoxHeld(true);
-}
-
-void ZTComponent::micPositionChanged(MicPositioner* positioner)
-{
-    // The sliders' own notifications send both values and snap the pad to whole percents.
-    distanceSlider->setValue(positioner->distance * 100.0f, juce::sendNotificationAsync);
-    centerSlider->setValue(positioner->center * 100.0f, juce::sendNotificationAsync);
+    sendKnob(*slider, number);
 }
 
 //==================================================================================================
@@ -223,40 +206,9 @@ void ZTComponent::pollTick()
     // that a rebuild (a scan of the preset folder) would find on the next tick.
     if (presetComboBox->getText().isEmpty() && unit.isUnitPresetSelected())
         refreshPresetMenu();
-    if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
-        refreshPresetMenu();
-    if (presetMenu.folderChanged())
-        refreshPresetMenu();
-    if (session.takePresetSaved())
-        refreshPresetMenu();
-
-    if (filterResultsReady.load() && ! filter.isThreadRunning())
-    {
-        if (filter.isListening(this))
-        {
-            const auto entries = filter.getAllEntries();
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                const auto name = session.getCurrentCabinet(ch).name;
-                for (const auto& entry : entries)
-                    if (entry.name == name)
-                    {
-                        session.setCurrentCabinet(entry, ch);
-                        break;
-                    }
-            }
-            refreshCabinetInfo();
-            loadCabinetMicrophones(-1);
-            refreshCabinetMenu();
-            selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
-        }
-        filterResultsReady = false;
-    }
-
-    // Also while the store's cabinets are on their way to the filter.
-    auto* store = session.getStoreInformationThread();
-    waitIcon->setVisible(filter.isThreadRunning()
-                         || (store != nullptr && store->isThreadRunning() && ! filter.onlineCabinetsReceived.load()));
+    refreshPresetMenuWhenChanged();
+    takeFilterResults();
+    showFilterProgress();
 
     const int solo = unit.getSoloState();
     applyValue(*mixerA.soloButton, solo == 1 ? 1 : 0);
@@ -277,24 +229,10 @@ void ZTComponent::pollTick()
     }
 
     updateMeters();
+    compMeter->setLevelAttenuation(juce::jmax(0, unit.getStatusValue(showingChannelB ? 13 : 12)));
     handleCompareHeld();
 
     startTimer(pollTimer, 50);
-}
-
-void ZTComponent::updateMeters()
-{
-    // The unit reports levels 0..255; -1 until it has sent any.
-    auto level = [this](int index) { return (float) juce::jlimit(0, 255, unit.getStatusValue(index)) / 255.0f; };
-    inputMeterLeft->setLevel(level(0));
-    inputMeterRight->setLevel(level(2));
-    outputMeterLeft->setLevel(level(4));
-    outputMeterRight->setLevel(level(6));
-    inputMeterLeft->setClipLed(unit.getStatusValue(8) > 0);
-    inputMeterRight->setClipLed(unit.getStatusValue(9) > 0);
-    outputMeterLeft->setClipLed(unit.getStatusValue(10) > 0);
-    outputMeterRight->setClipLed(unit.getStatusValue(11) > 0);
-    compMeter->setLevelAttenuation(juce::jmax(0, unit.getStatusValue(showingChannelB ? 13 : 12)));
 }
 
 void ZTComponent::handleCompareHeld()
@@ -318,6 +256,23 @@ void ZTComponent::handleCompareHeld()
         unit.sendMessage({ 117, 0 });
         setChannelParameter(compareState, 0, -1);
     }
+}
+
+void ZTComponent::followFilteredCabinets()
+{
+    const auto entries = filter.getAllEntries();
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const auto name = session.getCurrentCabinet(ch).name;
+        for (const auto& entry : entries)
+            if (entry.name == name)
+            {
+                session.setCurrentCabinet(entry, ch);
+                break;
+            }
+    }
+    refreshCabinetInfo();
+    loadCabinetMicrophones(-1);
 }
 
 void ZTComponent::pollParameters()
@@ -489,13 +444,7 @@ bool ZTComponent::applyParameter(int number)
                 return true;
             }
             if (parameterControls.applyKnobRule(unit, number, *knob))
-            {
-                const int percent = (int) (knob->getValue() + 0.5);
-                if (number == distance)
-                    micPositioner->setDistance(percent);
-                else
-                    micPositioner->setCenter(percent);
-            }
+                showMicPlacement(number, *knob);
             return true;
         }
 
@@ -679,20 +628,8 @@ bool ZTComponent::applyParameter(int number)
             break;
 
         case arcadeMode:
-        {
-            const bool arcade = value != 0;
-            if (unit.isUnitPresetSelected())
-            {
-                bool presetChanged = false;
-                const int preset = readChannelParameter(presetNumber, presetChanged, true, 0);
-                // A preset number the unit has not reported, or one past its presets, names no slot.
-                if (juce::isPositiveAndBelow(preset, presetSlots))
-                    unit.setUnitPresetArcadeFlag(preset, arcade);
-            }
-            if (unit.getArcadeMode() != arcade)
-                unit.setArcadeMode(arcade);
+            followArcadeMode(value != 0);
             break;
-        }
 
         default:
             break;
@@ -714,11 +651,6 @@ void ZTComponent::mouseDown(const juce::MouseEvent& e)
         showChannel(0);
     else if (inside(1082, 1810))
         showChannel(1);
-}
-
-void ZTComponent::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    stepMenuByWheel(e, wheel, powerAmpImage, powerAmpModelBox);
 }
 
 bool ZTComponent::keyPressed(const juce::KeyPress& key, juce::Component*)

@@ -43,46 +43,7 @@ void writeImpulseFile(const juce::File& file)
     out.release();
     writer->writeFromAudioSampleBuffer(buffer, 0, buffer.getNumSamples());
 }
-
-/** The command reports [4, code, ...] from the erase of slot 2 on. */
-std::vector<std::vector<int>> stepsFromErase(const EmulatedUnit& unit)
-{
-    std::vector<std::vector<int>> steps;
-    bool erased = false;
-    for (const auto& c : commandsTaken(unit))
-    {
-        erased = erased || (c[0] == 108);
-        if (erased && (c[0] == 108 || c[0] == 14 || c[0] == 8))
-            steps.push_back(c[0] == 14 ? std::vector<int> { 14 } : (c[0] == 8 ? std::vector<int> { 8, c[1] } : c));
-    }
-    return steps;
-}
 } // namespace
-
-TEST(PelkaFlows, AFullMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
-{
-    PelkaFlowPage p;
-    ASSERT_NO_FATAL_FAILURE(loadIntoAFullMemory(p, 32, 2)); // "Cab 2"
-    const std::vector<std::vector<int>> expected { { 108, 2, 0 }, { 14 }, { 8, 0 } };
-    EXPECT_EQ(stepsFromErase(*p.emulated), expected);
-    const auto files = p.emulated->getReceivedFiles();
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0].zone, 2);
-    EXPECT_EQ(files[0].bank, 0);
-    EXPECT_EQ(files[0].data.size(), CabinetConverter::singleChannelCabinetSize);
-
-    EXPECT_EQ(p.transferWindowText(), "Transfer succeeded! | The Foo Bar cabinet has been successfully transferred "
-                                      "into your Corvane Pelka.");
-    EXPECT_TRUE(p.unitReceives(8, 2));
-    EXPECT_EQ(p.state.getParameterValue(7), 0);
-    EXPECT_EQ(p.page->cabinetSource, 0);
-
-    // "Close" closes the window.
-    auto* window = p.page->getFlows().getDialogs().getTransferWindow();
-    ASSERT_NE(window->mSingleButton, nullptr);
-    window->mSingleButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
-}
 
 TEST(PelkaFlows, AUserImpulseGoesToTheChosenBankAndEndsOnItsParameters)
 {

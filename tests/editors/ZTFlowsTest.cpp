@@ -150,24 +150,6 @@ TEST(ZTFlows, APageDeletedWhileTheSaveDialogRunsStoresNothingAndIsNotTouchedAgai
         EXPECT_NE(c[0], 115);
 }
 
-TEST(ZTFlows, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
-{
-    ZTFlowPage p(UnitModel::zt515);
-    ASSERT_NO_FATAL_FAILURE(loadIntoAFullMemory(p, 50, 40)); // "Cab 40"
-    const auto files = p.emulated->getReceivedFiles();
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_EQ(files[0].zone, 40);
-    EXPECT_EQ(files[0].bank, 0);
-    auto* window = p.page->getFlows().getDialogs().getTransferWindow();
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->mTitleLabel->getText(), "Transfer succeeded!");
-    EXPECT_EQ(window->mMessageLabel->getText(), "The Foo Bar cabinet has been successfully transferred into your Corvane ZT-515.");
-    // The channel now plays the cabinet from the unit.
-    EXPECT_TRUE(p.unitReceives(8, 40));
-    EXPECT_TRUE(p.unitReceives(7, 1));
-    EXPECT_EQ(p.page->cabinetSource, 1);
-}
-
 TEST(ZTFlows, AStoreCabinetChosenForChannelBIsDownloadedOnceAndPlaysOnChannelB)
 {
     TestHttpServer server;

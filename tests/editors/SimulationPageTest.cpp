@@ -1,0 +1,247 @@
+#include "editors/FlowTestSupport.h"
+#include "editors/PelkaComponent.h"
+#include "editors/ZTComponent.h"
+
+#include <gtest/gtest.h>
+
+using namespace zavori;
+using namespace zavori::test;
+
+// What the simulation pages do alike, written once and run over every family.
+namespace
+{
+/** A family's simulation page: how the test makes it, runs its timer, and what differs in what
+    it should show. */
+struct SimulationFamily
+{
+    const char* name;
+    UnitModel model;
+    bool twoChannel;
+    std::function<std::unique_ptr<SimulationPage>(EditorServices&)> make;
+    /** One tick of the timer that polls the unit. */
+    std::function<void(SimulationPage&)> poll;
+    /** The parameters of the power-amp model, the room and the microphone's distance and centre,
+        channel A's. */
+    int ampModelParameter, roomParameter, distanceParameter, centerParameter;
+    /** The arcade mode parameter, the unit-wide row of the preset playing, the edit buffer's
+        preset number and whether its arcade flag is kept (the unit's modified copy). */
+    int arcadeModeParameter, presetRow, editBufferPreset;
+    bool editBufferFlagged;
+    /** The status value each meter shows (input left, input right, output left, output right)
+        and the one that lights its clip LED. */
+    std::array<int, 4> levelStatus, clipStatus;
+    /** The cabinet memory the full-memory case fills, the slot the user replaces, the size of
+        the cabinet the unit takes, and the source the channel then plays the cabinet from. */
+    int cabinetSlots, replacedSlot;
+    std::size_t cabinetSize;
+    int unitCabinetSource;
+    const char* deviceName;
+};
+
+const SimulationFamily pelka {
+    "Pelka", UnitModel::pelka, false, [](EditorServices& s) { return std::make_unique<PelkaComponent>(s); },
+    [](SimulationPage& page) { dynamic_cast<PelkaComponent&>(page).timerCallback(); },
+    1, 26, 14, 15, 34, 38, 128, true,
+    { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, 32, 2, CabinetConverter::singleChannelCabinetSize, 0, "Pelka",
+};
+const SimulationFamily zt515 {
+    "ZT515", UnitModel::zt515, true, [](EditorServices& s) { return std::make_unique<ZTComponent>(s); },
+    [](SimulationPage& page) { dynamic_cast<ZTComponent&>(page).timerCallback(ZTComponent::pollTimer); },
+    2, 40, 11, 12, 66, 149, 100, false,
+    { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, 50, 40, CabinetConverter::fullImageSize, 1, "ZT-515",
+};
+const SimulationFamily halvo {
+    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, 11, 12, 66, 149, 100, false, zt515.levelStatus, zt515.clipStatus, 50, 7,
+    CabinetConverter::fullImageSize, 1, "Halvo",
+};
+
+/** A connected emulated unit of the family, the program's cabinet sender, and the family's page
+    over them. */
+struct FamilyPage : FlowPageFixture
+{
+    explicit FamilyPage(const SimulationFamily& f) : FlowPageFixture(f.model), family(f)
+    {
+        if (f.twoChannel)
+            session.currentChannel = [this] { return editorUnit.getCurrentChannel(); };
+    }
+
+    /** Builds the page and waits until the unit has answered what a page asks at its start. */
+    void build()
+    {
+        state.setStatusValue(0, -1);
+        page = family.make(services);
+        if (family.twoChannel)
+            ASSERT_TRUE(pumpUntil([this] { return state.getStatusValue(0) != -1; }));
+    }
+
+    const SimulationFamily& family;
+    std::unique_ptr<SimulationPage> page;
+};
+
+class SimulationPages : public ::testing::TestWithParam<const SimulationFamily*>
+{
+protected:
+    /** Connects the unit and builds the page over it. */
+    void open()
+    {
+        ASSERT_TRUE(p.connect());
+        ASSERT_NO_FATAL_FAILURE(p.build());
+    }
+
+    const SimulationFamily& family = *GetParam();
+    FamilyPage p { family };
+};
+
+std::string familyName(const ::testing::TestParamInfo<const SimulationFamily*>& info)
+{
+    return info.param->name;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Families, SimulationPages, ::testing::Values(&pelka, &zt515, &halvo), familyName);
+
+// Each meter shows its own status value, as a meter of its kind fed that value directly does,
+// and lights its clip LED on its own clip status.
+TEST_P(SimulationPages, EachLevelMeterShowsItsOwnStatusValues)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto& page = *p.page;
+    const std::array<CorvaneVUMeter*, 4> meters { page.inputMeterLeft, page.inputMeterRight, page.outputMeterLeft,
+                                                  page.outputMeterRight };
+
+    // Distinct levels on every status value a meter could read, and no clip.
+    auto levelOf = [](int status) { return 250 - 20 * status; };
+    for (int status = 0; status < 12; ++status)
+        p.state.setStatusValue(status, status < 8 ? levelOf(status) : 0);
+    for (int status : family.clipStatus)
+        p.state.setStatusValue(status, 0);
+    family.poll(page);
+    for (size_t m = 0; m < meters.size(); ++m)
+    {
+        SCOPED_TRACE("meter " + juce::String((int) m));
+        CorvaneVUMeter expected(meters[m]->type, meters[m]->ledCount);
+        expected.setLevel((float) levelOf(family.levelStatus[m]) / 255.0f);
+        EXPECT_EQ(meters[m]->peakLevel, expected.peakLevel);
+        EXPECT_FALSE(meters[m]->clipLedOn);
+    }
+
+    for (int clip : family.clipStatus)
+    {
+        SCOPED_TRACE("clip status " + juce::String(clip));
+        for (int status : family.clipStatus)
+            p.state.setStatusValue(status, status == clip ? 1 : 0);
+        family.poll(page);
+        for (size_t m = 0; m < meters.size(); ++m)
+            EXPECT_EQ(meters[m]->clipLedOn, family.clipStatus[m] == clip) << "meter " << m;
+    }
+}
+
+// The power-amp and room menus, chosen or stepped by the arrows: the unit takes the choice and
+// the page shows the model's picture. The arrows wrap round the eight models.
+TEST_P(SimulationPages, ThePowerAmpAndRoomMenusSendTheChoiceAndShowItsPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto& page = *p.page;
+
+    page.powerAmpModelBox->setSelectedId(6, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 5));
+    EXPECT_TRUE(page.powerAmpImage->getImage() == SimulationPage::powerAmpPicture(6));
+
+    page.powerAmpModelBox->setSelectedId(8, juce::dontSendNotification);
+    page.arrowButtons[1]->triggerClick();
+    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 0));
+    EXPECT_EQ(page.powerAmpModelBox->getSelectedId(), 1);
+    page.arrowButtons[0]->triggerClick();
+    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 7));
+    EXPECT_TRUE(page.powerAmpImage->getImage() == SimulationPage::powerAmpPicture(8));
+
+    page.reverbTypeBox->setSelectedId(5, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(family.roomParameter, 4));
+}
+
+// The distance and centre knobs send their value and place the microphone on the pad.
+TEST_P(SimulationPages, TheMicrophoneKnobsPlaceTheMicrophoneOnThePad)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto& page = *p.page;
+
+    // The unit takes 0..127 for 0..100 %.
+    page.distanceSlider->setValue(50.0, juce::sendNotificationSync);
+    page.centerSlider->setValue(100.0, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(family.distanceParameter, 64));
+    EXPECT_TRUE(p.unitReceives(family.centerParameter, 127));
+    EXPECT_FLOAT_EQ(page.micPositioner->distance, 0.5f);
+    EXPECT_FLOAT_EQ(page.micPositioner->center, 1.0f);
+}
+
+// The unit's arcade mode sets the program's and flags the unit preset playing; the edit
+// buffer's number is flagged only where it stands for the unit's modified copy.
+TEST_P(SimulationPages, TheUnitsArcadeModeFlagsThePresetPlaying)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto& page = *p.page;
+    struct Case
+    {
+        int preset;
+        bool flagged;
+    };
+    for (const auto& c : { Case { 5, true }, Case { family.editBufferPreset, family.editBufferFlagged } })
+    {
+        SCOPED_TRACE(c.preset);
+        p.editorUnit.setUnitPresetSelected(true);
+        p.emulated->setParameter(family.presetRow, c.preset, true);
+        ASSERT_TRUE(pumpUntil([&] { return p.state.getParameterEntryAt(family.presetRow).value == c.preset; }));
+
+        p.emulated->setParameter(family.arcadeModeParameter, 1, true);
+        ASSERT_TRUE(pumpUntil([&] {
+            family.poll(page);
+            return p.editorUnit.getArcadeMode();
+        }));
+        EXPECT_EQ(p.editorUnit.getUnitPresetArcadeFlag(c.preset), c.flagged);
+
+        p.emulated->setParameter(family.arcadeModeParameter, 0, true);
+        ASSERT_TRUE(pumpUntil([&] {
+            family.poll(page);
+            return ! p.editorUnit.getArcadeMode();
+        }));
+        EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(c.preset));
+    }
+}
+
+TEST_P(SimulationPages, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(loadIntoAFullMemory(p, family.cabinetSlots, family.replacedSlot));
+
+    // The chosen slot is erased, the cabinet goes in its place, and the unit lists its cabinets
+    // again.
+    std::vector<std::vector<int>> steps;
+    bool erased = false;
+    for (const auto& c : commandsTaken(*p.emulated))
+    {
+        erased = erased || c[0] == 108;
+        if (erased && (c[0] == 108 || c[0] == 14 || c[0] == 8))
+            steps.push_back(c[0] == 14 ? std::vector<int> { 14 } : (c[0] == 8 ? std::vector<int> { 8, c[1] } : c));
+    }
+    const std::vector<std::vector<int>> expected { { 108, family.replacedSlot, 0 }, { 14 }, { 8, 0 } };
+    EXPECT_EQ(steps, expected);
+    const auto files = p.emulated->getReceivedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].zone, family.replacedSlot);
+    EXPECT_EQ(files[0].bank, 0);
+    EXPECT_EQ(files[0].data.size(), family.cabinetSize);
+
+    auto* window = p.page->getFlows().getDialogs().getTransferWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->mTitleLabel->getText(), "Transfer succeeded!");
+    EXPECT_EQ(window->mMessageLabel->getText(), "The Foo Bar cabinet has been successfully transferred into your Corvane "
+                                                    + juce::String(family.deviceName) + ".");
+    // The channel now plays the cabinet from the unit.
+    EXPECT_TRUE(p.unitReceives(8, family.replacedSlot));
+    EXPECT_EQ(p.state.getParameterValue(7), family.unitCabinetSource);
+    EXPECT_EQ(p.page->cabinetSource, family.unitCabinetSource);
+
+    // "Close" closes the window.
+    ASSERT_NE(window->mSingleButton, nullptr);
+    window->mSingleButton->triggerClick();
+    EXPECT_TRUE(pumpUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
+}
