@@ -71,7 +71,9 @@ struct FamilyPage : FlowPageFixture
         state.setStatusValue(0, -1);
         page = family.make(services);
         if (family.twoChannel)
+        {
             ASSERT_TRUE(pumpUntil([this] { return state.getStatusValue(0) != -1; }));
+        }
     }
 
     const SimulationFamily& family;
