@@ -2,6 +2,7 @@
 
 #include "app/ShellController.h"
 #include "controller/MainTraitement.h"
+#include "dialogs/PageShell.h"
 #include "web/ConnectThread.h"
 #include "web/DownloadUpdateThread.h"
 
@@ -36,6 +37,7 @@ class MainComponent : public juce::Component,
                       public MainTraitement::Listener,
                       public DownloadUpdateThread::Listener,
                       public ConnectThread::Listener,
+                      public PageShell,
                       private juce::ComponentListener
 {
 public:
@@ -61,15 +63,11 @@ public:
         is set. The pages clear their own when they close. Message thread. */
     static bool pageRequestMemoryManager, pageRequestPresetManager, pageRequestSetup;
 
-    /** Show or hide the transparent overlay ("Transparent Top Component") over the current
-        page: while visible it takes every mouse event and shows the wait cursor. Nothing when no
-        main component exists. */
-    static void showWaitOverlay();
-    static void hideWaitOverlay();
+    /** The transparent overlay ("Transparent Top Component") over the current page, which the
+        pages show and hide through PageShell. */
+    void setWaitOverlayVisible(bool visible) override;
     juce::Component* getWaitOverlay() const noexcept { return waitOverlay.get(); }
-
-    /** The main component that holds `component`, or null. */
-    static MainComponent* findFor(juce::Component* component);
+    void endRequestFor(PageRequest request) override;
 
     //==============================================================================================
     // Quitting
@@ -149,22 +147,22 @@ public:
 
     /** A blocking account check under the wait overlay; shows its own message when the server
         cannot be reached or answers with an error. True when the server answered. */
-    bool checkInternetConnection();
+    bool checkInternetConnection() override;
     /** The same check without the message: 0 no answer, 1 an answer the service does not give,
         2 or 3 the server answered (wrong login, signed in). */
-    int checkAccountQuietly();
+    int checkAccountQuietly() override;
     /** The message of a failed check: 1 the server error window, 0 "No Internet connection
         found"; both blocking. */
-    void showConnectionProblem(int result);
+    void showConnectionProblem(int result) override;
     /** Starts an account check on its thread (request 0 "Check for updates", 1 a program update
         after the store notice) and shows the checking window unless a dialog is modal. */
-    void startConnectionCheck(int requestId);
+    void startConnectionCheck(int requestId) override;
     /** Opens dialog `number` unless a dialog is open. */
     void showDialog(int number);
     /** The result of an asynchronous dialog (-1 dismissed without a result: nothing happens). */
     void dialogFinished(int number, int result);
     /** The notice that the store needs a newer program; 1 "Update". */
-    int showStoreUpdateNotice();
+    int showStoreUpdateNotice() override;
     /** Has the simulation editor show the account state again. */
     void refreshEditorLoginStatus();
     QuorleDialogWindow* getDialog() const noexcept { return dialog.get(); }

@@ -3,12 +3,12 @@
 
 #include "app/MainComponent.h"
 
-#include "app/FirmwareFileSearch.h"
 #include "app/PageTable.h"
-#include "app/QuorleDialogWindow.h"
 #include "app/WindowTitle.h"
 #include "controller/DeviceNames.h"
 #include "data/DeviceTables.h"
+#include "data/FirmwareFileSearch.h"
+#include "dialogs/QuorleDialogWindow.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori

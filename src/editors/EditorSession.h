@@ -1,7 +1,7 @@
 #pragma once
 
 #include "web/CabinetDescription.h"
-#include "controller/StoreAddress.h"
+#include "web/StoreAddress.h"
 #include "data/DualPreset.h"
 #include "web/CabinetListEntry.h"
 #include "web/StoreCabinet.h"

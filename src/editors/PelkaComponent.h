@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LoginStatusDisplay.h"
+#include "editors/LoginStatusDisplay.h"
 #include "editors/CabinetBrowserParts.h"
 #include "editors/EditorFlows.h"
 #include "editors/EditorServices.h"

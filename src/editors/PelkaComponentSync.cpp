@@ -1,6 +1,6 @@
 #include "editors/PelkaComponent.h"
 
-#include "app/MainComponent.h"
+#include "dialogs/PageShell.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 #include "widgets/CorvaneLookAndFeel.h"

@@ -1,6 +1,6 @@
 #include "editors/QuorleEditorMessages.h"
 
-#include "app/QuorleMessageWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
 
 namespace zavori
 {

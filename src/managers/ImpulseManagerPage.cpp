@@ -3,7 +3,7 @@
 
 #include "managers/ImpulseManagerPage.h"
 
-#include "app/MainComponent.h"
+#include "dialogs/PageShell.h"
 #include "managers/ManagerPageParts.h"
 #include "resources/WidePageLayout.h"
 #include "web/FilterThread.h"
@@ -467,8 +467,8 @@ void ImpulseManagerPage::buttonClicked(juce::Button* button)
         }
     if (button == mCloseButton.get())
     {
-        MainComponent::showWaitOverlay();
-        MainComponent::pageRequestMemoryManager = false;
+        PageShell::showWaitOverlay();
+        PageShell::endPageRequest(PageShell::PageRequest::memoryManager);
         return;
     }
 

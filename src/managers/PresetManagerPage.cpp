@@ -3,7 +3,7 @@
 
 #include "managers/PresetManagerPage.h"
 
-#include "app/MainComponent.h"
+#include "dialogs/PageShell.h"
 #include "managers/ManagerPageParts.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -183,8 +183,8 @@ void PresetManagerPage::buttonClicked(juce::Button* button)
 {
     if (button != mCloseButton.get())
         return;
-    MainComponent::showWaitOverlay();
-    MainComponent::pageRequestPresetManager = false;
+    PageShell::showWaitOverlay();
+    PageShell::endPageRequest(PageShell::PageRequest::presetManager);
 }
 
 void PresetManagerPage::browserRootChanged(const juce::File& newRoot)

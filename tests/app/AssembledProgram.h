@@ -35,13 +35,13 @@
 // Options::beforeStart.
 
 #include "app/MainComponent.h"
-#include "app/MarkettaLoginWindow.h"
 #include "app/PageTable.h"
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
 #include "controller/CabinetConverter.h"
 #include "controller/MainTraitement.h"
 #include "controller/ProgramFolders.h"
+#include "dialogs/MarkettaLoginWindow.h"
 #include "emulator/EmulatorBackend.h"
 #include "platform/DialogService.h"
 #include "platform/PlatformFolders.h"

@@ -3,7 +3,7 @@
 #include "AssembledProgram.h"
 #include "app/MainComponent.h"
 #include "app/PageTable.h"
-#include "app/QuorleMessageWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"

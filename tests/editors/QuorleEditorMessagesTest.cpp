@@ -1,4 +1,4 @@
-#include "app/QuorleMessageWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "editors/QuorleEditorMessages.h"
 #include "support/MessageLoop.h"
 

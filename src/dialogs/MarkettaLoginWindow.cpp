@@ -1,7 +1,7 @@
-#include "app/MarkettaLoginWindow.h"
+#include "dialogs/MarkettaLoginWindow.h"
 
-#include "app/QuorleLinks.h"
 #include "controller/StoreAccountCheck.h"
+#include "dialogs/QuorleLinks.h"
 #include "platform/DesktopService.h"
 
 namespace zavori

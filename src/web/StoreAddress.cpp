@@ -1,4 +1,4 @@
-#include "controller/StoreAddress.h"
+#include "web/StoreAddress.h"
 
 #include "platform/LogWriter.h"
 

@@ -1,4 +1,4 @@
-#include "app/QuorleYesNoMessageWindow.h"
+#include "dialogs/QuorleYesNoMessageWindow.h"
 
 namespace zavori
 {

@@ -1,4 +1,4 @@
-#include "app/QuorleLinks.h"
+#include "dialogs/QuorleLinks.h"
 
 namespace zavori
 {

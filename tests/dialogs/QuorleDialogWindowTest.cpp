@@ -1,7 +1,7 @@
-#include "app/QuorleDialogWindow.h"
-#include "app/QuorleLinks.h"
+#include "dialogs/QuorleDialogWindow.h"
+#include "dialogs/QuorleLinks.h"
 
-#include "DialogTestSupport.h"
+#include "app/DialogTestSupport.h"
 #include "support/FakePlatform.h"
 #include "widgets/WidgetEnvironment.h"
 

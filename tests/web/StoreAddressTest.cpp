@@ -1,7 +1,7 @@
 #include "controller/ProgramFolders.h"
 #include "platform/PlatformFolders.h"
-#include "controller/StoreAddress.h"
 #include "support/TestSupport.h"
+#include "web/StoreAddress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/RenameWindow.h"
+#include "dialogs/RenameWindow.h"
 
 namespace zavori
 {

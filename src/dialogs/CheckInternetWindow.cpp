@@ -1,4 +1,4 @@
-#include "app/CheckInternetWindow.h"
+#include "dialogs/CheckInternetWindow.h"
 
 namespace zavori
 {

@@ -1,4 +1,4 @@
-#include "app/DialogHost.h"
+#include "dialogs/DialogHost.h"
 
 namespace zavori
 {

@@ -1,8 +1,8 @@
-#include "app/QuorleMessageWindow.h"
-#include "app/QuorleYesNoMessageWindow.h"
-#include "app/QuorleYesNoMessageWindowLongButtons.h"
+#include "dialogs/QuorleMessageWindow.h"
+#include "dialogs/QuorleYesNoMessageWindow.h"
+#include "dialogs/QuorleYesNoMessageWindowLongButtons.h"
 
-#include "DialogTestSupport.h"
+#include "app/DialogTestSupport.h"
 
 using namespace zavori;
 using namespace zavori::test;

@@ -1,4 +1,4 @@
-#include "app/FirmwareFileSearch.h"
+#include "data/FirmwareFileSearch.h"
 
 namespace zavori
 {

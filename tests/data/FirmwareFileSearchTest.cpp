@@ -1,4 +1,4 @@
-#include "app/FirmwareFileSearch.h"
+#include "data/FirmwareFileSearch.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/MarkettaWaitWindow.h"
+#include "dialogs/MarkettaWaitWindow.h"
 
-#include "app/QuorleLinks.h"
+#include "dialogs/QuorleLinks.h"
 
 namespace zavori
 {

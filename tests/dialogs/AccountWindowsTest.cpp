@@ -1,9 +1,9 @@
-#include "app/CheckInternetWindow.h"
-#include "app/MarkettaLoginWindow.h"
-#include "app/QuorleLinks.h"
+#include "dialogs/CheckInternetWindow.h"
+#include "dialogs/MarkettaLoginWindow.h"
+#include "dialogs/QuorleLinks.h"
 
-#include "DialogTestSupport.h"
-#include "FakeDialogHost.h"
+#include "app/DialogTestSupport.h"
+#include "app/FakeDialogHost.h"
 #include "support/FakePlatform.h"
 
 using namespace zavori;

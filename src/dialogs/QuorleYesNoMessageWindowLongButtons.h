@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuorleYesNoMessageWindow.h"
+#include "dialogs/QuorleYesNoMessageWindow.h"
 
 namespace zavori
 {

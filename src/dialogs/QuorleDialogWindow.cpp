@@ -1,6 +1,6 @@
-#include "app/QuorleDialogWindow.h"
+#include "dialogs/QuorleDialogWindow.h"
 
-#include "app/QuorleLinks.h"
+#include "dialogs/QuorleLinks.h"
 #include "platform/DesktopService.h"
 #include "platform/ProgramVersion.h"
 #include "widgets/WidgetResources.h"

@@ -1,4 +1,4 @@
-#include "app/QuorleYesNoMessageWindowLongButtons.h"
+#include "dialogs/QuorleYesNoMessageWindowLongButtons.h"
 
 namespace zavori
 {
