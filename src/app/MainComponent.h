@@ -2,7 +2,7 @@
 
 #include "app/ShellController.h"
 #include "controller/MainTraitement.h"
-#include "dialogs/PageShell.h"
+#include "services/PageShell.h"
 #include "web/ConnectThread.h"
 #include "web/DownloadUpdateThread.h"
 
@@ -20,9 +20,10 @@ class QuorleMessageWindow;
 
 /** The content of the main window. It holds one page at a time (the idle page or a page of the
     selected unit's family, PageTable), keeps the window the size of the page, carries the menu
-    bar and the hot keys, keeps the shell's one open dialog and the wait overlay that pages show
-    around blocking work, and runs the 100 ms state timer that follows the unit from connection to
-    editing.
+    bar and the hot keys, keeps the shell's one open dialog, and runs the 100 ms state timer that
+    follows the unit from connection to editing. It is the PageShell of its pages (installed
+    while it lives): they show its wait overlay around blocking work, end their page requests
+    and run account checks through it, and never include this header.
 
     Menus, hot keys and worker-thread callbacks never change pages or open windows themselves:
     they leave a request that the next tick of the state timer carries out.
@@ -60,7 +61,8 @@ public:
     IdleComponent* getIdlePage() const noexcept { return idlePage; }
 
     /** The user asked for the memory manager, the preset manager or the setup page; at most one
-        is set. The pages clear their own when they close. Message thread. */
+        is set. The pages end their own when they close (PageShell::endPageRequest). Message
+        thread. */
     static bool pageRequestMemoryManager, pageRequestPresetManager, pageRequestSetup;
 
     /** The transparent overlay ("Transparent Top Component") over the current page, which the

@@ -260,7 +260,7 @@ int MainComponent::checkAccountQuietly()
     // The request runs on its own thread while the overlay, modal over the whole window, keeps
     // every click and key away; the state timer waits so that no page changes under a caller.
     auto task = std::make_unique<AccountCheckTask>(shell.makeAccountCheck());
-    showWaitOverlay();
+    setWaitOverlayVisible(true);
     juce::Component::SafePointer<juce::Component> overlay(waitOverlay.get());
     if (overlay != nullptr)
         overlay->enterModalState(false);
@@ -277,7 +277,7 @@ int MainComponent::checkAccountQuietly()
 
     if (overlay != nullptr)
         overlay->exitModalState(0);
-    hideWaitOverlay();
+    setWaitOverlayVisible(false);
     if (timerWasRunning && ! ShellController::isQuitting())
         startTimer(100);
     return result;

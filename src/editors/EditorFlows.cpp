@@ -3,8 +3,8 @@
 #include "dialogs/CheckInternetWindow.h"
 #include "dialogs/MarkettaLoginWindow.h"
 #include "dialogs/MarkettaWaitWindow.h"
-#include "dialogs/PageShell.h"
 #include "platform/ProgramVersion.h"
+#include "services/PageShell.h"
 #include "web/FilterThread.h"
 #include "web/InternetInfosThread.h"
 

@@ -6,7 +6,7 @@
 #include "editors/ArcadeFlyCase.h"
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 #include "editors/FadingHint.h"
 #include "editors/PresetMenu.h"
 #include "web/FilterThread.h"

@@ -3,7 +3,7 @@
 #include "editors/LoginStatusDisplay.h"
 #include "editors/CabinetBrowserParts.h"
 #include "editors/EditorFlows.h"
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 #include "editors/ParameterControls.h"
 #include "editors/PresetMenu.h"
 #include "web/FilterThread.h"

@@ -1,6 +1,6 @@
 #include "editors/PelkaComponent.h"
 
-#include "dialogs/PageShell.h"
+#include "services/PageShell.h"
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
 #include "editors/CabinetRecords.h"

@@ -1,6 +1,5 @@
 #include "editors/PelkaComponent.h"
 
-#include "dialogs/PageShell.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 #include "widgets/CorvaneLookAndFeel.h"

@@ -7,7 +7,7 @@
 #include "editors/ArcadeRoomLayers.h"
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 #include "editors/FadingHint.h"
 #include "editors/PresetMenu.h"
 #include "editors/ZTArcadeRack.h"

@@ -1,6 +1,6 @@
 #include "editors/ZTArcadeComponent.h"
 
-#include "dialogs/PageShell.h"
+#include "services/PageShell.h"
 #include "editors/ArcadeConversion.h"
 #include "editors/CabinetRecords.h"
 #include "editors/DualPresetChoice.h"

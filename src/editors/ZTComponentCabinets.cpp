@@ -1,6 +1,6 @@
 #include "editors/ZTComponent.h"
 
-#include "dialogs/PageShell.h"
+#include "services/PageShell.h"
 #include "dialogs/MarkettaLoginWindow.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"

@@ -5,9 +5,9 @@
 
 #include "managers/ImpulseManagerPage.h"
 
-#include "dialogs/PageShell.h"
 #include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
+#include "services/PageShell.h"
 #include "web/SafeFileName.h"
 
 namespace zavori

@@ -3,9 +3,9 @@
 
 #include "managers/ImpulseManagerPage.h"
 
-#include "dialogs/PageShell.h"
 #include "managers/ManagerPageParts.h"
 #include "resources/WidePageLayout.h"
+#include "services/PageShell.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"

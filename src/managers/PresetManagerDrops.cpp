@@ -4,8 +4,8 @@
 
 #include "managers/PresetManagerPage.h"
 
-#include "dialogs/PageShell.h"
 #include "managers/ManagerPageParts.h"
+#include "services/PageShell.h"
 
 namespace zavori
 {

@@ -3,8 +3,8 @@
 
 #include "managers/PresetManagerPage.h"
 
-#include "dialogs/PageShell.h"
 #include "managers/ManagerPageParts.h"
+#include "services/PageShell.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 

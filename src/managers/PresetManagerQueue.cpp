@@ -5,9 +5,9 @@
 
 #include "managers/PresetManagerPage.h"
 
-#include "dialogs/PageShell.h"
 #include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
+#include "services/PageShell.h"
 #include "widgets/ReplaceDialogComponent.h"
 
 namespace zavori

@@ -1,6 +1,6 @@
 #include "managers/SetupComponent.h"
 
-#include "dialogs/PageShell.h"
+#include "services/PageShell.h"
 #include "widgets/ComboBoxSelection.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"

@@ -2,8 +2,8 @@
 
 #include "controller/MainTraitement.h"
 #include "data/DeviceTables.h"
-#include "dialogs/PageShell.h"
 #include "dialogs/QuorleMessageWindow.h"
+#include "services/PageShell.h"
 #include "web/DownloadThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/PageTable.h"
-#include "dialogs/PageShell.h"
+#include "services/PageShell.h"
 
 #include <gtest/gtest.h>
 

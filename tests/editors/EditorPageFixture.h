@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/UnitPresence.h"
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 #include "emulator/EmulatorBackend.h"
 #include "web/FilterThread.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 
 #include "web/FilterThread.h"
 

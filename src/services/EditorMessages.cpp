@@ -1,4 +1,4 @@
-#include "editors/EditorMessages.h"
+#include "services/EditorMessages.h"
 
 #include "widgets/CorvaneAlertWindow.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/PageShell.h"
+#include "services/PageShell.h"
 
 namespace zavori
 {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "editors/EditorMessages.h"
-#include "editors/EditorSession.h"
-#include "editors/EditorUnit.h"
+#include "services/EditorMessages.h"
+#include "services/EditorSession.h"
+#include "services/EditorUnit.h"
 
 namespace zavori
 {
-/** Everything a simulation editor page reaches outside itself. The application installs one
-    before it shows a page; a page made with its default constructor takes the installed one.
+/** Everything a simulation editor page reaches outside itself but the main window that shows it
+    (PageShell). The application installs one before it shows a page; a page made with its
+    default constructor takes the installed one.
     Not owned by the page: it must outlive every page made over it. Message thread only. */
 struct EditorServices
 {

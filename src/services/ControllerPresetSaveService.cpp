@@ -1,4 +1,4 @@
-#include "editors/ControllerPresetSaveService.h"
+#include "services/ControllerPresetSaveService.h"
 
 #include "controller/MainTraitement.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/EditorMessages.h"
+#include "services/EditorMessages.h"
 
 #include <memory>
 #include <vector>

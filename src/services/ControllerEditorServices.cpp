@@ -1,4 +1,4 @@
-#include "editors/ControllerEditorServices.h"
+#include "services/ControllerEditorServices.h"
 
 #include "controller/ControllerGlobals.h"
 #include "controller/MainTraitement.h"

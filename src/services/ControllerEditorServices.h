@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editors/ControllerPresetSaveService.h"
-#include "editors/EditorServices.h"
-#include "editors/QuorleEditorMessages.h"
 #include "controller/WriterPresetSender.h"
+#include "services/ControllerPresetSaveService.h"
+#include "services/EditorServices.h"
+#include "services/QuorleEditorMessages.h"
 
 namespace zavori
 {

@@ -1,5 +1,5 @@
 #include "dialogs/QuorleMessageWindow.h"
-#include "editors/QuorleEditorMessages.h"
+#include "services/QuorleEditorMessages.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editors/QuorleEditorMessages.h"
+#include "services/QuorleEditorMessages.h"
 
 #include "dialogs/QuorleMessageWindow.h"
 

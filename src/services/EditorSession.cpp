@@ -1,4 +1,4 @@
-#include "editors/EditorSession.h"
+#include "services/EditorSession.h"
 
 #include "controller/CabinetSender.h"
 #include "data/CurrentPresetBuffer.h"

@@ -1,4 +1,4 @@
-#include "editors/EditorUnit.h"
+#include "services/EditorUnit.h"
 
 #include "controller/DeviceNames.h"
 #include "usb/ParameterSink.h"

@@ -1,6 +1,6 @@
 #include "controller/MainTraitement.h"
-#include "editors/ControllerEditorServices.h"
 #include "editors/PelkaComponent.h"
+#include "services/ControllerEditorServices.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
