@@ -32,6 +32,10 @@ function(zavori_add_layer name)
         list(FILTER sources EXCLUDE REGEX "${L_EXCLUDE}")
     endif()
     add_library(${name} STATIC ${sources})
+    # A static library links nothing itself: its files compile beside those of the libraries it
+    # links rather than after them (generated sources still come first), so the deep chain of
+    # folders costs the build no parallelism.
+    set_target_properties(${name} PROPERTIES OPTIMIZE_DEPENDENCIES ON)
     zavori_layer_view(${name} ${L_FOLDER})
     target_link_libraries(${name} PUBLIC zavori_juce ${L_DEPENDS})
     target_compile_options(${name} PRIVATE ${ZAVORI_WARNINGS})
