@@ -5,8 +5,8 @@
 
 #include "FuzzHarness.h"
 
-#include "app/FirmwareFileSearch.h"
 #include "data/FirmwareFile.h"
+#include "data/FirmwareFileSearch.h"
 #include "web/UntrustedText.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "FuzzHarness.h"
 
-#include "controller/StoreAddress.h"
+#include "web/StoreAddress.h"
 #include "web/StoreSession.h"
 #include "web/UntrustedText.h"
 

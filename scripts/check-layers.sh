@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails on any #include "…" under src/ that points up the layer order of ARCHITECTURE.md (the
 # block between the "layers:begin" and "layers:end" marks), and on any sideways include between
-# two folders of the same layer. The upward includes the code had when the check came are listed
-# in scripts/layer-exceptions.txt; a listed include that is gone (or no longer upward) fails too,
+# two folders of the same layer. The includes it lets through are listed in
+# scripts/layer-exceptions.txt; a listed include that is gone (or no longer upward) fails too,
 # so the list can only shrink. Prints one line per fault.
 #
 #   scripts/check-layers.sh [repository root]

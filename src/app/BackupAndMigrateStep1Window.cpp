@@ -1,6 +1,6 @@
 #include "app/BackupAndMigrateStep1Window.h"
 
-#include "app/QuorleLinks.h"
+#include "dialogs/QuorleLinks.h"
 
 namespace zavori
 {

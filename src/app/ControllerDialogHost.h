@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogHost.h"
+#include "dialogs/DialogHost.h"
 
 namespace zavori
 {

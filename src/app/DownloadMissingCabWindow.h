@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DialogHost.h"
-#include "app/QuorleDialogWindow.h"
+#include "dialogs/DialogHost.h"
+#include "dialogs/QuorleDialogWindow.h"
 #include "web/DownloadUpdateThread.h"
 #include "web/TsrListThread.h"
 

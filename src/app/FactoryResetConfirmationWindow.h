@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/QuorleDialogWindow.h"
+#include "dialogs/QuorleDialogWindow.h"
 
 namespace zavori
 {

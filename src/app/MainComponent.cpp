@@ -1,7 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/PageTable.h"
-#include "app/QuorleDialogWindow.h"
+#include "dialogs/QuorleDialogWindow.h"
 #include "platform/FreedMemory.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/HoverTooltips.h"
@@ -15,12 +15,6 @@ namespace zavori
 bool MainComponent::pageRequestMemoryManager = false;
 bool MainComponent::pageRequestPresetManager = false;
 bool MainComponent::pageRequestSetup = false;
-
-namespace
-{
-// The main component that pages reach through the static overlay calls (message thread).
-MainComponent* currentMainComponent = nullptr;
-} // namespace
 
 //==================================================================================================
 // Worker threads call their listeners without a lock, so a callback may run while the main
@@ -47,7 +41,7 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
         const std::lock_guard<std::mutex> guard(liveLock);
         liveMainComponents.add(this);
     }
-    currentMainComponent = this;
+    PageShell::install(this);
 
     scale = shell.getGuiScale();
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
@@ -88,8 +82,8 @@ MainComponent::~MainComponent()
         const std::lock_guard<std::mutex> guard(liveLock);
         liveMainComponents.removeFirstMatchingValue(this);
     }
-    if (currentMainComponent == this)
-        currentMainComponent = nullptr;
+    if (PageShell::installed() == this)
+        PageShell::install(nullptr);
 
     if (auto* updateThread = shell.getUpdateThread())
         updateThread->removeListener(this);
@@ -153,26 +147,23 @@ void MainComponent::showPage(int number)
     giveFreedMemoryBack();
 }
 
-void MainComponent::showWaitOverlay()
+void MainComponent::setWaitOverlayVisible(bool visible)
 {
-    if (currentMainComponent != nullptr && currentMainComponent->waitOverlay != nullptr)
+    if (waitOverlay == nullptr)
+        return;
+    waitOverlay->setVisible(visible);
+    if (visible)
+        waitOverlay->toFront(false);
+}
+
+void MainComponent::endRequestFor(PageRequest request)
+{
+    switch (request)
     {
-        currentMainComponent->waitOverlay->setVisible(true);
-        currentMainComponent->waitOverlay->toFront(false);
+        case PageRequest::memoryManager: pageRequestMemoryManager = false; break;
+        case PageRequest::presetManager: pageRequestPresetManager = false; break;
+        case PageRequest::setup: pageRequestSetup = false; break;
     }
-}
-
-void MainComponent::hideWaitOverlay()
-{
-    if (currentMainComponent != nullptr && currentMainComponent->waitOverlay != nullptr)
-        currentMainComponent->waitOverlay->setVisible(false);
-}
-
-MainComponent* MainComponent::findFor(juce::Component* component)
-{
-    if (auto* main = dynamic_cast<MainComponent*>(component))
-        return main;
-    return component != nullptr ? component->findParentComponentOfClass<MainComponent>() : nullptr;
 }
 
 //==================================================================================================

@@ -2,6 +2,7 @@
 
 #include "app/ShellController.h"
 #include "controller/MainTraitement.h"
+#include "services/PageShell.h"
 #include "web/ConnectThread.h"
 #include "web/DownloadUpdateThread.h"
 
@@ -19,9 +20,10 @@ class QuorleMessageWindow;
 
 /** The content of the main window. It holds one page at a time (the idle page or a page of the
     selected unit's family, PageTable), keeps the window the size of the page, carries the menu
-    bar and the hot keys, keeps the shell's one open dialog and the wait overlay that pages show
-    around blocking work, and runs the 100 ms state timer that follows the unit from connection to
-    editing.
+    bar and the hot keys, keeps the shell's one open dialog, and runs the 100 ms state timer that
+    follows the unit from connection to editing. It is the PageShell of its pages (installed
+    while it lives): they show its wait overlay around blocking work, end their page requests
+    and run account checks through it, and never include this header.
 
     Menus, hot keys and worker-thread callbacks never change pages or open windows themselves:
     they leave a request that the next tick of the state timer carries out.
@@ -36,6 +38,7 @@ class MainComponent : public juce::Component,
                       public MainTraitement::Listener,
                       public DownloadUpdateThread::Listener,
                       public ConnectThread::Listener,
+                      public PageShell,
                       private juce::ComponentListener
 {
 public:
@@ -58,18 +61,15 @@ public:
     IdleComponent* getIdlePage() const noexcept { return idlePage; }
 
     /** The user asked for the memory manager, the preset manager or the setup page; at most one
-        is set. The pages clear their own when they close. Message thread. */
+        is set. The pages end their own when they close (PageShell::endPageRequest). Message
+        thread. */
     static bool pageRequestMemoryManager, pageRequestPresetManager, pageRequestSetup;
 
-    /** Show or hide the transparent overlay ("Transparent Top Component") over the current
-        page: while visible it takes every mouse event and shows the wait cursor. Nothing when no
-        main component exists. */
-    static void showWaitOverlay();
-    static void hideWaitOverlay();
+    /** The transparent overlay ("Transparent Top Component") over the current page, which the
+        pages show and hide through PageShell. */
+    void setWaitOverlayVisible(bool visible) override;
     juce::Component* getWaitOverlay() const noexcept { return waitOverlay.get(); }
-
-    /** The main component that holds `component`, or null. */
-    static MainComponent* findFor(juce::Component* component);
+    void endRequestFor(PageRequest request) override;
 
     //==============================================================================================
     // Quitting
@@ -149,22 +149,22 @@ public:
 
     /** A blocking account check under the wait overlay; shows its own message when the server
         cannot be reached or answers with an error. True when the server answered. */
-    bool checkInternetConnection();
+    bool checkInternetConnection() override;
     /** The same check without the message: 0 no answer, 1 an answer the service does not give,
         2 or 3 the server answered (wrong login, signed in). */
-    int checkAccountQuietly();
+    int checkAccountQuietly() override;
     /** The message of a failed check: 1 the server error window, 0 "No Internet connection
         found"; both blocking. */
-    void showConnectionProblem(int result);
+    void showConnectionProblem(int result) override;
     /** Starts an account check on its thread (request 0 "Check for updates", 1 a program update
         after the store notice) and shows the checking window unless a dialog is modal. */
-    void startConnectionCheck(int requestId);
+    void startConnectionCheck(int requestId) override;
     /** Opens dialog `number` unless a dialog is open. */
     void showDialog(int number);
     /** The result of an asynchronous dialog (-1 dismissed without a result: nothing happens). */
     void dialogFinished(int number, int result);
     /** The notice that the store needs a newer program; 1 "Update". */
-    int showStoreUpdateNotice();
+    int showStoreUpdateNotice() override;
     /** Has the simulation editor show the account state again. */
     void refreshEditorLoginStatus();
     QuorleDialogWindow* getDialog() const noexcept { return dialog.get(); }

@@ -3,17 +3,17 @@
 #include "app/MainComponent.h"
 
 #include "app/BackupAndMigrateStep1Window.h"
-#include "app/CheckInternetWindow.h"
 #include "app/DownloadMissingCabWindow.h"
 #include "app/FactoryResetConfirmationWindow.h"
-#include "app/LoginStatusDisplay.h"
-#include "app/MarkettaLoginWindow.h"
 #include "app/PageTable.h"
-#include "app/QuorleLinks.h"
-#include "app/QuorleMessageWindow.h"
-#include "app/QuorleYesNoMessageWindow.h"
-#include "app/QuorleYesNoMessageWindowLongButtons.h"
 #include "app/UpdateWindow.h"
+#include "dialogs/CheckInternetWindow.h"
+#include "dialogs/MarkettaLoginWindow.h"
+#include "dialogs/QuorleLinks.h"
+#include "dialogs/QuorleMessageWindow.h"
+#include "dialogs/QuorleYesNoMessageWindow.h"
+#include "dialogs/QuorleYesNoMessageWindowLongButtons.h"
+#include "editors/LoginStatusDisplay.h"
 #include "managers/CorvaneUpdateComponent.h"
 #include "widgets/CommandKeyName.h"
 
@@ -262,7 +262,7 @@ int MainComponent::checkAccountQuietly()
     // The request runs on its own thread while the overlay, modal over the whole window, keeps
     // every click and key away; the state timer waits so that no page changes under a caller.
     auto task = std::make_unique<AccountCheckTask>(shell.makeAccountCheck());
-    showWaitOverlay();
+    setWaitOverlayVisible(true);
     juce::Component::SafePointer<juce::Component> overlay(waitOverlay.get());
     if (overlay != nullptr)
         overlay->enterModalState(false);
@@ -279,7 +279,7 @@ int MainComponent::checkAccountQuietly()
 
     if (overlay != nullptr)
         overlay->exitModalState(0);
-    hideWaitOverlay();
+    setWaitOverlayVisible(false);
     if (timerWasRunning && ! ShellController::isQuitting())
         startTimer(100);
     return result;

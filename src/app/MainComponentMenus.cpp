@@ -4,9 +4,9 @@
 #include "app/MainComponent.h"
 
 #include "app/PageTable.h"
-#include "app/QuorleLinks.h"
 #include "app/UserManual.h"
 #include "app/WindowSizeChoice.h"
+#include "dialogs/QuorleLinks.h"
 #include "platform/DesktopService.h"
 #include "widgets/CorvaneLookAndFeel.h"
 

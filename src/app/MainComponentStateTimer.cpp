@@ -3,12 +3,12 @@
 
 #include "app/MainComponent.h"
 
-#include "app/FirmwareFileSearch.h"
 #include "app/PageTable.h"
-#include "app/QuorleDialogWindow.h"
 #include "app/WindowTitle.h"
 #include "controller/DeviceNames.h"
 #include "data/DeviceTables.h"
+#include "data/FirmwareFileSearch.h"
+#include "dialogs/QuorleDialogWindow.h"
 #include "widgets/IdleComponent.h"
 
 namespace zavori
@@ -384,11 +384,11 @@ void MainComponent::timerCallback()
             {
                 // The comparison asks the unit for each preset on this thread (bounded per
                 // preset); the wait cursor shows at once, the overlay keeps clicks away.
-                showWaitOverlay();
+                setWaitOverlayVisible(true);
                 juce::MouseCursor::showWaitCursor();
                 const bool matches = shell.checkPresetsBackup(64, 64);
                 juce::MouseCursor::hideWaitCursor();
-                hideWaitOverlay();
+                setWaitOverlayVisible(false);
                 if (! matches)
                     flags.migrationState = ShellFlags::migrationFailed;
             }

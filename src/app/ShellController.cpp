@@ -1,8 +1,8 @@
 #include "app/ShellController.h"
 
-#include "app/DialogHost.h"
-#include "app/FirmwareFileSearch.h"
 #include "controller/ControllerGlobals.h"
+#include "data/FirmwareFileSearch.h"
+#include "dialogs/DialogHost.h"
 #include "platform/LogWriter.h"
 #include "web/UserSettingsFile.h"
 

@@ -1,7 +1,7 @@
 #include "app/ShellDialogHost.h"
 
-#include "app/FirmwareFileSearch.h"
 #include "controller/MainTraitement.h"
+#include "data/FirmwareFileSearch.h"
 
 namespace zavori
 {

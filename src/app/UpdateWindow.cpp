@@ -1,6 +1,6 @@
 #include "app/UpdateWindow.h"
 
-#include "app/QuorleLinks.h"
+#include "dialogs/QuorleLinks.h"
 #include "platform/DesktopService.h"
 #include "platform/DialogService.h"
 #include "web/DownloadUpdateThread.h"

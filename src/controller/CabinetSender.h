@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controller/StoreAddress.h"
 #include "web/CabinetDescription.h"
 #include "web/CabinetListEntry.h"
 #include "web/DownloadThread.h"
+#include "web/StoreAddress.h"
 
 #include <juce_core/juce_core.h>
 

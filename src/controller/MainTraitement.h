@@ -13,7 +13,7 @@
 #include "controller/SettingsFile.h"
 #include "controller/ShellFlags.h"
 #include "controller/StoreAccountCheck.h"
-#include "controller/StoreAddress.h"
+#include "web/StoreAddress.h"
 #include "controller/UnitPresence.h"
 #include "platform/ProgramVersion.h"
 #include "usb/DeviceList.h"

@@ -6,18 +6,6 @@
 
 namespace zavori
 {
-StoreAccountResult readStoreAccountReply(const juce::String& reply)
-{
-    const auto answer = reply.trim();
-    if (answer.isEmpty())
-        return storeNoAnswer;
-    if (answer == "true")
-        return storeSignedIn;
-    if (answer == "false")
-        return storeWrongLogin;
-    return storeUnexpectedAnswer;
-}
-
 int verifyStoreAccount(const StoreAccountService& service, const juce::String& login, const juce::String& password)
 {
     const auto pwdR = service.encryption != nullptr ? service.encryption->encryptPassword(password) : juce::String();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/PasswordEncryption.h"
+#include "web/StoreAccountReply.h"
 
 #include <juce_core/juce_core.h>
 
@@ -17,19 +18,6 @@ struct StoreAccountService
     /** Connection time-out of the request. */
     int timeoutMs = 10000;
 };
-
-/** The results of verifyStoreAccount. */
-enum StoreAccountResult
-{
-    storeNoAnswer = 0,        // no connection, or an empty answer
-    storeUnexpectedAnswer = 1,
-    storeWrongLogin = 2,
-    storeSignedIn = 3
-};
-
-/** The store service's answer to an account check ("opt=iul"), white space at its ends aside:
-    empty is no answer, "true" signed in, "false" a wrong login, anything else unexpected. */
-StoreAccountResult readStoreAccountReply(const juce::String& reply);
 
 /** One account check: asks the store service whether login and password are accepted, sets
     isOnline and isLoggedIn from the answer and returns a StoreAccountResult. Blocks the calling

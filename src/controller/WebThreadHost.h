@@ -2,10 +2,10 @@
 
 #include "controller/ProgramFolders.h"
 #include "controller/StoreAccountCheck.h"
-#include "controller/StoreAddress.h"
 #include "usb/UnitState.h"
 #include "web/DownloadUpdateThread.h"
 #include "web/InternetInfosThread.h"
+#include "web/StoreAddress.h"
 #include "web/TsrListThread.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/EditorSession.h"
+#include "services/EditorSession.h"
 #include "web/CabinetDescription.h"
 #include "web/FilterThread.h"
 

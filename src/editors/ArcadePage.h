@@ -3,7 +3,7 @@
 #include "editors/ArcadeLookAndFeel.h"
 #include "editors/ArcadePageTable.h"
 #include "editors/CabinetMenuBuilder.h"
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 #include "editors/FadingHint.h"
 #include "editors/PresetMenu.h"
 #include "web/FilterThread.h"

@@ -2,9 +2,9 @@
 
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
-#include "editors/EditorSession.h"
-#include "editors/EditorUnit.h"
 #include "resources/SimulationLayout.h"
+#include "services/EditorSession.h"
+#include "services/EditorUnit.h"
 #include "web/FilterThread.h"
 #include "web/InternetInfosThread.h"
 #include "widgets/CorvaneAnimImage.h"

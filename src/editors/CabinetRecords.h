@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editors/EditorSession.h"
-#include "editors/EditorUnit.h"
+#include "services/EditorSession.h"
+#include "services/EditorUnit.h"
 #include "web/CabinetDescription.h"
 #include "web/CabinetListEntry.h"
 

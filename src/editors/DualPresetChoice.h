@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/EditorDialogs.h"
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 #include "web/FilterThread.h"
 
 namespace zavori

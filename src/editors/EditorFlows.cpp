@@ -1,10 +1,10 @@
 #include "editors/EditorFlows.h"
 
-#include "app/CheckInternetWindow.h"
-#include "app/MainComponent.h"
-#include "app/MarkettaLoginWindow.h"
-#include "app/MarkettaWaitWindow.h"
+#include "dialogs/CheckInternetWindow.h"
+#include "dialogs/MarkettaLoginWindow.h"
+#include "dialogs/MarkettaWaitWindow.h"
 #include "platform/ProgramVersion.h"
+#include "services/PageShell.h"
 #include "web/FilterThread.h"
 #include "web/InternetInfosThread.h"
 
@@ -98,12 +98,12 @@ bool EditorFlows::isFileTransferActive()
 
 void EditorFlows::showWaitOverlay()
 {
-    MainComponent::showWaitOverlay();
+    PageShell::showWaitOverlay();
 }
 
 void EditorFlows::hideWaitOverlay()
 {
-    MainComponent::hideWaitOverlay();
+    PageShell::hideWaitOverlay();
 }
 
 void EditorFlows::cabinetSourceChanged(int source)
@@ -277,7 +277,7 @@ bool EditorFlows::checkInternetConnection(juce::Component& page, EditorSession& 
 {
     // The main component's check runs under its overlay and tells the user when the server
     // cannot be reached; a page shown outside it asks the session directly.
-    if (auto* main = MainComponent::findFor(&page))
+    if (auto* main = PageShell::holding(page))
         return main->checkInternetConnection();
     return session.checkInternetConnection();
 }
@@ -289,14 +289,14 @@ bool EditorFlows::isAccountOnline()
 
 int EditorFlows::checkStoreServer()
 {
-    if (auto* main = MainComponent::findFor(&page))
+    if (auto* main = PageShell::holding(page))
         return main->checkAccountQuietly();
     return session.checkInternetConnection() ? InternetInfosThread::signedIn : InternetInfosThread::noConnection;
 }
 
 void EditorFlows::showServerError()
 {
-    if (auto* main = MainComponent::findFor(&page))
+    if (auto* main = PageShell::holding(page))
         main->showConnectionProblem(InternetInfosThread::connectionError);
 }
 
@@ -395,13 +395,13 @@ int EditorFlows::getProgramVersionPart(int index)
 
 int EditorFlows::showStoreUpdateNotice()
 {
-    auto* main = MainComponent::findFor(&page);
+    auto* main = PageShell::holding(page);
     return main != nullptr ? main->showStoreUpdateNotice() : 0;
 }
 
 void EditorFlows::startConnectionCheck(int requestId)
 {
-    if (auto* main = MainComponent::findFor(&page))
+    if (auto* main = PageShell::holding(page))
         main->startConnectionCheck(requestId);
 }
 

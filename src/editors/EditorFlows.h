@@ -4,9 +4,9 @@
 #include "editors/CabinetFlowTable.h"
 #include "editors/CabinetPreview.h"
 #include "editors/CabinetTransfer.h"
-#include "editors/EditorServices.h"
 #include "editors/QuorleEditorDialogs.h"
 #include "editors/StoreEntry.h"
+#include "services/EditorServices.h"
 
 #include <memory>
 

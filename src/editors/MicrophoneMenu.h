@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/EditorSession.h"
+#include "services/EditorSession.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,10 +1,10 @@
 #include "editors/MixerStrip.h"
 
-#include "editors/EditorUnit.h"
 #include "editors/ParameterControls.h"
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageTable.h"
 #include "resources/SimulationLayout.h"
+#include "services/EditorUnit.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editors/EditorUnit.h"
 #include "editors/SimulationPageTable.h"
+#include "services/EditorUnit.h"
 #include "widgets/CorvaneSlider.h"
 #include "widgets/ResizableEditor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LoginStatusDisplay.h"
+#include "editors/LoginStatusDisplay.h"
 #include "editors/ArcadeCabinetPicture.h"
 #include "editors/ArcadeFlyCase.h"
 #include "editors/ArcadePage.h"

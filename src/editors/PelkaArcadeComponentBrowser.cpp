@@ -1,6 +1,6 @@
 #include "editors/PelkaArcadeComponent.h"
 
-#include "app/MainComponent.h"
+#include "services/PageShell.h"
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
 #include "widgets/WidgetResources.h"
@@ -140,13 +140,13 @@ void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
 
     if (cabinet.location == 1)
     {
-        MainComponent::showWaitOverlay();
+        PageShell::showWaitOverlay();
         setSource(6);
         session.sendComputerCabinet(cabinet.name, -1);
         updateCabinetPanel();
         rebuildCabinetMenu();
         showWaitLabel("Loading cabinet...");
-        MainComponent::hideWaitOverlay();
+        PageShell::hideWaitOverlay();
         for (auto* arrow : arrowButtons)
             arrow->setMouseCursor(juce::MouseCursor::PointingHandCursor);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LoginStatusDisplay.h"
+#include "editors/LoginStatusDisplay.h"
 #include "editors/SimulationPage.h"
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneSlider.h"

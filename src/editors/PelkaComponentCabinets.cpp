@@ -1,6 +1,6 @@
 #include "editors/PelkaComponent.h"
 
-#include "app/MainComponent.h"
+#include "services/PageShell.h"
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
 #include "editors/CabinetRecords.h"
@@ -167,13 +167,13 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
         }
         if (cabinet.location == 1)
         {
-            MainComponent::showWaitOverlay();
+            PageShell::showWaitOverlay();
             cabinetSource = 6;
             setWhenDiffers(7, 6);
             session.sendComputerCabinet(cabinet.name, -1);
             waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
             waitLabel->setVisible(true);
-            MainComponent::hideWaitOverlay();
+            PageShell::hideWaitOverlay();
         }
         else if (cabinet.location == 0)
         {
@@ -188,12 +188,12 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
         setCabinetDetailsVisible(false);
         if (cabinet.location == 1)
         {
-            MainComponent::showWaitOverlay();
+            PageShell::showWaitOverlay();
             cabinetSource = 5;
             setWhenDiffers(7, 5);
             juce::Thread::sleep(50);
             session.sendUserImpulse(cabinet.userPath, 5, 0, cabinet.userPath.getFileNameWithoutExtension(), -1);
-            MainComponent::hideWaitOverlay();
+            PageShell::hideWaitOverlay();
         }
         else if (cabinet.location == 0)
         {

@@ -1,6 +1,5 @@
 #include "editors/PelkaComponent.h"
 
-#include "app/MainComponent.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 
 namespace zavori
 {

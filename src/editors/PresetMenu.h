@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editors/EditorSession.h"
-#include "editors/EditorUnit.h"
 #include "editors/SimulationPageTable.h"
+#include "services/EditorSession.h"
+#include "services/EditorUnit.h"
 #include "widgets/PresetPopupParam.h"
 #include "widgets/SubMenuComboBox.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editors/EditorDialogs.h"
-#include "editors/EditorSession.h"
-#include "editors/EditorUnit.h"
+#include "services/EditorSession.h"
+#include "services/EditorUnit.h"
 
 namespace zavori
 {

@@ -1,7 +1,7 @@
 #include "editors/QuorleEditorDialogs.h"
 
-#include "app/QuorleMessageWindow.h"
-#include "app/RenameWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
+#include "dialogs/RenameWindow.h"
 
 namespace zavori
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/CabinetBrowserParts.h"
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 #include "editors/ParameterControls.h"
 #include "editors/PresetMenu.h"
 #include "editors/SimulationPageTable.h"

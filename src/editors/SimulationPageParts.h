@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editors/CabinetMenuBuilder.h"
-#include "editors/EditorSession.h"
 #include "resources/SimulationLayout.h"
+#include "services/EditorSession.h"
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneHideComponent.h"
 #include "widgets/CorvaneTextLabel.h"

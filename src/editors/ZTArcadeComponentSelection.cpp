@@ -1,6 +1,6 @@
 #include "editors/ZTArcadeComponent.h"
 
-#include "app/MainComponent.h"
+#include "services/PageShell.h"
 #include "editors/ArcadeConversion.h"
 #include "editors/CabinetRecords.h"
 #include "editors/DualPresetChoice.h"
@@ -157,11 +157,11 @@ void ZTArcadeComponent::loadCabinet(const CabinetDescription& cabinet, int c)
     }
     else if (cabinet.location == 1)
     {
-        MainComponent::showWaitOverlay();
+        PageShell::showWaitOverlay();
         setSource(computerCabinetSource);
         session.sendComputerCabinet(cabinet.name, c);
         static_cast<FlowPage&>(ch).showWaitLabel("Loading cabinet...");
-        MainComponent::hideWaitOverlay();
+        PageShell::hideWaitOverlay();
     }
     else if (cabinet.location == 2)
     {

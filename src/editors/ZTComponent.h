@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LoginStatusDisplay.h"
+#include "editors/LoginStatusDisplay.h"
 #include "editors/MixerStrip.h"
 #include "editors/SimulationPage.h"
 #include "widgets/CorvaneDrawableButton.h"

@@ -1,7 +1,7 @@
 #include "editors/ZTComponent.h"
 
-#include "app/MainComponent.h"
-#include "app/MarkettaLoginWindow.h"
+#include "services/PageShell.h"
+#include "dialogs/MarkettaLoginWindow.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetRecords.h"
 #include "editors/SimulationPageParts.h"
@@ -288,12 +288,12 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
         }
         else if (cabinet.location == 1)
         {
-            MainComponent::showWaitOverlay();
+            PageShell::showWaitOverlay();
             setSource(computerCabinet);
             session.sendComputerCabinet(cabinet.name, c);
             waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
             waitLabel->setVisible(true);
-            MainComponent::hideWaitOverlay();
+            PageShell::hideWaitOverlay();
         }
         else if (cabinet.location == 0)
         {
@@ -306,11 +306,11 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
         infoButton->setToggleState(false, juce::sendNotification);
         if (cabinet.location == 1)
         {
-            MainComponent::showWaitOverlay();
+            PageShell::showWaitOverlay();
             setSource(computerImpulse);
             juce::Thread::sleep(50);
             session.sendUserImpulse(cabinet.userPath, 5, 0, cabinet.userPath.getFileNameWithoutExtension(), c);
-            MainComponent::hideWaitOverlay();
+            PageShell::hideWaitOverlay();
         }
         else if (cabinet.location == 0)
         {

@@ -2,7 +2,7 @@
 
 #include "controller/MainTraitement.h"
 #include "data/DeviceTables.h"
-#include "editors/ControllerEditorServices.h"
+#include "services/ControllerEditorServices.h"
 #include "web/FilterThread.h"
 
 namespace zavori

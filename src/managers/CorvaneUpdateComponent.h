@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FirmwareFileSearch.h"
+#include "data/FirmwareFileSearch.h"
 #include "managers/UnitPageLink.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -5,9 +5,9 @@
 
 #include "managers/ImpulseManagerPage.h"
 
-#include "app/MainComponent.h"
 #include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
+#include "services/PageShell.h"
 #include "web/SafeFileName.h"
 
 namespace zavori
@@ -211,7 +211,7 @@ void ImpulseManagerPage::refreshListsFromUnit()
     if (mCurrentRequest != 0)
         endBatch();
     if (mAutoQueued && mTransferQueue.isEmpty())
-        MainComponent::pageRequestMemoryManager = false;
+        PageShell::endPageRequest(PageShell::PageRequest::memoryManager);
 }
 
 void ImpulseManagerPage::endBatch()
@@ -236,7 +236,7 @@ void ImpulseManagerPage::abandonBatch(const juce::String& why)
                          mCurrentRequest, why.replaceCharacter('\n', ' '));
     endBatch();
     mActionLabel->setText({}, juce::dontSendNotification);
-    MainComponent::hideWaitOverlay();
+    PageShell::hideWaitOverlay();
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
 
@@ -276,7 +276,7 @@ void ImpulseManagerPage::runEngineStep()
         unit.clearOperationDone();
         mAdvanceNow = false;
         stepWaitStart = now;
-        MainComponent::showWaitOverlay();
+        PageShell::showWaitOverlay();
         takeRequestStep(mTransferQueue.getReference(i));
         return;
     }
@@ -514,7 +514,7 @@ void ImpulseManagerPage::showDragFeedback()
 
     if (! isDragAndDropActive() && mTransferQueue.isEmpty() && mActionLabel->getText().isNotEmpty())
     {
-        MainComponent::hideWaitOverlay();
+        PageShell::hideWaitOverlay();
         mActionLabel->setText({}, juce::dontSendNotification);
     }
 }

@@ -3,9 +3,9 @@
 
 #include "managers/ImpulseManagerPage.h"
 
-#include "app/MainComponent.h"
 #include "managers/ManagerPageParts.h"
 #include "resources/WidePageLayout.h"
+#include "services/PageShell.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -467,8 +467,8 @@ void ImpulseManagerPage::buttonClicked(juce::Button* button)
         }
     if (button == mCloseButton.get())
     {
-        MainComponent::showWaitOverlay();
-        MainComponent::pageRequestMemoryManager = false;
+        PageShell::showWaitOverlay();
+        PageShell::endPageRequest(PageShell::PageRequest::memoryManager);
         return;
     }
 

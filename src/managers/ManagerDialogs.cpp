@@ -1,6 +1,6 @@
 #include "managers/ManagerDialogs.h"
 
-#include "app/QuorleMessageWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "widgets/CorvaneAlertWindow.h"
 #include "widgets/RenameDialogComponent.h"
 #include "widgets/ReplaceDialogComponent.h"

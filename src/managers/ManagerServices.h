@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 
 #include <juce_core/juce_core.h>
 
@@ -134,8 +134,8 @@ private:
     std::unique_ptr<NoUnit> noUnit;
 };
 
-/** Everything a manager page reaches outside itself: the unit, the editor session (folders,
-    senders, cabinet records) and the manager session. The application installs one before it
+/** Everything a manager page reaches outside itself but the main window (PageShell): the unit,
+    the editor session (folders, senders, cabinet records) and the manager session. The application installs one before it
     shows a page; a page made with its default constructor takes the installed one. Not owned:
     it must outlive every page made over it. Message thread only. */
 struct ManagerServices

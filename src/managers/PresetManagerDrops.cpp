@@ -4,8 +4,8 @@
 
 #include "managers/PresetManagerPage.h"
 
-#include "app/MainComponent.h"
 #include "managers/ManagerPageParts.h"
+#include "services/PageShell.h"
 
 namespace zavori
 {
@@ -223,7 +223,7 @@ void PresetManagerPage::confirmResetOrErase(bool fromUnitList)
     if (! yes)
         return;
     if (traits.keepsTreeState)
-        MainComponent::showWaitOverlay();
+        PageShell::showWaitOverlay();
     // Selected folders give their files; the folders themselves stay.
     for (const auto& item : mSelectedItems)
         if (item.file.existsAsFile())
@@ -231,7 +231,7 @@ void PresetManagerPage::confirmResetOrErase(bool fromUnitList)
     mSelectedItems.clear();
     treeContentChanged();
     if (traits.keepsTreeState)
-        MainComponent::hideWaitOverlay();
+        PageShell::hideWaitOverlay();
     mSelectionLabel->setText("Selected files: 0", juce::dontSendNotification);
 }
 

@@ -3,8 +3,8 @@
 
 #include "managers/PresetManagerPage.h"
 
-#include "app/MainComponent.h"
 #include "managers/ManagerPageParts.h"
+#include "services/PageShell.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -183,8 +183,8 @@ void PresetManagerPage::buttonClicked(juce::Button* button)
 {
     if (button != mCloseButton.get())
         return;
-    MainComponent::showWaitOverlay();
-    MainComponent::pageRequestPresetManager = false;
+    PageShell::showWaitOverlay();
+    PageShell::endPageRequest(PageShell::PageRequest::presetManager);
 }
 
 void PresetManagerPage::browserRootChanged(const juce::File& newRoot)

@@ -5,9 +5,9 @@
 
 #include "managers/PresetManagerPage.h"
 
-#include "app/MainComponent.h"
 #include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
+#include "services/PageShell.h"
 #include "widgets/ReplaceDialogComponent.h"
 
 namespace zavori
@@ -195,7 +195,7 @@ void PresetManagerPage::runQueue()
         unit.clearOperationDone();
         mAdvanceNow = false;
         stepWaitStart = now;
-        MainComponent::showWaitOverlay();
+        PageShell::showWaitOverlay();
         runRequest(request);
         return;
     }
@@ -264,7 +264,7 @@ void PresetManagerPage::abandonBatch(const juce::String& why)
     mFailedFiles.clear();
     mUnitList->setEnabled(true);
     mActionLabel->setText({}, juce::dontSendNotification);
-    MainComponent::hideWaitOverlay();
+    PageShell::hideWaitOverlay();
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
 
@@ -427,7 +427,7 @@ void PresetManagerPage::showDragFeedback()
 
     if (! isDragAndDropActive() && mTransferQueue.isEmpty() && mActionLabel->getText().isNotEmpty())
     {
-        MainComponent::hideWaitOverlay();
+        PageShell::hideWaitOverlay();
         mActionLabel->setText({}, juce::dontSendNotification);
         if (! waitingForNames)
             mUnitList->setEnabled(true);

@@ -1,6 +1,6 @@
 #include "managers/SetupComponent.h"
 
-#include "app/MainComponent.h"
+#include "services/PageShell.h"
 #include "widgets/ComboBoxSelection.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -298,7 +298,7 @@ void SetupComponent::buttonClicked(juce::Button* button)
     if (button != quitButton.get())
         return;
     // The main component's timer leaves the page, which deletes it; every change was sent already.
-    MainComponent::showWaitOverlay();
-    MainComponent::pageRequestSetup = false;
+    PageShell::showWaitOverlay();
+    PageShell::endPageRequest(PageShell::PageRequest::setup);
 }
 } // namespace zavori

@@ -1,9 +1,9 @@
 #include "store/MarkettaPage.h"
 
-#include "app/MainComponent.h"
-#include "app/QuorleMessageWindow.h"
 #include "controller/MainTraitement.h"
 #include "data/DeviceTables.h"
+#include "dialogs/QuorleMessageWindow.h"
+#include "services/PageShell.h"
 #include "web/DownloadThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -268,7 +268,7 @@ void MarkettaPage::buttonClicked(juce::Button* button)
         // Putting the unit back takes a moment; the overlay keeps clicks away until the
         // application shows the editor again (the editor comes with an overlay of its own).
         closing = true;
-        MainComponent::showWaitOverlay();
+        PageShell::showWaitOverlay();
         session.setMarkettaMode(false);
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editors/EditorServices.h"
 #include "editors/ParameterControls.h"
+#include "services/EditorServices.h"
 #include "store/MarkettaPageTable.h"
 #include "store/StoreData.h"
 #include "web/DownloadThread.h"

@@ -1,7 +1,7 @@
 #include "web/ConnectThread.h"
 
-#include "controller/StoreAccountCheck.h"
 #include "platform/LogWriter.h"
+#include "web/StoreAccountReply.h"
 #include "web/WebRequest.h"
 #include "web/UntrustedText.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/LockedListenerList.h"
 #include "platform/ProgramVersion.h"
-#include "controller/StoreAddress.h"
+#include "web/StoreAddress.h"
 #include "web/UpdateItem.h"
 
 #include <juce_core/juce_core.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller/StoreAddress.h"
+#include "web/StoreAddress.h"
 
 #include <juce_core/juce_core.h>
 

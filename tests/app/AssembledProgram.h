@@ -42,15 +42,15 @@
 // Options::beforeStart.
 
 #include "app/MainComponent.h"
-#include "app/MarkettaLoginWindow.h"
 #include "app/PageTable.h"
 #include "app/ProgramLifetime.h"
-#include "app/QuorleMessageWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "app/VadareWindow.h"
 #include "controller/CabinetConverter.h"
 #include "controller/ControllerGlobals.h"
 #include "controller/MainTraitement.h"
 #include "controller/ProgramFolders.h"
+#include "dialogs/MarkettaLoginWindow.h"
 #include "emulator/EmulatorBackend.h"
 #include "platform/DialogService.h"
 #include "platform/PlatformFolders.h"

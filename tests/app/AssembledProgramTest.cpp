@@ -5,12 +5,12 @@
 #include "DialogTestSupport.h"
 
 #include "app/FactoryResetConfirmationWindow.h"
-#include "app/QuorleMessageWindow.h"
 #include "controller/CabinetConverter.h"
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
 #include "data/SinglePreset.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
 #include "support/JucePrinters.h"

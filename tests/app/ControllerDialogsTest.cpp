@@ -4,8 +4,8 @@
 #include "AssembledProgram.h"
 #include "app/BackupAndMigrateStep1Window.h"
 #include "app/ControllerDialogHost.h"
-#include "app/MarkettaLoginWindow.h"
 #include "app/UpdateWindow.h"
+#include "dialogs/MarkettaLoginWindow.h"
 
 #include "DialogTestSupport.h"
 #include "FakeDialogHost.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/DialogHost.h"
 #include "controller/ProgramFolders.h"
-#include "controller/StoreAddress.h"
+#include "dialogs/DialogHost.h"
 #include "platform/PlatformFolders.h"
 #include "support/TestHttpServer.h"
 #include "web/DownloadUpdateThread.h"
 #include "web/InternetInfosThread.h"
+#include "web/StoreAddress.h"
 #include "web/TsrListThread.h"
 
 #include <atomic>

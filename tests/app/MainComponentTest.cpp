@@ -1,6 +1,7 @@
 #include "AssembledProgram.h"
 
 #include "app/PageTable.h"
+#include "services/PageShell.h"
 
 #include <gtest/gtest.h>
 
@@ -53,5 +54,43 @@ TEST(MainComponent, AZT515IsNotEditedByThisVersion)
                                       "\nPlease use Corvane Zavori Version 3.1.15."))
         << shell.idleText();
     EXPECT_EQ(shell.main().getPage(), shell.main().getIdlePage());
+}
+
+TEST(MainComponent, IsTheShellOfItsPagesWhileItLives)
+{
+    {
+        RunningShell shell;
+        auto& main = shell.main();
+        ASSERT_EQ(PageShell::installed(), &main);
+        EXPECT_EQ(PageShell::holding(*main.getPage()), &main);
+        juce::Component pageOnItsOwn;
+        EXPECT_EQ(PageShell::holding(pageOnItsOwn), nullptr);
+
+        PageShell::showWaitOverlay();
+        EXPECT_TRUE(main.getWaitOverlay()->isVisible());
+        PageShell::hideWaitOverlay();
+        EXPECT_FALSE(main.getWaitOverlay()->isVisible());
+
+        struct Case { PageShell::PageRequest request; bool& flag; };
+        const Case cases[] = {
+            { PageShell::PageRequest::memoryManager, MainComponent::pageRequestMemoryManager },
+            { PageShell::PageRequest::presetManager, MainComponent::pageRequestPresetManager },
+            { PageShell::PageRequest::setup, MainComponent::pageRequestSetup },
+        };
+        for (const auto& c : cases)
+        {
+            for (const auto& other : cases)
+                other.flag = true;
+            PageShell::endPageRequest(c.request);
+            for (const auto& other : cases)
+                EXPECT_EQ(other.flag, &other.flag != &c.flag);
+        }
+        for (const auto& c : cases)
+            c.flag = false;
+    }
+    // A page that outlives the main window reaches nothing.
+    EXPECT_EQ(PageShell::installed(), nullptr);
+    PageShell::showWaitOverlay();
+    PageShell::endPageRequest(PageShell::PageRequest::setup);
 }
 } // namespace zavori

@@ -1,5 +1,5 @@
 #include "app/FactoryResetConfirmationWindow.h"
-#include "app/RenameWindow.h"
+#include "dialogs/RenameWindow.h"
 
 #include <gtest/gtest.h>
 

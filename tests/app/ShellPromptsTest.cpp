@@ -1,10 +1,10 @@
 #include "AssembledProgram.h"
 
-#include "app/CheckInternetWindow.h"
 #include "app/FactoryResetConfirmationWindow.h"
-#include "app/QuorleLinks.h"
-#include "app/QuorleMessageWindow.h"
 #include "app/UpdateWindow.h"
+#include "dialogs/CheckInternetWindow.h"
+#include "dialogs/QuorleLinks.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

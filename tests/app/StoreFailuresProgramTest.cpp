@@ -4,8 +4,8 @@
 
 #include "AssembledProgram.h"
 
-#include "app/CheckInternetWindow.h"
-#include "app/QuorleMessageWindow.h"
+#include "dialogs/CheckInternetWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "editors/CabinetBrowserParts.h"
 #include "editors/FlowTestSupport.h"
 #include "store/MarkettaPage.h"

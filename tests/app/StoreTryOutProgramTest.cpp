@@ -1,6 +1,6 @@
 #include "AssembledProgram.h"
 
-#include "app/QuorleMessageWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
 #include "store/PelkaMarkettaComponent.h"

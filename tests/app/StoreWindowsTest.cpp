@@ -1,5 +1,5 @@
 #include "app/DownloadMissingCabWindow.h"
-#include "app/MarkettaWaitWindow.h"
+#include "dialogs/MarkettaWaitWindow.h"
 
 #include "DialogTestSupport.h"
 #include "FakeDialogHost.h"

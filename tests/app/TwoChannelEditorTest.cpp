@@ -1,7 +1,7 @@
 #include "AssembledProgram.h"
 
-#include "app/QuorleMessageWindow.h"
 #include "data/DualPreset.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "editors/ZTComponent.h"
 #include "platform/DialogService.h"
 #include "support/FakePlatform.h"

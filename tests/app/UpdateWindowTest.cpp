@@ -1,5 +1,5 @@
-#include "app/QuorleLinks.h"
 #include "app/UpdateWindow.h"
+#include "dialogs/QuorleLinks.h"
 
 #include "DialogTestSupport.h"
 #include "FakeDialogHost.h"

@@ -1,8 +1,8 @@
 #include "AssembledProgram.h"
 
+#include "dialogs/QuorleYesNoMessageWindow.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/ZTArcadeComponent.h"
-#include "app/QuorleYesNoMessageWindow.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "editors/CabinetPreview.h"
 
-#include "controller/StoreAddress.h"
 #include "editors/FlowTestSupport.h"
 #include "support/TestHttpServer.h"
+#include "web/StoreAddress.h"
 
 #include <map>
 

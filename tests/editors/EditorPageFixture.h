@@ -2,7 +2,7 @@
 
 #include "controller/EmulatedUnitLink.h"
 #include "controller/UnitPresence.h"
-#include "editors/EditorServices.h"
+#include "services/EditorServices.h"
 #include "emulator/EmulatorBackend.h"
 #include "web/FilterThread.h"
 #include "support/MessageLoop.h"

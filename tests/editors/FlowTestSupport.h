@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/QuorleMessageWindow.h"
 #include "controller/CabinetConverter.h"
 #include "controller/CabinetSender.h"
 #include "controller/EmulatedUnitLink.h"
 #include "controller/ImpulseFileReader.h"
 #include "controller/PreviewCabinet.h"
 #include "data/DualPreset.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "editors/EditorDialogs.h"
 #include "editors/EditorPageFixture.h"
 #include "emulator/ImageChecksums.h"

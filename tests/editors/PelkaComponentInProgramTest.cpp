@@ -4,9 +4,9 @@
 
 #include "../app/ShellTestSupport.h"
 
-#include "app/QuorleMessageWindow.h"
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
+#include "dialogs/QuorleMessageWindow.h"
 #include "editors/PelkaComponent.h"
 #include "resources/NamedResources.h"
 #include "web/FilterThread.h"

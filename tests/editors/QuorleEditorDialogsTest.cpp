@@ -1,6 +1,6 @@
+#include "dialogs/RenameWindow.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/QuorleEditorDialogs.h"
-#include "app/RenameWindow.h"
 
 #include <gtest/gtest.h>
 

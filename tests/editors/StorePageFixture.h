@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DialogHost.h"
 #include "app/FakeDialogHost.h"
+#include "dialogs/DialogHost.h"
 #include "editors/FlowTestSupport.h"
 #include "platform/ProgramVersion.h"
 #include "support/TestHttpServer.h"

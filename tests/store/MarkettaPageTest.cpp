@@ -1,5 +1,5 @@
+#include "dialogs/QuorleMessageWindow.h"
 #include "editors/EditorPageFixture.h"
-#include "app/QuorleMessageWindow.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 #include "widgets/WidgetResources.h"

@@ -1,10 +1,10 @@
-#include "controller/StoreAddress.h"
 #include "platform/AtomicFileWrite.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "web/DownloadThread.h"
+#include "web/StoreAddress.h"
 
 #include <gtest/gtest.h>
 

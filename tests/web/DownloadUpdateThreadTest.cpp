@@ -1,5 +1,4 @@
 #include "controller/ProgramFolders.h"
-#include "controller/StoreAddress.h"
 #include "platform/AtomicFileWrite.h"
 #include "platform/PlatformFolders.h"
 #include "support/JucePrinters.h"
@@ -8,6 +7,7 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "web/DownloadUpdateThread.h"
+#include "web/StoreAddress.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "controller/WriterPresetSender.h"
+#include "services/ControllerPresetSaveService.h"
+#include "services/EditorServices.h"
+#include "services/QuorleEditorMessages.h"
+
+namespace zavori
+{
+class MainTraitement;
+
+/** The session of the editor pages over the controller: the preset and user impulse folders and
+    the current preset file of the settings file, the preset saves' menu refresh, the
+    controller's current cabinets, cabinet sender, cabinet list and store-information thread, and
+    the account flags of the last sign-in check. What the controller does not keep yet (the
+    microphone tables, the cart) stays in the local session. Message thread only. */
+class ControllerEditorSession : public LocalEditorSession
+{
+public:
+    explicit ControllerEditorSession(MainTraitement& controller);
+
+    juce::File getPresetFolder() const override;
+    juce::File getCurrentPresetFile() const override;
+    void setCurrentPresetFile(const juce::File& file) override;
+    bool takePresetSaved() override;
+    juce::File getLastPresetFolder() const override;
+    void setLastPresetFolder(const juce::File& folder) override;
+    bool chooseFolder(int which) override;
+    juce::File getUserImpulseFolder() const override;
+    CabinetDescription getCurrentCabinet(int channel) const override;
+    void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;
+    bool getCabinetRecord(int listIndex, CabinetListEntry& record) const override;
+    bool findCabinetRecord(const juce::String& name, CabinetListEntry& record) const override;
+    juce::File getCabinetsFolder() const override;
+    bool isAccountOnline() const override;
+    bool isAccountLoggedIn() const override;
+    bool checkInternetConnection() override;
+    juce::URL getVoteUrl(int vote, int storeId) const override;
+    bool getShowConvertPreset() const override;
+    void setShowConvertPreset(bool show) override;
+
+private:
+    MainTraitement& controller;
+};
+
+/** The editor services the application installs over its controller: the unit side over the
+    controller's unit state and USB threads, the controller's session, the messages in the
+    program's message window, and the save-preset panel's service. The application makes one
+    after the controller, installs it before it shows a page and destroys it (which uninstalls
+    it) after the last page has gone. Message thread only. */
+class ControllerEditorServices
+{
+public:
+    explicit ControllerEditorServices(MainTraitement& controller);
+    ~ControllerEditorServices();
+
+    EditorServices& getServices() noexcept { return services; }
+    ControllerEditorSession& getSession() noexcept { return session; }
+
+    /** Installs these services for the pages, and the save-preset panel's. */
+    void install();
+
+private:
+    UnitStateEditorUnit unit;
+    WriterPresetSender presetSender;
+    ControllerEditorSession session;
+    QuorleEditorMessages messages;
+    EditorServices services { unit, session, messages };
+    ControllerPresetSaveService presetSaves;
+};
+} // namespace zavori

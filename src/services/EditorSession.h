@@ -1,0 +1,277 @@
+#pragma once
+
+#include "web/CabinetDescription.h"
+#include "web/StoreAddress.h"
+#include "data/DualPreset.h"
+#include "web/CabinetListEntry.h"
+#include "web/StoreCabinet.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+#include <functional>
+
+namespace zavori
+{
+class CabinetSender;
+class DownloadThread;
+class FilterThread;
+class InternetInfosThread;
+class PresetSender;
+
+/** One microphone of the current cabinet: its name (at most 12 characters) and its kind,
+    0 condenser, 1 dynamic, 2 ribbon, 3 other. */
+struct MicrophoneEntry
+{
+    juce::String name;
+    int kind = 0;
+};
+
+using MicrophoneTable = std::array<MicrophoneEntry, 8>;
+
+/** What a preset file held after a successful load into the current-preset buffer. */
+struct LoadedPreset
+{
+    bool arcade = false;
+    juce::String name;
+    juce::String cabinetName;
+    std::array<int, 35> values {};
+};
+
+/** What the simulation editor pages keep with the controller beyond the unit's own state: the
+    current preset file and the preset folder, the current-preset buffer, the cabinet shown as
+    current with its microphones, the cabinet browser's filter, the cabinets sent from the
+    computer, the store cart and the account flags. The application installs one over the
+    controller; the pages never reach the controller themselves. Message thread only. */
+class EditorSession
+{
+public:
+    virtual ~EditorSession() = default;
+
+    // Preset files.
+    virtual juce::File getPresetFolder() const = 0;
+    virtual juce::File getCurrentPresetFile() const = 0;
+    virtual void setCurrentPresetFile(const juce::File& file) = 0;
+    virtual juce::File getLastPresetFolder() const = 0;
+    virtual void setLastPresetFolder(const juce::File& folder) = 0;
+    /** True when a preset was saved since the last call (the flag is lowered). */
+    virtual bool takePresetSaved() = 0;
+    /** The folder chooser: 0 the user impulse folder, 1 the preset folder. False when cancelled. */
+    virtual bool chooseFolder(int which) = 0;
+    virtual juce::File getUserImpulseFolder() const = 0;
+
+    // The current-preset buffer (one-instance presets).
+    /** Loads a preset file into the buffer; false (and nothing changed) when it cannot. */
+    virtual bool loadPresetFile(const juce::File& file) = 0;
+    virtual LoadedPreset getLoadedPreset() const = 0;
+    /** Sends the buffer to a preset slot of the unit (128: the edit buffer). */
+    virtual void sendCurrentPresetToUnit(int slot) = 0;
+    /** Writes the editor's current settings and cabinet as a one-instance .top file; false (and
+        a log line) when it could not. */
+    virtual bool writePresetFile(const juce::File& file) = 0;
+
+    // The two-instance preset store (two-channel units).
+    /** Loads a .top file into the store for a unit of that device type; on success the file
+        becomes the current preset file and its folder the last preset folder. False (logged,
+        nothing changed) when the file is missing, not XML or its root is not "TOP". */
+    virtual bool loadDualPresetFile(const juce::File& file, int deviceType) = 0;
+    /** The two-instance preset last loaded. */
+    virtual DualPreset getLoadedDualPreset() const = 0;
+    /** Sends it, both channels, to a preset of the unit (100: the unit's edit buffer). */
+    virtual void sendLoadedDualPreset(int slot) = 0;
+
+    // The current cabinet of a channel (-1 the current one; single-channel units have one).
+    virtual CabinetDescription getCurrentCabinet(int channel) const = 0;
+    virtual void setCurrentCabinet(const CabinetDescription& cabinet, int channel) = 0;
+    /** The microphones of the current unit or computer cabinet, set 0 (channel A and the
+        single-channel units) or 1. */
+    virtual MicrophoneTable getMicrophoneTable(int set) const = 0;
+    virtual void setMicrophoneTable(int set, const MicrophoneTable& table) = 0;
+    /** The microphones of the store cabinet last loaded for a preview. */
+    virtual MicrophoneTable getPreviewMicrophoneTable() const = 0;
+
+    // Cabinet data.
+    /** The cabinet filter the editors browse (its lists are read once a pass has finished). */
+    virtual FilterThread& getFilter() = 0;
+    /** The cabinet-list record at listIndex; false when there is none. */
+    virtual bool getCabinetRecord(int listIndex, CabinetListEntry& record) const = 0;
+    /** The last cabinet-list record of that name; false when there is none. */
+    virtual bool findCabinetRecord(const juce::String& name, CabinetListEntry& record) const = 0;
+    /** The store cabinet last parsed for a preview, and the name of the one downloaded last. */
+    virtual CabinetListEntry getPreviewCabinet() const = 0;
+    virtual juce::String getPreviewCabinetName() const = 0;
+    /** Where the pictures of the account's cabinets lie (name + "F", "B", "T"). */
+    virtual juce::File getCabinetsFolder() const = 0;
+
+    // Sending to the unit.
+    /** Converts the computer cabinet of that name with the channel's microphone and side and
+        sends it for the unit to play. */
+    virtual bool sendComputerCabinet(const juce::String& name, int channel) = 0;
+    /** Converts a user impulse file and sends it to a slot of a bank (bank 5: play at once). */
+    virtual bool sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel) = 0;
+    /** Sends an account cabinet file into a cabinet slot of the unit. */
+    virtual bool sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name) = 0;
+    /** Whether the two sends above would send the file (read and converted); nothing is sent. */
+    virtual bool canSendAccountCabinet(const juce::File& file) = 0;
+    virtual bool canSendUserImpulse(const juce::File& file) = 0;
+
+    // Previews of store cabinets.
+    /** The download thread of previews; null while the program has none. */
+    virtual DownloadThread* getPreviewDownloadThread() = 0;
+    /** The block previews are downloaded into; null with the thread. */
+    virtual juce::MemoryBlock* getPreviewBuffer() = 0;
+    virtual juce::URL getPreviewUrl(const juce::String& cabinetName) const = 0;
+    /** Parses the preview buffer as that store cabinet and sends it to the unit. */
+    virtual void loadPreviewCabinet(const juce::String& cabinetName, int channel) = 0;
+    /** Sends the preview cabinet loaded last again, built with the channel's microphone and side
+        as they are now (-1: the single-channel units); false when none is loaded or it could
+        not be sent. */
+    virtual bool sendPreviewCabinet(int channel) = 0;
+
+    /** The store cabinet a preview is being fetched for: the controller plays a finished
+        download only when it is this one. Set before the download starts. */
+    virtual void choosePreviewCabinet(const juce::String& cabinetName) = 0;
+    // Store and account.
+    virtual int getCartSize() const = 0;
+    /** The store ids in the cart, in the order they were added. */
+    virtual juce::Array<int> getCartIds() const = 0;
+    /** The store's catalogue as the last store-information run left it. */
+    virtual juce::Array<StoreCabinet> getStoreCatalogue() const = 0;
+    /** The store's vote request for a cabinet (vote 1..5) with the account; every query value
+        escaped on its own. */
+    virtual juce::URL getVoteUrl(int vote, int storeId) const = 0;
+    virtual bool isInCart(int storeId) const = 0;
+    /** Puts the store cabinet of that id into the cart; false when the store's catalogue has no
+        such cabinet. */
+    virtual bool addToCart(int storeId) = 0;
+    /** False when it was not in the cart. */
+    virtual bool removeFromCart(int storeId) = 0;
+    /** A blocking account check that shows its own message when the server cannot be reached;
+        true when the server answered. */
+    virtual bool checkInternetConnection() = 0;
+    /** The store-information thread the pages listen to; null while the program has none. */
+    virtual InternetInfosThread* getStoreInformationThread() = 0;
+    /** The last account check reached the server / accepted the login. */
+    virtual bool isAccountOnline() const = 0;
+    virtual bool isAccountLoggedIn() const = 0;
+    /** The unit is in store mode / plays a store cabinet on preview. */
+    virtual bool isMarkettaMode() const = 0;
+    virtual bool isPreviewMode() const = 0;
+    /** Enters or leaves store mode (the application then shows the store page or the editor). */
+    virtual void setMarkettaMode(bool on) = 0;
+
+    // Settings.
+    /** The "ShowConvertPreset" setting: warn before a preset is converted to an arcade preset. */
+    virtual bool getShowConvertPreset() const = 0;
+    /** Stores the setting and saves the settings file. */
+    virtual void setShowConvertPreset(bool show) = 0;
+};
+
+/** An EditorSession that keeps the preset and cabinet state itself, loads presets into the
+    program's current-preset buffer and browses a filter given to it. Cabinets and user impulses
+    go through a cabinet sender when it is given one (the previews come from it too); without
+    one the sends answer false and are logged. It stands in until the controller carries the
+    state, and serves the tests. */
+class LocalEditorSession : public EditorSession
+{
+public:
+    explicit LocalEditorSession(FilterThread& filter);
+
+    juce::File presetFolder, currentPresetFile, lastPresetFolder, userImpulseFolder, cabinetsFolder;
+    bool presetSaved = false;
+    /** What chooseFolder does (the dialog); unset: cancelled. */
+    std::function<bool(int which)> folderChooser;
+    /** Writes writePresetFile's files; unset: nothing is written. */
+    std::function<bool(const juce::File&)> presetFileWriter;
+    /** Where the current-preset buffer is sent; null: nowhere. Not owned. */
+    PresetSender* presetSender = nullptr;
+    /** Converts and sends cabinets and user impulses; null: nothing is sent. Not owned. */
+    CabinetSender* cabinetSender = nullptr;
+    std::array<CabinetDescription, 2> currentCabinets;
+    std::array<MicrophoneTable, 2> microphoneTables {};
+    MicrophoneTable previewMicrophones {};
+    juce::Array<CabinetListEntry> cabinetRecords;
+    CabinetListEntry previewCabinet;
+    juce::String previewCabinetName;
+    juce::Array<int> cartIds;
+    juce::Array<int> storeCatalogueIds;
+    /** The catalogue when there is no store-information thread. */
+    juce::Array<StoreCabinet> storeCatalogue;
+    juce::String storeLogin, storePasswordCipher, programVersionText;
+    bool accountOnline = false, accountLoggedIn = false;
+    InternetInfosThread* storeInformation = nullptr;
+    /** Where previews come from. */
+    StoreAddress storeAddress;
+    bool markettaMode = false, previewMode = false;
+    bool showConvertPreset = true;
+    /** Every send the pages asked for, as text, for whoever follows them. */
+    juce::StringArray sendLog;
+    /** The channel that channel -1 names on a two-channel unit; unset: channel A. */
+    std::function<int()> currentChannel;
+
+    juce::File getPresetFolder() const override { return presetFolder; }
+    juce::File getCurrentPresetFile() const override { return currentPresetFile; }
+    void setCurrentPresetFile(const juce::File& file) override { currentPresetFile = file; }
+    juce::File getLastPresetFolder() const override { return lastPresetFolder; }
+    void setLastPresetFolder(const juce::File& folder) override { lastPresetFolder = folder; }
+    bool takePresetSaved() override;
+    bool chooseFolder(int which) override;
+    juce::File getUserImpulseFolder() const override { return userImpulseFolder; }
+    bool loadPresetFile(const juce::File& file) override;
+    LoadedPreset getLoadedPreset() const override;
+    void sendCurrentPresetToUnit(int slot) override;
+    bool loadDualPresetFile(const juce::File& file, int deviceType) override;
+    DualPreset getLoadedDualPreset() const override;
+    void sendLoadedDualPreset(int slot) override;
+    bool writePresetFile(const juce::File& file) override;
+    CabinetDescription getCurrentCabinet(int channel) const override;
+    void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;
+    MicrophoneTable getMicrophoneTable(int set) const override;
+    void setMicrophoneTable(int set, const MicrophoneTable& table) override;
+    MicrophoneTable getPreviewMicrophoneTable() const override;
+    FilterThread& getFilter() override { return filter; }
+    bool getCabinetRecord(int listIndex, CabinetListEntry& record) const override;
+    bool findCabinetRecord(const juce::String& name, CabinetListEntry& record) const override;
+    CabinetListEntry getPreviewCabinet() const override;
+    juce::String getPreviewCabinetName() const override;
+    juce::File getCabinetsFolder() const override { return cabinetsFolder; }
+    bool sendComputerCabinet(const juce::String& name, int channel) override;
+    bool sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel) override;
+    bool sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name) override;
+    bool canSendAccountCabinet(const juce::File& file) override;
+    bool canSendUserImpulse(const juce::File& file) override;
+    DownloadThread* getPreviewDownloadThread() override;
+    juce::MemoryBlock* getPreviewBuffer() override;
+    juce::URL getPreviewUrl(const juce::String& cabinetName) const override;
+    void loadPreviewCabinet(const juce::String& cabinetName, int channel) override;
+    bool sendPreviewCabinet(int channel) override;
+    void choosePreviewCabinet(const juce::String& cabinetName) override;
+    int getCartSize() const override { return cartIds.size(); }
+    juce::Array<int> getCartIds() const override { return cartIds; }
+    juce::Array<StoreCabinet> getStoreCatalogue() const override;
+    juce::URL getVoteUrl(int vote, int storeId) const override;
+    bool isInCart(int storeId) const override { return cartIds.contains(storeId); }
+    bool addToCart(int storeId) override;
+    bool removeFromCart(int storeId) override;
+    bool checkInternetConnection() override { return accountOnline; }
+    InternetInfosThread* getStoreInformationThread() override { return storeInformation; }
+    bool isAccountOnline() const override { return accountOnline; }
+    bool isAccountLoggedIn() const override { return accountLoggedIn; }
+    bool isMarkettaMode() const override;
+    bool isPreviewMode() const override;
+    void setMarkettaMode(bool on) override;
+    bool getShowConvertPreset() const override { return showConvertPreset; }
+    void setShowConvertPreset(bool show) override { showConvertPreset = show; }
+
+private:
+    /** Single-channel units keep one record; channel 1 is channel B's. */
+    size_t recordOf(int channel) const
+    {
+        if (channel == -1 && currentChannel)
+            channel = currentChannel();
+        return channel == 1 ? 1u : 0u;
+    }
+
+    FilterThread& filter;
+};
+} // namespace zavori

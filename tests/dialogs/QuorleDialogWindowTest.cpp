@@ -1,0 +1,199 @@
+#include "dialogs/QuorleDialogWindow.h"
+#include "dialogs/QuorleLinks.h"
+
+#include "app/DialogTestSupport.h"
+#include "support/FakePlatform.h"
+#include "widgets/WidgetEnvironment.h"
+
+using namespace zavori;
+using namespace zavori::test;
+
+namespace
+{
+using FrameButton = QuorleDialogWindow::FrameButton;
+
+/** A dialog with one button of its own that ends it with 7. */
+struct ProbeDialog : QuorleDialogWindow
+{
+    ProbeDialog() : QuorleDialogWindow("Probe")
+    {
+        mBody->addAndMakeVisible(done);
+        done.setBounds(255, 270, 100, 24);
+        done.addListener(this);
+    }
+    ~ProbeDialog() override { done.removeListener(this); }
+
+    void buttonClicked(juce::Button* b) override
+    {
+        if (b == &done)
+            exitModalState(7);
+        else
+            QuorleDialogWindow::buttonClicked(b);
+    }
+
+    juce::TextButton done { "Done" };
+};
+
+void sendMouse(juce::Component& window, juce::Point<int> inWindow, bool down)
+{
+    auto* peer = window.getPeer();
+    ASSERT_NE(peer, nullptr);
+    // The dragger follows the pointer itself, so the pointer goes where the event says.
+    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(window.localPointToGlobal(inWindow).toFloat());
+    peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inWindow.toFloat(),
+                           down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
+                           juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                           juce::Time::currentTimeMillis());
+}
+} // namespace
+
+TEST_F(DialogTest, FrameHasItsFixedPixelLayoutAtEveryWindowScale)
+{
+    for (float scale : { 0.5f, 0.75f, 1.0f })
+    {
+        FixedWidgetEnvironment env;
+        env.guiScale = scale;
+        ScopedWidgetEnvironment scoped(env);
+        CorvaneLookAndFeel::getInstance().scale = scale;
+
+        ProbeDialog dialog;
+        EXPECT_EQ(dialog.getName(), "Probe");
+        EXPECT_TRUE(dialog.isOnDesktop());
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_FALSE(dialog.isResizable());
+        EXPECT_FALSE(dialog.getWantsKeyboardFocus());
+        EXPECT_EQ(dialog.getWidth(), 612) << scale;
+        EXPECT_EQ(dialog.getHeight(), 455) << scale;
+        EXPECT_EQ(dialog.getContentComponent()->getBounds(), juce::Rectangle<int>(1, 1, 610, 453));
+
+        EXPECT_EQ(boundsOf(&dialog.getHeader()), juce::Rectangle<int>(0, 0, 610, 95));
+        EXPECT_EQ(boundsOf(&dialog.getBody()), juce::Rectangle<int>(0, 95, 610, 310));
+        EXPECT_EQ(boundsOf(&dialog.getFooter()), juce::Rectangle<int>(0, 405, 610, 48));
+
+        const std::pair<FrameButton, juce::Rectangle<int>> layout[] = {
+            { FrameButton::logo, { 10, 10, 300, 80 } },
+            { FrameButton::facebook, { 450, 30, 32, 32 } },
+            { FrameButton::twitter, { 490, 30, 32, 32 } },
+            { FrameButton::soundcloud, { 530, 30, 32, 32 } },
+            { FrameButton::youtube, { 570, 30, 32, 32 } },
+            { FrameButton::knowledgeBase, { 130, 12, 260, 24 } },
+            { FrameButton::supportTicket, { 410, 12, 180, 24 } },
+        };
+        for (const auto& [which, bounds] : layout)
+            EXPECT_EQ(dialog.getFrameButton(which).getBounds(), bounds) << (int) which;
+
+        EXPECT_EQ(dialog.getVersionLabel().getBounds(), juce::Rectangle<int>(42, 31, 80, 15));
+        EXPECT_TRUE(dialog.getVersionLabel().getText().startsWith("v.4."));
+    }
+}
+
+TEST_F(DialogTest, FrameButtonsOpenTheMakersPagesAndLeaveTheDialogModal)
+{
+    FakeDesktopService desktop;
+    ScopedDesktopService scopedDesktop(desktop);
+    QuorleLinks links;
+    links.homePage = "http://home.test/";
+    QuorleLinks::install(&links);
+
+    ProbeDialog dialog;
+    dialog.showCentredOver(nullptr);
+    const auto result = runModally(dialog, [&] {
+        for (auto which : { FrameButton::logo, FrameButton::facebook, FrameButton::twitter, FrameButton::soundcloud,
+                            FrameButton::youtube, FrameButton::supportTicket, FrameButton::knowledgeBase })
+            dialog.getFrameButton(which).triggerClick();
+        juce::MessageManager::callAsync([&] {
+            EXPECT_TRUE(dialog.isCurrentlyModal());
+            dialog.done.triggerClick();
+        });
+    });
+    QuorleLinks::install(nullptr);
+
+    EXPECT_EQ(result, 7);
+    const QuorleLinks defaults;
+    juce::StringArray expected;
+    for (const auto& page : { juce::String("http://home.test/"), defaults.facebookPage, defaults.twitterPage,
+                              defaults.soundcloudPage, defaults.youtubePage, defaults.supportTicketPage,
+                              defaults.knowledgeBasePage })
+        expected.add(page);
+    EXPECT_EQ(desktop.openedUrls, expected);
+    // The pages keep the schemes, pages and queries the maker's sites expect.
+    EXPECT_TRUE(defaults.supportTicketPage.startsWith("http://") && defaults.supportTicketPage.endsWith("/index.php?a=add"));
+    EXPECT_TRUE(defaults.knowledgeBasePage.endsWith("/knowledgebase.php?category=22"));
+    EXPECT_TRUE(defaults.facebookPage.startsWith("https://") && defaults.youtubePage.startsWith("http://"));
+}
+
+TEST_F(DialogTest, HidingPartsOfTheFrame)
+{
+    FakeDesktopService desktop;
+    ScopedDesktopService scopedDesktop(desktop);
+
+    ProbeDialog dialog;
+    dialog.hideSocialButtons();
+    dialog.hideHelpBar();
+    for (auto which : { FrameButton::facebook, FrameButton::twitter, FrameButton::soundcloud, FrameButton::youtube,
+                        FrameButton::supportTicket, FrameButton::knowledgeBase })
+        EXPECT_FALSE(dialog.getFrameButton(which).isVisible());
+    EXPECT_FALSE(dialog.getVersionLabel().isVisible());
+    EXPECT_TRUE(dialog.getFooter().isVisible());
+
+    auto& logo = dialog.getFrameButton(FrameButton::logo);
+    EXPECT_TRUE(logo.isVisible());
+    dialog.buttonClicked(&logo);
+    EXPECT_EQ(desktop.openedUrls, juce::StringArray(juce::String(QuorleLinks::current().homePage)));
+
+    dialog.focusDefaultComponent(); // nothing to focus in the base
+    EXPECT_EQ(juce::Component::getCurrentlyFocusedComponent(), nullptr);
+}
+
+TEST_F(DialogTest, WaitCursorCoversEveryComponentAndTheNormalCursorReplacesThePointingHand)
+{
+    ProbeDialog dialog;
+    EXPECT_EQ(dialog.getFrameButton(FrameButton::logo).getMouseCursor(),
+              juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
+
+    std::function<void(juce::Component&, juce::MouseCursor)> expectAll = [&](juce::Component& c, juce::MouseCursor cursor) {
+        EXPECT_EQ(c.getMouseCursor(), cursor) << c.getName();
+        for (auto* child : c.getChildren())
+            expectAll(*child, cursor);
+    };
+
+    dialog.setWaitCursor(true);
+    expectAll(dialog, juce::MouseCursor::WaitCursor);
+    dialog.setWaitCursor(false);
+    expectAll(dialog, juce::MouseCursor::NormalCursor);
+}
+
+TEST_F(DialogTest, TextButtonsMadeAfterTheFirstDialogArePurpleWithWhiteText)
+{
+    {
+        ProbeDialog dialog;
+    }
+    juce::TextButton later("Later");
+    EXPECT_EQ(later.findColour(juce::TextButton::buttonColourId), juce::Colour(0xFF411385));
+    EXPECT_EQ(later.findColour(juce::TextButton::textColourOffId), juce::Colours::white);
+    EXPECT_EQ(later.findColour(juce::TextButton::textColourOnId), juce::Colours::white);
+}
+
+TEST_F(DialogTest, OnlyTheHeaderDragsTheWindow)
+{
+    ProbeDialog dialog;
+    dialog.showCentredOver(nullptr);
+    settle(200);
+
+    // A move reaches the window through the display server, later under load: the drag waits
+    // until the window stands where it should, so that no move spills into the next drag.
+    auto dragBy = [&](juce::Point<int> start, juce::Point<int> delta, juce::Point<int> expected) {
+        const auto before = dialog.getScreenPosition();
+        sendMouse(dialog, start, true);
+        sendMouse(dialog, start + delta, true);
+        sendMouse(dialog, start + delta, false);
+        settle(50);
+        runMessageLoopUntil([&] { return dialog.getScreenPosition() - before == expected; }, 5000);
+        return dialog.getScreenPosition() - before;
+    };
+
+    EXPECT_EQ(dragBy({ 350, 20 }, { 30, 12 }, { 30, 12 }), juce::Point<int>(30, 12)); // header, beside the logo
+    EXPECT_EQ(dragBy({ 300, 200 }, { 30, 12 }, {}), juce::Point<int>());             // body
+    EXPECT_EQ(dragBy({ 20, 440 }, { 30, 12 }, {}), juce::Point<int>());              // footer
+    saveDialogPicture(dialog, "frame");
+}
