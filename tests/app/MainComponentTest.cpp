@@ -59,7 +59,7 @@ TEST(MainComponent, AZT515IsNotEditedByThisVersion)
 TEST(MainComponent, IsTheShellOfItsPagesWhileItLives)
 {
     {
-        RunningShell shell;
+        AssembledProgram shell;
         auto& main = shell.main();
         ASSERT_EQ(PageShell::installed(), &main);
         EXPECT_EQ(PageShell::holding(*main.getPage()), &main);
