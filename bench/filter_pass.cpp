@@ -99,7 +99,7 @@ struct FilterFixture
         filter.waitForThreadToExit(-1);
         done.done.reset();
         const auto start = std::chrono::steady_clock::now();
-        filter.startFiltering(0);
+        filter.startFiltering(FilterThread::rebuildPass);
         done.done.wait(-1);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return seconds / std::max(1, filter.getAllEntries().size());

@@ -1,6 +1,8 @@
 #include "app/BackupAndMigrateStep1Window.h"
 
 #include "dialogs/QuorleLinks.h"
+#include "controller/ShellFlags.h"
+#include "data/DeviceType.h"
 
 namespace zavori
 {
@@ -68,8 +70,8 @@ juce::String BackupAndMigrateStep1Window::deviceName()
 {
     switch (host.getDeviceType())
     {
-        case 3: return "Corvane Pelka";
-        case 4: return "Corvane DRX";
+        case deviceTypePelka: return "Corvane Pelka";
+        case deviceTypeDRX: return "Corvane DRX";
         default: return {};
     }
 }
@@ -80,7 +82,7 @@ void BackupAndMigrateStep1Window::showState()
 
     switch (host.getMigrationState())
     {
-        case 0:
+        case ShellFlags::migrationNotStarted:
             titleLabel->setText("Critical firmware update", juce::dontSendNotification);
             messageLabel->setBounds(50, 60, bodyWidth - 100, 200);
             messageLabel->setJustificationType(justified);
@@ -104,7 +106,7 @@ void BackupAndMigrateStep1Window::showState()
             ignoreButton->setVisible(false);
             break;
 
-        case 4:
+        case ShellFlags::migrationBackupCheckFailed:
             titleLabel->setText("Presets backup error", juce::dontSendNotification);
             messageLabel->setJustificationType(juce::Justification::centred);
             messageLabel->setText("An error occurred during your presets backup.\nPlease contact the support!",
@@ -118,13 +120,13 @@ void BackupAndMigrateStep1Window::showState()
             ignoreButton->setVisible(false);
             break;
 
-        case 7:
+        case ShellFlags::migrationUpdating:
             cancelButton->setBounds(255, 270, 100, 24);
             startButton->setVisible(false);
             ignoreButton->setVisible(false);
             break;
 
-        case 9:
+        case ShellFlags::migrationDone:
             titleLabel->setText("Your " + device + " is now up-to-date!!", juce::dontSendNotification);
             messageLabel->setJustificationType(justified);
             messageLabel->setText(
@@ -146,7 +148,7 @@ void BackupAndMigrateStep1Window::showState()
             startButton->setVisible(true);
             break;
 
-        case 10:
+        case ShellFlags::migrationFailed:
             messageLabel->setJustificationType(juce::Justification::centred);
             messageLabel->setText("It appears that all the presets were not correctly migrated. Contact support at "
                                       + QuorleLinks::current().supportSite + " for more information.\n",
@@ -175,25 +177,25 @@ void BackupAndMigrateStep1Window::buttonClicked(juce::Button* button)
     {
         stopTimer();
         phase = Phase::idle;
-        host.setMigrationState(1);
+        host.setMigrationState(ShellFlags::migrationDeclined);
         exitModalState(0);
     }
     else if (button == startButton.get())
     {
-        if (state == 0 && phase == Phase::idle)
+        if (state == ShellFlags::migrationNotStarted && phase == Phase::idle)
         {
             setWaitCursor(true);
             startPhase(Phase::backup, "Saving presets...");
         }
-        else if (state == 9)
+        else if (state == ShellFlags::migrationDone)
         {
-            host.setMigrationState(11);
+            host.setMigrationState(ShellFlags::migrationPresetManagerRequested);
             exitModalState(1);
         }
     }
     else if (button == ignoreButton.get())
     {
-        if (state == 9 || state == 10)
+        if (state == ShellFlags::migrationDone || state == ShellFlags::migrationFailed)
             exitModalState(1);
     }
     else
@@ -240,16 +242,16 @@ void BackupAndMigrateStep1Window::runCheck()
     phase = Phase::idle;
     if (host.checkPresetsBackup(presetsBeforeMigration, 0))
     {
-        host.setMigrationState(7);
+        host.setMigrationState(ShellFlags::migrationUpdating);
         // A unit already in its loader must not be told again.
-        if (host.getUnitMode() == 2)
+        if (host.getUnitMode() == unitModeNormal)
             host.restartUnitInLoader();
         host.setFirmwareUpdateInProgress(true);
         exitModalState(1);
     }
     else
     {
-        host.setMigrationState(4);
+        host.setMigrationState(ShellFlags::migrationBackupCheckFailed);
     }
     setWaitCursor(false);
     showState();

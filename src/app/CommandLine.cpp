@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "controller/ShellFlags.h"
+#include "data/DeviceType.h"
 #include "platform/LogWriter.h"
 #include "web/UntrustedText.h"
 
@@ -60,12 +62,14 @@ std::optional<StartupFields> parseCommandLine(const juce::String& commandLine)
     const auto type = fields[2];
     if (type.isNotEmpty())
     {
-        if (! isDecimal(type) || type.length() > 1 || type.getIntValue() < 1 || type.getIntValue() > 6)
+        if (! isDecimal(type) || type.length() > 1 || type.getIntValue() < deviceTypeZT515
+            || type.getIntValue() > deviceTypeHalvo)
             return refuse("device type", type);
         result.deviceType = type.getIntValue();
     }
 
-    if (result.cabinetInstallMode == 1 && (result.unitSerial.isEmpty() || result.deviceType == 0))
+    if (result.cabinetInstallMode == ShellFlags::installMissingCabinets
+        && (result.unitSerial.isEmpty() || result.deviceType == deviceTypeNone))
         return refuse("mode 1 without a unit", line);
 
     return result;

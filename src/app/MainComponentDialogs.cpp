@@ -1,6 +1,7 @@
 // The prompts of MainComponent, its dialog switch and the worker-thread callbacks.
 
 #include "app/MainComponent.h"
+#include "data/UnitFamily.h"
 
 #include "app/BackupAndMigrateStep1Window.h"
 #include "app/DownloadMissingCabWindow.h"
@@ -46,7 +47,7 @@ juce::String hotkeysText(int deviceType)
     // Many desktops keep Alt-clicks for moving windows; the knobs take a Ctrl-click as well.
     const auto setDefault = commandKeyName() + " or Alt + click on a parameter: Set default value";
     juce::StringArray lines { "Page Up: Select previous device", "Page Down: Select next device" };
-    if (deviceType == 3 || deviceType == 4)
+    if (UnitFamily::isSingleChannel(deviceType))
     {
         lines.add(commandKeyName() + " + F: Open the Quorle cabinet search mode");
         lines.add(setDefault);
@@ -158,10 +159,10 @@ int MainComponent::showCabinetInstallationPrompt()
     int cabinets = 0, minutes = 0;
     switch (shell.deviceType())
     {
-        case 1: model = "ZT-515"; cabinets = 50; minutes = 30; break;
-        case 3: model = "Pelka"; cabinets = 32; minutes = 10; break;
-        case 4: model = "Drx"; cabinets = 32; minutes = 10; break;
-        case 6: model = "Halvo"; cabinets = 50; minutes = 30; break;
+        case deviceTypeZT515: model = "ZT-515"; cabinets = 50; minutes = 30; break;
+        case deviceTypePelka: model = "Pelka"; cabinets = 32; minutes = 10; break;
+        case deviceTypeDRX: model = "Drx"; cabinets = 32; minutes = 10; break;
+        case deviceTypeHalvo: model = "Halvo"; cabinets = 50; minutes = 30; break;
         default: return -1;
     }
 

@@ -2,6 +2,7 @@
 // dialog, the serial page, a unit to open) that the state timer or the controller carries out.
 
 #include "app/MainComponent.h"
+#include "data/DeviceType.h"
 
 #include "app/PageTable.h"
 #include "app/UserManual.h"
@@ -21,11 +22,11 @@ juce::String typeSuffix(int deviceType)
 {
     switch (deviceType)
     {
-        case 3: return " - Pelka";
-        case 4: return " - D.R.X.";
-        case 1: return " - ZT-515";
-        case 6: return " - Halvo";
-        case 2: return " - KY-626";
+        case deviceTypePelka: return " - Pelka";
+        case deviceTypeDRX: return " - D.R.X.";
+        case deviceTypeZT515: return " - ZT-515";
+        case deviceTypeHalvo: return " - Halvo";
+        case deviceTypeKY626: return " - KY-626";
         default: return {};
     }
 }
@@ -182,7 +183,7 @@ void MainComponent::menuItemSelected(int id, int index)
 
         case deviceMenu:
             // The list may have shrunk since the menu was built.
-            if (shell.flags().cabinetInstallMode.load() != 0 || id < 1 || id > shell.unitCount())
+            if (shell.flags().cabinetInstallMode.load() != ShellFlags::normalStart || id < 1 || id > shell.unitCount())
                 return;
             selectDeviceEntry(id - 1);
             showPage(idlePageNumber);
@@ -308,7 +309,7 @@ bool MainComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
     for (int i = 0; i < static_cast<int>(entries.size()) && i < 100; ++i)
     {
         const auto& entry = entries[static_cast<size_t>(i)];
-        if (entry.kind == 0)
+        if (entry.kind == deviceTypeNone)
             return true;
         if (entry.serial == selected)
         {
@@ -324,7 +325,7 @@ bool MainComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
     {
         if (current > 0)
             selectDeviceEntry(current - 1);
-        else if (entries[static_cast<size_t>(last)].kind != 0)
+        else if (entries[static_cast<size_t>(last)].kind != deviceTypeNone)
             selectDeviceEntry(last);
     }
     else

@@ -2,6 +2,8 @@
 // afresh and decides what the window shows.
 
 #include "app/MainComponent.h"
+#include "controller/FactoryReset.h"
+#include "data/UnitFamily.h"
 
 #include "app/PageTable.h"
 #include "app/WindowTitle.h"
@@ -19,18 +21,6 @@ const juce::String waitingText = "Waiting for connection...";
 const juce::String blankUnitSerial = "FFFFFFFF";
 constexpr juce::int64 listGraceMs = 2000;
 constexpr juce::int64 checkingWindowDelayMs = 2001;
-
-juce::StringArray defaultCabinetNames(bool twoChannel)
-{
-    juce::StringArray names;
-    if (twoChannel)
-        for (const auto* name : ztCabinetNames)
-            names.add(name);
-    else
-        for (const auto* name : pelkaCabinetNames)
-            names.add(name);
-    return names;
-}
 
 juce::String elevenTabs()
 {
@@ -72,14 +62,14 @@ void MainComponent::resetCursors(const juce::MouseCursor& cursor)
 bool MainComponent::listsComplete()
 {
     const int type = shell.deviceType();
-    if (type == 3 || type == 4)
+    if (UnitFamily::isSingleChannel(type))
     {
         for (int bank = 0; bank < 5; ++bank)
             if (! shell.bankListReceived(bank))
                 return false;
         return shell.presetNamesReceived();
     }
-    if (type == 6)
+    if (type == deviceTypeHalvo)
         return shell.bankListReceived(0) && shell.bankListReceived(1) && shell.presetNamesReceived();
     return false;
 }
@@ -87,12 +77,12 @@ bool MainComponent::listsComplete()
 void MainComponent::choosePage(int lastRule)
 {
     auto& flags = shell.flags();
-    if (flags.cabinetInstallMode.load() == 1)
+    if (flags.cabinetInstallMode.load() == ShellFlags::installMissingCabinets)
     {
         if (shell.checkUnitCabinets() <= 1)
             pageRequestMemoryManager = true;
         else
-            flags.cabinetInstallMode = 0;
+            flags.cabinetInstallMode = ShellFlags::normalStart;
     }
 
     int chosen = lastRule;
@@ -106,7 +96,7 @@ void MainComponent::choosePage(int lastRule)
         chosen = selectedPage;
     else if (shell.storeMode())
         chosen = storePageNumber;
-    else if (shell.arcadeMode() && shell.deviceType() == 6)
+    else if (shell.arcadeMode() && shell.deviceType() == deviceTypeHalvo)
         chosen = arcadePageNumber;
 
     selectedPage = chosen;
@@ -190,7 +180,7 @@ void MainComponent::timerCallback()
 
     // 6. Models this version does not edit.
     const int type = shell.deviceType();
-    if (type == 1 || type == 2)
+    if (UnitFamily::needsEarlierVersion(type))
     {
         waitWith("This version of Corvane Zavori is not compatible\n with your " + getProductName(type)
                  + "\nPlease use Corvane Zavori Version 3.1.15.");
@@ -204,7 +194,7 @@ void MainComponent::timerCallback()
     const auto firstReport = shell.firstReportTime();
     const int mode = shell.unitMode();
     if (firstReport == 0 || (juce::Time::currentTimeMillis() - firstReport < listGraceMs && ! complete)
-        || (mode == 2 && ! complete && (type == 3 || type == 4 || type == 6)))
+        || (mode == unitModeNormal && ! complete && UnitFamily::isEditedByThisVersion(type)))
     {
         waitWith(waitingText);
         followChecksWhileWaiting();
@@ -214,7 +204,7 @@ void MainComponent::timerCallback()
     // 8. Blank unit.
     if (serial == blankUnitSerial)
     {
-        if (mode == 2)
+        if (mode == unitModeNormal)
         {
             showPage(idlePageNumber);
             setIdleText("No serial...");
@@ -233,7 +223,8 @@ void MainComponent::timerCallback()
 
     // 10. Update checks and their results.
     const int migration = flags.migrationState.load();
-    const bool skipUpdates = flags.cabinetInstallMode.load() != 0 || (mode != 2 && manualCheckCounter == 0)
+    const bool skipUpdates = flags.cabinetInstallMode.load() != ShellFlags::normalStart
+                             || (mode != unitModeNormal && manualCheckCounter == 0)
                              || migration == 1 || migration == 2 || migration == 6 || migration == 7 || migration == 8;
     if (! skipUpdates)
     {
@@ -247,7 +238,7 @@ void MainComponent::timerCallback()
                 flags.programCheckRequested = true;
                 requested = true;
             }
-            if (type != 0 && ! flags.firmwareCheckRequested.load())
+            if (type != deviceTypeNone && ! flags.firmwareCheckRequested.load())
             {
                 updateThread->requestFirmwareUpdateCheck();
                 flags.firmwareCheckRequested = true;
@@ -267,8 +258,8 @@ void MainComponent::timerCallback()
     // 12. Firmware gate, in normal mode.
     const int major = shell.firmwareMajor();
     const int minor = shell.firmwareMinor();
-    const bool oldSingle = (type == 3 || type == 4) && major != 0 && (major == 1 || (major == 2 && minor < 29));
-    if (mode == 2 && ! oldSingle)
+    const bool oldSingle = UnitFamily::isSingleChannel(type) && major != 0 && (major == 1 || (major == 2 && minor < 29));
+    if (mode == unitModeNormal && ! oldSingle)
     {
         const int fit = shell.findFirmwareFile();
         const int cabinetState = shell.getUnitCabinetState();
@@ -304,9 +295,9 @@ void MainComponent::timerCallback()
         if (fit == 3 && (cabinetState == 1 || cabinetState == 2) && flags.cabinetCheckPending.load())
         {
             flags.cabinetCheckPending = false;
-            if (shell.getUnitCabinetByte(0, 0) == 0 && (type == 1 || type == 6 || type == 3 || type == 4))
+            if (shell.getUnitCabinetByte(0, 0) == 0 && UnitFamily::hasPages(type))
             {
-                const bool twoChannel = type == 1 || type == 6;
+                const bool twoChannel = UnitFamily::isTwoChannel(type);
                 const int answer = showCabinetInstallationPrompt();
                 if (! twoChannel)
                     showPage(idlePageNumber);
@@ -314,10 +305,10 @@ void MainComponent::timerCallback()
                 {
                     flags.cabinetsToInstall.clear();
                     flags.cabinetsExpected.clear();
-                    const auto names = defaultCabinetNames(twoChannel);
+                    const auto names = FactoryReset::factoryCabinetNames(type);
                     flags.cabinetsToInstall.addArray(names);
                     flags.cabinetsExpected.addArray(names);
-                    flags.cabinetInstallMode = 1;
+                    flags.cabinetInstallMode = ShellFlags::installMissingCabinets;
                 }
                 else
                 {
@@ -329,9 +320,9 @@ void MainComponent::timerCallback()
 
     // 13. Page choice.
     bool goOn = false;
-    if (type == 6)
+    if (type == deviceTypeHalvo)
     {
-        if (mode == 2)
+        if (mode == unitModeNormal)
         {
             if (major == 255)
             {
@@ -345,21 +336,21 @@ void MainComponent::timerCallback()
             }
             choosePage(editorPageNumber);
         }
-        else if (mode == 1)
+        else if (mode == unitModeFirmwareLoader)
         {
             showPage(firmwareUpdatePageNumber);
         }
         goOn = true;
     }
-    else if ((type == 3 || type == 4) && oldSingle)
+    else if (UnitFamily::isSingleChannel(type) && oldSingle)
     {
         if (flags.migrationState.load() == ShellFlags::migrationUpdating && flags.firmwareUpdateInProgress.load())
         {
-            if (mode == 1)
+            if (mode == unitModeFirmwareLoader)
                 showPage(firmwareUpdatePageNumber);
             return;
         }
-        if (mode == 1)
+        if (mode == unitModeFirmwareLoader)
         {
             showPage(firmwareUpdatePageNumber);
             return;
@@ -374,7 +365,7 @@ void MainComponent::timerCallback()
         }
         return;
     }
-    else if (type == 3 || type == 4)
+    else if (UnitFamily::isSingleChannel(type))
     {
         if (flags.migrationState.load() == ShellFlags::migrationUpdating)
         {
@@ -402,7 +393,7 @@ void MainComponent::timerCallback()
             flags.migrationState = ShellFlags::migrationDone;
             pageRequestPresetManager = true;
         }
-        if (mode == 2)
+        if (mode == unitModeNormal)
         {
             if (major == 255 || ! shell.unitInfoReceived())
             {
@@ -415,7 +406,7 @@ void MainComponent::timerCallback()
                 lastRule = shell.arcadeMode() ? arcadePageNumber : editorPageNumber;
             choosePage(lastRule);
         }
-        else if (mode == 1)
+        else if (mode == unitModeFirmwareLoader)
         {
             showPage(firmwareUpdatePageNumber);
         }
@@ -483,7 +474,7 @@ bool MainComponent::showUpdateResults(int mode)
         return true;
     }
     if (firmwareState == UpdateItem::ready && findNewestFirmwareFileForUnit() && shell.getUnitCabinetState() != 2
-        && mode == 2 && ! flags.firmwareUpdateInProgress.load())
+        && mode == unitModeNormal && ! flags.firmwareUpdateInProgress.load())
     {
         countWindow();
         openUpdateWindow(3, true, firmwareFileDialog);

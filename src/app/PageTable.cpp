@@ -1,5 +1,6 @@
 #include "app/PageTable.h"
 
+#include "data/UnitFamily.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
 #include "editors/ZTArcadeComponent.h"
@@ -82,14 +83,11 @@ const PageRow* findRow(int number, PageFamily family)
 
 PageFamily pageFamilyOf(int deviceType) noexcept
 {
-    switch (deviceType)
-    {
-        case 3:
-        case 4: return PageFamily::singleChannel;
-        case 1:
-        case 6: return PageFamily::twoChannel;
-        default: return PageFamily::none;
-    }
+    if (UnitFamily::isSingleChannel(deviceType))
+        return PageFamily::singleChannel;
+    if (UnitFamily::isTwoChannel(deviceType))
+        return PageFamily::twoChannel;
+    return PageFamily::none;
 }
 
 juce::String pageClassName(int number, PageFamily family)

@@ -99,7 +99,7 @@ void ProgramLifetime::initialise(const juce::String& commandLine)
     window = std::make_unique<VadareWindow>(quitApplication);
 
     auto& flags = controller->getShellFlags();
-    flags.cabinetInstallMode = 0;
+    flags.cabinetInstallMode = ShellFlags::normalStart;
     if (const auto fields = parseCommandLine(commandLine))
     {
         flags.cabinetInstallMode = fields->cabinetInstallMode;

@@ -3,6 +3,7 @@
 #include "controller/ControllerGlobals.h"
 #include "data/FirmwareFileSearch.h"
 #include "dialogs/DialogHost.h"
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "web/UserSettingsFile.h"
 
@@ -64,7 +65,7 @@ bool ShellController::unitInfoReceived() const
 {
     // The single-channel units' information is their identity report.
     const auto& u = controller.getUnitState();
-    return u.unitMode.load() != 0 && u.firmwareMajor.load() != 255;
+    return u.unitMode.load() != unitModeUnknown && u.firmwareMajor.load() != 255;
 }
 
 bool ShellController::storeMode() const
@@ -102,9 +103,9 @@ int ShellController::findFirmwareFile()
 {
     const int type = deviceType();
     FirmwareVersion threshold;
-    if (type == 3 || type == 4)
+    if (UnitFamily::isSingleChannel(type))
         threshold = { 3, 13 };
-    else if (type == 1 || type == 6)
+    else if (UnitFamily::isTwoChannel(type))
         threshold = { 3, 98 };
     else
         return 0;
@@ -117,8 +118,7 @@ int ShellController::findFirmwareFile()
 
 int ShellController::getUnitCabinetState()
 {
-    const int type = deviceType();
-    const int entries = (type == 1 || type == 6) ? 50 : (type == 3 || type == 4) ? 32 : 0;
+    const int entries = UnitFamily::cabinetSlotCount(deviceType());
     for (int i = 0; i < entries; ++i)
         if (controller.getUnitCabinetByte(i, 0) == 1)
             return 3;
@@ -133,8 +133,7 @@ bool ShellController::checkPresetsBackup(int count, int first)
 bool ShellController::isFactoryResetAvailable() const
 {
     // The ZT-515 has no factory content in this program: its reset could not end.
-    const int type = deviceType();
-    return type == 3 || type == 4 || type == 6;
+    return UnitFamily::isEditedByThisVersion(deviceType());
 }
 
 void ShellController::startSynchronisation(bool start)

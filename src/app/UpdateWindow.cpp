@@ -1,6 +1,7 @@
 #include "app/UpdateWindow.h"
 
 #include "dialogs/QuorleLinks.h"
+#include "data/UnitFamily.h"
 #include "platform/DesktopService.h"
 #include "platform/DialogService.h"
 #include "web/DownloadUpdateThread.h"
@@ -306,8 +307,7 @@ void UpdateWindow::showDownloadError(const juce::String& text)
 
 bool UpdateWindow::unitRestartsItself()
 {
-    const int type = host.getDeviceType();
-    return type == 3 || type == 4 || type == 6;
+    return UnitFamily::isEditedByThisVersion(host.getDeviceType());
 }
 
 void UpdateWindow::closeWith(int result)
@@ -422,7 +422,7 @@ void UpdateWindow::waitForLoader()
 {
     const auto firstReport = host.getFirstReportTime();
     if (host.getUnitSerial().isEmpty() || ! host.isUnitReported() || firstReport == 0
-        || juce::Time::currentTimeMillis() - firstReport < loaderSettleMs || host.getUnitMode() != 1)
+        || juce::Time::currentTimeMillis() - firstReport < loaderSettleMs || host.getUnitMode() != unitModeFirmwareLoader)
         return;
 
     host.setFirmwareUpdateInProgress(true);

@@ -3,6 +3,7 @@
 #include "controller/CabinetConverter.h"
 #include "controller/ImpulseFileReader.h"
 #include "controller/UserImpulseImage.h"
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/USBThread.h"
@@ -24,8 +25,6 @@ constexpr int dualFxOnOff = 17, dualPan = 37, dualArcadeRowA = 66, dualMuteB = 1
 constexpr int centredPan = 64;
 constexpr int simuModeComputerCabinet = 4, simuModePreview = 6, simuModeStore = 7;
 constexpr int singleChannelValueCount = 35, twoChannelValueCount = 134;
-
-bool isKnownUnit(int type) { return type == 1 || type == 3 || type == 4 || type == 6; }
 
 /** What the loaded-cabinet entry of a channel shows of a preview: no data, header or lists. */
 void copyPresentation(const CabinetListEntry& from, CabinetListEntry& to)
@@ -65,8 +64,7 @@ CabinetSender::~CabinetSender()
 //==================================================================================================
 bool CabinetSender::isSingleChannel() const
 {
-    const int type = unitState.deviceType.load();
-    return type == 3 || type == 4;
+    return UnitFamily::isSingleChannel(unitState.deviceType.load());
 }
 
 int CabinetSender::resolveChannel(int channel)
@@ -205,7 +203,7 @@ bool CabinetSender::sendComputerCabinetSingle(const juce::String& name)
         return false;
 
     host.clearOperationDone();
-    if (! isKnownUnit(unitState.deviceType.load()))
+    if (! UnitFamily::hasPages(unitState.deviceType.load()))
         return false;
     return writer->sendFile(cabinetFile, selection, computerCabinetBank, 0, entry.name, -1);
 }
@@ -231,7 +229,7 @@ bool CabinetSender::sendComputerCabinetDual(const juce::String& name, int channe
         return false;
 
     host.clearOperationDone();
-    if (! isKnownUnit(unitState.deviceType.load()))
+    if (! UnitFamily::hasPages(unitState.deviceType.load()))
         return false;
     return writer->sendFile(cabinetFile, selection, computerCabinetBank, twoChannelComputerZone, entry.name, channel);
 }
@@ -294,7 +292,7 @@ bool CabinetSender::queuePreviewIfWanted(USBThread& writer, const juce::MemoryBl
     else
     {
         const auto current = host.getCurrentCabinet(-1);
-        wanted = current.name == name && current.location == 2;
+        wanted = current.name == name && current.location == locationOnline;
     }
     if (! wanted)
         return false;
@@ -395,7 +393,7 @@ void CabinetSender::downloadFinished()
     {
         // The tag is the channel the preview was asked for (-1: the current one).
         const auto current = host.getCurrentCabinet(previewDownloadThread.getTag());
-        wanted = current.isCabinet && current.location == 2 && current.name == itemName;
+        wanted = current.isCabinet && current.location == locationOnline && current.name == itemName;
     }
     // The name stands for a cabinet the unit has: a reply that is no cabinet is asked for again
     // at the next request instead of being taken for the one already played.
@@ -445,7 +443,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
     // The stored values are kept as the table holds them and put back the same way: a trip
     // through the pages' percent conversions would not bring every value back.
     const int type = unitState.deviceType.load();
-    const bool single = type == 3 || type == 4;
+    const bool single = UnitFamily::isSingleChannel(type);
     const int count = single ? singleChannelValueCount : twoChannelValueCount;
     savedValues.assign((size_t) count, -1);
     for (int row = 0; row < count; ++row)
@@ -485,7 +483,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
 void CabinetSender::leaveMarkettaMode(USBThread& writer)
 {
     const int type = unitState.deviceType.load();
-    const bool single = type == 3 || type == 4;
+    const bool single = UnitFamily::isSingleChannel(type);
 
     if (savedArcadeMode)
         writer.setParameter(single ? singleArcadeRow : dualArcadeRowA, 1);
@@ -518,7 +516,7 @@ void CabinetSender::restoreCurrentCabinetSingle()
 {
     const auto current = host.getCurrentCabinet(-1);
 
-    if (current.location == 2 && current.isCabinet)
+    if (current.location == locationOnline && current.isCabinet)
     {
         const bool stillInBuffer = previewDownloadThread.getProgress() == 1.0
                                    && getLastPreviewName() == current.name
@@ -538,11 +536,11 @@ void CabinetSender::restoreCurrentCabinetSingle()
             previewDownloadThread.start();
         }
     }
-    else if (current.location == 1 && current.isCabinet)
+    else if (current.location == locationComputer && current.isCabinet)
     {
         sendComputerCabinetSingle(current.name);
     }
-    else if (current.location == 1)
+    else if (current.location == locationComputer)
     {
         sendUserImpulseSingle(current.userPath, userImpulsePlayBank, 0, current.userPath.getFileNameWithoutExtension());
     }

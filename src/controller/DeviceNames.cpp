@@ -1,23 +1,25 @@
 #include "controller/DeviceNames.h"
 
+#include "data/DeviceType.h"
+
 namespace zavori
 {
 juce::String getDeviceName(int deviceType)
 {
     switch (deviceType)
     {
-        case 1: return "ZT-515";
-        case 2: return "KY-626";
-        case 3: return "Pelka";
-        case 4: return "D.R.X.";
-        case 6: return "Halvo";
+        case deviceTypeZT515: return "ZT-515";
+        case deviceTypeKY626: return "KY-626";
+        case deviceTypePelka: return "Pelka";
+        case deviceTypeDRX: return "D.R.X.";
+        case deviceTypeHalvo: return "Halvo";
         default: return {};
     }
 }
 
 juce::String getProductName(int deviceType)
 {
-    if (deviceType == 5)
+    if (deviceType == deviceTypeTarvik)
         return "Corvane Tarvik";
     const auto model = getDeviceName(deviceType);
     return model.isEmpty() ? juce::String() : "Corvane " + model;

@@ -4,6 +4,7 @@
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/USBThread.h"
@@ -53,10 +54,10 @@ FactoryReset::~FactoryReset()
 juce::StringArray FactoryReset::factoryCabinetNames(int type)
 {
     juce::StringArray names;
-    if (type == 3 || type == 4)
+    if (UnitFamily::isSingleChannel(type))
         for (auto* n : pelkaCabinetNames)
             names.add(n);
-    else if (type == 6 || type == 1)
+    else if (UnitFamily::isTwoChannel(type))
         for (auto* n : ztCabinetNames)
             names.add(n);
     return names;
@@ -70,7 +71,7 @@ juce::String FactoryReset::getError() const
 
 bool FactoryReset::singleChannel() const
 {
-    return deviceType == 3 || deviceType == 4;
+    return UnitFamily::isSingleChannel(deviceType);
 }
 
 int FactoryReset::cabinetSlots() const
@@ -118,7 +119,7 @@ void FactoryReset::startSynchronisation(bool start)
     syncPhase.store(idlePhase);
     syncActive.store(true);
 
-    if (deviceType != 3 && deviceType != 4 && deviceType != 6)
+    if (! UnitFamily::isEditedByThisVersion(deviceType))
     {
         fail("this unit has no factory reset");
         return;
@@ -434,7 +435,7 @@ bool FactoryReset::startUserImpulseErasure()
     userImpulseEraseList.clear();
     userImpulseEraseTotal = 0;
     lastEraseBank = -1;
-    if (deviceType != 3 && deviceType != 4 && deviceType != 6)
+    if (! UnitFamily::isEditedByThisVersion(deviceType))
         return true;
 
     const int banks = singleChannel() ? 4 : 1;
@@ -443,7 +444,7 @@ bool FactoryReset::startUserImpulseErasure()
         for (int e = 0; e < UnitCabinetLists::userImpulseSlots; ++e)
         {
             const int kind = unitState.cabinetLists.getUserImpulseByte(bank, e, UnitCabinetLists::kindOffset);
-            if (kind != 0 && kind != 255)
+            if (! UnitCabinetLists::isFreeSlotKind(kind))
                 userImpulseEraseList.push_back({ bank, e });
         }
     }
@@ -651,21 +652,21 @@ void FactoryReset::writeSetupDefaults()
     // page then shows the factory preset's values and its mode.
     auto playFirstPreset = [writer] { writer->sendParameter(38, 0); };
 
-    if (deviceType == 4)
+    if (deviceType == deviceTypeDRX)
     {
         set({ { 36, 0 }, { 37, 1 }, { 35, 95 }, { 46, 1 }, { 47, 1 }, { 48, 16 }, { 41, 1 }, { 42, 3 }, { 43, 2 }, { 44, 7 } });
         juce::Thread::sleep(100);
         playFirstPreset();
         juce::Thread::sleep(3);
     }
-    if (deviceType == 3 || deviceType == 4)
+    if (UnitFamily::isSingleChannel(deviceType))
     {
         set({ { 36, 0 }, { 37, 1 }, { 35, 95 }, { 46, 1 }, { 47, 1 }, { 48, 16 }, { 45, 1 }, { 49, 3 } });
         juce::Thread::sleep(100);
         playFirstPreset();
         juce::Thread::sleep(3);
     }
-    else if (deviceType == 6)
+    else if (deviceType == deviceTypeHalvo)
     {
         set({ { 134, 1 }, { 135, 0 }, { 136, 3 }, { 137, 16 }, { 138, 1 }, { 139, 1 }, { 140, 100 }, { 141, 2 },
               { 142, 0 }, { 143, 1 }, { 144, 1 }, { 145, 0 }, { 146, 0 }, { 147, 1 }, { 148, 0 } });

@@ -90,12 +90,12 @@ MainTraitement::MainTraitement()
     impulseReader = std::make_unique<ImpulseFileReader>();
 
     // The memory managers show the computer's cabinets of both instruments at first.
-    managerFilter->setTypeFilter(0, true);
-    managerFilter->setTypeFilter(1, true);
-    managerFilter->setTypeFilter(2, false);
-    managerFilter->setLocationFilter(0, false);
-    managerFilter->setLocationFilter(1, true);
-    managerFilter->setLocationFilter(2, false);
+    managerFilter->setTypeFilter(cabinetTypeGuitar, true);
+    managerFilter->setTypeFilter(cabinetTypeBass, true);
+    managerFilter->setTypeFilter(cabinetTypeUserImpulse, false);
+    managerFilter->setLocationFilter(locationUnit, false);
+    managerFilter->setLocationFilter(locationComputer, true);
+    managerFilter->setLocationFilter(locationOnline, false);
 
     unitState.setParameterSink(&unitPresence.getWriterSink());
     unitState.cabinetLists.setListener(this);
@@ -103,7 +103,7 @@ MainTraitement::MainTraitement()
     unitPresence.setResetDeviceState([this] { resetDeviceState(); });
     unitPresence.setDeviceLostCallback([this] {
         // A reconnection ends store mode: the unit comes back out of it.
-        if (unitState.deviceType.load() != 0 && cabinetSender != nullptr)
+        if (unitState.deviceType.load() != deviceTypeNone && cabinetSender != nullptr)
             cabinetSender->forgetStoreMode();
         notifyDeviceLost();
     });
@@ -571,16 +571,17 @@ void MainTraitement::startFullFilterPass()
         return;
     if (filterThread.unitCabinetsReceived.load() && filterThread.computerCabinetsReceived.load()
         && filterThread.areUserBanksReceived())
-        filterThread.startFiltering(0);
+        filterThread.startFiltering(FilterThread::rebuildPass);
 }
 
 void MainTraitement::requestFilterPass()
 {
     auto& filterThread = globalFilterThread();
-    if (isQuitting.load() || tsrListThread->getState() == TsrListThread::listing || filterThread.passState.load() != 2
+    if (isQuitting.load() || tsrListThread->getState() == TsrListThread::listing
+        || filterThread.passState.load() != FilterThread::passEnded
         || internetInfosThread->getRunState() == InternetInfosThread::started)
         return;
-    filterThread.startFiltering(0);
+    filterThread.startFiltering(FilterThread::rebuildPass);
 }
 
 void MainTraitement::unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed)

@@ -1,5 +1,6 @@
 #include "controller/PresetBackup.h"
 
+#include "data/UnitFamily.h"
 #include "platform/FolderReplacement.h"
 #include "platform/LogWriter.h"
 #include "usb/ReaderState.h"
@@ -13,14 +14,12 @@ namespace
 constexpr int channelStride = 67;
 constexpr int nameWaitMs = 1000;
 
-bool isSingleChannelType(int type) { return type == 3 || type == 4; }
-
 /** Parameters the check compares: the sound of the preset, not the cabinet and user-impulse
     selections (they name slots of the unit's memory, which a backup does not hold). */
 std::vector<int> comparedValueIndexes(int type)
 {
     std::vector<int> indexes;
-    if (isSingleChannelType(type))
+    if (UnitFamily::isSingleChannel(type))
     {
         for (int j = 0; j <= 24; ++j)
             if (j < 8 || j > 12)
@@ -128,17 +127,17 @@ juce::File PresetBackup::getPresetBackupFolder()
 int PresetBackup::presetCountToBackUp()
 {
     const int type = unitState.deviceType.load();
-    if (isSingleChannelType(type))
+    if (UnitFamily::isSingleChannel(type))
     {
         const int major = unitState.firmwareMajor.load(), minor = unitState.firmwareMinor.load();
         return (major < 2 || (major == 2 && minor < 29)) ? 100 : 128;
     }
-    return type == 6 ? 100 : 0;
+    return type == deviceTypeHalvo ? 100 : 0;
 }
 
 std::vector<int> PresetBackup::presetDumpValues(const ReaderState& reader, int type, int firmwareMajor)
 {
-    if (isSingleChannelType(type))
+    if (UnitFamily::isSingleChannel(type))
     {
         const auto dump = reader.getPresetDump();
         return std::vector<int>(dump.begin(), dump.begin() + 35);
@@ -280,7 +279,7 @@ bool PresetBackup::checkPresetsBackup(int count, int first)
         for (int j : compared)
         {
             // Two-channel units of firmware 3 and older dump channel A only.
-            if (! isSingleChannelType(type) && j >= (int) dump.size() && ! dump.empty())
+            if (! UnitFamily::isSingleChannel(type) && j >= (int) dump.size() && ! dump.empty())
                 continue;
             const bool present = j < (int) values.size() && j < (int) dump.size();
             if (! present || values[(size_t) j] != dump[(size_t) j])
@@ -302,7 +301,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
     if (writer == nullptr)
         return;
 
-    if (type == 1 || type == 6)
+    if (UnitFamily::isTwoChannel(type))
     {
         unitState.setUnitPresetName(slot, name);
         std::array<int, 67> a {}, b {};
@@ -330,7 +329,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
         // With the slot: a unit that reads it stores into the right one, never into slot 0.
         writer->sendMessage({ 115, (std::uint8_t) slot });
     }
-    else if (isSingleChannelType(type))
+    else if (UnitFamily::isSingleChannel(type))
     {
         unitState.setUnitPresetName(slot, name);
         writer->sendName(128, name, 32);
@@ -363,7 +362,7 @@ void PresetBackup::savePresetToFile(const juce::String& name)
     host.setLastPresetFile(file);
     host.setLastPresetFolder(file.getParentDirectory());
     const int type = unitState.deviceType.load();
-    if (type == 6 || isSingleChannelType(type))
+    if (UnitFamily::isEditedByThisVersion(type))
         host.writeEditorPresetFile(file);
 }
 

@@ -15,8 +15,15 @@ namespace zavori
     lists belong to the message thread. */
 struct ShellFlags
 {
-    /** 1: cabinet-installation mode (the memory manager installs the default cabinets). */
-    std::atomic<int> cabinetInstallMode { 0 };
+    /** How the program started (the first field of the command line, or the user's yes to the
+        missing-cabinet window); the memory managers follow it. */
+    enum CabinetInstallMode
+    {
+        normalStart = 0,
+        installMissingCabinets = 1, // install the default cabinets the unit lacks
+        reinstallAllCabinets = 3    // erase every cabinet of the unit, then install the default ones
+    };
+    std::atomic<int> cabinetInstallMode { normalStart };
     /** The cabinet-installation check is still to run for this unit. */
     std::atomic<bool> cabinetCheckPending { true };
     /** Once per run: the program and the firmware update checks were asked for; the missing-cabinet

@@ -1,5 +1,7 @@
 #include "controller/UnitPresence.h"
 
+#include "controller/ShellFlags.h"
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -226,7 +228,7 @@ std::optional<DeviceListEntry> UnitPresence::firstSelectableUnit() const
 {
     for (const auto& entry : devices.getEntries())
     {
-        if (isValidSerial(entry.serial) && (UnitState::isSingleChannelType(entry.kind) || UnitState::isTwoChannelType(entry.kind)))
+        if (isValidSerial(entry.serial) && UnitFamily::hasPages(entry.kind))
             return entry;
         programLog.logPrintf("USB unit with serial %s and kind %i ignored", entry.serial.substring(0, 32), entry.kind);
     }
@@ -302,15 +304,15 @@ void UnitPresence::arrivalTick()
     }
 
     const auto entry = devices.getFoundCount() > 0 ? firstSelectableUnit() : std::nullopt;
-    if (! entry.has_value() && startupMode.load() == 0)
+    if (! entry.has_value() && startupMode.load() == ShellFlags::normalStart)
     {
-        unit.deviceType.store(0);
+        unit.deviceType.store(deviceTypeNone);
         return;
     }
 
     resetDeviceState();
     unit.linkLost.store(true);
-    if (startupMode.load() == 0)
+    if (startupMode.load() == ShellFlags::normalStart)
     {
         selectUnit(*entry);
         if (unitSelectedCallback)
@@ -324,7 +326,7 @@ void UnitPresence::reconnect()
     if (deviceLostCallback)
         deviceLostCallback();
 
-    if (unit.deviceType.load() != 0)
+    if (unit.deviceType.load() != deviceTypeNone)
     {
         unit.linkReplacements.fetch_add(1);
         unit.reportSeen.store(false);
@@ -372,7 +374,7 @@ void UnitPresence::connectionTick()
     if (bothConnected())
     {
         lastSeenTime.store(now());
-        if (UnitState::isTwoChannelType(unit.deviceType.load()) && now() - unit.lastTrafficTime.load() >= silenceMs)
+        if (UnitFamily::isTwoChannel(unit.deviceType.load()) && now() - unit.lastTrafficTime.load() >= silenceMs)
             unit.linkLost.store(true);
         return;
     }
@@ -385,7 +387,7 @@ void UnitPresence::connectionTick()
     if (unit.getUnitSerial().isEmpty())
     {
         resetDeviceState();
-        if (startupMode.load() == 0)
+        if (startupMode.load() == ShellFlags::normalStart)
             if (const auto entry = firstSelectableUnit())
                 selectUnit(*entry);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/ShellFlags.h"
 #include "usb/DeviceList.h"
 #include "usb/HidTransport.h"
 #include "usb/USBList.h"
@@ -62,8 +63,8 @@ public:
     /** Called when a unit from the device list has been selected (the factory presets). */
     void setUnitSelectedCallback(std::function<void()> callback) { unitSelectedCallback = std::move(callback); }
 
-    /** Not 0 while the command line chose the unit: the timers keep that identity. */
-    std::atomic<int> startupMode { 0 };
+    /** Other than normalStart while the command line chose the unit: the timers keep that identity. */
+    std::atomic<int> startupMode { ShellFlags::normalStart };
     /** The last tick of timer 0 at which both threads had the unit open. */
     std::atomic<juce::int64> lastSeenTime { 0 };
 

@@ -2,17 +2,18 @@
 
 #include "data/CurrentPresetBuffer.h"
 #include "data/DualPreset.h"
+#include "data/UnitFamily.h"
 
 namespace zavori
 {
 bool UnitPresetFiles::write(const juce::File& file, bool fromUnit) const
 {
     const int type = unit.getUnitInfo().deviceType;
-    if (type == 3 || type == 4)
+    if (UnitFamily::isSingleChannel(type))
         return savePresetFile(file, fromUnit, unit);
     // The editor's settings of a ZT-515 are saved like a Halvo's; the backup of its presets is
     // not kept in files.
-    if (type == 6 || (type == 1 && ! fromUnit))
+    if (type == deviceTypeHalvo || (type == deviceTypeZT515 && ! fromUnit))
         return saveDualPresetFile(file, fromUnit, unit);
     return false;
 }
@@ -20,7 +21,7 @@ bool UnitPresetFiles::write(const juce::File& file, bool fromUnit) const
 bool UnitPresetFiles::loadPresetFileValues(const juce::File& file, std::vector<int>& values) const
 {
     const int type = unit.getUnitInfo().deviceType;
-    if (type == 3 || type == 4)
+    if (UnitFamily::isSingleChannel(type))
     {
         CurrentPresetBuffer buffer;
         if (! buffer.loadFile(file))
@@ -28,7 +29,7 @@ bool UnitPresetFiles::loadPresetFileValues(const juce::File& file, std::vector<i
         values.assign(buffer.values.begin(), buffer.values.end());
         return true;
     }
-    if (type == 6)
+    if (type == deviceTypeHalvo)
     {
         DualPreset preset;
         if (! preset.loadFile(file, type))

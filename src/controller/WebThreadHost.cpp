@@ -86,7 +86,7 @@ int WebThreadHost::verifyStoreAccount()
 int WebThreadHost::getCabinetListState()
 {
     auto* list = cabinetList.load();
-    return list != nullptr ? list->getState() : 0;
+    return list != nullptr ? list->getState() : TsrListThread::idle;
 }
 
 bool WebThreadHost::isUpdateThreadDownloadingCabinets()

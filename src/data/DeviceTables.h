@@ -68,13 +68,38 @@ struct EditorModeName
     const char* name;
 };
 
-/** What a preset list row shows for its preset's mode (0 simulation, 1 arcade). */
-inline constexpr std::array<EditorModeName, 2> editorModeNames { { { 0, "Simulation" }, { 1, "Arcade" } } };
+/** The mode of a preset or of a single-channel unit: its simulation or its Arcade page. */
+enum EditorMode
+{
+    editorModeSimulation = 0,
+    editorModeArcade = 1
+};
 
-/** By a cabinet's location: 0 in the unit, 1 on the computer, 2 online. */
+/** What a preset list row shows for its preset's mode. */
+inline constexpr std::array<EditorModeName, 2> editorModeNames { {
+    { editorModeSimulation, "Simulation" }, { editorModeArcade, "Arcade" },
+} };
+
+/** Where a cabinet or user impulse is (the location of a cabinet record and of a filter). */
+enum CabinetLocation
+{
+    locationUnit = 0,
+    locationComputer = 1,
+    locationOnline = 2
+};
+
+/** By a cabinet's location. */
 inline constexpr std::array<const char*, 3> cabinetLocationNames { "Corvane", "Computer", "Exchange" };
 
-/** By a cabinet's type: 0 guitar, 1 bass, 2 user impulse. */
+/** The instrument of a cabinet, or a user impulse (the type of a cabinet record and of a filter). */
+enum CabinetType
+{
+    cabinetTypeGuitar = 0,
+    cabinetTypeBass = 1,
+    cabinetTypeUserImpulse = 2
+};
+
+/** By a cabinet's type. */
 inline constexpr std::array<const char*, 3> cabinetTypeNames { "Guitar", "Bass", "User" };
 
 inline constexpr const char* configFileName = "Zavori.cfg";

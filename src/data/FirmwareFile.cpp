@@ -1,5 +1,7 @@
 #include "data/FirmwareFile.h"
 
+#include "data/DeviceType.h"
+
 namespace zavori
 {
 juce::String FirmwareVersion::toText() const
@@ -36,8 +38,8 @@ juce::String prefixFor(int deviceType)
 {
     switch (deviceType)
     {
-        case 1: return "Corvane_ZT515_v";
-        case 6: return "Corvane_Halvo_v";
+        case deviceTypeZT515: return "Corvane_ZT515_v";
+        case deviceTypeHalvo: return "Corvane_Halvo_v";
         default: return {};
     }
 }

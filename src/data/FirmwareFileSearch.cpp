@@ -1,5 +1,7 @@
 #include "data/FirmwareFileSearch.h"
 
+#include "data/UnitFamily.h"
+
 namespace zavori
 {
 namespace
@@ -49,9 +51,8 @@ bool replaces(const FirmwareFileChoice& candidate, const std::optional<FirmwareF
 
 std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, int deviceType, FirmwareVersion minimum)
 {
-    const bool singleChannel = deviceType == 3 || deviceType == 4;
-    const bool twoChannel = deviceType == 1 || deviceType == 6;
-    if ((! singleChannel && ! twoChannel) || ! folder.isDirectory())
+    const bool singleChannel = UnitFamily::isSingleChannel(deviceType);
+    if (! UnitFamily::hasPages(deviceType) || ! folder.isDirectory())
         return std::nullopt;
     const juce::String extension = singleChannel ? ".tfu" : ".tfa";
 

@@ -30,13 +30,13 @@ bool clickFilterToggle(juce::Component& page, EditorSession& session, FilterThre
         toggles.online->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colours::grey);
         if (! reached)
             return true;
-        filter.setLocationFilter(2, toggles.online->getToggleState());
+        filter.setLocationFilter(locationOnline, toggles.online->getToggleState());
     }
     else
     {
         return false;
     }
-    filter.startFiltering(1);
+    filter.startFiltering(FilterThread::filterPass);
     return true;
 }
 
@@ -65,7 +65,7 @@ void clickFavourite(juce::Button& favourite, int row, int position, const juce::
         auto entry = list[position];
         filter.toggleFavourite(entry);
     }
-    filter.startFiltering(1);
+    filter.startFiltering(FilterThread::filterPass);
 }
 
 void clickCart(juce::Button& cart, juce::Button& viewCart, EditorSession& session, int channel)
@@ -82,6 +82,6 @@ void clearSearch(juce::TextEditor& searchField, FilterThread& filter)
     searchField.clear();
     searchField.repaint();
     filter.setSearchText({});
-    filter.startFiltering(1);
+    filter.startFiltering(FilterThread::filterPass);
 }
 } // namespace zavori::arcadeBrowser

@@ -355,7 +355,7 @@ ArcadeFlyCase::CabinetRows ArcadeFlyCase::fillCabinets(int selected, const juce:
         const auto& row = cabinetRows[(size_t) k];
         row.name->setText(entry.name, juce::dontSendNotification);
         placeCabinetName(k);
-        row.instrument->setText(entry.type == 0 ? "Guitar" : "Bass", juce::dontSendNotification);
+        row.instrument->setText(entry.type == cabinetTypeGuitar ? "Guitar" : "Bass", juce::dontSendNotification);
         row.type->setText(entry.sizeName, juce::dontSendNotification);
         // A cabinet without a list picture of its own shows the default one.
         row.picture->setImage(entry.picture.isValid() ? entry.picture : loadResourceImage("cabimgdefault_t_png"),

@@ -115,9 +115,9 @@ void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, c
         typeFilterButtons[(size_t) i]->setToggleState(filter.getTypeFilter(i), juce::dontSendNotification);
     }
     locationFilterButtons[0] = simulationPage::addFilterToggle(page, "Corvane", buttons);
-    locationFilterButtons[0]->setToggleState(filter.getLocationFilter(0), juce::dontSendNotification);
+    locationFilterButtons[0]->setToggleState(filter.getLocationFilter(locationUnit), juce::dontSendNotification);
     locationFilterButtons[1] = simulationPage::addFilterToggle(page, "Computer", buttons);
-    locationFilterButtons[1]->setToggleState(filter.getLocationFilter(1), juce::dontSendNotification);
+    locationFilterButtons[1]->setToggleState(filter.getLocationFilter(locationComputer), juce::dontSendNotification);
     locationFilterButtons[1]->setClickingTogglesState(true);
     locationFilterButtons[1]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
     locationFilterButtons[2] = simulationPage::addFilterToggle(page, "Online", buttons);
@@ -351,7 +351,7 @@ bool CabinetBrowserParts::browserButtonClicked(juce::Button* button)
         searchField->clear();
         searchField->repaint();
         filter.setSearchText({});
-        filter.startFiltering(1);
+        filter.startFiltering(FilterThread::filterPass);
     }
     else if (button == saveButton || button == convertButton || button == loadButton || button == storeButton
              || button == viewCartButton)
@@ -468,11 +468,11 @@ void CabinetBrowserParts::showCabinetNames(const CabinetDescription& cabinet)
         cabComboBox->setText(cabinet.name, juce::dontSendNotification);
 
     juce::String typeAndSize;
-    if (cabinet.type == 2)
+    if (cabinet.type == cabinetTypeUserImpulse)
         typeAndSize = "User ";
-    else if (cabinet.type == 1)
+    else if (cabinet.type == cabinetTypeBass)
         typeAndSize = "Bass " + cabinet.sizeName;
-    else if (cabinet.type == 0)
+    else if (cabinet.type == cabinetTypeGuitar)
         typeAndSize = "Guitar " + cabinet.sizeName;
     cabTypeAndSizeLabel->setText(typeAndSize, juce::dontSendNotification);
 }
@@ -485,7 +485,7 @@ void CabinetBrowserParts::showCabinetDetails(const CabinetDescription& cabinet)
     cabDetailsImage->setImage(cabinet.picture);
     studioNameLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),
                              juce::dontSendNotification);
-    if (cabinet.location == 2)
+    if (cabinet.location == locationOnline)
     {
         const bool inCart = session.isInCart(cabinet.storeId);
         cartButton->setTooltip(inCart ? "Remove from cart" : "Add to cart");
@@ -496,7 +496,7 @@ void CabinetBrowserParts::showCabinetDetails(const CabinetDescription& cabinet)
 juce::Array<CabinetDescription> CabinetBrowserParts::mergedEntries() const
 {
     auto entries = filter.getAllEntries();
-    if (filter.passState.load() != 2)
+    if (filter.passState.load() != FilterThread::passEnded)
         return {};
     return entries;
 }
@@ -529,9 +529,9 @@ void CabinetBrowserParts::followGuiScale()
 std::optional<MicrophoneTable> CabinetBrowserParts::cabinetMicrophones(const CabinetDescription& cabinet,
                                                                        const EditorUnit& unit) const
 {
-    if (cabinet.location == 0)
+    if (cabinet.location == locationUnit)
         return cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
     {
         CabinetListEntry record;
         if (cabinet.listIndex != -1 && session.getCabinetRecord(cabinet.listIndex, record))

@@ -10,9 +10,9 @@ namespace
 {
 juce::Image locationPicture(int location, bool negative = false)
 {
-    if (location == 2)
+    if (location == locationOnline)
         return loadResourceImage(negative ? "charriot_neg_png" : "charriot_png");
-    if (location == 1)
+    if (location == locationComputer)
         return loadResourceImage(negative ? "computer2_neg_png" : "computer2_png");
     return {};
 }
@@ -80,24 +80,24 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
         const auto& entry = input.results.getReference(k);
         const int id = k + 1;
         bool ticked = false;
-        if (entry.type == 0 || entry.type == 1)
+        if (entry.type == cabinetTypeGuitar || entry.type == cabinetTypeBass)
         {
             ticked = tickNormal && entry.name == current.name && entry.type == current.type
                      && entry.location == current.location;
             result.items.push_back({ entry.name, id });
-            auto& menus = entry.type == 0 ? guitarMenus : bassMenus;
+            auto& menus = entry.type == cabinetTypeGuitar ? guitarMenus : bassMenus;
             if (juce::isPositiveAndBelow(entry.sizeIndex, (int) menus.size()))
                 menus[(size_t) entry.sizeIndex].addItem(id, entry.name, true, ticked,
                                                         locationPicture(entry.location, input.resultPicturesNegative));
         }
-        else if (entry.type == 2)
+        else if (entry.type == cabinetTypeUserImpulse)
         {
-            if (entry.location == 1)
+            if (entry.location == locationComputer)
             {
                 // Its menu entry comes from the computer folder menu.
                 result.items.push_back({ entry.userPath.getFileName(), id });
             }
-            else if (entry.location == 0)
+            else if (entry.location == locationUnit)
             {
                 const bool byBank = table.userBankCount > 1;
                 ticked = tickNormal && entry.name == current.name && entry.type == current.type
@@ -113,9 +113,9 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
             result.selectedId = id;
     }
 
-    for (int type = 0; type < 2; ++type)
+    for (int type = cabinetTypeGuitar; type <= cabinetTypeBass; ++type)
     {
-        auto& menus = type == 0 ? guitarMenus : bassMenus;
+        auto& menus = type == cabinetTypeGuitar ? guitarMenus : bassMenus;
         for (int i = 0; i < categories.size(); ++i)
         {
             auto& menu = menus[(size_t) i];
@@ -149,16 +149,20 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
                                  selectDirectoryText, selectDirectoryId);
     computerLocation = *folderMenu;
 
-    const bool userTicked = tickNormal && current.type == 2;
-    if (input.locationFilters[0] && unitLocation.getNumItems() > 0)
+    const bool userTicked = tickNormal && current.type == cabinetTypeUserImpulse;
+    auto& userMenu = typeMenus[cabinetTypeUserImpulse];
+    if (input.locationFilters[locationUnit] && unitLocation.getNumItems() > 0)
     {
         if (table.userBankCount > 1)
-            addCollapsed(typeMenus[2], cabinetLocationNames[0], unitLocation, userTicked && current.location == 0);
+            addCollapsed(userMenu, cabinetLocationNames[locationUnit], unitLocation,
+                         userTicked && current.location == locationUnit);
         else
-            typeMenus[2].addSubMenu(cabinetLocationNames[0], unitLocation, true, {}, userTicked && current.location == 0, 0);
+            userMenu.addSubMenu(cabinetLocationNames[locationUnit], unitLocation, true, {},
+                                userTicked && current.location == locationUnit, 0);
     }
-    if (input.locationFilters[1] && computerLocation.getNumItems() > 0)
-        typeMenus[2].addSubMenu(cabinetLocationNames[1], computerLocation, true, {}, userTicked && current.location == 1, 0);
+    if (input.locationFilters[locationComputer] && computerLocation.getNumItems() > 0)
+        userMenu.addSubMenu(cabinetLocationNames[locationComputer], computerLocation, true, {},
+                            userTicked && current.location == locationComputer, 0);
 
     for (int i = 0; i < 3; ++i)
         if (input.typeFilters[(size_t) i] && typeMenus[i].getNumItems() > 0)

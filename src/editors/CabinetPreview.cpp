@@ -70,7 +70,7 @@ void CabinetPreview::handleAsyncUpdate()
     else
         host.hideWaitLabel();
     const auto current = host.getCurrentCabinet(channel);
-    if (current.isCabinet && current.location == 2)
+    if (current.isCabinet && current.location == locationOnline)
         host.previewArrived();
 }
 } // namespace zavori

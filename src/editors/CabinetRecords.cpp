@@ -1,6 +1,7 @@
 #include "editors/CabinetRecords.h"
 
 #include "data/DeviceTables.h"
+#include "data/UnitFamily.h"
 #include "platform/SafePngDecoder.h"
 #include "usb/UnitCabinetLists.h"
 #include "web/SafeFileName.h"
@@ -23,8 +24,8 @@ constexpr int knownSpeakerConfigs = 22;
 /** The cabinet slots of the unit's memory: 50 on the two-channel units, 32 on the others. */
 int cabinetSlotsOf(const EditorUnit& unit)
 {
-    const int type = unit.getDeviceType();
-    return type == 1 || type == 6 ? UnitCabinetLists::twoChannelCabinetSlots : UnitCabinetLists::singleChannelCabinetSlots;
+    return UnitFamily::isTwoChannel(unit.getDeviceType()) ? UnitCabinetLists::twoChannelCabinetSlots
+                                                          : UnitCabinetLists::singleChannelCabinetSlots;
 }
 
 /** The text of bytes read one by one, up to the first 0. */
@@ -60,7 +61,7 @@ CabinetDescription unitCabinet(const EditorUnit& unit, int slot, const juce::Str
 {
     CabinetDescription record;
     record.isCabinet = true;
-    record.location = 0;
+    record.location = locationUnit;
     record.index = slot;
     // A slot the unit never listed names nothing: the record stays without a name.
     if (! juce::isPositiveAndBelow(slot, cabinetSlotsOf(unit)))
@@ -79,8 +80,8 @@ CabinetDescription unitUserImpulse(const EditorUnit& unit, int bank, int slot)
 {
     CabinetDescription record;
     record.isCabinet = false;
-    record.location = 0;
-    record.type = 2;
+    record.location = locationUnit;
+    record.type = cabinetTypeUserImpulse;
     record.userBank = bank;
     if (juce::isPositiveAndBelow(slot, userImpulseSlots))
     {
@@ -120,7 +121,7 @@ int positionByName(const juce::Array<CabinetDescription>& list, const juce::Stri
 std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, const CabinetDescription& cabinet)
 {
     CabinetListEntry e;
-    if (cabinet.location == 2)
+    if (cabinet.location == locationOnline)
     {
         const auto preview = session.getPreviewCabinet();
         if (preview.name.isEmpty() || preview.name != cabinet.name)

@@ -17,7 +17,7 @@ void setUpField(juce::TextEditor& field)
 bool searchFor(FilterThread& filter, const juce::TextEditor& field)
 {
     filter.setSearchText(field.getText());
-    filter.startFiltering(1);
+    filter.startFiltering(FilterThread::filterPass);
     return field.getText().isNotEmpty();
 }
 } // namespace zavori::cabinetSearch

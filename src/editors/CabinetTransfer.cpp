@@ -42,7 +42,7 @@ void CabinetTransfer::transferCurrentCabinet()
     if (started)
         return;
     const auto current = host.getCurrentCabinet(channel);
-    if (current.location != 1)
+    if (current.location != locationComputer)
         return;
     if (current.isCabinet)
         transferCabinet(current);
@@ -324,7 +324,7 @@ void CabinetTransfer::succeed()
     host.rebuildCabinetLists();
 
     auto cabinet = host.getCurrentCabinet(channel);
-    cabinet.location = 0;
+    cabinet.location = locationUnit;
     cabinet.index = slot;
     int source = table.unitCabinetSource;
     if (impulse)

@@ -97,16 +97,16 @@ bool DualPresetChoice::checkChannel(int instance, const DualPreset& preset)
     host.presetCabinetFound(instance);
 
     juce::String text;
-    if (entry.location == 1)
+    if (entry.location == locationComputer)
         text = "This preset contains the " + name + kind + " on channel " + letter
                + ", which is currently not loaded in your Corvane " + services.unit.getDeviceName()
                + ". This cabinet has been loaded in Preview mode. Click the transfer icon at the top of the room to "
                  "transfer it into your Corvane device.\n";
-    else if (entry.location == 2 && ! impulse && options.previewsStoreCabinets)
+    else if (entry.location == locationOnline && ! impulse && options.previewsStoreCabinets)
         text = "This preset contains the " + name + " cabinet, which you don't own. This cabinet has been loaded in La "
                "Marketta mode. If you like how it sounds, you can add it to your shopping cart.\nShort silences are "
                "randomly inserted into the audio process in this mode.";
-    else if (entry.location == 0 && ! impulse)
+    else if (entry.location == locationUnit && ! impulse)
     {
         host.loadPresetCabinet(instance);
         return true;

@@ -198,7 +198,7 @@ void EditorFlows::resetTransferProgress()
 
 void EditorFlows::rebuildCabinetLists()
 {
-    session.getFilter().startFiltering(0);
+    session.getFilter().startFiltering(FilterThread::rebuildPass);
 }
 
 void EditorFlows::clickLoadAgain()

@@ -187,6 +187,6 @@ void toggleFavourite(FilterThread& filter, EditorSession& session, int channel)
     const bool removed = filter.toggleFavourite(cabinet);
     cabinet.favourite = ! removed;
     session.setCurrentCabinet(cabinet, channel);
-    filter.startFiltering(1);
+    filter.startFiltering(FilterThread::filterPass);
 }
 } // namespace zavori::simulationPage

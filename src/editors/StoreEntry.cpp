@@ -1,5 +1,7 @@
 #include "editors/StoreEntry.h"
 
+#include "web/InternetInfosThread.h"
+
 namespace zavori
 {
 StoreEntry::StoreEntry(Host& h, const CabinetFlowTable& t) : host(h), table(t)
@@ -43,7 +45,7 @@ void StoreEntry::openStore()
     {
         // A run that ended without the whole information is run again: the wait window would
         // otherwise wait for a run nobody started.
-        if (host.getStoreInformationRunState() != 1)
+        if (host.getStoreInformationRunState() != InternetInfosThread::started)
             host.requestStoreInformation(table.storeActions);
         const int result = host.runStoreWaitWindow();
         if (self == nullptr)

@@ -5,6 +5,7 @@
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
 #include "platform/LogWriter.h"
+#include "usb/UnitCabinetLists.h"
 
 #include <iterator>
 #include <limits>
@@ -30,7 +31,7 @@ static void waitOnTime() noexcept
 
 static bool inUse(std::uint8_t kind) noexcept
 {
-    return kind != 0 && kind != 255;
+    return ! UnitCabinetLists::isFreeSlotKind(kind);
 }
 
 // A unit's cabinet entry is its kind byte followed by the cabinet file's 216-byte header, which

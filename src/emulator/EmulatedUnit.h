@@ -2,7 +2,7 @@
 
 #include "data/FactoryPreset.h"
 #include "emulator/FileReceiver.h"
-#include "emulator/UnitFamily.h"
+#include "data/UnitFamily.h"
 #include "usb/UsbReport.h"
 
 #include <juce_core/juce_core.h>
@@ -289,7 +289,7 @@ private:
     EmulatorSettings settings;
 
     juce::String serial, displayName;
-    int unitMode = 2;
+    int unitMode = unitModeNormal;
     int firmwareMajor, firmwareMinor;
     std::array<int, 256> parameters {};
     std::vector<EmulatedPreset> presets;

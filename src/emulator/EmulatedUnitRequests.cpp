@@ -4,6 +4,8 @@
 #include "emulator/EmulatedUnit.h"
 
 #include "data/FirmwareFile.h"
+#include "usb/FileTransferRequest.h"
+#include "usb/UnitCabinetLists.h"
 
 namespace zavori
 {
@@ -33,7 +35,7 @@ static juce::String takeText(const UsbReport& r, size_t at, int count)
 
 static bool inUse(std::uint8_t kind) noexcept
 {
-    return kind != 0 && kind != 255;
+    return ! UnitCabinetLists::isFreeSlotKind(kind);
 }
 
 // The unit keeps each bank without gaps: an erased entry's followers move up one slot, an entry
@@ -180,7 +182,7 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
     {
         case 1: emitIdentity(); break;
         case 3:
-            unitMode = 1;
+            unitMode = unitModeFirmwareLoader;
             emitIdentity();
             break;
         case 4:
@@ -327,7 +329,7 @@ void EmulatedUnit::handleFileReport(const UsbReport& r)
 void EmulatedUnit::storeFile(const ReceivedFile& file)
 {
     receivedFiles.push_back(file);
-    if (file.type == 5)
+    if (file.type == cabinetFile)
     {
         if (file.bank == 0)
         {
@@ -347,7 +349,7 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
             editBuffer.cabinetNames[static_cast<size_t>(channel)] = name;
         }
     }
-    else if (file.type == 6)
+    else if (file.type == userImpulseFile)
     {
         if (file.bank >= 1 && file.bank <= family.impulseBanks)
         {
@@ -361,7 +363,7 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
 
     // A two-channel unit takes its firmware in two files and restarts after the second; a
     // single-channel unit restarts after its one file, which names its version in its header.
-    if (file.type == 4)
+    if (file.type == singleChannelFirmware)
     {
         const auto header = SingleChannelFirmwareHeader::read(file.data.data(), file.data.size());
         if (header.deviceType == family.deviceKind)
@@ -370,14 +372,14 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
             firmwareMinor = header.version.minor;
         }
     }
-    if (file.type == 2 && file.versionMajor >= 0)
+    if (file.type == secondFirmwareFile && file.versionMajor >= 0)
     {
         firmwareMajor = file.versionMajor;
         firmwareMinor = file.versionMinor;
     }
-    if (file.type == 2 || file.type == 4)
+    if (file.type == secondFirmwareFile || file.type == singleChannelFirmware)
     {
-        unitMode = 2;
+        unitMode = unitModeNormal;
         emitIdentity();
     }
 }

@@ -1,6 +1,7 @@
 #include "emulator/FileReceiver.h"
 
 #include "emulator/ImageChecksums.h"
+#include "usb/FileTransferRequest.h"
 
 namespace zavori
 {
@@ -21,17 +22,6 @@ static UsbReport percentReport(int percent)
     r[3] = static_cast<std::uint8_t>(percent);
     r[4] = 100;
     return r;
-}
-
-int FileReceiver::headerSizeOf(int type)
-{
-    switch (type)
-    {
-        case 4: return 19;
-        case 5: return 216;
-        case 6: return 95;
-        default: return 0;
-    }
 }
 
 void FileReceiver::reset()
@@ -58,7 +48,7 @@ bool FileReceiver::validateHeader(juce::String& why) const
         why = "file type " + juce::String(t) + " is not taken by this unit";
         return false;
     }
-    if (size < headerSizeOf(t) || size > 8 * 1024 * 1024)
+    if (size < FileTransferRequest::headerSize(t) || size > 8 * 1024 * 1024)
     {
         why = "file size " + juce::String(size) + " does not fit type " + juce::String(t);
         return false;
@@ -112,7 +102,7 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
     {
         file.type = r[1];
         size = be32(2);
-        const bool halvoLayout = limits.deviceKind == 6;
+        const bool halvoLayout = limits.deviceKind == deviceTypeHalvo;
         if (halvoLayout)
         {
             file.versionMajor = r[6];
@@ -132,7 +122,7 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
         size = be32(3);
         file.bank = r[7];
         file.zone = r[8];
-        headerBytes = headerSizeOf(file.type);
+        headerBytes = FileTransferRequest::headerSize(file.type);
         for (int i = 0; i < juce::jmin(headerBytes, 55); ++i)
             file.data.push_back(r[static_cast<size_t>(9 + i)]);
     }
@@ -142,7 +132,7 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
         return refuse(why);
 
     lastRefusal.clear();
-    continuationsLeft = file.type == 5 ? 3 : (file.type == 6 ? 1 : 0);
+    continuationsLeft = file.type == cabinetFile ? 3 : (file.type == userImpulseFile ? 1 : 0);
     state = continuationsLeft > 0 ? State::header : State::data;
     return continuationsLeft > 0 ? std::vector<UsbReport> {} : std::vector<UsbReport> { status(112) };
 }
@@ -163,7 +153,7 @@ std::vector<UsbReport> FileReceiver::takeData(const UsbReport& r)
         file.data.push_back(r[static_cast<size_t>(1 + i)]);
     const bool complete = static_cast<int>(file.data.size()) >= size;
 
-    const bool burstType = limits.twoChannel && (file.type == 5 || file.type == 6);
+    const bool burstType = limits.twoChannel && (file.type == cabinetFile || file.type == userImpulseFile);
     if (! burstType)
     {
         std::vector<UsbReport> answer { status(112) };
@@ -204,9 +194,9 @@ std::vector<UsbReport> FileReceiver::takeEnd(std::optional<ReceivedFile>& comple
                       + juce::String(size) + " bytes");
     if (limits.verifyImages)
     {
-        if (file.type == 5 && ! ImageChecksums::isValidCabinetImage(file.data))
+        if (file.type == cabinetFile && ! ImageChecksums::isValidCabinetImage(file.data))
             return refuse("the cabinet image's checksums do not match");
-        if (file.type == 6 && ! ImageChecksums::isValidUserImpulseImage(file.data))
+        if (file.type == userImpulseFile && ! ImageChecksums::isValidUserImpulseImage(file.data))
             return refuse("the user-impulse image's checksums do not match");
     }
     completed = std::move(file);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "usb/UsbReport.h"
 
 #include <juce_core/juce_core.h>
@@ -41,7 +42,7 @@ public:
     struct Limits
     {
         bool twoChannel = false;
-        int deviceKind = 3;        // the Halvo's firmware header has a layout of its own
+        int deviceKind = deviceTypePelka; // the Halvo's firmware header has a layout of its own
         int cabinetSlots = 32;
         int impulseBanks = 4;
         int holdEvery = 64;        // two-channel bursts; 0 = never hold
@@ -68,8 +69,6 @@ public:
     int getStrayReports() const noexcept { return strayReports; }
 
     void reset();
-
-    static int headerSizeOf(int type);
 
 private:
     enum class State { idle, header, data };

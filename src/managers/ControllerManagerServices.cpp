@@ -1,5 +1,6 @@
 #include "managers/ControllerManagerServices.h"
 
+#include "controller/FactoryReset.h"
 #include "controller/MainTraitement.h"
 #include "data/DeviceTables.h"
 #include "services/ControllerEditorServices.h"
@@ -53,19 +54,12 @@ int ControllerManagerSession::getStartupMode() const
 
 void ControllerManagerSession::endStartupMode()
 {
-    controller.getShellFlags().cabinetInstallMode = 0;
+    controller.getShellFlags().cabinetInstallMode = ShellFlags::normalStart;
 }
 
 juce::StringArray ControllerManagerSession::getDefaultCabinetNames(int deviceType) const
 {
-    juce::StringArray names;
-    if (deviceType == 3 || deviceType == 4)
-        for (const auto* name : pelkaCabinetNames)
-            names.add(name);
-    else if (deviceType == 1 || deviceType == 6)
-        for (const auto* name : ztCabinetNames)
-            names.add(name);
-    return names;
+    return FactoryReset::factoryCabinetNames(deviceType);
 }
 
 bool ControllerManagerSession::getShowWelcomeMemoryManager() const

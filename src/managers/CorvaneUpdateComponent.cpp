@@ -119,7 +119,7 @@ void CorvaneUpdateComponent::refreshFirmwareInfo()
     mFirmwareFile.reset();
     state = State::noFile;
 
-    const bool singleChannel = type == 3 || type == 4;
+    const bool singleChannel = UnitFamily::isSingleChannel(type);
     if (! singleChannel && ! isTwoChannel())
         return;
 

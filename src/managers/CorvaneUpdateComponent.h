@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/FirmwareFileSearch.h"
+#include "data/UnitFamily.h"
 #include "managers/UnitPageLink.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -79,7 +80,7 @@ private:
     void finish();
     void followSingleChannelTransfer();
     void followTwoChannelTransfer();
-    bool isTwoChannel() const { return mShownDeviceType == 1 || mShownDeviceType == 6; }
+    bool isTwoChannel() const { return UnitFamily::isTwoChannel(mShownDeviceType); }
 
     UnitPageLink link;
     juce::Image mBackground, mFront;

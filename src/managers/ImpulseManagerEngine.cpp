@@ -3,7 +3,9 @@
 // time. Everything here runs on the message thread; the USB threads only raise the flags and
 // store the values the tick reads.
 
+#include "controller/ShellFlags.h"
 #include "managers/ImpulseManagerPage.h"
+#include "web/TsrListThread.h"
 
 #include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
@@ -104,7 +106,7 @@ void ImpulseManagerPage::followScale()
 void ImpulseManagerPage::takeFilterResults()
 {
     auto& cabinetFilter = manager.getCabinetFilter();
-    if (cabinetFilterDone.exchange(false) && cabinetFilter.passState.load() == 2)
+    if (cabinetFilterDone.exchange(false) && cabinetFilter.passState.load() == FilterThread::passEnded)
     {
         mFilterThread->setAllEntries(cabinetFilter.getAllEntries(), cabinetFilter.getCabinetCount());
         startManagerFilterPass();
@@ -122,7 +124,8 @@ void ImpulseManagerPage::takeFilterResults()
     // The default cabinets, once per request, when the cabinet list and the program's filter have
     // everything.
     const int mode = manager.getStartupMode();
-    if ((mode == 1 || mode == 3) && ! installationChecked && cabinetFilter.passState.load() == 2 && listState == 2
+    if ((mode == ShellFlags::installMissingCabinets || mode == ShellFlags::reinstallAllCabinets) && ! installationChecked
+        && cabinetFilter.passState.load() == FilterThread::passEnded && listState == TsrListThread::finished
         && ! cabinetFilter.getResults().isEmpty())
     {
         installationChecked = true;
@@ -223,9 +226,9 @@ void ImpulseManagerPage::endBatch()
     if (mProgressBar->isVisible())
         setProgressWidgetsVisible(false);
     mTotalProgress = 0.0;
-    if (mInstallationMode != 0)
+    if (mInstallationMode != ShellFlags::normalStart)
     {
-        mInstallationMode = 0;
+        mInstallationMode = ShellFlags::normalStart;
         manager.endStartupMode();
     }
 }
@@ -477,7 +480,7 @@ void ImpulseManagerPage::updateRemainingTime()
     const auto minutes = (juce::int64) std::floor((double) mRemainingSeconds / 60.0);
     const auto seconds = mRemainingSeconds - 60 * minutes;
 
-    const bool installing = mInstallationMode != 0 || manager.getStartupMode() != 0;
+    const bool installing = mInstallationMode != ShellFlags::normalStart || manager.getStartupMode() != ShellFlags::normalStart;
     if (! installing)
         mRemainingTimeLabel->setText("Remaining time : " + juce::String(minutes) + "min " + juce::String(seconds) + "s",
                                      juce::dontSendNotification);
@@ -525,19 +528,19 @@ void ImpulseManagerPage::buildInstallationBatch()
     mTransferQueue.clear();
     mUnitList->dropRange.clear();
     const int mode = manager.getStartupMode();
-    if (mode != 1 && mode != 3)
+    if (mode != ShellFlags::installMissingCabinets && mode != ShellFlags::reinstallAllCabinets)
         return;
     if (! isCabinetView())
         selectCabinetView();
 
-    // Mode 3 empties the bank first: each erase takes the entry that has moved up to its slot.
+    // A reinstallation empties the bank first: each erase takes the entry that has moved up to its slot.
     int onUnit = 0;
     juce::StringArray unitNames;
     for (const auto& row : mUnitList->items)
     {
         if (row.isPlaceholder())
             continue;
-        if (mode == 3)
+        if (mode == ShellFlags::reinstallAllCabinets)
         {
             TransferRequest erase;
             erase.kind = Kind::erase;
@@ -559,7 +562,7 @@ void ImpulseManagerPage::buildInstallationBatch()
     for (int i = 0; i < names.size() && onUnit < traits.cabinetSlots; ++i)
     {
         const auto& name = names[i];
-        if (mode == 1 && unitNames.contains(legaliseName(name)))
+        if (mode == ShellFlags::installMissingCabinets && unitNames.contains(legaliseName(name)))
             continue;
         const auto fileName = name + ".qvx";
         if (! isSingleFileName(fileName))
@@ -592,7 +595,7 @@ void ImpulseManagerPage::buildInstallationBatch()
     mBatchItems = installed;
     // Mode 3 erases every row before the first write: their names are no longer in use then.
     mBatchReplacedFrom = 0;
-    mBatchReplacedCount = mode == 3 ? mUnitList->usedCount : 0;
+    mBatchReplacedCount = mode == ShellFlags::reinstallAllCabinets ? mUnitList->usedCount : 0;
     mInstallationMode = mode;
     mAutoQueued = true;
     mUnitList->insertMode = false;

@@ -2,6 +2,7 @@
 // computer's cabinets, the folder tree of user files, the names files get on the unit.
 
 #include "managers/ImpulseManagerPage.h"
+#include "web/TsrListThread.h"
 
 #include "data/DeviceTables.h"
 #include "managers/ManagerPageParts.h"
@@ -184,11 +185,11 @@ void ImpulseManagerPage::fillComputerList()
         FileEntry entry;
         entry.name = record.name;
         entry.kind = FileEntry::cabinetKind;
-        entry.type = record.type == 1 ? "Bass" : "Guitar";
+        entry.type = record.type == cabinetTypeBass ? "Bass" : "Guitar";
         entry.speakerConfig = record.sizeName;
         entry.description = record.description;
         entry.image = record.picture;
-        entry.onUnit = record.location == 0 ? 1 : 0;
+        entry.onUnit = record.location == locationUnit ? 1 : 0;
         entry.file = folder.getChildFile(fileName);
         mComputerList->items.add(entry);
         ++mComputerList->usedCount;
@@ -218,7 +219,7 @@ void ImpulseManagerPage::updateListAccess()
         return;
     }
     const bool guest = manager.isGuestMode();
-    if (isCabinetView() && (manager.getCabinetListState() != 2 || guest))
+    if (isCabinetView() && (manager.getCabinetListState() != TsrListThread::finished || guest))
     {
         if (mComputerList->isEnabled())
         {

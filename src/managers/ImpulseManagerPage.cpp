@@ -137,10 +137,10 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     addAndMakeVisible(*mComputerList);
 
     mFilterThread = &manager.getManagerFilter();
-    addToggle(mTypeGuitarButton, "Guitar", mFilterThread->getTypeFilter(0));
-    addToggle(mTypeBassButton, "Bass", mFilterThread->getTypeFilter(1));
-    addToggle(mLocationUnitButton, "Corvane", mFilterThread->getLocationFilter(0));
-    addToggle(mLocationComputerButton, "Computer", mFilterThread->getLocationFilter(1));
+    addToggle(mTypeGuitarButton, "Guitar", mFilterThread->getTypeFilter(cabinetTypeGuitar));
+    addToggle(mTypeBassButton, "Bass", mFilterThread->getTypeFilter(cabinetTypeBass));
+    addToggle(mLocationUnitButton, "Corvane", mFilterThread->getLocationFilter(locationUnit));
+    addToggle(mLocationComputerButton, "Computer", mFilterThread->getLocationFilter(locationComputer));
 
     mSearchField = std::make_unique<juce::TextEditor>("Search Field");
     mSearchField->setMultiLine(false);
@@ -233,7 +233,7 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     mFilterThread->addListener(this);
     manager.getCabinetFilter().addListener(this);
     lastCabinetListState = manager.getCabinetListState();
-    if (manager.getCabinetFilter().passState.load() == 2)
+    if (manager.getCabinetFilter().passState.load() == FilterThread::passEnded)
         cabinetFilterDone = true;
 
     // 10.
@@ -250,7 +250,7 @@ ImpulseManagerPage::~ImpulseManagerPage()
     auto& cabinetFilter = manager.getCabinetFilter();
     cabinetFilter.removeListener(this);
     // The other pages see what the unit holds now.
-    cabinetFilter.startFiltering(0);
+    cabinetFilter.startFiltering(FilterThread::rebuildPass);
 
     if (traits.releasesUnitOnClose)
     {
@@ -382,7 +382,7 @@ void ImpulseManagerPage::setClearSearchPicture(bool hasText)
 
 void ImpulseManagerPage::startManagerFilterPass()
 {
-    mFilterThread->startFiltering(1);
+    mFilterThread->startFiltering(FilterThread::filterPass);
 }
 
 void ImpulseManagerPage::setComputerListLabels()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/ShellFlags.h"
 #include "managers/FolderTreeKeeper.h"
 #include "managers/ImpulseManagerTraits.h"
 #include "managers/ManagerDialogs.h"
@@ -160,7 +161,7 @@ public:
         their names out, long after the list's own drop state has been reset), and whether it
         installs the default cabinets. */
     int mBatchReplacedFrom = 0, mBatchReplacedCount = 0;
-    int mInstallationMode = 0;
+    int mInstallationMode = ShellFlags::normalStart;
 
     // The children, in creation order.
     std::unique_ptr<juce::Label> mComputerListLabel, mSelectionLabel, mStatusLabel, mBankLabel;

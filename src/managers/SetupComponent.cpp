@@ -1,6 +1,7 @@
 #include "managers/SetupComponent.h"
 
 #include "services/PageShell.h"
+#include "data/UnitFamily.h"
 #include "widgets/ComboBoxSelection.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -256,12 +257,12 @@ void SetupComponent::timerCallback()
 
     setValueText(SetupItem::serial, link.getSerialNumber());
     setValueText(SetupItem::firmware, link.getFirmwareVersion().toText());
-    if (deviceType == 1 || deviceType == 6)
+    if (UnitFamily::isTwoChannel(deviceType))
         setValueText(SetupItem::deviceId, link.getDeviceId());
 
     pollChoices();
 
-    if (deviceType != 1 && deviceType != 6)
+    if (! UnitFamily::isTwoChannel(deviceType))
         return;
     const int brightness = link.getParameterEntry(rows[index(SetupItem::brightness)].parameter).value;
     if (brightnessSlider->getValue() != static_cast<double>(brightness))
@@ -269,7 +270,7 @@ void SetupComponent::timerCallback()
 
     const int input = link.getParameterEntry(rows[index(SetupItem::input)].parameter).value;
     getControl(SetupItem::output).setEnabled(! inputFixesOutputRouting(input));
-    const bool reactiveLoad = deviceType == 6 && link.getParameterEntry(rows[index(SetupItem::loadbox)].parameter).value == 1;
+    const bool reactiveLoad = deviceType == deviceTypeHalvo && link.getParameterEntry(rows[index(SetupItem::loadbox)].parameter).value == 1;
     getControl(SetupItem::loadCompensation).setEnabled(input >= 0 && input <= 3 && ! reactiveLoad);
 }
 
@@ -289,7 +290,7 @@ void SetupComponent::comboBoxChanged(juce::ComboBox* box)
 
 void SetupComponent::sliderValueChanged(juce::Slider* slider)
 {
-    if (slider == brightnessSlider && (deviceType == 1 || deviceType == 6))
+    if (slider == brightnessSlider && UnitFamily::isTwoChannel(deviceType))
         link.setParameter(rows[index(SetupItem::brightness)].parameter, static_cast<int>(slider->getValue()));
 }
 

@@ -1,12 +1,11 @@
 #include "managers/SetupPageTable.h"
 
+#include "data/UnitFamily.h"
+
 namespace zavori
 {
 namespace
 {
-bool isSingleChannel(int type) { return type == 3 || type == 4; }
-bool isTwoChannel(int type) { return type == 1 || type == 6; }
-
 const std::vector<SetupChoice> offOn { { "Off", 0 }, { "On", 1 } };
 
 const std::vector<SetupChoice> midiChannels {
@@ -59,8 +58,8 @@ int on(int type, std::initializer_list<int> types, int parameter)
 
 SetupRowSpec setupRow(SetupItem item, int type)
 {
-    const bool single = isSingleChannel(type);
-    const bool two = isTwoChannel(type);
+    const bool single = UnitFamily::isSingleChannel(type);
+    const bool two = UnitFamily::isTwoChannel(type);
     switch (item)
     {
         case SetupItem::deviceId: return valueLabel("Device ID");
@@ -71,38 +70,38 @@ SetupRowSpec setupRow(SetupItem item, int type)
         case SetupItem::midiCc: return choice("MIDI CC ", single ? 46 : two ? 138 : -1, offOn);
         case SetupItem::midiPc: return choice("MIDI PC ", single ? 47 : two ? 139 : -1, offOn);
         case SetupItem::midiChannel: return choice("MIDI Channel ", single ? 48 : two ? 137 : -1, midiChannels);
-        case SetupItem::spdifFreq: return choice("SPDIF Freq ", on(type, { 3 }, 45), { { "48kHz", 0 }, { "96kHz", 1 } });
+        case SetupItem::spdifFreq: return choice("SPDIF Freq ", on(type, { deviceTypePelka }, 45), { { "48kHz", 0 }, { "96kHz", 1 } });
         case SetupItem::spdifMode:
-            return choice("Output ", on(type, { 3 }, 49),
+            return choice("Output ", on(type, { deviceTypePelka }, 49),
                           { { "Dry/Dry", 0 }, { "Dry/Wet", 1 }, { "Wet/Dry", 2 }, { "Wet/Wet", 3 } });
-        case SetupItem::switchA: return choice("Switch A ", on(type, { 4 }, 41), footswitchActions);
-        case SetupItem::switchAHold: return choice("Switch A Hold ", on(type, { 4 }, 42), footswitchActions);
-        case SetupItem::switchB: return choice("Switch B ", on(type, { 4 }, 43), footswitchActions);
-        case SetupItem::switchBHold: return choice("Switch B Hold ", on(type, { 4 }, 44), footswitchActions);
+        case SetupItem::switchA: return choice("Switch A ", on(type, { deviceTypeDRX }, 41), footswitchActions);
+        case SetupItem::switchAHold: return choice("Switch A Hold ", on(type, { deviceTypeDRX }, 42), footswitchActions);
+        case SetupItem::switchB: return choice("Switch B ", on(type, { deviceTypeDRX }, 43), footswitchActions);
+        case SetupItem::switchBHold: return choice("Switch B Hold ", on(type, { deviceTypeDRX }, 44), footswitchActions);
 
-        case SetupItem::input: return choice("Input", on(type, { 1, 6 }, 134), type == 6 ? halvoInputs : ztInputs);
+        case SetupItem::input: return choice("Input", on(type, { deviceTypeZT515, deviceTypeHalvo }, 134), type == deviceTypeHalvo ? halvoInputs : ztInputs);
         case SetupItem::autoGain:
-            return choice("S.G.A.", on(type, { 1, 6 }, 142), type == 6 ? halvoGainLinks : ztGainLinks);
-        case SetupItem::loadbox: return choice("Loadbox Mode", on(type, { 6 }, 147), { { "Resistive", 0 }, { "Reactive", 1 } });
-        case SetupItem::inputGainMode: return choice("Input Gain Mode", on(type, { 1 }, 146), { { "Preset", 0 }, { "Global", 1 } });
+            return choice("S.G.A.", on(type, { deviceTypeZT515, deviceTypeHalvo }, 142), type == deviceTypeHalvo ? halvoGainLinks : ztGainLinks);
+        case SetupItem::loadbox: return choice("Loadbox Mode", on(type, { deviceTypeHalvo }, 147), { { "Resistive", 0 }, { "Reactive", 1 } });
+        case SetupItem::inputGainMode: return choice("Input Gain Mode", on(type, { deviceTypeZT515 }, 146), { { "Preset", 0 }, { "Global", 1 } });
         case SetupItem::output:
-            return choice("Output", on(type, { 1, 6 }, 148),
+            return choice("Output", on(type, { deviceTypeZT515, deviceTypeHalvo }, 148),
                           { { "Stereo", 0 }, { "Dry/Dual Miking", 1 }, { "Dual Miking/Dry", 2 } });
-        case SetupItem::latency: return choice("Latency Mode", on(type, { 1, 6 }, 145), { { "Normal", 0 }, { "Low", 1 } });
+        case SetupItem::latency: return choice("Latency Mode", on(type, { deviceTypeZT515, deviceTypeHalvo }, 145), { { "Normal", 0 }, { "Low", 1 } });
         case SetupItem::sync:
-            return choice("Sync", on(type, { 1, 6 }, 135),
+            return choice("Sync", on(type, { deviceTypeZT515, deviceTypeHalvo }, 135),
                           { { "Internal", 0 }, { "AES/EBU", 1 }, { "S/PDIF", 2 }, { "Wordclock", 3 } });
         case SetupItem::outputFreq:
-            return choice("Output Freq", on(type, { 1, 6 }, 136),
+            return choice("Output Freq", on(type, { deviceTypeZT515, deviceTypeHalvo }, 136),
                           { { "44.1 kHz", 0 }, { "48 kHz", 1 }, { "88.2 kHz", 2 }, { "96 kHz", 3 } });
-        case SetupItem::loadCompensation: return choice("Load Compensation ", on(type, { 1, 6 }, 143), offOn);
+        case SetupItem::loadCompensation: return choice("Load Compensation ", on(type, { deviceTypeZT515, deviceTypeHalvo }, 143), offOn);
         case SetupItem::fan:
             // "Auto" is a ZT-515 setting only.
-            if (type == 1)
+            if (type == deviceTypeZT515)
                 return choice("Fan Control", 141, { { "Off", 0 }, { "Auto", 1 }, { "On", 2 } });
-            return choice("Fan Control", on(type, { 6 }, 141), { { "Off", 0 }, { "On", 2 } });
+            return choice("Fan Control", on(type, { deviceTypeHalvo }, 141), { { "Off", 0 }, { "On", 2 } });
 
-        case SetupItem::brightness: return { "Brightness", SetupControlKind::slider, on(type, { 1, 6 }, 140), {} };
+        case SetupItem::brightness: return { "Brightness", SetupControlKind::slider, on(type, { deviceTypeZT515, deviceTypeHalvo }, 140), {} };
         case SetupItem::count: break;
     }
     return valueLabel("");
@@ -150,10 +149,10 @@ const SetupLayout& setupLayout(int type)
 
     switch (type)
     {
-        case 1: return zt515;
-        case 3: return pelka;
-        case 4: return drx;
-        case 6: return halvo;
+        case deviceTypeZT515: return zt515;
+        case deviceTypePelka: return pelka;
+        case deviceTypeDRX: return drx;
+        case deviceTypeHalvo: return halvo;
         default: return none;
     }
 }

@@ -4,6 +4,7 @@
 #include "data/DeviceTables.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "services/PageShell.h"
+#include "data/DeviceType.h"
 #include "web/DownloadThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -190,7 +191,7 @@ void MarkettaPage::paint(juce::Graphics& g)
 
     if (! table.deviceNameImage)
     {
-        const char* kind = unit.getDeviceType() == 4 ? "drx" : "pelka";
+        const char* kind = unit.getDeviceType() == deviceTypeDRX ? "drx" : "pelka";
         const char* size = scale == 1.0f ? "xl" : scale == 0.75f ? "m" : scale == 0.5f ? "s" : nullptr;
         if (size != nullptr)
         {

@@ -55,11 +55,11 @@ bool MarkettaPage::storeButtonClicked(juce::Button* button)
         filter.setTypeFilter(button == filterToggles[0] ? 0 : 1, button->getToggleState());
     else if (button == filterToggles[2])
     {
-        filter.setLocationFilter(0, button->getToggleState());
-        filter.setLocationFilter(1, button->getToggleState());
+        filter.setLocationFilter(locationUnit, button->getToggleState());
+        filter.setLocationFilter(locationComputer, button->getToggleState());
     }
     else if (button == filterToggles[3])
-        filter.setLocationFilter(2, button->getToggleState());
+        filter.setLocationFilter(locationOnline, button->getToggleState());
     else if (button == clearButton)
     {
         searchField->clear();

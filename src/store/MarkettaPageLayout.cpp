@@ -1,3 +1,4 @@
+#include "data/DeviceType.h"
 #include "store/MarkettaPage.h"
 
 #include "data/DeviceTables.h"
@@ -80,9 +81,9 @@ void MarkettaPage::buildStrip()
     {
         deviceNameImage = new juce::ImageComponent("device name image");
         addAndMakeVisible(deviceNameImage);
-        if (deviceType == 6)
+        if (deviceType == deviceTypeHalvo)
             deviceNameImage->setImage(loadResourceImage("corvane_halvo_label_xl_png"));
-        else if (deviceType == 1)
+        else if (deviceType == deviceTypeZT515)
             deviceNameImage->setImage(loadResourceImage("corvane_zt515_label_xl_png"));
     }
     if (table.presetAndMute)
@@ -124,7 +125,7 @@ void MarkettaPage::buildStrip()
 
     for (const auto& row : table.knobs.knobs)
         parameterControls.addKnob(*this, row, valueOf(row.parameter), this);
-    if (table.twoChannel && deviceType == 6)
+    if (table.twoChannel && deviceType == deviceTypeHalvo)
         if (auto* input = dynamic_cast<CorvaneSlider*>(parameterControls.get(35)))
             input->setRange(0.0, 20.0, 1.0);
 

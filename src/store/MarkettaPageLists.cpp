@@ -418,7 +418,7 @@ void MarkettaPage::refreshCategoryList()
 
 void MarkettaPage::fillCabList(int categoryRow)
 {
-    if (categoryRow < 0 || filter.passState.load() == 1)
+    if (categoryRow < 0 || filter.passState.load() == FilterThread::passStarted)
         return;
     lists.rebuildCabList(lists.pageCatList[categoryRow], session.getStoreCatalogue(), filter.getCabinetResults());
     showSearchCount();
@@ -443,11 +443,11 @@ void MarkettaPage::resetFilters()
     for (size_t i = 0; i < filterToggles.size(); ++i)
         if (filterToggles[i]->isEnabled())
             filterToggles[i]->setToggleState(true, juce::dontSendNotification);
-    filter.setTypeFilter(0, true);
-    filter.setTypeFilter(1, true);
-    filter.setLocationFilter(0, true);
-    filter.setLocationFilter(1, true);
-    filter.setLocationFilter(2, true);
+    filter.setTypeFilter(cabinetTypeGuitar, true);
+    filter.setTypeFilter(cabinetTypeBass, true);
+    filter.setLocationFilter(locationUnit, true);
+    filter.setLocationFilter(locationComputer, true);
+    filter.setLocationFilter(locationOnline, true);
     searchField->clear();
     searchField->repaint();
     const auto loupe = loadResourceImage("loupe_grey_png");
@@ -458,7 +458,7 @@ void MarkettaPage::resetFilters()
 
 void MarkettaPage::filterPass()
 {
-    filter.startFiltering(1);
+    filter.startFiltering(FilterThread::filterPass);
 }
 
 void MarkettaPage::showCabinet(int index, bool reselect)

@@ -1,5 +1,7 @@
 #include "usb/HostReports.h"
 
+#include "data/UnitFamily.h"
+
 namespace zavori
 {
 static std::uint8_t low8(int v) noexcept
@@ -128,11 +130,11 @@ UsbReport HostReports::fileHeader(const FileTransferRequest& request, int device
     auto r = cleared(fileHeaderClass);
     const bool firmwarePair = request.type == firstFirmwareFile || request.type == secondFirmwareFile;
 
-    if (isTwoChannelKind(deviceKind) && firmwarePair)
+    if (UnitFamily::isTwoChannel(deviceKind) && firmwarePair)
     {
         r[1] = low8(request.type);
         putSize(r, 2, request.size());
-        if (deviceKind == 6)
+        if (deviceKind == deviceTypeHalvo)
         {
             // The Halvo learns the version of the file from its name: Corvane_Halvo_vMAJOR_MINOR.
             static const juce::String prefix("Corvane_Halvo_v");
@@ -153,7 +155,7 @@ UsbReport HostReports::fileHeader(const FileTransferRequest& request, int device
         return r;
     }
 
-    r[1] = isTwoChannelKind(deviceKind) ? low8(request.channel) : 0;
+    r[1] = UnitFamily::isTwoChannel(deviceKind) ? low8(request.channel) : 0;
     r[2] = low8(request.type);
     putSize(r, 3, request.size());
     r[7] = low8(request.bank);
@@ -179,7 +181,7 @@ std::vector<UsbReport> HostReports::fileHeaderContinuations(const FileTransferRe
     {
         const auto& p = pieces[i];
         auto r = cleared(fileHeaderClass);
-        r[1] = isTwoChannelKind(deviceKind) ? low8(request.channel) : 0;
+        r[1] = UnitFamily::isTwoChannel(deviceKind) ? low8(request.channel) : 0;
         r[2] = low8(request.type);
         copyData(r, 3, request, p.from, p.count);
         reports.push_back(r);

@@ -63,7 +63,5 @@ struct HostReports
     /** [0x70] */
     static UsbReport fileEnd();
 
-    static bool isTwoChannelKind(int deviceKind) noexcept { return deviceKind == 1 || deviceKind == 6; }
-    static bool isSingleChannelKind(int deviceKind) noexcept { return deviceKind == 3 || deviceKind == 4; }
 };
 } // namespace zavori

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "usb/FileTransferRequest.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -59,7 +61,7 @@ public:
     bool isFirmwareTransfer() const noexcept
     {
         const int type = fileType.load();
-        return type == 1 || type == 2;
+        return type == firstFirmwareFile || type == secondFirmwareFile;
     }
 
     /** Every flag down: a new connection, or a transfer given up. */

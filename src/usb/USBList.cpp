@@ -1,21 +1,23 @@
 #include "usb/USBList.h"
 
+#include "data/DeviceType.h"
+
 namespace zavori
 {
 int deviceKindForProduct(const juce::String& product)
 {
     struct Prefix { const char* text; int kind; };
     static constexpr Prefix prefixes[] = {
-        { "Corvane D.R.X.", 4 },
-        { "Corvane ZT-515", 1 },
-        { "Corvane ZT515", 1 },
-        { "Corvane Halvo", 6 },
-        { "Corvane Pelka", 3 },
+        { "Corvane D.R.X.", deviceTypeDRX },
+        { "Corvane ZT-515", deviceTypeZT515 },
+        { "Corvane ZT515", deviceTypeZT515 },
+        { "Corvane Halvo", deviceTypeHalvo },
+        { "Corvane Pelka", deviceTypePelka },
     };
     for (auto& p : prefixes)
         if (product.startsWith(p.text))
             return p.kind;
-    return 0;
+    return deviceTypeNone;
 }
 
 bool isCorvaneManufacturer(const juce::String& manufacturer)
@@ -34,7 +36,7 @@ void runEnumerationPass(const HidTransport& transport, DeviceList& list)
         if (! isCorvaneManufacturer(device.manufacturer))
             continue;
         const int kind = deviceKindForProduct(device.product);
-        if (kind == 0)
+        if (kind == deviceTypeNone)
             continue;
 
         bool known = false;

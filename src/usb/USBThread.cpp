@@ -1,5 +1,6 @@
 #include "usb/USBThread.h"
 
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "platform/ThreadNiceness.h"
 #include "usb/HostReports.h"
@@ -363,8 +364,8 @@ bool USBThread::drainInput(HidConnection& connection)
 bool USBThread::runPass(HidConnection& connection)
 {
     const int kind = unitState.deviceType.load();
-    const bool twoChannel = HostReports::isTwoChannelKind(kind);
-    if (! twoChannel && ! HostReports::isSingleChannelKind(kind))
+    const bool twoChannel = UnitFamily::isTwoChannel(kind);
+    if (! UnitFamily::hasPages(kind))
         return true;
 
     bool ok = drainInput(connection);
@@ -406,7 +407,7 @@ bool USBThread::sendMessages(HidConnection& connection)
                     slot.length = 0;
                 }
     }
-    const bool twoChannel = HostReports::isTwoChannelKind(unitState.deviceType.load());
+    const bool twoChannel = UnitFamily::isTwoChannel(unitState.deviceType.load());
     for (const auto& report : reports)
     {
         if (twoChannel)
@@ -572,7 +573,7 @@ bool USBThread::stepFileTransfer(HidConnection& connection, int kind)
     if (! t.maySend.compare_exchange_strong(mayStep, false))
         return true;
 
-    const bool twoChannel = HostReports::isTwoChannelKind(kind);
+    const bool twoChannel = UnitFamily::isTwoChannel(kind);
     if (twoChannel && (request->type == firstFirmwareFile || request->type == secondFirmwareFile))
         return stepFirmwareChunks(connection, *request);
     return stepChunks(connection, *request, twoChannel);
@@ -581,7 +582,7 @@ bool USBThread::stepFileTransfer(HidConnection& connection, int kind)
 bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequest& request, int kind)
 {
     auto& t = unitState.transfer;
-    const bool twoChannelFirmware = HostReports::isTwoChannelKind(kind)
+    const bool twoChannelFirmware = UnitFamily::isTwoChannel(kind)
         && (request.type == firstFirmwareFile || request.type == secondFirmwareFile);
 
     chunkIndex = 0;
@@ -772,7 +773,7 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
     }
 
     const int kind = unitState.deviceType.load();
-    if (HostReports::isTwoChannelKind(kind))
+    if (UnitFamily::isTwoChannel(kind))
     {
         {
             std::lock_guard<std::mutex> guard(requestLock);
@@ -831,7 +832,7 @@ void USBThread::run()
             wait(10);
             continue;
         }
-        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == 0)
+        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == deviceTypeNone)
         {
             wait(100);
             continue;

@@ -1,5 +1,6 @@
 #include "usb/USBThreadR.h"
 
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/ParameterSink.h"
 #include "usb/UsbReport.h"
@@ -56,9 +57,9 @@ std::unique_ptr<HidConnection> USBThreadR::openSelectedUnit()
     disconnectReported = false;
     stopRequested.store(false);
     const int type = unitState.deviceType.load();
-    if (UnitState::isTwoChannelType(type))
+    if (UnitFamily::isTwoChannel(type))
     {
-        unitState.unitMode.store(1);
+        unitState.unitMode.store(unitModeFirmwareLoader);
         parameterCount.store(67);
         writer.queueMessage({ 100, 100 });
     }
@@ -98,7 +99,7 @@ bool USBThreadR::pollOnce(HidConnection& connection)
         return false;
     }
 
-    if (UnitState::isTwoChannelType(unitState.deviceType.load()))
+    if (UnitFamily::isTwoChannel(unitState.deviceType.load()))
     {
         const auto now = clock();
         if (now - state.lastEventTime.load() > silenceLimitMs
@@ -126,7 +127,7 @@ void USBThreadR::runConnection(HidConnection& connection)
             return;
         }
         const int type = unitState.deviceType.load();
-        if (UnitState::isSingleChannelType(type) || UnitState::isTwoChannelType(type))
+        if (UnitFamily::hasPages(type))
         {
             if (! pollOnce(connection))
                 return;
@@ -151,7 +152,7 @@ void USBThreadR::run()
             wait(10);
             continue;
         }
-        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == 0)
+        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == deviceTypeNone)
         {
             wait(100);
             continue;

@@ -1,5 +1,6 @@
 #include "usb/UnitCabinetLists.h"
 
+#include "data/UnitFamily.h"
 #include "usb/UnitText.h"
 
 namespace zavori
@@ -26,8 +27,7 @@ UnitCabinetLists::CabinetEntry UnitCabinetLists::emptyStagedCabinet()
 
 bool UnitCabinetLists::usesSingleChannelLists() const noexcept
 {
-    const int type = deviceType.load();
-    return type == 3 || type == 4;
+    return UnitFamily::isSingleChannel(deviceType.load());
 }
 
 UnitCabinetLists::Family& UnitCabinetLists::family() noexcept { return usesSingleChannelLists() ? single : dual; }
@@ -217,12 +217,12 @@ void UnitCabinetLists::commitUnitCabinetList(int list, bool requestFilterPass)
 void UnitCabinetLists::commitUnitCabinetLists()
 {
     const int type = deviceType.load();
-    if (type == 1 || type == 6)
+    if (UnitFamily::isTwoChannel(type))
     {
         commitUnitCabinetList(0, false);
         commitUnitCabinetList(1, false);
     }
-    else if (type == 3 || type == 4)
+    else if (UnitFamily::isSingleChannel(type))
     {
         for (int list = 0; list <= singleChannelBanks; ++list)
             commitUnitCabinetList(list, false);
@@ -238,16 +238,14 @@ bool UnitCabinetLists::isListCommitted(int list) const noexcept
 
 int UnitCabinetLists::checkUnitCabinets() const
 {
-    const int type = deviceType.load();
-    if (type != 1 && type != 3 && type != 4 && type != 6)
+    if (! UnitFamily::hasPages(deviceType.load()))
         return 0;
     return getUnitCabinetByte(0, kindOffset) == 0 ? 0 : 3;
 }
 
 int UnitCabinetLists::getUnitCabinetState(bool accountHasCabinets) const
 {
-    const int type = deviceType.load();
-    if (type == 1 || type == 3 || type == 4 || type == 6)
+    if (UnitFamily::hasPages(deviceType.load()))
     {
         const std::lock_guard<std::mutex> guard(lock);
         for (const auto& entry : family().committedCabinets)

@@ -38,6 +38,8 @@ public:
     static constexpr int nameLength = 58;
     static constexpr int speakerConfigurationOffset = 61;
     static constexpr int instrumentOffset = 63;
+    /** An entry whose kind byte is 0 or 255 holds nothing. */
+    static constexpr bool isFreeSlotKind(int kind) noexcept { return kind == 0 || kind == 255; }
 
     using CabinetEntry = std::array<std::uint8_t, cabinetEntrySize>;
     using UserImpulseEntry = std::array<std::uint8_t, userImpulseEntrySize>;
@@ -114,7 +116,6 @@ private:
     Family& family() noexcept;
     const Family& family() const noexcept;
     static CabinetEntry emptyStagedCabinet();
-    static bool isFreeSlotKind(std::uint8_t kind) noexcept { return kind == 0 || kind == 255; }
     void commitCabinets(Family& f);
     void commitBank(Family& f, int bank);
 

@@ -1,5 +1,6 @@
 #include "usb/UnitReportDecoder.h"
 
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "platform/QLActionBroadcaster.h"
 #include "usb/ParameterSink.h"
@@ -91,10 +92,10 @@ UnitReportDecoder::Result UnitReportDecoder::decode(const std::uint8_t* bytes, s
         return Result::rejected;
     }
     const int type = unit.deviceType.load();
-    if (! UnitState::isSingleChannelType(type) && ! UnitState::isTwoChannelType(type))
+    if (! UnitFamily::hasPages(type))
         return Result::ignored;
 
-    const Report r { bytes, UnitState::isSingleChannelType(type), clock() };
+    const Report r { bytes, UnitFamily::isSingleChannel(type), clock() };
 
     // Every report is a sign of life, whatever it carries.
     unit.reportSeen.store(true);
@@ -197,7 +198,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeTwoChannelDump(const Report& 
     if (newerLayout && r[3] != 1 && r[3] != 2)
         return reject(r, "half", r[3]);
 
-    unit.unitMode.store(2);
+    unit.unitMode.store(unitModeNormal);
     std::array<int, 61> values {};
     bool blockComplete = false;
     if (newerLayout)
@@ -435,7 +436,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeListBlock(const Report& r)
     const int entrySize = cabinets ? UnitCabinetLists::cabinetEntrySize : UnitCabinetLists::userImpulseEntrySize;
     // The unit marks a free slot by its first byte and sends no data for it: the block clears
     // the entry after its first five bytes.
-    const bool freeSlot = block == 0 && (r[4] == 0 || r[4] == 255);
+    const bool freeSlot = block == 0 && UnitCabinetLists::isFreeSlotKind(r[4]);
     for (int j = 0; j < listBlockBytes; ++j)
     {
         const int offset = freeSlot ? j + 5 : listBlockBytes * block + j;
@@ -504,7 +505,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
 
     unit.markProgress();
 
-    if (unit.unitMode.load() == 2 && writer != nullptr)
+    if (unit.unitMode.load() == unitModeNormal && writer != nullptr)
     {
         // One request: the preset names ([9]) must reach the unit before the values ([10]),
         // whose preset row is only taken once its preset's name is known.

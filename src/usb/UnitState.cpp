@@ -1,5 +1,6 @@
 #include "usb/UnitState.h"
 
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/ParameterSink.h"
 
@@ -131,12 +132,12 @@ int UnitState::clampParameterValue(int row, int value) const
 {
     int maximum = 127;
     const int type = deviceType.load();
-    if (isSingleChannelType(type))
+    if (UnitFamily::isSingleChannel(type))
     {
         if (row >= 0 && row < static_cast<int>(singleChannelMaxima.size()))
             maximum = singleChannelMaxima[static_cast<size_t>(row)];
     }
-    else if (isTwoChannelType(type) && row >= 0)
+    else if (UnitFamily::isTwoChannel(type) && row >= 0)
     {
         const bool channelB = row >= channelStride;
         const int n = channelB ? row - channelStride : row;
@@ -153,7 +154,7 @@ int UnitState::clampParameterValue(int row, int value) const
 void UnitState::trackPresetMode(int row, int v)
 {
     const int type = deviceType.load();
-    if (type == 6)
+    if (type == deviceTypeHalvo)
     {
         if (row == twoChannelArcadeRowA)
         {
@@ -184,7 +185,7 @@ void UnitState::trackPresetMode(int row, int v)
             }
         }
     }
-    else if (isSingleChannelType(type))
+    else if (UnitFamily::isSingleChannel(type))
     {
         if (row == singleChannelPresetSourceRow)
         {
@@ -427,7 +428,7 @@ void UnitState::resetDeviceState()
     unitPresetMode.store(true);
     unitPresetChanged.store(true);
 
-    deviceType.store(0);
+    deviceType.store(deviceTypeNone);
     setUnitSerial({});
     identityByte2.store(255);
     identityByte3.store(255);
@@ -435,7 +436,7 @@ void UnitState::resetDeviceState()
     firmwareMinor.store(255);
     setUnitDisplayName({});
     reportSeen.store(false);
-    unitMode.store(0);
+    unitMode.store(unitModeUnknown);
     identityByte15.store(0);
 }
 } // namespace zavori

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UnitFamily.h"
 #include "usb/TransferAcknowledgement.h"
 #include "usb/UnitCabinetLists.h"
 
@@ -70,8 +71,8 @@ public:
 
     //==============================================================================
     // Identity of the selected unit.
-    std::atomic<int> deviceType { 0 };         // 0 none, 1 ZT-515, 2 KY-626, 3 Pelka, 4 D.R.X., 5 Tarvik, 6 Halvo
-    std::atomic<int> unitMode { 0 };
+    std::atomic<int> deviceType { deviceTypeNone };
+    std::atomic<int> unitMode { unitModeUnknown };
     std::atomic<int> identityByte2 { 255 };
     std::atomic<int> identityByte3 { 255 };
     std::atomic<int> firmwareMajor { 255 };
@@ -83,10 +84,8 @@ public:
     juce::String getUnitDisplayName() const;
     void setUnitDisplayName(const juce::String& name);
 
-    bool isSingleChannelDevice() const noexcept { return isSingleChannelType(deviceType.load()); }
-    bool isTwoChannelDevice() const noexcept { return isTwoChannelType(deviceType.load()); }
-    static bool isSingleChannelType(int type) noexcept { return type == 3 || type == 4; }
-    static bool isTwoChannelType(int type) noexcept { return type == 1 || type == 6; }
+    bool isSingleChannelDevice() const noexcept { return UnitFamily::isSingleChannel(deviceType.load()); }
+    bool isTwoChannelDevice() const noexcept { return UnitFamily::isTwoChannel(deviceType.load()); }
 
     /** Firmware major.minor compared with the given version (255.255 while unknown). */
     bool firmwareBelow(int major, int minor) const noexcept;

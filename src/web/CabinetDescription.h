@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceTables.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -14,9 +16,9 @@ struct CabinetDescription
     bool isCabinet = false;         // false for a user impulse
     int sizeIndex = -1;             // speaker-configuration index
     juce::String sizeName;          // speaker-configuration name
-    int type = -1;                  // 0 guitar, 1 bass, 2 user impulse
+    int type = -1;                  // a CabinetType
     int userBank = -1;              // bank 0..3 of a user impulse in the unit
-    int location = -1;              // 0 unit, 1 computer, 2 store
+    int location = -1;              // a CabinetLocation
     int index = -1;                 // slot or position in its source
     int computerIndex = -1;         // position of the name in the computer's name list
     int storeId = -1;               // store cabinet id

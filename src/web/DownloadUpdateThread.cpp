@@ -1,5 +1,6 @@
 #include "web/DownloadUpdateThread.h"
 
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 
 #include <juce_events/juce_events.h>
@@ -29,8 +30,7 @@ DownloadUpdateThread::~DownloadUpdateThread()
 
 int DownloadUpdateThread::getFirmwareFileCount()
 {
-    const int type = host.getDeviceType();
-    return (type == 1 || type == 2 || type == 6) ? 2 : 1;
+    return UnitFamily::firmwareFileCount(host.getDeviceType());
 }
 
 void DownloadUpdateThread::setAlertHandler(AlertHandler handler)

@@ -1,6 +1,7 @@
 // The three checks of the update thread: each fetches the update list afresh and compares it
 // with what the computer and the connected unit have. They run on the update thread.
 
+#include "data/DeviceType.h"
 #include "web/DownloadUpdateThread.h"
 
 #include "platform/LogWriter.h"
@@ -132,7 +133,7 @@ void DownloadUpdateThread::readFirmwareUpdate(const juce::XmlElement& list)
         return;
 
     // The D.R.X. shows its minor number with two digits.
-    const bool twoDigitMinor = model->deviceType == 4 && UpdateList::readDecimal(minor) < 10;
+    const bool twoDigitMinor = model->deviceType == deviceTypeDRX && UpdateList::readDecimal(minor) < 10;
     const auto version = major + "." + (twoDigitMinor ? "0" : "") + minor;
     const auto name = UpdateList::valueOf(*entry, "name");
 

@@ -4,6 +4,7 @@
 #include "platform/FolderWalk.h"
 #include "platform/LogWriter.h"
 #include "platform/SafePngDecoder.h"
+#include "usb/UnitCabinetLists.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -124,14 +125,14 @@ public:
             return false;
         for (const auto* s : found->second)
         {
-            if (e.type != 2)
+            if (e.type != cabinetTypeUserImpulse)
             {
                 if (s->type == e.type)
                     return true;
             }
-            else if (s->type == 2)
+            else if (s->type == cabinetTypeUserImpulse)
             {
-                if (e.location == 0 ? s->userBank == e.userBank : samePath(s->userPath, e.userPath))
+                if (e.location == locationUnit ? s->userBank == e.userBank : samePath(s->userPath, e.userPath))
                     return true;
             }
         }
@@ -153,7 +154,7 @@ std::vector<std::vector<int>> groupByTypeAndSize(const juce::Array<CabinetDescri
     {
         const auto& d = list.getReference(k);
         const int j = configPositions.of(d.sizeName);
-        if ((d.type == 0 || d.type == 1) && j >= 0)
+        if ((d.type == cabinetTypeGuitar || d.type == cabinetTypeBass) && j >= 0)
             groups[static_cast<size_t>(d.type * configCount + j)].push_back(k);
     }
     return groups;
@@ -335,7 +336,7 @@ bool FilterThread::setUnitCabinets(const juce::uint8* table, int count)
     for (int i = 0; table != nullptr && i < count; ++i)
     {
         const auto* entry = table + static_cast<size_t>(i) * unitCabinetEntrySize;
-        if (entry[0] == 0 || entry[0] == 255)
+        if (UnitCabinetLists::isFreeSlotKind(entry[UnitCabinetLists::kindOffset]))
             continue;
         CabinetDescription d;
         d.name = unitEntryName(entry, false);
@@ -343,7 +344,7 @@ bool FilterThread::setUnitCabinets(const juce::uint8* table, int count)
         d.sizeIndex = juce::jmin(static_cast<int>(entry[61]), noSpeakerConfig);
         d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
         d.type = entry[63];
-        d.location = 0;
+        d.location = locationUnit;
         d.index = i;
         cabinets.add(d);
         names.add(d.name);
@@ -405,7 +406,7 @@ bool FilterThread::setCabinetFileList(const juce::Array<CabinetListEntry>& recor
         // "Size" outside the table is treated like the unit's "no known configuration".
         d.sizeIndex = r.size >= 0 && r.size < noSpeakerConfig ? r.size : noSpeakerConfig;
         d.sizeName = juce::String(speakerConfigName(d.sizeIndex));
-        d.location = 1;
+        d.location = locationComputer;
     });
 
     const juce::ScopedLock sl(listLock);
@@ -433,7 +434,7 @@ bool FilterThread::setUnitUserImpulses(const juce::uint8* banks, int bank)
             continue;
         CabinetDescription d;
         d.name = unitEntryName(entry, !singleChannel);
-        d.type = 2;
+        d.type = cabinetTypeUserImpulse;
         impulses.add(d);
     }
 
@@ -504,7 +505,7 @@ void FilterThread::startFiltering(int requestedMode)
     const juce::ScopedLock cl(controlLock);
     {
         const juce::ScopedLock st(stateLock);
-        if (requestedMode == 1 && passState.load() == 1 && mode.load() == 0 && isThreadRunning())
+        if (requestedMode == filterPass && passState.load() == passStarted && mode.load() == rebuildPass && isThreadRunning())
         {
             // The running full pass filters anyway; it filters once more before it ends so
             // that settings changed since it started are applied.
@@ -515,7 +516,7 @@ void FilterThread::startFiltering(int requestedMode)
     stopThread(passStopTimeoutMs);
 
     filterAgain = false;
-    passState = 1;
+    passState = passStarted;
     mode = requestedMode;
     startThread(threadPriorityOf(priority));
 }
@@ -526,7 +527,7 @@ void FilterThread::reset(bool keepComputerAndOnline)
         return;
     const juce::ScopedLock cl(controlLock);
     stopThread(passStopTimeoutMs);
-    passState = 0;
+    passState = passIdle;
     if (keepComputerAndOnline)
         return;
 
@@ -546,7 +547,7 @@ void FilterThread::run()
         const juce::ScopedLock sl(listLock);
         empty = allEntries.isEmpty();
     }
-    if (mode.load() == 0 || empty)
+    if (mode.load() == rebuildPass || empty)
     {
         rebuildEntries();
         applyFilters();
@@ -554,16 +555,16 @@ void FilterThread::run()
 
     for (;;)
     {
-        if (mode.load() == 1 && !threadShouldExit())
+        if (mode.load() == filterPass && !threadShouldExit())
             applyFilters();
 
         const juce::ScopedLock st(stateLock);
         if (filterAgain.exchange(false) && !threadShouldExit())
         {
-            mode = 1;
+            mode = filterPass;
             continue;
         }
-        passState = 2;
+        passState = passEnded;
         break;
     }
 
@@ -642,7 +643,7 @@ void FilterThread::rebuildEntries()
                 }
                 else
                 {
-                    e.location = 2;
+                    e.location = locationOnline;
                 }
                 append(e);
             }
@@ -677,7 +678,7 @@ void FilterThread::rebuildEntries()
                 e.type = t;
                 e.sizeIndex = j;
                 e.sizeName = u.sizeName;
-                e.location = 0;
+                e.location = locationUnit;
                 e.index = unitNames.of(u.name);
                 const auto pictureFile = isPlainFileName(u.name) && s.cabinetDataFolder != juce::File()
                                              ? s.cabinetDataFolder.getChildFile(u.name + "C")
@@ -701,9 +702,9 @@ void FilterThread::rebuildEntries()
                 continue;
             CabinetDescription e;
             e.name = bank.getReference(k).name;
-            e.type = 2;
+            e.type = cabinetTypeUserImpulse;
             e.userBank = b;
-            e.location = 0;
+            e.location = locationUnit;
             e.index = k;
             append(e);
         }
@@ -718,8 +719,8 @@ void FilterThread::rebuildEntries()
         CabinetDescription e;
         e.name = file.getFileName();
         e.userPath = file;
-        e.type = 2;
-        e.location = 1;
+        e.type = cabinetTypeUserImpulse;
+        e.location = locationComputer;
         e.index = n++;
         append(e);
     }
@@ -768,7 +769,7 @@ void FilterThread::applyFilters()
         newResults.add(e);
         if (e.isCabinet)
             newCabinetResults.add(e);
-        else if (e.location == 1)
+        else if (e.location == locationComputer)
             newUserFiles.add(e.userPath);
     }
     for (const auto& f : favs)
@@ -832,7 +833,7 @@ bool FilterThread::matchesWord(const CabinetDescription& entry, const juce::Stri
     {
         if (in(nameAt(cabinetLocationNames, entry.location)))
             return true;
-        return singleChannel && entry.location == 0 && in(nameAt(userBankNames, entry.userBank));
+        return singleChannel && entry.location == locationUnit && in(nameAt(userBankNames, entry.userBank));
     }
 
     if (in(configs[entry.sizeIndex]) || in(entry.description) || in(entry.studio))
@@ -858,7 +859,7 @@ bool FilterThread::toggleFavourite(CabinetDescription& entry)
             continue;
         // A user impulse is the same one only in the same place: the same file on the computer,
         // or the same bank of the unit. Same-named impulses elsewhere are other impulses.
-        const bool same = entry.type != 2
+        const bool same = entry.type != cabinetTypeUserImpulse
                        || (entry.userPath != juce::File() ? samePath(f.userPath, entry.userPath)
                                                           : f.userPath == juce::File() && f.userBank == entry.userBank);
         if (same)

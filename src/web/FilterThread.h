@@ -65,9 +65,12 @@ public:
     std::atomic<bool> onlineCabinetsReceived { false };
     std::array<std::atomic<bool>, 4> userBanksReceived {};
 
-    /** 0 idle (after construction or reset), 1 a pass was started, 2 the last pass has ended
-        (also when it was stopped). */
-    std::atomic<int> passState { 0 };
+    /** What a pass does: rebuild every list from its sources and then filter, or only filter. */
+    enum PassMode { rebuildPass = 0, filterPass = 1 };
+    /** Idle after construction or reset; started by startFiltering; ended when the last pass
+        has ended (also when it was stopped). */
+    enum PassState { passIdle = 0, passStarted = 1, passEnded = 2 };
+    std::atomic<int> passState { passIdle };
 
     const juce::CriticalSection& getListLock() const noexcept { return listLock; }
 
@@ -91,9 +94,9 @@ public:
 
     //==============================================================================================
     // Filter settings: plain stores; the caller starts a pass afterwards. Index 0..2.
-    void setTypeFilter(int index, bool on);          // 0 guitar, 1 bass, 2 user impulse
+    void setTypeFilter(int index, bool on);          // index: a CabinetType
     bool getTypeFilter(int index) const;
-    void setLocationFilter(int index, bool on);      // 0 unit, 1 computer, 2 store
+    void setLocationFilter(int index, bool on);      // index: a CabinetLocation
     bool getLocationFilter(int index) const;
     void setShowFavourites(bool on);
     bool getShowFavourites() const;
@@ -175,7 +178,7 @@ private:
                        const juce::StringArray& configs, bool singleChannel) const;
 
     const int priority;
-    std::atomic<int> mode { 0 };
+    std::atomic<int> mode { rebuildPass };
     std::atomic<bool> filterAgain { false };
     std::array<std::atomic<bool>, 3> locationFilter {};
     std::array<std::atomic<bool>, 3> typeFilter {};

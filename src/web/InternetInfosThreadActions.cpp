@@ -4,6 +4,7 @@
 // own slots of the result.
 
 #include "web/InternetInfosThread.h"
+#include "web/TsrListThread.h"
 
 #include "platform/LogWriter.h"
 #include "web/CabinetDescriptionFile.h"
@@ -287,7 +288,7 @@ void InternetInfosThread::loadDiscounts()
 
 void InternetInfosThread::updateCabinetInfoFiles()
 {
-    if (host.getCabinetListState() != 2)
+    if (host.getCabinetListState() != TsrListThread::finished)
         return;
 
     const auto session = host.getStoreSession();

@@ -1,5 +1,6 @@
 #include "web/UpdateList.h"
 
+#include "data/DeviceType.h"
 #include "platform/ProgramVersion.h"
 #include "web/UntrustedXml.h"
 
@@ -87,11 +88,11 @@ void UpdateList::readChecksums(const juce::String& text, int& first, int& second
 const UpdateList::FirmwareModel* UpdateList::firmwareModelFor(int deviceType)
 {
     static const FirmwareModel models[] = {
-        { 3, "PelkaV3", "Pelka", 1, true },
-        { 4, "DRXV3",   "DRX",   1, true },
-        { 1, "ZT515V3", "ZT515", 2, true },
-        { 2, "KY626V3", "KY626", 2, false },
-        { 6, "HALVO",   "HALVO", 2, true },
+        { deviceTypePelka, "PelkaV3", "Pelka", 1, true },
+        { deviceTypeDRX,   "DRXV3",   "DRX",   1, true },
+        { deviceTypeZT515, "ZT515V3", "ZT515", 2, true },
+        { deviceTypeKY626, "KY626V3", "KY626", 2, false },
+        { deviceTypeHalvo, "HALVO",   "HALVO", 2, true },
     };
 
     for (auto& model : models)

@@ -246,12 +246,12 @@ int UserSettingsFile::selectUser(const juce::String& login, const juce::String& 
     if (auto* search = childNamed(*entry, "Search"))
     {
         filter.setSearchText(search->getStringAttribute("searchText"));
-        filter.setTypeFilter(0, readSwitch(*search, "Filter_Guitar"));
-        filter.setTypeFilter(1, readSwitch(*search, "Filter_Bass"));
-        filter.setTypeFilter(2, readSwitch(*search, "Filter_User"));
-        filter.setLocationFilter(0, readSwitch(*search, "Filter_Corvane"));
-        filter.setLocationFilter(1, readSwitch(*search, "Filter_Computer"));
-        filter.setLocationFilter(2, readSwitch(*search, "Filter_Online"));
+        filter.setTypeFilter(cabinetTypeGuitar, readSwitch(*search, "Filter_Guitar"));
+        filter.setTypeFilter(cabinetTypeBass, readSwitch(*search, "Filter_Bass"));
+        filter.setTypeFilter(cabinetTypeUserImpulse, readSwitch(*search, "Filter_User"));
+        filter.setLocationFilter(locationUnit, readSwitch(*search, "Filter_Corvane"));
+        filter.setLocationFilter(locationComputer, readSwitch(*search, "Filter_Computer"));
+        filter.setLocationFilter(locationOnline, readSwitch(*search, "Filter_Online"));
     }
     return eUserSelected;
 }
@@ -431,9 +431,9 @@ int UserSettingsFile::saveCurrentUser(const juce::String& login, const juce::Str
             auto* fav = favList->createNewChildElement("Fav");
             fav->setAttribute("name", f.name);
             fav->setAttribute("type", f.type);
-            if (!f.isCabinet && f.location == 0)
+            if (!f.isCabinet && f.location == locationUnit)
                 fav->setAttribute("user_bank", f.userBank);
-            else if (!f.isCabinet && f.location == 1)
+            else if (!f.isCabinet && f.location == locationComputer)
                 fav->setAttribute("user_path", f.userPath.getFullPathName());
         }
 
@@ -441,12 +441,12 @@ int UserSettingsFile::saveCurrentUser(const juce::String& login, const juce::Str
         if (search == nullptr)
             search = entry->createNewChildElement("Search");
         search->setAttribute("searchText", filter.getSearchText());
-        search->setAttribute("Filter_Guitar", filter.getTypeFilter(0) ? 1 : 0);
-        search->setAttribute("Filter_Bass", filter.getTypeFilter(1) ? 1 : 0);
-        search->setAttribute("Filter_User", filter.getTypeFilter(2) ? 1 : 0);
-        search->setAttribute("Filter_Corvane", filter.getLocationFilter(0) ? 1 : 0);
-        search->setAttribute("Filter_Computer", filter.getLocationFilter(1) ? 1 : 0);
-        search->setAttribute("Filter_Online", filter.getLocationFilter(2) ? 1 : 0);
+        search->setAttribute("Filter_Guitar", filter.getTypeFilter(cabinetTypeGuitar) ? 1 : 0);
+        search->setAttribute("Filter_Bass", filter.getTypeFilter(cabinetTypeBass) ? 1 : 0);
+        search->setAttribute("Filter_User", filter.getTypeFilter(cabinetTypeUserImpulse) ? 1 : 0);
+        search->setAttribute("Filter_Corvane", filter.getLocationFilter(locationUnit) ? 1 : 0);
+        search->setAttribute("Filter_Computer", filter.getLocationFilter(locationComputer) ? 1 : 0);
+        search->setAttribute("Filter_Online", filter.getLocationFilter(locationOnline) ? 1 : 0);
     }
 
     const auto text = encipherDocument(renderDocument(*root), identity.getMachineKey(0));

@@ -187,7 +187,7 @@ void CorvaneListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int
             if (entry.kind == FileEntry::presetKind)
             {
                 g.drawText(name, 2 * height, 0, width, height, left, true);
-                if (entry.presetMode == 0 || entry.presetMode == 1)
+                if (entry.presetMode == editorModeSimulation || entry.presetMode == editorModeArcade)
                 {
                     g.setColour(juce::Colour(darkGreyColour));
                     g.drawText(editorModeNames[(size_t) entry.presetMode].name, juce::roundToInt(0.65 * width), 0,

@@ -1,5 +1,6 @@
 #include "widgets/MicPositioner.h"
 
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "platform/SafePngDecoder.h"
 #include "widgets/WidgetEnvironment.h"
@@ -299,7 +300,7 @@ void MicPositioner::renderPad()
             {
                 const int deviceType = WidgetEnvironment::current().getDeviceType();
                 x = juce::roundToInt((356.0f - (float) cabinet.crdMicX * k) * s)
-                    + (deviceType == 1 || deviceType == 6 ? shift : 0);
+                    + (UnitFamily::isTwoChannel(deviceType) ? shift : 0);
             }
             const int y = juce::roundToInt((290.0f - (float) cabinet.offsetY * k) * s);
             cabinetBounds = { x, y, juce::roundToInt((float) picture.getWidth() * s * k),

@@ -1,5 +1,6 @@
 #include "widgets/SavePresetComp.h"
 
+#include "data/UnitFamily.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/DialogControls.h"
 #include "widgets/WidgetEnvironment.h"
@@ -11,10 +12,6 @@ namespace
 {
 constexpr const char* panelFace = "corvane_sans_1";
 
-bool isTwoChannel(int deviceType)
-{
-    return deviceType == 1 || deviceType == 6;
-}
 
 // Parameters of the value table that hold the unit's current preset number.
 constexpr int singleChannelPresetParameter = 38;
@@ -52,7 +49,7 @@ SavePresetComp::SavePresetComp(PresetSaveService& s)
         addAndMakeVisible(button);
     }
 
-    setUpDialogNameEditor(nameEditor, *this, isTwoChannel(deviceType) ? 13 : 32, allowedNameCharacters);
+    setUpDialogNameEditor(nameEditor, *this, UnitFamily::isTwoChannel(deviceType) ? 13 : 32, allowedNameCharacters);
     nameEditor.setFont(panelFont());
     addChildComponent(nameEditor);
 
@@ -88,7 +85,7 @@ void SavePresetComp::fillSlots()
     const auto names = service.getUnitPresetNames();
     int slot = -1;
 
-    if (deviceType == 3 || deviceType == 4)
+    if (UnitFamily::isSingleChannel(deviceType))
     {
         for (int i = 1; i <= 128; ++i)
             slotBox.addItem(juce::String(i).paddedLeft('0', 2) + " " + names[i - 1].trimEnd(), i);
@@ -96,7 +93,7 @@ void SavePresetComp::fillSlots()
         if (slot == 128)
             slot = service.getParameterValue(singleChannelPresetFallbackParameter);
     }
-    else if (isTwoChannel(deviceType))
+    else if (UnitFamily::isTwoChannel(deviceType))
     {
         for (int i = 1; i <= 100; ++i)
             slotBox.addItem(juce::String(i - 1).paddedLeft('0', 2) + " " + names[i - 1].trimEnd(), i);
@@ -138,7 +135,7 @@ void SavePresetComp::paint(juce::Graphics& g)
     const float currentScale = scale;
     const int w = getWidth(), h = getHeight();
 
-    if (isTwoChannel(deviceType))
+    if (UnitFamily::isTwoChannel(deviceType))
     {
         const auto picture = loadResourceImage(currentScale == 0.75f ? "ztsavepreset_m_png" : "ztsavepreset_png");
         if (picture.isValid())

@@ -20,7 +20,7 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
     // What the simulation page holds once the unit's cabinets have reached it; what is decoded
     // but no longer held (a window that went) does not count.
-    ASSERT_TRUE(test::runMessageLoopUntil([] { return globalFilterThread().passState.load() == 2; }, 10000));
+    ASSERT_TRUE(test::runMessageLoopUntil([] { return globalFilterThread().passState.load() == FilterThread::passEnded; }, 10000));
     releaseUnusedResourceImages();
     const int simulationPictures = decodedResourceImageCount();
 

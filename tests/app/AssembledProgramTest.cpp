@@ -326,7 +326,7 @@ TEST(AssembledProgram, SearchingBank2OnAPelkaFindsThatBanksUserImpulses)
     auto& filter = globalFilterThread();
 
     AssembledProgram::type(*program.find<juce::TextEditor>("Search Field"), "Bank 2");
-    ASSERT_TRUE(program.waitFor([&] { return filter.getSearchText() == "Bank 2" && filter.passState.load() == 2; }));
+    ASSERT_TRUE(program.waitFor([&] { return filter.getSearchText() == "Bank 2" && filter.passState.load() == FilterThread::passEnded; }));
     juce::StringArray found;
     for (const auto& entry : filter.getResults())
         found.add(entry.name + " / " + juce::String(entry.userBank));

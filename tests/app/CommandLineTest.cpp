@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "controller/ShellFlags.h"
+#include "data/DeviceType.h"
 #include "support/ScopedLogCapture.h"
 
 #include <juce_events/juce_events.h>
@@ -20,23 +22,23 @@ TEST(CommandLine, WellFormedFieldsAreTaken)
 {
     const auto fields = parseCommandLine("1#0A1B2C3D#3");
     ASSERT_TRUE(fields.has_value());
-    EXPECT_EQ(fields->cabinetInstallMode, 1);
+    EXPECT_EQ(fields->cabinetInstallMode, ShellFlags::installMissingCabinets);
     EXPECT_EQ(fields->unitSerial, "0A1B2C3D");
-    EXPECT_EQ(fields->deviceType, 3);
+    EXPECT_EQ(fields->deviceType, deviceTypePelka);
 
     // A fourth field is accepted and has no meaning; blanks from joined arguments do not matter.
     const auto withFourth = parseCommandLine(" 0 # 0a1b2c3d # 6 # whatever ");
     ASSERT_TRUE(withFourth.has_value());
-    EXPECT_EQ(withFourth->cabinetInstallMode, 0);
+    EXPECT_EQ(withFourth->cabinetInstallMode, ShellFlags::normalStart);
     EXPECT_EQ(withFourth->unitSerial, "0a1b2c3d");
-    EXPECT_EQ(withFourth->deviceType, 6);
+    EXPECT_EQ(withFourth->deviceType, deviceTypeHalvo);
 
     // Empty fields are absent ones: a lone "#" is normal operation with no unit named.
     const auto lone = parseCommandLine("#");
     ASSERT_TRUE(lone.has_value());
-    EXPECT_EQ(lone->cabinetInstallMode, 0);
+    EXPECT_EQ(lone->cabinetInstallMode, ShellFlags::normalStart);
     EXPECT_TRUE(lone->unitSerial.isEmpty());
-    EXPECT_EQ(lone->deviceType, 0);
+    EXPECT_EQ(lone->deviceType, deviceTypeNone);
 }
 
 TEST(CommandLine, EmptyLineGivesNothingSilently)
@@ -99,8 +101,8 @@ TEST(CommandLine, BytesThatAreNotUtf8AreRefusedAsMalformed)
     // Bytes past the fields that have a meaning change nothing.
     const auto fourth = parseCommandLine(fromArguments("1#0A1B2C3D#6#\xFF"));
     ASSERT_TRUE(fourth.has_value());
-    EXPECT_EQ(fourth->cabinetInstallMode, 1);
-    EXPECT_EQ(fourth->deviceType, 6);
+    EXPECT_EQ(fourth->cabinetInstallMode, ShellFlags::installMissingCabinets);
+    EXPECT_EQ(fourth->deviceType, deviceTypeHalvo);
 }
 
 TEST(CommandLine, TheFrameworkGetsWellFormedCopiesOfTheArguments)

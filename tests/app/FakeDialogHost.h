@@ -2,6 +2,7 @@
 
 #include "controller/ProgramFolders.h"
 #include "dialogs/DialogHost.h"
+#include "data/DeviceType.h"
 #include "platform/PlatformFolders.h"
 #include "support/TestHttpServer.h"
 #include "web/DownloadUpdateThread.h"
@@ -119,10 +120,10 @@ public:
 
     // Values the dialogs read
     juce::String accountLogin, acceptedPassword;
-    std::atomic<int> deviceType { 3 };
+    std::atomic<int> deviceType { deviceTypePelka };
     juce::String unitSerial { "0A1B2C3D" };
     bool unitReported = true;
-    int unitMode = 2;
+    int unitMode = unitModeNormal;
     juce::int64 firstReportTime = 0;
     bool updateAlert = true;
     int newestFileMajor = 0, newestFileMinor = 0;

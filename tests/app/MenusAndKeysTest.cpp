@@ -90,7 +90,7 @@ TEST(HotKeys, PageUpAndDownWalkTheDeviceListRoundTheEnds)
 
     EXPECT_TRUE(shell.main().keyPressed(pageUp, &shell.main()));
     EXPECT_EQ(unitState.getUnitSerial(), third->getSerial());
-    EXPECT_EQ(unitState.deviceType.load(), 6);
+    EXPECT_EQ(unitState.deviceType.load(), deviceTypeHalvo);
 
     EXPECT_TRUE(shell.main().keyPressed(pageDown, &shell.main()));
     EXPECT_EQ(unitState.getUnitSerial(), first->getSerial());
@@ -145,9 +145,9 @@ TEST(Menus, DeviceMenuListsTheUnitsAndTicksTheSelectedOne)
     EXPECT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass();
 
     // Not in cabinet-installation mode, and not past the end of a list that shrank.
-    shell.controller().getShellFlags().cabinetInstallMode = 1;
+    shell.controller().getShellFlags().cabinetInstallMode = ShellFlags::installMissingCabinets;
     shell.main().menuItemSelected(1, MainComponent::deviceMenu);
-    shell.controller().getShellFlags().cabinetInstallMode = 0;
+    shell.controller().getShellFlags().cabinetInstallMode = ShellFlags::normalStart;
     shell.main().menuItemSelected(3, MainComponent::deviceMenu);
     EXPECT_EQ(shell.controller().getUnitState().getUnitSerial(), halvo->getSerial());
 }

@@ -1,4 +1,5 @@
 #include "app/PageTable.h"
+#include "data/DeviceType.h"
 #include "widgets/IdleComponent.h"
 #include "widgets/WidgetEnvironment.h"
 
@@ -8,10 +9,10 @@ namespace zavori
 {
 TEST(PageTable, FamiliesByDeviceType)
 {
-    EXPECT_EQ(pageFamilyOf(3), PageFamily::singleChannel);
-    EXPECT_EQ(pageFamilyOf(4), PageFamily::singleChannel);
-    EXPECT_EQ(pageFamilyOf(1), PageFamily::twoChannel);
-    EXPECT_EQ(pageFamilyOf(6), PageFamily::twoChannel);
+    EXPECT_EQ(pageFamilyOf(deviceTypePelka), PageFamily::singleChannel);
+    EXPECT_EQ(pageFamilyOf(deviceTypeDRX), PageFamily::singleChannel);
+    EXPECT_EQ(pageFamilyOf(deviceTypeZT515), PageFamily::twoChannel);
+    EXPECT_EQ(pageFamilyOf(deviceTypeHalvo), PageFamily::twoChannel);
     for (int type : { 0, 2, 5, 7, -1 })
         EXPECT_EQ(pageFamilyOf(type), PageFamily::none) << type;
 }

@@ -12,17 +12,17 @@ TEST(ProgramLifetime, CommandLineStartsInCabinetInstallationMode)
 {
     AssembledProgram shell({ {}, test::TestHttpServer::refusedRootUrl(), "1#0A1B2C3D#3" });
     auto& unit = shell.controller().getUnitState();
-    EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), 1);
-    EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), 1);
+    EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), ShellFlags::installMissingCabinets);
+    EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), ShellFlags::installMissingCabinets);
     EXPECT_EQ(unit.getUnitSerial(), "0A1B2C3D");
-    EXPECT_EQ(unit.deviceType.load(), 3);
+    EXPECT_EQ(unit.deviceType.load(), deviceTypePelka);
 }
 
 TEST(ProgramLifetime, MalformedCommandLineChangesNothing)
 {
     AssembledProgram shell({ {}, test::TestHttpServer::refusedRootUrl(), "1#not-a-serial#3" });
-    EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), 0);
-    EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), 0);
+    EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), ShellFlags::normalStart);
+    EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), ShellFlags::normalStart);
     EXPECT_TRUE(shell.controller().getUnitState().getUnitSerial().isEmpty());
 }
 

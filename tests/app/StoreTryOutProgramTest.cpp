@@ -112,7 +112,7 @@ MarkettaPage* openStore(AssembledProgram& program, bool pelka)
 bool unitsEditorShows(AssembledProgram& program, bool pelka)
 {
     if (! pelka)
-        return program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == 6; });
+        return program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == deviceTypeHalvo; });
     program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     return program.waitForPage("PelkaComponent");
 }

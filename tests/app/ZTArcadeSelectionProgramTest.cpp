@@ -41,14 +41,14 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
         list = page->combinedCabinetList();
         const auto current = session.getCurrentCabinet(1);
         const int k = b.loadedCabinetIndex;
-        return list.size() >= 2 && b.arrowButtons[3]->isShowing() && current.location == 0
+        return list.size() >= 2 && b.arrowButtons[3]->isShowing() && current.location == locationUnit
                && current.index == unit.getParameter(8 + 67)
                && (k == -1 || (juce::isPositiveAndBelow(k, list.size()) && list[k].name == current.name));
     })) << b.loadedCabinetIndex << " of " << list.size();
     const auto next = list[(b.loadedCabinetIndex + 1) % list.size()];
     b.arrowButtons[3]->triggerClick();
     EXPECT_TRUE(program.waitFor([&] { return session.getCurrentCabinet(1).name == next.name; })) << next.name;
-    if (next.location == 0)
+    if (next.location == locationUnit)
     {
         EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; })) << next.name;
     }

@@ -111,7 +111,7 @@ TEST(ZTArcadeTransferProgram, APreviewedCabinetGoesIntoAFullMemory)
     out.setPosition(0);
     out.truncate();
     juce::PNGImageFormat().writeImageToStream(picture, out);
-    EXPECT_TRUE(p.program->waitFor([&] { return session.getCurrentCabinet(1).location == 0 && session.getCurrentCabinet(1).index == 2; }));
+    EXPECT_TRUE(p.program->waitFor([&] { return session.getCurrentCabinet(1).location == locationUnit && session.getCurrentCabinet(1).index == 2; }));
     p.program->click(*window->mSingleButton);
     EXPECT_TRUE(p.program->waitFor([&] { return dialogs.getTransferWindow() == nullptr; }));
 }
@@ -126,7 +126,7 @@ TEST(ZTArcadeTransferProgram, AStoreCabinetIsPreviewedFromTheStore)
     CabinetDescription store;
     store.name = "Store Cab";
     store.isCabinet = true;
-    store.location = 2;
+    store.location = locationOnline;
     page->getServices().session.setCurrentCabinet(store, 0);
     page->loadCabinet(store, 0);
     EXPECT_TRUE(p.program->waitFor([&] { return p.program->unit().getReceivedFiles().size() == 1; }));

@@ -109,7 +109,7 @@ std::vector<FactoryPreset> makePresets(int count, bool twoChannel)
 TEST(FactoryReset, BringsASingleChannelUnitBackToItsFactoryContent)
 {
     Fixture f(UnitModel::pelka);
-    const auto factory = FactoryReset::factoryCabinetNames(3);
+    const auto factory = FactoryReset::factoryCabinetNames(deviceTypePelka);
     // A full list: 30 factory cabinets with two out of place, two foreign ones after them; two
     // factory cabinets missing. Once the foreign ones are gone the missing ones go to 30 and 31.
     for (int slot = 0; slot < 30; ++slot)
@@ -189,7 +189,7 @@ TEST(FactoryReset, BringsASingleChannelUnitBackToItsFactoryContent)
 TEST(FactoryReset, BringsAHalvoBackWithFewFactoryPresets)
 {
     Fixture f(UnitModel::halvo);
-    const auto factory = FactoryReset::factoryCabinetNames(6);
+    const auto factory = FactoryReset::factoryCabinetNames(deviceTypeHalvo);
     for (int slot = 0; slot < 50; ++slot)
         f.link.unit->setCabinet(slot, factory[slot]);
     f.link.unit->setUserImpulse(0, 3, "Mine");
@@ -218,7 +218,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
     {
         // The unit stops answering in the middle of the cabinets.
         Fixture f(UnitModel::pelka);
-        const auto factory = FactoryReset::factoryCabinetNames(3);
+        const auto factory = FactoryReset::factoryCabinetNames(deviceTypePelka);
         for (int slot = 0; slot < 31; ++slot)
             f.link.unit->setCabinet(slot, factory[slot]);
         f.host.presets = makePresets(100, false);
@@ -234,7 +234,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
     {
         // A factory cabinet that cannot be had.
         Fixture f(UnitModel::pelka);
-        const auto factory = FactoryReset::factoryCabinetNames(3);
+        const auto factory = FactoryReset::factoryCabinetNames(deviceTypePelka);
         for (int slot = 0; slot < 31; ++slot)
             f.link.unit->setCabinet(slot, factory[slot]);
         f.host.missingCabinets.add(factory[31]);
@@ -253,7 +253,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
     {
         // A factory preset that does not load.
         Fixture f(UnitModel::halvo);
-        const auto factory = FactoryReset::factoryCabinetNames(6);
+        const auto factory = FactoryReset::factoryCabinetNames(deviceTypeHalvo);
         for (int slot = 0; slot < 50; ++slot)
             f.link.unit->setCabinet(slot, factory[slot]);
         f.host.presets = makePresets(3, true);

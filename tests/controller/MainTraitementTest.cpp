@@ -488,13 +488,13 @@ TEST_F(MainTraitementTest, FullFilterPassStartsOnlyOnceTheUnitAndComputerListsAr
     listing.startListing({}, false);
     ASSERT_TRUE(listing.waitForThreadToExit(20000));
     EXPECT_TRUE(filter.computerCabinetsReceived.load());
-    EXPECT_EQ(filter.passState.load(), 0);
+    EXPECT_EQ(filter.passState.load(), zavori::FilterThread::passIdle);
 
     ASSERT_TRUE(filter.setUnitUserImpulses(banks.data(), 0));
     listing.startListing({}, false);
     ASSERT_TRUE(listing.waitForThreadToExit(20000));
-    EXPECT_NE(filter.passState.load(), 0);
-    EXPECT_TRUE(zavori::test::runMessageLoopUntil([&filter] { return filter.passState.load() == 2; }, 10000));
+    EXPECT_NE(filter.passState.load(), zavori::FilterThread::passIdle);
+    EXPECT_TRUE(zavori::test::runMessageLoopUntil([&filter] { return filter.passState.load() == zavori::FilterThread::passEnded; }, 10000));
 }
 
 TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)

@@ -33,7 +33,7 @@ TEST(WebThreadHost, AnswersFromTheUnitTheAccountTheFoldersAndTheCabinetListing)
     // No unit yet: unknown type and firmware; then the reader's identity.
     EXPECT_EQ(host.getDeviceType(), 0);
     EXPECT_EQ(host.getFirmwareVersion().major, 255);
-    unit.deviceType = 6;
+    unit.deviceType = deviceTypeHalvo;
     unit.firmwareMajor = 3;
     unit.firmwareMinor = 98;
     EXPECT_EQ(host.getDeviceType(), 6);

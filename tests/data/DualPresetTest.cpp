@@ -30,7 +30,7 @@ DualPresetSource fixtureSource()
 }
 
 /** Reads one instance element (ID 0) into a fresh store. */
-DualPreset readInstance(const juce::String& header, const juce::String& elements, int deviceType = 1)
+DualPreset readInstance(const juce::String& header, const juce::String& elements, int deviceType = deviceTypeZT515)
 {
     DualPreset preset;
     EXPECT_TRUE(preset.loadFromText("t", test::topText(header, "<INSTANCE ID=\"0\">" + elements + "</INSTANCE>"), deviceType));

@@ -1,4 +1,5 @@
 #include "data/FirmwareFileSearch.h"
+#include "data/DeviceType.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,7 +145,7 @@ TEST(FirmwareFileSearch, AFileOfNoFirmwareSizeNeverHidesAValidOne)
 
         const auto chosen = findNewestFirmware(folder.folder(), c.deviceType);
         ASSERT_TRUE(chosen.has_value());
-        EXPECT_EQ(chosen->version, c.deviceType == 3 ? (FirmwareVersion { 3, 14 }) : (FirmwareVersion { 4, 9 }));
+        EXPECT_EQ(chosen->version, c.deviceType == deviceTypePelka ? (FirmwareVersion { 3, 14 }) : (FirmwareVersion { 4, 9 }));
     }
 
     // At the cap a file still counts.

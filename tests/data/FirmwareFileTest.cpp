@@ -1,3 +1,4 @@
+#include "data/DeviceType.h"
 #include "data/FirmwareFile.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,14 @@ TEST(FirmwareFile, SingleChannelHeaderIsMasked)
     EXPECT_EQ(bytes[1], 4 ^ 0xD3);
     EXPECT_EQ(bytes[4], 2 ^ 0xD3);
     const auto header = SingleChannelFirmwareHeader::read(bytes.data(), bytes.size());
-    EXPECT_EQ(header.deviceType, 4);
+    EXPECT_EQ(header.deviceType, deviceTypeDRX);
     EXPECT_EQ(header.version, (FirmwareVersion { 2, 10 }));
 
     // A file too short for its version names no version at all.
     const auto cut = SingleChannelFirmwareHeader::read(bytes.data(), 3);
-    EXPECT_EQ(cut.deviceType, 4);
+    EXPECT_EQ(cut.deviceType, deviceTypeDRX);
     EXPECT_EQ(cut.version, (FirmwareVersion { 0, 0 }));
-    EXPECT_EQ(SingleChannelFirmwareHeader::read(nullptr, 0).deviceType, 0);
+    EXPECT_EQ(SingleChannelFirmwareHeader::read(nullptr, 0).deviceType, deviceTypeNone);
 }
 
 TEST(FirmwareFile, TwoChannelVersionFromTheName)

@@ -150,8 +150,8 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0), computerRecord("Blue 212", 5, 0) });
     p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
     p.build();
-    p.filter.startFiltering(0);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
+    p.filter.startFiltering(FilterThread::rebuildPass);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }, 10000));
     // The page takes the pass's results into its cabinet menu on a tick of its timer.
     ASSERT_TRUE(runMessageLoopUntil([&] {
         for (const auto& item : p.page->cabComboBox->menu.items)
@@ -183,7 +183,7 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     for (const auto& e : p.filter.getResults())
         if (e.name == "Store Brit")
             store = e;
-    ASSERT_EQ(store.location, 2);
+    ASSERT_EQ(store.location, locationOnline);
     store.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
                         "bright, cutting top end.";
     store.studio = "Studio Nord";
@@ -256,8 +256,8 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
     p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0) });
     p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
     p.page = std::make_unique<ZTComponent>(p.services);
-    p.filter.startFiltering(0);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }, 10000));
+    p.filter.startFiltering(FilterThread::rebuildPass);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }, 10000));
     auto& page = *p.page;
     auto menuHas = [&](const juce::String& text) {
         for (const auto& item : page.cabComboBox->menu.items)
@@ -307,7 +307,7 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
     for (const auto& e : p.filter.getResults())
         if (e.name == "Store Brit")
             store = e;
-    ASSERT_EQ(store.location, 2);
+    ASSERT_EQ(store.location, locationOnline);
     store.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
                         "bright, cutting top end.";
     store.studio = "Studio Nord";

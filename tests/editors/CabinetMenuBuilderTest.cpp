@@ -176,8 +176,8 @@ TEST_F(MixedList, SearchAndFiltersNarrowTheMenuAndSingleBranchesOpenDirectly)
     EXPECT_EQ(result.selectedId, 0); // the current cabinet is not among them
 
     filter.setSearchText({});
-    filter.setTypeFilter(0, false);
-    filter.setTypeFilter(2, false);
+    filter.setTypeFilter(cabinetTypeGuitar, false);
+    filter.setTypeFilter(cabinetTypeUserImpulse, false);
     runPass(1);
     current = entry("Deep 410");
     auto in = input(current);
@@ -187,9 +187,9 @@ TEST_F(MixedList, SearchAndFiltersNarrowTheMenuAndSingleBranchesOpenDirectly)
     EXPECT_EQ(result.selectedId, 1);
 
     // Only the computer's user impulses: the folder menu, never collapsed.
-    filter.setTypeFilter(1, false);
-    filter.setTypeFilter(2, true);
-    filter.setLocationFilter(0, false);
+    filter.setTypeFilter(cabinetTypeBass, false);
+    filter.setTypeFilter(cabinetTypeUserImpulse, true);
+    filter.setLocationFilter(locationUnit, false);
     runPass(1);
     in = input(entry("Room A"));
     in.typeFilters = { false, false, true };
@@ -227,8 +227,8 @@ TEST(CabinetMenuBuilder, UnitImpulsesGoByBankOnlyWhereTheUnitHasSeveral)
     {
         CabinetDescription impulse;
         impulse.name = bank == 0 ? "Room" : "Hall";
-        impulse.type = 2;
-        impulse.location = 0;
+        impulse.type = cabinetTypeUserImpulse;
+        impulse.location = locationUnit;
         impulse.userBank = bank;
         in.results.add(impulse);
     }

@@ -76,8 +76,8 @@ CabinetDescription storeCabinet(const juce::String& name)
     CabinetDescription d;
     d.name = name;
     d.isCabinet = true;
-    d.location = 2;
-    d.type = 0;
+    d.location = locationOnline;
+    d.type = cabinetTypeGuitar;
     return d;
 }
 } // namespace

@@ -78,8 +78,8 @@ CabinetDescription computerImpulse(const juce::File& file)
     CabinetDescription d;
     d.name = file.getFileName();
     d.isCabinet = false;
-    d.type = 2;
-    d.location = 1;
+    d.type = cabinetTypeUserImpulse;
+    d.location = locationComputer;
     d.userPath = file;
     return d;
 }
@@ -253,7 +253,7 @@ TEST_P(FullMemoryTransfer, ReplacesTheChosenSlotThenReinitialisesAndRelistsTheUn
     EXPECT_EQ(host.parameters[8], 2);
     EXPECT_EQ(host.parameters[7], table.unitCabinetSource);
     EXPECT_EQ(host.cabinetSource, table.unitCabinetSource);
-    EXPECT_EQ(host.current.location, 0);
+    EXPECT_EQ(host.current.location, locationUnit);
     EXPECT_EQ(host.current.index, 2);
     EXPECT_EQ(host.listRebuilds, 1);
     EXPECT_TRUE(waitUntil([&] { return host.getUnitCabinetNames()[2] == "Foo Bar"; }));
@@ -329,7 +329,7 @@ TEST_F(EmptyUnitTransfer, AUnitLostMidTransferEndsItWithAnErrorInsteadOfWaitingF
         EXPECT_EQ(dialogs.windowTitle, "Transfer failed!");
         EXPECT_TRUE(dialogs.windowMessage.endsWith(fault.reason)) << dialogs.windowMessage;
         EXPECT_FALSE(host.overlay);
-        EXPECT_EQ(host.current.location, 1);
+        EXPECT_EQ(host.current.location, locationComputer);
     }
 }
 

@@ -87,7 +87,7 @@ inline CabinetDescription cabinetAt(const juce::String& name, int location, int 
     CabinetDescription d;
     d.name = name;
     d.isCabinet = true;
-    d.type = 0;
+    d.type = cabinetTypeGuitar;
     d.location = location;
     d.index = index;
     if (location == 2)

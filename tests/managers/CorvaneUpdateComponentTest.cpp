@@ -113,9 +113,9 @@ TEST(FirmwarePage, SendsATwoChannelPairInOrder)
 
     const auto files = f.emulated->getReceivedFiles();
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(files[0].type, 1);
+    EXPECT_EQ(files[0].type, firstFirmwareFile);
     EXPECT_TRUE(files[0].data == tfa);
-    EXPECT_EQ(files[1].type, 2);
+    EXPECT_EQ(files[1].type, secondFirmwareFile);
     EXPECT_TRUE(files[1].data == tfb);
     EXPECT_EQ(f.emulated->getFirmwareVersion(), std::make_pair(4, 9));
 

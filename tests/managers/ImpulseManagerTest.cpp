@@ -481,7 +481,7 @@ TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFi
 
 TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInTheirPlace)
 {
-    for (const int mode : { 1, 3 })
+    for (const int mode : { ShellFlags::installMissingCabinets, ShellFlags::reinstallAllCabinets })
     {
         PelkaWithCabinets p(0);
         p.emulated->setCabinet(0, "Def B");
@@ -492,22 +492,22 @@ TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInThe
         p.manager.startupMode = mode;
         // The program's filter has finished with results.
         p.filter.setAllEntries(p.computerCabinets, p.computerCabinets.size());
-        p.filter.setLocationFilter(1, true);
-        p.filter.setTypeFilter(0, true);
-        p.filter.startFiltering(1);
-        ASSERT_TRUE(waitUntil([&] { return p.filter.passState.load() == 2; }));
+        p.filter.setLocationFilter(locationComputer, true);
+        p.filter.setTypeFilter(cabinetTypeGuitar, true);
+        p.filter.startFiltering(FilterThread::filterPass);
+        ASSERT_TRUE(waitUntil([&] { return p.filter.passState.load() == FilterThread::passEnded; }));
         ASSERT_TRUE(p.start(false));
-        ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->mInstallationMode != 0; })) << mode;
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->mInstallationMode != ShellFlags::normalStart; })) << mode;
         ASSERT_TRUE(p.batchEnds()) << mode;
 
-        const auto expected = mode == 1 ? juce::StringArray { "Def A", "Def B", "Def C", "Mine" }
+        const auto expected = mode == ShellFlags::installMissingCabinets ? juce::StringArray { "Def A", "Def B", "Def C", "Mine" }
                                         : juce::StringArray { "Def A", "Def B", "Def C" };
         EXPECT_EQ(p.unitCabinetNames(), expected) << mode;
-        // Mode 3 erases the two entries, never the empty-slot row.
-        EXPECT_EQ(p.commands({ 108 }).size(), mode == 3 ? 2u : 0u) << mode;
+        // A reinstallation erases the two entries, never the empty-slot row.
+        EXPECT_EQ(p.commands({ 108 }).size(), mode == ShellFlags::reinstallAllCabinets ? 2u : 0u) << mode;
         EXPECT_EQ(p.manager.startupModeEnds, 1) << mode;
         ASSERT_TRUE(p.nextTicksSentNoFile()) << mode;
-        EXPECT_EQ(p.emulated->getReceivedFiles().size(), mode == 1 ? 2u : 3u) << "installed once";
+        EXPECT_EQ(p.emulated->getReceivedFiles().size(), mode == ShellFlags::installMissingCabinets ? 2u : 3u) << "installed once";
     }
 }
 
@@ -527,8 +527,8 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         p.emulated->setUserImpulse(0, 1, "Dark Ribbon");
         for (const char* name : { "Boutique 2x12 Alnico", "Celestial 1x12", "Vintage 4x12 Pre-Rola", "Studio 2x10" })
             p.addComputerCabinet(name);
-        p.computerCabinets.getReference(1).type = 1;
-        p.computerCabinets.getReference(2).location = 0;
+        p.computerCabinets.getReference(1).type = cabinetTypeBass;
+        p.computerCabinets.getReference(2).location = locationUnit;
         for (auto& d : p.computerCabinets)
             d.sizeName = "2x12";
         ASSERT_TRUE(p.start());

@@ -162,8 +162,8 @@ struct ManagerPageFixture : FlowPageFixture
         CabinetDescription d;
         d.name = name;
         d.isCabinet = true;
-        d.type = 0;
-        d.location = 1;
+        d.type = cabinetTypeGuitar;
+        d.location = locationComputer;
         computerCabinets.add(d);
     }
 
@@ -171,9 +171,9 @@ struct ManagerPageFixture : FlowPageFixture
     void showComputerCabinets()
     {
         managerFilter.setAllEntries(computerCabinets, computerCabinets.size());
-        managerFilter.setLocationFilter(1, true);
-        managerFilter.setTypeFilter(0, true);
-        managerFilter.startFiltering(1);
+        managerFilter.setLocationFilter(locationComputer, true);
+        managerFilter.setTypeFilter(cabinetTypeGuitar, true);
+        managerFilter.startFiltering(FilterThread::filterPass);
         ASSERT_TRUE(runMessageLoopUntil([&] { return page->mComputerList->items.size() == computerCabinets.size(); }));
     }
 

@@ -279,7 +279,7 @@ void writeSingleTop(const juce::File& file, int sound)
 {
     SinglePreset preset;
     PresetUnitInfo pelka;
-    pelka.deviceType = 3;
+    pelka.deviceType = deviceTypePelka;
     pelka.firmwareMajor = 3;
     pelka.firmwareMinor = 11;
     preset.initFromUnit(pelka, 0);
@@ -300,7 +300,7 @@ void writeDualTop(const juce::File& file, int sound)
             source.values[(size_t) c][(size_t) n] = values[(size_t) (c * 67 + n)];
     source.cabinetNames = { "Cab Y", "Cab Z" };
     DualPresetWriteSettings settings;
-    settings.unit.deviceType = 6;
+    settings.unit.deviceType = deviceTypeHalvo;
     settings.unit.firmwareMajor = 4;
     ASSERT_TRUE(writeDualPresetXml(file, source, settings));
 }

@@ -24,7 +24,7 @@ struct UnitPageFixture : EditorPageFixture
     {
         if (! open())
             return false;
-        const int setupRow = UnitState::isTwoChannelType(emulated->getFamily().deviceKind) ? 137 : 48;
+        const int setupRow = emulated->getFamily().twoChannel ? 137 : 48;
         return waitUntil([this, setupRow] {
             return state.getParameterEntryAt(setupRow).value != -1 && state.firmwareMajor.load() != 255;
         });

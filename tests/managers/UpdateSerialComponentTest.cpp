@@ -127,7 +127,7 @@ TEST(SerialPage, AWriteTheLinkWouldDropIsRefused)
 {
     // No USB thread serves this unit: the number is not taken as written.
     UnitState state;
-    state.deviceType = 3;
+    state.deviceType = deviceTypePelka;
     state.setUnitSerial("FFFFFFFF");
     HidTransport transport;
     DeviceList devices;

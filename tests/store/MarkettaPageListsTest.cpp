@@ -82,8 +82,8 @@ struct StoreListPage : FlowPageFixture
         feedUnitLists(filter, *emulated);
         filter.setCabinetFileList({});
         filter.setOnlineCabinets(records);
-        filter.startFiltering(0);
-        if (! runMessageLoopUntil([&] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }, 10000))
+        filter.startFiltering(FilterThread::rebuildPass);
+        if (! runMessageLoopUntil([&] { return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning(); }, 10000))
             return false;
         if (model == UnitModel::pelka)
             page = std::make_unique<PelkaMarkettaComponent>(services, MarkettaWelcome {});

@@ -87,7 +87,7 @@ public:
         if (! folder.getChildFile("UnitCabC").replaceWithData(picture, size))
             return false;
         passEnded.reset();
-        filter.startFiltering(0);
+        filter.startFiltering(FilterThread::rebuildPass);
         passEnded.wait(-1);
         filter.waitForThreadToExit(-1);
         for (const auto& e : filter.getAllEntries())

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/DeviceType.h"
 #include "usb/UnitCabinetLists.h"
 
 #include <atomic>
@@ -153,7 +154,7 @@ TEST(UnitCabinetLists, CabinetChecksLookAtTheCommittedList)
     l.lists.commitUnitCabinetList(0, false);
     EXPECT_EQ(l.lists.checkUnitCabinets(), 3);
 
-    l.deviceType = 2; // a type without cabinet pages
+    l.deviceType = zavori::deviceTypeKY626; // a type without cabinet pages
     EXPECT_EQ(l.lists.checkUnitCabinets(), 0);
 }
 

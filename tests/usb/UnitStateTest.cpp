@@ -61,7 +61,7 @@ TEST(UnitState, OnlyAResetPutsTheUnknownValueInTheTable)
     unit.resetDeviceState();
     EXPECT_EQ(unit.getParameterEntryAt(3).value, -1);
     EXPECT_EQ(unit.getStatusValue(0), -1);
-    EXPECT_EQ(unit.deviceType.load(), 0);
+    EXPECT_EQ(unit.deviceType.load(), zavori::deviceTypeNone);
     EXPECT_EQ(unit.firmwareMajor.load(), 255);
     EXPECT_TRUE(unit.getUnitPresetName(4).isEmpty());
     EXPECT_TRUE(unit.getUnitSerial().isEmpty());

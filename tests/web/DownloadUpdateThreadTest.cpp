@@ -50,7 +50,7 @@ public:
     void startCabinetRefreshListing() override { ++listings; }
     void revealFile(const juce::File& file) override { revealed.add(file); }
 
-    std::atomic<int> deviceType { 0 };
+    std::atomic<int> deviceType { deviceTypeNone };
     DownloadUpdateThread::FirmwareVersion firmware;
     juce::Array<juce::File> missing;
     juce::StringArray failingUnpacks;
@@ -343,7 +343,7 @@ TEST_F(UpdateThreadTest, TwoFileFirmwareDownloadAlertsOnceForTheBadFile)
     serveList("<firmware>" + twoFileFirmware("ZT515V3", "ZT515", 2, 0, "fw/zt-a.bin", a, "fw/zt-b.bin", b) + "</firmware>");
     serveFile("fw/zt-a.bin", Reply::bytes(a).truncatedAfter(50000));
     serveFile("fw/zt-b.bin", Reply::bytes(b).withoutLength());
-    host.deviceType = 1;
+    host.deviceType = deviceTypeZT515;
     host.firmware = { 1, 0 };
     // A cut transfer leaves the file of an earlier download as it was.
     const auto firstFile = folders().binariesFolder.getChildFile("zt-a.bin");
@@ -490,7 +490,7 @@ TEST_F(UpdateThreadTest, RunDoesItsJobsInOrderThenTellsTheListenersLastFirst)
     serveFile("setup/zavori-4.1.0.deb", Reply::bytes(installer));
     serveFile("fw/drx.bin", Reply::bytes(firmware));
     serveFile("cabs/Cab.qlcab", Reply::bytes(cabinet));
-    host.deviceType = 4;
+    host.deviceType = deviceTypeDRX;
     host.firmware = { 2, 9 };
     host.missing.add(folders().cabinetsFolder.getChildFile("Cab.qlcab"));
 

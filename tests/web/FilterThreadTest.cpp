@@ -10,6 +10,12 @@
 using zavori::CabinetDescription;
 using zavori::CabinetListEntry;
 using zavori::FilterThread;
+using zavori::cabinetTypeBass;
+using zavori::cabinetTypeGuitar;
+using zavori::cabinetTypeUserImpulse;
+using zavori::locationComputer;
+using zavori::locationOnline;
+using zavori::locationUnit;
 
 namespace
 {
@@ -76,7 +82,7 @@ void runPass(FilterThread& filter, int mode = 0)
     ASSERT_TRUE(listener.finished.wait(waitMs));
     filter.removeListener(&listener);
     ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
-    ASSERT_EQ(filter.passState.load(), 2);
+    ASSERT_EQ(filter.passState.load(), FilterThread::passEnded);
 }
 
 juce::StringArray namesOf(const juce::Array<CabinetDescription>& list)
@@ -164,7 +170,7 @@ TEST(FilterSources, UnitTableAndSpeakerConfigurations)
     EXPECT_EQ(filter.unitCabinets[2].index, 3);                // keeps its slot
     EXPECT_EQ(filter.unitCabinets[3].sizeIndex, 22);           // byte 30
     EXPECT_EQ(filter.unitCabinets[3].sizeName, " -- ");
-    EXPECT_EQ(filter.unitCabinets[3].type, 1);
+    EXPECT_EQ(filter.unitCabinets[3].type, cabinetTypeBass);
     EXPECT_TRUE(filter.unitCabinetsReceived);
 
     const auto configs = filter.getSpeakerConfigs();
@@ -197,7 +203,7 @@ TEST(FilterSources, UserBanksByUnitKind)
         ASSERT_TRUE(single.setUnitUserImpulses(banks.bytes.data(), b));
     EXPECT_TRUE(single.areUserBanksReceived());
     EXPECT_EQ(single.userBanks[0][0].name, juce::String::fromUTF8("Caf\xc3\xa9"));
-    EXPECT_EQ(single.userBanks[0][0].type, 2);
+    EXPECT_EQ(single.userBanks[0][0].type, cabinetTypeUserImpulse);
 
     FilterThread dual(-1);
     ASSERT_TRUE(dual.setUnitUserImpulses(banks.bytes.data(), 0));
@@ -226,7 +232,7 @@ TEST(FilterPass, MergesTheThreeSourcesIntoOneListInItsOrder)
 
     const auto& brit = all.getReference(2);                   // store, computer and unit: one entry
     EXPECT_EQ(brit.storeId, 11);
-    EXPECT_EQ(brit.location, 0);
+    EXPECT_EQ(brit.location, locationUnit);
     EXPECT_EQ(brit.index, 0);
     EXPECT_EQ(brit.computerIndex, 0);
     EXPECT_EQ(brit.sizeName, "4x12");
@@ -234,15 +240,15 @@ TEST(FilterPass, MergesTheThreeSourcesIntoOneListInItsOrder)
     EXPECT_EQ(brit.picture.getWidth(), 2);                    // the default cabinet picture
 
     const auto& compUnit = all.getReference(3);               // computer and unit
-    EXPECT_EQ(compUnit.location, 0);
+    EXPECT_EQ(compUnit.location, locationUnit);
     EXPECT_EQ(compUnit.index, 1);
     EXPECT_EQ(compUnit.computerIndex, 1);
     EXPECT_EQ(compUnit.storeId, -1);
 
     EXPECT_EQ(all[0].sizeName, " -- ");                        // "Size" 99
-    EXPECT_EQ(all[0].location, 1);
-    EXPECT_EQ(all[5].location, 1);
-    EXPECT_EQ(all[6].location, 2);
+    EXPECT_EQ(all[0].location, locationComputer);
+    EXPECT_EQ(all[5].location, locationComputer);
+    EXPECT_EQ(all[6].location, locationOnline);
 
     const auto& unitOnly = all.getReference(4);
     EXPECT_EQ(unitOnly.description, "You must be logged to a Quorle Account to get Quorle cabinet descriptions.");
@@ -253,7 +259,7 @@ TEST(FilterPass, MergesTheThreeSourcesIntoOneListInItsOrder)
     EXPECT_EQ(all[7].index, 0);
     EXPECT_EQ(all[8].userBank, 2);
     EXPECT_EQ(all[8].index, 0);                               // position in the bank's list
-    EXPECT_EQ(all[9].location, 1);
+    EXPECT_EQ(all[9].location, locationComputer);
     EXPECT_EQ(all[9].userPath, s.impulses.getChildFile("a.WAV"));
     EXPECT_EQ(all[13].index, 4);
 
@@ -322,7 +328,7 @@ TEST(FilterPass, SearchWords)
     {
         CabinetDescription d;
         d.name = name;
-        d.type = 2;
+        d.type = cabinetTypeUserImpulse;
         d.location = location;
         d.userBank = bank;
         return d;
@@ -387,9 +393,9 @@ TEST(FilterPass, FilteringFillsTheResultLists)
     EXPECT_TRUE(filter.getUserFileResults().isEmpty());       // unit impulses are no files
 
     filter.setSearchText({});
-    filter.setTypeFilter(2, false);
-    filter.setTypeFilter(1, false);
-    filter.setLocationFilter(1, false);
+    filter.setTypeFilter(cabinetTypeUserImpulse, false);
+    filter.setTypeFilter(cabinetTypeBass, false);
+    filter.setLocationFilter(locationComputer, false);
     runPass(filter, 1);
     EXPECT_EQ(namesOf(filter.getCabinetResults()), juce::StringArray({ "../evil", "Brit", "Comp+Unit" }));
     EXPECT_EQ(filter.getResults().size(), 3);
@@ -437,7 +443,7 @@ TEST(FilterFavourites, SameNamedUserImpulsesElsewhereAreOtherImpulses)
     {
         CabinetDescription d;
         d.name = "ir.wav";
-        d.type = 2;
+        d.type = cabinetTypeUserImpulse;
         d.userBank = bank;
         d.location = bank >= 0 ? 0 : 1;
         d.userPath = path != nullptr ? juce::File(path) : juce::File();
@@ -471,21 +477,21 @@ TEST(FilterFavourites, FullPassTakesTheSavedFavourites)
     juce::Array<CabinetDescription> saved;
     CabinetDescription brit, room, file, wrongBank;
     brit.name = "Brit";
-    brit.type = 0;
+    brit.type = cabinetTypeGuitar;
     room.name = "Room B";
-    room.type = 2;
+    room.type = cabinetTypeUserImpulse;
     room.userBank = 2;
     wrongBank = room;
     wrongBank.name = "Room A";                                // Room A is in bank 0
     file.name = "c.tur";
-    file.type = 2;
+    file.type = cabinetTypeUserImpulse;
     file.userPath = juce::File(s.impulses.getFullPathName().toUpperCase() + "/c.tur");
     saved.add(brit, room, file, wrongBank);
     filter.setSavedFavourites(saved);
 
     auto extra = CabinetDescription();
     extra.name = "toggled before the pass";
-    extra.type = 0;
+    extra.type = cabinetTypeGuitar;
     zavori::test::ScopedLogCapture quiet;
     filter.toggleFavourite(extra);
 
@@ -513,7 +519,7 @@ TEST(FilterListeners, RegistrationRules)
     EXPECT_EQ(filter.getListener(1), nullptr);
     EXPECT_EQ(filter.getListener(-1), nullptr);
 
-    filter.startFiltering(0);
+    filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(a.finished.wait(waitMs));
     ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
     EXPECT_EQ(a.calls.load(), 1);
@@ -558,19 +564,19 @@ TEST(FilterPasses, ChangingASourceStopsTheRunningPassWithoutItsCallbacks)
     UnitTable unit(2);
     unit.set(1, 1, "New", 6, 0);
 
-    filter.startFiltering(0);
+    filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(filter.entered.wait(waitMs));
-    EXPECT_EQ(filter.passState.load(), 1);
+    EXPECT_EQ(filter.passState.load(), FilterThread::passStarted);
     ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 2));
     EXPECT_EQ(filter.unitNames, juce::StringArray({ "New" }));
-    EXPECT_EQ(filter.passState.load(), 2);
+    EXPECT_EQ(filter.passState.load(), FilterThread::passEnded);
     EXPECT_EQ(listener.calls.load(), 0);
     EXPECT_TRUE(filter.getAllEntries().isEmpty());            // the stopped pass changed nothing
 
     // A full pass asked for while one runs replaces it: one round of callbacks, the new pass's.
-    filter.startFiltering(0);
+    filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(filter.entered.wait(waitMs));
-    filter.startFiltering(0);
+    filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(filter.entered.wait(waitMs));
     filter.release.signal();
     ASSERT_TRUE(listener.finished.wait(waitMs));
@@ -589,10 +595,10 @@ TEST(FilterPasses, FilterOnlyRequestDuringAFullPassJoinsIt)
     unit.set(0, 1, "Brit", 6, 1);
     ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 1));
 
-    filter.startFiltering(1);                                 // empty list: runs a full pass
+    filter.startFiltering(FilterThread::filterPass); // empty list: runs a full pass
     ASSERT_TRUE(filter.entered.wait(waitMs));
-    filter.setTypeFilter(1, false);                           // changed while the pass runs
-    filter.startFiltering(1);
+    filter.setTypeFilter(cabinetTypeBass, false); // changed while the pass runs
+    filter.startFiltering(FilterThread::filterPass);
     // Emptying the store list needs no stop: the pass has its own copy.
     EXPECT_TRUE(filter.setOnlineCabinets({}));
     filter.release.signal();
@@ -615,7 +621,7 @@ TEST(FilterPasses, SourceChangeGivesUpWhenThePassDoesNotStop)
     UnitTable unit(1);
     unit.set(0, 1, "Brit", 6, 1);
 
-    filter.startFiltering(0);
+    filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(filter.entered.wait(waitMs));
     zavori::test::ScopedLogCapture log;
     EXPECT_FALSE(filter.setUnitCabinets(unit.bytes.data(), 1)); // waits its 2000 ms
@@ -625,7 +631,7 @@ TEST(FilterPasses, SourceChangeGivesUpWhenThePassDoesNotStop)
 
     filter.release.signal();
     ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
-    EXPECT_EQ(filter.passState.load(), 2);
+    EXPECT_EQ(filter.passState.load(), FilterThread::passEnded);
     EXPECT_EQ(listener.calls.load(), 0);                      // the stop request stayed set
     filter.removeListener(&listener);
 }
@@ -637,7 +643,7 @@ TEST(FilterPasses, ResetKeepsOrDropsTheComputerAndStoreLists)
     s.feed(filter);
 
     filter.reset(true);
-    EXPECT_EQ(filter.passState.load(), 0);
+    EXPECT_EQ(filter.passState.load(), FilterThread::passIdle);
     EXPECT_TRUE(filter.computerCabinetsReceived);
     EXPECT_EQ(filter.computerNames.size(), 4);
 

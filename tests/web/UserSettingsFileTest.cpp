@@ -161,21 +161,21 @@ TEST_F(UserSettingsFileTest, SecondSaveAddsFavouritesAndSearchWhichSelectingPush
     CabinetDescription cabinet, unitImpulse, computerImpulse;
     cabinet.name = "Brit 4x12";
     cabinet.isCabinet = true;
-    cabinet.type = 0;
-    cabinet.location = 2;
+    cabinet.type = zavori::cabinetTypeGuitar;
+    cabinet.location = zavori::locationOnline;
     unitImpulse.name = "Room";
-    unitImpulse.type = 2;
-    unitImpulse.location = 0;
+    unitImpulse.type = zavori::cabinetTypeUserImpulse;
+    unitImpulse.location = zavori::locationUnit;
     unitImpulse.userBank = 3;
     computerImpulse.name = "hall.wav";
-    computerImpulse.type = 2;
-    computerImpulse.location = 1;
+    computerImpulse.type = zavori::cabinetTypeUserImpulse;
+    computerImpulse.location = zavori::locationComputer;
     computerImpulse.userPath = juce::File("/home/ana/IR/hall.wav");
     for (auto* f : { &cabinet, &unitImpulse, &computerImpulse })
         filter.toggleFavourite(*f);
     filter.setSearchText("  4x12 bass ");
-    filter.setTypeFilter(1, false);
-    filter.setLocationFilter(2, false);
+    filter.setTypeFilter(zavori::cabinetTypeBass, false);
+    filter.setLocationFilter(zavori::locationOnline, false);
 
     ASSERT_EQ(settings.saveUserRecord(ana()), UserSettingsFile::eFileWritten);
     const auto text = file.loadFileAsString();
@@ -209,10 +209,10 @@ TEST_F(UserSettingsFileTest, SecondSaveAddsFavouritesAndSearchWhichSelectingPush
     EXPECT_EQ(otherFilter.savedFavourites[2].userPath, computerImpulse.userPath);
     EXPECT_EQ(otherFilter.savedFavourites[0].userBank, -1);
     EXPECT_EQ(otherFilter.getSearchText(), "  4x12 bass ");
-    EXPECT_FALSE(otherFilter.getTypeFilter(1));
-    EXPECT_TRUE(otherFilter.getTypeFilter(0));
-    EXPECT_FALSE(otherFilter.getLocationFilter(2));
-    EXPECT_TRUE(otherFilter.getLocationFilter(1));
+    EXPECT_FALSE(otherFilter.getTypeFilter(zavori::cabinetTypeBass));
+    EXPECT_TRUE(otherFilter.getTypeFilter(zavori::cabinetTypeGuitar));
+    EXPECT_FALSE(otherFilter.getLocationFilter(zavori::locationOnline));
+    EXPECT_TRUE(otherFilter.getLocationFilter(zavori::locationComputer));
 }
 
 TEST_F(UserSettingsFileTest, CorruptedFileIsLoggedAndDeleted)
@@ -314,12 +314,12 @@ TEST_F(UserSettingsFileTest, SelectingAUser)
     EXPECT_EQ(filter.savedFavourites[1].name, "C");
     EXPECT_EQ(filter.savedFavourites[1].type, -1);
     EXPECT_EQ(filter.getSearchText(), "bank 2");
-    EXPECT_TRUE(filter.getTypeFilter(0));
-    EXPECT_FALSE(filter.getTypeFilter(1));
-    EXPECT_TRUE(filter.getTypeFilter(2));
-    EXPECT_TRUE(filter.getLocationFilter(0));
-    EXPECT_FALSE(filter.getLocationFilter(1)); // missing switch is off
-    EXPECT_FALSE(filter.getLocationFilter(2));
+    EXPECT_TRUE(filter.getTypeFilter(zavori::cabinetTypeGuitar));
+    EXPECT_FALSE(filter.getTypeFilter(zavori::cabinetTypeBass));
+    EXPECT_TRUE(filter.getTypeFilter(zavori::cabinetTypeUserImpulse));
+    EXPECT_TRUE(filter.getLocationFilter(zavori::locationUnit));
+    EXPECT_FALSE(filter.getLocationFilter(zavori::locationComputer)); // missing switch is off
+    EXPECT_FALSE(filter.getLocationFilter(zavori::locationOnline));
 
     settings.clearCurrentUser();
     EXPECT_FALSE(settings.hasCurrentUser());

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "data/DeviceType.h"
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+namespace zavori
+{
+enum class UnitModel { zt515, pelka, drx, halvo };
+
+/** What differs between the unit models, in one row each: the models with pages (device types
+    1, 3, 4 and 6). The program asks its questions about a device type through the queries
+    below, never by comparing the number; the emulator builds its units from the rows. */
+struct UnitFamily
+{
+    UnitModel model;
+    int deviceKind;          // the device type: 1 ZT-515, 3 Pelka, 4 D.R.X., 6 Halvo
+    const char* productText; // USB product string
+    const char* name;        // as ZAVORI_EMULATED_UNITS spells it
+    bool twoChannel;
+    bool editedByThisVersion; // false: the program asks for its earlier version (the ZT-515)
+    int valuesPerChannel;    // 35 or 67
+    int presetCount;         // 128 or 100
+    int editBufferPreset;    // 128 (single-channel edit buffer) or 100 (two-channel current preset)
+    int presetNameLength;    // 32 or 13
+    int cabinetSlots;        // 32 or 50
+    int impulseBanks;        // 4 or 1
+    int firmwareFiles;       // 1, or 2 for the two-channel units (.tfa and .tfb)
+    int statusValueCount;    // 6 (single-channel report bytes 1..6) or 21
+    int firstUnitWideRow;    // 35 or 134
+    int lastUnitWideRow;     // 49 or 152
+    int currentPresetRow;    // 38 or 149
+    int firmwareMajor, firmwareMinor;
+    int serialBase;          // default serials count up from here
+
+    /** Values of one preset: 35, or 134 (channel A then channel B). */
+    constexpr int presetValueCount() const noexcept { return twoChannel ? 2 * valuesPerChannel : valuesPerChannel; }
+
+    static const UnitFamily& get(UnitModel model);
+    /** "zt515" / "zt-515", "pelka", "drx" / "d.r.x.", "halvo", any case; null when unknown. */
+    static const UnitFamily* fromName(const juce::String& name);
+
+    //==============================================================================
+    // Questions about a device type. Types without a row (0, the KY-626, the Tarvik, any other
+    // number) answer false, or 0 for a count.
+
+    /** The row of a device type; null when the type has no pages. */
+    static constexpr const UnitFamily* forDeviceType(int deviceType) noexcept;
+
+    /** A model the program has pages for: ZT-515, Pelka, D.R.X., Halvo. */
+    static constexpr bool hasPages(int deviceType) noexcept { return forDeviceType(deviceType) != nullptr; }
+    /** ZT-515 and Halvo: channels A and B of 67 parameters each. */
+    static constexpr bool isTwoChannel(int deviceType) noexcept;
+    /** Pelka and D.R.X.: one instance of 35 parameters. */
+    static constexpr bool isSingleChannel(int deviceType) noexcept;
+    /** Pelka, D.R.X. and Halvo: the models this version edits whole (lists, factory reset,
+        firmware restart). */
+    static constexpr bool isEditedByThisVersion(int deviceType) noexcept;
+    /** ZT-515 and KY-626: the program only asks the user for its earlier version. */
+    static constexpr bool needsEarlierVersion(int deviceType) noexcept
+    {
+        return deviceType == deviceTypeZT515 || deviceType == deviceTypeKY626;
+    }
+    /** Files of one firmware update: 2 for the ZT-515, the KY-626 and the Halvo, else 1. */
+    static constexpr int firmwareFileCount(int deviceType) noexcept;
+    /** Cabinet slots of the unit: 32 or 50; 0 without pages. */
+    static constexpr int cabinetSlotCount(int deviceType) noexcept;
+    /** User-impulse banks of the unit: 4 or 1; 0 without pages. */
+    static constexpr int impulseBankCount(int deviceType) noexcept;
+};
+
+inline constexpr std::array<UnitFamily, 4> unitFamilies { {
+    { UnitModel::zt515, deviceTypeZT515, "Corvane ZT-515", "zt515", true, false, 67, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 3, 99, 0x1A000001 },
+    { UnitModel::pelka, deviceTypePelka, "Corvane Pelka", "pelka", false, true, 35, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x3A000001 },
+    { UnitModel::drx, deviceTypeDRX, "Corvane D.R.X.", "drx", false, true, 35, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x4A000001 },
+    { UnitModel::halvo, deviceTypeHalvo, "Corvane Halvo", "halvo", true, true, 67, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 4, 2, 0x6A000001 },
+} };
+
+constexpr const UnitFamily* UnitFamily::forDeviceType(int deviceType) noexcept
+{
+    for (const auto& family : unitFamilies)
+        if (family.deviceKind == deviceType)
+            return &family;
+    return nullptr;
+}
+
+constexpr bool UnitFamily::isTwoChannel(int deviceType) noexcept
+{
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr && family->twoChannel;
+}
+
+constexpr bool UnitFamily::isSingleChannel(int deviceType) noexcept
+{
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr && ! family->twoChannel;
+}
+
+constexpr bool UnitFamily::isEditedByThisVersion(int deviceType) noexcept
+{
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr && family->editedByThisVersion;
+}
+
+constexpr int UnitFamily::firmwareFileCount(int deviceType) noexcept
+{
+    if (deviceType == deviceTypeKY626)
+        return 2;
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr ? family->firmwareFiles : 1;
+}
+
+constexpr int UnitFamily::cabinetSlotCount(int deviceType) noexcept
+{
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr ? family->cabinetSlots : 0;
+}
+
+constexpr int UnitFamily::impulseBankCount(int deviceType) noexcept
+{
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr ? family->impulseBanks : 0;
+}
+} // namespace zavori
