@@ -39,7 +39,9 @@ TEST(UnitFamily, QuestionsAboutEveryDeviceType)
         const auto* family = UnitFamily::forDeviceType(c.type);
         ASSERT_EQ(family != nullptr, c.pages);
         if (family != nullptr)
+        {
             EXPECT_EQ(&UnitFamily::get(family->model), family);
+        }
     }
 }
 

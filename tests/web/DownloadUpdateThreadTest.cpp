@@ -1,4 +1,5 @@
 #include "controller/ProgramFolders.h"
+#include "data/DeviceType.h"
 #include "platform/AtomicFileWrite.h"
 #include "platform/PlatformFolders.h"
 #include "support/JucePrinters.h"
