@@ -21,6 +21,7 @@
 #include "widgets/CorvaneVUMeter.h"
 #include "widgets/PowerAmpSlider.h"
 #include "widgets/ResizableEditor.h"
+#include "widgets/PollPace.h"
 #include "widgets/SubMenuComboBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -82,6 +83,8 @@ public:
     void paint(juce::Graphics&) override {}
     void resized() override;
     void timerCallback() override;
+    /** One tick of the page's poll. */
+    void followUnit();
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
@@ -294,6 +297,8 @@ private:
     CabinetMenuBuilder cabinetMenuBuilder;
     /** Made once the children exist; destroyed first. */
     std::unique_ptr<EditorFlows> flows;
+
+    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaArcadeComponent)
 };

@@ -19,11 +19,13 @@ constexpr int editBufferPreset = 128;
 void PelkaArcadeComponent::filterFinished(FilterThread*)
 {
     filterResultsPending = true;
+    PollPace::wakeAll();
 }
 
 void PelkaArcadeComponent::internetInfosFinished()
 {
     storeInfoPending = true;
+    PollPace::wakeAll();
 }
 
 bool PelkaArcadeComponent::isGateOpen()
@@ -33,6 +35,11 @@ bool PelkaArcadeComponent::isGateOpen()
 }
 
 void PelkaArcadeComponent::timerCallback()
+{
+    pace->runTick(*this, [this] { followUnit(); });
+}
+
+void PelkaArcadeComponent::followUnit()
 {
     // A transfer that can no longer end is ended even while the rest of the page stands still.
     flows->getTransfer().watch();

@@ -65,6 +65,8 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
+    /** One tick of the page's poll. */
+    void followUnit();
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
@@ -172,6 +174,8 @@ private:
     juce::Font fontLarge, fontMedium;
     juce::Image backgroundImage;
     PresetMenu presetMenu;
+
+    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaComponent)
 };

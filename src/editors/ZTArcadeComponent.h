@@ -18,6 +18,7 @@
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneTextLabel.h"
 #include "widgets/ResizableEditor.h"
+#include "widgets/PollPace.h"
 #include "widgets/SubMenuComboBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -156,6 +157,8 @@ public:
     void paint(juce::Graphics&) override {}
     void resized() override;
     void timerCallback() override;
+    /** One tick of the page's poll. */
+    void followUnit();
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
@@ -374,6 +377,8 @@ private:
     /** The store indicator's blink: its phase and when it last changed. */
     bool progressShown = false, storeIndicatorBlinking = false;
     juce::int64 lastProgressTime = 0;
+
+    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTArcadeComponent)
 };

@@ -21,11 +21,13 @@ constexpr int shownParameters[] = { 7, 8, 10, 34, 35, 37, 38, 40, 58, 59, 60, 61
 void ZTArcadeComponent::filterFinished(FilterThread*)
 {
     filterFinishedFlag = true;
+    PollPace::wakeAll();
 }
 
 void ZTArcadeComponent::internetInfosFinished()
 {
     internetInfosFinishedFlag = true;
+    PollPace::wakeAll();
 }
 
 bool ZTArcadeComponent::isLinkIdle() const
@@ -40,6 +42,11 @@ bool ZTArcadeComponent::isGateOpen() const
 }
 
 void ZTArcadeComponent::timerCallback()
+{
+    pace->runTick(*this, [this] { followUnit(); });
+}
+
+void ZTArcadeComponent::followUnit()
 {
     followTransfers();
     // The search and the account are the computer's, not the unit's: a ZT-515's page, which

@@ -78,6 +78,8 @@ public:
     void micPositionChanged(MicPositioner*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
     void timerCallback(int timerId) override;
+    /** One tick of the page's poll or status timer. */
+    void followUnit(int timerId);
 
     //==============================================================================================
     // Shared by the handlers.
@@ -304,6 +306,8 @@ private:
     juce::Image backgroundImage;
     juce::Image markettaIconOff, markettaIconOn;
     PresetMenu presetMenu;
+
+    std::unique_ptr<PollPace> pollPace, statusPace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTComponent)
 };
