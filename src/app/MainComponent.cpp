@@ -61,10 +61,12 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
     shell.getController().addListener(this);
     globalConnectThread().addListener(this);
 
-    startTimer(100);
+    statePace.start(100);
+    addMouseListener(&userActivityWake, true);
     unitProgressTrigger.onProgress = [this] { runStateStepForUnitProgress(); };
-    // Called on the reader thread: it only posts.
+    // Called on the reader thread: they only post.
     shell.unit().setProgressListener([this] { unitProgressTrigger.triggerAsyncUpdate(); });
+    shell.unit().setChangeListener([] { PollPace::wakeAll(); });
     // The first tick as soon as the message loop runs: a unit found at start has its page at
     // once, not a tick later.
     juce::MessageManager::callAsync([self = juce::Component::SafePointer<MainComponent>(this)] {
@@ -76,6 +78,8 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
 MainComponent::~MainComponent()
 {
     shell.unit().setProgressListener({});
+    shell.unit().setChangeListener({});
+    removeMouseListener(&userActivityWake);
     unitProgressTrigger.cancelPendingUpdate();
     stopTimer();
     {
@@ -189,5 +193,6 @@ void MainComponent::componentMovedOrResized(juce::Component& component, bool, bo
 void MainComponent::downloadUpdateFinished()
 {
     runIfAlive(this, [](MainComponent& main) { main.updateResultsPending = true; });
+    PollPace::wakeAll();
 }
 } // namespace zavori

@@ -5,6 +5,7 @@
 #include "services/PageShell.h"
 #include "web/ConnectThread.h"
 #include "web/DownloadUpdateThread.h"
+#include "widgets/PollPace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -21,15 +22,16 @@ class QuorleMessageWindow;
 /** The content of the main window. It holds one page at a time (the idle page or a page of the
     selected unit's family, PageTable), keeps the window the size of the page, carries the menu
     bar and the hot keys, keeps the shell's one open dialog, and runs the 100 ms state timer that
-    follows the unit from connection to editing. It is the PageShell of its pages (installed
-    while it lives): they show its wait overlay around blocking work, end their page requests
-    and run account checks through it, and never include this header.
+    follows the unit from connection to editing (resting while nothing changes: PollPace). It is
+    the PageShell of its pages (installed while it lives): they show its wait overlay around
+    blocking work, end their page requests and run account checks through it, and never include
+    this header.
 
     Menus, hot keys and worker-thread callbacks never change pages or open windows themselves:
     they leave a request that the next tick of the state timer carries out.
 
     Threads: everything runs on the message thread except downloadUpdateFinished (update thread,
-    sets one flag) and connectionChecked (account-check thread, works under the message-manager
+    sets one flag and wakes the polls) and connectionChecked (account-check thread, works under the message-manager
     lock). */
 class MainComponent : public juce::Component,
                       public juce::MenuBarModel,
@@ -80,14 +82,22 @@ public:
     void stopStateTimer() { stopTimer(); }
     /** Runs the state timer at another interval (a test slows it down to see what else starts a
         state step). */
-    void setStateTimerInterval(int intervalMs) { startTimer(intervalMs); }
+    void setStateTimerInterval(int intervalMs) { statePace.start(intervalMs); }
+    /** The state timer ticks at its rest period: nothing has changed for a while. */
+    bool isStateTimerResting() const { return statePace.isResting(); }
 
     //==============================================================================================
     // State timer
 
-    /** One tick of the state machine (run every 100 ms, and at once when the unit has told
-        something that the page waits for). */
+    /** One tick of the state machine, paced (every 100 ms while anything may change, at rest
+        otherwise), and at once when the unit has told something that the page waits for. */
     void timerCallback() override;
+    /** The tick itself, without the pacing. */
+    void runStateStep();
+    /** The state timer keeps its period whatever wakes it: the unit is being waited for, a
+        dialog or the serial page is up, a result or a request waits for a tick, an account
+        check, a firmware update or a cabinet installation runs. */
+    bool stateWorkUnderWay();
     float getScale() const noexcept { return scale; }
     /** At the first start (no window size saved): the largest window size at which every page,
         with the window's frame and menu bar, fits in the work area of the screen the window is
@@ -273,6 +283,15 @@ private:
     } unitProgressTrigger;
     int currentPageNumber = -1;
     std::unique_ptr<juce::Component> waitOverlay;
+    PollPace statePace { *this, 100, [this] { return stateWorkUnderWay(); } };
+    /** A click, a drag or the wheel anywhere in the window wakes the polls (a key: keyPressed). */
+    struct UserActivityWake : juce::MouseListener
+    {
+        void mouseDown(const juce::MouseEvent&) override { PollPace::wakeAll(); }
+        void mouseUp(const juce::MouseEvent&) override { PollPace::wakeAll(); }
+        void mouseDrag(const juce::MouseEvent&) override { PollPace::wakeAll(); }
+        void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { PollPace::wakeAll(); }
+    } userActivityWake;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };

@@ -116,7 +116,7 @@ int MainComponent::runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool 
         stopTimer();
     const int result = shown->runModalLoop();
     if (stopStateTimerMeanwhile && ! ShellController::isQuitting())
-        startTimer(100);
+        statePace.start(100);
 
     if (dialog.get() == shown)
         dialog.reset();
@@ -177,7 +177,7 @@ int MainComponent::showCabinetInstallationPrompt()
     stopTimer();
     const int result = prompt.runModalLoop();
     if (! ShellController::isQuitting())
-        startTimer(50);
+        statePace.start(50);
     return result;
 }
 
@@ -282,7 +282,7 @@ int MainComponent::checkAccountQuietly()
         overlay->exitModalState(0);
     setWaitOverlayVisible(false);
     if (timerWasRunning && ! ShellController::isQuitting())
-        startTimer(100);
+        statePace.start(100);
     return result;
 }
 
@@ -433,6 +433,7 @@ void MainComponent::showDialog(int number)
 
 void MainComponent::dialogFinished(int number, int result)
 {
+    PollPace::wakeAll();
     if (result == -1)
         return;
     dialog.reset();
@@ -483,6 +484,7 @@ void MainComponent::refreshEditorLoginStatus()
 
 void MainComponent::connectionChecked(int requestId)
 {
+    PollPace::wakeAll();
     // Called on the account-check thread: everything below runs under the message-manager lock,
     // and only while this main component still exists.
     const juce::MessageManagerLock lock(juce::Thread::getCurrentThread());

@@ -174,6 +174,7 @@ void MainComponent::chooseWindowSizeForScreen()
 
 void MainComponent::menuItemSelected(int id, int index)
 {
+    PollPace::wakeAll();
     switch (index)
     {
         case fileMenu:
@@ -290,6 +291,7 @@ void MainComponent::selectDeviceEntry(int index)
 
 bool MainComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
+    PollPace::wakeAll();
     const bool up = key.getKeyCode() == juce::KeyPress::pageUpKey;
     const bool down = key.getKeyCode() == juce::KeyPress::pageDownKey;
     if ((! up && ! down) || key.getModifiers().isAnyModifierKeyDown())

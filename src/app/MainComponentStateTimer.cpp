@@ -1,5 +1,5 @@
-// The state timer of MainComponent: every 100 ms it reads the controller and the worker threads
-// afresh and decides what the window shows.
+// The state timer of MainComponent: every 100 ms while anything may have changed (PollPace) it
+// reads the controller and the worker threads afresh and decides what the window shows.
 
 #include "app/MainComponent.h"
 #include "controller/FactoryReset.h"
@@ -125,7 +125,22 @@ void MainComponent::runStateStepForUnitProgress()
         timerCallback();
 }
 
+bool MainComponent::stateWorkUnderWay()
+{
+    const auto& flags = shell.flags();
+    return currentPageNumber == idlePageNumber || page == nullptr || serialPage != nullptr || serialPageRequested
+           || dialog != nullptr || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
+           || updateResultsPending.load() || pendingDialogRequest.load() != -1 || manualCheckCounter != 0
+           || globalConnectThread().runState.load() == 1 || flags.firmwareUpdateInProgress.load()
+           || flags.firmwareUpdateDone.load() || flags.cabinetInstallMode.load() != 0;
+}
+
 void MainComponent::timerCallback()
+{
+    statePace.runTick(*this, [this] { runStateStep(); });
+}
+
+void MainComponent::runStateStep()
 {
     if (ShellController::isQuitting())
         return;
@@ -361,7 +376,7 @@ void MainComponent::timerCallback()
         {
             stopTimer();
             showBackupAndMigrateWindow();
-            startTimer(100);
+            statePace.start(100);
         }
         return;
     }
@@ -385,7 +400,7 @@ void MainComponent::timerCallback()
             }
             stopTimer();
             showBackupAndMigrateWindow();
-            startTimer(100);
+            statePace.start(100);
             return;
         }
         if (flags.migrationState.load() == ShellFlags::migrationPresetManagerRequested)

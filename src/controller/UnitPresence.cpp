@@ -222,6 +222,7 @@ void UnitPresence::resetDeviceState()
         resetDeviceStateCallback();
     else
         unit.resetDeviceState();
+    unit.tellChange();
 }
 
 std::optional<DeviceListEntry> UnitPresence::firstSelectableUnit() const
@@ -240,6 +241,7 @@ void UnitPresence::selectUnit(const DeviceListEntry& entry)
     unit.setUnitSerial(entry.serial);
     unit.deviceType.store(entry.kind);
     unit.setUnitDisplayName(entry.displayName);
+    unit.tellChange();
 }
 
 bool UnitPresence::bothConnected()
@@ -323,6 +325,7 @@ void UnitPresence::arrivalTick()
 void UnitPresence::reconnect()
 {
     unit.linkLost.store(false);
+    unit.tellChange();
     if (deviceLostCallback)
         deviceLostCallback();
 

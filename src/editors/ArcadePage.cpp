@@ -84,11 +84,13 @@ void ArcadePage::unregisterFromThreads()
 void ArcadePage::filterFinished(FilterThread*)
 {
     filterResultsPending = true;
+    PollPace::wakeAll();
 }
 
 void ArcadePage::internetInfosFinished()
 {
     storeInfoPending = true;
+    PollPace::wakeAll();
 }
 
 void ArcadePage::changeListenerCallback(juce::ChangeBroadcaster*)

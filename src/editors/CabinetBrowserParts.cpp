@@ -63,11 +63,19 @@ void CabinetBrowserParts::stopListening(juce::KeyListener* keys)
 void CabinetBrowserParts::filterFinished(FilterThread*)
 {
     filterResultsReady = true;
+    PollPace::wakeAll();
 }
 
 void CabinetBrowserParts::internetInfosFinished()
 {
     storeInfoReady = true;
+    PollPace::wakeAll();
+}
+
+bool CabinetBrowserParts::isBrowserWorkUnderWay()
+{
+    return flows->isWorkUnderWay() || filter.isThreadRunning() || filterResultsReady.load() || storeInfoReady.load()
+           || waitIcon->isVisible() || waitLabel->isVisible();
 }
 
 //==================================================================================================

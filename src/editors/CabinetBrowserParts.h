@@ -13,6 +13,7 @@
 #include "widgets/CorvaneHideComponent.h"
 #include "widgets/CorvaneTextLabel.h"
 #include "widgets/MicPositioner.h"
+#include "widgets/PollPace.h"
 #include "widgets/ResizableEditor.h"
 #include "widgets/SubMenuComboBox.h"
 
@@ -138,6 +139,9 @@ public:
     void transferCurrentCabinet();
     void openStore();
     EditorFlows& getFlows() noexcept { return *flows; }
+    /** The page's poll keeps its pace while this holds: the flows' work, the filter's pass or
+        results not yet taken, a wait icon or label showing. */
+    bool isBrowserWorkUnderWay();
 
     /** Shows or hides the details panel; the page lays itself out again. */
     void setCabinetDetailsVisible(bool visible);

@@ -47,6 +47,14 @@ void EditorFlows::timerTick(bool gateOpen)
         transfer.advance();
 }
 
+bool EditorFlows::isWorkUnderWay()
+{
+    auto* store = session.getStoreInformationThread();
+    auto* previewDownload = session.getPreviewDownloadThread();
+    return transfer.isStarted() || unit.isFileTransferActive() || (store != nullptr && store->isThreadRunning())
+           || (previewDownload != nullptr && previewDownload->isThreadRunning());
+}
+
 void EditorFlows::showSignInResult()
 {
     if (! session.isAccountOnline() || loginWindow == nullptr)

@@ -68,6 +68,9 @@ public:
     /** One tick of the page's timer; gateOpen when the page's timer acts (no file on its way,
         the unit there). */
     void timerTick(bool gateOpen);
+    /** A transfer, a file on its way to the unit, a preview download or the store's information
+        is under way: the page's poll keeps its pace. */
+    bool isWorkUnderWay();
 
     /** The account check has answered: an open sign-in window closes once signed in, or says
         why not and stays for another try. Nothing while the server did not answer. */

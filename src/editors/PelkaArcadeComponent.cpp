@@ -53,7 +53,11 @@ PelkaArcadeComponent::PelkaArcadeComponent(EditorServices& s)
     refreshFlyCaseList(ArcadeFlyCase::cabinetList);
 
     registerWithThreads();
-    startTimer(50);
+    pace = std::make_unique<PollPace>(*this, 50, [this] {
+        return flows->isWorkUnderWay() || filter.isThreadRunning() || filterResultsPending.load()
+               || storeInfoPending.load() || waitIcon->isVisible() || (waitLabel != nullptr && waitLabel->isVisible());
+    });
+    pace->start();
 }
 
 PelkaArcadeComponent::~PelkaArcadeComponent()

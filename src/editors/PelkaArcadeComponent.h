@@ -13,6 +13,7 @@
 #include "widgets/CorvaneTextLabel.h"
 #include "widgets/CorvaneVUMeter.h"
 #include "widgets/PowerAmpSlider.h"
+#include "widgets/PollPace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,6 +59,8 @@ public:
     void mouseUp(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void timerCallback() override;
+    /** One tick of the page's poll. */
+    void followUnit();
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
@@ -216,6 +219,8 @@ private:
     CabinetMenuBuilder cabinetMenuBuilder;
     /** Made once the children exist; destroyed first. */
     std::unique_ptr<EditorFlows> flows;
+
+    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaArcadeComponent)
 };

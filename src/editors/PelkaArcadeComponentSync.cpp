@@ -24,6 +24,11 @@ bool PelkaArcadeComponent::isGateOpen()
 
 void PelkaArcadeComponent::timerCallback()
 {
+    pace->runTick(*this, [this] { followUnit(); });
+}
+
+void PelkaArcadeComponent::followUnit()
+{
     // A transfer that can no longer end is ended even while the rest of the page stands still.
     flows->getTransfer().watch();
     if (! isGateOpen())

@@ -44,7 +44,9 @@ PelkaComponent::PelkaComponent(EditorServices& s) : SimulationPage(s, pelkaPageT
     if (filter.passState.load() == 0)
         filter.startFiltering(0);
 
-    startTimer(50);
+    pace = std::make_unique<PollPace>(*this, 50,
+                                      [this] { return isBrowserWorkUnderWay() || CorvaneSlider::anyShowsValueBox(*this); });
+    pace->start();
 }
 
 PelkaComponent::~PelkaComponent()

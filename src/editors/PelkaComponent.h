@@ -39,6 +39,8 @@ public:
     void mouseDown(const juce::MouseEvent&) override;
     void paint(juce::Graphics&) override;
     void timerCallback() override;
+    /** One tick of the page's poll. */
+    void followUnit();
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
@@ -97,6 +99,8 @@ private:
     // FlowPage
     void cabinetSourceChanged(int source) override;
     void previewArrived() override;
+
+    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaComponent)
 };

@@ -135,6 +135,11 @@ void PelkaComponent::handleParameterSwitch(juce::Button& button, int number)
 
 void PelkaComponent::timerCallback()
 {
+    pace->runTick(*this, [this] { followUnit(); });
+}
+
+void PelkaComponent::followUnit()
+{
     // A transfer that can no longer end is ended even while the rest of the page stands still.
     flows->getTransfer().watch();
 

@@ -87,7 +87,14 @@ ZTArcadeComponent::ZTArcadeComponent(EditorServices& s) : ArcadePage(s, ztArcade
 
     registerWithThreads();
     updatePageSize();
-    startTimer(50);
+    pace = std::make_unique<PollPace>(*this, 50, [this] {
+        for (auto& ch : channels)
+            if ((ch->flows != nullptr && ch->flows->isWorkUnderWay()) || (ch->waitLabel != nullptr && ch->waitLabel->isVisible()))
+                return true;
+        return filter.isThreadRunning() || filterFinishedFlag.load() || internetInfosFinishedFlag.load()
+               || waitIcon->isVisible() || storeIndicatorBlinking;
+    });
+    pace->start();
 
     for (auto request : startRequests)
         unit.sendMessage({ request });

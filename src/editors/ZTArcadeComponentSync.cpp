@@ -31,6 +31,11 @@ bool ZTArcadeComponent::isGateOpen() const
 
 void ZTArcadeComponent::timerCallback()
 {
+    pace->runTick(*this, [this] { followUnit(); });
+}
+
+void ZTArcadeComponent::followUnit()
+{
     followTransfers();
     // The search and the account are the computer's, not the unit's: a ZT-515's page, which
     // does not follow its unit, still shows what its search finds.

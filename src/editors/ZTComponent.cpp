@@ -50,8 +50,14 @@ ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), z
         filter.startFiltering(0);
 
     backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
-    startTimer(pollTimer, 50);
-    startTimer(statusTimer, 300);
+    pollPace = std::make_unique<PollPace>(*this, pollTimer, 50, [this] {
+        // A held compare button turns into the long press by the ticks' count of its time.
+        return isBrowserWorkUnderWay() || CorvaneSlider::anyShowsValueBox(*this) || compareButton->isDown();
+    });
+    // The compare button blinks on this timer.
+    statusPace = std::make_unique<PollPace>(*this, statusTimer, 300, [this] { return compareTime != 0; });
+    pollPace->start();
+    statusPace->start();
 
     // The unit answers with its current channel, compare and solo states and its levels. The
     // writer sends what waits in code order, and may take these in more than one pass: asked

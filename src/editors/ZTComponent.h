@@ -54,6 +54,8 @@ public:
     bool keyPressed(const juce::KeyPress&, juce::Component* originator) override;
     void timerCallback(int timerId) override;
     void updateLoginStatusImage() override { SimulationPage::updateLoginStatusImage(); }
+    /** One tick of the page's poll or status timer. */
+    void followUnit(int timerId);
 
     //==============================================================================================
     // Shared by the handlers.
@@ -224,6 +226,8 @@ private:
     void previewArrived() override;
 
     juce::Image markettaIconOff, markettaIconOn;
+
+    std::unique_ptr<PollPace> pollPace, statusPace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTComponent)
 };

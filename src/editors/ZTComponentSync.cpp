@@ -147,6 +147,11 @@ bool ZTComponent::timerGateOpen()
 
 void ZTComponent::timerCallback(int timerId)
 {
+    (timerId == statusTimer ? statusPace : pollPace)->runTick(*this, [this, timerId] { followUnit(timerId); });
+}
+
+void ZTComponent::followUnit(int timerId)
+{
     // A transfer that can no longer end is ended even while the rest of the page stands still.
     flows->getTransfer().watch();
     if (! timerGateOpen())

@@ -104,7 +104,7 @@ SetupComponent::SetupComponent(UnitPageLink unitLink) : link(std::move(unitLink)
         brightnessSlider->addListener(this);
     quitButton->addListener(this);
 
-    startTimer(50);
+    pace.start();
 }
 
 SetupComponent::~SetupComponent()
@@ -246,6 +246,11 @@ void SetupComponent::pollChoices()
 }
 
 void SetupComponent::timerCallback()
+{
+    pace.runTick(*this, [this] { followUnit(); });
+}
+
+void SetupComponent::followUnit()
 {
     const float guiScale = WidgetEnvironment::current().getGuiScale();
     if (! (scale == guiScale))

@@ -3,6 +3,7 @@
 #include "managers/SetupPageTable.h"
 #include "managers/UnitPageLink.h"
 #include "widgets/CorvaneComboBox.h"
+#include "widgets/PollPace.h"
 #include "widgets/ResizableEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,6 +40,8 @@ public:
     void paint(juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
+    /** One tick of the page's poll. */
+    void followUnit();
     void buttonClicked(juce::Button* button) override;
     void comboBoxChanged(juce::ComboBox* box) override;
     void sliderValueChanged(juce::Slider* slider) override;
@@ -78,6 +81,9 @@ private:
     std::array<std::unique_ptr<juce::Label>, static_cast<size_t>(SetupSection::count)> sectionLabels;
     juce::Rectangle<float> audioPanel, midiPanel, systemPanel;
     std::unique_ptr<juce::ImageButton> quitButton;
+
+    // Nothing runs on this page by itself: only the unit and the user change what it shows.
+    PollPace pace { *this, 50 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SetupComponent)
 };

@@ -43,18 +43,25 @@ void USBThread::wake()
 
 void USBThread::setParameter(int index, int value)
 {
-    if (index >= 0 && index <= 255 && unitState.getParameterEntryAt(index).value == value)
-        return;
-    sendParameter(index, value);
+    queueParameter(index, value, true);
 }
 
 void USBThread::sendParameter(int index, int value)
 {
+    queueParameter(index, value, false);
+}
+
+void USBThread::queueParameter(int index, int value, bool onlyWhenChanged)
+{
     if (stopRequested.load() || index < 0 || index > 255)
         return;
-    unitState.storeParameterValue(index, value);
     {
+        // Under the lock together with the writer's write-back of a sent value (sendParameters),
+        // so that the write-back never lands between this table write and its pending flag.
         std::lock_guard<std::mutex> guard(requestLock);
+        if (onlyWhenChanged && unitState.getParameterEntryAt(index).value == value)
+            return;
+        unitState.storeParameterValue(index, value);
         pendingParameters[static_cast<size_t>(index)] = value;
         parametersPending = true;
     }
@@ -445,9 +452,14 @@ bool USBThread::sendParameters(HidConnection& connection)
         if (! send(connection, report))
             return false;
         // The table then holds what the unit got: the sent byte (a value above 255 went out as
-        // its low 8 bits).
+        // its low 8 bits), unless the user set a newer value meanwhile: that one stays, or a
+        // gesture back to the sent value would read as unchanged and never go out.
         if (index < 100)
-            unitState.storeParameterValue(index, report[2]);
+        {
+            std::lock_guard<std::mutex> guard(requestLock);
+            if (pendingParameters[static_cast<size_t>(index)] == -1)
+                unitState.storeParameterValue(index, report[2]);
+        }
     }
     return true;
 }

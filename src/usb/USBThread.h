@@ -141,6 +141,9 @@ private:
     };
 
     bool quitting() const { return isQuitting && isQuitting(); }
+    /** Stores the value in the table and marks it pending; with onlyWhenChanged, nothing when
+        the table already holds it. */
+    void queueParameter(int index, int value, bool onlyWhenChanged);
     /** Checks a message for sendMessage and lowers the names-complete flag for [9]; false when
         it is not to be queued. */
     bool acceptMessage(int length, const std::uint8_t* bytes);

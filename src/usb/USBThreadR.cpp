@@ -78,6 +78,7 @@ void USBThreadR::giveUpLink()
     stopRequested.store(true);
     exitRequested.store(true);
     enabled.store(false);
+    unitState.tellChange();
 }
 
 bool USBThreadR::pollOnce(HidConnection& connection)
@@ -88,6 +89,7 @@ bool USBThreadR::pollOnce(HidConnection& connection)
     if (result.status == HidReadResult::Status::report)
     {
         decoder.decode(report.data(), static_cast<std::size_t>(result.length));
+        unitState.tellChange();
         return true;
     }
     if (result.status == HidReadResult::Status::none && progressToTell)

@@ -228,6 +228,19 @@ bool UnitState::tellProgress()
     return true;
 }
 
+void UnitState::setChangeListener(std::function<void()> listener)
+{
+    const std::lock_guard<std::mutex> guard(changeLock);
+    changeListener = std::move(listener);
+}
+
+void UnitState::tellChange()
+{
+    const std::lock_guard<std::mutex> guard(changeLock);
+    if (changeListener)
+        changeListener();
+}
+
 void UnitState::storeParameterValue(int row, int value)
 {
     if (! isRow(row))

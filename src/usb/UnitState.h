@@ -202,6 +202,12 @@ public:
     /** Tells the listener of marked progress and clears the mark; false when nothing was marked. */
     bool tellProgress();
 
+    /** Told (on the reader thread) after each report the reader has taken in and when the link
+        is given up: whatever polls the tables has something to look at. The same rules as the
+        progress listener. */
+    void setChangeListener(std::function<void()> listener);
+    void tellChange();
+
     //==============================================================================
     /** Sets every table entry to {-1, unchanged} and every status value to -1. */
     void resetValues();
@@ -225,5 +231,7 @@ private:
     std::mutex progressLock;
     std::function<void()> progressListener;
     std::atomic<bool> progressMarked { false };
+    std::mutex changeLock;
+    std::function<void()> changeListener;
 };
 } // namespace zavori

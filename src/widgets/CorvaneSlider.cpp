@@ -48,6 +48,23 @@ void CorvaneSlider::setValueBoxHeld(bool held)
     updateValueBoxVisibility();
 }
 
+bool CorvaneSlider::anyShowsValueBox(juce::Component& area)
+{
+    for (auto* child : area.getChildren())
+    {
+        if (auto* slider = dynamic_cast<CorvaneSlider*>(child))
+        {
+            if (slider->valueBoxHeld)
+                return true;
+            if (const auto* box = findSliderValueBox(*slider); box != nullptr && box->isVisible())
+                return true;
+        }
+        if (anyShowsValueBox(*child))
+            return true;
+    }
+    return false;
+}
+
 void CorvaneSlider::updateValueBoxVisibility()
 {
     auto* box = findSliderValueBox(*this);

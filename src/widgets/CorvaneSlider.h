@@ -43,6 +43,9 @@ public:
     void setDisplayMode(int mode) { displayMode = mode; }
     void setDecimals(int newDecimals, int limit);
     void setValueBoxHeld(bool held);
+    /** A slider in the area (at any depth) shows its value box or holds it: its page's timer
+        still has a box to take down. */
+    static bool anyShowsValueBox(juce::Component& area);
 
     void mouseEnter(const juce::MouseEvent&) override;
     void mouseDown(const juce::MouseEvent&) override;

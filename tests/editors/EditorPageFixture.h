@@ -7,6 +7,7 @@
 #include "web/FilterThread.h"
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
+#include "widgets/PollPace.h"
 #include "widgets/WidgetEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -70,11 +71,14 @@ struct EditorPageFixture
         transport.addBackend(backend);
         emulated = backend->addUnit(model, "0A1B2C3D", EmulatorSettings::unpaced());
         state.setParameterSink(&presence.getWriterSink());
+        // As the program's main component does: what the unit sends wakes the page's poll.
+        state.setChangeListener([] { PollPace::wakeAll(); });
     }
 
     ~EditorPageFixture()
     {
         presence.shutdown();
+        state.setChangeListener({});
         state.setParameterSink(nullptr);
     }
 

@@ -115,6 +115,27 @@ TEST(ReaderThread, UnplugRaisesLinkLostAndEndsTheReader)
     EXPECT_FALSE(link.reader->enabled.load());
 }
 
+TEST(ReaderThread, WhateverPollsTheTablesIsToldOfEachReportOnceItIsInAndOfTheLinkGivenUp)
+{
+    ReaderLink link(UnitModel::pelka);
+    std::atomic<bool> valueInWhenTold { false }, lossSetWhenTold { false };
+    link.state.setChangeListener([&] {
+        if (link.state.getParameterEntryAt(14).value == 33)
+            valueInWhenTold = true;
+        if (link.state.linkLost.load())
+            lossSetWhenTold = true;
+    });
+    link.start();
+    ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load(); }, 5000));
+    ASSERT_NE(link.state.getParameterEntryAt(14).value, 33);
+
+    link.unit->setParameter(14, 33);
+    EXPECT_TRUE(waitFor([&] { return valueInWhenTold.load(); }));
+    link.unit->unplug();
+    EXPECT_TRUE(waitFor([&] { return lossSetWhenTold.load(); }));
+    link.state.setChangeListener({});
+}
+
 TEST(ReaderThread, TwoChannelUnitSilentInBothDirectionsForFiveSecondsIsLost)
 {
     for (auto model : { UnitModel::halvo, UnitModel::pelka })

@@ -1,5 +1,7 @@
 #include "usb/EmulatedLink.h"
 
+#include <utility>
+
 namespace zavori::test
 {
 namespace
@@ -204,6 +206,38 @@ TEST(WriterReports, TheTableKeepsTheByteTheUnitWasSent)
     link.pass();
     EXPECT_EQ(link.received(), std::vector<UsbReport> { reportOf({ 1, 38, 128 }) });
     EXPECT_EQ(link.state.getParameterEntryAt(38).value, link.state.clampParameterValue(38, 128)); // not 0
+}
+
+TEST(WriterReports, AValueSetWhileTheLastOneGoesOutIsNotOverwritten)
+{
+    // The user moves on to 4 while 3 is on its way out, then back to 3 before the next pass.
+    struct GestureDuringSend : HidConnection
+    {
+        HidConnection& inner;
+        std::function<void()> gesture;
+        explicit GestureDuringSend(HidConnection& c) : inner(c) {}
+        bool writeReport(const UsbReport& report) override
+        {
+            const bool ok = inner.writeReport(report);
+            if (auto g = std::exchange(gesture, nullptr))
+                g();
+            return ok;
+        }
+        HidReadResult readReport(UsbReport& report, int timeoutMs) override { return inner.readReport(report, timeoutMs); }
+    };
+
+    EmulatedLink link(UnitModel::pelka);
+    link.connectQuietly();
+    GestureDuringSend connection(*link.connection);
+    link.writer->setParameter(20, 3);
+    connection.gesture = [&] { link.writer->setParameter(20, 4); };
+    link.writer->runPass(connection);
+    EXPECT_EQ(link.state.getParameterEntryAt(20).value, 4);
+
+    link.writer->setParameter(20, 3);
+    link.writer->runPass(connection);
+    EXPECT_EQ(link.received(), (std::vector<UsbReport> { reportOf({ 1, 20, 3 }), reportOf({ 1, 20, 3 }) }));
+    EXPECT_EQ(link.state.getParameterEntryAt(20).value, 3);
 }
 
 TEST(WriterReports, NamesCompleteFallsWhenNamesAreAskedForEvenWhileStopped)

@@ -1,0 +1,119 @@
+#include "widgets/PollPace.h"
+
+#include <atomic>
+
+namespace zavori
+{
+namespace
+{
+// Message thread only.
+juce::Array<PollPace*>& registeredPaces()
+{
+    static juce::Array<PollPace*> paces;
+    return paces;
+}
+
+// One posted wake at a time, however many reports the reader decodes before it is handled.
+std::atomic<bool> wakePosted { false };
+} // namespace
+
+PollPace::PollPace(juce::Timer& t, int period, std::function<bool()> underWay)
+    : PollPace(TimerAccess { [&t](int ms) { t.startTimer(ms); }, [&t] { return t.isTimerRunning(); },
+                             [&t] { return t.getTimerInterval(); }, [&t] { t.timerCallback(); } },
+               period, std::move(underWay))
+{
+}
+
+PollPace::PollPace(juce::MultiTimer& t, int id, int period, std::function<bool()> underWay)
+    : PollPace(TimerAccess { [&t, id](int ms) { t.startTimer(id, ms); }, [&t, id] { return t.isTimerRunning(id); },
+                             [&t, id] { return t.getTimerInterval(id); }, [&t, id] { t.timerCallback(id); } },
+               period, std::move(underWay))
+{
+}
+
+PollPace::PollPace(TimerAccess access, int period, std::function<bool()> underWay)
+    : timer(std::move(access)), periodMs(period), workUnderWay(std::move(underWay))
+{
+    registeredPaces().add(this);
+}
+
+PollPace::~PollPace()
+{
+    registeredPaces().removeFirstMatchingValue(this);
+}
+
+void PollPace::start(int newPeriodMs, int newRestPeriodMs)
+{
+    periodMs = newPeriodMs;
+    restMs = newRestPeriodMs;
+    start();
+}
+
+void PollPace::start()
+{
+    busyAfterLastTick = true;
+    timer.start(periodMs);
+}
+
+bool PollPace::isResting() const
+{
+    return timer.running() && timer.interval() != periodMs;
+}
+
+void PollPace::runTick(juce::Component& owner, const std::function<void()>& poll)
+{
+    // This object goes with its owner.
+    const juce::Component::SafePointer<juce::Component> alive(&owner);
+    beginTick();
+    poll();
+    if (alive != nullptr)
+        afterTick();
+}
+
+void PollPace::afterTick()
+{
+    lastTickMs = juce::Time::getMillisecondCounter();
+    if (! timer.running())
+        return;
+    const bool busy = workUnderWay && workUnderWay();
+    // A wake during the tick (a dialog's loop inside it) may have come after the poll looked;
+    // work that ended between the last tick's poll and its look at the work is seen by this one.
+    const bool rest = ! busy && ! busyAfterLastTick && wakes == wakesBeforeTick;
+    busyAfterLastTick = busy;
+    const int wanted = rest ? juce::jmax(periodMs, restMs) : periodMs;
+    if (timer.interval() != wanted)
+        timer.start(wanted);
+}
+
+void PollPace::wake()
+{
+    ++wakes;
+    if (! isResting())
+        return;
+    timer.start(periodMs);
+    // Resting since the last tick: the tick runs now, as it would have at the period.
+    if (juce::Time::getMillisecondCounter() - lastTickMs >= static_cast<juce::uint32>(periodMs))
+        timer.tick();
+}
+
+void PollPace::wakeAll()
+{
+    if (wakePosted.exchange(true))
+        return;
+    if (! juce::MessageManager::callAsync([] {
+            wakePosted.store(false);
+            wakeRegistered();
+        }))
+        wakePosted.store(false);
+}
+
+void PollPace::wakeRegistered()
+{
+    // A tick may delete pages and their paces, or make new ones: each pace still registered is
+    // woken once.
+    auto paces = registeredPaces();
+    for (auto* pace : paces)
+        if (registeredPaces().contains(pace))
+            pace->wake();
+}
+} // namespace zavori
