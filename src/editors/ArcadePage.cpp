@@ -1,5 +1,7 @@
 #include "editors/ArcadePage.h"
 
+#include "widgets/PollPace.h"
+
 #include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/CabinetSearch.h"

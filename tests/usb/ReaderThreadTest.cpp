@@ -126,13 +126,13 @@ TEST(ReaderThread, WhateverPollsTheTablesIsToldOfEachReportOnceItIsInAndOfTheLin
             lossSetWhenTold = true;
     });
     link.start();
-    ASSERT_TRUE(waitFor([&] { return link.state.presetNamesComplete.load(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return link.state.presetNamesComplete.load(); }, 5000));
     ASSERT_NE(link.state.getParameterEntryAt(14).value, 33);
 
     link.unit->setParameter(14, 33);
-    EXPECT_TRUE(waitFor([&] { return valueInWhenTold.load(); }));
+    EXPECT_TRUE(waitUntil([&] { return valueInWhenTold.load(); }));
     link.unit->unplug();
-    EXPECT_TRUE(waitFor([&] { return lossSetWhenTold.load(); }));
+    EXPECT_TRUE(waitUntil([&] { return lossSetWhenTold.load(); }));
     link.state.setChangeListener({});
 }
 

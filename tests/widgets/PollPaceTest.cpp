@@ -9,7 +9,7 @@
 #include <thread>
 
 using namespace zavori;
-using zavori::test::pumpUntil;
+using zavori::test::runMessageLoopUntil;
 
 namespace
 {
@@ -50,7 +50,7 @@ void roundTrip()
 {
     auto done = std::make_shared<std::atomic<bool>>(false);
     juce::MessageManager::callAsync([done] { *done = true; });
-    ASSERT_TRUE(pumpUntil([done] { return done->load(); }));
+    ASSERT_TRUE(runMessageLoopUntil([done] { return done->load(); }));
 }
 } // namespace
 
@@ -82,11 +82,11 @@ TEST(PollPace, AWakeWhileRestingRunsTheTickAtOnceUnlessTheLastTickIsNotAPeriodOl
         const int period = 200;
         Poller p(period);
         p.tickUntilResting();
-        ASSERT_TRUE(pumpUntil([&] { return juce::Time::getMillisecondCounter() - p.lastTickAt > (juce::uint32) period; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return juce::Time::getMillisecondCounter() - p.lastTickAt > (juce::uint32) period; }));
         const int before = p.ticks;
         std::thread reader([] { PollPace::wakeAll(); }); // as the reader does after a report
         reader.join();
-        ASSERT_TRUE(pumpUntil([&] { return p.ticks == before + 1; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.ticks == before + 1; }));
         // That tick saw what woke it: nothing more to look at.
         EXPECT_EQ(p.getTimerInterval(), rest);
     }
