@@ -503,6 +503,11 @@ std::optional<ReportFault> EmulatedUnit::takeFault(ReportFault::Direction direct
     {
         if (it->direction != direction || (it->code >= 0 && it->code != r[0]) || (it->subCode >= 0 && it->subCode != r[1]))
             continue;
+        if (it->skip > 0)
+        {
+            --it->skip;
+            return std::nullopt;
+        }
         auto fault = *it;
         if (--it->count <= 0)
             faults.erase(it);

@@ -149,6 +149,7 @@ struct ReportFault
     int subCode = -1;  // and this byte 1 (-1: any)
     int length = 0;    // shorten: bytes kept
     int delayMs = 0;   // delay: extra time
+    int skip = 0;      // matching reports let through before it applies: 2 acts on the third
 };
 
 class EmulatedUnit

@@ -88,12 +88,20 @@ bool USBThreadR::pollOnce(HidConnection& connection)
     const auto result = connection.readReport(report, progressToTell ? progressPauseMs : readWaitMs);
     if (result.status == HidReadResult::Status::report)
     {
-        decoder.decode(report.data(), static_cast<std::size_t>(result.length));
+        if (decoder.decode(report.data(), static_cast<std::size_t>(result.length)) == UnitReportDecoder::Result::handled)
+            listWatch.reportDecoded(report.data(), clock());
         unitState.tellChange();
         return true;
     }
-    if (result.status == HidReadResult::Status::none && progressToTell)
-        unitState.tellProgress();
+    if (result.status == HidReadResult::Status::none)
+    {
+        if (progressToTell)
+            unitState.tellProgress();
+        // Only with the queue empty: reports still waiting in it are no stall, however late
+        // this thread comes to them.
+        for (const auto& message : listWatch.overdueRequests(clock()))
+            writer.sendMessage(message.data(), static_cast<int>(message.size()));
+    }
     if (result.status == HidReadResult::Status::error)
     {
         usbTrace("queue getNextEvent result error\n");

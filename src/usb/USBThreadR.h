@@ -2,6 +2,7 @@
 
 #include "usb/HidTransport.h"
 #include "usb/ReaderState.h"
+#include "usb/StartupListWatch.h"
 #include "usb/UnitReportDecoder.h"
 #include "usb/UnitState.h"
 
@@ -23,7 +24,8 @@ class ParameterSink;
     returns at once. The controller writes enabled, stopRequested and exitRequested; everything
     else it reads. Nothing here waits without a time-out: a read waits at most 50 ms for the
     unit's next report, and a report is decoded as soon as it comes. A report the window waits for
-    (UnitState::markProgress) is told to it once the unit has paused for 3 ms. */
+    (UnitState::markProgress) is told to it once the unit has paused for 3 ms. When the answer to
+    the start-up requests stops short (StartupListWatch), what is missing is asked for again. */
 class USBThreadR : public juce::Thread
 {
 public:
@@ -60,7 +62,8 @@ public:
         units, connected raised, the traffic time set). Null when it cannot be opened. */
     std::unique_ptr<HidConnection> openSelectedUnit();
 
-    /** Waits up to 50 ms for one report and decodes it. False when the connection has ended:
+    /** Waits up to 50 ms for one report and decodes it; when none came, asks again for a start-up
+        list whose answer stopped short. False when the connection has ended:
         a read error, or two-channel silence in both directions for more than 5 s (both raise
         the unit's linkLost, and this reader stops and finishes). */
     bool pollOnce(HidConnection& connection);
@@ -78,6 +81,7 @@ private:
     Clock clock;
     ReaderState state;
     UnitReportDecoder decoder;
+    StartupListWatch listWatch { unitState };
 
     std::atomic<bool> connected { false };
     std::atomic<bool> decodeStop { false };

@@ -200,7 +200,8 @@ public:
 
     /** A unit paced as a real one, whose input queue no stall of a busy test machine fills:
         hidraw's holds 64 reports, and a reader kept from the processor for longer than 64 ms
-        would lose some (a list that never completes). Tests are not about that. */
+        would lose some, and the program would ask again for the list they belonged to only a
+        second later (LostUnitReportProgramTest is about that). */
     static EmulatorSettings unitSettings()
     {
         EmulatorSettings settings;

@@ -359,6 +359,14 @@ TEST(EmulatedUnit, FaultHooksDropShortenDelayAndSilence)
     EXPECT_TRUE(bench.ask(reportOf({ 4, 1 })).empty());
     EXPECT_EQ(bench.ask(reportOf({ 4, 1 })).size(), 1u);
 
+    // With skip, the fault lets that many matching reports through: here the third name goes.
+    bench.unit->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::drop, 1, 3, -1, 0, 0, 2 });
+    const auto names = bench.ask(reportOf({ 4, 9 }));
+    ASSERT_EQ(names.size(), 127u);
+    EXPECT_EQ(names[1][1], 1);
+    EXPECT_EQ(names[2][1], 3);
+    EXPECT_EQ(bench.ask(reportOf({ 4, 9 })).size(), 128u);
+
     bench.unit->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::shorten, 1, -1, -1, 3 });
     bench.unit->sendReport(reportOf({ 5, 1, 2, 3, 4, 5 }));
     UsbReport r;

@@ -105,11 +105,7 @@ struct KnownFault
 };
 // The mends of issue 39 (window size, lost exposes, keys after a menu or a dialog) are in; an
 // entry reads e.g. { "halvo_1280x800_*", Check::fits, "the window does not fit a 1280x800 screen" }.
-const std::vector<KnownFault> knownFaults = {
-    // On a busy machine an emulated unit loses reports as hidraw's ring does (64 deep); a list
-    // that never completes leaves the program at "Waiting for connection..." for good.
-    { "*", Check::unitWaits, "a unit whose list lost a report is waited for without end" },
-};
+const std::vector<KnownFault> knownFaults = {};
 
 const KnownFault* findKnownFault(const std::string& testCase, Check check)
 {

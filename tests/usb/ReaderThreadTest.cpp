@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "emulator/EmulatorBackend.h"
+#include "support/ScopedLogCapture.h"
 #include "usb/EmulatedLink.h"
+#include "usb/StartupListWatch.h"
 #include "usb/USBThread.h"
 #include "usb/USBThreadR.h"
 #include "usb/WriterSink.h"
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 using namespace zavori;
+using zavori::test::ScopedLogCapture;
 using zavori::test::waitUntil;
 
 namespace
@@ -199,5 +204,74 @@ TEST(ReaderThread, FileTransferIsPacedByTheStatusesTheReaderDecodes)
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(files[0].data, image);
         EXPECT_FALSE(link.state.transfer.fileTransferRequested.load());
+    }
+}
+
+TEST(ReaderThread, AStartUpAnswerThatLostAReportIsAskedForAgain)
+{
+    // What the unit answers to the start-up requests, less the report that is lost; the clock
+    // stands still until the test moves it past the wait for the rest.
+    struct Case
+    {
+        const char* what;
+        UnitModel model;
+        ReportFault lost;
+        std::vector<int> askedAgain; // [4, code] requests sent a second time
+    };
+    const auto lose = [](int code, int subCode) {
+        return ReportFault { ReportFault::Direction::unitToHost, ReportFault::Action::drop, 1, code, subCode };
+    };
+    const Case cases[] = {
+        { "the end of the lists", UnitModel::pelka, lose(4, 16), { 8 } },
+        { "the end of the lists", UnitModel::halvo, lose(4, 16), { 8 } },
+        { "the last preset name", UnitModel::halvo, lose(3, 99), { 9 } },
+        // Without preset 0's name the preset it plays is not known either.
+        { "the first preset name", UnitModel::pelka, lose(3, 0), { 9, 10, 11 } },
+    };
+    for (const auto& c : cases)
+    {
+        ReaderLink link(c.model);
+        const bool twoChannel = link.unit->getFamily().twoChannel;
+        SCOPED_TRACE(juce::String(link.unit->getFamily().name) + ", " + c.what);
+        const auto asked = [&](int code) {
+            int n = 0;
+            for (const auto& r : link.unit->getReceivedReports())
+                n += r.bytes[0] == 4 && r.bytes[1] == code && (code != 8 || r.bytes[2] == 7) ? 1 : 0;
+            return n;
+        };
+        const auto complete = [&] {
+            const auto& lists = link.state.cabinetLists;
+            for (int list = 0; list <= lists.userImpulseBankCount(); ++list)
+                if (! lists.isListCommitted(list))
+                    return false;
+            return link.state.presetNamesComplete.load() && (twoChannel || link.state.presetModeKnown.load());
+        };
+        // Everything the unit answered has been decoded once a report it sends after its
+        // answer to the last start-up request has.
+        const auto roundTrip = [&](int value) {
+            const int lastRequest = twoChannel ? 24 : 11;
+            const int row = twoChannel ? 4 + 67 : 14;
+            ASSERT_TRUE(waitUntil([&] { return asked(lastRequest) > 0; }));
+            link.unit->setParameter(row, value);
+            ASSERT_TRUE(waitUntil([&] { return link.state.getParameterEntryAt(row).value == value; }));
+        };
+
+        ScopedLogCapture log;
+        link.unit->addFault(c.lost);
+        link.start();
+        roundTrip(64);
+        ASSERT_FALSE(complete());
+
+        link.now += StartupListWatch::stallLimitMs;
+        EXPECT_TRUE(waitUntil(complete));
+        for (int code : { 8, 9, 10, 11 })
+        {
+            const bool again = std::find(c.askedAgain.begin(), c.askedAgain.end(), code) != c.askedAgain.end();
+            EXPECT_EQ(asked(code), again ? 2 : 1) << "[4, " << code << "]";
+        }
+        int lines = 0;
+        for (const auto& line : log.lines())
+            lines += line.contains("a report was lost; asking again") ? 1 : 0;
+        EXPECT_EQ(lines, 1);
     }
 }

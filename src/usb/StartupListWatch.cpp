@@ -1,0 +1,79 @@
+#include "usb/StartupListWatch.h"
+
+#include "platform/LogWriter.h"
+#include "usb/UnitState.h"
+
+namespace zavori
+{
+namespace
+{
+constexpr int identityCode = 11;
+constexpr int statusValuesCode = 5; // the level meters come unasked: they are no answer
+constexpr int normalMode = 2;
+} // namespace
+
+void StartupListWatch::reportDecoded(const std::uint8_t* report, juce::int64 now)
+{
+    if (report[0] == identityCode && report[1] == normalMode && unit.unitMode.load() == normalMode)
+    {
+        watching = true;
+        lastProgress = now;
+        requestsMade = 0;
+    }
+    else if (watching && report[0] != statusValuesCode)
+        lastProgress = now;
+}
+
+std::vector<StartupListWatch::Message> StartupListWatch::missing() const
+{
+    std::vector<Message> requests;
+    const bool singleChannel = unit.isSingleChannelDevice();
+    const int lists = 1 + unit.cabinetLists.userImpulseBankCount();
+    for (int list = 0; list < lists; ++list)
+        if (! unit.cabinetLists.isListCommitted(list))
+        {
+            requests.push_back({ 8, 7 });
+            break;
+        }
+    if (! unit.presetNamesComplete.load())
+        requests.push_back({ 9 });
+    // The page of a single-channel unit waits for the preset it plays (rows 0..34 and 38).
+    if (singleChannel && ! unit.presetModeKnown.load())
+    {
+        requests.push_back({ 10 });
+        requests.push_back({ 11 });
+    }
+    return requests;
+}
+
+std::vector<StartupListWatch::Message> StartupListWatch::overdueRequests(juce::int64 now)
+{
+    if (! watching)
+        return {};
+    auto requests = missing();
+    if (requests.empty())
+    {
+        watching = false;
+        return {};
+    }
+    const auto silentMs = now - lastProgress;
+    if (silentMs < stallLimitMs)
+        return {};
+
+    juce::StringArray asked;
+    for (const auto& m : requests)
+        asked.add("[" + juce::String(m[0]) + (m.size() > 1 ? ", " + juce::String(m[1]) : juce::String()) + "]");
+    if (requestsMade >= maxRequestsAgain)
+    {
+        programLog.logPrintf("USB unit %s: no answer to %s after asking %i times; waiting", unit.getUnitSerial(),
+                             asked.joinIntoString(" "), requestsMade + 1);
+        watching = false;
+        return {};
+    }
+    ++requestsMade;
+    lastProgress = now;
+    programLog.logPrintf("USB unit %s: nothing of its answer for %i ms, a report was lost; asking again for %s",
+                         unit.getUnitSerial(), static_cast<int>(silentMs), asked.joinIntoString(" "));
+    return requests;
+}
+} // namespace zavori
