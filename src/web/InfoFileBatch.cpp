@@ -80,6 +80,11 @@ InfoFileBatch::~InfoFileBatch() = default;
 
 void InfoFileBatch::run(const std::function<bool(int)>& shouldStop)
 {
+    // A batch told to stop before it starts (the update thread is downloading cabinets) begins
+    // no product: its workers would otherwise take a few before the first look below.
+    if (shouldStop(0))
+        return;
+
     std::vector<std::unique_ptr<Worker>> workers;
     const int count = juce::jmin(downloadsAtOnce, products.size());
     for (int i = 0; i < count; ++i)
@@ -143,7 +148,7 @@ InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, ju
         if (status == CabinetDescriptionFile::ReadStatus::ok)
         {
             const auto storedDate = ValueText::date(stored->getStringAttribute("InfDate", "2000-01-01"));
-            if (storedDate >= serverInfoDate(product))
+            if (storedDate >= serverInfoDate(product) && ! hasEmptyPicture(product.name))
             {
                 result.outcome = upToDate;
                 return result;
@@ -166,6 +171,19 @@ InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, ju
 
     result.outcome = refreshed;
     return result;
+}
+
+// The information files and their pictures are a cache written without syncs to disk: a picture
+// a power cut left empty is fetched again with its description rather than kept as "none".
+bool InfoFileBatch::hasEmptyPicture(const juce::String& name) const
+{
+    for (auto* suffix : { "F", "T", "B", "C" })
+    {
+        const auto picture = folder.getChildFile(name + suffix);
+        if (picture.existsAsFile() && picture.getSize() == 0)
+            return true;
+    }
+    return false;
 }
 
 bool InfoFileBatch::download(const juce::String& name, const juce::File& target, juce::Thread* owner, Result& result) const

@@ -58,6 +58,7 @@ private:
     };
 
     Result process(const juce::XmlElement& element, juce::Thread* owner) const;
+    bool hasEmptyPicture(const juce::String& name) const;
     bool download(const juce::String& name, const juce::File& target, juce::Thread* owner, Result& result) const;
 
     const StoreSession session;

@@ -358,10 +358,12 @@ public:
     }
 
     /** User > Log In, the e-mail and password typed and "Login" clicked; the result of the
-        window (1 signed in), or nothing when it is still open after the time-out. */
+        window (1 signed in), or nothing when it is still open after the time-out. Log In puts
+        the idle page up while its window is open: a unit's page shown before is back on return. */
     std::optional<int> signIn(const juce::String& login, const juce::String& password)
     {
         std::optional<int> result;
+        const bool unitsPageShown = pageClass() != "IdleComponent";
         chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
         auto* window = waitForDialog<MarkettaLoginWindow>(5000);
         if (window == nullptr)
@@ -369,7 +371,8 @@ public:
         type(window->getLoginEditor(), login);
         type(window->getPasswordEditor(), password);
         window->getLoginButton().triggerClick();
-        if (waitFor([&] { return main().getDialog() != window; }, 20000))
+        if (waitFor([&] { return main().getDialog() != window; }, 20000)
+            && (! unitsPageShown || waitFor([&] { return pageClass() != "IdleComponent"; }, 20000)))
             result = 1;
         return result;
     }

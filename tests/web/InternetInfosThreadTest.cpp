@@ -565,6 +565,40 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     EXPECT_EQ(idle.getRunState(), InternetInfosThread::idle);
 }
 
+// The cache is written without syncs: a picture a power cut emptied is fetched again with its
+// description, whose date alone would keep it as it is.
+TEST_F(InternetInfosThreadTest, AnEmptiedPictureIsFetchedAgainWithItsDescription)
+{
+    for (auto* name : { "Emptied", "Whole" })
+    {
+        storeDescription(name, description("InfDate=\"2015-06-01\""));
+        test::writeBytes(host.folder.getChildFile(juce::String(name) + "F"), test::pngBytes(3, 2, juce::Colours::red));
+    }
+    test::writeBytes(host.folder.getChildFile("EmptiedT"), juce::MemoryBlock());
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>"
+                                   + product("name=\"Emptied\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Whole\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + "</products></s>"));
+    server.serve("/quorle_data/cabinets_info/Emptied.infocab",
+                 Reply::bytes(test::zlibOf(description("InfDate=\"2015-06-01\"", "<Image_t Data=\""
+                                                       + test::hexOf(test::pngBytes(4, 4, juce::Colours::red)) + "\"/>"))));
+
+    InternetInfosThread thread(host);
+    host.listState = 2;
+    thread.addAction(2);
+    runToEnd(thread);
+    server.clearRequests();
+    thread.requestCabinetInfoFiles();
+    ASSERT_TRUE(thread.waitForThreadToExit(20000));
+
+    juce::StringArray fetched;
+    for (auto& r : server.getRequests())
+        if (r.path.startsWith("/quorle_data/"))
+            fetched.add(r.rawTarget);
+    EXPECT_EQ(fetched, juce::StringArray("/quorle_data/cabinets_info/Emptied.infocab"));
+    EXPECT_EQ(decodePngFileSafely(host.folder.getChildFile("EmptiedT")).getWidth(), 4);
+}
+
 // Replacing many records at once ends as replacing them one after the other would: each
 // replacement drops the first record of its name, so a name the catalogue lists twice keeps two.
 TEST_F(InternetInfosThreadTest, ReplacingManyCabinetsDropsTheFirstRecordOfEachName)
