@@ -65,10 +65,10 @@ void ArcadePage::registerWithThreads()
 
     // The arcade pages browse cabinets only: user impulses leave the filter's results. A pass
     // under way is not waited for here: startFiltering stops it and starts the new one.
-    if (filter.passState.load() == 0 || filter.getTypeFilter(2))
+    if (filter.passState.load() == FilterThread::passIdle || filter.getTypeFilter(cabinetTypeUserImpulse))
     {
-        filter.setTypeFilter(2, false);
-        filter.startFiltering(0);
+        filter.setTypeFilter(cabinetTypeUserImpulse, false);
+        filter.startFiltering(FilterThread::rebuildPass);
     }
 }
 
@@ -162,7 +162,7 @@ std::optional<CabinetDescription> ArcadePage::firstUnitCabinet(const juce::Array
                                                                const std::function<bool(const CabinetDescription&)>& matches)
 {
     for (const auto& e : entries)
-        if (e.location == 0 && e.isCabinet && matches(e))
+        if (e.location == locationUnit && e.isCabinet && matches(e))
             return e;
     return std::nullopt;
 }
@@ -172,13 +172,13 @@ bool ArcadePage::storeMicrophoneTable(const CabinetDescription& cabinet, int cha
     if (! cabinet.isCabinet || cabinet.name.isEmpty())
         return false;
     std::optional<MicrophoneTable> microphones;
-    if (cabinet.location == 0)
+    if (cabinet.location == locationUnit)
     {
         if (cabinet.index == -1)
             return false;
         microphones = cabinetRecords::unitCabinetMicrophones(unit, cabinet.index);
     }
-    else if (cabinet.location == 1)
+    else if (cabinet.location == locationComputer)
     {
         CabinetListEntry record;
         if (cabinet.listIndex == -1 || ! session.getCabinetRecord(cabinet.listIndex, record))
@@ -366,15 +366,15 @@ void ArcadePage::buildSearchBlock(const juce::Font& font)
         toggle->setVisible(shown);
         return toggle;
     };
-    guitarToggle = addFilterToggle("Guitar", filter.getTypeFilter(0));
-    bassToggle = addFilterToggle("Bass", filter.getTypeFilter(1));
-    unitToggle = addFilterToggle("Corvane", filter.getLocationFilter(0));
-    computerToggle = addFilterToggle("Computer", filter.getLocationFilter(1));
+    guitarToggle = addFilterToggle("Guitar", filter.getTypeFilter(cabinetTypeGuitar));
+    bassToggle = addFilterToggle("Bass", filter.getTypeFilter(cabinetTypeBass));
+    unitToggle = addFilterToggle("Corvane", filter.getLocationFilter(locationUnit));
+    computerToggle = addFilterToggle("Computer", filter.getLocationFilter(locationComputer));
     computerToggle->setClickingTogglesState(true);
     onlineToggle = addFilterToggle("Online", false);
     // Without the store server the online filter is off, does not toggle and is greyed.
     const bool online = session.isAccountOnline();
-    onlineToggle->setToggleState(online && filter.getLocationFilter(2), juce::dontSendNotification);
+    onlineToggle->setToggleState(online && filter.getLocationFilter(locationOnline), juce::dontSendNotification);
     onlineToggle->setClickingTogglesState(online);
     onlineToggle->setColour(juce::ToggleButton::textColourId, online ? juce::Colours::white : juce::Colour(hintGrey));
 }
@@ -389,8 +389,8 @@ bool ArcadePage::showWhereCabinetIsKept(const CabinetDescription& cabinet, juce:
     {
         case 0:
         case 1:
-            quickPreviewLabel->setVisible(cabinet.location == 1);
-            transfer.setVisible(cabinet.location == 1);
+            quickPreviewLabel->setVisible(cabinet.location == locationComputer);
+            transfer.setVisible(cabinet.location == locationComputer);
             cart.setVisible(false);
             return true;
         case 2:

@@ -153,17 +153,17 @@ void PelkaArcadeComponent::savePreset()
 {
     const auto cabinet = session.getCurrentCabinet(-1);
     const auto model = unit.getDeviceName();
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
     {
         flows->refuseSave();
         return;
     }
-    if (cabinet.location == 2)
+    if (cabinet.location == locationOnline)
     {
         flows->getDialogs().runMessage(storePreviewSaveRefusal(model));
         return;
     }
-    if (cabinet.location != 0)
+    if (cabinet.location != locationUnit)
         return;
 
     // The slot the unit plays, or the one its edit buffer comes from; a value the unit reported

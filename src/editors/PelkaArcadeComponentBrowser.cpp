@@ -138,7 +138,7 @@ void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
             setParameterValue(7, source);
     };
 
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
     {
         PageShell::showWaitOverlay();
         setSource(6);
@@ -150,7 +150,7 @@ void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
         for (auto* arrow : arrowButtons)
             arrow->setMouseCursor(juce::MouseCursor::PointingHandCursor);
     }
-    else if (cabinet.location == 2)
+    else if (cabinet.location == locationOnline)
     {
         auto* preview = flows->getPreview();
         if (preview == nullptr)
@@ -164,7 +164,7 @@ void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
             rebuildCabinetMenu();
         }
     }
-    else if (cabinet.location == 0)
+    else if (cabinet.location == locationUnit)
     {
         setSource(0);
         if (cabinet.index != getParameterValue(8))

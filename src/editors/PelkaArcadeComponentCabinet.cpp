@@ -12,7 +12,7 @@ namespace zavori
 void PelkaArcadeComponent::syncCurrentCabinet()
 {
     const auto entries = filter.getAllEntries();
-    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
+    const bool listsReady = filter.passState.load() == FilterThread::passEnded && ! entries.isEmpty();
 
     if (simuMode == 6)
     {
@@ -53,7 +53,7 @@ void PelkaArcadeComponent::updateCabinetPanel()
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! showWhereCabinetIsKept(cabinet, *loadButton, *addToCartButton))
         return;
-    if (cabinet.location != 2)
+    if (cabinet.location != locationOnline)
     {
         updateCabinetPicture(false);
         updateMicrophoneNames();
@@ -63,7 +63,7 @@ void PelkaArcadeComponent::updateCabinetPanel()
     arrowButtons[5]->setVisible(true);
     micComboBox->setVisible(true);
     // A store cabinet shows its picture and microphones once its preview has come.
-    if (cabinet.location == 2 && session.getPreviewCabinetName() == cabinet.name)
+    if (cabinet.location == locationOnline && session.getPreviewCabinetName() == cabinet.name)
     {
         updateCabinetPicture(false);
         updateMicrophoneNames();
@@ -102,7 +102,7 @@ void PelkaArcadeComponent::fillMicrophoneMenu(bool force)
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
-    const bool preview = cabinet.location == 2;
+    const bool preview = cabinet.location == locationOnline;
     const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
     if (const auto kind = zavori::fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(13), preview, force))
         showMicrophone(*kind);

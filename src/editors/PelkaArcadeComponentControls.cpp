@@ -75,7 +75,7 @@ void PelkaArcadeComponent::chooseMicrophone(int id)
     showMicrophone(microphoneFamily(m));
     // A computer cabinet is converted with its microphone: the unit needs it again.
     const auto cabinet = session.getCurrentCabinet(-1);
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
         session.sendComputerCabinet(cabinet.name, -1);
 }
 
@@ -84,7 +84,7 @@ int PelkaArcadeComponent::microphoneFamily(int microphone)
     if (! juce::isPositiveAndBelow(microphone, 8))
         return 0;
     const auto cabinet = session.getCurrentCabinet(-1);
-    const auto table = cabinet.location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    const auto table = cabinet.location == locationOnline ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
     return juce::jlimit(0, 3, table[(size_t) microphone].kind);
 }
 
@@ -156,9 +156,9 @@ void PelkaArcadeComponent::loadPresetFileChoice(const juce::File& file)
             session.setCurrentCabinet(*found, -1);
             if (const int k = cabinetRecords::positionByName(filter.getResults(), found->name); k >= 0)
                 selectedCabinetIndex = k;
-            if (found->location == 1 || found->location == 2)
+            if (found->location == locationComputer || found->location == locationOnline)
             {
-                if (found->location == 1)
+                if (found->location == locationComputer)
                     warn("This preset contains the " + loaded.cabinetName + " cabinet, which is currently not loaded in your Corvane "
                          + model + ". This cabinet has been loaded in Preview mode. Click the transfer icon at the bottom of the "
                          "room to transfer it into your Corvane device.");

@@ -19,7 +19,7 @@ constexpr int editBufferPreset = 128;
 bool PelkaArcadeComponent::isGateOpen()
 {
     const int type = unit.getDeviceType();
-    return ! unit.isDeviceLost() && (type == 3 || type == 4) && ! unit.isQuitting() && ! unit.isFileTransferActive();
+    return ! unit.isDeviceLost() && UnitFamily::isSingleChannel(type) && ! unit.isQuitting() && ! unit.isFileTransferActive();
 }
 
 void PelkaArcadeComponent::timerCallback()
@@ -116,7 +116,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
         case 8:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
-            if (! cabinet.isCabinet || cabinet.location != 0)
+            if (! cabinet.isCabinet || cabinet.location != locationUnit)
                 break;
             if (cabinet.index != v)
             {
@@ -219,7 +219,7 @@ void PelkaArcadeComponent::updateMeters()
 
 void PelkaArcadeComponent::updateSilence()
 {
-    const bool silent = session.getCurrentCabinet(-1).location == 2 && unit.getStatusValue(5) > 0;
+    const bool silent = session.getCurrentCabinet(-1).location == locationOnline && unit.getStatusValue(5) > 0;
     if (silent == silenceShown)
         return;
     silenceShown = silent;

@@ -41,8 +41,8 @@ PelkaComponent::PelkaComponent(EditorServices& s) : SimulationPage(s, pelkaPageT
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         handleLoginResult();
 
-    if (filter.passState.load() == 0)
-        filter.startFiltering(0);
+    if (filter.passState.load() == FilterThread::passIdle)
+        filter.startFiltering(FilterThread::rebuildPass);
 
     pace = std::make_unique<PollPace>(*this, 50,
                                       [this] { return isBrowserWorkUnderWay() || CorvaneSlider::anyShowsValueBox(*this); });
@@ -58,7 +58,7 @@ PelkaComponent::~PelkaComponent()
 //==================================================================================================
 juce::String PelkaComponent::modelLabelPicture(int deviceType, float s)
 {
-    const juce::String model = deviceType == 4 ? "corvane_drx_label_" : "corvane_pelka_label_";
+    const juce::String model = deviceType == deviceTypeDRX ? "corvane_drx_label_" : "corvane_pelka_label_";
     if (s == 1.0f)
         return model + "xl_png";
     if (s == 0.75f)
@@ -247,7 +247,7 @@ void PelkaComponent::buildControls()
     // 47 to 52: the "Online" filter follows the account.
     if (session.isAccountOnline())
     {
-        locationFilterButtons[2]->setToggleState(filter.getLocationFilter(2), juce::dontSendNotification);
+        locationFilterButtons[2]->setToggleState(filter.getLocationFilter(locationOnline), juce::dontSendNotification);
         locationFilterButtons[2]->setClickingTogglesState(true);
         locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
     }
@@ -390,7 +390,7 @@ void PelkaComponent::handleLoginResult()
 void PelkaComponent::savePreset()
 {
     const auto cabinet = session.getCurrentCabinet(-1);
-    if (cabinet.location == 0)
+    if (cabinet.location == locationUnit)
     {
         // One panel per click; it hides itself when the user confirms or cancels, and the page
         // deletes it with its other children.
@@ -398,7 +398,7 @@ void PelkaComponent::savePreset()
         addAndMakeVisible(panel);
         setScaledBounds(panel, 82, 82, 180, 222);
     }
-    else if (cabinet.location == 1)
+    else if (cabinet.location == locationComputer)
     {
         flows->refuseSave(saveRefusalTitle.trimStart());
     }

@@ -29,7 +29,7 @@ void PelkaComponent::updateCurrentCabinet()
     if (cabinetSource == 0)
     {
         const int i = getParameterValue(8);
-        if (const auto* entry = findEntry([i](const auto& e) { return e.location == 0 && e.isCabinet && e.index == i; }))
+        if (const auto* entry = findEntry([i](const auto& e) { return e.location == locationUnit && e.isCabinet && e.index == i; }))
         {
             session.setCurrentCabinet(*entry, -1);
         }
@@ -44,7 +44,7 @@ void PelkaComponent::updateCurrentCabinet()
         const int bank = cabinetSource - 1;
         const int i = getParameterValue(8 + cabinetSource);
         if (const auto* entry = findEntry([i, bank](const auto& e) {
-                return e.location == 0 && ! e.isCabinet && e.userBank == bank && e.index == i;
+                return e.location == locationUnit && ! e.isCabinet && e.userBank == bank && e.index == i;
             }))
         {
             session.setCurrentCabinet(*entry, -1);
@@ -61,7 +61,7 @@ void PelkaComponent::updateCurrentCabinet()
         auto name = session.getCurrentCabinet(-1).name;
         if (name.containsChar('.'))
             name = name.upToLastOccurrenceOf(".", false, false);
-        const auto* entry = findEntry([&name](const auto& e) { return e.location == 0 && ! e.isCabinet && e.name == name; });
+        const auto* entry = findEntry([&name](const auto& e) { return e.location == locationUnit && ! e.isCabinet && e.name == name; });
         if (entry == nullptr || ! juce::isPositiveAndBelow(entry->userBank, 4))
             return;
         const auto found = *entry;
@@ -72,7 +72,7 @@ void PelkaComponent::updateCurrentCabinet()
     else if (cabinetSource == 6)
     {
         const auto name = session.getCurrentCabinet(-1).name;
-        const auto* entry = findEntry([&name](const auto& e) { return e.location == 0 && e.isCabinet && e.name == name; });
+        const auto* entry = findEntry([&name](const auto& e) { return e.location == locationUnit && e.isCabinet && e.name == name; });
         if (entry == nullptr)
             return;
         const auto found = *entry;
@@ -92,13 +92,13 @@ void PelkaComponent::refreshCabinetInfo()
     cabNameLabel->setVisible(true);
     frontBackSwitch->setEnabled(cabinet.isCabinet);
 
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
     {
         loadButton->setVisible(true);
         cartButton->setVisible(false);
         cabIconImage->setImage(loadResourceImage("computer2_neg_png"));
     }
-    else if (cabinet.location == 2)
+    else if (cabinet.location == locationOnline)
     {
         if (! cabinet.isCabinet)
             return;
@@ -106,7 +106,7 @@ void PelkaComponent::refreshCabinetInfo()
         cartButton->setVisible(true);
         cabIconImage->setImage(loadResourceImage("charriot_neg_png"));
     }
-    else if (cabinet.location == 0)
+    else if (cabinet.location == locationUnit)
     {
         loadButton->setVisible(false);
         cartButton->setVisible(false);
@@ -120,7 +120,7 @@ void PelkaComponent::refreshCabinetInfo()
 
     if (cabinet.isCabinet)
     {
-        if (cabinet.location != 2 || session.getPreviewCabinetName() == cabinet.name)
+        if (cabinet.location != locationOnline || session.getPreviewCabinetName() == cabinet.name)
         {
             refreshCabinetPictures();
             loadCabinetMicrophones();
@@ -138,7 +138,7 @@ void PelkaComponent::refreshCabinetInfo()
         roomImage->setVisible(true);
         setMicrophoneControlsVisible(false);
         cabMenuImage->setImage(loadResourceImage("tur_user4_png"));
-        userNameLabel->setText(cabinet.location == 0 && cabinet.name.isEmpty() ? juce::String(impulseNotFound) : cabinet.name,
+        userNameLabel->setText(cabinet.location == locationUnit && cabinet.name.isEmpty() ? juce::String(impulseNotFound) : cabinet.name,
                                juce::dontSendNotification);
         infoButton->setVisible(false);
     }
@@ -154,7 +154,7 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
 
     if (cabinet.isCabinet)
     {
-        if (cabinet.location == 2)
+        if (cabinet.location == locationOnline)
         {
             auto* preview = flows->getPreview();
             if (preview == nullptr)
@@ -165,7 +165,7 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
             if (! preview->load(cabinet))
                 return;
         }
-        if (cabinet.location == 1)
+        if (cabinet.location == locationComputer)
         {
             PageShell::showWaitOverlay();
             cabinetSource = 6;
@@ -175,7 +175,7 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
             waitLabel->setVisible(true);
             PageShell::hideWaitOverlay();
         }
-        else if (cabinet.location == 0)
+        else if (cabinet.location == locationUnit)
         {
             cabinetSource = 0;
             setWhenDiffers(7, 0);
@@ -186,7 +186,7 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
     {
         infoButton->setToggleState(false, juce::sendNotification);
         setCabinetDetailsVisible(false);
-        if (cabinet.location == 1)
+        if (cabinet.location == locationComputer)
         {
             PageShell::showWaitOverlay();
             cabinetSource = 5;
@@ -195,7 +195,7 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
             session.sendUserImpulse(cabinet.userPath, 5, 0, cabinet.userPath.getFileNameWithoutExtension(), -1);
             PageShell::hideWaitOverlay();
         }
-        else if (cabinet.location == 0)
+        else if (cabinet.location == locationUnit)
         {
             if (! juce::isPositiveAndBelow(cabinet.userBank, 4))
                 return;
@@ -216,7 +216,7 @@ bool PelkaComponent::loadCabinetMicrophones()
         return false;
 
     // A store cabinet's microphones come with its preview.
-    if (cabinet.location != 0 && cabinet.location != 1)
+    if (cabinet.location != locationUnit && cabinet.location != locationComputer)
     {
         refreshMicrophoneMenu(false);
         return true;

@@ -15,12 +15,12 @@ void PelkaComponent::microphoneChosen()
     setParameterValue(13, k);
     setCabinetDetailsVisible(false);
     const auto cabinet = session.getCurrentCabinet(-1);
-    const auto microphones = cabinet.location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    const auto microphones = cabinet.location == locationOnline ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
     const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
     micPositioner->setMicrophone(kind);
     micMenuImage->setImage(microphonePicture(kind));
     // A computer cabinet is converted with its microphone: the unit needs it again.
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
         session.sendComputerCabinet(cabinet.name, -1);
 }
 
@@ -56,7 +56,7 @@ void PelkaComponent::loadPresetFile(const juce::File& file)
             if (const int k = cabinetRecords::positionByName(filter.getResults(), entry.name); k >= 0)
                 selectedCabinetIndex = k;
             // A cabinet only on the computer is sent for the unit to play, not stored.
-            if (entry.location == 1)
+            if (entry.location == locationComputer)
             {
                 showMessage({ "Warning", "Warning",
                               "This preset contains the " + loaded.cabinetName
@@ -72,13 +72,13 @@ void PelkaComponent::loadPresetFile(const juce::File& file)
         }
         // A cabinet that is neither in the unit nor on the computer cannot play: say so rather
         // than let the preset sound wrong without a word.
-        const bool listsReady = filter.passState.load() == 2 && filter.unitCabinetsReceived.load();
-        if (listsReady && loaded.cabinetName.isNotEmpty() && location != 0 && location != 1)
+        const bool listsReady = filter.passState.load() == FilterThread::passEnded && filter.unitCabinetsReceived.load();
+        if (listsReady && loaded.cabinetName.isNotEmpty() && location != locationUnit && location != locationComputer)
             showMessage({ "Warning", "Warning",
                           "This preset contains the " + loaded.cabinetName + " cabinet, which is neither in your Corvane "
                               + unit.getDeviceName() + " nor on your computer. The preset plays with another cabinet "
                               "until this one is loaded into your Corvane device."
-                              + (location == 2 ? juce::String(" It is available in La Marketta.") : juce::String()),
+                              + (location == locationOnline ? juce::String(" It is available in La Marketta.") : juce::String()),
                           juce::Justification::horizontallyJustified });
     }
 

@@ -37,7 +37,7 @@ void PelkaComponent::buttonClicked(juce::Button* button)
         if (button == typeFilterButtons[(size_t) i])
         {
             filter.setTypeFilter(i, button->getToggleState());
-            filter.startFiltering(1);
+            filter.startFiltering(FilterThread::filterPass);
             return;
         }
     }
@@ -46,7 +46,7 @@ void PelkaComponent::buttonClicked(juce::Button* button)
         if (button == locationFilterButtons[(size_t) i])
         {
             filter.setLocationFilter(i, button->getToggleState());
-            filter.startFiltering(1);
+            filter.startFiltering(FilterThread::filterPass);
             return;
         }
     }
@@ -61,8 +61,8 @@ void PelkaComponent::buttonClicked(juce::Button* button)
         button->setClickingTogglesState(session.isAccountOnline());
         if (ok)
         {
-            filter.setLocationFilter(2, button->getToggleState());
-            filter.startFiltering(1);
+            filter.setLocationFilter(locationOnline, button->getToggleState());
+            filter.startFiltering(FilterThread::filterPass);
         }
     }
     else if (browserButtonClicked(button))
@@ -108,7 +108,7 @@ void PelkaComponent::handleParameterSwitch(juce::Button& button, int number)
         case 16:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
-            if (cabinet.location == 1)
+            if (cabinet.location == locationComputer)
                 session.sendComputerCabinet(cabinet.name, -1);
             setCabinetDetailsVisible(false);
             micPositioner->setBackView(on ? 0 : 1);
@@ -144,7 +144,7 @@ void PelkaComponent::followUnit()
     flows->getTransfer().watch();
 
     const int type = unit.getDeviceType();
-    if (unit.isDeviceLost() || (type != 3 && type != 4) || unit.isQuitting() || unit.isFileTransferActive())
+    if (unit.isDeviceLost() || ! UnitFamily::isSingleChannel(type) || unit.isQuitting() || unit.isFileTransferActive())
         return;
 
     updateLoginStatusImage();
@@ -274,7 +274,7 @@ bool PelkaComponent::applyParameter(int number)
         case 8:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
-            if (cabinet.isCabinet && cabinet.location == 0 && cabinet.index != value)
+            if (cabinet.isCabinet && cabinet.location == locationUnit && cabinet.index != value)
             {
                 updateCurrentCabinet();
                 refreshCabinetInfo();
@@ -289,7 +289,7 @@ bool PelkaComponent::applyParameter(int number)
         case 12:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
-            if (cabinet.index != value && ! cabinet.isCabinet && cabinet.location == 0
+            if (cabinet.index != value && ! cabinet.isCabinet && cabinet.location == locationUnit
                 && cabinet.userBank == number - 9)
             {
                 updateCurrentCabinet();

@@ -161,7 +161,7 @@ void SimulationPage::refreshMicrophoneMenu(bool rebuild)
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return;
-    const bool preview = cabinet.location == 2;
+    const bool preview = cabinet.location == locationOnline;
     const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(shownChannel());
     const int selected = getChannelParameterValue(table.microphoneParameter, table.channel());
     if (const auto kind = fillMicrophoneMenu(*micComboBox, microphones, selected, preview, rebuild))

@@ -124,7 +124,7 @@ void ZTArcadeComponent::chooseMicrophone(Channel& ch, int microphone)
     showMicrophone(ch.index, microphoneKind(ch.index, microphone));
     // A computer cabinet is converted with its microphone: the unit needs it again.
     const auto cabinet = session.getCurrentCabinet(ch.index);
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
         session.sendComputerCabinet(cabinet.name, ch.index);
 }
 

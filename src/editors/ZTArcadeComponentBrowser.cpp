@@ -99,7 +99,7 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
 {
     auto& ch = channel(c);
     const auto entries = filter.getAllEntries();
-    const bool listsReady = filter.passState.load() == 2 && ! entries.isEmpty();
+    const bool listsReady = filter.passState.load() == FilterThread::passEnded && ! entries.isEmpty();
 
     const int source = getParameterValue(7, c);
     if (source == 4)
@@ -151,7 +151,7 @@ void ZTArcadeComponent::updateCabinetLocationControls(int c)
     const auto cabinet = session.getCurrentCabinet(c);
     if (! showWhereCabinetIsKept(cabinet, *ch.transferButton, *ch.cartButton))
         return;
-    ch.onlineCabinetShown = cabinet.location == 2;
+    ch.onlineCabinetShown = cabinet.location == locationOnline;
     if (! ch.onlineCabinetShown)
     {
         layoutCabinetPicture(c, false);
@@ -209,7 +209,7 @@ void ZTArcadeComponent::showCabinetPicture(const CabinetListEntry& record, int c
 
 MicrophoneTable ZTArcadeComponent::microphoneTableOf(int c) const
 {
-    return session.getCurrentCabinet(c).location == 2 ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(c);
+    return session.getCurrentCabinet(c).location == locationOnline ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(c);
 }
 
 int ZTArcadeComponent::microphoneKind(int c, int microphone) const
@@ -231,7 +231,7 @@ void ZTArcadeComponent::refreshMicrophones(int c)
     const auto cabinet = session.getCurrentCabinet(c);
     if (! storeMicrophoneTable(cabinet, c))
         return;
-    const bool preview = cabinet.location == 2;
+    const bool preview = cabinet.location == locationOnline;
     if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), getParameterValue(10, c), preview, false))
         showMicrophone(c, *kind);
 }

@@ -28,17 +28,17 @@ void ZTArcadeComponent::savePreset()
     // Only the current channel's cabinet is tested: it must be one the unit holds.
     const auto cabinet = session.getCurrentCabinet(-1);
     auto& flows = *channel(unit.getCurrentChannel()).flows;
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
     {
         flows.refuseSave();
         return;
     }
-    if (cabinet.location == 2)
+    if (cabinet.location == locationOnline)
     {
         flows.getDialogs().runMessage(unownedCabinetSaveRefusal());
         return;
     }
-    if (cabinet.location != 0)
+    if (cabinet.location != locationUnit)
         return;
 
     // The unit's current preset, or the one its edited copy comes from.
@@ -149,13 +149,13 @@ void ZTArcadeComponent::loadCabinet(const CabinetDescription& cabinet, int c)
             unit.setParameter(cabinetSourceParameter, source, c);
     };
 
-    if (cabinet.location == 0)
+    if (cabinet.location == locationUnit)
     {
         setSource(unitCabinetSource);
         if (cabinet.index != getParameterValue(cabinetSlotParameter, c))
             setArcadeParameter(cabinetSlotParameter, cabinet.index, c);
     }
-    else if (cabinet.location == 1)
+    else if (cabinet.location == locationComputer)
     {
         PageShell::showWaitOverlay();
         setSource(computerCabinetSource);
@@ -163,7 +163,7 @@ void ZTArcadeComponent::loadCabinet(const CabinetDescription& cabinet, int c)
         static_cast<FlowPage&>(ch).showWaitLabel("Loading cabinet...");
         PageShell::hideWaitOverlay();
     }
-    else if (cabinet.location == 2)
+    else if (cabinet.location == locationOnline)
     {
         auto* preview = ch.flows->getPreview();
         if (preview == nullptr)

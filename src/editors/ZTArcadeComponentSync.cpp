@@ -121,7 +121,7 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
         case 8:
         {
             const auto cabinet = session.getCurrentCabinet(c);
-            if (! cabinet.isCabinet || cabinet.location != 0)
+            if (! cabinet.isCabinet || cabinet.location != locationUnit)
                 break;
             if (cabinet.index != v)
             {

@@ -46,8 +46,8 @@ ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), z
 
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         internetInfosFinished();
-    if (filter.passState.load() == 0)
-        filter.startFiltering(0);
+    if (filter.passState.load() == FilterThread::passIdle)
+        filter.startFiltering(FilterThread::rebuildPass);
 
     backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
     pollPace = std::make_unique<PollPace>(*this, pollTimer, 50, [this] {

@@ -118,7 +118,7 @@ void ZTComponent::filterButtonClicked(juce::Button& button)
             }
             filter.setLocationFilter(i, button.getToggleState());
         }
-    filter.startFiltering(1);
+    filter.startFiltering(FilterThread::filterPass);
 }
 
 void ZTComponent::sectionSwitchClicked(juce::Button& button)
@@ -283,7 +283,7 @@ void ZTComponent::parameterButtonClicked(juce::Button& button, int number)
     if (number != frontBack)
         return;
     const auto cabinet = session.getCurrentCabinet(-1);
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
         session.sendComputerCabinet(cabinet.name, -1);
     micPositioner->setBackView(on ? 0 : 1);
 }
@@ -296,18 +296,18 @@ void ZTComponent::savePreset()
     const auto cabinet = session.getCurrentCabinet(-1);
     const int source = getChannelParameterValue(simuMode, -1);
     const bool playsCabinet = source != 0 && source != 3;
-    if (playsCabinet && cabinet.location == 1)
+    if (playsCabinet && cabinet.location == locationComputer)
     {
         flows->refuseSave();
         return;
     }
-    if (playsCabinet && cabinet.location == 2)
+    if (playsCabinet && cabinet.location == locationOnline)
     {
         // A store cabinet on preview cannot be saved either; the user is told why.
         flows->getDialogs().runMessage(storePreviewSaveRefusal(unit.getDeviceName()));
         return;
     }
-    if (playsCabinet && cabinet.location != 0)
+    if (playsCabinet && cabinet.location != locationUnit)
         return;
 
     // The unit's current preset, or the one its edited copy comes from; a number the unit

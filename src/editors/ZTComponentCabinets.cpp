@@ -51,7 +51,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
         {
             const int i = getChannelParameterValue(cabinetIndex, c);
             if (const auto* entry
-                = findEntry([i](const auto& e) { return e.location == 0 && e.isCabinet && e.index == i; }))
+                = findEntry([i](const auto& e) { return e.location == locationUnit && e.isCabinet && e.index == i; }))
             {
                 session.setCurrentCabinet(*entry, c);
                 selectByName();
@@ -67,7 +67,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
         {
             const int i = getChannelParameterValue(impulseIndex, c);
             if (const auto* entry
-                = findEntry([i](const auto& e) { return e.location == 0 && ! e.isCabinet && e.index == i; }))
+                = findEntry([i](const auto& e) { return e.location == locationUnit && ! e.isCabinet && e.index == i; }))
             {
                 session.setCurrentCabinet(*entry, c);
             }
@@ -85,7 +85,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
             // Once the unit lists a cabinet of the sent file's name, the channel plays it from there.
             const auto name = session.getCurrentCabinet(c).name;
             if (const auto* entry
-                = findEntry([&name](const auto& e) { return e.location == 0 && e.isCabinet && e.name == name; }))
+                = findEntry([&name](const auto& e) { return e.location == locationUnit && e.isCabinet && e.name == name; }))
             {
                 const auto found = *entry;
                 session.setCurrentCabinet(found, c);
@@ -101,7 +101,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
             if (name.containsChar('.'))
                 name = name.upToLastOccurrenceOf(".", false, false);
             for (const auto& entry : entries)
-                if (entry.location == 0 && ! entry.isCabinet && entry.name == name)
+                if (entry.location == locationUnit && ! entry.isCabinet && entry.name == name)
                 {
                     session.setCurrentCabinet(entry, c);
                     setChannelParameter(simuMode, unitImpulse, c);
@@ -137,7 +137,7 @@ void ZTComponent::refreshCabinetInfo()
         for (auto* b : { favouriteButton, loadButton, cartButton, viewCartButton })
             b->setVisible(false);
         cabComboBox->setText(impulseNotFound, juce::dontSendNotification);
-        if (! cabinet.isCabinet && cabinet.location == 0)
+        if (! cabinet.isCabinet && cabinet.location == locationUnit)
             userNameLabel->setText(impulseNotFound, juce::dontSendNotification);
         showPreviewIcon();
         return;
@@ -148,13 +148,13 @@ void ZTComponent::refreshCabinetInfo()
     frontBackSwitch->setEnabled(cabinet.isCabinet);
 
     const auto ch = (size_t) currentChannel();
-    const bool online = cabinet.location == 2;
-    if (cabinet.location < 0 || cabinet.location > 2 || (online && ! cabinet.isCabinet))
+    const bool online = cabinet.location == locationOnline;
+    if (cabinet.location < locationUnit || cabinet.location > locationOnline || (online && ! cabinet.isCabinet))
     {
         showPreviewIcon();
         return;
     }
-    loadButton->setVisible(cabinet.location == 1);
+    loadButton->setVisible(cabinet.location == locationComputer);
     cartButton->setVisible(online);
     onlineCabinetOnChannel[ch] = online;
     previewCabinetIcon->setImage(online ? markettaIconOn : markettaIconOff);
@@ -275,7 +275,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
 
     if (cabinet.isCabinet)
     {
-        if (cabinet.location == 2)
+        if (cabinet.location == locationOnline)
         {
             auto* preview = flows->getPreview();
             if (preview == nullptr)
@@ -286,7 +286,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
             if (! preview->load(cabinet, c, shown))
                 return;
         }
-        else if (cabinet.location == 1)
+        else if (cabinet.location == locationComputer)
         {
             PageShell::showWaitOverlay();
             setSource(computerCabinet);
@@ -295,7 +295,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
             waitLabel->setVisible(true);
             PageShell::hideWaitOverlay();
         }
-        else if (cabinet.location == 0)
+        else if (cabinet.location == locationUnit)
         {
             setSource(unitCabinet);
             setWhenDiffers(cabinetIndex, cabinet.index);
@@ -304,7 +304,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
     else
     {
         infoButton->setToggleState(false, juce::sendNotification);
-        if (cabinet.location == 1)
+        if (cabinet.location == locationComputer)
         {
             PageShell::showWaitOverlay();
             setSource(computerImpulse);
@@ -312,7 +312,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
             session.sendUserImpulse(cabinet.userPath, 5, 0, cabinet.userPath.getFileNameWithoutExtension(), c);
             PageShell::hideWaitOverlay();
         }
-        else if (cabinet.location == 0)
+        else if (cabinet.location == locationUnit)
         {
             setSource(unitImpulse);
             juce::Thread::sleep(50);
@@ -330,7 +330,7 @@ void ZTComponent::updateOnlineLocationButton()
 {
     auto& online = *locationFilterButtons[2];
     auto* store = session.getStoreInformationThread();
-    if (session.isAccountLoggedIn() && store != nullptr && store->getRunState() == 1)
+    if (session.isAccountLoggedIn() && store != nullptr && store->getRunState() == InternetInfosThread::started)
     {
         online.setEnabled(false);
         online.setTooltip("Online cabinets not yet available. Please wait");
@@ -340,7 +340,7 @@ void ZTComponent::updateOnlineLocationButton()
     {
         online.setEnabled(true);
         online.setTooltip({});
-        online.setToggleState(filter.getLocationFilter(2), juce::dontSendNotification);
+        online.setToggleState(filter.getLocationFilter(locationOnline), juce::dontSendNotification);
     }
     else
     {
@@ -357,7 +357,7 @@ void ZTComponent::handleLoginResult()
     // Signed in with the store information complete: the finished actions must not run again on
     // the thread's next start. The thread empties its queue under its own lock.
     if (session.isAccountOnline() && session.isAccountLoggedIn())
-        if (auto* store = session.getStoreInformationThread(); store != nullptr && store->getRunState() == 2)
+        if (auto* store = session.getStoreInformationThread(); store != nullptr && store->getRunState() == InternetInfosThread::ended)
             store->clearActions();
     updateOnlineLocationButton();
 }

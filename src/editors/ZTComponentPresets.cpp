@@ -37,7 +37,7 @@ void ZTComponent::microphoneChosen()
     micPositioner->setMicrophone(kind);
     micMenuImage->setImage(microphonePicture(kind));
     // A computer cabinet is converted with its microphone: the unit needs it again.
-    if (cabinet.location == 1)
+    if (cabinet.location == locationComputer)
         session.sendComputerCabinet(cabinet.name, -1);
 }
 

@@ -142,7 +142,7 @@ void ZTComponent::getChannelCabinetNames(juce::String& cabinetName, juce::String
 bool ZTComponent::timerGateOpen()
 {
     const int type = unit.getDeviceType();
-    return ! unit.isDeviceLost() && (type == 1 || type == 6) && ! unit.isQuitting();
+    return ! unit.isDeviceLost() && UnitFamily::isTwoChannel(type) && ! unit.isQuitting();
 }
 
 void ZTComponent::timerCallback(int timerId)
@@ -557,7 +557,7 @@ bool ZTComponent::applyParameter(int number)
         case impulseIndex:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
-            if (cabinet.location == 0 && cabinet.isCabinet == (number == cabinetIndex) && cabinet.index != value)
+            if (cabinet.location == locationUnit && cabinet.isCabinet == (number == cabinetIndex) && cabinet.index != value)
             {
                 updateCurrentCabinet(0);
                 updateCurrentCabinet(1);

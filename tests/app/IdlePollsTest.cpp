@@ -1,4 +1,4 @@
-#include "ShellTestSupport.h"
+#include "AssembledProgram.h"
 
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
@@ -8,7 +8,7 @@
 namespace zavori
 {
 using test::runMessageLoopUntil;
-using test::RunningShell;
+using test::AssembledProgram;
 
 // A window left alone polls nothing at full pace: once the editor page is up and the unit has
 // said what it had to say, the state timer and the page's poll rest. A knob turned on the unit
@@ -34,7 +34,7 @@ TEST(IdlePolls, AnIdleEditorPageRestsAndStillFollowsTheUnit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pageClass);
-        RunningShell shell;
+        AssembledProgram shell;
         auto unit = shell.addUnit(c.model);
         ASSERT_TRUE(shell.waitForPage(c.pageClass)) << shell.pageClass() << " " << shell.idleText();
         auto& page = *shell.main().getPage();

@@ -25,10 +25,10 @@ struct ArcadePageFixture : FlowPageFixture
     /** Waits for the page's first filter pass, then lists the unit's cabinets. */
     void listUnitCabinets()
     {
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        ASSERT_TRUE(runMessageLoopUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
         feedUnitLists(filter, *emulated);
         filter.startFiltering(0);
-        ASSERT_TRUE(pumpUntil([this] {
+        ASSERT_TRUE(runMessageLoopUntil([this] {
             return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterResultsPending;
         }));
     }

@@ -49,7 +49,7 @@ struct FamilyPage : ArcadePageFixture<ArcadePage>
     bool connect()
     {
         return EditorPageFixture::connect()
-               && (! twoChannel() || waitFor([this] { return state.getParameterEntryAt(channelB + 66).value != -1; }));
+               && (! twoChannel() || waitUntil([this] { return state.getParameterEntryAt(channelB + 66).value != -1; }));
     }
 
     /** A two-channel page asks the unit for its values as it opens: the page is built once the
@@ -67,7 +67,7 @@ struct FamilyPage : ArcadePageFixture<ArcadePage>
         if (marked)
             emulated->setParameter(40 + channelB, 5, false);
         page = std::make_unique<ZTArcadeComponent>(services);
-        return ! marked || pumpUntil([this] { return state.getParameterEntryAt(40 + channelB).value == 5; }, 20000);
+        return ! marked || runMessageLoopUntil([this] { return state.getParameterEntryAt(40 + channelB).value == 5; }, 20000);
     }
 
     const ArcadeFamily family;
@@ -113,7 +113,7 @@ TEST_P(ArcadePageLifetime, ListsCabinetsOnlyAndLetsGoOfTheFilterOnceDeleted)
     EXPECT_FALSE(p.filter.isListening(listener));
     EXPECT_EQ(p.messages.dismissals, dismissals + 1);
     p.filter.startFiltering(0);
-    EXPECT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ArcadePageLifetime, testing::Values(pelka, halvo), familyName);
@@ -134,21 +134,21 @@ TEST_P(ArcadePageSearch, TypingRestartsTheSearchAndShowsTheClearButton)
     ASSERT_GT(all, 1);
 
     page.searchField->setText("CAB 3", true);
-    ASSERT_TRUE(pumpUntil([&] { return p.filter.getSearchText() == "CAB 3"; }));
-    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == "1 available items"; })) << page.searchLabel->getText();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.getSearchText() == "CAB 3"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return page.searchLabel->getText() == "1 available items"; })) << page.searchLabel->getText();
     EXPECT_EQ(page.clearSearchButton->getWidth(), juce::roundToInt(15 * page.scale));
     EXPECT_NE(page.clearSearchButton->getBounds(), loupe);
 
     page.searchField->setText({}, true);
-    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
     EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
 
     // The clear button empties the field and the filter's search, and is the magnifier again.
     page.searchField->setText("CAB 3", true);
-    ASSERT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == "1 available items"; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.searchLabel->getText() == "1 available items"; }));
     ASSERT_NE(page.clearSearchButton->getBounds(), loupe);
     page.clearSearchButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return page.searchLabel->getText() == juce::String(all) + " available items"; }));
     EXPECT_TRUE(page.searchField->isEmpty());
     EXPECT_EQ(p.filter.getSearchText(), "");
     EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
@@ -172,7 +172,7 @@ TEST_P(ArcadePageConversion, ConvertAsksThenSwitchesTheUnitToSimulationMode)
 
     NextDialog cancel([](QuorleMessageWindow& window) { window.mLeftButton->triggerClick(); });
     p.page->convertButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return cancel.seen == "Preset conversion"; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return cancel.seen == "Preset conversion"; }));
     ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_EQ(p.lastReportedValue(family.arcadeRow), -1);
     EXPECT_TRUE(p.editorUnit.getArcadeMode());
@@ -217,7 +217,7 @@ TEST_P(ArcadePageSave, SaveIsRefusedForAComputerOrAStoreCabinet)
             window.mSingleButton->triggerClick();
         });
         p.page->saveButton->triggerClick();
-        ASSERT_TRUE(pumpUntil([&] { return text.isNotEmpty(); }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return text.isNotEmpty(); }));
         EXPECT_EQ(refusal.seen, "Save Preset");
         EXPECT_TRUE(text.startsWith(start)) << text;
         if (location == 1)

@@ -20,13 +20,6 @@
 
 namespace zavori::test
 {
-/** The name the simulation and arcade page tests wait by: runMessageLoopUntil with their
-    time-out. */
-inline bool pumpUntil(const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    return runMessageLoopUntil(condition, timeoutMs);
-}
-
 /** Writes the picture to build/pages/<name> for review. */
 inline void writePicture(const juce::Image& snapshot, const juce::String& name)
 {
@@ -135,12 +128,6 @@ struct EditorPageFixture
         });
         editorUnit.setWriterLookup([this] { return presence.getUSBThread(false); });
         return true;
-    }
-
-    /** Waits without running the message loop (the fixture ticks the presence timers itself). */
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-    {
-        return waitUntil(condition, timeoutMs);
     }
 
     /** The last [1, number, value] report the unit took for that number; -1 when none. */

@@ -205,7 +205,7 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
     static void click(juce::Button& button)
     {
         button.triggerClick();
-        runMessageLoopUntil([] { return false; }, 30);
+        ASSERT_TRUE(deliverPostedMessages());
     }
 
     /** Makes the cabinet current for the page and for the preview download. */

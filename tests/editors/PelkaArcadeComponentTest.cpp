@@ -25,14 +25,14 @@ struct PelkaArcadePage : ArcadePageFixture<PelkaArcadeComponent>
     bool unitSets(int row, int value, const std::function<bool()>& shown)
     {
         emulated->setParameter(row, value, true);
-        return pumpUntil(shown);
+        return runMessageLoopUntil(shown);
     }
 
     /** Clicks a button of the page as the user does (the click arrives through the loop). */
     static void click(juce::Button& button)
     {
         button.triggerClick();
-        pumpUntil([] { return false; }, 30);
+        ASSERT_TRUE(deliverPostedMessages());
     }
 
     /** Names the unit's microphones of cabinet slot (kinds 0..3 in turn). */
@@ -87,9 +87,10 @@ TEST(PelkaArcadeComponent, BuildsOverTheUnitWithoutSendingAndShowsItsRoomMicroph
 
     // Once the filter lists the unit's cabinets, the cabinet menu names the current one.
     p.listUnitCabinets();
-    EXPECT_TRUE(pumpUntil([&] { return page.cabComboBox->getText() == "EMULATED CAB 2"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return page.cabComboBox->getText() == "EMULATED CAB 2"; }));
     EXPECT_EQ(page.selectedCabinetIndex, 1);
 
+    ASSERT_TRUE(p.unitTookEverythingQueued());
     for (const auto& r : p.emulated->getReceivedReports())
         EXPECT_NE(r.bytes[0], 1) << "parameter " << (int) r.bytes[1] << " sent while the page was built";
 }
@@ -213,8 +214,8 @@ TEST(PelkaArcadeComponent, AStoreCabinetIsDownloadedOnceAndPlayedAgainFromMemory
     CabinetDescription online;
     online.name = "Foo Bar";
     online.isCabinet = true;
-    online.type = 0;
-    online.location = 2;
+    online.type = cabinetTypeGuitar;
+    online.location = locationOnline;
     online.storeId = 12;
     p.makeCurrent(online);
 
@@ -223,13 +224,13 @@ TEST(PelkaArcadeComponent, AStoreCabinetIsDownloadedOnceAndPlayedAgainFromMemory
     EXPECT_TRUE(p.page->addToCartButton->isVisible());
     EXPECT_FALSE(p.page->loadButton->isVisible());
     ASSERT_TRUE(p.unitReceives(7, 7));
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
     // Once there, the rack shows the preview's picture.
-    EXPECT_TRUE(pumpUntil([&] { return p.page->cabinetPicture.front()->getImage().getWidth() == 40; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->cabinetPicture.front()->getImage().getWidth() == 40; }));
 
     p.page->loadCabinet(online);
     EXPECT_EQ(p.page->waitLabel->getText(), "Loading cabinet...");
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
     ASSERT_EQ(server.getRequests().size(), 1u);
     EXPECT_EQ(server.getRequests()[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab");
 }
@@ -248,9 +249,9 @@ struct PresetFilePage : PelkaArcadePage
         testDataFile("presets/single_pelka.top").copyFileTo(presetFile);
         cabinet.name = location >= 0 ? "2x12 Blue" : "2x12 Green";
         cabinet.isCabinet = true;
-        cabinet.type = 0;
+        cabinet.type = cabinetTypeGuitar;
         cabinet.location = juce::jmax(0, location);
-        cabinet.index = location == 0 ? 3 : -1;
+        cabinet.index = location == locationUnit ? 3 : -1;
     }
 
     void buildWithCabinetList()
@@ -258,8 +259,8 @@ struct PresetFilePage : PelkaArcadePage
         build();
         // The page's poll has taken the unit's first report of its preset: a later poll would
         // otherwise take it for a choice of the unit's made after the file.
-        ASSERT_TRUE(pumpUntil([this] {
-            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
+        ASSERT_TRUE(runMessageLoopUntil([this] {
+            return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
         }));
         filter.setAllEntries({ cabinet }, 1);
     }
@@ -302,7 +303,7 @@ TEST(PelkaArcadeComponent, APresetFileGoesToTheEditBufferAndWarnsWhereItsCabinet
         p.buildWithCabinetList();
         p.choose(p.presetFile);
 
-        EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
         EXPECT_FALSE(p.editorUnit.isUnitPresetSelected());
         EXPECT_EQ(p.page->presetComboBox->getText(), "Blue Crunch");
         if (c.warningStart == nullptr)
@@ -357,7 +358,7 @@ TEST(PelkaArcadeComponent, SavingIntoAUnitSlotSendsTheNameAsTheUnitKeepsItThenSt
         EXPECT_EQ(save.seen, "Save Preset");
 
         EXPECT_EQ(p.editorUnit.getUnitPresetName(11), c.stored);
-        EXPECT_TRUE(pumpUntil([&] { return p.emulated->getPreset(11).name == c.stored; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getPreset(11).name == c.stored; }));
         bool stored = false;
         for (const auto& command : commandsTaken(*p.emulated))
             stored = stored || (command[0] == 115 && command[1] == 11);
@@ -378,8 +379,8 @@ TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
     CabinetDescription computer;
     computer.name = "Foo Bar";
     computer.isCabinet = true;
-    computer.type = 0;
-    computer.location = 1;
+    computer.type = cabinetTypeGuitar;
+    computer.location = locationComputer;
     p.makeCurrent(computer);
     p.page->updateCabinetPanel();
     ASSERT_TRUE(p.page->loadButton->isVisible());
@@ -393,7 +394,7 @@ TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
     EXPECT_EQ(replace.seen, "Warning!");
 
     auto& transfer = p.page->getFlows().getTransfer();
-    ASSERT_TRUE(pumpUntil([&] { return ! transfer.isStarted(); }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! transfer.isStarted(); }, 20000));
     auto* window = p.page->getFlows().getDialogs().getTransferWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->mTitleLabel->getText(), "Transfer succeeded!");
@@ -402,7 +403,7 @@ TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
     EXPECT_EQ(p.page->simuMode, 0);
     EXPECT_EQ(p.session.getCurrentCabinet(-1).location, 0);
     window->mSingleButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
 }
 
 namespace
@@ -449,7 +450,7 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
         p.state.setStatusValue(1, 200);
         p.build();
         p.listUnitCabinets();
-        pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
+        runMessageLoopUntil([] { return false; }, 400); // the room fades in and the meters take the levels
         EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1240 * scale));
         writeSnapshot(snapshotOf(*p.page), name);
         if (scale != 1.0f)
@@ -457,15 +458,15 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
 
         auto& page = *p.page;
         page.showFlyCase(ArcadeFlyCase::cabinetList, false);
-        pumpUntil([] { return false; }, 250);
+        runMessageLoopUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_flycase.png");
 
         PelkaArcadePage::click(*page.flyCase.cabinetRow(2).info);
-        pumpUntil([] { return false; }, 250);
+        runMessageLoopUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_info.png");
 
         PelkaArcadePage::click(*page.changeRoomButton);
-        pumpUntil([] { return false; }, 250);
+        runMessageLoopUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_rooms.png");
         page.showFlyCase(ArcadeFlyCase::closed, false);
 
@@ -473,8 +474,8 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
         CabinetDescription computer;
         computer.name = "Blue Vintage 2x12";
         computer.isCabinet = true;
-        computer.type = 0;
-        computer.location = 1;
+        computer.type = cabinetTypeGuitar;
+        computer.location = locationComputer;
         p.makeCurrent(computer);
         page.updateCabinetPanel();
         auto slow = EmulatorSettings::unpaced();
@@ -484,8 +485,8 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
         PelkaArcadePage::click(*page.loadButton);
         auto* window = page.getFlows().getDialogs().getTransferWindow();
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getReaderProgress() > 0.4; }, 10000));
-        pumpUntil([] { return false; }, 150); // the bar shows the progress
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.editorUnit.getReaderProgress() > 0.4; }, 10000));
+        runMessageLoopUntil([] { return false; }, 150); // the bar shows the progress
         auto picture = snapshotOf(page);
         {
             juce::Graphics g(picture);
@@ -497,6 +498,6 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
         }
         writeSnapshot(picture, "pelka_arcade_transfer.png");
         p.emulated->setSettings(EmulatorSettings::unpaced());
-        ASSERT_TRUE(pumpUntil([&] { return ! page.getFlows().getTransfer().isStarted(); }, 20000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! page.getFlows().getTransfer().isStarted(); }, 20000));
     }
 }

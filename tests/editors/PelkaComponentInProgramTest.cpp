@@ -2,7 +2,7 @@
 // it: choosing a preset file, the microphones of the unit's cabinets, a preset file added while
 // the program runs.
 
-#include "../app/ShellTestSupport.h"
+#include "../app/AssembledProgram.h"
 
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
@@ -17,7 +17,7 @@
 
 namespace zavori
 {
-using test::RunningShell;
+using test::AssembledProgram;
 using test::runMessageLoopUntil;
 
 namespace
@@ -49,7 +49,7 @@ struct PelkaInProgram
         // preset; a report still waiting when a file is chosen would be taken for a preset the
         // unit switched to after that choice.
         ready = shell.waitForPage("PelkaComponent")
-                && runMessageLoopUntil([] { return globalFilterThread().passState.load() == 2; }, 10000)
+                && runMessageLoopUntil([] { return globalFilterThread().passState.load() == FilterThread::passEnded; }, 10000)
                 && runMessageLoopUntil([this] { return pageHasTakenUnitPreset(); }, 5000);
     }
 
@@ -72,7 +72,7 @@ struct PelkaInProgram
         selectIdWithChangeMessage(box, 1, juce::sendNotificationSync);
     }
 
-    RunningShell shell;
+    AssembledProgram shell;
     std::shared_ptr<EmulatedUnit> unit;
     bool ready = false;
 };

@@ -34,7 +34,7 @@ struct PelkaPage : EditorPageFixture
     bool unitSets(int row, int value, const std::function<bool()>& shown)
     {
         emulated->setParameter(row, value, true);
-        return pumpUntil(shown);
+        return runMessageLoopUntil(shown);
     }
 
     std::unique_ptr<PelkaComponent> page;
@@ -147,7 +147,7 @@ TEST(PelkaComponent, PresetMenuFollowsTheUnitsModifiedCopy)
 
     // The unit switches to slot 4.
     p.emulated->setParameter(38, 4, true);
-    ASSERT_TRUE(pumpUntil([&] { return box.getSelectedId() == 5; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return box.getSelectedId() == 5; }));
     EXPECT_EQ(box.getText(), "S05 CLEAN");
     EXPECT_EQ(box.getTooltip(), "S05 CLEAN");
 
@@ -155,7 +155,7 @@ TEST(PelkaComponent, PresetMenuFollowsTheUnitsModifiedCopy)
     p.emulated->setParameter(40, 1, true);
     p.emulated->setParameter(39, 4, true);
     p.emulated->setParameter(38, 128, true);
-    ASSERT_TRUE(pumpUntil([&] { return box.getSelectedId() == 129; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return box.getSelectedId() == 129; }));
     EXPECT_EQ(box.getText(), "S05* CLEAN");
 
     auto* unitMenu = box.menu.getSubMenu(0);
@@ -301,21 +301,21 @@ TEST(PelkaComponent, SnapshotOfThePageOnAnEmulatedPelka)
         p.state.setStatusValue(0, 150);
         p.state.setStatusValue(1, 190);
         p.build();
-        pumpUntil([] { return false; }, 400); // the room fades in and the meters take the levels
+        runMessageLoopUntil([] { return false; }, 400); // the room fades in and the meters take the levels
         EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1640 * scale));
         writePageSnapshot(*p.page, name);
 
         if (scale == 1.0f)
         {
             p.page->infoButton->triggerClick();
-            pumpUntil([] { return false; }, 100);
+            runMessageLoopUntil([] { return false; }, 100);
             writePageSnapshot(*p.page, "pelka_details.png");
             p.page->infoBackButton->triggerClick();
 
             for (int row : { 0, 6, 17, 25 })
                 p.emulated->setParameter(row, 0, true);
-            ASSERT_TRUE(pumpUntil([&] { return p.page->reverbCover->isVisible() && p.page->cabinetColumnCover->isVisible(); }));
-            pumpUntil([] { return false; }, 400);
+            ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->reverbCover->isVisible() && p.page->cabinetColumnCover->isVisible(); }));
+            runMessageLoopUntil([] { return false; }, 400);
             writePageSnapshot(*p.page, "pelka_sections_off.png");
         }
     }
@@ -333,9 +333,9 @@ struct PresetFilePage : PresetFilePageFixture<PelkaPage>
         testDataFile("presets/single_pelka.top").copyFileTo(presetFile);
         cabinet.name = "2x12 Blue";
         cabinet.isCabinet = true;
-        cabinet.type = 0;
+        cabinet.type = cabinetTypeGuitar;
         cabinet.location = location;
-        cabinet.index = location == 0 ? 3 : -1;
+        cabinet.index = location == locationUnit ? 3 : -1;
     }
 
     /** Builds the page; once its first filter pass is over, the filter lists the cabinet. */
@@ -344,8 +344,8 @@ struct PresetFilePage : PresetFilePageFixture<PelkaPage>
         build();
         // The page's poll has taken the unit's first report of its preset: a later poll would
         // otherwise take it for a choice of the unit's made after the file.
-        ASSERT_TRUE(pumpUntil([this] {
-            return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
+        ASSERT_TRUE(runMessageLoopUntil([this] {
+            return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
         }));
         filter.setAllEntries({ cabinet }, 1);
     }
@@ -364,8 +364,8 @@ TEST(PelkaComponent, PresetFileGoesToTheEditBufferAndItsComputerCabinetIsPreview
     p.choose(p.presetFile);
 
     // Name, cabinet name and the 35 values, all for the edit buffer 128.
-    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
-    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getParameter(2) == 12 && p.emulated->getParameter(19) == 18; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getParameter(2) == 12 && p.emulated->getParameter(19) == 18; }));
     bool blockForEditBuffer = false;
     for (const auto& r : p.emulated->getReceivedReports())
         if (r.bytes[0] == 2 && r.bytes[1] == 128)
@@ -397,7 +397,7 @@ TEST(PelkaComponent, PresetFileWhoseCabinetIsInTheUnitShowsNoMessage)
     ASSERT_TRUE(p.connect());
     p.buildWithCabinetList();
     p.choose(p.presetFile);
-    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
     EXPECT_TRUE(p.messages.shown.empty());
     EXPECT_EQ(p.session.getCurrentCabinet(-1).index, 3);
 }
@@ -450,30 +450,30 @@ TEST(PelkaComponent, FilterTogglesReachTheFilterAndOnlineNeedsTheServer)
     // Clicks and typed text reach the page through the message loop.
     auto click = [](juce::Button& b) {
         b.triggerClick();
-        pumpUntil([] { return false; }, 60);
+        ASSERT_TRUE(deliverPostedMessages());
     };
 
     click(*page.typeFilterButtons[1]);
-    EXPECT_FALSE(p.filter.getTypeFilter(1));
+    EXPECT_FALSE(p.filter.getTypeFilter(cabinetTypeBass));
     click(*page.locationFilterButtons[1]);
-    EXPECT_FALSE(p.filter.getLocationFilter(1));
+    EXPECT_FALSE(p.filter.getLocationFilter(locationComputer));
 
     // Without the store server the online toggle stays off and the filter as it was.
-    const bool onlineBefore = p.filter.getLocationFilter(2);
+    const bool onlineBefore = p.filter.getLocationFilter(locationOnline);
     click(*page.locationFilterButtons[2]);
     EXPECT_FALSE(page.locationFilterButtons[2]->getToggleState());
-    EXPECT_EQ(p.filter.getLocationFilter(2), onlineBefore);
+    EXPECT_EQ(p.filter.getLocationFilter(locationOnline), onlineBefore);
 
     // Once the server answers, the click that finds it applies the filter and clicks toggle again.
     p.session.accountOnline = true;
     click(*page.locationFilterButtons[2]);
     click(*page.locationFilterButtons[2]);
     EXPECT_TRUE(page.locationFilterButtons[2]->getToggleState());
-    EXPECT_TRUE(p.filter.getLocationFilter(2));
+    EXPECT_TRUE(p.filter.getLocationFilter(locationOnline));
 
     // Typing into the search field filters and swaps the magnifier for the clear button.
     page.searchField->setText("4x12", true);
-    EXPECT_TRUE(pumpUntil([&] { return p.filter.getSearchText() == "4x12"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.filter.getSearchText() == "4x12"; }));
     EXPECT_EQ(page.clearSearchButton->getWidth(), 15);
     click(*page.clearSearchButton);
     EXPECT_TRUE(page.searchField->isEmpty());

@@ -56,8 +56,8 @@ TEST(PelkaFlows, AUserImpulseGoesToTheChosenBankAndEndsOnItsParameters)
     writeImpulseFile(file);
     CabinetDescription impulse;
     impulse.name = "Room.wav";
-    impulse.type = 2;
-    impulse.location = 1;
+    impulse.type = cabinetTypeUserImpulse;
+    impulse.location = locationComputer;
     impulse.userPath = file;
     p.makeCurrent(impulse);
     feedUnitLists(p.filter, *p.emulated);
@@ -68,7 +68,7 @@ TEST(PelkaFlows, AUserImpulseGoesToTheChosenBankAndEndsOnItsParameters)
         window.mRightButton->triggerClick();
     });
     PelkaFlowPage::click(*p.page->loadButton);
-    ASSERT_TRUE(pumpUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
 
     const auto files = p.emulated->getReceivedFiles();
     ASSERT_EQ(files.size(), 1u);
@@ -146,19 +146,19 @@ TEST(PelkaFlows, AStoreCabinetIsDownloadedOncePlayedOnTheUnitAndAgainFromMemory)
     p.page->loadSelectedCabinet(online);
     EXPECT_EQ(p.page->waitLabel->getText(), "Connecting to server...");
     ASSERT_TRUE(p.unitReceives(7, 7));
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
     const auto file = p.emulated->getReceivedFiles()[0];
     EXPECT_EQ(file.type, 5);
     EXPECT_EQ(file.bank, 7); // played, not stored
     EXPECT_EQ(file.data.size(), CabinetConverter::singleChannelSelectionSize);
     // Once there, the page shows the preview's pictures.
-    EXPECT_TRUE(pumpUntil([&] { return p.session.getPreviewCabinetName() == "Foo Bar"; }));
-    EXPECT_TRUE(pumpUntil([&] { return p.page->cabMenuImage->getImage().getWidth() == 40; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.session.getPreviewCabinetName() == "Foo Bar"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->cabMenuImage->getImage().getWidth() == 40; }));
 
     // Chosen again: straight from memory, no second request.
     p.page->loadSelectedCabinet(online);
     EXPECT_EQ(p.page->waitLabel->getText(), "Loading cabinet...");
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
     const auto requests = server.getRequests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Foo%20Bar.qlcab");
@@ -168,7 +168,7 @@ TEST(PelkaFlows, TheStoreOpensOnlyForTheProgramVersionItRequires)
 {
     checkTheStoreOpensOnlyForTheProgramVersion<PelkaFlowPage>([](auto& p, bool opens) {
         bool storeCommand = false;
-        pumpUntil([&] {
+        runMessageLoopUntil([&] {
             for (const auto& cmd : commandsTaken(*p.emulated))
                 storeCommand = storeCommand || cmd[0] == 28;
             return storeCommand;

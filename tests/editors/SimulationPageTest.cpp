@@ -72,7 +72,7 @@ struct FamilyPage : FlowPageFixture
         page = family.make(services);
         if (family.twoChannel)
         {
-            ASSERT_TRUE(pumpUntil([this] { return state.getStatusValue(0) != -1; }));
+            ASSERT_TRUE(runMessageLoopUntil([this] { return state.getStatusValue(0) != -1; }));
         }
     }
 
@@ -192,17 +192,17 @@ TEST_P(SimulationPages, TheUnitsArcadeModeFlagsThePresetPlaying)
         SCOPED_TRACE(c.preset);
         p.editorUnit.setUnitPresetSelected(true);
         p.emulated->setParameter(family.presetRow, c.preset, true);
-        ASSERT_TRUE(pumpUntil([&] { return p.state.getParameterEntryAt(family.presetRow).value == c.preset; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.state.getParameterEntryAt(family.presetRow).value == c.preset; }));
 
         p.emulated->setParameter(family.arcadeModeParameter, 1, true);
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(runMessageLoopUntil([&] {
             family.poll(page);
             return p.editorUnit.getArcadeMode();
         }));
         EXPECT_EQ(p.editorUnit.getUnitPresetArcadeFlag(c.preset), c.flagged);
 
         p.emulated->setParameter(family.arcadeModeParameter, 0, true);
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(runMessageLoopUntil([&] {
             family.poll(page);
             return ! p.editorUnit.getArcadeMode();
         }));
@@ -245,5 +245,5 @@ TEST_P(SimulationPages, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAn
     // "Close" closes the window.
     ASSERT_NE(window->mSingleButton, nullptr);
     window->mSingleButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));
 }

@@ -76,13 +76,14 @@ TEST(ZTArcadeComponent, BuildsOverAHalvoWithEachChannelsOwnStateAndSendsOnlyItsR
     EXPECT_FALSE(b.flyCasePanel->isVisible());
 
     std::set<int> requests;
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(runMessageLoopUntil([&] {
         requests.clear();
         for (const auto& c : commandsTaken(*p.emulated, 1))
             requests.insert(c[0]);
         return requests.size() >= 6;
     })) << requests.size();
     EXPECT_EQ(requests, (std::set<int> { 10, 11, 22, 23, 24, 26 }));
+    ASSERT_TRUE(p.unitTookEverythingQueued());
     for (const auto& r : p.emulated->getReceivedReports())
         EXPECT_NE(r.bytes[0], 1) << "parameter " << (int) r.bytes[1] << " sent while the page was built";
 }
@@ -196,8 +197,8 @@ TEST(ZTArcadeComponent, TheRowAboveTheFirstCabinetTellsOfTheFavouriteItShows)
     auto last = p.filter.getResults().getLast();
     ASSERT_NE(last.name, first.name);
     p.filter.toggleFavourite(last);
-    p.filter.startFiltering(1);
-    ASSERT_TRUE(pumpUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning() && ! page.filterFinishedFlag; }));
+    p.filter.startFiltering(FilterThread::filterPass);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning() && ! page.filterFinishedFlag; }));
     const auto list = page.combinedCabinetList();
     ASSERT_TRUE(list.getLast().favourite);
     auto& rowOne = *b.flyCase.cabinetRow(1).favourite;
@@ -252,7 +253,7 @@ TEST(ZTArcadeComponent, AZt515sPageStandsStill)
     auto& b = p.page->channel(1);
     const auto room = b.roomLabel->getText();
     p.emulated->setParameter(40 + channelB, room == "Loft" ? 2 : 3, true);
-    ASSERT_TRUE(pumpUntil([&] { return p.state.getParameterEntryAt(40 + channelB).changed; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.state.getParameterEntryAt(40 + channelB).changed; }));
     p.page->timerCallback();
     EXPECT_EQ(b.roomLabel->getText(), room);
     EXPECT_TRUE(p.state.getParameterEntryAt(40 + channelB).changed);
@@ -278,8 +279,8 @@ TEST(ZTArcadeComponent, ACabinetWithoutAHeightStandsWithTheDefaultGeometry)
     CabinetDescription cabinet;
     cabinet.name = record.name;
     cabinet.isCabinet = true;
-    cabinet.type = 0;
-    cabinet.location = 1;
+    cabinet.type = cabinetTypeGuitar;
+    cabinet.location = locationComputer;
     cabinet.listIndex = 0;
     for (int c : { 0, 1 })
     {
@@ -322,7 +323,7 @@ TEST(ZTArcadeComponent, TheSizeAtEachScaleAndSnapshotsOfThePage)
         auto& page = *p.page;
         ASSERT_TRUE(p.settled());
         // The needles reach the unit's levels.
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(runMessageLoopUntil([&] {
             for (int c : { 0, 1 })
             {
                 const auto* meter = page.channel(c).rack.outputRotaryMeter;
@@ -407,10 +408,10 @@ TEST(ZTArcadeComponent, KnobsSetTheirChannelAndShiftLinksBoostVolumeAndMirrorsPa
         EXPECT_EQ(p.editorUnit.getParameter(c.number, nullptr, false, other), c.other == -1 ? before : c.other);
         const int row = c.number + channelB * c.channel;
         const int sent = c.number == 37 ? juce::roundToInt(c.own / 2 * 127 / 100.0) : c.own;
-        EXPECT_TRUE(pumpUntil([&] { return std::abs(p.emulated->getParameter(row) - sent) <= 1; })) << p.emulated->getParameter(row);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return std::abs(p.emulated->getParameter(row) - sent) <= 1; })) << p.emulated->getParameter(row);
         if (c.other != -1)
         {
-            EXPECT_TRUE(pumpUntil([&] {
+            EXPECT_TRUE(runMessageLoopUntil([&] {
                 return page.channel(other).rack.knobFor(c.number)->getValue() == (double) c.other;
             }));
         }

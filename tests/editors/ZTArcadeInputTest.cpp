@@ -60,7 +60,7 @@ struct ArrowClicks : juce::Button::Listener
     {
         const int before = sentinelClicks;
         sentinel.triggerClick();
-        EXPECT_TRUE(pumpUntil([&] { return sentinelClicks > before; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return sentinelClicks > before; }));
         return std::exchange(clicks, {});
     }
 
@@ -316,7 +316,7 @@ TEST(ZTArcadeInput, AScrollInterruptedByAnotherEndsTheFirstOne)
     page.buttonClicked(b.arrowButtons[0]);
     // A good way into the scroll, once the unit's answer to the first step is in (an answer
     // still on its way would put the first room back over the second step).
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(runMessageLoopUntil([&] {
         const auto room = p.state.getParameterEntryAt(40 + channelB);
         return room.value == 3 && ! room.changed && centre->getY() > y + pitch / 4;
     }));
@@ -324,7 +324,7 @@ TEST(ZTArcadeInput, AScrollInterruptedByAnotherEndsTheFirstOne)
 
     page.buttonClicked(b.arrowButtons[0]);
     // The first scroll ended in place before the second began.
-    ASSERT_TRUE(pumpUntil([&] { return centre->getY() > y + pitch; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return centre->getY() > y + pitch; }));
     EXPECT_TRUE(p.settled());
     EXPECT_EQ(centre->getY(), y + 2 * pitch);
     EXPECT_EQ(b.flyCase.roomRow(4).picture, centre);

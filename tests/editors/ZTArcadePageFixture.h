@@ -23,7 +23,7 @@ struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
     bool connect()
     {
         return EditorPageFixture::connect()
-               && waitFor([this] { return state.getParameterEntryAt(channelB + 66).value != -1; });
+               && waitUntil([this] { return state.getParameterEntryAt(channelB + 66).value != -1; });
     }
 
     void build() { page = std::make_unique<ZTArcadeComponent>(services); }
@@ -35,7 +35,7 @@ struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
     {
         emulated->setParameter(markRow, markValue, false);
         build();
-        return pumpUntil([&] { return state.getParameterEntryAt(markRow).value == markValue; }, 20000);
+        return runMessageLoopUntil([&] { return state.getParameterEntryAt(markRow).value == markValue; }, 20000);
     }
 
     /** Sets a row "on the unit", which reports it, and pumps until the condition holds. The
@@ -50,7 +50,7 @@ struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
             return false;
         }
         emulated->setParameter(row, value, true);
-        return pumpUntil(shown);
+        return runMessageLoopUntil(shown);
     }
 
     /** Names the unit's microphones of cabinet slot (kinds 0..3 in turn). */
@@ -69,7 +69,7 @@ struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
     /** Until every fade and scroll of the page has ended. */
     bool settled() const
     {
-        return pumpUntil([this] { return ! page->getAnimator().isAnimating(); });
+        return runMessageLoopUntil([this] { return ! page->getAnimator().isAnimating(); });
     }
 };
 

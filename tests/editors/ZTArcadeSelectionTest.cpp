@@ -78,7 +78,7 @@ TEST(ZTArcadeSelection, SaveProposesTheCurrentPresetAndStoresOnlyIntoAChosenSlot
         window.mRightButton->triggerClick(); // "OK"
     });
     p.page->savePresetButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getPreset(4).name == "CLEAN"; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getPreset(4).name == "CLEAN"; }));
     EXPECT_EQ(save.seen, "Save Preset");
     const auto stores = commandsTaken(*p.emulated, 2);
     EXPECT_NE(std::find(stores.begin(), stores.end(), std::vector<int> { 115, 4 }), stores.end());
@@ -95,7 +95,7 @@ TEST(ZTArcadeSelection, SaveProposesTheCurrentPresetAndStoresOnlyIntoAChosenSlot
         window.mRightButton->triggerClick();
     });
     p.page->savePresetButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return ! noSlot.seen.isEmpty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! noSlot.seen.isEmpty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_FALSE(p.stored());
     EXPECT_EQ(p.state.getParameterEntryAt(149).value, 99);
@@ -111,7 +111,7 @@ TEST(ZTArcadeSelection, APageDeletedInsideItsDialogsIsNotTouchedAgain)
     p.makeCurrent(cabinetAt("EMULATED CAB 1", 0, 0));
     NextDialog whileSaving([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
     p.page->savePresetButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page == nullptr; }));
     ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_FALSE(p.stored());
 
@@ -124,7 +124,7 @@ TEST(ZTArcadeSelection, APageDeletedInsideItsDialogsIsNotTouchedAgain)
     const auto file = p.writePreset("Blue", 1, "2x12 Blue", 2, "Lost Room");
     NextDialog whileWarning([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
     p.chooseFile(file);
-    ASSERT_TRUE(pumpUntil([&] { return p.page == nullptr; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page == nullptr; }));
     EXPECT_EQ(whileWarning.seen, "Preset Warning");
     EXPECT_TRUE(p.messages.shown.empty()); // channel B was not checked
 }
@@ -173,10 +173,10 @@ TEST(ZTArcadeSelection, CabinetSteppersWrapAroundTheListAndLoadOnTheirChannel)
         SCOPED_TRACE(s.what);
         s.click();
         auto& ch = page.channel(s.channel);
-        ASSERT_TRUE(pumpUntil([&] { return ch.loadedCabinetIndex == s.expected; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ch.loadedCabinetIndex == s.expected; }));
         EXPECT_EQ(p.session.getCurrentCabinet(s.channel).name, list[s.expected].name);
         EXPECT_TRUE(p.unitReceives(8 + channelB * s.channel, list[s.expected].index));
-        EXPECT_TRUE(pumpUntil([&] { return ch.cabComboBox->getText() == list[s.expected].name; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return ch.cabComboBox->getText() == list[s.expected].name; }));
     }
     EXPECT_TRUE(p.settled());
 
@@ -257,7 +257,7 @@ TEST(ZTArcadeSelection, APresetFileWarnsOncePerChannelAboutCabinetsTheUnitDoesNo
     p.listUnitCabinets();
 
     selectIdWithChangeMessage(*p.page->presetComboBox, 3, juce::sendNotificationSync);
-    EXPECT_TRUE(pumpUntil([&] {
+    EXPECT_TRUE(runMessageLoopUntil([&] {
         const auto taken = commandsTaken(*p.emulated, 2);
         return std::find(taken.begin(), taken.end(), std::vector<int> { 101, 2 }) != taken.end();
     }));
@@ -281,7 +281,7 @@ TEST(ZTArcadeSelection, APresetFileWarnsOncePerChannelAboutCabinetsTheUnitDoesNo
     next();
     p.chooseFile(file);
 
-    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "TWO ROOMS"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getEditBufferName() == "TWO ROOMS"; }));
     ASSERT_TRUE(p.unitTookEverythingQueued());
     ASSERT_EQ(seen.size(), 2) << seen.joinIntoString("\n");
     EXPECT_EQ(seen[0], "This preset contains the 2x12 Blue cabinet on channel A, which is currently not loaded in your "

@@ -45,7 +45,7 @@ struct TransferPage : ZTArcadePage
         d.name = name;
         d.isCabinet = true;
         d.location = location;
-        if (location == 2)
+        if (location == locationOnline)
             d.storeId = 12;
         return d;
     }
@@ -53,7 +53,7 @@ struct TransferPage : ZTArcadePage
     static void click(juce::Button& button)
     {
         button.triggerClick();
-        pumpUntil([] { return false; }, 30);
+        ASSERT_TRUE(deliverPostedMessages());
     }
 
     QuorleMessageWindow* transferWindow(int c) const
@@ -104,7 +104,7 @@ TEST(ZTArcadeTransfer, TransferIntoTheUnitEndsWithTheCabinetPlayedFromItsMemory)
         }
         ASSERT_NE(p.transferWindow(t.channel), nullptr);
 
-        ASSERT_TRUE(pumpUntil([&] { return ! p.page->isTransferring(); }, 20000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->isTransferring(); }, 20000));
         auto* window = p.transferWindow(t.channel);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->mTitleLabel->getText(), "Transfer succeeded!");
@@ -129,7 +129,7 @@ TEST(ZTArcadeTransfer, TransferIntoTheUnitEndsWithTheCabinetPlayedFromItsMemory)
         EXPECT_EQ(p.session.getCurrentCabinet(t.channel).index, t.slot);
 
         window->mSingleButton->triggerClick();
-        EXPECT_TRUE(pumpUntil([&] { return p.transferWindow(t.channel) == nullptr; }));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.transferWindow(t.channel) == nullptr; }));
     }
 }
 
@@ -158,7 +158,7 @@ TEST(ZTArcadeTransfer, ATransferTheUnitNeverAcknowledgesEndsWithAClearText)
     TransferPage::click(*p.page->channel(1).transferButton);
     ASSERT_TRUE(transfer.isStarted());
     p.state.linkLost = true;
-    ASSERT_TRUE(pumpUntil([&] { return ! transfer.isStarted(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! transfer.isStarted(); }));
     EXPECT_EQ(p.transferWindow(1)->mTitleLabel->getText(), "Transfer failed!");
     EXPECT_TRUE(p.transferWindow(1)->mMessageLabel->getText().contains("The unit was disconnected."));
 }
@@ -184,7 +184,7 @@ TEST(ZTArcadeTransfer, AStoreCabinetIsDownloadedOnceAndPlaysOnItsChannel)
     EXPECT_FALSE(b.transferButton->isVisible());
     EXPECT_TRUE(p.unitReceives(channelB + 7, 6));
     bool labelOfAShown = false;
-    ASSERT_TRUE(pumpUntil([&] {
+    ASSERT_TRUE(runMessageLoopUntil([&] {
         labelOfAShown = labelOfAShown || a.waitLabel->isVisible();
         return p.emulated->getReceivedFiles().size() == 1 && ! b.waitLabel->isVisible();
     }, 10000));
@@ -193,7 +193,7 @@ TEST(ZTArcadeTransfer, AStoreCabinetIsDownloadedOnceAndPlaysOnItsChannel)
     EXPECT_EQ(b.cabinetSource, 6);
 
     p.page->loadCabinet(online, 1);
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
     EXPECT_EQ(p.emulated->getReceivedFiles()[1].channel, 1);
     const auto requests = server.getRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -219,7 +219,7 @@ TEST(ZTArcadeTransfer, UnitAndComputerCabinetsReachTheirChannel)
     p.emulated->clearLogs();
     p.page->loadCabinet(computer, 1);
     EXPECT_EQ(p.page->channel(1).waitLabel->getText(), "Loading cabinet...");
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
     EXPECT_EQ(p.emulated->getReceivedFiles()[0].channel, 1);
     EXPECT_EQ(p.lastReportedValue(channelB + 7), 4);
     EXPECT_TRUE(p.page->channel(1).transferButton->isVisible());
@@ -258,18 +258,18 @@ TEST(ZTArcadeTransfer, BrowserButtonsFilterAndKeepFavouritesAndTheCartPerChannel
     EXPECT_FALSE(page.viewCartButton->isVisible());
 
     // The header's filters.
-    const bool guitar = p.filter.getTypeFilter(0), computer = p.filter.getLocationFilter(1);
+    const bool guitar = p.filter.getTypeFilter(cabinetTypeGuitar), computer = p.filter.getLocationFilter(locationComputer);
     TransferPage::click(*page.guitarToggle);
     TransferPage::click(*page.computerToggle);
-    EXPECT_NE(p.filter.getTypeFilter(0), guitar);
-    EXPECT_NE(p.filter.getLocationFilter(1), computer);
+    EXPECT_NE(p.filter.getTypeFilter(cabinetTypeGuitar), guitar);
+    EXPECT_NE(p.filter.getLocationFilter(locationComputer), computer);
 
     // The store does not answer: the online filter stays, and the toggle stops toggling.
     p.session.accountOnline = false;
-    const bool online = p.filter.getLocationFilter(2);
+    const bool online = p.filter.getLocationFilter(locationOnline);
     page.onlineToggle->setClickingTogglesState(true);
     TransferPage::click(*page.onlineToggle);
-    EXPECT_EQ(p.filter.getLocationFilter(2), online);
+    EXPECT_EQ(p.filter.getLocationFilter(locationOnline), online);
     EXPECT_FALSE(page.onlineToggle->getClickingTogglesState());
 
     page.searchField->setText("vintage", true);
@@ -292,8 +292,8 @@ TEST(ZTArcadeTransfer, SnapshotOfTheTransferWindow)
     TransferPage::click(*p.page->channel(0).transferButton);
     auto* window = p.transferWindow(0);
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getWriterProgress() > 0.4; }, 10000));
-    pumpUntil([] { return false; }, 150); // the bar shows the progress
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.editorUnit.getWriterProgress() > 0.4; }, 10000));
+    runMessageLoopUntil([] { return false; }, 150); // the bar shows the progress
     auto picture = p.page->createComponentSnapshot(p.page->getLocalBounds(), true, 1.0f);
     {
         juce::Graphics g(picture);
@@ -311,5 +311,5 @@ TEST(ZTArcadeTransfer, SnapshotOfTheTransferWindow)
     ASSERT_TRUE(out.openedOk());
     juce::PNGImageFormat().writeImageToStream(picture, out);
     p.emulated->setSettings(EmulatorSettings::unpaced());
-    EXPECT_TRUE(pumpUntil([&] { return ! p.page->isTransferring(); }, 20000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return ! p.page->isTransferring(); }, 20000));
 }

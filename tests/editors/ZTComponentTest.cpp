@@ -36,7 +36,7 @@ struct ZTPage : EditorPageFixture
     {
         state.setStatusValue(0, -1);
         page = std::make_unique<ZTComponent>(services);
-        ASSERT_TRUE(pumpUntil([this] { return state.getStatusValue(0) != -1; }));
+        ASSERT_TRUE(runMessageLoopUntil([this] { return state.getStatusValue(0) != -1; }));
         tick();
     }
 
@@ -47,7 +47,7 @@ struct ZTPage : EditorPageFixture
     {
         state.parameterValues[152].store(77);
         page->showChannel(1);
-        return pumpUntil(
+        return runMessageLoopUntil(
             [this] { return emulated->getCurrentChannel() == 1 && state.getParameterEntryAt(152).value != 77; });
     }
 
@@ -177,21 +177,21 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
             p.state.setStatusValue(index, value);
         p.build();
         // The room fades in, the meters take the levels, the value boxes of the first poll go.
-        pumpUntil([] { return false; }, 400);
-        EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
+        runMessageLoopUntil([] { return false; }, 400);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return noValueBoxShows(*p.page); }));
         EXPECT_EQ(p.page->getWidth(), juce::roundToInt(1956 * scale));
         writePageSnapshot(*p.page, name);
 
         ASSERT_TRUE(p.showChannelB());
-        pumpUntil([] { return false; }, 400);
-        EXPECT_TRUE(pumpUntil([&] { return noValueBoxShows(*p.page); }));
+        runMessageLoopUntil([] { return false; }, 400);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return noValueBoxShows(*p.page); }));
         // B's reverb follows A's: covered, as its exciter and compressor are.
         EXPECT_TRUE(p.page->reverbCover->isVisible() && p.page->exciterCover->isVisible()) << name;
         writePageSnapshot(*p.page, juce::String("zt_b") + suffix + ".png");
         if (scale == 1.0f)
         {
             p.page->eqExpandButton->triggerClick();
-            EXPECT_TRUE(pumpUntil([&] { return p.page->eqExpandedImage->isVisible(); }));
+            EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->eqExpandedImage->isVisible(); }));
             writePageSnapshot(*p.page, "zt_expanded_eq.png");
         }
     }
@@ -208,14 +208,14 @@ TEST(ZTComponent, BuildingThePageAsksForTheUnitsStateAndSendsNoParameter)
         // The page queues 10, 11, 26, 22, 23, 24; the writer's mailboxes, one per code, may
         // reorder them on the wire.
         const std::vector<std::vector<int>> asked { { 10, 0 }, { 11, 0 }, { 22, 0 }, { 23, 0 }, { 24, 0 }, { 26, 0 } };
-        ASSERT_TRUE(pumpUntil([&] { return p.commands().size() >= asked.size(); }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.commands().size() >= asked.size(); }));
 
         // The unit's answers come in and are shown; a marker sent after that passes the writer
         // behind anything the page could have queued.
         p.tick();
         p.page->timerCallback(ZTComponent::pollTimer);
         p.editorUnit.sendMessage({ 2 });
-        ASSERT_TRUE(pumpUntil([&] { return p.lastCommandArgument(2) != -1; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.lastCommandArgument(2) != -1; }));
         auto commands = p.commands();
         commands.pop_back();
         std::sort(commands.begin(), commands.end());
@@ -326,19 +326,19 @@ TEST(ZTComponent, SoloCompareAndTheMixerOfChannelB)
 
     // Solo is the unit's: B on, B off, A on.
     page.mixerB.soloButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.lastCommandArgument(119) == 2; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.lastCommandArgument(119) == 2; }));
     page.mixerB.soloButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.lastCommandArgument(119) == 0; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.lastCommandArgument(119) == 0; }));
     page.mixerA.soloButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.lastCommandArgument(119) == 1; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.lastCommandArgument(119) == 1; }));
 
     // One compare state for the unit, whichever channel is shown.
     ASSERT_TRUE(p.showChannelB());
     page.compareButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.lastCommandArgument(116) == 1; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.lastCommandArgument(116) == 1; }));
     p.tick();
     page.compareButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.lastCommandArgument(116) == 0; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.lastCommandArgument(116) == 0; }));
 
     // With B shown the EQ bands are B's: Low and High on.
     page.eqBandOnOffButtons[0]->triggerClick();
@@ -361,7 +361,7 @@ TEST(ZTComponent, SoloCompareAndTheMixerOfChannelB)
     EXPECT_TRUE(p.unitReceives(37 + 67, UnitState::percentToUnit(50)));
     EXPECT_EQ(p.lastReportedValue(37), 0);
     // The unit's pan reads back on the strips as -100..100.
-    EXPECT_TRUE(pumpUntil([&] { return page.mixerA.panSlider->getValue() == -100.0; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return page.mixerA.panSlider->getValue() == -100.0; }));
 }
 
 TEST(ZTComponent, ShiftCAndShiftVCopyTheShownChannelIntoTheOther)
@@ -386,7 +386,7 @@ TEST(ZTComponent, ShiftCAndShiftVCopyTheShownChannelIntoTheOther)
                 rows.insert(r.bytes[1]);
         return rows;
     };
-    ASSERT_TRUE(pumpUntil([&] { return pastedInB().size() == 67; })) << pastedInB().size();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return pastedInB().size() == 67; })) << pastedInB().size();
     for (int n = 0; n < 67; ++n)
         EXPECT_EQ(p.emulated->getParameter(n + 67), 1) << n;
 }
@@ -437,12 +437,12 @@ TEST(ZTComponent, TheUnitsChangesReachTheWidgetsOfTheirChannel)
     for (const auto& c : cases)
     {
         p.emulated->setParameter(c.row, c.value, true);
-        EXPECT_TRUE(pumpUntil(c.shown)) << c.what;
+        EXPECT_TRUE(runMessageLoopUntil(c.shown)) << c.what;
     }
 
     // Nothing went back to the unit.
     p.editorUnit.sendMessage({ 2 });
-    ASSERT_TRUE(pumpUntil([&] { return p.lastCommandArgument(2) != -1; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.lastCommandArgument(2) != -1; }));
     EXPECT_EQ(p.parameterReports(), 0);
 }
 
@@ -466,7 +466,7 @@ TEST(ZTComponent, StripsAndArrowKeysSwitchTheChannel)
 
     clickAt(1500.0f, 850.0f);
     EXPECT_TRUE(page.showingChannelB);
-    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getCurrentChannel() == 1; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getCurrentChannel() == 1; }));
     EXPECT_EQ(page.powerAmpOnOffButton->getNumStates(), 3);
     clickAt(900.0f, 850.0f);
     EXPECT_TRUE(page.showingChannelB);
@@ -479,17 +479,17 @@ TEST(ZTComponent, StripsAndArrowKeysSwitchTheChannel)
     EXPECT_TRUE(page.keyPressed(juce::KeyPress(juce::KeyPress::upKey), &page));
     clickAt(500.0f, 850.0f);
     EXPECT_FALSE(page.showingChannelB);
-    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getCurrentChannel() == 0; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getCurrentChannel() == 0; }));
 
     // Channel B steps through its linked state, A never does.
     page.reverbOnOffButton->setValue(1, juce::dontSendNotification);
     page.reverbOnOffButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.unitReceives(39, 0); }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unitReceives(39, 0); }));
     EXPECT_EQ(page.reverbOnOffButton->getValue(), 0.0);
     ASSERT_TRUE(p.showChannelB());
     page.reverbOnOffButton->setValue(1, juce::dontSendNotification);
     page.reverbOnOffButton->triggerClick();
-    EXPECT_TRUE(pumpUntil([&] { return p.unitReceives(39 + 67, 2); }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unitReceives(39 + 67, 2); }));
     EXPECT_EQ(page.reverbOnOffButton->getValue(), 2.0);
 
     // The unit's own switch of the channel reaches the page on its next poll.
@@ -497,7 +497,7 @@ TEST(ZTComponent, StripsAndArrowKeysSwitchTheChannel)
     channelA[0] = 4;
     channelA[1] = 120;
     p.emulated->sendReport(channelA);
-    EXPECT_TRUE(pumpUntil([&] { return ! page.showingChannelB; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return ! page.showingChannelB; }));
 }
 
 TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
@@ -588,7 +588,7 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
         ASSERT_TRUE(p.connect()) << c.what;
         // Built while the unit edits that channel.
         p.editorUnit.sendMessage({ 120, (std::uint8_t) c.channel });
-        ASSERT_TRUE(pumpUntil([&] { return p.emulated->getCurrentChannel() == c.channel; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getCurrentChannel() == c.channel; }));
         p.editorUnit.setCurrentChannel(c.channel);
         p.build();
         EXPECT_EQ(p.page->showingChannelB, c.channel == 1) << c.what;
@@ -605,14 +605,14 @@ TEST(ZTComponent, ValuesFromTheUnitIndexNothingUnchecked)
     ASSERT_EQ(p.page->userNameLabel->getText(), "EMULATED IR 1");
     // Values past the unit's tables, as a damaged report would leave them.
     p.state.parameterValues[9].store(200);
-    EXPECT_TRUE(pumpUntil([&] { return p.page->userNameLabel->getText() == "Impulse not found!"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->userNameLabel->getText() == "Impulse not found!"; }));
     EXPECT_TRUE(p.session.getCurrentCabinet(0).name.isEmpty());
 
     // An arcade preset at a preset number the unit does not have marks no slot.
     p.editorUnit.setUnitPresetSelected(true);
     p.state.parameterValues[149].store(120);
     p.emulated->setParameter(66, 1, true);
-    ASSERT_TRUE(pumpUntil([&] { return p.editorUnit.getArcadeMode(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.editorUnit.getArcadeMode(); }));
     for (int slot = 0; slot < UnitState::presetSlotCount; ++slot)
         EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(slot)) << slot;
 }
@@ -627,10 +627,10 @@ TEST(ZTComponent, AMicrophonePastTheCabinetsEightShowsTheLast)
     ASSERT_EQ(p.page->micComboBox->getNumItems(), 8);
     EXPECT_EQ(p.page->micComboBox->getSelectedId(), 1);
     p.emulated->setParameter(10, 9, true);
-    EXPECT_TRUE(pumpUntil([&] { return p.page->micComboBox->getSelectedId() == 8; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->micComboBox->getSelectedId() == 8; }));
     EXPECT_EQ(p.page->micPositioner->getMicrophone(), 3);
     // The mixer's display names channel A's microphone.
-    EXPECT_TRUE(pumpUntil([&] { return p.page->mixerA.microphoneLabel->getText() == "M8"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->mixerA.microphoneLabel->getText() == "M8"; }));
 }
 
 // Channel B turned to a cabinet on the unit while A is edited: its strip names B's cabinet and
@@ -643,13 +643,13 @@ TEST(ZTComponent, TheOtherChannelsCabinetReachesItsStrip)
     ASSERT_TRUE(p.connect());
     p.build();
     auto& page = *p.page;
-    ASSERT_TRUE(pumpUntil([&] { return page.mixerB.cabinetLabel->getText() == "Off"; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return page.mixerB.cabinetLabel->getText() == "Off"; }));
 
     p.emulated->setParameter(67 + 7, 1, true);
-    EXPECT_TRUE(pumpUntil([&] { return page.mixerB.microphoneLabel->getText() == "M3"; }))
+    EXPECT_TRUE(runMessageLoopUntil([&] { return page.mixerB.microphoneLabel->getText() == "M3"; }))
         << page.mixerB.microphoneLabel->getText();
     ASSERT_TRUE(p.showChannelB());
-    EXPECT_TRUE(pumpUntil([&] { return page.micComboBox->getNumItems() == 3 && page.micComboBox->getText() == "M3"; }))
+    EXPECT_TRUE(runMessageLoopUntil([&] { return page.micComboBox->getNumItems() == 3 && page.micComboBox->getText() == "M3"; }))
         << page.micComboBox->getNumItems() << " " << page.micComboBox->getText();
 }
 
@@ -671,8 +671,8 @@ TEST(ZTComponent, PresetMenuListsTheUnitsHundredPresets)
     // Choosing slot 5 switches the unit to preset 4.
     box.fileChosen = false;
     selectIdWithChangeMessage(box, 5, juce::sendNotificationSync);
-    EXPECT_TRUE(pumpUntil([&] { return p.lastCommandArgument(101) == 4; }));
-    EXPECT_TRUE(pumpUntil([&] { return box.getText() == "S05 CLEAN"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.lastCommandArgument(101) == 4; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return box.getText() == "S05 CLEAN"; }));
 }
 
 namespace
@@ -690,7 +690,7 @@ struct PresetFilePage : PresetFilePageFixture<ZTPage>
     /** The filter lists the cabinets and user impulses given, once its first pass is over. */
     void listEntries(const juce::Array<CabinetDescription>& cabinets, const juce::Array<CabinetDescription>& impulses)
     {
-        ASSERT_TRUE(pumpUntil([this] { return filter.passState.load() == 2 && ! filter.isThreadRunning(); }));
+        ASSERT_TRUE(runMessageLoopUntil([this] { return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning(); }));
         auto entries = cabinets;
         entries.addArray(impulses);
         filter.setAllEntries(entries, cabinets.size());
@@ -709,8 +709,8 @@ TEST(ZTComponent, APresetFileGoesToTheEditBufferAndItsChannelsCabinetsAreChecked
     p.choose(file);
 
     // Name, cabinet names and both channels' values, for the edit buffer 100.
-    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getEditBufferName() == "TWO ROOMS"; }));
-    EXPECT_TRUE(pumpUntil([&] { return p.emulated->getParameter(3) == 21; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getEditBufferName() == "TWO ROOMS"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getParameter(3) == 21; }));
     EXPECT_FALSE(p.editorUnit.isUnitPresetSelected());
     EXPECT_EQ(p.session.currentPresetFile, file);
     EXPECT_EQ(p.page->presetComboBox->getText(), "Two Rooms");
@@ -737,8 +737,8 @@ TEST(ZTComponent, AComputerCabinetOfAPresetIsPreviewedAfterTheUserIsTold)
     p.build();
     CabinetDescription impulse;
     impulse.name = "Room";
-    impulse.type = 2;
-    impulse.location = 1;
+    impulse.type = cabinetTypeUserImpulse;
+    impulse.location = locationComputer;
     impulse.userPath = p.folder.file("Room.wav");
     p.listEntries({ cabinetAt("2x12 Blue", 1) }, { impulse });
     const auto file = p.writePreset("Blue Room", 1, "2x12 Blue", 2, "Elsewhere");
@@ -796,12 +796,12 @@ TEST(ZTComponent, TheChannelStaysWhileACabinetGoesIntoTheUnit)
     p.makeCurrent(cabinetAt("Foo Bar", 1));
 
     p.page->loadButton->triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return p.page->getFlows().getTransfer().isStarted(); }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->getFlows().getTransfer().isStarted(); }));
     EXPECT_FALSE(p.page->showChannel(1));
     EXPECT_FALSE(p.page->showingChannelB);
     EXPECT_EQ(p.editorUnit.getCurrentChannel(), 0);
 
-    ASSERT_TRUE(pumpUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
     EXPECT_TRUE(p.page->showChannel(1));
     EXPECT_TRUE(p.page->showingChannelB);
 }
@@ -895,7 +895,7 @@ TEST(ZTComponent, SwitchingTheChannelLoadsItsSections)
     ASSERT_TRUE(page.exciterCover->isVisible());
 
     ASSERT_TRUE(p.showChannelB());
-    EXPECT_TRUE(pumpUntil([&] {
+    EXPECT_TRUE(runMessageLoopUntil([&] {
         return page.eqCover->isVisible() && ! page.exciterCover->isVisible()
             && page.powerAmpVolumeSlider->getValue() == 25.0 && page.eqOnOffButton->getValue() == 0.0
             && page.exciterOnOffButton->getValue() == 1.0;

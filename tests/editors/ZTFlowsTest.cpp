@@ -25,7 +25,7 @@ struct ZTFlowPage : FlowPageFixture
     {
         state.setStatusValue(0, -1);
         page = std::make_unique<ZTComponent>(services);
-        ASSERT_TRUE(pumpUntil([this] { return state.getStatusValue(0) != -1; }));
+        ASSERT_TRUE(runMessageLoopUntil([this] { return state.getStatusValue(0) != -1; }));
     }
 
     /** The reports the unit took, as their class byte and the bytes after it. */
@@ -74,7 +74,7 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
     EXPECT_EQ(save.seen, "Save Preset");
 
     // The name for the unit's current preset (100), thirteen characters, then the store command.
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getPreset(11).name == "MY LEAD"; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getPreset(11).name == "MY LEAD"; }));
     const auto names = p.reportsOfClass(3, 15);
     ASSERT_FALSE(names.empty());
     const std::vector<int> expectedName { 100, 'M', 'Y', ' ', 'L', 'E', 'A', 'D', 0, 0, 0, 0, 0, 0, 0 };
@@ -98,7 +98,7 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
     };
     NextDialog toComputer([](QuorleMessageWindow& window) { window.mMiddleButton->triggerClick(); });
     ZTFlowPage::click(*p.page->saveButton);
-    ASSERT_TRUE(pumpUntil([&] { return written.size() == 1; }));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return written.size() == 1; }));
     ASSERT_EQ(chooser.chooserRequests.size(), 1u);
     const auto& request = chooser.chooserRequests[0];
     EXPECT_EQ(request.title, "save the preset as");
@@ -167,12 +167,12 @@ TEST(ZTFlows, AStoreCabinetChosenForChannelBIsDownloadedOnceAndPlaysOnChannelB)
     p.page->loadSelectedCabinet(online, 1);
     EXPECT_TRUE(p.unitReceives(67 + 7, 6));
     EXPECT_EQ(p.page->cabinetSource, sourceA);
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 1; }, 10000));
     EXPECT_EQ(p.emulated->getReceivedFiles()[0].channel, 1);
 
     // Again: from memory, on the same channel, without a second request.
     p.page->loadSelectedCabinet(online, 1);
-    ASSERT_TRUE(pumpUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));
     EXPECT_EQ(p.emulated->getReceivedFiles()[1].channel, 1);
     const auto requests = server.getRequests();
     ASSERT_EQ(requests.size(), 1u);
@@ -197,12 +197,12 @@ TEST(ZTFlows, TheMixerNamesAChannelWithoutACabinetOffOrLinked)
         p.build();
         if (c.labelA != nullptr)
         {
-            EXPECT_TRUE(pumpUntil([&] { return p.page->mixerA.cabinetLabel->getText() == c.labelA; }));
+            EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->mixerA.cabinetLabel->getText() == c.labelA; }));
             EXPECT_FALSE(p.page->mixerA.microphoneLabel->isVisible());
             EXPECT_FALSE(p.page->cabComboBox->isVisible());
         }
         ASSERT_TRUE(p.page->showChannel(1));
-        ASSERT_TRUE(pumpUntil([&] { return p.page->mixerB.cabinetLabel->getText() == c.labelB; }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->mixerB.cabinetLabel->getText() == c.labelB; }));
         EXPECT_FALSE(p.page->mixerB.microphoneLabel->isVisible());
         EXPECT_TRUE(p.page->cabinetColumnCover->isVisible());
         EXPECT_FALSE(p.page->loadButton->isVisible());
