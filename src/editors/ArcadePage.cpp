@@ -95,6 +95,17 @@ void ArcadePage::internetInfosFinished()
     PollPace::wakeAll();
 }
 
+void ArcadePage::timerCallback()
+{
+    pace->runTick(*this, [this] { followUnit(); });
+}
+
+void ArcadePage::stopPolling()
+{
+    stopTimer();
+    pace.reset();
+}
+
 void ArcadePage::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     for (auto& hint : cabinetHints)

@@ -22,6 +22,8 @@
 
 namespace zavori
 {
+class PollPace;
+
 struct SimulationPageTable;
 
 /** The engine of the two arcade pages (PelkaArcadeComponent, ZTArcadeComponent) over their
@@ -63,6 +65,12 @@ public:
     void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     void filterFinished(FilterThread*) override;
     void internetInfosFinished() override;
+    /** The page's poll, at the pace its family set up (`pace`). */
+    void timerCallback() final;
+    /** One tick of the page's poll: what the family follows of the unit. */
+    virtual void followUnit() = 0;
+    /** Stops the poll for good; the first step of a family's destructor. */
+    void stopPolling();
     /** The animator moved: the hints learn whether their fade has ended. */
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
 
@@ -179,6 +187,8 @@ protected:
         single-channel page uses the first of each). */
     std::array<FadingHint, 2> cabinetHints { FadingHint(animator, table.fadeMs), FadingHint(animator, table.fadeMs) };
     std::array<FadingHint, 2> micHints { FadingHint(animator, table.fadeMs), FadingHint(animator, table.fadeMs) };
+    /** Made by the family with its own test of work under way. */
+    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ArcadePage)
 };

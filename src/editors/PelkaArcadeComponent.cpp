@@ -4,9 +4,11 @@
 #include "editors/CabinetFlowTable.h"
 #include "editors/ParameterControls.h"
 #include "editors/SimulationPageTable.h"
+#include "widgets/PollPace.h"
 #include "widgets/WidgetResources.h"
 
 // The page's construction, its children and their places.
+
 namespace zavori
 {
 namespace
@@ -62,7 +64,7 @@ PelkaArcadeComponent::PelkaArcadeComponent(EditorServices& s)
 
 PelkaArcadeComponent::~PelkaArcadeComponent()
 {
-    stopTimer();
+    stopPolling();
     // First: a dialog of the page may be running its loop further up the stack; it ends now, and
     // the transfer window and the store windows go.
     flows.reset();

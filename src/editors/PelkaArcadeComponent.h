@@ -13,7 +13,6 @@
 #include "widgets/CorvaneTextLabel.h"
 #include "widgets/CorvaneVUMeter.h"
 #include "widgets/PowerAmpSlider.h"
-#include "widgets/PollPace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -58,9 +57,7 @@ public:
     void mouseMove(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void timerCallback() override;
-    /** One tick of the page's poll. */
-    void followUnit();
+    void followUnit() override;
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
@@ -219,8 +216,6 @@ private:
     CabinetMenuBuilder cabinetMenuBuilder;
     /** Made once the children exist; destroyed first. */
     std::unique_ptr<EditorFlows> flows;
-
-    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PelkaArcadeComponent)
 };

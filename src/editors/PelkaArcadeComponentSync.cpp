@@ -22,11 +22,6 @@ bool PelkaArcadeComponent::isGateOpen()
     return ! unit.isDeviceLost() && UnitFamily::isSingleChannel(type) && ! unit.isQuitting() && ! unit.isFileTransferActive();
 }
 
-void PelkaArcadeComponent::timerCallback()
-{
-    pace->runTick(*this, [this] { followUnit(); });
-}
-
 void PelkaArcadeComponent::followUnit()
 {
     // A transfer that can no longer end is ended even while the rest of the page stands still.

@@ -5,9 +5,11 @@
 #include "editors/CabinetFlowTable.h"
 #include "editors/ParameterControls.h"
 #include "editors/SimulationPageTable.h"
+#include "widgets/PollPace.h"
 #include "widgets/WidgetResources.h"
 
 // The page's construction, its children and their places.
+
 namespace zavori
 {
 namespace
@@ -102,7 +104,7 @@ ZTArcadeComponent::ZTArcadeComponent(EditorServices& s) : ArcadePage(s, ztArcade
 
 ZTArcadeComponent::~ZTArcadeComponent()
 {
-    stopTimer();
+    stopPolling();
     // First: a dialog of a channel may be running its loop further up the stack; it ends now,
     // and its windows go.
     for (auto& ch : channels)

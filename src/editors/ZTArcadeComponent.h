@@ -10,7 +10,6 @@
 #include "editors/ZTArcadeRack.h"
 #include "widgets/CorvaneComboBox.h"
 #include "widgets/CorvaneTextLabel.h"
-#include "widgets/PollPace.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -136,9 +135,7 @@ public:
     void mouseMove(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
-    void timerCallback() override;
-    /** One tick of the page's poll. */
-    void followUnit();
+    void followUnit() override;
     void sliderValueChanged(juce::Slider*) override;
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
@@ -304,8 +301,6 @@ private:
     /** The store indicator's blink: its phase and when it last changed. */
     bool progressShown = false, storeIndicatorBlinking = false;
     juce::int64 lastProgressTime = 0;
-
-    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ZTArcadeComponent)
 };

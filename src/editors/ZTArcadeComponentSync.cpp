@@ -29,11 +29,6 @@ bool ZTArcadeComponent::isGateOpen() const
     return isLinkIdle() && unit.getDeviceType() == deviceTypeHalvo;
 }
 
-void ZTArcadeComponent::timerCallback()
-{
-    pace->runTick(*this, [this] { followUnit(); });
-}
-
 void ZTArcadeComponent::followUnit()
 {
     followTransfers();
