@@ -296,7 +296,11 @@ TEST(AssembledProgram, TheStoreIsLeftFromTheMenuAndWhenTheUnitComesBack)
     program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
+    // User > Log In shows the idle page until the sign-in is through; the store button is that
+    // of the page that comes back.
     const auto enterStore = [&] {
+        if (! program.waitForPage("PelkaComponent"))
+            return false;
         program.click(*program.page<PelkaComponent>()->storeButton);
         return program.waitForPage("PelkaMarkettaComponent");
     };
