@@ -100,8 +100,13 @@ void PelkaArcadeComponent::stepRoom(bool next)
 {
     if (! reverbTypeComboBox->isEnabled() || ! reverbTypeComboBox->isVisible())
         return;
+    // Each arrow chooses at once rather than through the box's asynchronous change message: a
+    // poll in between that takes a unit report of the old value puts the old item back in the
+    // box, and the message would then read it and send nothing.
     const int id = reverbTypeComboBox->getSelectedId();
-    reverbTypeComboBox->setSelectedId(next ? (id >= 8 ? 1 : id + 1) : (id <= 1 ? 8 : id - 1), juce::sendNotificationAsync);
+    const int chosen = next ? (id >= 8 ? 1 : id + 1) : (id <= 1 ? 8 : id - 1);
+    reverbTypeComboBox->setSelectedId(chosen, juce::dontSendNotification);
+    chooseRoom(chosen);
     scrollRoomRows(next ? -1 : 1);
 }
 
@@ -110,14 +115,17 @@ void PelkaArcadeComponent::stepMicrophone(bool next)
     if (! micComboBox->isEnabled() || ! micComboBox->isVisible())
         return;
     const int id = micComboBox->getSelectedId();
-    micComboBox->setSelectedId(next ? (id >= 8 ? 1 : id + 1) : (id <= 1 ? 8 : id - 1), juce::sendNotificationAsync);
+    const int chosen = next ? (id >= 8 ? 1 : id + 1) : (id <= 1 ? 8 : id - 1);
+    micComboBox->setSelectedId(chosen, juce::dontSendNotification);
+    chooseMicrophone(chosen);
 }
 
 void PelkaArcadeComponent::stepCabinet(bool next)
 {
     // Id 0 and one past the last item name no item: the cabinet choice wraps them.
     const int id = next ? selectedCabinetIndex + 2 : selectedCabinetIndex;
-    cabComboBox->selectItemId(id, juce::sendNotificationAsync);
+    cabComboBox->selectItemId(id, juce::dontSendNotification);
+    selectCabinetAt(id - 1);
 }
 
 //==================================================================================================

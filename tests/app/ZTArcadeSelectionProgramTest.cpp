@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "editors/CabinetRecords.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/ZTArcadeComponent.h"
 
@@ -33,17 +34,21 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
     auto& b = page->channel(1);
     // An earlier program of the test run may have left a search in the program's filter: the
     // player empties the search field. The page then settles on the cabinet the unit plays on
-    // channel B (a list that does not hold it starts the arrow at its first entry).
+    // channel B: the filter's last pass is over and taken by the page, and the arrow starts from
+    // where that list holds the cabinet (-1, its first entry, when it does not). A list read
+    // before the page took it, or a position of -1 the page has not replaced yet, would have the
+    // test expect another cabinet than the one the arrow chooses.
     page->searchField->setText({}, true);
     auto& session = page->getServices().session;
+    auto& filter = session.getFilter();
     juce::Array<CabinetDescription> list;
     ASSERT_TRUE(program.waitFor([&] {
         list = page->combinedCabinetList();
         const auto current = session.getCurrentCabinet(1);
-        const int k = b.loadedCabinetIndex;
-        return list.size() >= 2 && b.arrowButtons[3]->isShowing() && current.location == locationUnit
+        return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterResultsPending.load()
+               && list.size() >= 2 && b.arrowButtons[3]->isShowing() && current.location == locationUnit
                && current.index == unit.getParameter(8 + 67)
-               && (k == -1 || (juce::isPositiveAndBelow(k, list.size()) && list[k].name == current.name));
+               && b.loadedCabinetIndex == cabinetRecords::positionByName(list, current.name);
     })) << b.loadedCabinetIndex << " of " << list.size();
     const auto next = list[(b.loadedCabinetIndex + 1) % list.size()];
     b.arrowButtons[3]->triggerClick();

@@ -98,6 +98,14 @@ struct EditorPageFixture
                        && unitTookRequest(10) && unitTookRequest(11);
             }))
             return false;
+        return unitReportsTaken();
+    }
+
+    /** Has the unit report a marker row and waits until the table holds it: the unit reports in
+        order, so everything it reported before is in the table too (and the state the reader
+        derives from it). Runs no message loop: no page has polled the table meanwhile. */
+    bool unitReportsTaken()
+    {
         const int marker = state.getParameterEntryAt(markerRow).value == 99 ? 98 : 99;
         emulated->setParameter(markerRow, marker, true);
         return waitUntil([this, marker] { return state.getParameterEntryAt(markerRow).value == marker; });

@@ -166,6 +166,28 @@ TEST(PelkaArcadeComponent, ControlsSendTheirValues)
     EXPECT_TRUE(page.searchField->isVisible());
 }
 
+// The unit's report of the value a menu shows may wait for the page's poll when an arrow is
+// clicked (a report crossing the click): the arrow's step still reaches the unit.
+TEST(PelkaArcadeComponent, ArrowsStepWhileAReportOfTheShownValueWaits)
+{
+    struct Arrow
+    {
+        int button, row, expected;
+    };
+    for (auto [button, row, expected] : { Arrow { 0, 26, 7 }, Arrow { 1, 26, 1 }, Arrow { 4, 13, 7 }, Arrow { 5, 13, 1 } })
+    {
+        PelkaArcadePage p;
+        p.emulated->setParameter(row, 0, false);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        auto& page = *p.page;
+        p.state.storeParameterValue(row, 0);
+        page.buttonClicked(page.arrowButtons[(size_t) button]);
+        page.timerCallback();
+        EXPECT_TRUE(p.unitReceives(row, expected)) << "arrow " << button;
+    }
+}
+
 TEST(PelkaArcadeComponent, ChoosingFromTheCabinetListSendsSourceAndSlotAndWraps)
 {
     PelkaArcadePage p;

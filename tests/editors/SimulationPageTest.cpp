@@ -194,19 +194,16 @@ TEST_P(SimulationPages, TheUnitsArcadeModeFlagsThePresetPlaying)
         p.emulated->setParameter(family.presetRow, c.preset, true);
         ASSERT_TRUE(runMessageLoopUntil([&] { return p.state.getParameterEntryAt(family.presetRow).value == c.preset; }));
 
-        p.emulated->setParameter(family.arcadeModeParameter, 1, true);
-        ASSERT_TRUE(runMessageLoopUntil([&] {
+        // The reader sets the program's arcade mode as the unit's report comes in, before any
+        // poll of the page: the page's poll follows once the report is in the table.
+        for (int mode : { 1, 0 })
+        {
+            p.emulated->setParameter(family.arcadeModeParameter, mode, true);
+            ASSERT_TRUE(p.unitReportsTaken());
             family.poll(page);
-            return p.editorUnit.getArcadeMode();
-        }));
-        EXPECT_EQ(p.editorUnit.getUnitPresetArcadeFlag(c.preset), c.flagged);
-
-        p.emulated->setParameter(family.arcadeModeParameter, 0, true);
-        ASSERT_TRUE(runMessageLoopUntil([&] {
-            family.poll(page);
-            return ! p.editorUnit.getArcadeMode();
-        }));
-        EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(c.preset));
+            EXPECT_EQ(p.editorUnit.getArcadeMode(), mode == 1);
+            EXPECT_EQ(p.editorUnit.getUnitPresetArcadeFlag(c.preset), mode == 1 && c.flagged) << "mode " << mode;
+        }
     }
 }
 

@@ -284,7 +284,7 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
     juce::String stopped;
     const auto menu = [&](int title, int item) {
         if (! program.chooseMenuItem(title, item))
-            stopped = "the menu did not open or has no such item";
+            stopped = program.menuFailure;
         else if (! program.waitForChange(before))
             stopped = "the window did not change after the menu";
     };

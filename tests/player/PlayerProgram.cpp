@@ -191,34 +191,46 @@ std::vector<Area> PlayerProgram::menuTitleAreas()
 
 bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
 {
+    menuFailure.clear();
     const auto titles = menuTitleAreas();
     if (titleIndex >= (int) titles.size())
+    {
+        menuFailure = "the menu bar shows " + juce::String((int) titles.size()) + " titles";
         return false;
+    }
     const auto& t = titles[(size_t) titleIndex];
     std::optional<Area> menu;
+    // A busy program answers a click seconds late: each wait is long, so that the player's next
+    // click does not cross a menu that is only now opening (a click beside it shuts it).
+    constexpr int programAnswerMs = 10000;
     // The framework opens nothing for a press it takes as the end of an earlier gesture; a
     // player clicks again, and so does the test (a few times at most).
     for (int attempt = 0; attempt < 4 && ! menu; ++attempt)
     {
+        // A menu shuts at once while the window is not the active one: the player first clicks
+        // the window (the page's empty top left corner) and sees it become active.
+        if (screen.focusWindow() != window)
+        {
+            const auto area = client();
+            screen.click(area.x + 6, area.y + menuBarHeight + 6);
+            waitUntil([&] { return screen.focusWindow() == window; }, programAnswerMs, 50);
+        }
         screen.click(t.x + t.w / 2, t.y + t.h / 2);
         waitUntil([&] {
             for (auto& w : screen.unmanagedWindows())
                 if (w.y >= t.y && w.x <= t.right() && w.right() >= t.x)
                     menu = w;
             return menu.has_value();
-        }, 3000, 50);
-        if (! menu)
-        {
-            // A menu shuts at once while the window is not the active one: the player clicks
-            // the window first (the page's empty top left corner).
-            const auto area = client();
-            screen.click(area.x + 6, area.y + menuBarHeight + 6);
-        }
+        }, programAnswerMs, 50);
     }
     if (! menu)
+    {
+        menuFailure = "the menu did not open";
         return false;
-    // Its lines of lettering, top to bottom, once it is drawn.
-    std::vector<std::pair<int, int>> lines;
+    }
+    // Its lines of lettering, top to bottom, once it is drawn whole: enough lines, and the same
+    // ones in two pictures in a row.
+    std::vector<std::pair<int, int>> lines, previous;
     waitUntil([&] {
         const auto picture = screen.capture(*menu);
         if (picture.empty() || picture.area.w < 20)
@@ -229,14 +241,18 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
         for (int y = inside.y; y < inside.bottom(); ++y)
             for (int x = inside.x; x < inside.right() && ! ink[(size_t) y]; ++x)
                 ink[(size_t) y] = std::abs(luma(picture.at(x, y)) - background) > 50;
+        previous = std::move(lines);
         lines.clear();
         for (auto run : runs(ink, 3))
             if (run.second - run.first >= 6) // a separator is a thin line
                 lines.push_back(run);
-        return ! lines.empty();
-    }, 2000, 50);
+        return (int) lines.size() > itemIndex && lines == previous;
+    }, programAnswerMs, 50);
     if (itemIndex >= (int) lines.size())
+    {
+        menuFailure = "the menu shows " + juce::String((int) lines.size()) + " lines";
         return false;
+    }
     // The framework takes a release within a quarter of a second of a menu's opening as the end
     // of the press that opened it, and chooses nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -252,9 +268,10 @@ bool PlayerProgram::chooseMenuItem(int titleIndex, int itemIndex)
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         screen.click(menu->x + menu->w / 3, menu->y + (line.first + line.second) / 2);
-        if (waitUntil([&] { return ! menuOpen(); }, 1500, 50))
+        if (waitUntil([&] { return ! menuOpen(); }, programAnswerMs, 50))
             return true;
     }
+    menuFailure = "the menu stayed open after its item was clicked";
     return false;
 }
 

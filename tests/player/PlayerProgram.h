@@ -46,8 +46,10 @@ public:
 
     //==============================================================================================
     /** Opens the menu of the menu bar's index-th title with a click and clicks its item-th line of
-        lettering (separators are not lines). False when the menu did not open or has no such line. */
+        lettering (separators are not lines). False when the menu did not open or has no such line;
+        menuFailure then says which. */
     bool chooseMenuItem(int titleIndex, int itemIndex);
+    juce::String menuFailure;
 
     /** Clicks a point of the page given in the page's design pixels (window scale 1.0), the page
         being designWidth wide at that scale. */
