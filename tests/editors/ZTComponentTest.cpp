@@ -611,8 +611,11 @@ TEST(ZTComponent, ValuesFromTheUnitIndexNothingUnchecked)
     // An arcade preset at a preset number the unit does not have marks no slot.
     p.editorUnit.setUnitPresetSelected(true);
     p.state.parameterValues[149].store(120);
+    // The reader takes the mode as the report comes in; the page's poll then follows it.
     p.emulated->setParameter(66, 1, true);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return p.editorUnit.getArcadeMode(); }));
+    ASSERT_TRUE(p.unitReportsTaken());
+    p.page->timerCallback(ZTComponent::pollTimer);
+    ASSERT_TRUE(p.editorUnit.getArcadeMode());
     for (int slot = 0; slot < UnitState::presetSlotCount; ++slot)
         EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(slot)) << slot;
 }
