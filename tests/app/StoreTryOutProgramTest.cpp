@@ -17,8 +17,8 @@ using test::TestHttpServer;
 
 namespace
 {
-/** A store with two cabinets for sale in one category, "Foo Bar" with a preview. */
-void serveTwoCabinets(TestHttpServer& server)
+/** A store with two cabinets for sale in one category, "Foo Bar" with a preview; its address. */
+juce::String serveTwoCabinets(TestHttpServer& server)
 {
     using Reply = TestHttpServer::Reply;
     AssembledProgram::serveStore(server);
@@ -30,6 +30,7 @@ void serveTwoCabinets(TestHttpServer& server)
                  Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
                              "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
     server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", Reply::bytes(test::previewContainer("Foo Bar")));
+    return server.rootUrl();
 }
 
 /** The store's description of each cabinet on sale, as the update service leaves them. */
@@ -43,6 +44,19 @@ void installDescriptions(AssembledProgram& program)
         file.replaceWithData(bytes.getData(), bytes.getSize());
     }
 }
+
+/** The program on an emulated Pelka or Halvo over the two-cabinet store, with the cabinets'
+    descriptions installed. */
+struct TwoCabinetStore
+{
+    explicit TwoCabinetStore(bool pelka) : program({ pelka ? "pelka" : "halvo", serveTwoCabinets(server) })
+    {
+        installDescriptions(program);
+    }
+
+    TestHttpServer server;
+    AssembledProgram program;
+};
 
 /** The pointer moves to a point of a component, presses and lets go, as the window's peer
     hands on the events of the X server. */
@@ -126,10 +140,8 @@ TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlay
     for (const bool pelka : { true, false })
     {
         SCOPED_TRACE(pelka ? "Pelka" : "Halvo");
-        TestHttpServer server;
-        serveTwoCabinets(server);
-        AssembledProgram program({ pelka ? "pelka" : "halvo", server.rootUrl() });
-        installDescriptions(program);
+        TwoCabinetStore store(pelka);
+        auto& program = store.program;
         const auto& table = pelka ? pelkaMarkettaTable() : ztMarkettaTable();
         ASSERT_TRUE(unitsEditorShows(program, pelka));
         program.unit().setParameter(table.powerAmpOnOff, 1, true);
@@ -196,10 +208,8 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
     for (const bool pelka : { true, false })
     {
         SCOPED_TRACE(pelka ? "Pelka" : "Halvo");
-        TestHttpServer server;
-        serveTwoCabinets(server);
-        AssembledProgram program({ pelka ? "pelka" : "halvo", server.rootUrl() });
-        installDescriptions(program);
+        TwoCabinetStore store(pelka);
+        auto& program = store.program;
         ASSERT_TRUE(unitsEditorShows(program, pelka));
         auto* page = openStore(program, pelka);
         ASSERT_NE(page, nullptr) << program.pageClass();
