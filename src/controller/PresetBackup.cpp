@@ -6,6 +6,7 @@
 #include "usb/ReaderState.h"
 #include "usb/USBThread.h"
 #include "usb/UnitState.h"
+#include "web/SafeFileName.h"
 
 namespace zavori
 {
@@ -102,7 +103,7 @@ juce::File PresetBackup::serialFolder()
         programLog.logPrintf("Preset backup: the unit's serial [%s] cannot name a folder", serial);
         return {};
     }
-    return backupsFolder(host.getMakerFolder()).getChildFile(serial);
+    return childFileNamed(backupsFolder(host.getMakerFolder()), serial);
 }
 
 juce::File PresetBackup::backupsFolder(const juce::File& makerFolder)

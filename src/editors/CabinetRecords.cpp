@@ -164,7 +164,7 @@ std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, cons
         const auto stem = e.name + letter;
         // The name comes from the store or a file: only a plain file name of the folder is read.
         if (folder != juce::File() && isSingleFileName(stem))
-            if (const auto file = folder.getChildFile(stem); file.existsAsFile())
+            if (const auto file = childFileNamed(folder, stem); file.existsAsFile())
                 if (auto image = decodePngFileSafely(file); image.isValid())
                     return image;
         return loadResourceImage(fallback);

@@ -62,7 +62,7 @@ void CabinetTransfer::transferCabinet(const CabinetDescription& cabinet)
         refuse("Its name cannot be used as a file name.");
         return;
     }
-    const auto file = host.getCabinetsFolder().getChildFile(fileName);
+    const auto file = childFileNamed(host.getCabinetsFolder(), fileName);
     const int count = host.getUnitCabinetCount();
 
     if (count <= table.cabinetSlots - 1)

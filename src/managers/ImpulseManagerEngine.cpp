@@ -567,7 +567,7 @@ void ImpulseManagerPage::buildInstallationBatch()
         const auto fileName = name + ".qvx";
         if (! isSingleFileName(fileName))
             continue;
-        const auto file = folder.getChildFile(fileName);
+        const auto file = childFileNamed(folder, fileName);
         if (! file.existsAsFile())
         {
             programLog.logPrintf("Memory manager: default cabinet %s is not on the computer", name);

@@ -190,7 +190,7 @@ void ImpulseManagerPage::fillComputerList()
         entry.description = record.description;
         entry.image = record.picture;
         entry.onUnit = record.location == locationUnit ? 1 : 0;
-        entry.file = folder.getChildFile(fileName);
+        entry.file = childFileNamed(folder, fileName);
         mComputerList->items.add(entry);
         ++mComputerList->usedCount;
     }

@@ -8,6 +8,7 @@
 #include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
 #include "services/PageShell.h"
+#include "web/SafeFileName.h"
 #include "widgets/ReplaceDialogComponent.h"
 
 namespace zavori
@@ -367,7 +368,7 @@ void PresetManagerPage::finishRequest()
 //==================================================================================================
 void PresetManagerPage::saveUnitPresetFile(const juce::File& folder, const juce::String& name)
 {
-    auto target = folder.getChildFile(name + ".top");
+    auto target = childFileNamed(folder, name + ".top");
     juce::WeakReference<PresetManagerPage> self(this);
     while (target.exists())
     {
@@ -407,7 +408,7 @@ void PresetManagerPage::saveUnitPresetFile(const juce::File& folder, const juce:
                 return;
             continue;
         }
-        target = folder.getChildFile(stem + ".top");
+        target = childFileNamed(folder, stem + ".top");
         mRenameAll = answer.applyToAll;
     }
     if (self == nullptr)

@@ -3,6 +3,7 @@
 #include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 #include "web/CabinetDescriptionFile.h"
+#include "web/SafeFileName.h"
 #include "web/ValueText.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -156,7 +157,7 @@ bool unpackCabinetContainer(juce::File& container, bool descriptionOnly, bool* v
 
     const auto folder = container.getParentDirectory();
     const auto name = container.getFileNameWithoutExtension();
-    const auto dataFile = folder.getChildFile(name + ".qvx");
+    const auto dataFile = childFileNamed(folder, name + ".qvx");
     bool modified = false;
 
     if (! descriptionOnly)
@@ -212,7 +213,7 @@ bool unpackCabinetContainer(juce::File& container, bool descriptionOnly, bool* v
         if (child == nullptr)
             continue;
 
-        const auto picture = folder.getChildFile(name + payload.suffix);
+        const auto picture = childFileNamed(folder, name + payload.suffix);
         if (! isWritable(picture))
         {
             programLog.logPrintf(payload.error, path);

@@ -1,6 +1,7 @@
 #include "web/CabinetDescriptionFile.h"
 
 #include "platform/SafePngDecoder.h"
+#include "web/SafeFileName.h"
 #include "web/UntrustedText.h"
 #include "web/UntrustedXml.h"
 #include "web/ValueText.h"
@@ -97,7 +98,7 @@ void CabinetDescriptionFile::apply(const juce::XmlElement& root, const juce::Fil
                                    const juce::String& name, CabinetListEntry& entry)
 {
     auto picture = [&](const char* suffix, juce::Image& target) {
-        const auto file = folder.getChildFile(name + suffix);
+        const auto file = childFileNamed(folder, name + suffix);
         if (file.existsAsFile())
             target = decodePngFileSafely(file);
     };

@@ -51,7 +51,7 @@ bool DownloadUpdateThread::makeBinaryItem(UpdateItem& item, int kind, const juce
         return false;
     }
 
-    item.localFile = host.getBinariesFolder().getChildFile(fileName).getFullPathName();
+    item.localFile = childFileNamed(host.getBinariesFolder(), fileName).getFullPathName();
     return true;
 }
 
@@ -222,8 +222,8 @@ void DownloadUpdateThread::readCabinetList(const juce::XmlElement& list)
             continue;
         }
 
-        const auto target = folder.getChildFile(name + ".qlcab");
-        if (target.existsAsFile() && folder.getChildFile(name + ".qvx").existsAsFile())
+        const auto target = childFileNamed(folder, name + ".qlcab");
+        if (target.existsAsFile() && childFileNamed(folder, name + ".qvx").existsAsFile())
             continue;
 
         for (auto& file : missing)

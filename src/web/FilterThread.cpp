@@ -5,6 +5,7 @@
 #include "platform/LogWriter.h"
 #include "platform/SafePngDecoder.h"
 #include "usb/UnitCabinetLists.h"
+#include "web/SafeFileName.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -681,7 +682,7 @@ void FilterThread::rebuildEntries()
                 e.location = locationUnit;
                 e.index = unitNames.of(u.name);
                 const auto pictureFile = isPlainFileName(u.name) && s.cabinetDataFolder != juce::File()
-                                             ? s.cabinetDataFolder.getChildFile(u.name + "C")
+                                             ? childFileNamed(s.cabinetDataFolder, u.name + "C")
                                              : juce::File();
                 e.picture = pictureFile.existsAsFile() ? decodePngFileSafely(pictureFile) : s.defaultUnitPicture;
                 e.description = unitOnlyDescription;

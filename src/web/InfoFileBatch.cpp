@@ -133,7 +133,7 @@ InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, ju
     if (! isSingleFileName(product.name))
         return fail("Err 918 not a file name");
 
-    const auto description = folder.getChildFile(product.name + ".qlcab");
+    const auto description = childFileNamed(folder, product.name + ".qlcab");
     if (description.existsAsFile())
     {
         std::unique_ptr<juce::XmlElement> stored;
@@ -156,7 +156,7 @@ InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, ju
         }
     }
 
-    auto container = folder.getChildFile(product.name + ".infocab");
+    auto container = childFileNamed(folder, product.name + ".infocab");
     if (! download(product.name, container, owner, result))
         return result;
 
@@ -179,7 +179,7 @@ bool InfoFileBatch::hasEmptyPicture(const juce::String& name) const
 {
     for (auto* suffix : { "F", "T", "B", "C" })
     {
-        const auto picture = folder.getChildFile(name + suffix);
+        const auto picture = childFileNamed(folder, name + suffix);
         if (picture.existsAsFile() && picture.getSize() == 0)
             return true;
     }

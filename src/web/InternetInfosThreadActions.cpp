@@ -120,7 +120,7 @@ std::optional<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::rea
 
     std::unique_ptr<juce::XmlElement> root;
 
-    switch (CabinetDescriptionFile::read(folder.getChildFile(product.name + ".qlcab"), root))
+    switch (CabinetDescriptionFile::read(childFileNamed(folder, product.name + ".qlcab"), root))
     {
         case CabinetDescriptionFile::ReadStatus::missing:
             programLog.logPrintf("Err 612 cabName = %s", product.name);

@@ -16,4 +16,9 @@ bool isSingleFileName(const juce::String& name)
 
     return true;
 }
+
+juce::File childFileNamed(const juce::File& folder, const juce::String& name)
+{
+    return juce::File(juce::File::addTrailingSeparator(folder.getFullPathName()) + name);
+}
 } // namespace zavori

@@ -9,4 +9,9 @@ namespace zavori
     characters or more than 255 bytes. Such names are refused, never repaired, so a file always
     lands where its folder says. */
 bool isSingleFileName(const juce::String& name);
+
+/** The file called `name` inside `folder`, the name taken as it stands. Unlike
+    juce::File::getChildFile, a name that starts with "~" (or "./") is not read as a path of its
+    own: "~x" from a server stays a file in `folder` instead of landing in a home folder. */
+juce::File childFileNamed(const juce::File& folder, const juce::String& name);
 } // namespace zavori

@@ -161,7 +161,7 @@ void TsrListThread::loadCabinetDescription(const juce::File& dataFile)
     const auto folder = dataFile.getParentDirectory();
 
     std::unique_ptr<juce::XmlElement> root;
-    if (CabinetDescriptionFile::read(folder.getChildFile(name + ".qlcab"), root) != CabinetDescriptionFile::ReadStatus::ok)
+    if (CabinetDescriptionFile::read(childFileNamed(folder, name + ".qlcab"), root) != CabinetDescriptionFile::ReadStatus::ok)
         return;
 
     CabinetListEntry entry;
@@ -309,8 +309,8 @@ int TsrListThread::listCabinets(const juce::File& folder, const juce::Array<Acco
             return stopped;
 
         const auto& cabinet = account.getReference(i);
-        auto description = folder.getChildFile(cabinet.name + ".qlcab");
-        const auto dataFile = folder.getChildFile(cabinet.name + ".qvx");
+        auto description = childFileNamed(folder, cabinet.name + ".qlcab");
+        const auto dataFile = childFileNamed(folder, cabinet.name + ".qvx");
         bool verified = true;
 
         if (description.existsAsFile())

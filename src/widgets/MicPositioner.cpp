@@ -3,6 +3,7 @@
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "platform/SafePngDecoder.h"
+#include "web/SafeFileName.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -44,7 +45,7 @@ bool isSinglePathComponent(const juce::String& stem, const juce::File& folder)
     for (auto c : stem)
         if (c < 0x20)
             return false;
-    return folder.getChildFile(stem).getParentDirectory() == folder;
+    return childFileNamed(folder, stem).getParentDirectory() == folder;
 }
 } // namespace
 
@@ -349,7 +350,7 @@ void MicPositioner::loadCabinetPicture()
         {
             programLog.logPrintf("MicPositioner: cabinet name %s is not a file name", cachedName);
         }
-        else if (auto file = folder.getChildFile(stem); file.existsAsFile())
+        else if (auto file = childFileNamed(folder, stem); file.existsAsFile())
         {
             cabinetPicture = decodePngFileSafely(file); // logs a picture it refuses
         }

@@ -102,4 +102,18 @@ TEST(SafeFileName, OnlyOnePlainPathComponentPasses)
         EXPECT_FALSE(isSingleFileName(bad)) << bad;
     EXPECT_FALSE(isSingleFileName(juce::String::repeatedString("x", 256)));
 }
+
+TEST(SafeFileName, AnAcceptedNameStaysInItsFolder)
+{
+    // A leading "~" once sent a listed file to a home folder (getChildFile reads it as a path).
+    const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("Binaries");
+    for (auto* name : { "~", "~root", "~/x", "./~x", "zavori.deb" })
+    {
+        if (isSingleFileName(name))
+        {
+            EXPECT_EQ(childFileNamed(folder, name).getParentDirectory(), folder) << name;
+        }
+    }
+    EXPECT_EQ(childFileNamed(folder, "~root").getFileName(), "~root");
+}
 } // namespace zavori
