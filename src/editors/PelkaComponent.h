@@ -91,7 +91,6 @@ private:
     void micPlacementMoved() override;
     void updatePresenceCovers(int model);
     void powerAmpModelShown(int model) override;
-    void microphoneChosen() override;
     void handleParameterSwitch(juce::Button& button, int number);
     void loadPresetFile(const juce::File& file) override;
     void followFilteredCabinets() override;

@@ -7,23 +7,6 @@
 // The page's menus: the microphone, the power amp's covers, and the preset file played.
 namespace zavori
 {
-void PelkaComponent::microphoneChosen()
-{
-    const int k = micComboBox->getSelectedId() - 1;
-    if (k < 0 || k == getParameterValue(13))
-        return;
-    setParameterValue(13, k);
-    setCabinetDetailsVisible(false);
-    const auto cabinet = session.getCurrentCabinet(-1);
-    const auto microphones = cabinet.location == locationOnline ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
-    const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
-    micPositioner->setMicrophone(kind);
-    micMenuImage->setImage(microphonePicture(kind));
-    // A computer cabinet is converted with its microphone: the unit needs it again.
-    if (cabinet.location == locationComputer)
-        session.sendComputerCabinet(cabinet.name, -1);
-}
-
 void PelkaComponent::powerAmpModelShown(int model)
 {
     if (getParameterValue(0) > 0)

@@ -172,6 +172,25 @@ void SimulationPage::refreshMicrophoneMenu(bool rebuild)
     repaint();
 }
 
+void SimulationPage::microphoneChosen()
+{
+    const int k = micComboBox->getSelectedId() - 1;
+    if (k < 0 || k == getChannelParameterValue(table.microphoneParameter, table.channel()))
+        return;
+    setChannelParameter(table.microphoneParameter, k, table.channel());
+    if (table.microphoneChoiceClosesCabinetDetails)
+        setCabinetDetailsVisible(false);
+    const auto cabinet = session.getCurrentCabinet(-1);
+    const auto microphones = cabinet.location == locationOnline ? session.getPreviewMicrophoneTable()
+                                                                : session.getMicrophoneTable(shownChannel());
+    const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
+    micPositioner->setMicrophone(kind);
+    micMenuImage->setImage(microphonePicture(kind));
+    // A computer cabinet is converted with its microphone: the unit needs it again.
+    if (cabinet.location == locationComputer)
+        session.sendComputerCabinet(cabinet.name, -1);
+}
+
 //==================================================================================================
 void SimulationPage::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {

@@ -151,8 +151,10 @@ protected:
     void cabinetMenuChosen();
     /** The choice made in the preset menu: a file is played. */
     void handlePresetChoice();
-    /** The microphone chosen in its menu goes to the unit and shows on the pad. */
-    virtual void microphoneChosen() = 0;
+    /** The microphone chosen in its menu goes to the unit and shows on the pad: the kind is read
+        from the previewed cabinet's microphones during a store preview, else from the shown
+        channel's. */
+    void microphoneChosen();
     /** The model chosen in the power-amp menu goes to the unit and shows its picture. */
     void powerAmpModelChosen();
     /** The room chosen in the reverb menu goes to the unit and shows on the pad. */

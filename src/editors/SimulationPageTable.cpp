@@ -33,6 +33,7 @@ SimulationPageTable makePelkaPageTable()
     t.centerParameter = 15;
     t.microphoneParameter = 13;
     t.roomParameter = 26;
+    t.microphoneChoiceClosesCabinetDetails = true;
     t.meters = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } };
     t.pollLastParameter = 38;
     t.pollSkipsUnreported = true;

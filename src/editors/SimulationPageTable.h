@@ -82,6 +82,8 @@ struct SimulationPageTable
     int centerParameter = 15;
     int microphoneParameter = 13;
     int roomParameter = 26;
+    /** A microphone chosen in the menu closes the cabinet details. */
+    bool microphoneChoiceClosesCabinetDetails = false;
 
     /** The status values the level meters show, left and right, and those that light their clip
         LEDs. */

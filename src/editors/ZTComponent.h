@@ -217,7 +217,6 @@ private:
     // The menus' choices, and the filter's new results.
     void loadPresetFile(const juce::File& file) override;
     void powerAmpModelShown(int model) override;
-    void microphoneChosen() override;
     void roomShown() override;
     void followFilteredCabinets() override;
 

@@ -8,11 +8,6 @@
 // cabinet, the room and the preset, each on the channel the page shows.
 namespace zavori
 {
-namespace
-{
-constexpr int microphone = 10;
-} // namespace
-
 void ZTComponent::comboBoxChanged(juce::ComboBox* box)
 {
     programLog.logPrintf("comboBoxChanged : %s (index :%d) ", box->getName(), box->getSelectedId());
@@ -23,22 +18,6 @@ void ZTComponent::powerAmpModelShown(int model)
 {
     updatePowerAmpCovers(model);
     repaintDesignArea(384, 108, 184, 184);
-}
-
-void ZTComponent::microphoneChosen()
-{
-    const int k = micComboBox->getSelectedId() - 1;
-    if (k < 0 || k == getChannelParameterValue(microphone, -1))
-        return;
-    setChannelParameter(microphone, k, -1);
-    const auto cabinet = session.getCurrentCabinet(-1);
-    const auto microphones = session.getMicrophoneTable(showingChannelB ? 1 : 0);
-    const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
-    micPositioner->setMicrophone(kind);
-    micMenuImage->setImage(microphonePicture(kind));
-    // A computer cabinet is converted with its microphone: the unit needs it again.
-    if (cabinet.location == locationComputer)
-        session.sendComputerCabinet(cabinet.name, -1);
 }
 
 void ZTComponent::roomShown()

@@ -20,9 +20,9 @@ struct SimulationFamily
     std::function<std::unique_ptr<SimulationPage>(EditorServices&)> make;
     /** One tick of the timer that polls the unit. */
     std::function<void(SimulationPage&)> poll;
-    /** The parameters of the power-amp model, the room and the microphone's distance and centre,
-        channel A's. */
-    int ampModelParameter, roomParameter, distanceParameter, centerParameter;
+    /** The parameters of the power-amp model, the room, the microphone's distance and centre and
+        the microphone, channel A's. */
+    int ampModelParameter, roomParameter, distanceParameter, centerParameter, microphoneParameter;
     /** The arcade mode parameter, the unit-wide row of the preset playing, the edit buffer's
         preset number and whether its arcade flag is kept (the unit's modified copy). */
     int arcadeModeParameter, presetRow, editBufferPreset;
@@ -41,17 +41,17 @@ struct SimulationFamily
 const SimulationFamily pelka {
     "Pelka", UnitModel::pelka, false, [](EditorServices& s) { return std::make_unique<PelkaComponent>(s); },
     [](SimulationPage& page) { dynamic_cast<PelkaComponent&>(page).timerCallback(); },
-    1, 26, 14, 15, 34, 38, 128, true,
+    1, 26, 14, 15, 13, 34, 38, 128, true,
     { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, 32, 2, CabinetConverter::singleChannelCabinetSize, 0, "Pelka",
 };
 const SimulationFamily zt515 {
     "ZT515", UnitModel::zt515, true, [](EditorServices& s) { return std::make_unique<ZTComponent>(s); },
     [](SimulationPage& page) { dynamic_cast<ZTComponent&>(page).timerCallback(ZTComponent::pollTimer); },
-    2, 40, 11, 12, 66, 149, 100, false,
+    2, 40, 11, 12, 10, 66, 149, 100, false,
     { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, 50, 40, CabinetConverter::fullImageSize, 1, "ZT-515",
 };
 const SimulationFamily halvo {
-    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, 11, 12, 66, 149, 100, false, zt515.levelStatus, zt515.clipStatus, 50, 7,
+    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, 11, 12, 10, 66, 149, 100, false, zt515.levelStatus, zt515.clipStatus, 50, 7,
     CabinetConverter::fullImageSize, 1, "Halvo",
 };
 
@@ -174,6 +174,32 @@ TEST_P(SimulationPages, TheMicrophoneKnobsPlaceTheMicrophoneOnThePad)
     EXPECT_TRUE(p.unitReceives(family.centerParameter, 127));
     EXPECT_FLOAT_EQ(page.micPositioner->distance, 0.5f);
     EXPECT_FLOAT_EQ(page.micPositioner->center, 1.0f);
+}
+
+// During a store preview the microphone menu lists the previewed cabinet's microphones: a
+// microphone chosen there shows its own kind on the pad, not that of the channel's cabinet.
+TEST_P(SimulationPages, AMicrophoneChosenDuringAPreviewShowsThePreviewedCabinetsKind)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto& page = *p.page;
+    p.session.cabinetSender = nullptr;
+    for (size_t i = 0; i < 8; ++i)
+    {
+        p.session.microphoneTables[0][i] = { "Channel A mic " + juce::String((int) i), 0 };
+        p.session.microphoneTables[1][i] = { "Channel B mic " + juce::String((int) i), 1 };
+        p.session.previewMicrophones[i] = { "Preview mic " + juce::String((int) i), (int) (i % 2) == 0 ? 2 : 3 };
+    }
+    CabinetDescription previewed;
+    previewed.isCabinet = true;
+    previewed.name = "Foo Bar";
+    previewed.location = locationOnline;
+    p.makeCurrent(previewed);
+    page.refreshMicrophoneMenu(true);
+    ASSERT_EQ(page.micComboBox->getItemText(1), "Preview mic 1");
+
+    page.micComboBox->setSelectedId(2, juce::sendNotificationSync);
+    EXPECT_TRUE(p.unitReceives(family.microphoneParameter, 1));
+    EXPECT_EQ(page.micPositioner->getMicrophone(), 3);
 }
 
 // The unit's arcade mode sets the program's and flags the unit preset playing; the edit
