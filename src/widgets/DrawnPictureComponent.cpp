@@ -1,0 +1,22 @@
+#include "widgets/DrawnPictureComponent.h"
+
+namespace zavori
+{
+DrawnPictureComponent::DrawnPictureComponent(const juce::String& name) : juce::Component(name) {}
+
+void DrawnPictureComponent::setPicture(const char* resourceName)
+{
+    if (resourceName == picture.getResourceName())
+        return;
+    if (resourceName != nullptr)
+        picture.setResource(resourceName);
+    else
+        picture.clear();
+    repaint();
+}
+
+void DrawnPictureComponent::paint(juce::Graphics& g)
+{
+    picture.drawFrame(g, 0, getLocalBounds(), juce::RectanglePlacement::centred);
+}
+} // namespace zavori
