@@ -22,8 +22,19 @@ void DrawnPicture::clear()
     set(nullptr, {}, {}, 1, false);
 }
 
+void DrawnPicture::releasePixels()
+{
+    if (resource == nullptr)
+        return;
+    drawn = {};
+    design = {};
+    releaseUnusedResourcePicture(resource);
+}
+
 void DrawnPicture::set(const char* name, const juce::Image& picture, juce::Point<int> size, int frames, bool stripIsVertical)
 {
+    // The pictures left stay in the shared cache until the page goes: a switch that flips between
+    // two strips finds the other one there.
     resource = name;
     design = picture;
     drawn = {};
@@ -57,8 +68,10 @@ void DrawnPicture::drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> 
     }
     if (design.isNull() && resource != nullptr)
     {
-        design = loadResourceImage(resource);
         drawn = {};
+        // The smaller sizes go unless another widget still draws them.
+        releaseUnusedResourcePicture(resource);
+        design = loadResourceImage(resource);
     }
     if (placement.getFlags() == juce::RectanglePlacement::stretchToFit)
         FilmStrip::drawFrame(g, design, frame, frameCount, frameWidth, frameHeight, vertical, dest);

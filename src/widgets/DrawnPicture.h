@@ -24,6 +24,9 @@ public:
     void setPicture(const juce::Image& picture, int frames = 1, bool vertical = false);
     /** Draws nothing from now on. */
     void clear();
+    /** Lets go of the pixels of a picture set by name until its next draw (a widget that stopped
+        showing it). */
+    void releasePixels();
 
     bool isEmpty() const { return frameWidth <= 0 || frameHeight <= 0; }
     int getFrameCount() const { return frameCount; }

@@ -15,6 +15,12 @@ void DrawnPictureComponent::setPicture(const char* resourceName)
     repaint();
 }
 
+void DrawnPictureComponent::visibilityChanged()
+{
+    if (! isVisible())
+        picture.releasePixels();
+}
+
 void DrawnPictureComponent::paint(juce::Graphics& g)
 {
     picture.drawFrame(g, 0, getLocalBounds(), juce::RectanglePlacement::centred);

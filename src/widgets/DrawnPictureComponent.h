@@ -8,7 +8,8 @@ namespace zavori
 {
 /** An embedded picture shown whole in the component, fitted and centred as juce::ImageComponent
     shows a picture, and held at the size it is drawn at (DrawnPicture): for a page's large art,
-    which a smaller window shows at a fraction of its pixels. Message thread only. */
+    which a smaller window shows at a fraction of its pixels. Hidden, it holds no pixels. Message
+    thread only. */
 class DrawnPictureComponent : public juce::Component
 {
 public:
@@ -23,6 +24,7 @@ public:
     const DrawnPicture& getPicture() const { return picture; }
 
     void paint(juce::Graphics&) override;
+    void visibilityChanged() override;
 
 private:
     DrawnPicture picture;

@@ -152,13 +152,10 @@ juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertica
             g.drawImage(design.getClippedImage(source), cell.toFloat(), placement);
         }
     }
-    std::lock_guard<std::mutex> guard(decoded.lock);
     // The design picture and the picture's other sizes go unless someone still draws them (a
     // window that changed size leaves its old ones).
-    if (auto found = decoded.pictures.find(data); found != decoded.pictures.end() && found->second.getReferenceCount() <= 1)
-        decoded.pictures.erase(found);
-    for (auto i = decoded.drawn.begin(); i != decoded.drawn.end();)
-        i = std::get<0>(i->first) == data && i->second.getReferenceCount() <= 1 ? decoded.drawn.erase(i) : std::next(i);
+    releaseUnusedResourcePicture(name);
+    std::lock_guard<std::mutex> guard(decoded.lock);
     return decoded.drawn.emplace(key, picture).first->second;
 }
 
@@ -170,6 +167,20 @@ void releaseUnusedResourceImages()
         i = i->second.getReferenceCount() <= 1 ? decoded.pictures.erase(i) : std::next(i);
     for (auto i = decoded.drawn.begin(); i != decoded.drawn.end();)
         i = i->second.getReferenceCount() <= 1 ? decoded.drawn.erase(i) : std::next(i);
+}
+
+void releaseUnusedResourcePicture(const char* name)
+{
+    int size = 0;
+    const void* data = findResourceData(name, size);
+    if (data == nullptr)
+        return;
+    auto& decoded = decodedPictures();
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    if (auto found = decoded.pictures.find(data); found != decoded.pictures.end() && found->second.getReferenceCount() <= 1)
+        decoded.pictures.erase(found);
+    for (auto i = decoded.drawn.begin(); i != decoded.drawn.end();)
+        i = std::get<0>(i->first) == data && i->second.getReferenceCount() <= 1 ? decoded.drawn.erase(i) : std::next(i);
 }
 
 juce::StringArray describeHeldResourcePictures()

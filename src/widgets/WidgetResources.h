@@ -34,6 +34,10 @@ juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertica
     pictures with it). Any thread. */
 void releaseUnusedResourceImages();
 
+/** Forgets the picture of that name, at design size and at every drawn size, wherever only this
+    cache still holds it (a widget that stopped drawing one size of it). Any thread. */
+void releaseUnusedResourcePicture(const char* name);
+
 /** One line a picture the cache holds from 0.5 MB of pixels up, the largest first: resource
     name, size, MB and how many hold it besides the cache (the memory bench lists them). */
 juce::StringArray describeHeldResourcePictures();

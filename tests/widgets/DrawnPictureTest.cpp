@@ -109,12 +109,14 @@ TEST(DrawnPicture, FramesHeldAtTheirDrawnSizeShowTheScaledDesignFrames)
         }
 }
 
-// A page's picture follows the window: made at the size of each window size the user picks, and
-// the design picture itself in the largest window.
+// A page's picture follows the window: made at the size of each window size the user picks, the
+// design picture itself in the largest window, and the size left behind let go.
 TEST(DrawnPicture, APictureIsRedrawnWhenTheWindowSizeChanges)
 {
     FixedWidgetEnvironment env;
     ScopedWidgetEnvironment scoped(env);
+    releaseUnusedResourceImages();
+    const int othersHeld = decodedResourceImageCount();
     ResizableEditor editor;
     DrawnPictureComponent room;
     room.setPicture("studio_a_r_jpg");
@@ -144,6 +146,10 @@ TEST(DrawnPicture, APictureIsRedrawnWhenTheWindowSizeChanges)
         {
             EXPECT_TRUE(held == loadResourceImage("studio_a_r_jpg"));
         }
+        // Nothing of the sizes left behind stays: the two design strips the other knob draws
+        // from, and the room and the knob's two strips at this size (the design ones in the
+        // largest window).
+        EXPECT_EQ(decodedResourceImageCount() - othersHeld, scale == 1.0f ? 3 : 5) << scale;
         // The knob shows the frames of its value, as it did from the design strips.
         const auto d = differenceOf(shown, test::render(designKnob));
         EXPECT_LE(d.largestStep, roundingSteps) << scale;
