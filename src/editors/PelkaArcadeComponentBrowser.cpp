@@ -34,7 +34,7 @@ void PelkaArcadeComponent::refreshFlyCaseList(int list)
             juce::StringArray names;
             for (int i = 0; i < 8; ++i)
                 names.add(reverbRoomNames[(size_t) i]);
-            flyCase.fillRooms(reverbTypeComboBox->getSelectedId(), names, [](int i) { return loadResourceImage(roomPicture(i + 1)); });
+            flyCase.fillRooms(reverbTypeComboBox->getSelectedId(), names, [](int i) { return roomPicture(i + 1); });
             break;
         }
         case ArcadeFlyCase::microphoneList:

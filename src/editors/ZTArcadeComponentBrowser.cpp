@@ -36,7 +36,7 @@ void ZTArcadeComponent::fillFlyCase(int mode, int c)
             juce::StringArray names;
             for (int i = 0; i < 8; ++i)
                 names.add(reverbRoomNames[(size_t) i]);
-            ch.flyCase.fillRooms(ch.roomComboBox->getSelectedId(), names, [&ch](int i) { return loadResourceImage(roomPicture(ch, i + 1)); });
+            ch.flyCase.fillRooms(ch.roomComboBox->getSelectedId(), names, [&ch](int i) { return roomPicture(ch, i + 1); });
             break;
         }
         case ArcadeFlyCase::microphoneList:

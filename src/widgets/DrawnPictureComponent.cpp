@@ -15,6 +15,14 @@ void DrawnPictureComponent::setPicture(const char* resourceName)
     repaint();
 }
 
+void DrawnPictureComponent::setImage(const juce::Image& image)
+{
+    if (picture.getResourceName() == nullptr && picture.heldPicture() == image)
+        return;
+    picture.setPicture(image);
+    repaint();
+}
+
 void DrawnPictureComponent::visibilityChanged()
 {
     if (! isVisible())

@@ -18,6 +18,8 @@ public:
     /** The embedded picture of that name (a name that lives as long as the program); nullptr
         shows nothing. */
     void setPicture(const char* resourceName);
+    /** A picture given as an image, drawn from that image. */
+    void setImage(const juce::Image& image);
     const char* getResourceName() const { return picture.getResourceName(); }
     /** The picture's size in design pixels. */
     juce::Point<int> getPictureSize() const { return { picture.getFrameWidth(), picture.getFrameHeight() }; }

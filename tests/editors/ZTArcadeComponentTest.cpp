@@ -133,7 +133,7 @@ TEST(ZTArcadeComponent, FlyCasesWrapTheirFiveRowsAroundTheCurrentItem)
     EXPECT_EQ(rowTexts(a.flyCase, ArcadeFlyCase::roomList).joinIntoString("|"), "Crypt|Cathedral|Studio A|Studio B|Basement");
     EXPECT_EQ(rowTexts(b.flyCase, ArcadeFlyCase::roomList)[2], "Cathedral");
     // The large room pictures are decoded when a room list opens, not with the page.
-    EXPECT_FALSE(b.flyCase.roomRow(2).picture->getImage().isValid());
+    EXPECT_EQ(b.flyCase.roomRow(2).picture->getResourceName(), nullptr);
     EXPECT_EQ(rowTexts(a.flyCase, ArcadeFlyCase::microphoneList).joinIntoString("|"), "M6|M7|M8|M1|M2");
 
     // The cabinets the search finds, centred on channel A's (the second of the list).
@@ -150,9 +150,9 @@ TEST(ZTArcadeComponent, FlyCasesWrapTheirFiveRowsAroundTheCurrentItem)
     page.buttonClicked(a.changeRoomButton);
     ASSERT_TRUE(p.settled());
     EXPECT_EQ(a.flyCase.getMode(), ArcadeFlyCase::roomList);
-    EXPECT_TRUE(a.flyCase.roomRow(2).picture->getImage() == loadResourceImage("studio_a_l_jpg"));
-    EXPECT_TRUE(a.flyCase.roomRow(0).picture->getImage() == loadResourceImage("crypt_l_jpg"));
-    EXPECT_FALSE(b.flyCase.roomRow(2).picture->getImage().isValid());
+    EXPECT_EQ(juce::String(a.flyCase.roomRow(2).picture->getResourceName()), "studio_a_l_jpg");
+    EXPECT_EQ(juce::String(a.flyCase.roomRow(0).picture->getResourceName()), "crypt_l_jpg");
+    EXPECT_EQ(b.flyCase.roomRow(2).picture->getResourceName(), nullptr);
     EXPECT_TRUE(a.flyCasePanel->isVisible());
     EXPECT_FALSE(a.rack.toneSlider->isVisible());
     EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::closed);
