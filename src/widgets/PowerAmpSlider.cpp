@@ -118,6 +118,16 @@ int PowerAmpSlider::getFrontFrame() const
     return juce::roundToInt((double) frontFrames * getValue() / (double) knobFrames);
 }
 
+void PowerAmpSlider::resized()
+{
+    PictureSlider::resized();
+    // A new window size: the glows not shown keep no pixels of the old one (each is made at the
+    // new size when it first shows).
+    for (int i = 0; i < glowCount; ++i)
+        if (i != glowIndex)
+            glowImages[(size_t) i].releasePixels();
+}
+
 void PowerAmpSlider::paint(juce::Graphics& g)
 {
     const ScaledPainter painter(g);

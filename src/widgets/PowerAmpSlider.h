@@ -52,6 +52,7 @@ public:
     int getFrontFrame() const;
 
     void paint(juce::Graphics&) override;
+    void resized() override;
 
 private:
     void knobStripSet(int frames, int x, int y);

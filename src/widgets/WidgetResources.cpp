@@ -126,10 +126,18 @@ juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertica
         return {};
     auto& decoded = decodedPictures();
     const auto key = std::make_tuple(data, frames, vertical, frameSize.x, frameSize.y, placement.getFlags());
+    juce::Image shared;
     {
         std::lock_guard<std::mutex> guard(decoded.lock);
         if (auto found = decoded.drawn.find(key); found != decoded.drawn.end())
-            return found->second;
+            shared = found->second;
+    }
+    if (shared.isValid())
+    {
+        // Whoever made it could not let the design go while others still drew it: the last one
+        // to come over does.
+        releaseUnusedResourcePicture(name);
+        return shared;
     }
 
     juce::Image picture;

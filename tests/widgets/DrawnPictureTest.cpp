@@ -118,8 +118,9 @@ TEST(DrawnPicture, APictureIsRedrawnWhenTheWindowSizeChanges)
     releaseUnusedResourceImages();
     const int othersHeld = decodedResourceImageCount();
     ResizableEditor editor;
-    DrawnPictureComponent room;
+    DrawnPictureComponent room, sameRoom;
     room.setPicture("studio_a_r_jpg");
+    sameRoom.setPicture("studio_a_r_jpg");
     BackgroundSlider knob("knob");
     knob.setOverlayStrip("comp_rack_png", 36, false, false);
     knob.setKnobStrip("comp_png", 36, false);
@@ -133,9 +134,11 @@ TEST(DrawnPicture, APictureIsRedrawnWhenTheWindowSizeChanges)
     {
         env.guiScale = editor.scale = scale;
         editor.setScaledBoundsForPicture(&room, 0, 0);
+        editor.setScaledBoundsForPicture(&sameRoom, 0, 0);
         for (auto* k : { &knob, &designKnob })
             editor.setScaledBounds(k, 0, 0, k->getDesignSize().x, k->getDesignSize().y);
         test::render(room);
+        test::render(sameRoom);
         const auto shown = test::render(knob);
 
         const auto& held = room.getPicture().heldPicture();
@@ -146,9 +149,9 @@ TEST(DrawnPicture, APictureIsRedrawnWhenTheWindowSizeChanges)
         {
             EXPECT_TRUE(held == loadResourceImage("studio_a_r_jpg"));
         }
-        // Nothing of the sizes left behind stays: the two design strips the other knob draws
-        // from, and the room and the knob's two strips at this size (the design ones in the
-        // largest window).
+        // Nothing of the sizes left behind stays, though two pictures drew the room: the two
+        // design strips the other knob draws from, and the room and the knob's two strips at
+        // this size (the design ones in the largest window).
         EXPECT_EQ(decodedResourceImageCount() - othersHeld, scale == 1.0f ? 3 : 5) << scale;
         // The knob shows the frames of its value, as it did from the design strips.
         const auto d = differenceOf(shown, test::render(designKnob));
