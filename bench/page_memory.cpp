@@ -8,6 +8,9 @@
 //
 //   scripts/with-display.sh build/bench/bench_page_memory
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
+//
+// With ZAVORI_TOUR_PICTURES=1 in the environment the tour also writes, on each page, the decoded
+// pictures it holds from 0.5 MB up (to standard error).
 
 #include "support/PageTour.h"
 

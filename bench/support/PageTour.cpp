@@ -7,6 +7,7 @@
 #include "controller/MainTraitement.h"
 #include "editors/CabinetFlowTable.h"
 #include "emulator/EmulatorBackend.h"
+#include "widgets/WidgetResources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -129,6 +130,12 @@ private:
         if (! goTo(number))
             return false;
         page.onMb = statusMb("self", "VmRSS");
+        if (std::getenv("ZAVORI_TOUR_PICTURES") != nullptr)
+        {
+            const auto pictures = onMessageThread([] { return describeHeldResourcePictures(); });
+            std::fprintf(stderr, "%s page, %.1f MB; its pictures:\n  %s\n", page.page.toRawUTF8(), page.onMb,
+                         pictures.joinIntoString("\n  ").toRawUTF8());
+        }
         if (idleSeconds > 0)
         {
             const double before = processCpuSeconds();
@@ -280,7 +287,8 @@ pid_t spawn(const std::vector<std::string>& arguments, int stdoutFd)
         posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
     else
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (std::getenv("ZAVORI_TOUR_PICTURES") == nullptr)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;

@@ -23,6 +23,13 @@ juce::ImageComponent* addPicture(juce::Component& parent, const juce::String& na
     return picture;
 }
 
+DrawnPictureComponent* addDrawnPicture(juce::Component& parent, const juce::String& name)
+{
+    auto* picture = new DrawnPictureComponent(name);
+    parent.addChildComponent(picture);
+    return picture;
+}
+
 juce::Label* addLabel(juce::Component& parent, const juce::String& name, const juce::Font& font, juce::Colour colour)
 {
     auto* label = new juce::Label(name, {});
@@ -50,13 +57,13 @@ void ArcadeFlyCase::build(const Parts& newParts, juce::Button::Listener& buttons
     for (int k = 0; k < rowCount; ++k)
     {
         auto& mic = microphoneRows[(size_t) k];
-        mic.picture = addPicture(content, named("Flycase Mic Image ", k));
+        mic.picture = addDrawnPicture(content, named("Flycase Mic Image ", k));
         mic.label = addLabel(content, named("Flycase Mic Label ", k), font, juce::Colours::white);
     }
     for (int k = 0; k < rowCount; ++k)
     {
         auto& room = roomRows[(size_t) k];
-        room.picture = addPicture(content, named("Flycase Room Image ", k));
+        room.picture = addDrawnPicture(content, named("Flycase Room Image ", k));
         room.label = addLabel(content, named("Flycase Room Label ", k), font, juce::Colours::white);
     }
     for (int k = 0; k < rowCount; ++k)
@@ -234,7 +241,7 @@ void ArcadeFlyCase::setClickable(juce::Component* c, bool clickable)
     }
 }
 
-void ArcadeFlyCase::fillRooms(int selectedId, const juce::StringArray& names, const std::function<juce::Image(int)>& picture)
+void ArcadeFlyCase::fillRooms(int selectedId, const juce::StringArray& names, const std::function<const char*(int)>& picture)
 {
     // Row 2 shows the selected room, two before it above and two after it below.
     int i = wrapped(selectedId - 3, roomCount);
@@ -258,7 +265,7 @@ void ArcadeFlyCase::showRoomPictures()
     if (roomPictureSource == nullptr)
         return;
     for (int k = 0; k < rowCount; ++k)
-        roomRows[(size_t) k].picture->setImage(roomPictureSource(roomRowRooms[(size_t) k]));
+        roomRows[(size_t) k].picture->setPicture(roomPictureSource(roomRowRooms[(size_t) k]));
     roomPictureSource = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "editors/ArcadePageTable.h"
 #include "web/CabinetDescription.h"
 #include "widgets/CorvaneDrawableButton.h"
+#include "widgets/DrawnPictureComponent.h"
 #include "widgets/ResizableEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -59,7 +60,7 @@ public:
 
     struct TextRow
     {
-        juce::ImageComponent* picture = nullptr;
+        DrawnPictureComponent* picture = nullptr;
         juce::Label* label = nullptr;
     };
 
@@ -99,10 +100,10 @@ public:
         new one in. Nothing when the list is open already, unless force. */
     void show(int list, bool force);
 
-    /** Room rows around selectedId (1..8): names are the eight rooms, picture(i) the picture of
-        room i (0..7). The room pictures are large: the rows get theirs when the room list
-        opens (at once while it is open). */
-    void fillRooms(int selectedId, const juce::StringArray& names, const std::function<juce::Image(int room)>& picture);
+    /** Room rows around selectedId (1..8): names are the eight rooms, picture(i) the resource name
+        of the picture of room i (0..7). The room pictures are large: the rows get theirs when the
+        room list opens (at once while it is open), each held at the row's size. */
+    void fillRooms(int selectedId, const juce::StringArray& names, const std::function<const char*(int room)>& picture);
     /** Microphone rows around the box's selection, with the texts of its items; picture(i) is the
         picture of microphone i. */
     void fillMicrophones(const juce::ComboBox& box, const std::function<juce::Image(int microphone)>& picture);
@@ -150,7 +151,7 @@ private:
     int mode = closed;
     /** The rooms the room rows show and where their pictures come from, until the list opens. */
     std::array<int, rowCount> roomRowRooms {};
-    std::function<juce::Image(int)> roomPictureSource;
+    std::function<const char*(int)> roomPictureSource;
     void showRoomPictures();
     std::array<TextRow, rowCount> roomRows {}, microphoneRows {};
     std::array<CabinetRow, rowCount> cabinetRows {};

@@ -14,6 +14,16 @@ namespace
 {
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 hintGrey = 0xFF808080;
+
+template <typename Child>
+Child* addChild(juce::Component& parent, Child* child, bool visible)
+{
+    if (visible)
+        parent.addAndMakeVisible(child);
+    else
+        parent.addChildComponent(child);
+    return child;
+}
 } // namespace
 
 ArcadePage::ArcadePage(EditorServices& s, const ArcadePageTable& t, const SimulationPageTable& presetTable)
@@ -209,11 +219,7 @@ juce::Label* ArcadePage::addLabel(juce::Component& parent, const juce::String& n
     label->setFont(font);
     label->setColour(juce::Label::textColourId, colour);
     label->setJustificationType(justification);
-    if (visible)
-        parent.addAndMakeVisible(label);
-    else
-        parent.addChildComponent(label);
-    return label;
+    return addChild(parent, label, visible);
 }
 
 CorvaneDrawableButton* ArcadePage::addButton(const juce::String& name, bool visible, bool togglesOnClick)
@@ -223,11 +229,7 @@ CorvaneDrawableButton* ArcadePage::addButton(const juce::String& name, bool visi
     button->setClickingTogglesState(togglesOnClick);
     button->setMouseCursor(juce::MouseCursor::PointingHandCursor);
     button->addListener(this);
-    if (visible)
-        addAndMakeVisible(button);
-    else
-        addChildComponent(button);
-    return button;
+    return addChild(*this, button, visible);
 }
 
 juce::ImageComponent* ArcadePage::addPicture(juce::Component& parent, const juce::String& name, const char* resource,
@@ -236,11 +238,15 @@ juce::ImageComponent* ArcadePage::addPicture(juce::Component& parent, const juce
     auto* picture = new juce::ImageComponent(name);
     if (resource != nullptr)
         picture->setImage(loadResourceImage(resource));
-    if (visible)
-        parent.addAndMakeVisible(picture);
-    else
-        parent.addChildComponent(picture);
-    return picture;
+    return addChild(parent, picture, visible);
+}
+
+DrawnPictureComponent* ArcadePage::addDrawnPicture(juce::Component& parent, const juce::String& name, const char* resource,
+                                                   bool visible)
+{
+    auto* picture = new DrawnPictureComponent(name);
+    picture->setPicture(resource);
+    return addChild(parent, picture, visible);
 }
 
 void ArcadePage::makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener)

@@ -10,6 +10,7 @@
 #include "web/InternetInfosThread.h"
 #include "widgets/CorvaneAnimImage.h"
 #include "widgets/CorvaneDrawableButton.h"
+#include "widgets/DrawnPictureComponent.h"
 #include "widgets/ResizableEditor.h"
 #include "widgets/SubMenuComboBox.h"
 
@@ -125,6 +126,8 @@ protected:
                           juce::Justification justification, bool visible);
     CorvaneDrawableButton* addButton(const juce::String& name, bool visible, bool togglesOnClick);
     juce::ImageComponent* addPicture(juce::Component& parent, const juce::String& name, const char* resource, bool visible);
+    /** The same for a large picture, held at the size it is drawn at. */
+    DrawnPictureComponent* addDrawnPicture(juce::Component& parent, const juce::String& name, const char* resource, bool visible);
     /** A menu box drawn over the page's pictures: no box of its own, white text and arrow. */
     static void makeMenuBox(juce::ComboBox& box, juce::ComboBox::Listener* listener);
 

@@ -4,12 +4,12 @@ namespace zavori
 {
 ArcadeRoomLayers::ArcadeRoomLayers(juce::ComponentAnimator& a, int ms) : animator(a), fadeMs(ms) {}
 
-void ArcadeRoomLayers::build(juce::Component& page, const juce::Image& picture)
+void ArcadeRoomLayers::build(juce::Component& page, const char* picture)
 {
     for (auto& layer : layers)
     {
-        layer = new juce::ImageComponent();
-        layer->setImage(picture);
+        layer = new DrawnPictureComponent();
+        layer->setPicture(picture);
         layer->addMouseListener(&page, false);
         page.addChildComponent(layer);
     }
@@ -18,12 +18,12 @@ void ArcadeRoomLayers::build(juce::Component& page, const juce::Image& picture)
 void ArcadeRoomLayers::place(const ResizableEditor& editor, int x, int y) const
 {
     for (auto* layer : layers)
-        editor.setScaledBoundsForImageComponent(layer, x, y);
+        editor.setScaledBoundsForPicture(layer, x, y);
 }
 
-void ArcadeRoomLayers::crossFade(const juce::Image& picture)
+void ArcadeRoomLayers::crossFade(const char* picture)
 {
-    hidden()->setImage(picture);
+    hidden()->setPicture(picture);
     const auto bounds = shown()->getBounds();
     animator.cancelAnimation(shown(), true);
     animator.cancelAnimation(hidden(), true);

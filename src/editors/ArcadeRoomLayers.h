@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/DrawnPictureComponent.h"
 #include "widgets/ResizableEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,19 +19,20 @@ public:
     ArcadeRoomLayers(juce::ComponentAnimator& animator, int fadeMs);
 
     /** Makes the two hidden, unnamed layers on the page, which listens to their mouse. */
-    void build(juce::Component& page, const juce::Image& picture);
-    /** Both layers at (x, y) design pixels, as large as their pictures. */
+    void build(juce::Component& page, const char* picture);
+    /** Both layers at (x, y) design pixels, as large as their pictures (pictures by resource
+        name, held at the size they are drawn at). */
     void place(const ResizableEditor& editor, int x, int y) const;
     /** Fades picture in over the one shown. */
-    void crossFade(const juce::Image& picture);
+    void crossFade(const char* picture);
 
-    juce::ImageComponent* shown() const noexcept { return layers[0]; }
-    juce::ImageComponent* hidden() const noexcept { return layers[1]; }
+    DrawnPictureComponent* shown() const noexcept { return layers[0]; }
+    DrawnPictureComponent* hidden() const noexcept { return layers[1]; }
 
 private:
     juce::ComponentAnimator& animator;
     const int fadeMs;
-    std::array<juce::ImageComponent*, 2> layers {};
+    std::array<DrawnPictureComponent*, 2> layers {};
 
     JUCE_DECLARE_NON_COPYABLE(ArcadeRoomLayers)
 };

@@ -24,9 +24,9 @@ constexpr const char* micStandPictures[4] = { "cond_png", "dyn_2_png", "rib_png"
 constexpr juce::uint32 infoGrey = 0xFF909090;
 } // namespace
 
-juce::Image PelkaArcadeComponent::roomPicture(int id)
+const char* PelkaArcadeComponent::roomPicture(int id)
 {
-    return juce::isPositiveAndBelow(id - 1, 8) ? loadResourceImage(roomPictures[id - 1]) : juce::Image();
+    return juce::isPositiveAndBelow(id - 1, 8) ? roomPictures[id - 1] : nullptr;
 }
 
 //==================================================================================================
@@ -82,8 +82,8 @@ void PelkaArcadeComponent::buildChildren()
     const auto fontA = makeResourceFont("corvane_sans_1", 15.0f);
     const auto fontB = makeResourceFont("corvane_sans_0", 15.0f);
 
-    roomBackground = addPicture(*this, {}, nullptr, false);
-    roomBackgroundCopy = addPicture(*this, {}, nullptr, false);
+    roomBackground = addDrawnPicture(*this, {}, nullptr, false);
+    roomBackgroundCopy = addDrawnPicture(*this, {}, nullptr, false);
     roomBackground->addMouseListener(this, false);
     roomBackgroundCopy->addMouseListener(this, false);
 
@@ -113,7 +113,7 @@ void PelkaArcadeComponent::buildChildren()
     controlsByParameter[26] = reverbTypeComboBox;
 
     // The fly case: its shell, the list panel, the information panel and the mask over the list.
-    flyCaseImage = addPicture(*this, "Fly case Image Component", "flycase_empty_png", true);
+    flyCaseImage = addDrawnPicture(*this, "Fly case Image Component", "flycase_empty_png", true);
     flyCaseContent = addPicture(*this, "Fly case empty Image Component", "cache_fly_png", false);
     flyCaseContent->addMouseListener(this, false);
     cabInfoPanel = addPicture(*this, "Fly case infos Image Component", "description_cab_png", false);
@@ -207,10 +207,9 @@ void PelkaArcadeComponent::buildChildren()
     addAndMakeVisible(powerAmpSlider);
     powerAmpSlider->setBackgroundImage(loadResourceImage("socle_png"), 0, 162);
     powerAmpSlider->setOnImage(loadResourceImage("led_p_amp_on_png"), 39, 174);
-    powerAmpSlider->setKnobStrip(loadResourceImage("p_amp_png"), 31, 138, 162);
-    powerAmpSlider->setFrontStrip(loadResourceImage("tubes_cold_hot_16_png"), 16, 63, 15);
-    const juce::Image halos[] = { loadResourceImage("halo_20_png"), loadResourceImage("halo_40_png"), loadResourceImage("halo_60_png"),
-                                  loadResourceImage("halo_80_png"), loadResourceImage("halo_100_png") };
+    powerAmpSlider->setKnobStrip("p_amp_png", 31, 138, 162);
+    powerAmpSlider->setFrontStrip("tubes_cold_hot_16_png", 16, 63, 15);
+    const char* const halos[] = { "halo_20_png", "halo_40_png", "halo_60_png", "halo_80_png", "halo_100_png" };
     powerAmpSlider->setGlowImages(5, halos, 15, 63, 15);
     controlsByParameter[29] = powerAmpSlider;
 
@@ -221,8 +220,8 @@ void PelkaArcadeComponent::buildChildren()
         if (background != nullptr)
             slider->setBackgroundImage(loadResourceImage(background));
         if (overlay != nullptr)
-            slider->setOverlayStrip(loadResourceImage(overlay), overlayFrames, false, reversed);
-        slider->setKnobStrip(loadResourceImage(strip), frames, false);
+            slider->setOverlayStrip(overlay, overlayFrames, false, reversed);
+        slider->setKnobStrip(strip, frames, false);
         return slider;
     };
     distanceSlider = knob("Distance Slider", "rack_distance_png", "distance2_png", 45, true, "distance_png", 45);
@@ -240,7 +239,7 @@ void PelkaArcadeComponent::buildChildren()
     outputMeter = new CorvaneRotaryVuMeter("Output Vu Meter");
     addAndMakeVisible(outputMeter);
     outputMeter->setResponse(0.1f, 1.0f, 2, 1);
-    outputMeter->setNeedleStrip(loadResourceImage("vu_png"), 50);
+    outputMeter->setNeedleStrip("vu_png", 50);
     outputMeter->setClipLedImage(loadResourceImage("led_input_red_png"));
     outputMeter->setInterceptsMouseClicks(false, false);
 
@@ -290,8 +289,8 @@ void PelkaArcadeComponent::buildChildren()
     reverbTypeComboBox->setSelectedId(room, juce::dontSendNotification);
     reverbTypeLabel->setText(reverbRoomNames[(size_t) room - 1], juce::dontSendNotification);
     currentRoomImage = roomPicture(room);
-    roomBackground->setImage(currentRoomImage);
-    roomBackgroundCopy->setImage(currentRoomImage);
+    roomBackground->setPicture(currentRoomImage);
+    roomBackgroundCopy->setPicture(currentRoomImage);
 
     bindParameters();
     rebuildPresetComboBox();
@@ -322,8 +321,9 @@ void PelkaArcadeComponent::bindParameters()
 //==================================================================================================
 void PelkaArcadeComponent::layoutPage()
 {
-    const int w = currentRoomImage.isValid() ? currentRoomImage.getWidth() : table.width;
-    const int h = currentRoomImage.isValid() ? currentRoomImage.getHeight() : table.height;
+    const auto room = resourcePictureSize(currentRoomImage);
+    const int w = room.x > 0 ? room.x : table.width;
+    const int h = room.y > 0 ? room.y : table.height;
     setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
     layoutChildren();
 }
@@ -336,17 +336,13 @@ void PelkaArcadeComponent::layoutChildren()
     auto button = [this](juce::DrawableButton* b, int x, int y, float factor = 1.0f) {
         setScaledBoundsForDrawableButton(b, x, y, factor);
     };
-    auto knob = [this](BackgroundSlider* s, int x, int y) {
-        const int w = s->background.isValid() ? s->background.getWidth() : s->overlayFrameWidth;
-        const int h = s->background.isValid() ? s->background.getHeight() : s->overlayFrameHeight;
-        setScaledBounds(s, x, y, w, h);
-    };
+    auto knob = [this](BackgroundSlider* s, int x, int y) { setScaledBounds(s, x, y, s->getDesignSize().x, s->getDesignSize().y); };
 
-    picture(roomBackground, 0, 0);
-    picture(roomBackgroundCopy, 0, 0);
+    setScaledBoundsForPicture(roomBackground, 0, 0);
+    setScaledBoundsForPicture(roomBackgroundCopy, 0, 0);
 
     layoutPresetBlock();
-    picture(flyCaseImage, 825, 274);
+    setScaledBoundsForPicture(flyCaseImage, 825, 274);
     picture(flyCaseContent, 877, 327);
     picture(flyCaseMask, 877, 327);
     picture(cabInfoPanel, 877, 327);

@@ -108,15 +108,15 @@ public:
     //==============================================================================================
     // The children, for the tests' and the application's eyes. Plain pointers: the component
     // tree owns them.
-    juce::ImageComponent* roomBackground = nullptr;
-    juce::ImageComponent* roomBackgroundCopy = nullptr;
+    DrawnPictureComponent* roomBackground = nullptr;
+    DrawnPictureComponent* roomBackgroundCopy = nullptr;
     /** The store button. */
     CorvaneDrawableButton*& markettaButton = storeButton;
     CorvaneDrawableButton* closeRackButton = nullptr;
     CorvaneDrawableButton* changeRoomButton = nullptr;
     juce::Label* reverbTypeLabel = nullptr;
     CorvaneComboBox* reverbTypeComboBox = nullptr;
-    juce::ImageComponent* flyCaseImage = nullptr;
+    DrawnPictureComponent* flyCaseImage = nullptr;
     juce::ImageComponent* flyCaseContent = nullptr;
     juce::ImageComponent* cabInfoPanel = nullptr;
     juce::Label* infoTitleLabel = nullptr;
@@ -167,13 +167,13 @@ public:
     int rowOnePosition = -1, rowThreePosition = -1;
     /** "Silence..." shows in place of the cabinet's name (an online preview the unit mutes). */
     bool silenceShown = false;
-    juce::Image currentRoomImage;
+    /** The room picture's resource name. */
+    const char* currentRoomImage = nullptr;
     std::array<juce::Image, 4> micTypeImages;
 
     EditorFlows& getFlows() noexcept { return *flows; }
-    /** The room picture of a room item id 1..8; a null picture for any other id. Each room is
-        decoded when first shown (the pictures are large). */
-    static juce::Image roomPicture(int id);
+    /** The room picture's resource name for a room item id 1..8; nullptr for any other id. */
+    static const char* roomPicture(int id);
 
 private:
     void buildChildren();

@@ -86,7 +86,7 @@ void PelkaArcadeComponent::scrollCabinetRows(int direction)
 void PelkaArcadeComponent::crossFadeRoomBackground()
 {
     const auto& table = pelkaArcadeTable();
-    roomBackgroundCopy->setImage(currentRoomImage);
+    roomBackgroundCopy->setPicture(currentRoomImage);
     const auto bounds = roomBackground->getBounds();
     animator.cancelAnimation(roomBackground, true);
     animator.cancelAnimation(roomBackgroundCopy, true);

@@ -344,7 +344,7 @@ void PelkaComponent::buildControls()
         presenceCover->setVisible(false);
 
     setLookAndFeel(&lookAndFeel);
-    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
+    simulationPage::sizeToBackground(*this, backgroundImage, table, scale);
     refreshPresetMenu();
 }
 

@@ -54,7 +54,7 @@ void SimulationPage::resized()
     scale = WidgetEnvironment::current().getGuiScale();
     fontMedium.setHeight(18.0f * scale);
     fontLarge.setHeight(40.0f * scale);
-    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
+    simulationPage::sizeToBackground(*this, backgroundImage, table, scale);
     layoutChildren();
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/CorvaneHideComponent.h"
 #include "widgets/CorvaneSlider.h"
 #include "widgets/CorvaneVUMeter.h"
+#include "widgets/DrawnPicture.h"
 #include "widgets/MicPositioner.h"
 #include "widgets/ResizableEditor.h"
 #include "widgets/SubMenuComboBox.h"
@@ -190,7 +191,7 @@ protected:
     const SimulationPageTable& table;
 
     juce::Font fontLarge, fontMedium;
-    juce::Image backgroundImage;
+    DrawnPicture backgroundImage;
     PresetMenu presetMenu;
 
 private:

@@ -13,21 +13,18 @@ constexpr juce::uint32 coverGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 } // namespace
 
-juce::Image sizeToBackground(juce::Component& page, const SimulationPageTable& table, float scale)
+void sizeToBackground(juce::Component& page, DrawnPicture& background, const SimulationPageTable& table, float scale)
 {
-    auto background = loadResourceImage(table.backgroundPicture);
-    const int w = background.isValid() ? background.getWidth() : table.width;
-    const int h = background.isValid() ? background.getHeight() : table.height;
+    background.setResource(table.backgroundPicture);
+    const int w = background.isEmpty() ? table.width : background.getFrameWidth();
+    const int h = background.isEmpty() ? table.height : background.getFrameHeight();
     page.setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
-    return background;
 }
 
-void drawBackground(juce::Graphics& g, const juce::Image& background, float scale)
+void drawBackground(juce::Graphics& g, const DrawnPicture& background, float scale)
 {
-    if (background.isValid())
-        g.drawImage(background, 0, 0, juce::roundToInt((float) background.getWidth() * scale),
-                    juce::roundToInt((float) background.getHeight() * scale), 0, 0, background.getWidth(),
-                    background.getHeight());
+    background.drawFrame(g, 0, { juce::roundToInt((float) background.getFrameWidth() * scale),
+                                 juce::roundToInt((float) background.getFrameHeight() * scale) });
 }
 
 juce::Image withAlphaScaled(const juce::Image& source, float factor)

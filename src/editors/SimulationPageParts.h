@@ -7,6 +7,7 @@
 #include "widgets/CorvaneHideComponent.h"
 #include "widgets/CorvaneTextLabel.h"
 #include "widgets/CorvaneVUMeter.h"
+#include "widgets/DrawnPicture.h"
 #include "widgets/ResizableEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -24,12 +25,12 @@ struct SimulationPageTable;
     thread only. */
 namespace simulationPage
 {
-/** The page's background picture; the page takes its size at the window's scale (its design
-    size while the picture is missing). */
-juce::Image sizeToBackground(juce::Component& page, const SimulationPageTable& table, float scale);
+/** The page's background picture, held at the size it is drawn at; the page takes its size at
+    the window's scale (its design size while the picture is missing). */
+void sizeToBackground(juce::Component& page, DrawnPicture& background, const SimulationPageTable& table, float scale);
 
 /** Draws the page's background at the window's scale. */
-void drawBackground(juce::Graphics& g, const juce::Image& background, float scale);
+void drawBackground(juce::Graphics& g, const DrawnPicture& background, float scale);
 
 /** A picture with every alpha multiplied by factor (a button's "over" picture). */
 juce::Image withAlphaScaled(const juce::Image& source, float factor);

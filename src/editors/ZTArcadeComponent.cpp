@@ -134,7 +134,7 @@ void ZTArcadeComponent::createChildren()
         ch->currentRoomPicture = roomPicture(*ch, room >= 0 ? juce::jmin(room, 7) + 1 : 1);
         ch->room.build(*this, ch->currentRoomPicture);
     }
-    flyCaseImage = addPicture(*this, "Fly case Image Component", "fly_case_empty_png", true);
+    flyCaseImage = addDrawnPicture(*this, "Fly case Image Component", "fly_case_empty_png", true);
     flyCaseImage->setInterceptsMouseClicks(false, false);
 
     buildStoreButton();
@@ -246,11 +246,11 @@ void ZTArcadeComponent::createRoom(Channel& ch, const juce::Font& labelFont)
         showRoom(ch, juce::jmin(room + 1, 8));
 }
 
-juce::Image ZTArcadeComponent::roomPicture(const Channel& ch, int id)
+const char* ZTArcadeComponent::roomPicture(const Channel& ch, int id)
 {
     if (! juce::isPositiveAndBelow(id - 1, 8))
-        return {};
-    return loadResourceImage(ch.index == 0 ? leftRoomPictures[id - 1] : rightRoomPictures[id - 1]);
+        return nullptr;
+    return ch.index == 0 ? leftRoomPictures[id - 1] : rightRoomPictures[id - 1];
 }
 
 void ZTArcadeComponent::showRoom(Channel& ch, int id)
@@ -362,12 +362,12 @@ void ZTArcadeComponent::layoutPage()
     if (flyCaseImage == nullptr)
         return;
 
-    const int leftWidth = channel(0).currentRoomPicture.getWidth();
+    const int leftWidth = resourcePictureSize(channel(0).currentRoomPicture).x;
     channel(0).room.place(*this, 0, 0);
     channel(1).room.place(*this, leftWidth > 0 ? leftWidth : ztArcadeTable().width / 2, 0);
     updatePageSize();
 
-    setScaledBoundsForImageComponent(flyCaseImage, 0, 0);
+    setScaledBoundsForPicture(flyCaseImage, 0, 0);
     layoutPresetBlock();
     setScaledBoundsForDrawableButton(storeHelpButton, 267, 56, 1.0f);
     setScaledBoundsForDrawableButton(viewCartButton, 436, 1176, 0.7f);
@@ -447,14 +447,14 @@ void ZTArcadeComponent::placeMicNameLabel(Channel& ch)
 
 void ZTArcadeComponent::updatePageSize()
 {
-    const auto& left = channel(0).currentRoomPicture;
-    const auto& right = channel(1).currentRoomPicture;
+    const auto left = resourcePictureSize(channel(0).currentRoomPicture);
+    const auto right = resourcePictureSize(channel(1).currentRoomPicture);
     const auto& table = ztArcadeTable();
-    int w = left.isValid() ? left.getWidth() : table.width / 2;
+    int w = left.x > 0 ? left.x : table.width / 2;
     // Linked, the two channels play as one: channel A's half alone.
     if (! unit.isArcadeLinked())
-        w += right.isValid() ? right.getWidth() : table.width - table.width / 2;
-    const int h = left.isValid() ? left.getHeight() : table.height;
+        w += right.x > 0 ? right.x : table.width - table.width / 2;
+    const int h = left.y > 0 ? left.y : table.height;
     setSize(juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale));
 }
 

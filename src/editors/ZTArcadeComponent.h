@@ -64,7 +64,7 @@ public:
 
         // The room half behind the channel and its sign.
         ArcadeRoomLayers room;
-        juce::Image currentRoomPicture;
+        const char* currentRoomPicture = nullptr;
         CorvaneDrawableButton* changeRoomButton = nullptr;
         juce::Label* roomLabel = nullptr;
         CorvaneComboBox* roomComboBox = nullptr;
@@ -148,8 +148,8 @@ public:
     void updatePageSize();
     /** Fades both halves to the channels' current room pictures. */
     void crossFadeRoomPicture();
-    /** The channel's half of room id 1..8, decoded when first shown (the pictures are large). */
-    static juce::Image roomPicture(const Channel& ch, int id);
+    /** The resource name of the channel's half of room id 1..8; nullptr for any other id. */
+    static const char* roomPicture(const Channel& ch, int id);
     /** The channel's current cabinet standing in the room, as large as the real cabinet. */
     void layoutCabinetPicture(int channel, bool force);
 
@@ -210,7 +210,7 @@ public:
 
     // The page-wide children the engine does not hold, for the tests' and the application's
     // eyes. Plain pointers: the component tree owns them.
-    juce::ImageComponent* flyCaseImage = nullptr;
+    DrawnPictureComponent* flyCaseImage = nullptr;
     CorvaneDrawableButton* storeHelpButton = nullptr;
     CorvaneDrawableButton*& savePresetButton = saveButton;
     CorvaneDrawableButton* linkButton = nullptr;

@@ -37,7 +37,7 @@ void ZTArcadeRack::build(juce::Component& page, juce::Button::Listener& buttons)
     };
     auto knob = [&page](const juce::String& name, int parameter, const char* strip, int frames) {
         auto* slider = new BackgroundSlider(name);
-        slider->setKnobStrip(loadResourceImage(strip), frames, false);
+        slider->setKnobStrip(strip, frames, false);
         slider->getProperties().set(ParameterControls::numParam, parameter);
         page.addAndMakeVisible(slider);
         return slider;
@@ -67,30 +67,29 @@ void ZTArcadeRack::build(juce::Component& page, juce::Button::Listener& buttons)
     page.addAndMakeVisible(powerAmpSlider);
     powerAmpSlider->setBackgroundImage(loadResourceImage("socle_png"), 0, 162);
     powerAmpSlider->setOnImage(loadResourceImage("led_p_amp_on_png"), 39, 174);
-    powerAmpSlider->setKnobStrip(loadResourceImage("p_amp_png"), 31, 139, 163);
-    powerAmpSlider->setFrontStrip(loadResourceImage("tubes_cold_hot_16_png"), 16, 63, 15);
-    const juce::Image halos[] = { loadResourceImage("halo_20_png"), loadResourceImage("halo_40_png"), loadResourceImage("halo_60_png"),
-                                  loadResourceImage("halo_80_png"), loadResourceImage("halo_100_png") };
+    powerAmpSlider->setKnobStrip("p_amp_png", 31, 139, 163);
+    powerAmpSlider->setFrontStrip("tubes_cold_hot_16_png", 16, 63, 15);
+    const char* const halos[] = { "halo_20_png", "halo_40_png", "halo_60_png", "halo_80_png", "halo_100_png" };
     powerAmpSlider->setGlowImages(5, halos, 15, 63, 15);
     powerAmpSlider->getProperties().set(ParameterControls::numParam, 58);
 
     distanceSlider = knob(named("Distance Slider"), 59, "distance_png", strips);
     distanceSlider->setBackgroundImage(loadResourceImage("distance_rack_png"));
-    distanceSlider->setOverlayStrip(loadResourceImage("distance2_png"), strips, false, true);
+    distanceSlider->setOverlayStrip("distance2_png", strips, false, true);
     distanceSlider->setKnobPosition(38, 6);
     distanceSlider->setOverlayPosition(146, 17);
     toneSlider = knob(named("Tone Slider"), 60, "tone_png", strips);
-    toneSlider->setOverlayStrip(loadResourceImage("tone_rack_halvo_png"), strips, false, false);
+    toneSlider->setOverlayStrip("tone_rack_halvo_png", strips, false, false);
     toneSlider->setKnobPosition(142, 20);
     harmonicsSlider = knob(named("Harmonics Slider"), 62, "harmonics_btn_png", strips);
     harmonicsSlider->setKnobPosition(217, 20);
     showDestroy(false);
     compressionSlider = knob(named("Compression Slider"), 64, "comp_png", 36);
-    compressionSlider->setOverlayStrip(loadResourceImage("comp_rack_png"), 36, false, false);
+    compressionSlider->setOverlayStrip("comp_rack_png", 36, false, false);
     compressionSlider->setKnobPosition(159, 10);
     makeupSlider = knob(channel == 0 ? "Compression Makeup Slider A" : "CompressionMakeup Slider B", 34, "comp_level_png", 37);
     contourSlider = knob(named("Contour Slider"), 61, "contour_png", 41);
-    contourSlider->setOverlayStrip(loadResourceImage("contour_halvo_png"), 41, false, false);
+    contourSlider->setOverlayStrip("contour_halvo_png", 41, false, false);
     contourSlider->setKnobPosition(176, 6);
     screwImage = picture(named("Screw Image"), channel == 0 ? "screws_rack_a_png" : "screws_rack_b_png");
     screwImage->setInterceptsMouseClicks(false, false);
@@ -98,7 +97,7 @@ void ZTArcadeRack::build(juce::Component& page, juce::Button::Listener& buttons)
     outputRotaryMeter = new CorvaneRotaryVuMeter(named("Output Vu Meter"));
     page.addAndMakeVisible(outputRotaryMeter);
     outputRotaryMeter->setResponse(0.1f, 1.0f, 2, 1);
-    outputRotaryMeter->setNeedleStrip(loadResourceImage("vu_png"), 50);
+    outputRotaryMeter->setNeedleStrip("vu_png", 50);
     outputRotaryMeter->setClipLedImage(loadResourceImage("led_input_red_png"));
     outputRotaryMeter->setInterceptsMouseClicks(false, false);
     outputVolumeSlider = knob(channel == 0 ? "output volume A" : "output volume B", 65, "level_output_png", 108);
@@ -119,9 +118,7 @@ void ZTArcadeRack::layout(const ResizableEditor& editor) const
 {
     auto picture = [&editor](juce::ImageComponent* c, int px, int py) { editor.setScaledBoundsForImageComponent(c, px, py); };
     auto knob = [&editor](BackgroundSlider* s, int px, int py) {
-        const int w = s->background.isValid() ? s->background.getWidth() : s->overlayFrameWidth;
-        const int h = s->background.isValid() ? s->background.getHeight() : s->overlayFrameHeight;
-        editor.setScaledBounds(s, px, py, w, h);
+        editor.setScaledBounds(s, px, py, s->getDesignSize().x, s->getDesignSize().y);
     };
 
     editor.setScaledBounds(powerAmpSlider, x(727, 1094), -6, 372, 364);
@@ -183,7 +180,7 @@ void ZTArcadeRack::showDestroy(bool on) const
 {
     if (destroyButton != nullptr)
         destroyButton->setToggleState(on, juce::dontSendNotification);
-    harmonicsSlider->setOverlayStrip(loadResourceImage(on ? "harmonics_d_png" : "harmonics_png"), strips, false, false);
+    harmonicsSlider->setOverlayStrip(on ? "harmonics_d_png" : "harmonics_png", strips, false, false);
     harmonicsSlider->repaint();
 }
 

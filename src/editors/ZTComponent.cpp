@@ -49,7 +49,7 @@ ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), z
     if (filter.passState.load() == FilterThread::passIdle)
         filter.startFiltering(FilterThread::rebuildPass);
 
-    backgroundImage = simulationPage::sizeToBackground(*this, table, scale);
+    simulationPage::sizeToBackground(*this, backgroundImage, table, scale);
     pollPace = std::make_unique<PollPace>(*this, pollTimer, 50, [this] {
         // A held compare button turns into the long press by the ticks' count of its time.
         return isBrowserWorkUnderWay() || CorvaneSlider::anyShowsValueBox(*this) || compareButton->isDown();

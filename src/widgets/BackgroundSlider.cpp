@@ -1,6 +1,5 @@
 #include "widgets/BackgroundSlider.h"
 
-
 namespace zavori
 {
 BackgroundSlider::BackgroundSlider(const juce::String& name) : PictureSlider(name)
@@ -9,24 +8,38 @@ BackgroundSlider::BackgroundSlider(const juce::String& name) : PictureSlider(nam
 
 void BackgroundSlider::setOverlayStrip(const juce::Image& strip, int frames, bool vertical, bool reversed)
 {
-    overlayStrip = strip;
+    overlayStrip.setPicture(strip, frames, vertical);
+    overlayStripSet(frames, reversed);
+}
+
+void BackgroundSlider::setOverlayStrip(const char* resourceName, int frames, bool vertical, bool reversed)
+{
+    overlayStrip.setResource(resourceName, frames, vertical);
+    overlayStripSet(frames, reversed);
+}
+
+void BackgroundSlider::overlayStripSet(int frames, bool reversed)
+{
     overlayFrames = frames;
-    overlayVertical = vertical;
     overlayReversed = reversed;
-    const auto frame = frameSizeOf(strip, frames, vertical);
-    overlayFrameWidth = frame.getWidth();
-    overlayFrameHeight = frame.getHeight();
     repaint();
 }
 
 void BackgroundSlider::setKnobStrip(const juce::Image& strip, int frames, bool vertical)
 {
-    knobStrip = strip;
+    knobStrip.setPicture(strip, frames, vertical);
+    knobStripSet(frames);
+}
+
+void BackgroundSlider::setKnobStrip(const char* resourceName, int frames, bool vertical)
+{
+    knobStrip.setResource(resourceName, frames, vertical);
+    knobStripSet(frames);
+}
+
+void BackgroundSlider::knobStripSet(int frames)
+{
     knobFrames = frames;
-    knobVertical = vertical;
-    const auto frame = frameSizeOf(strip, frames, vertical);
-    knobFrameWidth = frame.getWidth();
-    knobFrameHeight = frame.getHeight();
     setRange(0.0, juce::jmax(0, frames - 1), 1.0);
     repaint();
 }
@@ -51,6 +64,13 @@ void BackgroundSlider::setBackgroundImage(const juce::Image& image)
     repaint();
 }
 
+juce::Point<int> BackgroundSlider::getDesignSize() const
+{
+    if (background.isValid())
+        return { background.getWidth(), background.getHeight() };
+    return { overlayStrip.getFrameWidth(), overlayStrip.getFrameHeight() };
+}
+
 int BackgroundSlider::getOverlayFrame() const
 {
     const double values = getMaximum() - getMinimum() + 1.0;
@@ -70,9 +90,7 @@ void BackgroundSlider::paint(juce::Graphics& g)
 {
     const ScaledPainter painter(g);
     painter.drawPicture(background, 0, 0);
-    painter.drawFrame(overlayStrip, getOverlayFrame(), overlayFrames, overlayFrameWidth, overlayFrameHeight,
-                      overlayVertical, overlayX, overlayY);
-    painter.drawFrame(knobStrip, getKnobFrame(), knobFrames, knobFrameWidth, knobFrameHeight, knobVertical, knobX,
-                      knobY);
+    painter.drawFrame(overlayStrip, getOverlayFrame(), overlayX, overlayY);
+    painter.drawFrame(knobStrip, getKnobFrame(), knobX, knobY);
 }
 } // namespace zavori

@@ -1,6 +1,5 @@
 #include "widgets/CorvaneRotaryVuMeter.h"
 
-#include "widgets/FilmStrip.h"
 #include "widgets/WidgetEnvironment.h"
 
 namespace zavori
@@ -21,10 +20,21 @@ void CorvaneRotaryVuMeter::setResponse(float newMinLevel, float newMaxLevel, int
 
 void CorvaneRotaryVuMeter::setNeedleStrip(const juce::Image& strip, int frameCount)
 {
-    needleStrip = strip;
+    needleStrip.setPicture(strip, frameCount, true);
+    needleStripSet(frameCount);
+}
+
+void CorvaneRotaryVuMeter::setNeedleStrip(const char* resourceName, int frameCount)
+{
+    needleStrip.setResource(resourceName, frameCount, true);
+    needleStripSet(frameCount);
+}
+
+void CorvaneRotaryVuMeter::needleStripSet(int frameCount)
+{
     frames = frameCount;
-    frameWidth = strip.getWidth();
-    frameHeight = strip.getHeight() / juce::jmax(1, frameCount);
+    frameWidth = needleStrip.getFrameWidth();
+    frameHeight = needleStrip.getFrameHeight();
     repaint();
 }
 
@@ -65,7 +75,7 @@ void CorvaneRotaryVuMeter::setLevel(float level)
 
 void CorvaneRotaryVuMeter::paint(juce::Graphics& g)
 {
-    FilmStrip::drawFrame(g, needleStrip, shownFrame, frames, frameWidth, frameHeight, true, getLocalBounds());
+    needleStrip.drawFrame(g, shownFrame, getLocalBounds());
 }
 
 void CorvaneRotaryVuMeter::resized()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/DrawnPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zavori
@@ -8,7 +10,8 @@ namespace zavori
     follows the level at once upward and falls by at most fallStep frames per update; the needle
     itself moves toward the target by a step recomputed every `averaging` updates. A clip LED
     picture sits at a fixed place over the dial. The window-scale factor comes from the widget
-    environment. Message thread only. */
+    environment; a strip given by resource name is held at the size it is drawn at (DrawnPicture).
+    Message thread only. */
 class CorvaneRotaryVuMeter : public juce::Component
 {
 public:
@@ -16,7 +19,7 @@ public:
 
     int frameWidth = 0, frameHeight = 0;
     int frames = 0;
-    juce::Image needleStrip;
+    DrawnPicture needleStrip;
     juce::ImageComponent clipLed { "clip LED Image comp" };
     float minLevel = 0.0f, maxLevel = 0.0f;
     int fallStep = 1;
@@ -30,6 +33,7 @@ public:
 
     void setResponse(float newMinLevel, float newMaxLevel, int newFallStep, int newAveraging);
     void setNeedleStrip(const juce::Image& strip, int frameCount);
+    void setNeedleStrip(const char* resourceName, int frameCount);
     void setClipLedImage(const juce::Image& image);
     void setLevel(float level);
 
@@ -37,6 +41,8 @@ public:
     void resized() override;
 
 private:
+    void needleStripSet(int frameCount);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CorvaneRotaryVuMeter)
 };
 } // namespace zavori

@@ -1,6 +1,6 @@
 #include "widgets/PictureSlider.h"
 
-#include "widgets/FilmStrip.h"
+#include "widgets/DrawnPicture.h"
 #include "widgets/WidgetEnvironment.h"
 
 namespace zavori
@@ -9,12 +9,6 @@ PictureSlider::PictureSlider(const juce::String& name) : juce::Slider(name)
 {
     setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
-}
-
-juce::Rectangle<int> PictureSlider::frameSizeOf(const juce::Image& strip, int frames, bool vertical)
-{
-    const int count = juce::jmax(1, frames);
-    return { vertical ? strip.getWidth() : strip.getWidth() / count, vertical ? strip.getHeight() / count : strip.getHeight() };
 }
 
 PictureSlider::ScaledPainter::ScaledPainter(juce::Graphics& graphics)
@@ -29,10 +23,8 @@ void PictureSlider::ScaledPainter::drawPicture(const juce::Image& picture, int x
                     picture.getWidth(), picture.getHeight());
 }
 
-void PictureSlider::ScaledPainter::drawFrame(const juce::Image& strip, int frame, int frameCount, int frameWidth,
-                                             int frameHeight, bool vertical, int x, int y) const
+void PictureSlider::ScaledPainter::drawFrame(const DrawnPicture& strip, int frame, int x, int y) const
 {
-    FilmStrip::drawFrame(g, strip, frame, frameCount, frameWidth, frameHeight, vertical,
-                         { scaled(x), scaled(y), scaled(frameWidth), scaled(frameHeight) });
+    strip.drawFrame(g, frame, { scaled(x), scaled(y), scaled(strip.getFrameWidth()), scaled(strip.getFrameHeight()) });
 }
 } // namespace zavori

@@ -4,6 +4,8 @@
 
 namespace zavori
 {
+class DrawnPicture;
+
 /** A knob drawn from pictures rather than by the look and feel: rotary, dragged both ways, no
     text box. Its pictures are placed in design pixels and drawn at the window-scale factor the
     widget environment gives at each paint. Message thread only. */
@@ -13,9 +15,6 @@ public:
     explicit PictureSlider(const juce::String& name);
 
 protected:
-    /** The size of one of `frames` equal frames of a strip, a count below 1 counting as one. */
-    static juce::Rectangle<int> frameSizeOf(const juce::Image& strip, int frames, bool vertical);
-
     /** Draws design-pixel pictures at the window scale of one paint. */
     class ScaledPainter
     {
@@ -24,9 +23,8 @@ protected:
 
         /** The whole picture with its top left at (x, y); nothing for a null picture. */
         void drawPicture(const juce::Image& picture, int x, int y) const;
-        /** One frame of a strip of equal frames (see FilmStrip::drawFrame) at (x, y). */
-        void drawFrame(const juce::Image& strip, int frame, int frameCount, int frameWidth, int frameHeight,
-                       bool vertical, int x, int y) const;
+        /** One frame of a picture (see DrawnPicture::drawFrame) at (x, y). */
+        void drawFrame(const DrawnPicture& strip, int frame, int x, int y) const;
 
     private:
         int scaled(int designPixels) const { return juce::roundToInt((float) designPixels * scale); }

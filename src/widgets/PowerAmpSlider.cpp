@@ -9,11 +9,19 @@ PowerAmpSlider::PowerAmpSlider(const juce::String& name) : PictureSlider(name)
 
 void PowerAmpSlider::setKnobStrip(const juce::Image& strip, int frames, int x, int y)
 {
-    knobStrip = strip;
+    knobStrip.setPicture(strip, frames, true);
+    knobStripSet(frames, x, y);
+}
+
+void PowerAmpSlider::setKnobStrip(const char* resourceName, int frames, int x, int y)
+{
+    knobStrip.setResource(resourceName, frames, true);
+    knobStripSet(frames, x, y);
+}
+
+void PowerAmpSlider::knobStripSet(int frames, int x, int y)
+{
     knobFrames = frames;
-    const auto frame = frameSizeOf(strip, frames, true);
-    knobFrameWidth = frame.getWidth();
-    knobFrameHeight = frame.getHeight();
     knobX = x;
     knobY = y;
     setRange(0.0, juce::jmax(0, frames - 1), 1.0);
@@ -29,11 +37,19 @@ void PowerAmpSlider::setKnobPosition(int x, int y)
 
 void PowerAmpSlider::setFrontStrip(const juce::Image& strip, int frames, int x, int y)
 {
-    frontStrip = strip;
+    frontStrip.setPicture(strip, frames, true);
+    frontStripSet(frames, x, y);
+}
+
+void PowerAmpSlider::setFrontStrip(const char* resourceName, int frames, int x, int y)
+{
+    frontStrip.setResource(resourceName, frames, true);
+    frontStripSet(frames, x, y);
+}
+
+void PowerAmpSlider::frontStripSet(int frames, int x, int y)
+{
     frontFrames = frames;
-    const auto frame = frameSizeOf(strip, frames, true);
-    frontFrameWidth = frame.getWidth();
-    frontFrameHeight = frame.getHeight();
     frontX = x;
     frontY = y;
     repaint();
@@ -41,14 +57,24 @@ void PowerAmpSlider::setFrontStrip(const juce::Image& strip, int frames, int x, 
 
 void PowerAmpSlider::setGlowImages(int count, const juce::Image* images, int framesPerImage, int x, int y)
 {
-    glowImages.clear();
-    if (images != nullptr)
-        glowImages.assign(images, images + juce::jmax(0, count));
+    glowImages.assign(images != nullptr ? (size_t) juce::jmax(0, count) : 0, {});
+    for (size_t i = 0; i < glowImages.size(); ++i)
+        glowImages[i].setPicture(images[i], framesPerImage, true);
+    glowImagesSet(framesPerImage, x, y);
+}
+
+void PowerAmpSlider::setGlowImages(int count, const char* const* resourceNames, int framesPerImage, int x, int y)
+{
+    glowImages.assign(resourceNames != nullptr ? (size_t) juce::jmax(0, count) : 0, {});
+    for (size_t i = 0; i < glowImages.size(); ++i)
+        glowImages[i].setResource(resourceNames[i], framesPerImage, true);
+    glowImagesSet(framesPerImage, x, y);
+}
+
+void PowerAmpSlider::glowImagesSet(int framesPerImage, int x, int y)
+{
     glowCount = (int) glowImages.size();
     glowFrames = framesPerImage;
-    const auto frame = glowCount > 0 ? frameSizeOf(glowImages[0], framesPerImage, true) : juce::Rectangle<int>();
-    glowFrameWidth = frame.getWidth();
-    glowFrameHeight = frame.getHeight();
     glowX = x;
     glowY = y;
     repaint();
@@ -92,21 +118,26 @@ int PowerAmpSlider::getFrontFrame() const
     return juce::roundToInt((double) frontFrames * getValue() / (double) knobFrames);
 }
 
+void PowerAmpSlider::resized()
+{
+    PictureSlider::resized();
+    // A new window size: the glows not shown keep no pixels of the old one (each is made at the
+    // new size when it first shows).
+    for (int i = 0; i < glowCount; ++i)
+        if (i != glowIndex)
+            glowImages[(size_t) i].releasePixels();
+}
+
 void PowerAmpSlider::paint(juce::Graphics& g)
 {
     const ScaledPainter painter(g);
     painter.drawPicture(background, backgroundX, backgroundY);
-    painter.drawFrame(knobStrip, juce::roundToInt(getValue()), knobFrames, knobFrameWidth, knobFrameHeight, true, knobX,
-                      knobY);
-
+    painter.drawFrame(knobStrip, juce::roundToInt(getValue()), knobX, knobY);
     if (getValue() > 0.0)
         painter.drawPicture(onImage, onX, onY);
-
     const int front = getFrontFrame();
     if (front > 0 && juce::isPositiveAndBelow(glowIndex, glowCount))
-        painter.drawFrame(glowImages[(size_t) glowIndex], front - 1, glowFrames, glowFrameWidth, glowFrameHeight, true,
-                          glowX, glowY);
-
-    painter.drawFrame(frontStrip, front, frontFrames, frontFrameWidth, frontFrameHeight, true, frontX, frontY);
+        painter.drawFrame(glowImages[(size_t) glowIndex], front - 1, glowX, glowY);
+    painter.drawFrame(frontStrip, front, frontX, frontY);
 }
 } // namespace zavori

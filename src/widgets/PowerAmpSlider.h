@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/DrawnPicture.h"
 #include "widgets/PictureSlider.h"
 
 #include <vector>
@@ -9,7 +10,8 @@ namespace zavori
 /** The power-amplifier knob of the arcade pages: a background, a vertical knob strip whose frame is
     the value, a picture shown while the value is above 0, a front strip whose frame follows the
     value, and glow pictures of which one shows according to a level the page feeds in. Design
-    pixels as PictureSlider draws them. Message thread only. */
+    pixels as PictureSlider draws them; strips given by resource name are held at the size they are
+    drawn at (DrawnPicture). Message thread only. */
 class PowerAmpSlider : public PictureSlider
 {
 public:
@@ -19,13 +21,12 @@ public:
     int backgroundX = 0, backgroundY = 0;
     juce::Image onImage;
     int onX = 0, onY = 0;
-    juce::Image knobStrip;
-    int knobFrames = 0, knobFrameWidth = 0, knobFrameHeight = 0, knobX = 0, knobY = 0;
-    juce::Image frontStrip;
-    int frontFrames = 0, frontFrameWidth = 0, frontFrameHeight = 0, frontX = 0, frontY = 0;
-    std::vector<juce::Image> glowImages;
+    DrawnPicture knobStrip;
+    int knobFrames = 0, knobX = 0, knobY = 0;
+    DrawnPicture frontStrip;
+    int frontFrames = 0, frontX = 0, frontY = 0;
+    std::vector<DrawnPicture> glowImages;
     int glowFrames = 0;
-    int glowFrameWidth = 0, glowFrameHeight = 0;
     int glowX = 0, glowY = 0;
     /** Glow picture shown; -1 none. */
     int glowIndex = -1;
@@ -37,6 +38,10 @@ public:
     void setFrontStrip(const juce::Image& strip, int frames, int x, int y);
     /** count pictures, each a vertical strip of framesPerImage frames as large as the first one's. */
     void setGlowImages(int count, const juce::Image* images, int framesPerImage, int x, int y);
+    /** The same with embedded pictures by name. */
+    void setKnobStrip(const char* resourceName, int frames, int x, int y);
+    void setFrontStrip(const char* resourceName, int frames, int x, int y);
+    void setGlowImages(int count, const char* const* resourceNames, int framesPerImage, int x, int y);
     void setBackgroundImage(const juce::Image& image, int x, int y);
     void setOnImage(const juce::Image& image, int x, int y);
     /** level 0..1 picks glow picture round((count - 1) x level), none at exactly 0; while the
@@ -47,8 +52,13 @@ public:
     int getFrontFrame() const;
 
     void paint(juce::Graphics&) override;
+    void resized() override;
 
 private:
+    void knobStripSet(int frames, int x, int y);
+    void frontStripSet(int frames, int x, int y);
+    void glowImagesSet(int framesPerImage, int x, int y);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PowerAmpSlider)
 };
 } // namespace zavori

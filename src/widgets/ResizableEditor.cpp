@@ -3,6 +3,7 @@
 #include "widgets/CorvaneAnimButton.h"
 #include "widgets/CorvaneImagesButton.h"
 #include "widgets/CorvaneVUMeter.h"
+#include "widgets/DrawnPictureComponent.h"
 #include "widgets/MicPositioner.h"
 
 namespace zavori
@@ -46,6 +47,12 @@ void ResizableEditor::setScaledBoundsForImageComponent(juce::ImageComponent* com
 {
     if (component != nullptr)
         setScaledBoundsForImage(component, x, y, component->getImage());
+}
+
+void ResizableEditor::setScaledBoundsForPicture(DrawnPictureComponent* component, int x, int y) const
+{
+    if (component != nullptr)
+        setScaledBounds(component, x, y, component->getPictureSize().x, component->getPictureSize().y);
 }
 
 void ResizableEditor::setScaledBoundsForDrawableButton(juce::DrawableButton* button, int x, int y, float factor) const

@@ -7,6 +7,7 @@ namespace zavori
 class CorvaneImagesButton;
 class CorvaneAnimButton;
 class CorvaneVUMeter;
+class DrawnPictureComponent;
 class MicPositioner;
 
 /** The window-scale factor of a page or dialog and the operations that place its children.
@@ -27,6 +28,8 @@ public:
     void setScaledBoundsRect(juce::Component* component, juce::Rectangle<int> design) const;
     void setScaledBoundsForImage(juce::Component* component, int x, int y, const juce::Image& image) const;
     void setScaledBoundsForImageComponent(juce::ImageComponent* component, int x, int y) const;
+    /** Sized by the component's picture at design size. */
+    void setScaledBoundsForPicture(DrawnPictureComponent* component, int x, int y) const;
     /** Sized by the button's current drawable times factor; nothing when it shows none. */
     void setScaledBoundsForDrawableButton(juce::DrawableButton* button, int x, int y, float factor) const;
     /** Sized by the button's current picture; the button stays where it was while it has none. */

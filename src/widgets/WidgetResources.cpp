@@ -3,12 +3,16 @@
 #include "platform/LogWriter.h"
 #include "resources/EmbeddedTypeface.h"
 #include "resources/NamedResources.h"
+#include "widgets/FilmStrip.h"
 #include "widgets/MappedImageType.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <mutex>
 #include <string>
+#include <tuple>
 
 namespace zavori
 {
@@ -36,10 +40,34 @@ struct DecodedPictures
 {
     std::mutex lock;
     std::map<const void*, juce::Image> pictures;
+    // Pictures redrawn at the size they are shown at: by picture, frames, direction, frame size
+    // and placement.
+    std::map<std::tuple<const void*, int, bool, int, int, int>, juce::Image> drawn;
 };
 
 // 1 MB of pixels and more (ARGB).
 constexpr juce::int64 largePicturePixels = 256 * 1024;
+
+bool isLarge(int width, int height)
+{
+    return (juce::int64) width * height >= largePicturePixels;
+}
+
+/** The size a JPEG names in its frame header, found without decoding the picture. */
+juce::Point<int> jpegSize(const juce::uint8* data, int size)
+{
+    int i = 2;
+    while (i + 9 < size && data[i] == 0xff)
+    {
+        const int marker = data[i + 1];
+        const int length = (data[i + 2] << 8) | data[i + 3];
+        // Start of frame (baseline, extended, progressive, lossless ...), not DHT, JPG or DAC.
+        if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+            return { (data[i + 7] << 8) | data[i + 8], (data[i + 5] << 8) | data[i + 6] };
+        i += 2 + length;
+    }
+    return {};
+}
 
 DecodedPictures& decodedPictures()
 {
@@ -67,10 +95,76 @@ juce::Image loadResourceImage(const char* name)
         return {};
     // A large picture in a mapping of its own: its memory leaves with it, whatever the heap's
     // state. Small ones stay in the heap, where a mapping's page rounding would cost more.
-    if ((juce::int64) picture.getWidth() * picture.getHeight() >= largePicturePixels)
+    if (isLarge(picture.getWidth(), picture.getHeight()))
         picture = MappedImageType::adopt(picture);
     std::lock_guard<std::mutex> guard(decoded.lock);
     return decoded.pictures.emplace(data, picture).first->second;
+}
+
+juce::Point<int> resourcePictureSize(const char* name)
+{
+    int size = 0;
+    const auto* data = static_cast<const juce::uint8*>(findResourceData(name, size));
+    if (data == nullptr)
+        return {};
+    static const juce::uint8 pngStart[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R' };
+    if (size >= 24 && std::memcmp(data, pngStart, sizeof pngStart) == 0)
+        return { (int) juce::ByteOrder::bigEndianInt(data + 16), (int) juce::ByteOrder::bigEndianInt(data + 20) };
+    if (size >= 4 && data[0] == 0xff && data[1] == 0xd8)
+        if (const auto jpeg = jpegSize(data, size); jpeg.x > 0 && jpeg.y > 0)
+            return jpeg;
+    const auto picture = loadResourceImage(name);
+    return { picture.getWidth(), picture.getHeight() };
+}
+
+juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertical, juce::Point<int> frameSize,
+                                      juce::RectanglePlacement placement)
+{
+    int size = 0;
+    const void* data = findResourceData(name, size);
+    if (data == nullptr || frames < 1 || frameSize.x <= 0 || frameSize.y <= 0)
+        return {};
+    auto& decoded = decodedPictures();
+    const auto key = std::make_tuple(data, frames, vertical, frameSize.x, frameSize.y, placement.getFlags());
+    juce::Image shared;
+    {
+        std::lock_guard<std::mutex> guard(decoded.lock);
+        if (auto found = decoded.drawn.find(key); found != decoded.drawn.end())
+            shared = found->second;
+    }
+    if (shared.isValid())
+    {
+        // Whoever made it could not let the design go while others still drew it: the last one
+        // to come over does.
+        releaseUnusedResourcePicture(name);
+        return shared;
+    }
+
+    juce::Image picture;
+    {
+        const auto design = loadResourceImage(name);
+        const auto layout = FilmStripLayout::of(design, frames, ! vertical);
+        if (layout.numFrames <= 0 || layout.frameWidth <= 0 || layout.frameHeight <= 0)
+            return {};
+        const int w = vertical ? frameSize.x : frameSize.x * frames;
+        const int h = vertical ? frameSize.y * frames : frameSize.y;
+        // Transparent around what the placement leaves and at the frames' cut edges, whatever the
+        // design's format, so that those pixels blend on the page as the design's would.
+        const auto format = design.getFormat() == juce::Image::SingleChannel ? juce::Image::SingleChannel : juce::Image::ARGB;
+        picture = isLarge(w, h) ? juce::Image(format, w, h, true, MappedImageType()) : juce::Image(format, w, h, true);
+        juce::Graphics g(picture);
+        for (int k = 0; k < frames; ++k)
+        {
+            const auto source = FilmStrip::frameBounds(k, frames, layout.frameWidth, layout.frameHeight, vertical);
+            const auto cell = FilmStrip::frameBounds(k, frames, frameSize.x, frameSize.y, vertical);
+            g.drawImage(design.getClippedImage(source), cell.toFloat(), placement);
+        }
+    }
+    // The design picture and the picture's other sizes go unless someone still draws them (a
+    // window that changed size leaves its old ones).
+    releaseUnusedResourcePicture(name);
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    return decoded.drawn.emplace(key, picture).first->second;
 }
 
 void releaseUnusedResourceImages()
@@ -79,13 +173,59 @@ void releaseUnusedResourceImages()
     std::lock_guard<std::mutex> guard(decoded.lock);
     for (auto i = decoded.pictures.begin(); i != decoded.pictures.end();)
         i = i->second.getReferenceCount() <= 1 ? decoded.pictures.erase(i) : std::next(i);
+    for (auto i = decoded.drawn.begin(); i != decoded.drawn.end();)
+        i = i->second.getReferenceCount() <= 1 ? decoded.drawn.erase(i) : std::next(i);
+}
+
+void releaseUnusedResourcePicture(const char* name)
+{
+    int size = 0;
+    const void* data = findResourceData(name, size);
+    if (data == nullptr)
+        return;
+    auto& decoded = decodedPictures();
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    if (auto found = decoded.pictures.find(data); found != decoded.pictures.end() && found->second.getReferenceCount() <= 1)
+        decoded.pictures.erase(found);
+    for (auto i = decoded.drawn.begin(); i != decoded.drawn.end();)
+        i = std::get<0>(i->first) == data && i->second.getReferenceCount() <= 1 ? decoded.drawn.erase(i) : std::next(i);
+}
+
+juce::StringArray describeHeldResourcePictures()
+{
+    std::map<const void*, const char*> names;
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        int size = 0;
+        names[findResourceData(BinaryData::namedResourceList[i], size)] = BinaryData::namedResourceList[i];
+    }
+    std::vector<std::pair<double, juce::String>> lines;
+    auto describe = [&](const void* data, const juce::Image& picture) {
+        const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readOnly);
+        const double mb = (double) pixels.lineStride * picture.getHeight() / (1024.0 * 1024.0);
+        if (mb >= 0.5)
+            lines.emplace_back(mb, juce::String(names[data]) + " " + juce::String(picture.getWidth()) + "x"
+                                       + juce::String(picture.getHeight()) + " " + juce::String(mb, 2) + " MB, held by "
+                                       + juce::String(picture.getReferenceCount() - 1));
+    };
+    auto& decoded = decodedPictures();
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    for (const auto& [data, picture] : decoded.pictures)
+        describe(data, picture);
+    for (const auto& [key, picture] : decoded.drawn)
+        describe(std::get<0>(key), picture);
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    juce::StringArray result;
+    for (const auto& line : lines)
+        result.add(line.second);
+    return result;
 }
 
 int decodedResourceImageCount()
 {
     auto& decoded = decodedPictures();
     std::lock_guard<std::mutex> guard(decoded.lock);
-    return (int) decoded.pictures.size();
+    return (int) (decoded.pictures.size() + decoded.drawn.size());
 }
 
 juce::Image loadResourceImageOrStandIn(const char* name, int width, int height, const juce::String& text)

@@ -16,9 +16,31 @@ const void* findResourceData(const char* name, int& size);
     given back to the system as it goes. Any thread. */
 juce::Image loadResourceImage(const char* name);
 
+/** The size of the embedded picture of that name, read from its header where it is a PNG or a
+    JPEG (without decoding it); 0 x 0 when the program lacks it. Any thread. */
+juce::Point<int> resourcePictureSize(const char* name);
+
+/** The embedded picture of that name, cut into `frames` equal frames side by side or one above
+    the other (1: the whole picture), with each frame drawn into a frame of frameSize as
+    Graphics::drawImage draws it there with that placement; the frames keep their order. A page
+    drawn at a smaller window size holds this rather than the design picture, which is decoded
+    only to draw it and then let go unless someone holds it. Shared and let go as
+    loadResourceImage's pictures are. A null image when the program lacks the picture. Any
+    thread. */
+juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertical, juce::Point<int> frameSize,
+                                      juce::RectanglePlacement placement);
+
 /** Forgets every decoded picture that only this cache still holds (a page that went took its
     pictures with it). Any thread. */
 void releaseUnusedResourceImages();
+
+/** Forgets the picture of that name, at design size and at every drawn size, wherever only this
+    cache still holds it (a widget that stopped drawing one size of it). Any thread. */
+void releaseUnusedResourcePicture(const char* name);
+
+/** One line a picture the cache holds from 0.5 MB of pixels up, the largest first: resource
+    name, size, MB and how many hold it besides the cache (the memory bench lists them). */
+juce::StringArray describeHeldResourcePictures();
 
 /** How many decoded pictures the cache holds. */
 int decodedResourceImageCount();

@@ -79,7 +79,6 @@ struct FlyCaseBench : juce::Button::Listener
     juce::ComponentAnimator animator;
     ArcadeFlyCase flyCase { pelkaArcadeTable(), animator, page };
     juce::StringArray names;
-    std::array<juce::Image, 8> pictures {};
 };
 } // namespace
 
@@ -100,7 +99,7 @@ TEST(ArcadeFlyCase, RoomRowsShowTwoRoomsEitherSideOfTheSelectedOne)
     };
     for (const auto& c : cases)
     {
-        bench.flyCase.fillRooms(c.selectedId, bench.names, [&](int i) { return bench.pictures[(size_t) i]; });
+        bench.flyCase.fillRooms(c.selectedId, bench.names, [](int) -> const char* { return nullptr; });
         EXPECT_EQ(bench.roomRows(), c.rows) << c.selectedId;
     }
     // The rows next to the current one are the clickable ones.

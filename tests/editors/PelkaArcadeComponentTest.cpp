@@ -64,7 +64,7 @@ TEST(PelkaArcadeComponent, BuildsOverTheUnitWithoutSendingAndShowsItsRoomMicroph
 
     EXPECT_EQ(page.reverbTypeLabel->getText(), "Crypt");
     EXPECT_EQ(page.reverbTypeComboBox->getSelectedId(), 7);
-    EXPECT_TRUE(page.currentRoomImage == loadResourceImage("crypt_jpg"));
+    EXPECT_EQ(juce::String(page.currentRoomImage), "crypt_jpg");
     EXPECT_EQ(page.micComboBox->getText(), "RIBBON 121");
     EXPECT_TRUE(page.micMenuImage->getImage() == page.micTypeImages[2]);
     EXPECT_EQ(p.session.getCurrentCabinet(-1).name, "EMULATED CAB 2");
@@ -80,7 +80,7 @@ TEST(PelkaArcadeComponent, BuildsOverTheUnitWithoutSendingAndShowsItsRoomMicroph
         EXPECT_TRUE(control->getProperties().contains(ParameterControls::numParam));
 
     // The page is as large as its room, fly case closed, rack shown.
-    EXPECT_EQ(page.getWidth(), page.currentRoomImage.getWidth());
+    EXPECT_EQ(page.getWidth(), resourcePictureSize(page.currentRoomImage).x);
     EXPECT_EQ(page.flyCase.getMode(), ArcadeFlyCase::closed);
     EXPECT_FALSE(page.flyCaseContent->isVisible());
     EXPECT_FALSE(page.searchField->isVisible());
@@ -110,7 +110,7 @@ TEST(PelkaArcadeComponent, UnitReportsReachTheRack)
     // Values past the menus select their last item.
     EXPECT_TRUE(p.unitSets(13, 11, [&] { return page.micComboBox->getSelectedId() == 8; }));
     EXPECT_TRUE(p.unitSets(26, 7, [&] { return page.reverbTypeLabel->getText() == "Cathedral"; }));
-    EXPECT_TRUE(page.currentRoomImage == loadResourceImage("cathedral_jpg"));
+    EXPECT_EQ(juce::String(page.currentRoomImage), "cathedral_jpg");
     EXPECT_EQ(page.flyCase.roomRow(2).label->getText(), "Cathedral");
     // A knob follows without sending its value back.
     EXPECT_TRUE(p.unitSets(30, 21, [&] { return page.distanceSlider->getValue() == 21.0; }));

@@ -34,8 +34,8 @@ TEST(ZTArcadeComponent, BuildsOverAHalvoWithEachChannelsOwnStateAndSendsOnlyItsR
     // Rooms: each half its own room, pictures from its side of the panorama.
     EXPECT_EQ(a.roomLabel->getText(), "Crypt");
     EXPECT_EQ(b.roomLabel->getText(), "Basement");
-    EXPECT_TRUE(a.currentRoomPicture == loadResourceImage("crypt_l_jpg"));
-    EXPECT_TRUE(b.currentRoomPicture == loadResourceImage("basement_r_jpg"));
+    EXPECT_EQ(juce::String(a.currentRoomPicture), "crypt_l_jpg");
+    EXPECT_EQ(juce::String(b.currentRoomPicture), "basement_r_jpg");
     // Microphones and cabinets.
     EXPECT_EQ(a.micComboBox->getText(), "RIBBON 121");
     EXPECT_TRUE(a.micStandImage->getImage() == loadResourceImage("rib_png"));
@@ -51,8 +51,8 @@ TEST(ZTArcadeComponent, BuildsOverAHalvoWithEachChannelsOwnStateAndSendsOnlyItsR
     EXPECT_EQ(b.rack.toneSlider->getValue(), 10.0);
     EXPECT_EQ(a.rack.panSlider->getValue(), (double) p.editorUnit.getParameter(37, nullptr, false, 0));
     EXPECT_TRUE(a.rack.destroyButton->getToggleState());
-    EXPECT_TRUE(a.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_d_png"));
-    EXPECT_TRUE(b.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_png"));
+    EXPECT_EQ(juce::String(a.rack.harmonicsSlider->overlayStrip.getResourceName()), "harmonics_d_png");
+    EXPECT_EQ(juce::String(b.rack.harmonicsSlider->overlayStrip.getResourceName()), "harmonics_png");
     EXPECT_TRUE(b.rack.muteButton->getToggleState());
     EXPECT_TRUE(b.rack.outputMeterImage->getImage() == loadResourceImage("vu_off_png"));
     EXPECT_TRUE(a.rack.outputMeterImage->getImage() == loadResourceImage("vu_on_png"));
@@ -133,7 +133,7 @@ TEST(ZTArcadeComponent, FlyCasesWrapTheirFiveRowsAroundTheCurrentItem)
     EXPECT_EQ(rowTexts(a.flyCase, ArcadeFlyCase::roomList).joinIntoString("|"), "Crypt|Cathedral|Studio A|Studio B|Basement");
     EXPECT_EQ(rowTexts(b.flyCase, ArcadeFlyCase::roomList)[2], "Cathedral");
     // The large room pictures are decoded when a room list opens, not with the page.
-    EXPECT_FALSE(b.flyCase.roomRow(2).picture->getImage().isValid());
+    EXPECT_EQ(b.flyCase.roomRow(2).picture->getResourceName(), nullptr);
     EXPECT_EQ(rowTexts(a.flyCase, ArcadeFlyCase::microphoneList).joinIntoString("|"), "M6|M7|M8|M1|M2");
 
     // The cabinets the search finds, centred on channel A's (the second of the list).
@@ -150,9 +150,9 @@ TEST(ZTArcadeComponent, FlyCasesWrapTheirFiveRowsAroundTheCurrentItem)
     page.buttonClicked(a.changeRoomButton);
     ASSERT_TRUE(p.settled());
     EXPECT_EQ(a.flyCase.getMode(), ArcadeFlyCase::roomList);
-    EXPECT_TRUE(a.flyCase.roomRow(2).picture->getImage() == loadResourceImage("studio_a_l_jpg"));
-    EXPECT_TRUE(a.flyCase.roomRow(0).picture->getImage() == loadResourceImage("crypt_l_jpg"));
-    EXPECT_FALSE(b.flyCase.roomRow(2).picture->getImage().isValid());
+    EXPECT_EQ(juce::String(a.flyCase.roomRow(2).picture->getResourceName()), "studio_a_l_jpg");
+    EXPECT_EQ(juce::String(a.flyCase.roomRow(0).picture->getResourceName()), "crypt_l_jpg");
+    EXPECT_EQ(b.flyCase.roomRow(2).picture->getResourceName(), nullptr);
     EXPECT_TRUE(a.flyCasePanel->isVisible());
     EXPECT_FALSE(a.rack.toneSlider->isVisible());
     EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::closed);
@@ -224,7 +224,7 @@ TEST(ZTArcadeComponent, TheUnitsReportsMoveTheirOwnChannelAndTheLinkHalvesThePag
     const auto roomA = a.roomLabel->getText();
 
     EXPECT_TRUE(p.unitSets(40 + channelB, 8, [&] { return b.roomLabel->getText() == "Cathedral"; }));
-    EXPECT_TRUE(b.currentRoomPicture == loadResourceImage("cathedral_r_jpg"));
+    EXPECT_EQ(juce::String(b.currentRoomPicture), "cathedral_r_jpg");
     EXPECT_EQ(a.roomLabel->getText(), roomA);
     EXPECT_TRUE(p.unitSets(59 + channelB, 21, [&] { return b.rack.distanceSlider->getValue() == 21.0; }));
     EXPECT_NE(a.rack.distanceSlider->getValue(), 21.0);
@@ -232,7 +232,7 @@ TEST(ZTArcadeComponent, TheUnitsReportsMoveTheirOwnChannelAndTheLinkHalvesThePag
     EXPECT_TRUE(p.unitSets(38, 1, [&] { return a.rack.muteButton->getToggleState(); }));
     EXPECT_FALSE(b.rack.muteButton->getToggleState());
     EXPECT_TRUE(p.unitSets(63 + channelB, 1, [&] {
-        return b.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_d_png");
+        return juce::String(b.rack.harmonicsSlider->overlayStrip.getResourceName()) == "harmonics_d_png";
     }));
 
     EXPECT_TRUE(p.unitSets(66 + channelB, 1, [&] { return page.getWidth() == 1099; }));
@@ -438,11 +438,11 @@ TEST(ZTArcadeComponent, SteppersWrapAndSwitchesSetTheirChannel)
     page.buttonClicked(a.arrowButtons[1]);
     EXPECT_TRUE(p.unitReceives(40, 0));
     EXPECT_EQ(a.roomLabel->getText(), "Studio A");
-    EXPECT_TRUE(a.currentRoomPicture == loadResourceImage("studio_a_l_jpg"));
+    EXPECT_EQ(juce::String(a.currentRoomPicture), "studio_a_l_jpg");
     page.buttonClicked(b.arrowButtons[0]);
     EXPECT_TRUE(p.unitReceives(40 + channelB, 7));
     EXPECT_EQ(b.roomLabel->getText(), "Cathedral");
-    EXPECT_TRUE(b.currentRoomPicture == loadResourceImage("cathedral_r_jpg"));
+    EXPECT_EQ(juce::String(b.currentRoomPicture), "cathedral_r_jpg");
 
     // The open room list's down button steps too; the microphone list wraps from the eighth.
     page.fillFlyCase(ArcadeFlyCase::roomList, 0);
@@ -460,7 +460,7 @@ TEST(ZTArcadeComponent, SteppersWrapAndSwitchesSetTheirChannel)
     EXPECT_TRUE(b.rack.outputMeterImage->getImage() == loadResourceImage("vu_off_png"));
     a.rack.destroyButton->triggerClick();
     EXPECT_TRUE(p.unitReceives(63, 1));
-    EXPECT_TRUE(a.rack.harmonicsSlider->overlayStrip == loadResourceImage("harmonics_d_png"));
+    EXPECT_EQ(juce::String(a.rack.harmonicsSlider->overlayStrip.getResourceName()), "harmonics_d_png");
     EXPECT_EQ(p.lastReportedValue(38), -1);
 
     page.linkButton->triggerClick();
