@@ -145,16 +145,25 @@ TEST_P(SimulationPages, ThePowerAmpAndRoomMenusSendTheChoiceAndShowItsPicture)
     ASSERT_NO_FATAL_FAILURE(open());
     auto& page = *p.page;
 
+    // The unit reports each value it takes back to the page; the page's poll has shown that
+    // report before the next step, so a late one cannot put an older model back meanwhile.
+    auto unitTookAndReported = [&](int value) {
+        const bool took = p.unitReceives(family.ampModelParameter, value);
+        const bool reported = p.unitReportsTaken();
+        family.poll(page);
+        return took && reported;
+    };
+
     page.powerAmpModelBox->setSelectedId(6, juce::sendNotificationSync);
-    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 5));
+    EXPECT_TRUE(unitTookAndReported(5));
     EXPECT_TRUE(page.powerAmpImage->getImage() == SimulationPage::powerAmpPicture(6));
 
     page.powerAmpModelBox->setSelectedId(8, juce::dontSendNotification);
     page.arrowButtons[1]->triggerClick();
-    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 0));
+    EXPECT_TRUE(unitTookAndReported(0));
     EXPECT_EQ(page.powerAmpModelBox->getSelectedId(), 1);
     page.arrowButtons[0]->triggerClick();
-    EXPECT_TRUE(p.unitReceives(family.ampModelParameter, 7));
+    EXPECT_TRUE(unitTookAndReported(7));
     EXPECT_TRUE(page.powerAmpImage->getImage() == SimulationPage::powerAmpPicture(8));
 
     page.reverbTypeBox->setSelectedId(5, juce::sendNotificationSync);
