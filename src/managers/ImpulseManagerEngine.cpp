@@ -1,7 +1,7 @@
-// The memory manager's timers (paced): the 100 ms tick keeps the page up to date, turns recorded drops
-// into batches and runs the batch one request at a time; the 1000 ms tick shows the remaining
-// time. Everything here runs on the message thread; the USB threads only raise the flags and
-// store the values the tick reads.
+// The memory manager's timers, each paced: the 100 ms tick keeps the page up to date, turns
+// recorded drops into batches and runs the batch one request at a time; the 1000 ms tick shows
+// the remaining time. Everything here runs on the message thread; the USB threads only raise the
+// flags and store the values the tick reads.
 
 #include "controller/ShellFlags.h"
 #include "managers/ImpulseManagerPage.h"

@@ -20,9 +20,9 @@ constexpr juce::uint32 outlineGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 transparentWhite = 0x00FFFFFF;
 const juce::String searchHint = "Search (Ctrl + F)";
-// The search field sits right of the filter toggles, whose texts our typeface makes wider.
 // How often the remaining-time tick looks while no batch runs.
 constexpr int remainingTimeRestMs = 5000;
+// The search field sits right of the filter toggles, whose texts our typeface makes wider.
 constexpr int searchFieldCabinetX = 398, searchFieldUserX = 282, searchFieldWidth = 186;
 
 const juce::String cabinetBankPictureOn = "btn_cabmic_on_png";
