@@ -38,7 +38,7 @@ public:
 
 private:
     std::function<void()> quitApplication;
-    X11EventPump eventPump; // without it, a resized window may wait for its expose events
+    X11EventPump eventPump { *this }; // without it, a resized window may wait for its expose events
     MainComponent* mainComponent = nullptr; // owned as the window's content
     bool quitRequested = false;
 

@@ -11,44 +11,73 @@ namespace zavori
 {
 namespace
 {
-// How long an event may wait in Xlib's queue at most.
-constexpr int checkIntervalMs = 10;
-
 ::Display* frameworkDisplay()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     return windowSystem != nullptr && windowSystem->isX11Available() ? windowSystem->getDisplay() : nullptr;
 }
+
+/** The X connection's descriptor when Xlib holds events nobody has handled, else -1. */
+int connectionWithEventsWaiting()
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
+        return -1;
+    auto& xlib = *juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    // QueuedAlready: only what Xlib holds, without reading the socket.
+    if (xlib.xEventsQueued(display, QueuedAlready) == 0)
+        return -1;
+    return xlib.xConnectionNumber(display);
+}
 } // namespace
 
-X11EventPump::X11EventPump()
+X11EventPump::X11EventPump(juce::Component& w) : window(w)
 {
-    if (frameworkDisplay() != nullptr)
-        startTimer(checkIntervalMs);
+    window.addComponentListener(this);
+    attachToPeer();
 }
 
 X11EventPump::~X11EventPump()
 {
-    stopTimer();
+    window.removeComponentListener(this);
+    detachFromPeer();
 }
 
-void X11EventPump::timerCallback()
+void X11EventPump::attachToPeer()
 {
-    auto* display = frameworkDisplay();
-    if (display == nullptr)
-        return;
+    auto* current = frameworkDisplay() != nullptr ? window.getPeer() : nullptr;
+    if (current != peer)
+        detachFromPeer();
+    peer = current;
+    // Added again even to the same address: a peer deleted without a word (removeFromDesktop)
+    // may have left its place to the new one. A listener is added once at most.
+    if (peer != nullptr)
+        peer->addVBlankListener(this);
+}
 
-    int connection = -1;
-    {
-        auto& xlib = *juce::X11Symbols::getInstance();
-        const juce::XWindowSystemUtilities::ScopedXLock lock;
-        // QueuedAlready: only what Xlib holds, without reading the socket.
-        if (xlib.xEventsQueued(display, QueuedAlready) == 0)
-            return;
-        connection = xlib.xConnectionNumber(display);
-    }
-    // The handler takes the lock itself, and handles every event queued, also those that come
-    // while it runs.
-    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(connection);
+void X11EventPump::detachFromPeer()
+{
+    // A peer the window has already let go of has taken its listeners with it.
+    if (peer != nullptr && juce::ComponentPeer::isValidPeer(peer))
+        peer->removeVBlankListener(this);
+    peer = nullptr;
+}
+
+void X11EventPump::onVBlank()
+{
+    if (posted->load() || connectionWithEventsWaiting() < 0)
+        return;
+    // Handled from the message loop, not inside the peer's own frame callback: the events may
+    // do anything to the window, its peer included.
+    posted->store(true);
+    juce::MessageManager::callAsync([flag = posted] {
+        flag->store(false);
+        const int connection = connectionWithEventsWaiting();
+        // The handler takes the lock itself, and handles every event queued, also those that
+        // come while it runs.
+        if (connection >= 0)
+            juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(connection);
+    });
 }
 } // namespace zavori

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <memory>
 
 namespace zavori
 {
@@ -16,18 +19,29 @@ namespace zavori
     that follow a window resize are the ones that show: after a page swap the window had its new
     size on the screen, but the part it uncovered stayed unpainted until the mouse moved.
 
-    The pump looks at Xlib's queue at short intervals and, when events wait there, runs the
-    framework's own handler of the X connection, which takes them all in order.
+    The pump looks at Xlib's queue at each frame of the window (the framework's vertical-blank
+    callback of its peer, which runs anyway to paint) and, when events wait there, has the
+    framework's own handler of the X connection take them all in order, from the message loop.
+    A timer of its own would wake the program a hundred times a second on top of the frames.
 
-    Threads: message thread only (the check runs on a framework timer). */
-class X11EventPump final : private juce::Timer
+    Threads: message thread only. */
+class X11EventPump final : private juce::ComponentListener, private juce::ComponentPeer::VBlankListener
 {
 public:
-    X11EventPump();
+    /** window: the top-level component whose peer's frames drive the pump; it outlives this. */
+    explicit X11EventPump(juce::Component& window);
     ~X11EventPump() override;
 
 private:
-    void timerCallback() override;
+    void onVBlank() override;
+    void componentParentHierarchyChanged(juce::Component&) override { attachToPeer(); }
+    void attachToPeer();
+    void detachFromPeer();
+
+    juce::Component& window;
+    juce::ComponentPeer* peer = nullptr;
+    /** A handling of the queue is posted and has not run yet. */
+    std::shared_ptr<std::atomic<bool>> posted = std::make_shared<std::atomic<bool>>(false);
 
     JUCE_DECLARE_NON_COPYABLE(X11EventPump)
 };

@@ -5,6 +5,7 @@
 #include "managers/ImpulseManagerPage.h"
 
 #include "managers/ManagerPageParts.h"
+#include "widgets/PollPace.h"
 
 namespace zavori
 {
@@ -17,7 +18,7 @@ bool ImpulseManagerPage::withTickStopped(const std::function<void()>& dialog)
 {
     return ManagerPageParts::runWithTickStopped(*this, [this](bool run) {
         if (run)
-            startTimer(tickTimer, 100);
+            tickPace->start();
         else
             stopTimer(tickTimer);
     }, dialog);

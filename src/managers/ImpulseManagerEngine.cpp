@@ -1,7 +1,7 @@
-// The memory manager's timers: the 100 ms tick keeps the page up to date, turns recorded drops
-// into batches and runs the batch one request at a time; the 1000 ms tick shows the remaining
-// time. Everything here runs on the message thread; the USB threads only raise the flags and
-// store the values the tick reads.
+// The memory manager's timers, each paced: the 100 ms tick keeps the page up to date, turns
+// recorded drops into batches and runs the batch one request at a time; the 1000 ms tick shows
+// the remaining time. Everything here runs on the message thread; the USB threads only raise the
+// flags and store the values the tick reads.
 
 #include "controller/ShellFlags.h"
 #include "managers/ImpulseManagerPage.h"
@@ -11,6 +11,7 @@
 #include "platform/LogWriter.h"
 #include "services/PageShell.h"
 #include "web/SafeFileName.h"
+#include "widgets/PollPace.h"
 
 namespace zavori
 {
@@ -30,9 +31,18 @@ void ImpulseManagerPage::timerCallback(int timerId)
     if (unit.isQuitting())
         return;
     if (timerId == remainingTimeTimer)
-        updateRemainingTime();
+        remainingTimePace->runTick(*this, [this] { updateRemainingTime(); });
     else
-        tick();
+        tickPace->runTick(*this, [this] { tick(); });
+}
+
+bool ImpulseManagerPage::workUnderWay() const
+{
+    const auto passRunning = [](const FilterThread& f) { return f.passState.load() == FilterThread::passStarted; };
+    return ! mTransferQueue.isEmpty() || mCurrentRequest != 0 || mAdvanceNow || mComputerList->dropped
+           || mUnitList->dropped || isDragAndDropActive() || mTreeKeeper.isRestoring() || managerFilterDone.load()
+           || cabinetFilterDone.load() || passRunning(*mFilterThread) || passRunning(manager.getCabinetFilter())
+           || manager.getCabinetListState() == TsrListThread::listing;
 }
 
 void ImpulseManagerPage::tick()

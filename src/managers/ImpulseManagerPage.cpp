@@ -8,6 +8,7 @@
 #include "services/PageShell.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/PollPace.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -19,6 +20,8 @@ constexpr juce::uint32 outlineGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 transparentWhite = 0x00FFFFFF;
 const juce::String searchHint = "Search (Ctrl + F)";
+// How often the remaining-time tick looks while no batch runs.
+constexpr int remainingTimeRestMs = 5000;
 // The search field sits right of the filter toggles, whose texts our typeface makes wider.
 constexpr int searchFieldCabinetX = 398, searchFieldUserX = 282, searchFieldWidth = 186;
 
@@ -237,8 +240,12 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
         cabinetFilterDone = true;
 
     // 10.
-    startTimer(tickTimer, 100);
-    startTimer(remainingTimeTimer, 1000);
+    tickPace = std::make_unique<PollPace>(*this, tickTimer, 100, [this] { return workUnderWay(); });
+    remainingTimePace = std::make_unique<PollPace>(*this, remainingTimeTimer, 1000,
+                                                   [this] { return ! mTransferQueue.isEmpty(); });
+    tickPace->start();
+    // Nothing to estimate without a batch; the first estimate comes 5 s into one anyway.
+    remainingTimePace->start(1000, remainingTimeRestMs);
 }
 
 ImpulseManagerPage::~ImpulseManagerPage()
@@ -560,5 +567,6 @@ void ImpulseManagerPage::filterFinished(FilterThread* sender)
         managerFilterDone = true;
     else if (sender == &manager.getCabinetFilter())
         cabinetFilterDone = true;
+    PollPace::wakeAll();
 }
 } // namespace zavori

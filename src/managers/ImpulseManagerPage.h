@@ -22,6 +22,8 @@
 
 namespace zavori
 {
+class PollPace;
+
 /** The memory manager: the page on which the player moves cabinets and user impulse files
     between the computer and the unit's banks. The computer side on the left (the filtered list
     of the account's cabinets, or a folder tree of the user impulse files), the unit side on the
@@ -34,12 +36,15 @@ namespace zavori
     the unit's completion signal. After the last step the unit is told [14] and asked for the
     bank's list, whose arrival ends the batch. The 1000 ms tick (timer 1) estimates the remaining
     time. Every step has a time-out, and a unit that goes away ends the batch with a message.
+    Both ticks are paced (PollPace): at their period while anything is under way (a batch, a
+    drop or drag, a filter pass or the cabinet list, a tree being restored) or something woke
+    them (the unit, the user, a filter's end), at rest otherwise.
 
     Both twins are this class over their ImpulseManagerTraits; PelkaImpulseManager and
     ZTImpulseManager only choose the traits.
 
     Threads: everything runs on the message thread except filterFinished, which the filter
-    threads call and which only raises a flag for the tick. */
+    threads call and which only raises a flag for the tick and wakes it. */
 class ImpulseManagerPage : public juce::Component,
                            public juce::DragAndDropContainer,
                            public juce::MultiTimer,
@@ -220,6 +225,8 @@ private:
     double getFileProgress() const;
     void updateRemainingTime();
     void showDragFeedback();
+    /** What keeps the tick at its period whatever wakes it. */
+    bool workUnderWay() const;
 
     // Drops (ImpulseManagerDrops.cpp).
     void handleComputerListDrop();
@@ -249,6 +256,7 @@ private:
     bool installationChecked = false;
     bool lastDeviceLost = false;
     int lastLinkReplacements = 0;
+    std::unique_ptr<PollPace> tickPace, remainingTimePace;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(ImpulseManagerPage)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ImpulseManagerPage)

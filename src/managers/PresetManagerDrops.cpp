@@ -6,6 +6,7 @@
 
 #include "managers/ManagerPageParts.h"
 #include "services/PageShell.h"
+#include "widgets/PollPace.h"
 
 namespace zavori
 {
@@ -21,7 +22,7 @@ bool PresetManagerPage::withTickStopped(const std::function<void()>& dialog)
         if (run)
         {
             workTickMs = questionTickMs;
-            startTimer(questionTickMs);
+            pace->start(questionTickMs);
         }
         else
             stopTimer();
@@ -207,7 +208,7 @@ void PresetManagerPage::confirmResetOrErase(bool fromUnitList)
         mUnitList->dropped = false;
         mUnitList->deselectAllRows();
         mAdvanceNow = true;
-        followWork();
+        pace->resumePeriod();
         return;
     }
 
@@ -348,6 +349,6 @@ void PresetManagerPage::queueSaveBatch(const juce::File& folder)
     }
     mAdvanceNow = ! mTransferQueue.isEmpty();
     mRenameAll = mReplaceAll = mSkipAll = false;
-    followWork();
+    pace->resumePeriod();
 }
 } // namespace zavori

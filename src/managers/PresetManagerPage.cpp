@@ -5,6 +5,7 @@
 
 #include "managers/ManagerPageParts.h"
 #include "services/PageShell.h"
+#include "widgets/PollPace.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -95,7 +96,8 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
     fillUnitList();
     mCurrentRequest = 0;
     workTickMs = traits.tickPeriodMs;
-    startTimer(workTickMs);
+    pace = std::make_unique<PollPace>(*this, workTickMs, [this] { return workUnderWay(); });
+    pace->start();
 }
 
 PresetManagerPage::~PresetManagerPage()

@@ -17,6 +17,8 @@
 
 namespace zavori
 {
+class PollPace;
+
 /** The preset manager: the page on which the player backs up, restores, reorders and shares the
     unit's presets. The computer's preset folder as a folder tree on the left, the unit's preset
     slots (every one of them, named or empty) on the right, and between them the "Action"
@@ -52,9 +54,6 @@ public:
     static constexpr int designHeight = 700;
     /** The tick's period after a question asked from it. */
     static constexpr int questionTickMs = 5;
-    /** The tick's period while nothing is under way: enough to take up a drop and to show the
-        welcome window and the folder tree's state in time. */
-    static constexpr int restTickMs = 100;
     /** How long a request may wait for the unit before the batch is given up. */
     static constexpr juce::int64 stepTimeoutMs = 15000;
 
@@ -164,11 +163,9 @@ private:
     void takeUnitPresetNames();
     void runQueue();
     void tick();
-    /** A batch, a drop to take up, the unit's names awaited or a drag of unit rows. */
+    /** A batch, a drop to take up, the unit's names awaited, a drag of unit rows or a tree
+        being restored: the tick keeps its period whatever wakes it. */
     bool workUnderWay() const;
-    /** The tick runs at the working period while work is under way and at restTickMs otherwise;
-        a stopped tick (a question open) stays stopped. */
-    void followWork();
     void runRequest(TransferRequest& request);
     void finishRequest();
     void closeBatch();
@@ -209,6 +206,8 @@ private:
     bool lastDeviceLost = false;
     /** A drag of unit rows is under way (the page sees its mouse events). */
     bool draggingUnitRows = false;
+    /** At workTickMs while work is under way or something woke the page, at rest otherwise. */
+    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(PresetManagerPage)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PresetManagerPage)

@@ -9,6 +9,7 @@
 #include "platform/LogWriter.h"
 #include "services/PageShell.h"
 #include "web/SafeFileName.h"
+#include "widgets/PollPace.h"
 #include "widgets/ReplaceDialogComponent.h"
 
 namespace zavori
@@ -42,25 +43,13 @@ juce::String PresetManagerPage::presetFileName(const juce::String& unitName, int
 
 void PresetManagerPage::timerCallback()
 {
-    juce::WeakReference<PresetManagerPage> self(this);
-    tick();
-    if (self != nullptr)
-        followWork();
+    pace->runTick(*this, [this] { tick(); });
 }
 
 bool PresetManagerPage::workUnderWay() const
 {
     return ! mTransferQueue.isEmpty() || mAdvanceNow || waitingForNames || mUnitList->dropped || draggingUnitRows
-           || isDragAndDropActive();
-}
-
-void PresetManagerPage::followWork()
-{
-    if (! isTimerRunning())
-        return;
-    const int period = workUnderWay() ? workTickMs : juce::jmax(workTickMs, restTickMs);
-    if (getTimerInterval() != period)
-        startTimer(period);
+           || isDragAndDropActive() || mTreeKeeper.isRestoring();
 }
 
 void PresetManagerPage::tick()

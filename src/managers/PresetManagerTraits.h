@@ -21,7 +21,7 @@ struct PresetManagerTraits
     /** Files hold two instances (else one). */
     bool twoInstanceFiles;
     /** The tick's period while work is under way, at first; every question asked from the tick
-        leaves it at 5 ms. At rest the page ticks no faster than PresetManagerPage::restTickMs. */
+        leaves it at 5 ms. At rest the page's pace (PollPace) slows it down. */
     int tickPeriodMs;
     /** The folder tree keeps its open folders and scroll position across the refresh after a
         save or an erase (else it is refreshed at once). */

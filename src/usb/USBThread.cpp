@@ -17,8 +17,9 @@ static juce::int64 nowMs()
 }
 
 // With nothing to send the writer still looks at its connection this often, so that it notices
-// a unit that went away while it had nothing to say.
-static constexpr int idleWaitMs = 100;
+// a unit that went away while it had nothing to say (the reader notices first, as a rule).
+// Every request and the exit signal wake it before then.
+static constexpr int idleWaitMs = 500;
 
 USBThread::USBThread(UnitState& s, const HidTransport& t)
     : juce::Thread("USB Thread"), unitState(s), transport(t)

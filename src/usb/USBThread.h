@@ -22,7 +22,7 @@ namespace zavori
     a serial-number write, a four-byte request, a reply report and a file transfer. A request or
     the unit's acknowledgement wakes the writer at once; it runs one pass over them and sends
     each as the reports HostReports lays out, and then a pass about every millisecond while
-    requests wait or a transfer runs. With nothing to do it sleeps (a pass every 100 ms then
+    requests wait or a transfer runs. With nothing to do it sleeps (a pass every 500 ms then
     notices a unit that went away).
 
     Threads: requests come from any thread and touch only the request state, under

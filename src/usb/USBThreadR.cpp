@@ -13,8 +13,12 @@ namespace
 // A two-channel unit that sent nothing and received no file burst for this long is gone.
 constexpr juce::int64 silenceLimitMs = 5000;
 // How long a read waits for the unit's next report: how soon the reader sees a stop request
-// and checks the silence when the unit has nothing to say.
+// and checks the silence when the unit has nothing to say; while the start-up lists are
+// watched, how soon a stall is seen.
 constexpr int readWaitMs = 50;
+// The same once the start-up lists are in: a unit at rest says little (its meters a few times a
+// second), and each empty wait is a wakeup for nothing.
+constexpr int restReadWaitMs = 250;
 // After a report the window waits for (UnitState::markProgress), how long the unit must say
 // nothing before the window is told: the rest of a burst comes a report a frame.
 constexpr int progressPauseMs = 3;
@@ -85,12 +89,14 @@ bool USBThreadR::pollOnce(HidConnection& connection)
 {
     UsbReport report {};
     const bool progressToTell = unitState.isProgressMarked();
-    const auto result = connection.readReport(report, progressToTell ? progressPauseMs : readWaitMs);
+    const int waitMs = progressToTell ? progressPauseMs : listWatch.isWatching() ? readWaitMs : restReadWaitMs;
+    const auto result = connection.readReport(report, waitMs);
     if (result.status == HidReadResult::Status::report)
     {
         if (decoder.decode(report.data(), static_cast<std::size_t>(result.length)) == UnitReportDecoder::Result::handled)
             listWatch.reportDecoded(report.data(), clock());
-        unitState.tellChange();
+        if (decoder.lastReportChangedState())
+            unitState.tellChange();
         return true;
     }
     if (result.status == HidReadResult::Status::none)

@@ -23,7 +23,8 @@ class ParameterSink;
     and its ReaderState (atomic or locked), and queues requests through the writer sink, which
     returns at once. The controller writes enabled, stopRequested and exitRequested; everything
     else it reads. Nothing here waits without a time-out: a read waits at most 50 ms for the
-    unit's next report, and a report is decoded as soon as it comes. A report the window waits for
+    unit's next report while the start-up lists come (250 ms once they are in), and a report is
+    decoded as soon as it comes. A report the window waits for
     (UnitState::markProgress) is told to it once the unit has paused for 3 ms. When the answer to
     the start-up requests stops short (StartupListWatch), what is missing is asked for again. */
 class USBThreadR : public juce::Thread
@@ -62,7 +63,8 @@ public:
         units, connected raised, the traffic time set). Null when it cannot be opened. */
     std::unique_ptr<HidConnection> openSelectedUnit();
 
-    /** Waits up to 50 ms for one report and decodes it; when none came, asks again for a start-up
+    /** Waits up to 50 ms (250 ms once the start-up lists are in) for one report and decodes it,
+        telling the window when it changed something; when none came, asks again for a start-up
         list whose answer stopped short. False when the connection has ended:
         a read error, or two-channel silence in both directions for more than 5 s (both raise
         the unit's linkLost, and this reader stops and finishes). */

@@ -96,12 +96,13 @@ UnitReportDecoder::Result UnitReportDecoder::decode(const std::uint8_t* bytes, s
         return Result::ignored;
 
     const Report r { bytes, UnitFamily::isSingleChannel(type), clock() };
+    lastChanged = true;
 
     // Every report is a sign of life, whatever it carries.
     unit.reportSeen.store(true);
     reader.lastEventTime.store(r.now);
     juce::int64 noReportYet = 0;
-    reader.firstReportTime.compare_exchange_strong(noReportYet, r.now);
+    const bool firstReport = reader.firstReportTime.compare_exchange_strong(noReportYet, r.now);
     if (! r.singleChannel)
         unit.lastTrafficTime.store(r.now);
     for (int i = 0; i < 4; ++i)
@@ -113,7 +114,13 @@ UnitReportDecoder::Result UnitReportDecoder::decode(const std::uint8_t* bytes, s
         case 2: return r.singleChannel ? decodeSingleChannelDump(r) : decodeTwoChannelDump(r);
         case 3: return decodePresetName(r);
         case 4: return decodeStatus(r);
-        case 5: return decodeStatusValues(r);
+        case 5:
+        {
+            const auto result = decodeStatusValues(r);
+            // The first report of a unit is news whatever it carries.
+            lastChanged = lastChanged || firstReport;
+            return result;
+        }
         case 6: return decodeListBlock(r);
         case 7: return decodeListAnnouncement(r);
         case 8: return decodeProgress(r);
@@ -397,18 +404,20 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
 
 UnitReportDecoder::Result UnitReportDecoder::decodeStatusValues(const Report& r)
 {
+    bool changed = false;
     if (r.singleChannel)
     {
         // Byte 5 carries nothing the editor shows; entry 4 stays as it is.
         constexpr std::array<std::pair<int, int>, 5> byteToEntry { { { 1, 0 }, { 2, 1 }, { 3, 2 }, { 4, 3 }, { 6, 5 } } };
         for (const auto& [byte, entry] : byteToEntry)
-            unit.setStatusValue(entry, r[byte]);
+            changed = unit.setStatusValue(entry, r[byte]) || changed;
     }
     else
     {
         for (int entry = 0; entry <= 20; ++entry)
-            unit.setStatusValue(entry, r[entry + 1]);
+            changed = unit.setStatusValue(entry, r[entry + 1]) || changed;
     }
+    lastChanged = changed;
     acknowledge();
     return Result::handled;
 }

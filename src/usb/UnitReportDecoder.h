@@ -46,6 +46,9 @@ public:
                       Poster poster = {}, Clock clock = {});
 
     Result decode(const std::uint8_t* report, std::size_t size);
+    /** False when the last report decoded left everything the window shows as it was: status
+        values the same as before (a unit at rest repeats its meters several times a second). */
+    bool lastReportChangedState() const noexcept { return lastChanged; }
 
     void setWriter(ParameterSink* newWriter) noexcept { writer = newWriter; }
 
@@ -75,5 +78,6 @@ private:
     Poster poster;
     Clock clock;
     bool firstPresetNameReceived = false;
+    bool lastChanged = true;
 };
 } // namespace zavori

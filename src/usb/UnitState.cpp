@@ -299,10 +299,9 @@ int UnitState::getStatusValue(int index) const
     return isRow(index) ? statusValues[static_cast<size_t>(index)].load() : -1;
 }
 
-void UnitState::setStatusValue(int index, int value)
+bool UnitState::setStatusValue(int index, int value)
 {
-    if (isRow(index))
-        statusValues[static_cast<size_t>(index)].store(value);
+    return isRow(index) && statusValues[static_cast<size_t>(index)].exchange(value) != value;
 }
 
 //==============================================================================

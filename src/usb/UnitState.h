@@ -166,7 +166,8 @@ public:
     void markAllParametersChanged();
 
     int getStatusValue(int index) const;
-    void setStatusValue(int index, int value);
+    /** True when the value differs from the one held before. */
+    bool setStatusValue(int index, int value);
 
     //==============================================================================
     // Parameter operations of the pages, with the percent conversions.

@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "widgets/CorvaneDrawableButton.h"
+#include "widgets/PollPace.h"
 #include "widgets/WidgetResources.h"
 
 namespace zavori
@@ -378,6 +379,8 @@ void CorvaneListBox::itemDropped(const SourceDetails& details)
         insertMode = true;
 
     dropped = true;
+    // The owner's poll takes the drop up: it may be resting.
+    PollPace::wakeAll();
     repaint();
 }
 } // namespace zavori

@@ -85,6 +85,13 @@ void PollPace::afterTick()
         timer.start(wanted);
 }
 
+void PollPace::resumePeriod()
+{
+    ++wakes;
+    if (isResting())
+        timer.start(periodMs);
+}
+
 void PollPace::wake()
 {
     ++wakes;

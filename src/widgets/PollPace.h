@@ -43,6 +43,10 @@ public:
     void beginTick() noexcept { wakesBeforeTick = wakes; }
     void afterTick();
 
+    /** Work was queued outside a tick: the timer goes back to its period now, and the next tick
+        does not rest (no tick runs here). */
+    void resumePeriod();
+
     int getPeriodMs() const noexcept { return periodMs; }
     bool isResting() const;
 

@@ -2,6 +2,8 @@
 
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
+#include "managers/ImpulseManagerPage.h"
+#include "managers/PresetManagerPage.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,77 @@ TEST(IdlePolls, AnIdleEditorPageRestsAndStillFollowsTheUnit)
 
         unit->setParameter(c.row, 17);
         EXPECT_TRUE(runMessageLoopUntil([&] { return c.volumeKnob(page) == 17.0; }, 5000)) << c.volumeKnob(page);
+    }
+}
+
+namespace
+{
+/** A program whose managers open without their welcome windows. */
+AssembledProgram::Options withoutWelcomeWindows()
+{
+    AssembledProgram::Options options;
+    options.beforeStart = [](const ProgramFolders& folders) {
+        folders.configFile.getParentDirectory().createDirectory();
+        folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\">"
+                                           "<ShowWelcomeMemoryManagerWindow value=\"0\"/>"
+                                           "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
+    };
+    return options;
+}
+} // namespace
+
+// The managers rest too once nothing is under way, and still follow the unit (a preset renamed
+// on it shows in the preset manager) and the user (a drop on the memory manager's unit list
+// is taken up and sent to the unit).
+TEST(IdlePolls, IdleManagersRestAndStillFollowTheUnitAndADrop)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        const bool twoChannel = model == UnitModel::halvo;
+        SCOPED_TRACE(twoChannel ? "halvo" : "pelka");
+        AssembledProgram shell(withoutWelcomeWindows());
+        auto unit = shell.addUnit(model);
+        ASSERT_TRUE(shell.waitForPage(twoChannel ? "ZTComponent" : "PelkaComponent")) << shell.idleText();
+
+        shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+        ASSERT_TRUE(shell.waitForPage(twoChannel ? "ZTPresetManager" : "PelkaPresetManager")) << shell.pageClass();
+        auto* presets = dynamic_cast<PresetManagerPage*>(shell.main().getPage());
+        ASSERT_NE(presets, nullptr);
+        EXPECT_TRUE(runMessageLoopUntil([&] {
+            return shell.main().isStateTimerResting() && presets->getTimerInterval() == PollPace::restPeriodMs;
+        }, 10000)) << presets->getTimerInterval();
+
+        // The unit's own report of a new name for preset 5 (both families' firmware send a flag
+        // byte before the name).
+        UsbReport name {};
+        name[0] = 3;
+        name[1] = 5;
+        const juce::String renamed = "RENAMED";
+        for (int i = 0; i < renamed.length(); ++i)
+            name[(size_t) (3 + i)] = (std::uint8_t) renamed[i];
+        unit->sendReport(name);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return presets->mUnitList->items[5].name.contains(renamed); }, 5000))
+            << presets->mUnitList->items[5].name;
+
+        shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
+        ASSERT_TRUE(shell.waitForPage(twoChannel ? "ZTImpulseManager" : "PelkaImpulseManager")) << shell.pageClass();
+        auto* memory = dynamic_cast<ImpulseManagerPage*>(shell.main().getPage());
+        ASSERT_NE(memory, nullptr);
+        EXPECT_TRUE(runMessageLoopUntil([&] {
+            return shell.main().isStateTimerResting()
+                   && memory->getTimerInterval(ImpulseManagerPage::tickTimer) == PollPace::restPeriodMs;
+        }, 10000)) << memory->getTimerInterval(ImpulseManagerPage::tickTimer);
+
+        // Cabinet 1 dragged above cabinet 0, as the framework hands the list the drop.
+        auto& list = *memory->mUnitList;
+        ASSERT_GT(list.items.size(), 2);
+        const auto second = list.items[1].name;
+        list.selectRow(1);
+        list.dropRow = 0;
+        list.insertMode = true;
+        list.itemDropped({ "rows", &list, { 10, 10 } });
+        EXPECT_TRUE(runMessageLoopUntil([&] { return ! list.dropped && list.items[0].name == second; }, 10000))
+            << list.items[0].name << " " << second;
     }
 }
 } // namespace zavori

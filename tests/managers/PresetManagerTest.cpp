@@ -7,6 +7,7 @@
 #include "managers/ManagerPageFixture.h"
 #include "managers/PelkaPresetManager.h"
 #include "managers/ZTPresetManager.h"
+#include "widgets/PollPace.h"
 
 using namespace zavori;
 using namespace zavori::test;
@@ -209,7 +210,7 @@ TEST(PresetManager, PresetFileNamesAreLegalAndNeverHidden)
 
 // Unit rows dragged onto the folder tree: each preset the unit sends back becomes a .top file
 // that the program's own reader gives back as the unit holds it.
-// At rest both twins tick at the single-channel page's pace; a batch runs at the twin's own pace,
+// At rest both twins tick at the rest period of their pace; a batch runs at the twin's own pace,
 // and the page slows down again once the batch is over.
 TEST(PresetManager, TheTickHurriesOnlyWhileABatchRuns)
 {
@@ -218,7 +219,7 @@ TEST(PresetManager, TheTickHurriesOnlyWhileABatchRuns)
         PresetPage p(model);
         ASSERT_TRUE(p.start());
         const auto interval = [&] { return p.presets->getTimerInterval(); };
-        EXPECT_TRUE(runMessageLoopUntil([&] { return interval() == PresetManagerPage::restTickMs; })) << interval();
+        EXPECT_TRUE(runMessageLoopUntil([&] { return interval() == PollPace::restPeriodMs; })) << interval();
 
         const auto folder = p.session.presetFolder.getChildFile("Backups");
         folder.createDirectory();
@@ -226,7 +227,7 @@ TEST(PresetManager, TheTickHurriesOnlyWhileABatchRuns)
         p.presets->queueSaveBatch(folder);
         EXPECT_EQ(interval(), p.twoChannel ? 5 : 100);
         ASSERT_TRUE(p.batchEnds()) << p.twoChannel;
-        EXPECT_TRUE(runMessageLoopUntil([&] { return interval() == PresetManagerPage::restTickMs; })) << interval();
+        EXPECT_TRUE(runMessageLoopUntil([&] { return interval() == PollPace::restPeriodMs; })) << interval();
     }
 }
 

@@ -141,6 +141,40 @@ TEST(ReaderThread, WhateverPollsTheTablesIsToldOfEachReportOnceItIsInAndOfTheLin
     link.state.setChangeListener({});
 }
 
+TEST(ReaderThread, MetersThatDidNotMoveTellNothing)
+{
+    ReaderLink link(UnitModel::pelka);
+    std::atomic<int> tells { 0 };
+    link.state.setChangeListener([&] { ++tells; });
+    link.start();
+    ASSERT_TRUE(waitUntil([&] { return link.state.presetNamesComplete.load(); }, 5000));
+    const auto statusReportsSent = [&] {
+        const auto sent = link.unit->getSentReports();
+        return std::count_if(sent.begin(), sent.end(), [](const LoggedReport& r) { return r.bytes[0] == 5; });
+    };
+    const auto roundTrip = [&](int value) {
+        link.unit->setParameter(14, value);
+        return waitUntil([&] { return link.state.getParameterEntryAt(14).value == value; });
+    };
+
+    // The first status values are news; from then on the same values again are not.
+    link.sink.queueMessage({ 26 });
+    ASSERT_TRUE(waitUntil([&] { return statusReportsSent() == 1; }));
+    ASSERT_TRUE(roundTrip(32));
+    tells = 0;
+    for (int n = 2; n <= 4; ++n)
+    {
+        link.sink.queueMessage({ 26 });
+        ASSERT_TRUE(waitUntil([&] { return statusReportsSent() == n; }));
+    }
+    // The value's report leaves after the status values: once it is in, they are too.
+    ASSERT_TRUE(roundTrip(33));
+    EXPECT_EQ(tells.load(), 1);
+    EXPECT_TRUE(waitUntil([&] { return link.unit->getReplyCount() >= 4 && ! link.state.replyRequested.load(); }))
+        << "each status report still gets its reply";
+    link.state.setChangeListener({});
+}
+
 TEST(ReaderThread, TwoChannelUnitSilentInBothDirectionsForFiveSecondsIsLost)
 {
     for (auto model : { UnitModel::halvo, UnitModel::pelka })

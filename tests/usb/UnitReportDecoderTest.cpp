@@ -212,6 +212,31 @@ TEST_F(Decoder, StatusValuesAndTwoChannelStatesAreStored)
     EXPECT_TRUE(unit.transfer.transferHold.load());
 }
 
+TEST_F(Decoder, RepeatedStatusValuesChangeNothingTheWindowShows)
+{
+    // A unit at rest repeats its meters several times a second; only the first report of the
+    // unit, a value that moved and any other report are news for the window.
+    for (const int family : { pelka, halvo })
+    {
+        SCOPED_TRACE(family);
+        unit.setStatusValue(0, -1);
+        reader.firstReportTime = 0;
+        useUnit(family);
+        const auto meters = report({ 5, 0, 0, 0, 0, 0, 0, 0 });
+        decode(meters);
+        EXPECT_TRUE(decoder.lastReportChangedState()) << "the unit's first report";
+        decode(meters);
+        EXPECT_FALSE(decoder.lastReportChangedState());
+        EXPECT_TRUE(acknowledged()) << "the unit still gets its reply";
+        decode(report({ 5, 9 }));
+        EXPECT_TRUE(decoder.lastReportChangedState()) << "a meter moved";
+        decode(report({ 5, 9 }));
+        EXPECT_FALSE(decoder.lastReportChangedState());
+        decode(report({ 1, 3, 3 }));
+        EXPECT_TRUE(decoder.lastReportChangedState()) << "any other report";
+    }
+}
+
 TEST_F(Decoder, SingleChannelDumpIsLimitedByTheTableAndTheUnitsCabinets)
 {
     useUnit(pelka);
