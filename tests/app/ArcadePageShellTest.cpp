@@ -20,7 +20,11 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
     // What the simulation page holds once the unit's cabinets have reached it; what is decoded
     // but no longer held (a window that went) does not count.
+    // The page's art is decoded at its first paint: both counts are taken after one, which a
+    // busy machine may otherwise not have reached yet.
+    auto paintWindow = [&shell] { (void) shell.main().createComponentSnapshot(shell.main().getLocalBounds()); };
     ASSERT_TRUE(test::runMessageLoopUntil([] { return globalFilterThread().passState.load() == FilterThread::passEnded; }, 10000));
+    paintWindow();
     releaseUnusedResourceImages();
     const int simulationPictures = decodedResourceImageCount();
 
@@ -42,6 +46,7 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     EXPECT_FALSE(shell.controller().getUnitState().mbArcadeMode.load());
     EXPECT_FALSE(shell.main().getWaitOverlay()->isVisible());
     // The arcade page's pictures went with it: nothing it held is held any more.
+    paintWindow();
     releaseUnusedResourceImages();
     EXPECT_LE(decodedResourceImageCount(), simulationPictures) << arcadePictures;
 }
