@@ -36,17 +36,6 @@ juce::Image loadMicPicture(int index)
     const auto& p = micPictures[index];
     return loadResourceImageOrStandIn(p.name, p.size, p.size);
 }
-
-/** A cabinet name names one file of the cabinets folder, never a path out of it. */
-bool isSinglePathComponent(const juce::String& stem, const juce::File& folder)
-{
-    if (stem.isEmpty() || stem == "." || stem == ".." || stem.containsAnyOf("/\\"))
-        return false;
-    for (auto c : stem)
-        if (c < 0x20)
-            return false;
-    return childFileNamed(folder, stem).getParentDirectory() == folder;
-}
 } // namespace
 
 int MicPositioner::Floor::widthAt(int y) const
@@ -346,7 +335,8 @@ void MicPositioner::loadCabinetPicture()
 
     if (folder != juce::File())
     {
-        if (! isSinglePathComponent(stem, folder))
+        // A cabinet name names one file of the cabinets folder, never a path out of it.
+        if (! isSingleFileName(stem))
         {
             programLog.logPrintf("MicPositioner: cabinet name %s is not a file name", cachedName);
         }
