@@ -158,10 +158,16 @@ TEST_F(StoreWindowsTest, MissingCabinetsDownloadOneFailingThenBoth)
     window.focusDefaultComponent();
     EXPECT_TRUE(waitForKeyboardFocus(window.getDownloadButton()));
 
+    // The server holds its replies while the running download is looked at: a local download
+    // can otherwise end within the dispatch that handled the click.
+    server.clearRequests();
+    server.holdReplies();
     window.getDownloadButton().triggerClick();
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! window.getDownloadButton().isEnabled(); }, 2000));
+    ASSERT_TRUE(server.waitForRequestCount(1, 5000));
     EXPECT_TRUE(window.getProgressBar().isVisible());
     EXPECT_FALSE(window.getLaterButton().isEnabled());
+    server.releaseReplies();
 
     // Big Box arrives, Crate is cut short: only Crate is offered again.
     ASSERT_TRUE(runMessageLoopUntil([&] { return window.getDownloadButton().isEnabled(); }, 10000));
