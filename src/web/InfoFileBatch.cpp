@@ -11,6 +11,7 @@
 #include "web/WebRequest.h"
 
 #include <map>
+#include <set>
 
 namespace zavori
 {
@@ -62,7 +63,10 @@ public:
             const int k = batch.next.fetch_add(1);
             if (k >= batch.products.size() || threadShouldExit())
                 return;
-            batch.results[(size_t) k] = batch.process(*batch.products.getUnchecked(k), this);
+            if (batch.listedBefore[(size_t) k])
+                batch.results[(size_t) k].outcome = upToDate; // as its first listing leaves it
+            else
+                batch.results[(size_t) k] = batch.process(*batch.products.getUnchecked(k), this);
             batch.done.fetch_add(1);
         }
     }
@@ -72,8 +76,15 @@ private:
 };
 
 InfoFileBatch::InfoFileBatch(const StoreSession& s, const juce::File& f, const juce::Array<const juce::XmlElement*>& p)
-    : session(s), folder(f), products(p), results((size_t) p.size())
+    : session(s), folder(f), products(p), results((size_t) p.size()), listedBefore((size_t) p.size(), false)
 {
+    // Two workers fetching one name would write the same download file at once.
+    std::set<juce::String> names;
+    for (int k = 0; k < products.size(); ++k)
+    {
+        const auto name = products.getUnchecked(k)->getStringAttribute("name");
+        listedBefore[(size_t) k] = name.isNotEmpty() && ! names.insert(name).second;
+    }
 }
 
 InfoFileBatch::~InfoFileBatch() = default;

@@ -65,6 +65,7 @@ private:
     const juce::File folder;
     const juce::Array<const juce::XmlElement*> products;
     std::vector<Result> results;
+    std::vector<bool> listedBefore; // the catalogue named this cabinet earlier: fetched once, there
     std::atomic<int> next { 0 }, done { 0 };
 
     JUCE_DECLARE_NON_COPYABLE(InfoFileBatch)

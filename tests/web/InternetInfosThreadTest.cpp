@@ -655,6 +655,34 @@ TEST_F(InternetInfosThreadTest, UnreachableInformationFilesAreLoggedOnceForTheBa
         << lines.joinIntoString(" | ");
 }
 
+// Fetched a few at once, a cabinet the catalogue names twice is still fetched once: two
+// downloads of it would write the same file at the same time.
+TEST_F(InternetInfosThreadTest, ACabinetListedTwiceIsFetchedOnce)
+{
+    storeDescription("Twice", description("InfDate=\"2015-05-31\""));
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>"
+                                   + product("name=\"Twice\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Twice\" onSale=\"1\" infDate=\"2015-06-01\"") + "</products></s>"));
+    server.serve("/quorle_data/cabinets_info/Twice.infocab",
+                 Reply::bytes(test::zlibOf(description("InfDate=\"2015-06-01\" Studio=\"New\"")))
+                     .pausedAfter(10, 200));
+
+    InternetInfosThread thread(host);
+    host.listState = 2;
+    thread.addAction(3);
+    runToEnd(thread);
+
+    int fetches = 0;
+    for (auto& r : server.getRequests())
+        fetches += r.path == "/quorle_data/cabinets_info/Twice.infocab" ? 1 : 0;
+    EXPECT_EQ(fetches, 1);
+    EXPECT_FALSE(log.contains("Err")) << log.lines().joinIntoString(" | ");
+    std::unique_ptr<juce::XmlElement> root;
+    ASSERT_EQ(CabinetDescriptionFile::read(host.folder.getChildFile("Twice.qlcab"), root),
+              CabinetDescriptionFile::ReadStatus::ok);
+    EXPECT_EQ(root->getStringAttribute("InfDate"), "2015-06-01");
+}
+
 TEST_F(InternetInfosThreadTest, ACutCabinetInfoFileLeavesTheDescriptionAsItWas)
 {
     storeDescription("Older", description("InfDate=\"2015-05-31\""));
