@@ -59,6 +59,7 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "web/CabinetDescriptionFile.h"
+#include "web/FilterThread.h"
 #include "widgets/IdleComponent.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,7 @@ public:
         : folders(ProgramFolders::locate(getPlatformFolders().getMakerFolder())), pacedUnits(options.pacedUnits)
     {
         writeStoreAddressOverride(folders.programFolder, options.storeRoot);
+        startSharedFilterAfresh();
         if (options.beforeStart)
             options.beforeStart(folders);
 
@@ -385,6 +387,22 @@ public:
     }
 
 private:
+    /** The program's shared filter thread lives as long as the process, and an earlier program
+        of this test process may have left its switches changed (an arcade page turns the user
+        impulses off, a search leaves its text): this one starts with them as a new process has
+        them. */
+    static void startSharedFilterAfresh()
+    {
+        auto& filter = globalFilterThread();
+        for (int i = 0; i < 3; ++i)
+        {
+            filter.setTypeFilter(i, true);
+            filter.setLocationFilter(i, true);
+        }
+        filter.setShowFavourites(true);
+        filter.setSearchText({});
+    }
+
     ScopedXdgHome home; // before everything that finds its folders through it
     ProgramFolders folders;
     bool pacedUnits;

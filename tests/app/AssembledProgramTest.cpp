@@ -425,6 +425,10 @@ TEST(AssembledProgram, ThePresetImportAndAFailedFirmwareDownloadSayWhatWentWrong
     updates.requestFirmwareUpdateCheck();
     updates.requestFirmwareDownload();
     updates.startRun();
-    EXPECT_TRUE(program.waitFor([] { return AssembledProgram::findAlert("Download error") != nullptr; }));
+    ASSERT_TRUE(program.waitFor([] { return AssembledProgram::findAlert("Download error") != nullptr; }));
+    // Closed as the user would: a box left open outlives this program in the test process, and
+    // the next program's state timer would never rest while it is modal.
+    AssembledProgram::findAlert("Download error")->triggerButtonClick("OK");
+    EXPECT_TRUE(program.waitFor([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 } // namespace zavori
