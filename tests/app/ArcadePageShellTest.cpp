@@ -34,7 +34,9 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     EXPECT_EQ(shell.main().getCurrentPageNumber(), arcadePageNumber);
     auto* page = dynamic_cast<PelkaArcadeComponent*>(shell.main().getPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(shell.main().getWidth(), page->getWidth());
+    // The window follows the page through the window manager, which a busy machine keeps late.
+    EXPECT_TRUE(shell.waitFor([&] { return shell.main().getWidth() == page->getWidth(); }))
+        << shell.main().getWidth() << " " << page->getWidth();
 
     page->toneSlider->setValue(40.0, juce::sendNotificationSync);
     EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(31) == 40; }, 5000));
