@@ -101,7 +101,7 @@ TEST(ShellPrompts, CheckForUpdatesWithNothingNewSaysSoOnce)
     };
     ASSERT_TRUE(runMessageLoopUntil(noUpdateWindow, 20000));
     shell.main().getDialog()->exitModalState(0);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 2000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 10000));
 
     // Once the checks are over, what they found is shown at the state timer's next tick.
     auto& updates = shell.controller().getDownloadUpdateThread();

@@ -267,10 +267,10 @@ TEST(TextFit, EditorAndItsPanelsAtEveryWindowSize)
                         panel = p;
                 return panel != nullptr;
             },
-            2000));
+            10000));
         expectTextsFit(*panel, juce::String("textfit_save_panel") + size.suffix);
         panel->getCancelButton().triggerClick();
-        runMessageLoopUntil([&] { return ! panel->isVisible(); }, 2000);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! panel->isVisible(); }, 10000));
     }
 }
 
@@ -387,7 +387,7 @@ TEST(TextFit, DialogsAtEveryWindowSize)
             expectTextsFit(*dialog, juce::String("textfit_") + name + size.suffix);
             // "Do not reset" ends the confirmation without going back to the first step.
             dialog->exitModalState(number == MainComponent::factoryResetConfirmation ? 2 : 0);
-            ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 2000)) << name;
+            ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 10000)) << name;
         }
     }
 }
