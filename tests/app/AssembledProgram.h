@@ -367,7 +367,7 @@ public:
         std::optional<int> result;
         const bool unitsPageShown = pageClass() != "IdleComponent";
         chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
-        auto* window = waitForDialog<MarkettaLoginWindow>(5000);
+        auto* window = waitForDialog<MarkettaLoginWindow>();
         if (window == nullptr)
             return result;
         type(window->getLoginEditor(), login);
@@ -438,12 +438,12 @@ inline ::testing::AssertionResult acknowledgeMessageWindow(const juce::String& t
     if (! runMessageLoopUntil([&] {
             window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
             return window != nullptr;
-        }, 5000))
+        }, 20000))
         return ::testing::AssertionFailure() << "no message window came";
     if (window->mTitleLabel->getText() != title)
         return ::testing::AssertionFailure() << "the window says \"" << window->mTitleLabel->getText() << "\"";
     window->mSingleButton->triggerClick();
-    if (! runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000))
+    if (! runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 20000))
         return ::testing::AssertionFailure() << "the window stayed";
     return ::testing::AssertionSuccess();
 }

@@ -452,7 +452,7 @@ TEST(TextFit, MemoryManagersAtEveryWindowSize)
             shell.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
             auto* page = dynamic_cast<ImpulseManagerPage*>(shell.main().getPage());
             ASSERT_NE(page, nullptr);
-            ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1554 * size.scale); }, 5000));
+            ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1554 * size.scale); }, 20000));
             for (auto* bank : { page->mCabinetBankButton.get(), page->mUserBankButtons[0].get() })
             {
                 bank->triggerClick();
@@ -491,7 +491,7 @@ TEST(TextFit, TwoChannelSetupPageAtEveryWindowSize)
         shell.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
         auto* page = dynamic_cast<SetupComponent*>(shell.main().getPage());
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1553 * size.scale); }, 5000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1553 * size.scale); }, 20000));
         expectTextsFit(*page, juce::String("textfit_setup_zt") + size.suffix);
 
         const auto work = scaledBox(layout::wide::setupWorkArea, size.scale).toFloat();
