@@ -34,15 +34,17 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     EXPECT_EQ(shell.main().getCurrentPageNumber(), arcadePageNumber);
     auto* page = dynamic_cast<PelkaArcadeComponent*>(shell.main().getPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(shell.main().getWidth(), page->getWidth());
+    // The window follows the page through the window manager, which a busy machine keeps late.
+    EXPECT_TRUE(shell.waitFor([&] { return shell.main().getWidth() == page->getWidth(); }))
+        << shell.main().getWidth() << " " << page->getWidth();
 
     page->toneSlider->setValue(40.0, juce::sendNotificationSync);
-    EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(31) == 40; }, 5000));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(31) == 40; }, 20000));
 
     test::NextDialog warning([](QuorleMessageWindow& window) { window.mRightButton->triggerClick(); });
     page->convertButton->triggerClick();
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
-    EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(34) == 0; }, 5000));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return unit->getParameter(34) == 0; }, 20000));
     EXPECT_FALSE(shell.controller().getUnitState().mbArcadeMode.load());
     EXPECT_FALSE(shell.main().getWaitOverlay()->isVisible());
     // The arcade page's pictures went with it: nothing it held is held any more.

@@ -59,6 +59,7 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "web/CabinetDescriptionFile.h"
+#include "web/FilterThread.h"
 #include "widgets/IdleComponent.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,7 @@ public:
         : folders(ProgramFolders::locate(getPlatformFolders().getMakerFolder())), pacedUnits(options.pacedUnits)
     {
         writeStoreAddressOverride(folders.programFolder, options.storeRoot);
+        startSharedFilterAfresh();
         if (options.beforeStart)
             options.beforeStart(folders);
 
@@ -365,7 +367,7 @@ public:
         std::optional<int> result;
         const bool unitsPageShown = pageClass() != "IdleComponent";
         chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
-        auto* window = waitForDialog<MarkettaLoginWindow>(5000);
+        auto* window = waitForDialog<MarkettaLoginWindow>();
         if (window == nullptr)
             return result;
         type(window->getLoginEditor(), login);
@@ -385,6 +387,22 @@ public:
     }
 
 private:
+    /** The program's shared filter thread lives as long as the process, and an earlier program
+        of this test process may have left its switches changed (an arcade page turns the user
+        impulses off, a search leaves its text): this one starts with them as a new process has
+        them. */
+    static void startSharedFilterAfresh()
+    {
+        auto& filter = globalFilterThread();
+        for (int i = 0; i < 3; ++i)
+        {
+            filter.setTypeFilter(i, true);
+            filter.setLocationFilter(i, true);
+        }
+        filter.setShowFavourites(true);
+        filter.setSearchText({});
+    }
+
     ScopedXdgHome home; // before everything that finds its folders through it
     ProgramFolders folders;
     bool pacedUnits;
@@ -420,12 +438,12 @@ inline ::testing::AssertionResult acknowledgeMessageWindow(const juce::String& t
     if (! runMessageLoopUntil([&] {
             window = dynamic_cast<QuorleMessageWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
             return window != nullptr;
-        }, 5000))
+        }, 20000))
         return ::testing::AssertionFailure() << "no message window came";
     if (window->mTitleLabel->getText() != title)
         return ::testing::AssertionFailure() << "the window says \"" << window->mTitleLabel->getText() << "\"";
     window->mSingleButton->triggerClick();
-    if (! runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 5000))
+    if (! runMessageLoopUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 20000))
         return ::testing::AssertionFailure() << "the window stayed";
     return ::testing::AssertionSuccess();
 }

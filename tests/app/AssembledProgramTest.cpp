@@ -69,11 +69,11 @@ juce::Image plainPicture(int width, int height)
 QuorleMessageWindow* runFactoryResetFromTheMenu(AssembledProgram& program, int timeoutMs)
 {
     program.chooseMenuItem(MainComponent::userMenu, MainComponent::factoryResetItem);
-    auto* explanation = program.waitForDialog<QuorleMessageWindow>(5000);
+    auto* explanation = program.waitForDialog<QuorleMessageWindow>();
     if (explanation == nullptr)
         return nullptr;
     program.click(*explanation->mRightButton);
-    auto* confirmation = program.waitForDialog<FactoryResetConfirmationWindow>(5000);
+    auto* confirmation = program.waitForDialog<FactoryResetConfirmationWindow>();
     if (confirmation == nullptr)
         return nullptr;
     program.click(confirmation->getResetToggle());
@@ -120,7 +120,7 @@ TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
     const auto openPanel = [&] {
         program.click(*page.saveButton);
         SavePresetComp* panel = nullptr;
-        program.waitFor([&] { return (panel = findFirst<SavePresetComp>(page, [](auto& p) { return p.isVisible(); })) != nullptr; }, 5000);
+        program.waitFor([&] { return (panel = findFirst<SavePresetComp>(page, [](auto& p) { return p.isVisible(); })) != nullptr; });
         return panel;
     };
 
@@ -374,7 +374,7 @@ TEST(AssembledProgram, LogInSignsInATypedAccountAndSaysWhenTheServerIsAway)
         AssembledProgram program({ "pelka" });
         ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent"));
         program.chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
-        auto* window = program.waitForDialog<MarkettaLoginWindow>(5000);
+        auto* window = program.waitForDialog<MarkettaLoginWindow>();
         ASSERT_NE(window, nullptr);
         EXPECT_FALSE(window->getLoginEditor().isReadOnly());
         AssembledProgram::type(window->getLoginEditor(), "player@example.com");
@@ -425,6 +425,11 @@ TEST(AssembledProgram, ThePresetImportAndAFailedFirmwareDownloadSayWhatWentWrong
     updates.requestFirmwareUpdateCheck();
     updates.requestFirmwareDownload();
     updates.startRun();
-    EXPECT_TRUE(program.waitFor([] { return AssembledProgram::findAlert("Download error") != nullptr; }));
+    ASSERT_TRUE(program.waitFor([] { return AssembledProgram::findAlert("Download error") != nullptr; }));
+    // Closed: a box left open outlives this program in the test process, and the next
+    // program's state timer would never rest while it is modal. (The update the list offers may
+    // have its window in front of it.)
+    AssembledProgram::findAlert("Download error")->triggerButtonClick("OK");
+    EXPECT_TRUE(program.waitFor([] { return AssembledProgram::findAlert("Download error") == nullptr; }));
 }
 } // namespace zavori

@@ -128,7 +128,15 @@ TEST_F(ControllerDialogsTest, SignInAgainstTheStoreService)
         MarkettaLoginWindow window; // the installed host: the controller's
         window.getPasswordEditor().setText(" pw ", false);
         window.showCentredOver(nullptr);
-        const auto result = runModally(window, [&] { window.getLoginButton().triggerClick(); }, c.signedIn ? 10000 : 1500);
+        // A refused sign-in keeps the window open with its error: the look at the window waits
+        // for the error, however long a busy machine takes to bring the answer.
+        const auto result = runModally(window, [&] {
+            window.getLoginButton().triggerClick();
+            if (! c.signedIn)
+            {
+                EXPECT_TRUE(runMessageLoopUntil([&] { return window.getErrorLabel().getText() == c.error; }, 10000));
+            }
+        }, c.signedIn ? 10000 : 300);
 
         EXPECT_EQ(result, c.signedIn ? std::optional<int>(1) : std::nullopt);
         EXPECT_EQ(isLoggedIn.load(), c.signedIn);

@@ -45,7 +45,7 @@ TEST(IdlePolls, AnIdleEditorPageRestsAndStillFollowsTheUnit)
         }, 10000)) << c.pollInterval(page);
 
         unit->setParameter(c.row, 17);
-        EXPECT_TRUE(runMessageLoopUntil([&] { return c.volumeKnob(page) == 17.0; }, 5000)) << c.volumeKnob(page);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return c.volumeKnob(page) == 17.0; }, 20000)) << c.volumeKnob(page);
     }
 }
 
@@ -95,7 +95,7 @@ TEST(IdlePolls, IdleManagersRestAndStillFollowTheUnitAndADrop)
         for (int i = 0; i < renamed.length(); ++i)
             name[(size_t) (3 + i)] = (std::uint8_t) renamed[i];
         unit->sendReport(name);
-        EXPECT_TRUE(runMessageLoopUntil([&] { return presets->mUnitList->items[5].name.contains(renamed); }, 5000))
+        EXPECT_TRUE(runMessageLoopUntil([&] { return presets->mUnitList->items[5].name.contains(renamed); }, 20000))
             << presets->mUnitList->items[5].name;
 
         shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);

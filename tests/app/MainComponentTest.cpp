@@ -42,7 +42,9 @@ TEST(MainComponent, EmulatedUnitsReachTheirFamilysEditor)
         ASSERT_TRUE(shell.waitForPage(c.page)) << c.page << " / shown: " << shell.pageClass() << " " << shell.idleText();
         EXPECT_EQ(shell.main().getCurrentPageNumber(), editorPageNumber);
         EXPECT_EQ(shell.window().getName(), c.title + unit->getSerial());
-        EXPECT_EQ(shell.main().getWidth(), shell.main().getPage()->getWidth());
+        // The window follows the page through the window manager, which a busy machine keeps late.
+        EXPECT_TRUE(shell.waitFor([&] { return shell.main().getWidth() == shell.main().getPage()->getWidth(); }))
+            << shell.main().getWidth() << " " << shell.main().getPage()->getWidth();
     }
 }
 

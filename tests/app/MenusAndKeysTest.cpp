@@ -169,9 +169,9 @@ TEST(Menus, DeviceMenuWithoutAUnitSaysSoAndTheMenuBarKeepsWorking)
     {
         ASSERT_TRUE(windowHasFocus(shell.window()));
         clickMenuBarItem(shell.window(), index);
-        EXPECT_TRUE(runMessageLoopUntil(aMenuIsOpen, 3000)) << index;
+        EXPECT_TRUE(runMessageLoopUntil(aMenuIsOpen, 20000)) << index;
         juce::PopupMenu::dismissAllActiveMenus();
-        ASSERT_TRUE(runMessageLoopUntil([] { return ! aMenuIsOpen(); }, 3000));
+        ASSERT_TRUE(runMessageLoopUntil([] { return ! aMenuIsOpen(); }, 20000));
         runQueuedMessages(); // the bar hears that its menu closed
     }
 }
@@ -184,7 +184,7 @@ TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoader)
 
     shell.main().menuItemSelected(MainComponent::updateFirmwareItem, MainComponent::updateMenu);
     EXPECT_TRUE(shell.controller().getShellFlags().firmwareUpdateInProgress.load());
-    EXPECT_TRUE(runMessageLoopUntil([&] { return received(*pelka, { 4, 3 }); }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return received(*pelka, { 4, 3 }); }, 20000));
 
     // The unit now reports its loader mode: the firmware-update page follows.
     EXPECT_TRUE(shell.waitForPage("CorvaneUpdateComponent")) << shell.pageClass();

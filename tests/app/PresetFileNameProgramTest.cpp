@@ -39,7 +39,7 @@ std::unique_ptr<AnswerNextWindow> saveToComputer(AssembledProgram& program, Pelk
 {
     program.click(*page.saveButton);
     SavePresetComp* panel = nullptr;
-    if (! program.waitFor([&] { return (panel = test::findFirst<SavePresetComp>(page, [](auto& p) { return p.isVisible(); })) != nullptr; }, 5000))
+    if (! program.waitFor([&] { return (panel = test::findFirst<SavePresetComp>(page, [](auto& p) { return p.isVisible(); })) != nullptr; }))
     {
         ADD_FAILURE() << "no save panel";
         return nullptr;
@@ -76,7 +76,7 @@ void savesUnderEachName(const juce::String& units, const juce::String& pageClass
         const auto answering = saveToComputer(program, page);
         const auto stem = name.endsWith(".top") ? name.dropLastCharacters(4) : name;
         const auto expected = folder.getChildFile(stem + ".top");
-        ASSERT_TRUE(program.waitFor([&] { return expected.existsAsFile(); }, 5000));
+        ASSERT_TRUE(program.waitFor([&] { return expected.existsAsFile(); }));
         EXPECT_FALSE(folder.getChildFile(stem).exists());
         EXPECT_EQ(program.controller().getSettings().lastPresetFile, expected);
         EXPECT_TRUE(computerPresetsListed(page).contains(stem)) << computerPresetsListed(page).joinIntoString("|");

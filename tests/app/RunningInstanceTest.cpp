@@ -19,16 +19,16 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
     });
 
     shell.window().setMinimised(true);
-    ASSERT_TRUE(test::runMessageLoopUntil([&] { return shell.window().isMinimised(); }, 5000));
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return shell.window().isMinimised(); }, 20000));
 
     for (int start = 1; start <= 2; ++start)
     {
         RunningInstance later(folder.folder());
         EXPECT_FALSE(later.isFirst());
         later.tellFirst();
-        EXPECT_TRUE(test::runMessageLoopUntil([&] { return told == start; }, 5000)) << "start " << start;
+        EXPECT_TRUE(test::runMessageLoopUntil([&] { return told == start; }, 20000)) << "start " << start;
     }
-    EXPECT_TRUE(test::runMessageLoopUntil([&] { return ! shell.window().isMinimised(); }, 5000));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return ! shell.window().isMinimised(); }, 20000));
     EXPECT_TRUE(shell.window().isVisible());
 
     // A start that is not the first tells nobody by listening; once the first has ended, the

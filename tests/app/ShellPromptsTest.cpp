@@ -37,6 +37,19 @@ struct ModalAnswer : private juce::Timer
     std::function<void(Window&)> onSeen = [](Window&) {};
 };
 
+/** Runs look at every timer pass (also inside a modal loop) until it returns true. */
+struct LookUntilDone : private juce::Timer
+{
+    explicit LookUntilDone(std::function<bool()> toLook) : look(std::move(toLook)) { startTimer(10); }
+    ~LookUntilDone() override { stopTimer(); }
+    void timerCallback() override
+    {
+        if (look())
+            stopTimer();
+    }
+    std::function<bool()> look;
+};
+
 const juce::String apiPath = "/modules/qlLicenses/api.php";
 } // namespace
 
@@ -58,12 +71,26 @@ TEST(ShellPrompts, WebsiteOpensOnlyWhenTheServerAnswers)
     }
     {
         // The server answers (a wrong login is an answer); while it thinks, the wait overlay
-        // covers the window and the window keeps being served.
-        server.serve(apiPath, TestHttpServer::Reply::text("false", "text/plain").delayedBy(400));
+        // covers the window and the window keeps being served. The server holds its answer
+        // until the overlay has been looked at with the request in hand, as a look at a set time
+        // may come after the answer on a busy machine.
+        server.serve(apiPath, TestHttpServer::Reply::text("false", "text/plain"));
+        server.clearRequests();
+        server.holdReplies();
         AssembledProgram shell({ {}, server.rootUrl() });
         bool overlayShown = false;
-        juce::Timer::callAfterDelay(200, [&] { overlayShown = shell.main().getWaitOverlay()->isVisible(); });
+        LookUntilDone lookWhileHeld([&] {
+            for (const auto& request : server.getRequests())
+                if (request.path == apiPath)
+                {
+                    overlayShown = shell.main().getWaitOverlay()->isVisible();
+                    server.releaseReplies();
+                    return true;
+                }
+            return false;
+        });
         shell.main().menuItemSelected(MainComponent::websiteItem, MainComponent::helpMenu);
+        server.releaseReplies();
         EXPECT_TRUE(overlayShown);
         EXPECT_FALSE(shell.main().getWaitOverlay()->isVisible());
         EXPECT_EQ(desktop.openedUrls, juce::StringArray(QuorleLinks::current().homePage));
@@ -101,7 +128,7 @@ TEST(ShellPrompts, CheckForUpdatesWithNothingNewSaysSoOnce)
     };
     ASSERT_TRUE(runMessageLoopUntil(noUpdateWindow, 20000));
     shell.main().getDialog()->exitModalState(0);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 2000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 10000));
 
     // Once the checks are over, what they found is shown at the state timer's next tick.
     auto& updates = shell.controller().getDownloadUpdateThread();

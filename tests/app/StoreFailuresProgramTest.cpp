@@ -232,7 +232,7 @@ TEST(StoreFailures, FailedPreviewsSaySoAndDownloadAsksAgain)
             return true;
         });
         program.click(*page->downloadButton);
-        EXPECT_TRUE(program.waitFor([&] { return noConnectionSeen; }, 5000));
+        EXPECT_TRUE(program.waitFor([&] { return noConnectionSeen; }));
     }
 }
 

@@ -54,7 +54,9 @@ TEST(StorePageShell, TheEditorsStoreButtonOpensTheStorePageAndItsOwnClosesIt)
     ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
     auto* page = program.page<PelkaMarkettaComponent>();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(program.main().getWidth(), page->getWidth());
+    // The window follows the page through the window manager, which a busy machine keeps late.
+    EXPECT_TRUE(program.waitFor([&] { return program.main().getWidth() == page->getWidth(); }))
+        << program.main().getWidth() << " " << page->getWidth();
     EXPECT_TRUE(program.waitFor([] { return PelkaMarkettaComponent::pageLists().pageCatList.size() == 1; }));
     EXPECT_EQ(PelkaMarkettaComponent::pageLists().pageCatList[0].catName, "British");
     EXPECT_EQ(PelkaMarkettaComponent::pageLists().pageDiscountList[0].discountPercent, 10);

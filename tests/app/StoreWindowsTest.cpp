@@ -72,7 +72,7 @@ TEST_F(StoreWindowsTest, WaitWindowShowsARunThatEndedShortAtOnce)
 
     window.showCentredOver(nullptr);
     const auto result = runModally(window, [&] {
-        EXPECT_TRUE(runMessageLoopUntil([&] { return window.getErrorLabel().getText().isNotEmpty(); }, 2000));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return window.getErrorLabel().getText().isNotEmpty(); }, 10000));
         window.getCancelButton().triggerClick();
     });
     EXPECT_EQ(result, 0);
@@ -163,7 +163,7 @@ TEST_F(StoreWindowsTest, MissingCabinetsDownloadOneFailingThenBoth)
     server.clearRequests();
     server.holdReplies();
     window.getDownloadButton().triggerClick();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return ! window.getDownloadButton().isEnabled(); }, 2000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return ! window.getDownloadButton().isEnabled(); }, 10000));
     ASSERT_TRUE(server.waitForRequestCount(1, 5000));
     EXPECT_TRUE(window.getProgressBar().isVisible());
     EXPECT_FALSE(window.getLaterButton().isEnabled());
@@ -179,8 +179,10 @@ TEST_F(StoreWindowsTest, MissingCabinetsDownloadOneFailingThenBoth)
     saveDialogPicture(window, "missing-cabinets-failed");
 
     // The listing that followed Big Box's arrival ends; it is not this window's refresh.
-    ASSERT_TRUE(runMessageLoopUntil([&] { return list.getState() != TsrListThread::listing; }, 10000));
-    settle(200);
+    // The thread posts its report after it has said it finished: once it has gone, the report is
+    // in the queue, and the round trip below has it handled.
+    ASSERT_TRUE(runMessageLoopUntil([&] { return list.getState() != TsrListThread::listing && ! list.isThreadRunning(); }, 10000));
+    ASSERT_TRUE(deliverPostedMessages());
     EXPECT_FALSE(ended->has_value());
 
     serveFile(server, "cabs/Crate.qlcab", crate);
@@ -223,8 +225,9 @@ TEST_F(StoreWindowsTest, ListingsOutsideTheWindowsDownloadNeitherEndNorHangIt)
 
     // A listing that ends before Download is pressed does not count as the refresh.
     host.cabinetListThread.startListing({}, false);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return host.cabinetListThread.getState() == TsrListThread::finished; }, 10000));
-    settle(200);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return host.cabinetListThread.getState() == TsrListThread::finished
+                                                 && ! host.cabinetListThread.isThreadRunning(); }, 10000));
+    ASSERT_TRUE(deliverPostedMessages());
     EXPECT_EQ(window.getState(), DownloadMissingCabWindow::downloading);
     EXPECT_FALSE(ended->has_value());
 

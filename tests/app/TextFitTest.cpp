@@ -267,10 +267,10 @@ TEST(TextFit, EditorAndItsPanelsAtEveryWindowSize)
                         panel = p;
                 return panel != nullptr;
             },
-            2000));
+            10000));
         expectTextsFit(*panel, juce::String("textfit_save_panel") + size.suffix);
         panel->getCancelButton().triggerClick();
-        runMessageLoopUntil([&] { return ! panel->isVisible(); }, 2000);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! panel->isVisible(); }, 10000));
     }
 }
 
@@ -387,7 +387,7 @@ TEST(TextFit, DialogsAtEveryWindowSize)
             expectTextsFit(*dialog, juce::String("textfit_") + name + size.suffix);
             // "Do not reset" ends the confirmation without going back to the first step.
             dialog->exitModalState(number == MainComponent::factoryResetConfirmation ? 2 : 0);
-            ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 2000)) << name;
+            ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 10000)) << name;
         }
     }
 }
@@ -452,7 +452,7 @@ TEST(TextFit, MemoryManagersAtEveryWindowSize)
             shell.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
             auto* page = dynamic_cast<ImpulseManagerPage*>(shell.main().getPage());
             ASSERT_NE(page, nullptr);
-            ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1554 * size.scale); }, 5000));
+            ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1554 * size.scale); }, 20000));
             for (auto* bank : { page->mCabinetBankButton.get(), page->mUserBankButtons[0].get() })
             {
                 bank->triggerClick();
@@ -491,7 +491,7 @@ TEST(TextFit, TwoChannelSetupPageAtEveryWindowSize)
         shell.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
         auto* page = dynamic_cast<SetupComponent*>(shell.main().getPage());
         ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1553 * size.scale); }, 5000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->getWidth() == (int) (1553 * size.scale); }, 20000));
         expectTextsFit(*page, juce::String("textfit_setup_zt") + size.suffix);
 
         const auto work = scaledBox(layout::wide::setupWorkArea, size.scale).toFloat();

@@ -45,13 +45,13 @@ TEST(TwoChannelEditor, TheProgramEditsBothChannelsOfAHalvo)
     auto* page = dynamic_cast<ZTComponent*>(shell.main().getPage());
     ASSERT_NE(page, nullptr);
     // The page's questions (channel, compare, solo, levels) have been answered.
-    ASSERT_TRUE(runMessageLoopUntil([&] { return tookCommand(*unit, 26); }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return tookCommand(*unit, 26); }, 20000));
     auto& state = shell.controller().getUnitState();
     state.setStatusValue(0, -1);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return state.getStatusValue(0) != -1; }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return state.getStatusValue(0) != -1; }, 20000));
 
     page->powerAmpVolumeSlider->setValue(20.0, juce::sendNotificationSync);
-    EXPECT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 3) == 20; }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 3) == 20; }, 20000));
 
     // A click on B's strip: the unit edits B, and the same knob now sends B's parameter.
     const auto at = juce::Point<float>(1500.0f, 850.0f) * page->scale;
@@ -61,14 +61,14 @@ TEST(TwoChannelEditor, TheProgramEditsBothChannelsOfAHalvo)
                                      juce::MouseInputSource::defaultOrientation,
                                      juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                                      juce::MouseInputSource::defaultTiltY, page, page, now, at, now, 1, false));
-    ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getCurrentChannel() == 1; }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getCurrentChannel() == 1; }, 20000));
     page->powerAmpVolumeSlider->setValue(25.0, juce::sendNotificationSync);
-    EXPECT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 67 + 3) == 25; }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 67 + 3) == 25; }, 20000));
     EXPECT_EQ(lastValue(*unit, 3), 20);
 
     // A knob turned on the unit, on B, reaches the page.
     unit->setParameter(67 + 30, 13);
-    EXPECT_TRUE(runMessageLoopUntil([&] { return page->compThresholdSlider->getValue() == -50.0; }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return page->compThresholdSlider->getValue() == -50.0; }, 20000));
     EXPECT_TRUE(page->showingChannelB);
 }
 
@@ -81,16 +81,16 @@ TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
     ASSERT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass() << " " << shell.idleText();
     auto* page = dynamic_cast<ZTComponent*>(shell.main().getPage());
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return tookCommand(*unit, 26); }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return tookCommand(*unit, 26); }, 20000));
     page->powerAmpVolumeSlider->setValue(20.0, juce::sendNotificationSync);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 3) == 20; }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 3) == 20; }, 20000));
     AnswerNextWindow toUnit([](QuorleMessageWindow& window) {
         window.mComboBox->setSelectedId(7, juce::sendNotificationSync);
         window.mTextEditor->setText("crunch two");
         window.mRightButton->triggerClick();
     });
     page->saveButton->triggerClick();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getPreset(6).name == "CRUNCH TWO"; }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getPreset(6).name == "CRUNCH TWO"; }, 20000));
     EXPECT_EQ(unit->getPreset(6).values[3], 20);
 
     // To a file, through the program's save chooser.
@@ -102,7 +102,7 @@ TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
     chooser.chooserAnswers.push_back(file);
     AnswerNextWindow toFile([](QuorleMessageWindow& window) { window.mMiddleButton->triggerClick(); });
     page->saveButton->triggerClick();
-    const bool written = runMessageLoopUntil([&] { return file.existsAsFile(); }, 5000);
+    const bool written = runMessageLoopUntil([&] { return file.existsAsFile(); }, 20000);
     setDialogService(programService);
     ASSERT_TRUE(written);
     DualPreset preset;

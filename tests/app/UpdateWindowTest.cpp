@@ -319,7 +319,11 @@ TEST_F(UpdateWindowTest, UnitsThatCannotRestartThemselvesAreWaitedForInTheirLoad
         UpdateWindow window(mode, true, host);
         window.showCentredOver(nullptr);
         auto ended = std::make_shared<std::optional<int>>();
-        window.enterModalState(false, juce::ModalCallbackFunction::create([ended](int r) { *ended = r; }), false);
+        auto endedAt = std::make_shared<juce::int64>(0);
+        window.enterModalState(false, juce::ModalCallbackFunction::create([ended, endedAt](int r) {
+                                   *ended = r;
+                                   *endedAt = juce::Time::currentTimeMillis();
+                               }), false);
         window.getActionButton().triggerClick();
 
         ASSERT_TRUE(runMessageLoopUntil([&] { return window.getRebootImage().isVisible(); }, 20000));
@@ -332,12 +336,12 @@ TEST_F(UpdateWindowTest, UnitsThatCannotRestartThemselvesAreWaitedForInTheirLoad
             saveDialogPicture(window, "update-restart-instructions");
 
         // The unit comes back in its loader: the window waits until its first report is a
-        // second old.
+        // second old. When it ends is taken by the clock it reads, not by how long the test
+        // looked: a busy machine may keep this process away for longer than the second.
         host.unitMode = unitModeFirmwareLoader;
         host.firstReportTime = juce::Time::currentTimeMillis();
-        settle(300);
-        EXPECT_FALSE(ended->has_value());
-        EXPECT_TRUE(runMessageLoopUntil([&] { return ended->has_value(); }, 3000));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return ended->has_value(); }, 20000));
+        EXPECT_GE(*endedAt - host.firstReportTime, 1000);
         EXPECT_EQ(*ended, std::optional<int>(1));
         EXPECT_TRUE(host.firmwareUpdateInProgress);
         EXPECT_EQ(host.restarts, 0);
@@ -370,7 +374,7 @@ TEST_F(UpdateWindowTest, FailedBackupOffersRetryCancelAndIgnore)
     EXPECT_EQ(host.restarts, 0);
 
     window.buttonClicked(&window.getIgnoreButton());
-    EXPECT_TRUE(runMessageLoopUntil([&] { return ended->has_value(); }, 2000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return ended->has_value(); }, 20000));
     EXPECT_EQ(*ended, std::optional<int>(0));
     EXPECT_EQ(host.backups, 2);
     EXPECT_EQ(host.restarts, 1);

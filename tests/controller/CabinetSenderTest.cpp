@@ -255,7 +255,8 @@ TEST(CabinetSender, GivesUpAfterAboutHalfASecondWhileTheWriterStaysBusy)
     EXPECT_FALSE(f.sender.sendComputerCabinet("Cab", -1));
     const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
     EXPECT_GE(elapsed, 450.0);
-    EXPECT_LT(elapsed, 1500.0);
+    // The short wait, not the long one; a busy machine may keep this thread away a while.
+    EXPECT_LT(elapsed, (double) CabinetSender::longWriterWaitMs);
 
     int cabinetHeaders = 0;
     for (const auto& r : f.unit().getReceivedReports())

@@ -180,10 +180,19 @@ TEST(UnitPresence, TwoChannelSilenceIsReconnectedButASingleChannelUnitStays)
         p.now += 5001;
         p.connection();
         const bool twoChannel = emulated->getFamily().twoChannel;
-        // The reader's own watchdog may see it first; either way a reconnection is due.
-        EXPECT_EQ(test::waitUntil([&] { return p.unit.linkLost.load(); }, twoChannel ? 2000 : 200), twoChannel);
-        if (! twoChannel)
+        if (twoChannel)
         {
+            // The reader's own watchdog may see it first; either way a reconnection is due.
+            EXPECT_TRUE(test::waitUntil([&] { return p.unit.linkLost.load(); }));
+        }
+        else
+        {
+            // The unit speaks again: once its knob is in, the reader has looked at the silence
+            // with the clock past the limit.
+            emulated->setSilent(false);
+            emulated->setParameter(2, 23);
+            ASSERT_TRUE(test::waitUntil([&] { return p.unit.getParameterEntryAt(2).value == 23; }));
+            EXPECT_FALSE(p.unit.linkLost.load());
             EXPECT_TRUE(p.open());
         }
     }

@@ -159,8 +159,8 @@ TEST_F(DialogTest, SignInWindowLinksAndHelp)
     EXPECT_EQ(help.getBounds(), juce::Rectangle<int>(500, 115, 24, 24));
     EXPECT_FALSE(help.getClickingTogglesState());
     EXPECT_TRUE(help.getTooltip().startsWith("You need to be logged in"));
-    help.triggerClick();
-    settle(50);
+    help.triggerClick(); // posted: its click is handled once the queue has been through
+    ASSERT_TRUE(deliverPostedMessages());
     EXPECT_EQ(desktop.openedUrls.size(), 1);
     EXPECT_TRUE(host.verified.isEmpty());
 }

@@ -50,7 +50,7 @@ struct PelkaInProgram
         // unit switched to after that choice.
         ready = shell.waitForPage("PelkaComponent")
                 && runMessageLoopUntil([] { return globalFilterThread().passState.load() == FilterThread::passEnded; }, 10000)
-                && runMessageLoopUntil([this] { return pageHasTakenUnitPreset(); }, 5000);
+                && runMessageLoopUntil([this] { return pageHasTakenUnitPreset(); }, 20000);
     }
 
     /** The page's poll has taken the unit's last report of its preset slot (parameter 38). */
@@ -103,9 +103,9 @@ TEST(PelkaInProgram, PresetFileShowsItsValuesAndSaysThatItsCabinetIsMissing)
         return true;
     };
     EXPECT_TRUE(runMessageLoopUntil(knobsShowThePreset, 5000));
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(38) == 128; }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(38) == 128; }, 20000));
     // The unit's report that it plays its edit buffer leaves the menu on the file.
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.pageHasTakenUnitPreset(128); }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.pageHasTakenUnitPreset(128); }, 20000));
     EXPECT_EQ(p.page().presetComboBox->getText(), "Surf Spring");
 
     // Neither the unit nor the computer has the preset's cabinet.
@@ -127,7 +127,7 @@ TEST(PelkaInProgram, EveryCabinetOfTheUnitOffersItsMicrophones)
     {
         p.unit->setParameter(8, cabinet);
         const juce::String name(pelkaCabinetNames[static_cast<size_t>(cabinet)]); // the unit's factory cabinets
-        ASSERT_TRUE(runMessageLoopUntil([&] { return page.cabNameLabel->getText() == name; }, 5000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page.cabNameLabel->getText() == name; }, 20000));
         EXPECT_EQ(page.micComboBox->getNumItems(), 6) << cabinet;
         EXPECT_EQ(page.micComboBox->getItemText(0), "DYNAMIC 57") << cabinet;
         EXPECT_EQ(page.micComboBox->getSelectedId(), p.unit->getParameter(13) + 1) << cabinet;
@@ -136,7 +136,7 @@ TEST(PelkaInProgram, EveryCabinetOfTheUnitOffersItsMicrophones)
     // The arrows step through them and the unit follows.
     const int before = page.micComboBox->getSelectedId();
     page.arrowButtons[5]->triggerClick();
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(13) == before; }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(13) == before; }, 20000));
     EXPECT_EQ(page.micComboBox->getSelectedId(), before + 1);
 }
 

@@ -35,9 +35,9 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
         ASSERT_EQ(page->mView, 1);
         auto* tree = page->getFileTree();
         ASSERT_NE(tree, nullptr);
-        ASSERT_TRUE(runMessageLoopUntil([&] { return tree->getNumRowsInTree() > 0; }, 5000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return tree->getNumRowsInTree() > 0; }, 20000));
         tree->setSelectedFile(file);
-        ASSERT_TRUE(runMessageLoopUntil([&] { return page->mBrowserSelection.size() == 1; }, 5000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->mBrowserSelection.size() == 1; }, 20000));
         EXPECT_EQ(page->mSelectionLabel->getText(), "Selected files: 1");
 
         auto& list = *page->mUnitList;

@@ -92,9 +92,9 @@ TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
         auto* tree = page->getFileTree();
         ASSERT_NE(tree, nullptr);
         page->mFileBrowser->refresh();
-        ASSERT_TRUE(runMessageLoopUntil([&] { return tree->getNumRowsInTree() > 0; }, 5000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return tree->getNumRowsInTree() > 0; }, 20000));
         tree->setSelectedFile(file);
-        ASSERT_TRUE(runMessageLoopUntil([&] { return page->mSelectedItems.size() == 1; }, 5000));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->mSelectedItems.size() == 1; }, 20000));
         EXPECT_EQ(page->mSelectionLabel->getText(), "Selected files: 1");
 
         AlertAnswers yes("Yes");

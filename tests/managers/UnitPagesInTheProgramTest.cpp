@@ -27,10 +27,10 @@ TEST(UnitPagesInTheProgram, SetupManagerEditsTheUnitAndQuits)
     auto* setup = dynamic_cast<SetupComponent*>(shell.main().getPage());
     ASSERT_NE(setup, nullptr);
     auto* channel = setup->getCombo(SetupItem::midiChannel);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return channel->getText() == "All"; }, 5000)) << channel->getText();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return channel->getText() == "All"; }, 20000)) << channel->getText();
 
     selectIdWithChangeMessage(*channel, 3, juce::sendNotificationSync); // "3"
-    EXPECT_TRUE(runMessageLoopUntil([&] { return pelka->getParameter(48) == 2; }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return pelka->getParameter(48) == 2; }, 20000));
 
     setup->getQuitButton().triggerClick();
     EXPECT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
@@ -98,7 +98,7 @@ TEST(UnitPagesInTheProgram, BlankUnitReceivesItsSerial)
     ASSERT_TRUE(runMessageLoopUntil([&] { return page->getSendButton().isEnabled(); }, 20000));
     page->getSendButton().triggerClick();
 
-    ASSERT_TRUE(runMessageLoopUntil([&] { return pelka->getSerial() == "0315A42D"; }, 5000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return pelka->getSerial() == "0315A42D"; }, 20000));
     // The program takes the new serial; the serial page goes and the editor follows.
     EXPECT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
     EXPECT_EQ(shell.controller().getUnitState().getUnitSerial(), "0315A42D");

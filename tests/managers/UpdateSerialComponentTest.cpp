@@ -72,9 +72,13 @@ TEST(SerialPage, ShowsTheFieldsOfTheTypedNumber)
     EXPECT_EQ(page.getSerialEditor().getText(), "0315A42D");
 
     // Back to automatic: the unit and today come back, the typed number stays.
+    // Today is the day of the click, which may end meanwhile.
+    const int dayBefore = juce::Time::getCurrentTime().getDayOfMonth();
     page.getAutomaticButton().triggerClick();
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! page.getSerialEditor().isEnabled(); }));
-    EXPECT_EQ(page.getDayBox().getSelectedId(), juce::Time::getCurrentTime().getDayOfMonth());
+    const int dayAfter = juce::Time::getCurrentTime().getDayOfMonth();
+    EXPECT_TRUE(page.getDayBox().getSelectedId() == dayBefore || page.getDayBox().getSelectedId() == dayAfter)
+        << page.getDayBox().getSelectedId();
     EXPECT_EQ(page.getSerialEditor().getText(), "0315A42D");
     EXPECT_TRUE(page.getSendButton().isEnabled());
 

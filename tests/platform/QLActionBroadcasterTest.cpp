@@ -42,7 +42,7 @@ TEST(QLActionBroadcaster, PostsFromAnyThreadReachTheListenerInOrderOnTheMessageT
     EXPECT_TRUE(recorder.received.isEmpty()); // nothing is delivered on the posting thread
     QLActionBroadcaster::post("CheckPreset");
 
-    ASSERT_TRUE(zavori::test::runMessageLoopUntil([&] { return recorder.received.size() >= 4; }, 1000));
+    ASSERT_TRUE(zavori::test::runMessageLoopUntil([&] { return recorder.received.size() >= 4; }));
     EXPECT_EQ(recorder.received,
               juce::StringArray({ "CommandFinOperation", "CommandFinFat", "CheckPreset", "CheckSetup" }));
     EXPECT_TRUE(recorder.onMessageThread);

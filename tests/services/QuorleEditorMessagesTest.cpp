@@ -27,7 +27,7 @@ TEST(QuorleEditorMessages, MessageWindowsCloseOnOkAndAllGoWithThePage)
     EXPECT_TRUE(window->isCurrentlyModal(false));
 
     window->mSingleButton->triggerClick();
-    EXPECT_TRUE(test::runMessageLoopUntil([&] { return messages.getNumOpenWindows() == 0; }, 3000));
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return messages.getNumOpenWindows() == 0; }));
 
     messages.showMessage({ "Error", "Error", "This Corvane preset is invalid and cannot be loaded." }, &page);
     messages.showMessage({ "Error", "Error", "Again." }, &page);

@@ -254,20 +254,25 @@ bool TestHttpServer::waitForRequestCount(size_t count, int timeoutMs) const
 
 juce::String TestHttpServer::refusedRootUrl()
 {
-    // Bind a free port and let it go: nothing listens there afterwards.
-    int port = 9;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd >= 0)
-    {
+    // A socket bound and never listening holds its port for the rest of the process: connections
+    // to it are refused, and no server of a test running beside this one is given the port. (A
+    // port that was only free for a moment could be, and would then answer.)
+    static const int port = [] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return 9;
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof(address);
-        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0
-            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            port = ntohs(address.sin_port);
-        ::close(fd);
-    }
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        {
+            ::close(fd);
+            return 9;
+        }
+        return (int) ntohs(address.sin_port);
+    }();
     return "http://127.0.0.1:" + juce::String(port) + "/";
 }
 

@@ -90,7 +90,8 @@ public:
     /** Waits until at least count requests arrived; false after timeoutMs. */
     bool waitForRequestCount(size_t count, int timeoutMs) const;
 
-    /** A root URL on 127.0.0.1 where nothing listens: connections are refused. */
+    /** A root URL on 127.0.0.1 where nothing listens: connections are refused. The port stays
+        taken for the whole test process, so that no other process's server gets it. */
     static juce::String refusedRootUrl();
 
 private:

@@ -115,7 +115,7 @@ TEST(ReaderThread, UnplugRaisesLinkLostAndEndsTheReader)
 
     link.unit->unplug();
     EXPECT_TRUE(waitUntil([&] { return link.state.linkLost.load(); }));
-    EXPECT_TRUE(link.reader->waitForThreadToExit(2000));
+    EXPECT_TRUE(link.reader->waitForThreadToExit(10000));
     EXPECT_FALSE(link.reader->isConnected());
     EXPECT_FALSE(link.reader->enabled.load());
 }

@@ -228,7 +228,10 @@ TEST_F(CabinetContainerTest, ChecksumStampsTheContainerOnlyWhenItMatches)
         test::writeZlibXml(cab, container(payload("Qvx", data)));
 
         bool verified = false;
+        // The stamp's date is the day of the unpacking, which may end while it runs.
+        const auto dayBefore = checksumStampDate(juce::Time::getCurrentTime());
         ASSERT_TRUE(unpackCabinetContainer(cab, false, &verified, c.expected));
+        const auto dayAfter = checksumStampDate(juce::Time::getCurrentTime());
         EXPECT_EQ(verified, c.verifiedAfter);
 
         auto root = readBack(cab);
@@ -237,7 +240,8 @@ TEST_F(CabinetContainerTest, ChecksumStampsTheContainerOnlyWhenItMatches)
         EXPECT_EQ(stamp != nullptr, c.stamped);
         if (stamp != nullptr)
         {
-            EXPECT_EQ(stamp->getStringAttribute("time"), checksumStampDate(juce::Time::getCurrentTime()));
+            const auto stamped = stamp->getStringAttribute("time");
+            EXPECT_TRUE(stamped == dayBefore || stamped == dayAfter) << stamped;
             EXPECT_EQ(root->getChildElement(root->getNumChildElements() - 1), stamp);
 
             // A stamped container is taken as verified without reading the data file again.

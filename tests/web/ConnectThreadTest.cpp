@@ -183,8 +183,10 @@ TEST(ConnectThread, ListenersAndRequestsWhileACheckRuns)
 
     const auto before = juce::Time::currentTimeMillis();
     thread.startCheck(1);
+    const auto after = juce::Time::currentTimeMillis();
     EXPECT_EQ(thread.runState.load(), 1);
-    EXPECT_LE(std::abs(thread.startTime.load() - before), 100);
+    EXPECT_GE(thread.startTime.load(), before);
+    EXPECT_LE(thread.startTime.load(), after);
     ASSERT_TRUE(service.server.waitForRequestCount(1, waitMs));
 
     thread.startCheck(7); // nothing new starts; the running check reports 7
