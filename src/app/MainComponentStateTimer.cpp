@@ -127,10 +127,12 @@ void MainComponent::runStateStepForUnitProgress()
 
 bool MainComponent::stateWorkUnderWay()
 {
+    // A menu or a page's own window (a manager's welcome, say) may stay modal for long: the end of
+    // its modal state wakes the tick that gives the keys back to the page.
+    PollPace::wakeAllWhenModalEnds();
     const auto& flags = shell.flags();
     return currentPageNumber == idlePageNumber || page == nullptr || serialPage != nullptr || serialPageRequested
-           || dialog != nullptr || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
-           || updateResultsPending.load() || pendingDialogRequest.load() != -1 || manualCheckCounter != 0
+           || dialog != nullptr || updateResultsPending.load() || pendingDialogRequest.load() != -1 || manualCheckCounter != 0
            || globalConnectThread().runState.load() == 1 || flags.firmwareUpdateInProgress.load()
            || flags.firmwareUpdateDone.load() || flags.cabinetInstallMode.load() != 0;
 }

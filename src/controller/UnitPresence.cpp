@@ -266,7 +266,7 @@ void UnitPresence::timerCallback(int timerId)
     if (timerId == arrivalTimer && firstLookDue)
     {
         firstLookDue = false;
-        startTimer(arrivalTimer, arrivalIntervalMs);
+        restartTimersTogether();
         arrivalTick();
         // A unit found by the first look is opened now too, not at timer 0's next tick.
         if (unit.linkLost.load())
@@ -363,7 +363,15 @@ void UnitPresence::reconnect()
 
     stopTimer(connectionTimer);
     waitUntil(connectWaitMs, [=] { return newReader->isConnected() && newWriter->isConnected(); }, clearReportSeen);
+    restartTimersTogether();
+}
+
+void UnitPresence::restartTimersTogether()
+{
+    // Started in one call, timer 1 ticks in the same pass of the framework's timers as every
+    // second tick of timer 0: the program wakes twice a second for both, not three times.
     startTimer(connectionTimer, connectionIntervalMs);
+    startTimer(arrivalTimer, arrivalIntervalMs);
 }
 
 void UnitPresence::connectionTick()

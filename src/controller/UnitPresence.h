@@ -88,6 +88,7 @@ private:
     void arrivalTick();
     void connectionTick();
     void reconnect();
+    void restartTimersTogether();
     void resetDeviceState();
     std::optional<DeviceListEntry> firstSelectableUnit() const;
     void selectUnit(const DeviceListEntry& entry);

@@ -5,6 +5,7 @@
 #include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/CabinetSearch.h"
+#include "widgets/QuietTextEditor.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -337,7 +338,7 @@ void ArcadePage::buildSearchBlock(const juce::Font& font)
 {
     const bool shown = ! table.searchOpensWithCabinetList;
     searchImage = addPicture(*this, "Search Image", table.searchPicture, shown);
-    searchField = new juce::TextEditor("Search Field");
+    searchField = new QuietTextEditor("Search Field");
     addChildComponent(searchField);
     searchField->setVisible(shown);
     cabinetSearch::setUpField(*searchField);

@@ -6,6 +6,7 @@
 #include "editors/SimulationPageParts.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/QuietTextEditor.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -91,7 +92,7 @@ void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, c
                                                    juce::Justification::centredLeft, true);
     filterLocationLabel->setText("Location", juce::dontSendNotification);
 
-    searchField = new juce::TextEditor("Search Field");
+    searchField = new QuietTextEditor("Search Field");
     page.addAndMakeVisible(searchField);
     cabinetSearch::setUpField(*searchField);
     searchField->setFont(font);

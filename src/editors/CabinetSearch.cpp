@@ -10,7 +10,6 @@ void setUpField(juce::TextEditor& field)
     field.setReturnKeyStartsNewLine(false);
     field.setReadOnly(false);
     field.setScrollbarsShown(true);
-    field.setCaretVisible(true);
     field.setPopupMenuEnabled(true);
 }
 

@@ -9,6 +9,7 @@
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/PollPace.h"
+#include "widgets/QuietTextEditor.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -145,7 +146,7 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     addToggle(mLocationUnitButton, "Corvane", mFilterThread->getLocationFilter(locationUnit));
     addToggle(mLocationComputerButton, "Computer", mFilterThread->getLocationFilter(locationComputer));
 
-    mSearchField = std::make_unique<juce::TextEditor>("Search Field");
+    mSearchField = std::make_unique<QuietTextEditor>("Search Field");
     mSearchField->setMultiLine(false);
     mSearchField->setReadOnly(false);
     mSearchField->setScrollbarsShown(true);

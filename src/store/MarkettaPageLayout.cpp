@@ -4,6 +4,7 @@
 #include "data/DeviceTables.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/QuietTextEditor.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -255,7 +256,7 @@ void MarkettaPage::buildStrip()
 
 void MarkettaPage::buildFilterBar()
 {
-    searchField = new juce::TextEditor("Search Field");
+    searchField = new QuietTextEditor("Search Field");
     addAndMakeVisible(searchField);
     searchField->setMultiLine(false);
     searchField->setReturnKeyStartsNewLine(false);

@@ -53,10 +53,18 @@ struct TransferWatch::Watch
         {
             const auto now = nowMs();
             auto wake = now + 1000;
+            bool judging = false;
             for (auto* ticket : tickets)
                 if (! ticket->expired.load())
+                {
                     wake = std::min(wake, judge(*ticket, now));
-            changed.wait_for(l, std::chrono::milliseconds(std::max<std::int64_t>(1, wake - now)));
+                    judging = true;
+                }
+            // With nothing to judge it sleeps until the next transfer comes (add wakes it).
+            if (judging)
+                changed.wait_for(l, std::chrono::milliseconds(std::max<std::int64_t>(1, wake - now)));
+            else
+                changed.wait(l);
         }
     }
 

@@ -2,7 +2,7 @@
 
 namespace zavori
 {
-CorvaneTextLabel::CorvaneTextLabel(const juce::String& name) : juce::TextEditor(name)
+CorvaneTextLabel::CorvaneTextLabel(const juce::String& name) : QuietTextEditor(name)
 {
     setReadOnly(true);
     setCaretVisible(false);

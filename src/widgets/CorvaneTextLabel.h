@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/QuietTextEditor.h"
 
 namespace zavori
 {
 /** A read-only, multi-line text display on a transparent background with a dark scroll bar (the
     cabinet and information descriptions). Dragging never selects text. */
-class CorvaneTextLabel : public juce::TextEditor
+class CorvaneTextLabel : public QuietTextEditor
 {
 public:
     explicit CorvaneTextLabel(const juce::String& name);

@@ -1,6 +1,7 @@
 #include "widgets/PollPace.h"
 
 #include <atomic>
+#include <memory>
 
 namespace zavori
 {
@@ -12,6 +13,36 @@ juce::Array<PollPace*>& registeredPaces()
     static juce::Array<PollPace*> paces;
     return paces;
 }
+
+// The modal component whose end wakes every pace (message thread only).
+juce::Component::SafePointer<juce::Component>& watchedModal()
+{
+    static juce::Component::SafePointer<juce::Component> watched;
+    return watched;
+}
+
+/** Ticks every pace that rests at the shared rest period, in one pass of the framework's timers:
+    each tick puts its owner's timer a whole rest period out again, so the owners' own timers
+    only fire for a pace that went to rest since. */
+class SharedRestClock final : public juce::Timer
+{
+public:
+    explicit SharedRestClock(std::function<void()> tickResting) : tick(std::move(tickResting)) {}
+    void timerCallback() override { tick(); }
+
+private:
+    std::function<void()> tick;
+};
+
+// Made when a pace first rests, gone with the last pace (message thread only).
+std::unique_ptr<SharedRestClock>& sharedRestClock()
+{
+    static std::unique_ptr<SharedRestClock> clock;
+    return clock;
+}
+
+// A rest tick this recent ran in the clock's own pass of the framework's timers.
+constexpr juce::uint32 samePassMs = 20;
 
 // One posted wake at a time, however many reports the reader decodes before it is handled.
 std::atomic<bool> wakePosted { false };
@@ -40,6 +71,8 @@ PollPace::PollPace(TimerAccess access, int period, std::function<bool()> underWa
 PollPace::~PollPace()
 {
     registeredPaces().removeFirstMatchingValue(this);
+    if (registeredPaces().isEmpty())
+        sharedRestClock().reset();
 }
 
 void PollPace::start(int newPeriodMs, int newRestPeriodMs)
@@ -81,8 +114,44 @@ void PollPace::afterTick()
     const bool rest = ! busy && ! busyAfterLastTick && wakes == wakesBeforeTick;
     busyAfterLastTick = busy;
     const int wanted = rest ? juce::jmax(periodMs, restMs) : periodMs;
-    if (timer.interval() != wanted)
+    if (rest && restsOnSharedClock())
+    {
+        // Restarted at every rest tick, so that it keeps the clock's phase.
         timer.start(wanted);
+        auto& clock = sharedRestClock();
+        if (clock == nullptr)
+            clock = std::make_unique<SharedRestClock>([] { tickResting(); });
+        if (! clock->isTimerRunning())
+            clock->startTimer(restPeriodMs);
+    }
+    else if (timer.interval() != wanted)
+        timer.start(wanted);
+}
+
+bool PollPace::restsOnSharedClock() const
+{
+    return restMs == restPeriodMs && periodMs < restPeriodMs;
+}
+
+void PollPace::tickResting()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    bool anyResting = false;
+    // A tick may delete pages and their paces, or make new ones.
+    auto paces = registeredPaces();
+    for (auto* pace : paces)
+    {
+        if (! registeredPaces().contains(pace) || ! pace->restsOnSharedClock() || ! pace->isResting())
+            continue;
+        anyResting = true;
+        if (now - pace->lastTickMs < samePassMs)
+            pace->timer.start(restPeriodMs);
+        else
+            pace->timer.tick();
+    }
+    if (! anyResting)
+        if (auto& clock = sharedRestClock(); clock != nullptr)
+            clock->stopTimer();
 }
 
 void PollPace::resumePeriod()
@@ -112,6 +181,23 @@ void PollPace::wakeAll()
             wakeRegistered();
         }))
         wakePosted.store(false);
+}
+
+void PollPace::wakeAllWhenModalEnds()
+{
+    auto* modals = juce::ModalComponentManager::getInstance();
+    auto* top = modals->getModalComponent(0);
+    if (top == nullptr)
+        return;
+    auto& watched = watchedModal();
+    if (watched.getComponent() == top)
+        return;
+    watched = top;
+    modals->attachCallback(top, juce::ModalCallbackFunction::create([](int) {
+        // The same component may become modal again later.
+        watchedModal() = nullptr;
+        wakeAll();
+    }));
 }
 
 void PollPace::wakeRegistered()

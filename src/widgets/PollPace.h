@@ -17,6 +17,9 @@ namespace zavori
     puts the timer back to its period, so a change shows no later than it did with the period
     alone. The rest ticks are a safety net for a change that wakes nothing.
 
+    Every pace resting at restPeriodMs ticks on one shared clock: the state timer and a page's
+    polls then wake the window once a rest period together, not each on its own phase.
+
     The owner starts and stops its timer itself, and runs every tick through runTick (or calls
     beginTick() and afterTick() around it; after a tick that stopped the timer, afterTick leaves
     the timer alone).
@@ -53,6 +56,10 @@ public:
     /** Wakes every pace of the process. Any thread. */
     static void wakeAll();
 
+    /** While a component is modal, every pace is woken when the topmost one leaves its modal
+        state, so that a poll need not tick at its period to see it go. Message thread. */
+    static void wakeAllWhenModalEnds();
+
 private:
     struct TimerAccess
     {
@@ -64,7 +71,9 @@ private:
 
     PollPace(TimerAccess access, int periodMs, std::function<bool()> workUnderWay);
     void wake();
+    bool restsOnSharedClock() const;
     static void wakeRegistered();
+    static void tickResting();
 
     TimerAccess timer;
     int periodMs;

@@ -3,6 +3,7 @@
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
 #include "managers/ImpulseManagerPage.h"
+#include "managers/ManagerDialogs.h"
 #include "managers/PresetManagerPage.h"
 
 #include <gtest/gtest.h>
@@ -118,5 +119,36 @@ TEST(IdlePolls, IdleManagersRestAndStillFollowTheUnitAndADrop)
         EXPECT_TRUE(runMessageLoopUntil([&] { return ! list.dropped && list.items[0].name == second; }, 10000))
             << list.items[0].name << " " << second;
     }
+}
+
+// A manager's welcome window may stay open for long: the state timer rests under it too, and
+// once the window is closed the page has the keys again (the state tick gives them back).
+TEST(IdlePolls, TheStateTimerRestsUnderAWelcomeWindowAndThePageHasTheKeysAfterIt)
+{
+    AssembledProgram shell;
+    auto unit = shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.idleText();
+    shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+    ASSERT_TRUE(shell.waitForPage("PelkaPresetManager")) << shell.pageClass();
+    auto* presets = dynamic_cast<PresetManagerPage*>(shell.main().getPage());
+    ASSERT_NE(presets, nullptr);
+    auto* dialogs = dynamic_cast<CorvaneManagerDialogs*>(&presets->getDialogs());
+    ASSERT_NE(dialogs, nullptr);
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        return dialogs->getWelcomeWindow() != nullptr && dialogs->getWelcomeWindow()->isCurrentlyModal();
+    }, 10000));
+
+    // Something wakes the state tick while the window is up (a report from the unit, say).
+    PollPace::wakeAll();
+    EXPECT_TRUE(runMessageLoopUntil([&] { return shell.main().isStateTimerResting(); }, 10000));
+    shell.click(*dialogs->getWelcomeWindow()->mSingleButton);
+    EXPECT_TRUE(runMessageLoopUntil([&] { return dialogs->getWelcomeWindow() == nullptr; }, 5000));
+    // The display's focus is shared by every test process on it: the window takes it back as the
+    // user's click on it would.
+    EXPECT_TRUE(runMessageLoopUntil([&] {
+        if (auto* peer = presets->getPeer(); peer != nullptr && ! peer->isFocused())
+            peer->grabFocus();
+        return presets->hasKeyboardFocus(true);
+    }, 5000));
 }
 } // namespace zavori

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace zavori;
 using zavori::test::runMessageLoopUntil;
@@ -18,7 +21,10 @@ constexpr int rest = 40000;
 
 struct Poller final : juce::Timer
 {
-    explicit Poller(int periodMs) : pace(*this, periodMs, [this] { return busy; }) { pace.start(periodMs, rest); }
+    explicit Poller(int periodMs, int restMs = rest) : pace(*this, periodMs, [this] { return busy; })
+    {
+        pace.start(periodMs, restMs);
+    }
     ~Poller() override { stopTimer(); }
 
     void timerCallback() override
@@ -26,6 +32,7 @@ struct Poller final : juce::Timer
         pace.beginTick();
         ++ticks;
         lastTickAt = juce::Time::getMillisecondCounter();
+        tickTimes.push_back(juce::Time::getMillisecondCounterHiRes());
         if (during)
             during();
         pace.afterTick();
@@ -41,6 +48,7 @@ struct Poller final : juce::Timer
     bool busy = false;
     int ticks = 0;
     juce::uint32 lastTickAt = 0;
+    std::vector<double> tickTimes;
     std::function<void()> during;
     PollPace pace;
 };
@@ -134,3 +142,53 @@ TEST(PollPace, ATickThatStopsItsTimerLeavesItStopped)
     EXPECT_FALSE(p.isTimerRunning());
     EXPECT_EQ(p.ticks, 1);
 }
+
+// Paces that went to rest at different times tick together on the rest period: the window wakes
+// once a rest period for all of them, not once for each.
+TEST(PollPace, PacesRestingAtTheRestPeriodTickInOnePass)
+{
+    const int period = 50;
+    Poller first(period, PollPace::restPeriodMs);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return first.pace.isResting(); }, 10000));
+    // The second starts a rest tick of the first later, so its own rest begins out of phase.
+    const int firstTicks = first.ticks;
+    ASSERT_TRUE(runMessageLoopUntil([&] { return first.ticks > firstTicks; }, 10000));
+    Poller second(period, PollPace::restPeriodMs);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return second.pace.isResting(); }, 10000));
+
+    const auto restStart = second.tickTimes.size();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return second.tickTimes.size() >= restStart + 3; }, 10000));
+    // Its first rest tick may still come on its own phase; the next ones come with the first's.
+    for (auto i = restStart + 1; i < second.tickTimes.size(); ++i)
+    {
+        const double t = second.tickTimes[i];
+        double nearest = 1e9;
+        for (double u : first.tickTimes)
+            nearest = std::min(nearest, std::abs(u - t));
+        EXPECT_LT(nearest, 20.0) << "rest tick " << i - restStart;
+    }
+    EXPECT_TRUE(first.pace.isResting());
+    EXPECT_TRUE(second.pace.isResting());
+}
+
+// A modal component that stays up (a welcome window) need not keep a poll at its period: the end
+// of its modal state wakes every pace.
+TEST(PollPace, TheEndOfAModalStateWakesThePaces)
+{
+    const int period = 20000;
+    Poller p(period);
+    p.tickUntilResting();
+    juce::Component window;
+    window.setBounds(0, 0, 50, 50);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    window.enterModalState(false);
+    PollPace::wakeAllWhenModalEnds();
+    roundTrip();
+    EXPECT_EQ(p.getTimerInterval(), rest);
+
+    window.exitModalState(0);
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.getTimerInterval() == period; }, 5000)) << p.getTimerInterval();
+    window.removeFromDesktop();
+}
+
