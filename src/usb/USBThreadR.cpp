@@ -93,8 +93,11 @@ bool USBThreadR::pollOnce(HidConnection& connection)
     const auto result = connection.readReport(report, waitMs);
     if (result.status == HidReadResult::Status::report)
     {
+        // The report is timed as it is taken, before its values are stored: whoever sees them
+        // stored sees a time at least as late as the one the watch keeps.
+        const auto arrived = clock();
         if (decoder.decode(report.data(), static_cast<std::size_t>(result.length)) == UnitReportDecoder::Result::handled)
-            listWatch.reportDecoded(report.data(), clock());
+            listWatch.reportDecoded(report.data(), arrived);
         if (decoder.lastReportChangedState())
             unitState.tellChange();
         return true;
