@@ -150,7 +150,6 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     mSearchField->setMultiLine(false);
     mSearchField->setReadOnly(false);
     mSearchField->setScrollbarsShown(true);
-    mSearchField->setCaretVisible(true);
     mSearchField->setPopupMenuEnabled(true);
     mSearchField->setReturnKeyStartsNewLine(false);
     mSearchField->setText(mFilterThread->getSearchText(), false);
