@@ -82,7 +82,7 @@ InfoFileBatch::InfoFileBatch(const StoreSession& s, const juce::File& f, const j
     std::set<juce::String> names;
     for (int k = 0; k < products.size(); ++k)
     {
-        const auto name = products.getUnchecked(k)->getStringAttribute("name");
+        const auto name = StoreProduct::fromElement(*products.getUnchecked(k)).name;
         listedBefore[(size_t) k] = name.isNotEmpty() && ! names.insert(name).second;
     }
 }
