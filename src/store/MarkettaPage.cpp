@@ -523,11 +523,10 @@ void MarkettaPage::refreshParameters()
 
 void MarkettaPage::refreshPowerAmpVisibility(int onOff)
 {
-    // Off covers the power-amp column; on shows the model choice. Link (the two-channel units'
-    // third state) runs the channel's power amp with the other channel's model: the column stays
-    // uncovered, the model choice hidden.
+    // Only on leaves the power-amp column open and shows the model choice: off and link (the
+    // two-channel units' third state, the channel following the other one's power amp) cover it.
     const bool on = onOff == 1;
-    powerAmpCover->setVisible(onOff == 0);
+    powerAmpCover->setVisible(! on);
     powerAmpPicture->setVisible(on);
     powerAmpModels->setVisible(on);
     arrows[0]->setVisible(on);

@@ -2,6 +2,7 @@
 #include "editors/EditorPageFixture.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
+#include "widgets/PollPace.h"
 #include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,38 @@ TEST(MarkettaPage, TheStripFollowsTheUnitAndShowsOnlyStatesItHasPicturesFor)
         EXPECT_TRUE(onOff->getCurrentImage().isValid());
         EXPECT_TRUE(miking->getCurrentImage().isValid());
         EXPECT_TRUE(p.unitSets(7, 0, [&] { return p.page->mikingCover->isVisible(); }));
+    }
+}
+
+// The two-channel power amp is off (0), on (1) or linked to the other channel (2): only on opens
+// the power-amp column and shows the model choice. (The value table keeps channel A's power amp
+// to 0 and 1; the page is given the link state as the table would hold it.)
+TEST(MarkettaPage, TheTwoChannelPowerAmpColumnIsOpenOnlyWhileTheUnitReportsItOn)
+{
+    StorePage p(UnitModel::halvo);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto* onOff = dynamic_cast<CorvaneImagesButton*>(p.page->powerAmpOnOff);
+    ASSERT_NE(onOff, nullptr);
+    // The unit has answered what the page asked when it opened: nothing overwrites the table.
+    ASSERT_TRUE(runMessageLoopUntil([&] { return timesCommanded(*p.emulated, 26) > 0; }));
+    ASSERT_TRUE(p.unitReportsTaken());
+    for (const int reported : { 1, 2, 1, 0, 2 })
+    {
+        SCOPED_TRACE(reported);
+        p.state.parameterValues[1].store(reported);
+        PollPace::wakeAll();
+        ASSERT_TRUE(runMessageLoopUntil([&] { return onOff->getValue() == (double) reported; }));
+        const bool on = reported == 1;
+        EXPECT_EQ(p.page->powerAmpCover->isVisible(), ! on);
+        EXPECT_EQ(p.page->powerAmpModels->isVisible(), on);
+        EXPECT_EQ(p.page->powerAmpPicture->isVisible(), on);
+        EXPECT_EQ(p.page->arrows[0]->isVisible(), on);
+        EXPECT_EQ(p.page->arrows[1]->isVisible(), on);
+        if (! on)
+        {
+            EXPECT_FALSE(p.page->presenceCover->isVisible());
+        }
     }
 }
 
