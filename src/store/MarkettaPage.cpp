@@ -549,6 +549,13 @@ void MarkettaPage::refreshPresence()
 
 void MarkettaPage::refreshMiking(int value)
 {
+    // The single-channel unit keeps its cabinet and microphone row whatever the miking switch
+    // says: the switch only changes what the unit plays.
+    if (! table.twoChannel)
+    {
+        repaint();
+        return;
+    }
     const bool on = value != 0;
     if (mikingCover != nullptr)
         mikingCover->setVisible(! on);

@@ -245,6 +245,8 @@ private:
     void refreshWaitTexts();
     void refreshPowerAmpVisibility(int onOff);
     void refreshPresence();
+    /** A click on the miking switch, or the page opening: what the value shows of the cabinet
+        and microphone row. */
     void refreshMiking(int value);
     void showPresetName();
     int readParameter(int number, bool& changed, bool clear);

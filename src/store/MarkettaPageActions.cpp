@@ -260,7 +260,11 @@ void MarkettaPage::refreshPreviewMicSection()
     else
         cabPicture->setImage({});
     cabPreviewLabel->setVisible(shown);
-    refreshMiking(shownValue(mikingOnOff));
+    if (table.twoChannel)
+        refreshMiking(shownValue(mikingOnOff));
+    else
+        for (auto* c : std::initializer_list<juce::Component*> { micPicture, micBox, arrows[2], arrows[3] })
+            c->setVisible(shown);
     repaint();
 }
 

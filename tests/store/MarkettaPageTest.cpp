@@ -228,6 +228,33 @@ TEST(MarkettaPage, TheTwoChannelPowerAmpColumnIsOpenOnlyWhileTheUnitReportsItOn)
     }
 }
 
+// The single-channel miking switch changes what the unit plays, not the page: the cabinet and
+// microphone row of the cabinet under preview stays, whether the unit or the user switches.
+TEST(MarkettaPage, TheSingleChannelMikingSwitchLeavesTheCabinetAndMicrophoneRow)
+{
+    StorePage p(UnitModel::pelka);
+    p.emulated->setParameter(6, 1, false);
+    p.session.previewCabinet.name = p.session.previewCabinetName = "Foo Bar";
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto row = [&] {
+        return std::vector<bool> { p.page->cabPicture->isVisible(), p.page->micPicture->isVisible(), p.page->micBox->isVisible(),
+                                   p.page->arrows[2]->isVisible(),  p.page->arrows[3]->isVisible(), p.page->micPad->isVisible(),
+                                   p.page->cabPreviewLabel->isVisible() };
+    };
+    const std::vector<bool> all(7, true);
+    ASSERT_EQ(row(), all);
+
+    ASSERT_TRUE(p.unitSets(6, 0, [&] { return ! p.page->mikingOnOff->getToggleState(); }));
+    EXPECT_EQ(row(), all);
+    p.page->mikingOnOff->triggerClick();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getParameter(6) == 1; }));
+    EXPECT_EQ(row(), all);
+    p.page->mikingOnOff->triggerClick();
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getParameter(6) == 0; }));
+    EXPECT_EQ(row(), all);
+}
+
 TEST(MarkettaPage, ARatingAboveFiveShowsFiveStars)
 {
     StorePage p(UnitModel::pelka);
