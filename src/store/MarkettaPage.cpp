@@ -143,7 +143,7 @@ void MarkettaPage::applyStripState()
     micPad->setBackView(valueOf(table.frontBack) <= 0 ? 1 : 0);
     refreshPowerAmpVisibility(shownValue(powerAmpOnOff));
     refreshMiking(valueOf(table.mikingOnOff));
-    lastMikingValue = valueOf(table.mikingOnOff);
+    openingMikingValue = valueOf(table.mikingOnOff);
 }
 
 //==================================================================================================
@@ -490,8 +490,11 @@ void MarkettaPage::refreshParameters()
         const int shown = table.stateButtons ? juce::jlimit(0, mikingStates - 1, value) : (value != 0 ? 1 : 0);
         if (shownValue(mikingOnOff) != shown)
         {
+            if (table.twoChannel)
+                followUnitMiking(shown);
+            else
+                repaint();
             showValue(mikingOnOff, shown);
-            refreshMiking(shown);
         }
     }
 
@@ -567,6 +570,20 @@ void MarkettaPage::refreshMiking(int value)
     arrows[2]->setVisible(microphones);
     arrows[3]->setVisible(microphones);
     micPad->setVisible(on);
+}
+
+void MarkettaPage::followUnitMiking(int value)
+{
+    // The miking cover follows on every tick (refreshParameters). A page opened while the unit
+    // played a computer cabinet on trial (miking 4) keeps the row of the cabinet under preview,
+    // on or off with the switch; any other page takes the microphone choice away and shows the
+    // cabinet while miking is on.
+    mikingCover->setVisible(false);
+    const bool on = value != 0;
+    const bool previewRow = openingMikingValue == 4 && session.getPreviewCabinetName().isNotEmpty();
+    for (auto* c : std::initializer_list<juce::Component*> { micPicture, micBox, arrows[2], arrows[3] })
+        c->setVisible(previewRow && on);
+    cabPicture->setVisible(on && (previewRow || openingMikingValue != 4));
 }
 
 void MarkettaPage::refreshMeters()

@@ -248,6 +248,8 @@ private:
     /** A click on the miking switch, or the page opening: what the value shows of the cabinet
         and microphone row. */
     void refreshMiking(int value);
+    /** The two-channel unit reports another miking value. */
+    void followUnitMiking(int value);
     void showPresetName();
     int readParameter(int number, bool& changed, bool clear);
     int valueOf(int number);
@@ -274,7 +276,9 @@ private:
     juce::Image starPlain, starMarked, downloadStrip;
     std::unique_ptr<juce::GlowEffect> whiteGlow, blackGlow;
     std::unique_ptr<juce::ListBoxModel> cartModel, categoryModel, cabModel;
-    int lastMikingValue = 1;
+    /** The unit's miking value when the page opened (two-channel units; 4 while it played a
+        computer cabinet on trial). */
+    int openingMikingValue = 1;
     /** The user closed the store; the page waits to be taken away. */
     bool closing = false;
     /** The preview download's progress, which the download button shows. */

@@ -228,6 +228,42 @@ TEST(MarkettaPage, TheTwoChannelPowerAmpColumnIsOpenOnlyWhileTheUnitReportsItOn)
     }
 }
 
+// A miking value the two-channel unit reports decides the cabinet and microphone row by the
+// value the page opened with: 4 (a computer cabinet on trial) keeps the row of a cabinet under
+// preview with the switch; any other takes the microphone choice away.
+TEST(MarkettaPage, TheTwoChannelMikingRowFollowsTheUnitByTheValueThePageOpenedWith)
+{
+    struct Case
+    {
+        int opening;
+        bool preview;
+        int reported;
+        bool cabinetShown, microphonesShown;
+    };
+    const std::vector<Case> cases {
+        { 4, true, 0, false, false }, { 4, true, 5, true, true }, { 4, false, 1, false, false },
+        { 1, true, 5, true, false },  { 1, true, 0, false, false }, { 0, false, 2, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.opening) + (c.preview ? " previewing, " : ", ") + juce::String(c.reported));
+        StorePage p(UnitModel::halvo);
+        p.emulated->setParameter(7, c.opening, false);
+        if (c.preview)
+            p.session.previewCabinet.name = p.session.previewCabinetName = "Foo Bar";
+        ASSERT_TRUE(p.connect());
+        p.build();
+        auto* miking = dynamic_cast<CorvaneImagesButton*>(p.page->mikingOnOff);
+        ASSERT_NE(miking, nullptr);
+        ASSERT_TRUE(p.unitSets(7, c.reported, [&] { return miking->getValue() == (double) c.reported; }));
+        EXPECT_EQ(p.page->cabPicture->isVisible(), c.cabinetShown);
+        for (auto* shown : std::initializer_list<juce::Component*> { p.page->micPicture, p.page->micBox, p.page->arrows[2],
+                                                                     p.page->arrows[3] })
+            EXPECT_EQ(shown->isVisible(), c.microphonesShown) << shown->getName();
+        EXPECT_EQ(p.page->mikingCover->isVisible(), c.reported == 0);
+    }
+}
+
 // The single-channel miking switch changes what the unit plays, not the page: the cabinet and
 // microphone row of the cabinet under preview stays, whether the unit or the user switches.
 TEST(MarkettaPage, TheSingleChannelMikingSwitchLeavesTheCabinetAndMicrophoneRow)
