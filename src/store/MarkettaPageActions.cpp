@@ -157,7 +157,10 @@ void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
     // The choice is made before the download starts: a server that answers at once must find it.
     session.choosePreviewCabinet(cabinet.name);
     requestedPreview = cabinet.name;
-    download->setMemoryDownload(session.getPreviewUrl(cabinet.name), cabinet.name, buffer, table.twoChannel ? 0 : -1);
+    // The controller plays the cabinet on the channel the tag names: the two-channel unit's
+    // channel under edit.
+    download->setMemoryDownload(session.getPreviewUrl(cabinet.name), cabinet.name, buffer,
+                                table.twoChannel ? unit.getCurrentChannel() : -1);
     downloadProgress = 0.0;
     if (! downloadButton->isTimerRunning())
         downloadButton->startTimer(50);

@@ -3,6 +3,7 @@
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
+#include "editors/ZTComponent.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 
@@ -199,6 +200,34 @@ TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlay
         program.click(*page->frontBackSwitch);
         EXPECT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 3; }));
         test::writePageSnapshot(*page, juce::String(table.className) + "-try-out.png");
+    }
+}
+
+// On a two-channel unit the store plays a cabinet it tries on the channel under edit.
+TEST(StoreTryOutProgram, APreviewPlaysOnTheTwoChannelUnitsChannelUnderEdit)
+{
+    for (const int channel : { 1, 0 })
+    {
+        SCOPED_TRACE(channel == 1 ? "channel B" : "channel A");
+        TwoCabinetStore store(false);
+        auto& program = store.program;
+        ASSERT_TRUE(program.waitForPage("ZTComponent"));
+        if (channel == 1)
+        {
+            auto* editor = program.page<ZTComponent>();
+            ASSERT_NE(editor, nullptr);
+            editor->keyPressed(juce::KeyPress(juce::KeyPress::rightKey), editor);
+            ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().currentChannel.load() == 1; }));
+        }
+        auto* page = openStore(program, false);
+        ASSERT_NE(page, nullptr) << program.pageClass();
+        ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
+        page->showCabinet(1, false);
+        ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
+        const auto files = program.unit().getReceivedFiles().size();
+        program.click(*page->downloadButton);
+        ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
+        EXPECT_EQ(program.unit().getReceivedFiles().back().channel, channel);
     }
 }
 
