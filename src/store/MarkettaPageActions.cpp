@@ -328,11 +328,16 @@ bool MarkettaPage::isVoteRunning() const
 void MarkettaPage::voteAnswered(const juce::String& reply)
 {
     const auto answer = StoreVoteReply::read(reply);
-    if (! answer.registered)
+    if (answer.refused)
     {
-        programLog.logPrintf("Vote for cabinet %i not registered: %s", currentCabinet.id,
-                             answer.refused ? "refused" : "no valid reply");
+        programLog.logPrintf("Vote for cabinet %i refused by the store", currentCabinet.id);
         services.messages.showMessage({ "Error!", "Error!", "An error occurred.\n Try again later." }, this);
+        return;
+    }
+    // No answer (no connection, a server error): nothing changes, and the stars take another vote.
+    if (! answer.answered)
+    {
+        programLog.logPrintf("Vote for cabinet %i: no answer from the store", currentCabinet.id);
         return;
     }
     currentCabinet.rated = answer.rated;
@@ -353,6 +358,14 @@ void MarkettaPage::voteAnswered(const juce::String& reply)
     for (auto* star : stars)
         star->setVisible(false);
     repaint();
+    // A store that answers without counting the vote has not registered it: saying so would
+    // tell the user the opposite of what happened.
+    if (! answer.rated)
+    {
+        programLog.logPrintf("Vote for cabinet %i not counted by the store", currentCabinet.id);
+        services.messages.showMessage({ "Error!", "Error!", "An error occurred.\n Try again later." }, this);
+        return;
+    }
     services.messages.showMessage({ "Thank you", "Thank you", "Your rating has been registered." }, this);
 }
 } // namespace zavori

@@ -172,12 +172,9 @@ StoreVoteReply StoreVoteReply::read(const juce::String& reply)
                 return child->getAllSubText().trim();
         return {};
     };
-    const auto rated = childText("rated");
-    if (rated.isEmpty())
-        return result;
-    result.rated = rated.getIntValue() != 0;
+    result.answered = true;
+    result.rated = childText("rated").getIntValue() != 0;
     result.rating = StoreReplies::roundRating(childText("rate").getDoubleValue());
-    result.registered = result.rated;
     return result;
 }
 } // namespace zavori

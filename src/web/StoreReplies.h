@@ -76,13 +76,13 @@ struct StoreReplies
     static int roundRating(double cabRate) noexcept;
 };
 
-/** The store's answer to a vote: an XML document with "rated" and "rate". Anything else (empty,
-    "-1", not XML, no "rated") is a failed vote. */
+/** The store's answer to a vote: "-1" (refused) or an XML document with "rated" and "rate" (a
+    child missing reads as 0, tag names in any case). Anything else (empty, not XML) is no answer. */
 struct StoreVoteReply
 {
-    bool registered = false;
-    bool refused = false; // the store answered "-1"
-    bool rated = false;
+    bool refused = false;  // the store answered "-1"
+    bool answered = false; // an XML document came
+    bool rated = false;    // the store counts the account's vote for the cabinet
     int rating = 0;
 
     static StoreVoteReply read(const juce::String& reply);

@@ -283,7 +283,7 @@ TEST(MarkettaPageLists, TryOutSlidersSendTheirOffsetFromTheMinimum)
     }
 }
 
-TEST(MarkettaPageLists, AVoteIsRegisteredOnlyWhenTheStoreSaysSo)
+TEST(MarkettaPageLists, AVoteEndsAsTheStoreAnswers)
 {
     TestHttpServer server;
     StoreListPage p(UnitModel::pelka);
@@ -294,13 +294,21 @@ TEST(MarkettaPageLists, AVoteIsRegisteredOnlyWhenTheStoreSaysSo)
     auto& page = *p.page;
     const juce::String api = "/modules/qlLicenses/api.php";
 
+    // "-1" is the store's refusal; no answer at all (empty, not XML) changes nothing and says
+    // nothing; an answer that does not count the vote takes its values but is no success.
     struct Case
     {
         juce::String reply;
-        const char* title;
+        juce::String title;
+        bool rated;
+        int rating;
     };
     const std::vector<Case> cases {
-        { "-1", "Error!" }, { "", "Error!" }, { "<rated>1", "Error!" }, { "<r><rated>1</rated><rate>3.6</rate></r>", "Thank you" },
+        { "-1", "Error!", false, 0 },
+        { "", {}, false, 0 },
+        { "<rated>1", {}, false, 0 },
+        { "<r><rated>0</rated><rate>2.4</rate></r>", "Error!", false, 2 },
+        { "<r><rated>1</rated><rate>3.6</rate></r>", "Thank you", true, 4 },
     };
     for (const auto& c : cases)
     {
@@ -309,11 +317,18 @@ TEST(MarkettaPageLists, AVoteIsRegisteredOnlyWhenTheStoreSaysSo)
         p.messages.shown.clear();
         page.showCabinet(1, false);
         page.vote(4);
-        ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.messages.shown.empty(); }, 10000));
-        EXPECT_EQ(p.messages.shown.back().title, c.title);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! page.isVoteRunning(); }, 10000));
+        ASSERT_TRUE(deliverPostedMessages());
+        if (c.title.isEmpty())
+            EXPECT_TRUE(p.messages.shown.empty());
+        else
+        {
+            ASSERT_FALSE(p.messages.shown.empty());
+            EXPECT_EQ(p.messages.shown.back().title, c.title);
+        }
+        EXPECT_EQ(page.currentCabinet.rated, c.rated);
+        EXPECT_EQ(page.currentCabinet.rating, c.rating);
     }
-    EXPECT_TRUE(page.currentCabinet.rated);
-    EXPECT_EQ(page.currentCabinet.rating, 4);
     // Each query value travels escaped on its own.
     const auto last = server.getRequests().back();
     EXPECT_EQ(last.parameters["login"], "player@example.com");

@@ -139,28 +139,30 @@ TEST(StorePageLists, InCartCountsComeFromTheCartEachIdOnce)
     EXPECT_EQ(inCartCount(british, { 12, 40, 11 }), 2);
 }
 
-TEST(StoreVoteReply, OnlyARatedReplyRegistersTheVote)
+TEST(StoreVoteReply, TheStoreRefusesWithMinusOneAndAnswersWithAnXmlDocument)
 {
     struct Case
     {
         const char* reply;
-        bool registered, refused;
+        bool refused, answered, rated;
         int rating;
     };
     const std::vector<Case> cases {
-        { "", false, false, 0 },
-        { "-1", false, true, 0 },
-        { "<html>oops", false, false, 0 },
-        { "<r><rate>4</rate></r>", false, false, 0 },
-        { "<r><RATED>1</RATED><Rate>3.5</Rate></r>", true, false, 4 },
-        { "<r><rated>0</rated><rate>2</rate></r>", false, false, 2 },
+        { "", false, false, false, 0 },
+        { "-1", true, false, false, 0 },
+        { "<html>oops", false, false, false, 0 },
+        { "<r><rate>4</rate></r>", false, true, false, 4 },
+        { "<r><RATED>1</RATED><Rate>3.5</Rate></r>", false, true, true, 4 },
+        { "<r><rated>1</rated><rate>2.5</rate></r>", false, true, true, 2 },
+        { "<r><rated>0</rated><rate>2</rate></r>", false, true, false, 2 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.reply);
         const auto answer = StoreVoteReply::read(c.reply);
-        EXPECT_EQ(answer.registered, c.registered);
         EXPECT_EQ(answer.refused, c.refused);
+        EXPECT_EQ(answer.answered, c.answered);
+        EXPECT_EQ(answer.rated, c.rated);
         EXPECT_EQ(answer.rating, c.rating);
     }
 }
