@@ -124,7 +124,7 @@ public:
         : page(p),
           columns(p.table.catalogueRow),
           nameFont(makeResourceFont("corvane_sans_1", 27.0f)),
-          sizeFont(makeResourceFont("corvane_sans_0", 20.0f)),
+          sizeFont(makeResourceFont("corvane_sans_1", 20.0f)),
           loupe(loadResourceImage("loupe_png")),
           addShort(loadResourceImage("add_short_png"))
     {

@@ -2,6 +2,7 @@
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 #include "support/TestHttpServer.h"
+#include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
@@ -577,4 +578,42 @@ TEST(MarkettaPageLists, RowItemsMoveLeftOnceTheListHoldsMoreThanFiveRows)
             EXPECT_EQ(b->getX(), 355);
         }
     }
+}
+
+// A catalogue row draws its cabinet's size in the bold face of the row's name, smaller.
+TEST(MarkettaPageLists, TheSingleChannelRowsDrawTheSizeInTheBoldFace)
+{
+    StoreListPage p(UnitModel::pelka);
+    ASSERT_TRUE(p.open());
+    auto* row = p.page->cabListBox->getComponentForRowNumber(1); // "Foo Bar", 4x12
+    ASSERT_NE(row, nullptr);
+    juce::Label* size = nullptr;
+    for (auto* c : row->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(c); label != nullptr && label->getText() == "4x12")
+            size = label;
+    ASSERT_NE(size, nullptr);
+
+    // The same text as a label in each face would draw it.
+    auto drawnIn = [&](const char* face) {
+        juce::Label expected({}, size->getText());
+        expected.setLookAndFeel(&CorvaneLookAndFeel::getInstance());
+        expected.setFont(makeResourceFont(face, 20.0f));
+        expected.setBorderSize({});
+        expected.setJustificationType(juce::Justification::bottomLeft);
+        expected.setColour(juce::Label::textColourId, size->findColour(juce::Label::textColourId));
+        expected.setBounds(size->getLocalBounds());
+        auto picture = expected.createComponentSnapshot(expected.getLocalBounds(), false);
+        expected.setLookAndFeel(nullptr);
+        return picture;
+    };
+    auto same = [](const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+    const auto shown = size->createComponentSnapshot(size->getLocalBounds(), false);
+    ASSERT_FALSE(same(drawnIn("corvane_sans_1"), drawnIn("corvane_sans_0")));
+    EXPECT_TRUE(same(shown, drawnIn("corvane_sans_1")));
 }
