@@ -616,18 +616,21 @@ void MarkettaPage::refreshIndicator()
 
 void MarkettaPage::refreshWaitTexts()
 {
-    static const juce::String connecting = "Connecting to server...";
+    auto* download = session.getPreviewDownloadThread();
+    const bool downloading = download != nullptr && download->isThreadRunning();
     if (downloadProgress > 0.0 && downloadProgress < 1.0)
     {
         waitLabel->setVisible(true);
-        waitLabel->setText(connecting, juce::dontSendNotification);
+        waitLabel->setText(connectingText, juce::dontSendNotification);
     }
     else if (unit.isFileTransferActive() && ! pageWaitIcon->isVisible())
     {
         waitLabel->setVisible(true);
         waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
     }
-    else if (waitLabel->getText() != connecting)
+    // The connecting text stays until the download's end replaces it, or, should that end bring
+    // nothing this page waits for, until no download is left to wait for.
+    else if (waitLabel->getText() != connectingText || (! downloading && requestedPreview.isEmpty()))
     {
         pageWaitIcon->setVisible(false);
         waitLabel->setVisible(false);

@@ -259,6 +259,8 @@ private:
     static int shownValue(juce::Button* button);
     static void showValue(juce::Button* button, int value);
 
+    static constexpr const char* connectingText = "Connecting to server...";
+
     // The strip's picture buttons with states: the power amp has off, on and link; the
     // microphone switch off, link (3) and five "on" states.
     static constexpr int powerAmpStates = 3;

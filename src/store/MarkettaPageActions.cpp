@@ -165,6 +165,10 @@ void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
     if (! downloadButton->isTimerRunning())
         downloadButton->startTimer(50);
     download->start();
+    // The wait shows from the request on: a server may keep it long before its first byte. The
+    // download's end replaces it.
+    waitLabel->setText(connectingText, juce::dontSendNotification);
+    waitLabel->setVisible(true);
 }
 
 void MarkettaPage::downloadFinished()

@@ -617,3 +617,40 @@ TEST(MarkettaPageLists, TheSingleChannelRowsDrawTheSizeInTheBoldFace)
     ASSERT_FALSE(same(drawnIn("corvane_sans_1"), drawnIn("corvane_sans_0")));
     EXPECT_TRUE(same(shown, drawnIn("corvane_sans_1")));
 }
+
+// A preview asked for shows the wait at once, while the server still holds its reply, and the
+// wait goes once the cabinet is on the unit.
+TEST(MarkettaPageLists, APreviewShowsTheWaitBeforeTheServersFirstByte)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        TestHttpServer server;
+        server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
+        server.holdReplies();
+        StoreListPage p(model);
+        p.session.storeAddress = StoreAddress(server.rootUrl());
+        ASSERT_TRUE(p.open());
+        p.sender.setMarkettaMode(true);
+        auto& page = *p.page;
+        const auto files = p.emulated->getReceivedFiles().size();
+
+        page.showCabinet(1, false);
+        ASSERT_EQ(page.currentCabinet.name, "Foo Bar");
+        page.buttonClicked(page.downloadButton);
+        ASSERT_TRUE(server.waitForRequestCount(1, 5000));
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            EXPECT_TRUE(page.waitLabel->isVisible());
+            EXPECT_EQ(page.waitLabel->getText(), "Connecting to server...");
+            page.timerCallback();
+        }
+        EXPECT_TRUE(p.session.getPreviewDownloadThread()->isThreadRunning());
+
+        server.releaseReplies();
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 1; }, 10000));
+        EXPECT_TRUE(runMessageLoopUntil([&] { return ! page.waitLabel->isVisible(); }, 10000));
+        p.page.reset();
+        p.sender.setMarkettaMode(false);
+    }
+}
