@@ -64,12 +64,15 @@ LOCK = threading.Lock()
 
 
 # ---- Pictures, drawn as plain RGB PNGs -------------------------------------------------------
-def png(width, height, pixels):
-    raw = b"".join(b"\x00" + bytes(pixels[y * width * 3:(y + 1) * width * 3]) for y in range(height))
+def png(width, height, pixels, channels=3):
+    """channels: 3 (RGB) or 4 (RGBA)."""
+    row = width * channels
+    raw = b"".join(b"\x00" + bytes(pixels[y * row:(y + 1) * row]) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    colour_type = 6 if channels == 4 else 2
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
 
 
@@ -79,6 +82,24 @@ def speaker_layout(size):
 
 def draw_cabinet(cabinet, width, height, view):
     """view: "front", "back", "top" or "card"."""
+    return png(width, height, cabinet_pixels(cabinet, width, height, view))
+
+
+def draw_card(cabinet):
+    """The store's picture of the cabinet: the page draws it from the line of the studio's name
+    down to its Download button, so the cabinet stands in the lower part of a clear picture."""
+    width, height, left, top = 300, 260, 30, 64
+    inner_w, inner_h = width - 2 * left, height - top
+    cabinet_rgb = cabinet_pixels(cabinet, inner_w, inner_h, "card")
+    pixels = bytearray(width * height * 4)
+    for y in range(inner_h):
+        for x in range(inner_w):
+            i, j = (y * inner_w + x) * 3, ((top + y) * width + left + x) * 4
+            pixels[j:j + 4] = cabinet_rgb[i:i + 3] + b"\xff"
+    return png(width, height, pixels, 4)
+
+
+def cabinet_pixels(cabinet, width, height, view):
     wood = cabinet["colour"]
     pixels = bytearray(width * height * 3)
     grille = (28, 28, 30) if not cabinet["open"] else (48, 44, 40)
@@ -108,7 +129,7 @@ def draw_cabinet(cabinet, width, height, view):
                     colour = (10, 10, 12)
             i = (y * width + x) * 3
             pixels[i:i + 3] = bytes(colour)
-    return png(width, height, pixels)
+    return pixels
 
 
 # ---- Cabinet files -----------------------------------------------------------------------------
@@ -149,7 +170,7 @@ def pictures(cabinet):
             PICTURES[cabinet["name"]] = [("Image", draw_cabinet(cabinet, 200, 200, "front")),
                                          ("Image_t", draw_cabinet(cabinet, 200, 100, "top")),
                                          ("Image_b", draw_cabinet(cabinet, 200, 200, "back")),
-                                         ("Image_c", draw_cabinet(cabinet, 300, 200, "card"))]
+                                         ("Image_c", draw_card(cabinet))]
         return PICTURES[cabinet["name"]]
 
 

@@ -175,18 +175,34 @@ void MarkettaPage::welcomeFinished(int result)
 
 void MarkettaPage::paint(juce::Graphics& g)
 {
+    // Every picture at its design place and size, placed as the children are.
+    auto drawAt = [this, &g](const juce::Image& picture, int x, int y) {
+        g.drawImage(picture, scaled(x), scaled(y), scaled(picture.getWidth()), scaled(picture.getHeight()), 0, 0,
+                    picture.getWidth(), picture.getHeight());
+    };
     g.fillAll(juce::Colours::black);
     if (backgroundPicture.isValid())
-        g.drawImage(backgroundPicture, 0, 0, scaled(backgroundPicture.getWidth()), scaled(backgroundPicture.getHeight()), 0, 0,
-                    backgroundPicture.getWidth(), backgroundPicture.getHeight());
+        drawAt(backgroundPicture, 0, 0);
 
-    // The rating of the cabinet shown, at most five stars whatever the store sends.
-    if (shownCabinetIndex >= 0 && currentCabinet.id > 0)
+    if (shownCabinetIndex >= 0)
     {
-        const int rating = juce::jlimit(0, 5, currentCabinet.rating);
-        for (int i = 0; i < rating; ++i)
-            g.drawImage(starPlain, scaled(starX[i]), scaled(starY), scaled(starPlain.getWidth()), scaled(starPlain.getHeight()), 0, 0,
-                        starPlain.getWidth(), starPlain.getHeight());
+        if (shownCabinetPicture.isValid())
+        {
+            // A picture larger than the panel stays within it, above the Download button.
+            const juce::Graphics::ScopedSaveState saved(g);
+            g.reduceClipRegion(scaled(previewPanelX), scaled(cabinetPictureY), scaled(previewPanelWidth),
+                               scaled(cabinetPictureBottom - cabinetPictureY));
+            drawAt(shownCabinetPicture, previewPanelX + (previewPanelWidth - shownCabinetPicture.getWidth()) / 2, cabinetPictureY);
+        }
+        drawAt(storyPicture, storyAt.x, storyAt.y);
+
+        // The rating of the cabinet shown, at most five stars whatever the store sends.
+        if (currentCabinet.id > 0)
+        {
+            const int rating = juce::jlimit(0, 5, currentCabinet.rating);
+            for (int i = 0; i < rating; ++i)
+                drawAt(starPlain, starX[i], starY);
+        }
     }
 
     if (! table.deviceNameImage)

@@ -196,6 +196,14 @@ public:
     bool blinkOn = false;
     QuorleMessageWindow* getWelcomeWindow() const noexcept { return welcomeWindow.get(); }
 
+    /** Where the preview panel centres the cabinet it shows: the panel's left edge and width,
+        the picture's top (the line under the studio's name), design pixels. */
+    static constexpr int previewPanelX = 658, previewPanelWidth = 413, cabinetPictureY = 140;
+    /** The cabinet's picture ends above the Download button. */
+    static constexpr int cabinetPictureBottom = 404;
+    /** Where the heading of the cabinet's description stands. */
+    static constexpr juce::Point<int> storyAt { 673, 521 };
+
     /** The star row, design pixels. */
     static constexpr int starX[5] = { 924, 952, 981, 1009, 1038 };
     static constexpr int starY = 892;
@@ -275,7 +283,7 @@ private:
 
     juce::Font pageBoldFont, pageRegularFont, regularFont, boldFont;
     juce::Image backgroundPicture, loggedInPicture, loggedOutPicture, markettaOff, markettaOn;
-    juce::Image starPlain, starMarked, downloadStrip;
+    juce::Image starPlain, starMarked, downloadStrip, storyPicture;
     std::unique_ptr<juce::GlowEffect> whiteGlow, blackGlow;
     std::unique_ptr<juce::ListBoxModel> cartModel, categoryModel, cabModel;
     /** The unit's miking value when the page opened (two-channel units; 4 while it played a
@@ -295,7 +303,8 @@ private:
     std::atomic<bool> filterFinishedFlag { false }, storeInfoFlag { false };
     std::unique_ptr<QuorleMessageWindow> welcomeWindow;
     StoreCategory currentCategory;
-    juce::Image previewBackground;
+    /** The picture of the cabinet the preview panel shows, taken when it is shown. */
+    juce::Image shownCabinetPicture;
     std::unique_ptr<juce::Thread> voteThread;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MarkettaPage)

@@ -395,6 +395,7 @@ void MarkettaPage::buildCatalogueAndCart()
     waitLabel = makeLabel(*this, "Wait label", pageBoldFont, 0xfff5f5f5, juce::Justification::centred, false);
     waitLabel->setComponentEffect(blackGlow.get());
 
+    storyPicture = loadResourceImage("story_png");
     starPlain = loadResourceImage("rate_it_png");
     starMarked = loadResourceImage("rate_it_v_png");
     for (int i = 0; i < 5; ++i)

@@ -497,6 +497,7 @@ void MarkettaPage::showCabinet(int index, bool reselect)
         cabPrice->setText(CartSum::formatPrice(currentCabinet.price), juce::dontSendNotification);
         downloadProgress = session.getPreviewCabinetName() == currentCabinet.name ? 1.0 : 0.0;
         downloadButton->updateFrame();
+        shownCabinetPicture = currentCabinet.picture;
     }
 
     for (auto* c : std::initializer_list<juce::Component*> { previewDescription, addPackButton, cabListBox })

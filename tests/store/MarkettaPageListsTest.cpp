@@ -654,3 +654,68 @@ TEST(MarkettaPageLists, APreviewShowsTheWaitBeforeTheServersFirstByte)
         p.sender.setMarkettaMode(false);
     }
 }
+
+namespace
+{
+/** What the page paints itself, without its children. */
+juce::Image ownPainting(MarkettaPage& page)
+{
+    juce::Image picture(juce::Image::ARGB, page.getWidth(), page.getHeight(), true);
+    juce::Graphics g(picture);
+    page.paint(g);
+    return picture;
+}
+
+/** The smallest rectangle holding every pixel where the two pictures differ, or every pixel of
+    that colour. */
+juce::Rectangle<int> boundsWhere(const juce::Image& picture, const std::function<bool(int, int)>& wanted)
+{
+    juce::Rectangle<int> bounds;
+    bool any = false;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (wanted(x, y))
+            {
+                const juce::Rectangle<int> pixel(x, y, 1, 1);
+                bounds = any ? bounds.getUnion(pixel) : pixel;
+                any = true;
+            }
+    return bounds;
+}
+
+juce::Rectangle<int> scaledRect(juce::Rectangle<int> r, float s)
+{
+    auto round = [s](int v) { return juce::roundToInt((float) v * s); };
+    return { round(r.getX()), round(r.getY()), round(r.getWidth()), round(r.getHeight()) };
+}
+} // namespace
+
+// The cabinet view shows the cabinet's picture centred over the panel from the line under the
+// studio's name, and the heading of its description.
+TEST(MarkettaPageLists, TheCabinetViewPaintsTheCabinetsPictureAndTheStoryHeading)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        StoreListPage p(model);
+        juce::Image red(juce::Image::ARGB, 300, 200, true);
+        red.clear(red.getBounds(), juce::Colours::red);
+        p.session.storeCatalogue.getReference(0).picture = red; // "Foo Bar"
+        ASSERT_TRUE(p.open());
+        auto& page = *p.page;
+        const auto overview = ownPainting(page);
+        page.showCabinet(1, false);
+        ASSERT_EQ(page.currentCabinet.name, "Foo Bar");
+        const auto cabinetView = ownPainting(page);
+
+        const auto isRed = [&](int x, int y) { return cabinetView.getPixelAt(x, y) == juce::Colours::red; };
+        EXPECT_EQ(boundsWhere(cabinetView, isRed), juce::Rectangle<int>(658 + (413 - 300) / 2, 140, 300, 200));
+        const auto story = loadResourceImage("story_png");
+        const juce::Rectangle<int> storyArea(673, 521, story.getWidth(), story.getHeight());
+        const auto changedBelow = boundsWhere(cabinetView, [&](int x, int y) {
+            return y >= 404 && cabinetView.getPixelAt(x, y) != overview.getPixelAt(x, y);
+        });
+        EXPECT_TRUE(storyArea.contains(changedBelow)) << changedBelow.toString();
+        EXPECT_EQ(changedBelow.getBottom(), storyArea.getBottom());
+    }
+}
