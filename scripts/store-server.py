@@ -47,9 +47,10 @@ STUDIOS = ["Quorle Studio", "Harbour Lane", "Red Barn", "Attic Nine"]
 BOUGHT = {3, 9, 15, 22, 31, 38}
 MICROPHONES = [("SM57", 1, 1), ("MD421", 1, 1), ("U87", 0, 0), ("R121", 2, 2), ("E906", 1, 1), ("C414", 0, 0),
                ("M160", 2, 2), ("Blend", 3, 3)]
-DISCOUNTS = ('<d><discount discountID="1" discountName="Three cabinets" discountPriority="1" discountQuantity="3" discountPercent="10"/>'
-             '<discount discountID="2" discountName="Five cabinets" discountPriority="2" discountQuantity="5" discountPercent="15"/>'
-             '<discount discountID="3" discountName="Ten cabinets" discountPriority="3" discountQuantity="10" discountPercent="25"/></d>')
+# The cart shows a discount by its name alone: the name says what it gives.
+DISCOUNTS = ('<d><discount discountID="1" discountName="10 % off" discountPriority="1" discountQuantity="3" discountPercent="10"/>'
+             '<discount discountID="2" discountName="15 % off" discountPriority="2" discountQuantity="5" discountPercent="15"/>'
+             '<discount discountID="3" discountName="25 % off" discountPriority="3" discountQuantity="10" discountPercent="25"/></d>')
 
 CABINETS = []  # dicts, id order
 for category_index, (category, description, members) in enumerate(CATEGORIES):
