@@ -207,13 +207,19 @@ void MarkettaPage::paint(juce::Graphics& g)
 
     if (! table.deviceNameImage)
     {
+        // The unit's label comes in one picture a window size, each at its own place.
         const char* kind = unit.getDeviceType() == deviceTypeDRX ? "drx" : "pelka";
-        const char* size = scale == 1.0f ? "xl" : scale == 0.75f ? "m" : scale == 0.5f ? "s" : nullptr;
-        if (size != nullptr)
+        struct Label
         {
-            const auto label = loadResourceImage(("corvane_" + juce::String(kind) + "_label_" + size + "_png").toRawUTF8());
-            g.drawImageAt(label, scaled(100), scaled(14));
-        }
+            float scale;
+            const char* size;
+            juce::Point<int> at;
+        };
+        static constexpr Label labels[] = { { 1.0f, "xl", { 100, 14 } }, { 0.75f, "m", { 75, 11 } }, { 0.5f, "s", { 50, 7 } } };
+        for (const auto& label : labels)
+            if (scale == label.scale)
+                g.drawImageAt(loadResourceImage(("corvane_" + juce::String(kind) + "_label_" + label.size + "_png").toRawUTF8()),
+                              label.at.x, label.at.y);
     }
 }
 

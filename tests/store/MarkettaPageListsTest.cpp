@@ -719,3 +719,57 @@ TEST(MarkettaPageLists, TheCabinetViewPaintsTheCabinetsPictureAndTheStoryHeading
         EXPECT_EQ(changedBelow.getBottom(), storyArea.getBottom());
     }
 }
+
+// At the middle window size every picture the page paints stands where a child of the same
+// design place would: the cabinet's picture and the story heading at their scaled places, and
+// the single-channel unit's label at its own place for that size.
+TEST(MarkettaPageLists, AtTheMiddleSizeThePaintedPicturesStandAtTheirScaledPlaces)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        StoreListPage p(model);
+        juce::Image red(juce::Image::ARGB, 300, 200, true);
+        red.clear(red.getBounds(), juce::Colours::red);
+        p.session.storeCatalogue.getReference(0).picture = red;
+        p.environment.guiScale = 0.75f;
+        ASSERT_TRUE(p.open());
+        auto& page = *p.page;
+        ASSERT_EQ(page.getWidth(), 1467);
+        const auto overview = ownPainting(page);
+        page.showCabinet(1, false);
+        const auto cabinetView = ownPainting(page);
+
+        // Placed as the children are: each edge scaled and rounded on its own.
+        const float s = 0.75f;
+        const auto isRed = [&](int x, int y) { return cabinetView.getPixelAt(x, y) == juce::Colours::red; };
+        EXPECT_EQ(boundsWhere(cabinetView, isRed), scaledRect({ 714, 140, 300, 200 }, s));
+        juce::Component child;
+        page.setScaledBounds(&child, 714, 140, 300, 200);
+        EXPECT_EQ(child.getBounds(), scaledRect({ 714, 140, 300, 200 }, s));
+
+        const auto storyArea = scaledRect({ 673, 521, 335, 33 }, s);
+        const auto changedBelow = boundsWhere(cabinetView, [&](int x, int y) {
+            return y >= 303 && cabinetView.getPixelAt(x, y) != overview.getPixelAt(x, y);
+        });
+        EXPECT_TRUE(storyArea.contains(changedBelow)) << changedBelow.toString();
+        EXPECT_EQ(changedBelow.getX(), storyArea.getX());
+        EXPECT_EQ(changedBelow.getBottom(), storyArea.getBottom());
+
+        if (model == UnitModel::pelka)
+        {
+            const auto label = loadResourceImage("corvane_pelka_label_m_png");
+            ASSERT_EQ(label.getBounds(), juce::Rectangle<int>(142, 46));
+            int opaque = 0, matching = 0;
+            for (int y = 0; y < label.getHeight(); ++y)
+                for (int x = 0; x < label.getWidth(); ++x)
+                    if (label.getPixelAt(x, y).getAlpha() == 255)
+                    {
+                        ++opaque;
+                        matching += cabinetView.getPixelAt(75 + x, 11 + y) == label.getPixelAt(x, y) ? 1 : 0;
+                    }
+            EXPECT_GT(opaque, 100);
+            EXPECT_EQ(matching, opaque);
+        }
+    }
+}
