@@ -516,7 +516,8 @@ void MarkettaPage::resized()
     setScaledBoundsWithFont(studioName, 724, 143, 281, 53, 25);
     setScaledBoundsWithFont(previewDescription, 701, 150, 324, 188, 27);
     setScaledBoundsForTextEditor(cabDescription, 673, 560, 401, 304, 27);
-    setScaledBoundsWithFont(cabPrice, 999, 472, 76, 20, 27);
+    // Tall enough for its type at every size, centred where the price line stands (472 to 492).
+    setScaledBoundsWithFont(cabPrice, 999, 466, 76, 32, 27);
     setScaledBoundsWithFont(cartDiscount, 1544, 777, 193, 51, 27);
     setScaledBoundsWithFont(cartTotal, 1540, 858, 193, 100, 27);
 

@@ -316,6 +316,51 @@ TEST(MarkettaPage, ARatingAboveFiveShowsFiveStars)
     EXPECT_TRUE(same(none, negative));
 }
 
+// The preview panel's price shows whole at every window size: its box holds the line of its
+// type. The "ADD TO CART" lettering keeps clear of the button's rounded end, which the small
+// window halves.
+TEST(MarkettaPage, ThePriceAndTheAddToCartLetteringShowWholeAtEverySize)
+{
+    StorePage p(UnitModel::pelka);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto* price = p.page->cabPrice;
+    const juce::String text = "12.50" + juce::String::fromUTF8("\xe2\x82\xac");
+    price->setText(text, juce::dontSendNotification);
+    for (const float s : { 1.0f, 0.75f, 0.5f })
+    {
+        SCOPED_TRACE(s);
+        p.environment.guiScale = s;
+        ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->getWidth() == juce::roundToInt(1956.0f * s); }));
+        // As the look-and-feel lays the label's text out.
+        const auto area = price->getBorderSize().subtractedFrom(price->getLocalBounds());
+        juce::GlyphArrangement glyphs;
+        glyphs.addFittedText(price->getFont(), text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
+                             (float) area.getHeight(), price->getJustificationType(),
+                             juce::jmax(1, (int) ((float) price->getHeight() / price->getFont().getHeight())),
+                             price->getMinimumHorizontalScale());
+        const auto line = glyphs.getBoundingBox(0, -1, true);
+        EXPECT_TRUE(price->getLocalBounds().toFloat().contains(line)) << line.toString() << " in " << price->getLocalBounds().toString();
+    }
+
+    // The lettering (the light pixels) ends at least 6 design pixels before the body does.
+    {
+        const auto picture = loadResourceImage("add_to_cart_off_png");
+        int bodyRight = 0, letteringRight = 0;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                const auto c = picture.getPixelAt(x, y);
+                if (c.getAlpha() == 255)
+                    bodyRight = std::max(bodyRight, x);
+                if (c.getAlpha() == 255 && c.getBrightness() > 0.6f && c.getSaturation() < 0.3f)
+                    letteringRight = std::max(letteringRight, x);
+            }
+        EXPECT_GT(letteringRight, picture.getWidth() / 2);
+        EXPECT_LE(letteringRight, bodyRight - 6);
+    }
+}
+
 TEST(MarkettaPage, TheWelcomeWindowOpensOnceAndGoesWithItsPage)
 {
     StorePage p(UnitModel::halvo);

@@ -200,7 +200,9 @@ PictureRecipe pushButton(const char* file, int w, int h, const char* label, bool
         buttonBody(g, area, 5.0f, pressed);
         const auto face = buttonFace(area, pressed);
         lamp(g, { face.getX() + 12.0f, face.getCentreY() }, 4.0f, lampColour, ! pressed);
-        text(g, label, face.withTrimmedLeft(22.0f), Face::sansBold, juce::jmin(13.0f, face.getHeight() * 0.55f),
+        // The lettering keeps clear of the button's rounded end, which the small window's
+        // halved picture would otherwise cut into.
+        text(g, label, face.withTrimmedLeft(22.0f).withTrimmedRight(6.0f), Face::sansBold, juce::jmin(13.0f, face.getHeight() * 0.55f),
              pressed ? palette::labelMuted : palette::labelOnDark, juce::Justification::centred, 0.06f);
     });
 }
