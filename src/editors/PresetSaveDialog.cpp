@@ -32,6 +32,8 @@ DialogRequest PresetSaveDialog::makeRequest(const EditorUnit& unit, int proposed
     request.textFieldName = "new preset name";
     request.textFieldText = name;
     request.textFieldBounds = juce::Rectangle<int>(205, 200, 200, 20);
+    // The field takes what the unit keeps of a name, so nothing typed is dropped unseen.
+    request.textFieldMaxLength = nameLength;
     request.buttons = { "Cancel", "Save to computer", "OK" };
     return request;
 }
