@@ -2,6 +2,7 @@
 
 #include "editors/PresetMenu.h"
 #include "platform/DialogService.h"
+#include "platform/LegalFileName.h"
 #include "platform/LogWriter.h"
 #include "usb/UnitText.h"
 
@@ -97,7 +98,7 @@ bool PresetSaveDialog::saveToComputer(EditorUnit& unit, EditorSession& session, 
     request.warnAboutOverwriting = true;
     const auto current = session.getCurrentPresetFile();
     if (unit.isUnitPresetSelected())
-        request.initialFileOrFolder = session.getLastPresetFolder().getChildFile(juce::File::createLegalFileName(name + ".top"));
+        request.initialFileOrFolder = session.getLastPresetFolder().getChildFile(legalFileName(name + ".top"));
     else
         request.initialFileOrFolder = current.existsAsFile() ? current : session.getLastPresetFolder();
 
