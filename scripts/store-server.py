@@ -6,7 +6,8 @@
     ZAVORI_EMULATED_UNITS=pelka scripts/with-display.sh build/zavori
 
 Any login and password sign in (User > Log In). The store holds 40 cabinets in four categories
-(six of them bought already), three quantity discounts, each cabinet's information file with its
+(six of them bought already, and the account owns the units' factory cabinets too), three quantity
+discounts, each cabinet's information file with its
 pictures (drawn here at start) and a preview that plays on the unit; votes are kept while the
 server runs. Only 127.0.0.1 is served."""
 import struct
@@ -277,17 +278,55 @@ def checksums(data):
     return "%x;%x" % (first, second)
 
 
+# The units' factory cabinets. The account owns them, as a maker's account does: the program then
+# finds each one on the computer, so a factory cabinet replaced in the unit or a factory reset can
+# put it back. A two-channel unit's 50 hold the single-channel units' 32. They are no store goods
+# (no category, no price), only files the update list offers with the bought ones.
+FACTORY_NAMES = [
+    "1x10 Combo", "1x10 Tweed", "1x12 Black", "1x12 Blue", "1x12 Boxed", "1x12 Cream", "1x12 Open",
+    "1x12 Tweed", "1x15 Bass", "1x15 Jazz", "1x18 Sub", "1x6 Toy", "1x8 Tweed", "2x10 Bass",
+    "2x10 Black", "2x10 Tweed", "2x12 Black", "2x12 Blue", "2x12 Brit", "2x12 Combo", "2x12 Open",
+    "2x12 Tweed", "2x15 Bass", "2x18 Sub", "2x6 Radio", "2x8 Studio", "4x10 Bass", "4x10 Tweed",
+    "4x12 Black", "4x12 Brit", "4x12 Flat", "4x12 Green", "4x12 Heavy", "4x12 Metal", "4x12 Old",
+    "4x12 Slant", "4x12 US", "4x15 Bass", "4x6 Radio", "4x8 Studio", "6x10 Bass", "8x10 Bass",
+    "8x10 Stack", "9x10 Wall", "Acoustic", "DI Box", "Mixed Bass", "Mixed Gtr", "Open Back",
+    "Tube Room"]
+SIZES = {"2x10": 0, "4x10": 1, "8x10": 3, "1x12": 4, "2x12": 5, "4x12": 6, "1x15": 7}
+FACTORY = {name: {"name": name, "size": SIZES.get(name[:4], 4), "open": int("Open" in name),
+                  "instrument": int("Bass" in name or "Sub" in name), "category": "Factory", "studio": STUDIOS[0]}
+           for name in FACTORY_NAMES}
+FACTORY_FILES = {}
+
+
+def factory_file(cabinet):
+    """A factory cabinet's file: its description with its data file, no pictures."""
+    with LOCK:
+        cached = FACTORY_FILES.get(cabinet["name"])
+    if cached is None:
+        data = zlib.compress(description_xml(cabinet, [("Qvx", data_file(cabinet))]).encode("utf-8"))
+        cached = (data, checksums(data))
+        with LOCK:
+            FACTORY_FILES[cabinet["name"]] = cached
+    return cached
+
+
 def update_list():
-    """The update service's list: no newer program or firmware, and the account's cabinets,
-    which the program offers to download when they are missing from the computer."""
+    """The update service's list: no newer program or firmware, and the account's cabinets (those
+    bought and the factory ones), which the program offers to download when they are missing from
+    the computer."""
     entries = []
+
+    def entry(cabinet, data, checksum):
+        entries.append("<impulse><name>%s</name><fileurl>cabinets/%s.qlcab</fileurl><filesize>%d</filesize>"
+                       "<filechecksum>%s</filechecksum><description>%s</description></impulse>"
+                       % (escape(cabinet["name"]), cabinet["name"].replace(" ", "%20"), len(data), checksum,
+                          escape(cabinet["category"])))
     for cabinet in CABINETS:
         if cabinet["bought"]:
             data = preview(cabinet)
-            entries.append("<impulse><name>%s</name><fileurl>cabinets/%s.qlcab</fileurl><filesize>%d</filesize>"
-                           "<filechecksum>%s</filechecksum><description>%s</description></impulse>"
-                           % (escape(cabinet["name"]), cabinet["name"].replace(" ", "%20"), len(data), checksums(data),
-                              escape(cabinet["category"])))
+            entry(cabinet, data, checksums(data))
+    for cabinet in FACTORY.values():
+        entry(cabinet, *factory_file(cabinet))
     return '<?xml version="1.0" encoding="UTF-8"?>\n<quorle>%s</quorle>' % "".join(entries)
 
 
@@ -317,6 +356,11 @@ class Store(BaseHTTPRequestHandler):
             cabinet = cabinet_file(url.path, "/quorle_data/qvx/cabinets/", ".qlcab")
             if cabinet is not None and cabinet["bought"]:
                 body = preview(cabinet)
+            path = url.path
+            if path.startswith("/quorle_data/qvx/cabinets/") and path.endswith(".qlcab"):
+                cabinet = FACTORY.get(unquote(path[len("/quorle_data/qvx/cabinets/"):-len(".qlcab")]))
+                if cabinet is not None:
+                    body = factory_file(cabinet)[0]
         if body is None:
             self.send_error(404)
             return

@@ -137,7 +137,7 @@ public:
         firmwareUpdateDialog = 14, firmwareFileDialog = 15, checkingDialog = 16, noConnectionDialog = 6,
         serverErrorDialog = 7, factoryResetExplanation = 17, factoryResetConfirmation = 18,
         factoryResetRunning = 19, factoryResetDone = 20, aboutDialog = 21, hotkeysDialog = 22,
-        signInDialog = 23, firmwareUpdatedDialog = 24
+        signInDialog = 23, firmwareUpdatedDialog = 24, noFirmwareFileDialog = 25
     };
 
     /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number, while

@@ -386,6 +386,20 @@ void MainComponent::showDialog(int number)
             break;
         }
 
+        case noFirmwareFileDialog:
+        {
+            auto box = messageWindow("Firmware update", "No firmware found");
+            box->mMessageLabel->setText("No firmware for your " + shell.deviceTitle() + " was found in\n"
+                                            + shell.getFirmwareFolder().getFullPathName()
+                                            + "\n\nYour Corvane stays as it is. Put the firmware file into that folder, "
+                                              "then choose \"Update firmware\" again.",
+                                        juce::dontSendNotification);
+            box->setOneButton("OK");
+            box->hideHelpBar();
+            window = std::move(box);
+            break;
+        }
+
         case factoryResetDone:
         {
             auto box = messageWindow("Factory Reset", "Factory Reset Succeeded!");

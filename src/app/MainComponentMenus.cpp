@@ -267,6 +267,13 @@ void MainComponent::menuItemSelected(int id, int index)
         case updateMenu:
             if (id == updateFirmwareItem)
             {
+                // Nothing but a firmware to install brings a unit back out of its loader: without
+                // one the unit is left as it is, and the player learns where the file goes.
+                if (! shell.hasInstallableFirmware())
+                {
+                    showDialog(noFirmwareFileDialog);
+                    break;
+                }
                 shell.sendCommand(3);
                 shell.flags().firmwareUpdateInProgress = true;
             }

@@ -99,6 +99,11 @@ juce::File ShellController::getFirmwareFolder() const
     return controller.getSettings().binariesFolder;
 }
 
+bool ShellController::hasInstallableFirmware() const
+{
+    return findInstallableFirmware(getFirmwareFolder(), deviceType()).has_value();
+}
+
 int ShellController::findFirmwareFile()
 {
     const int type = deviceType();

@@ -83,6 +83,8 @@ public:
         on the computer is; 2 neither; 0 device types without a firmware rule. */
     int findFirmwareFile();
     juce::File getFirmwareFolder() const;
+    /** The firmware folder holds a file the firmware page would install into this unit. */
+    bool hasInstallableFirmware() const;
     /** 3 a cabinet of the unit is of the account's kind; else 2 when the account has cabinets,
         else 1. */
     int getUnitCabinetState();

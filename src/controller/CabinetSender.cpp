@@ -425,8 +425,14 @@ void CabinetSender::setMarkettaMode(bool enter)
     setPreviewMode(enter);
 }
 
-void CabinetSender::forgetStoreMode()
+void CabinetSender::leaveStoreAsUnitGoes()
 {
+    auto* writer = host.getWriter();
+    if (markettaMode.load() && writer != nullptr && writer->isConnected())
+    {
+        setMarkettaMode(false);
+        writer->waitUntilIdle(unitGoesWaitMs);
+    }
     markettaMode.store(false);
     previewMode.store(false);
     savedValues.clear();

@@ -101,10 +101,13 @@ public:
         them back and brings the current cabinet back onto a single-channel unit. */
     void setMarkettaMode(bool enter);
     bool isMarkettaMode() const noexcept { return markettaMode.load(); }
-    /** The unit was forgotten or is being reopened, which brings it out of store mode by
-        itself: store and preview mode end and the values kept for leaving are dropped. Nothing
-        is sent. */
-    void forgetStoreMode();
+    /** The unit goes: another is chosen, its link is reopened or it is gone. A unit still open
+        leaves the store as through the store button (its values come back, and a single-channel
+        unit's cabinet), and what that sends goes out before the link is closed (within
+        unitGoesWaitMs); a unit out of reach keeps what it has. Either way store and preview mode
+        end here. Message thread. */
+    void leaveStoreAsUnitGoes();
+    static constexpr int unitGoesWaitMs = 5000;
 
     /** The installed cabinet called name as a cabinet image (its header, then its data); false
         when the account has no cabinet of that name or its file does not read. */

@@ -102,9 +102,9 @@ MainTraitement::MainTraitement()
     unitPresence.setQuittingCheck([] { return isQuitting.load(); });
     unitPresence.setResetDeviceState([this] { resetDeviceState(); });
     unitPresence.setDeviceLostCallback([this] {
-        // A reconnection ends store mode: the unit comes back out of it.
+        // The link is about to close: a unit still in the store leaves it first.
         if (unitState.deviceType.load() != deviceTypeNone && cabinetSender != nullptr)
-            cabinetSender->forgetStoreMode();
+            cabinetSender->leaveStoreAsUnitGoes();
         notifyDeviceLost();
     });
     unitPresence.setUnitSelectedCallback([this] { loadFactoryPresetList(); });
@@ -425,9 +425,10 @@ void MainTraitement::resetDeviceState()
 {
     setGuestMode(false);
     shellFlags.rearmForNewUnit();
-    // Made after the first reset of the constructor.
+    // Made after the first reset of the constructor. The unit going (another is chosen) leaves
+    // the store as the store button does, while its link is still open.
     if (cabinetSender != nullptr)
-        cabinetSender->forgetStoreMode();
+        cabinetSender->leaveStoreAsUnitGoes();
     globalFilterThread().reset(true);
     unitState.resetDeviceState();
     tellFiltersTheUnitKind();

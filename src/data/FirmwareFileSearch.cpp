@@ -86,6 +86,15 @@ std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, i
     return best;
 }
 
+std::optional<FirmwareFileChoice> findInstallableFirmware(const juce::File& folder, int deviceType)
+{
+    if (UnitFamily::isSingleChannel(deviceType))
+        return findNewestFirmware(folder, deviceType, { 2, 7 });
+    if (UnitFamily::isTwoChannel(deviceType))
+        return findNewestFirmware(folder, deviceType, { 3, 0 });
+    return std::nullopt;
+}
+
 std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, int deviceType)
 {
     if (const auto newest = findNewestFirmware(folder, deviceType))

@@ -34,6 +34,12 @@ constexpr juce::int64 maximumFirmwareFileBytes = 8 * 1024 * 1024;
 std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, int deviceType,
                                                      FirmwareVersion minimum = {});
 
+/** The file the firmware page sends to a unit in its loader: the newest for the device type of
+    at least the oldest firmware the page installs (2.07 for the single-channel units, 3.00 for
+    the two-channel ones). Nothing when the folder holds none; a unit is not sent into its loader
+    then, as nothing could bring it back. */
+std::optional<FirmwareFileChoice> findInstallableFirmware(const juce::File& folder, int deviceType);
+
 /** The version of findNewestFirmware's file, for the shell's firmware checks. */
 std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, int deviceType);
 } // namespace zavori

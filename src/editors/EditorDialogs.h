@@ -32,6 +32,8 @@ struct DialogRequest
     std::optional<juce::Rectangle<int>> labelBounds;
     juce::String textFieldName, textFieldText;
     std::optional<juce::Rectangle<int>> textFieldBounds;
+    /** The most characters the field takes (0: any number); a longer text given is cut. */
+    int textFieldMaxLength = 0;
     bool dontShowAgainToggle = false;
     std::optional<juce::Rectangle<int>> dontShowAgainBounds;
 };

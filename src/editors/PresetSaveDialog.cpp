@@ -2,6 +2,7 @@
 
 #include "editors/PresetMenu.h"
 #include "platform/DialogService.h"
+#include "platform/LegalFileName.h"
 #include "platform/LogWriter.h"
 #include "usb/UnitText.h"
 
@@ -32,6 +33,8 @@ DialogRequest PresetSaveDialog::makeRequest(const EditorUnit& unit, int proposed
     request.textFieldName = "new preset name";
     request.textFieldText = name;
     request.textFieldBounds = juce::Rectangle<int>(205, 200, 200, 20);
+    // The field takes what the unit keeps of a name, so nothing typed is dropped unseen.
+    request.textFieldMaxLength = nameLength;
     request.buttons = { "Cancel", "Save to computer", "OK" };
     return request;
 }
@@ -95,7 +98,7 @@ bool PresetSaveDialog::saveToComputer(EditorUnit& unit, EditorSession& session, 
     request.warnAboutOverwriting = true;
     const auto current = session.getCurrentPresetFile();
     if (unit.isUnitPresetSelected())
-        request.initialFileOrFolder = session.getLastPresetFolder().getChildFile(juce::File::createLegalFileName(name + ".top"));
+        request.initialFileOrFolder = session.getLastPresetFolder().getChildFile(legalFileName(name + ".top"));
     else
         request.initialFileOrFolder = current.existsAsFile() ? current : session.getLastPresetFolder();
 

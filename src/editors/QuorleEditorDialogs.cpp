@@ -59,7 +59,11 @@ std::unique_ptr<QuorleMessageWindow> QuorleEditorDialogs::makeMessageWindow(cons
         window->addLabel(request.labelName, request.labelText);
         if (request.labelBounds)
             window->mExtraLabel->setBounds(resolveBounds(*request.labelBounds, width));
-        window->addTextEditor(request.textFieldName, request.textFieldText);
+        const bool limited = request.textFieldMaxLength > 0;
+        window->addTextEditor(request.textFieldName, limited ? request.textFieldText.substring(0, request.textFieldMaxLength)
+                                                             : request.textFieldText);
+        if (limited)
+            window->mTextEditor->setInputRestrictions(request.textFieldMaxLength);
         if (request.textFieldBounds)
             window->mTextEditor->setBounds(resolveBounds(*request.textFieldBounds, width));
     }

@@ -13,8 +13,6 @@ const juce::String warningText = "This manual firmware update procedure is not t
                                  "It may be used to manually install a firmware into the Corvane, but may skip some "
                                  "verifications and back-up procedures. \t\t\t\t\t\tPlease use it only if requested."
                                  "\t\t\t\t\t\tIf in doubt, just restart your Corvane normally.";
-constexpr FirmwareVersion oldestSingleChannelFirmware { 2, 7 };
-constexpr FirmwareVersion oldestTwoChannelFirmware { 3, 0 };
 constexpr FirmwareVersion noVersionReported { 255, 255 };
 // The single-channel unit ends a transfer with its completion status; a transfer that ended
 // without it this long was refused.
@@ -134,8 +132,7 @@ void CorvaneUpdateComponent::refreshFirmwareInfo()
     mWarningLabel->setVisible(false);
     mWarningTextLabel->setVisible(false);
 
-    mFirmwareFile = findNewestFirmware(link.getFirmwareFolder(), type,
-                                       singleChannel ? oldestSingleChannelFirmware : oldestTwoChannelFirmware);
+    mFirmwareFile = findInstallableFirmware(link.getFirmwareFolder(), type);
     if (! mFirmwareFile.has_value())
         return;
 

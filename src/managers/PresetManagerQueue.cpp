@@ -6,6 +6,7 @@
 #include "managers/PresetManagerPage.h"
 
 #include "managers/ManagerPageParts.h"
+#include "platform/LegalFileName.h"
 #include "platform/LogWriter.h"
 #include "services/PageShell.h"
 #include "web/SafeFileName.h"
@@ -29,7 +30,7 @@ const juce::String welcomeText =
     blanks that would hide it or make it nothing. */
 juce::String legalFileStem(const juce::String& typed)
 {
-    return juce::File::createLegalFileName(typed.trim()).trimCharactersAtStart(". ").trimEnd();
+    return legalFileName(typed.trim()).trimCharactersAtStart(". ").trimEnd();
 }
 } // namespace
 

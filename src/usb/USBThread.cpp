@@ -800,6 +800,18 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
     return connection;
 }
 
+bool USBThread::waitUntilIdle(int timeoutMs) const
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, timeoutMs);
+    while (isConnected() && hasWork())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+        juce::Thread::sleep(1);
+    }
+    return true;
+}
+
 bool USBThread::hasWork() const
 {
     const auto& t = unitState.transfer;

@@ -86,6 +86,11 @@ public:
     bool sendFile(int type, const juce::MemoryBlock& data, int bank, int zone, const juce::String& name, int channel);
     bool sendFileData(int type, std::vector<std::uint8_t> data, int bank, int zone, const juce::String& name, int channel);
 
+    /** Waits (at most timeoutMs) until every request queued so far has gone out and a file
+        transfer has ended, or the link is down; true when nothing is left. For a caller that
+        closes the link next. */
+    bool waitUntilIdle(int timeoutMs) const;
+
     /** Clears every request. */
     void reset();
 

@@ -154,9 +154,11 @@ int ConnectThread::verifyStoreAccount(const juce::String& userLogin, const juce:
                          .withParameter("pwdR", encrypt(userPassword));
 
     // A cut or late reply is no reply; one too long to be an answer is kept to its start, for
-    // the log.
+    // the log. No reply is the result "no connection", which the listeners show as they see fit:
+    // it is not logged, here or by the request.
     juce::MemoryBlock reply;
     WebRequest request(url, juce::Thread::getCurrentThread(), timeoutMs.load(), WebRequest::Kind::reply);
+    request.keepFailuresOutOfLog();
     if (request.open())
     {
         auto outcome = WebRequest::Outcome::truncated;

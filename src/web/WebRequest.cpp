@@ -70,6 +70,8 @@ void WebRequest::exitSignalSent()
 
 void WebRequest::logFailure(const juce::String& what) const
 {
+    if (! failuresLogged)
+        return;
     programLog.logPrintf("Web request %s: %s", loggedAddress(address), what);
 }
 

@@ -30,7 +30,9 @@ struct WebDeadlines
     request's deadline (WebDeadlines), so a server that trickles its reply never holds a worker
     for ever. A transfer is complete only when the server ended it cleanly with every byte it
     announced; a cut connection is never taken for the end of the data, with or without a known
-    length. A request that gets no reply, or whose reply is cut or late, says so in one log line. */
+    length. A request that gets no reply, or whose reply is cut or late, says so in one log line,
+    unless its caller takes no reply as an answer of its own and keeps it out of the log
+    (keepFailuresOutOfLog). */
 class WebRequest : private juce::Thread::Listener
 {
 public:
@@ -73,6 +75,10 @@ public:
         with a status outside 200..299, fails before any data, or the owner was asked to exit. */
     bool open();
 
+    /** The account check reads no reply as "no connection", which it does not log: neither does
+        its request. Call before open(). */
+    void keepFailuresOutOfLog() noexcept { failuresLogged = false; }
+
     int getHttpStatus();
     /** The length the server announced, -1 when it gave none. Valid after open(). */
     juce::int64 getTotalLength() const noexcept { return totalLength; }
@@ -100,6 +106,7 @@ private:
     CurlTransfer transfer;
     juce::int64 totalLength = -1;
     bool listening = false;
+    bool failuresLogged = true;
     // Declared after the transfer, so it goes first: its cancel never reaches a transfer that is gone.
     TransferWatch::Ticket deadline;
 

@@ -1,6 +1,7 @@
 #include "AssembledProgram.h"
 
 #include "app/PageTable.h"
+#include "data/FirmwareFile.h"
 #include "resources/SimulationLayout.h"
 
 #include <gtest/gtest.h>
@@ -176,12 +177,35 @@ TEST(Menus, DeviceMenuWithoutAUnitSaysSoAndTheMenuBarKeepsWorking)
     }
 }
 
-TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoader)
+// The unit goes into its loader only with a firmware there to install: nothing else brings it
+// back out. Without one the player is told where the file goes and the unit stays as it is.
+TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoaderOnlyWithAFirmwareToInstall)
 {
     AssembledProgram shell;
     auto pelka = shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass();
+    pelka->clearLogs();
 
+    shell.main().menuItemSelected(MainComponent::updateFirmwareItem, MainComponent::updateMenu);
+    EXPECT_FALSE(shell.controller().getShellFlags().firmwareUpdateInProgress.load());
+    auto* notice = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->mMessageLabel->getText().contains(shell.controller().getSettings().binariesFolder.getFullPathName()))
+        << notice->mMessageLabel->getText();
+    EXPECT_TRUE(test::acknowledgeMessageWindow("No firmware found"));
+    // A request queued after the menu's choice goes out after anything the choice queued.
+    auto* writer = shell.controller().getUnitPresence().getCurrentWriter();
+    ASSERT_NE(writer, nullptr);
+    writer->sendMessage({ 9 });
+    ASSERT_TRUE(runMessageLoopUntil([&] { return received(*pelka, { 4, 9 }); }, 20000));
+    EXPECT_FALSE(received(*pelka, { 4, 3 }));
+    EXPECT_EQ(shell.pageClass(), "PelkaComponent");
+
+    const auto header = SingleChannelFirmwareHeader::make(deviceTypePelka, { 3, 20 });
+    juce::MemoryBlock firmware(header.data(), header.size());
+    firmware.setSize(4000, true);
+    ASSERT_TRUE(shell.controller().getSettings().binariesFolder.getChildFile("Pelka_3_20.tfu").replaceWithData(
+        firmware.getData(), firmware.getSize()));
     shell.main().menuItemSelected(MainComponent::updateFirmwareItem, MainComponent::updateMenu);
     EXPECT_TRUE(shell.controller().getShellFlags().firmwareUpdateInProgress.load());
     EXPECT_TRUE(runMessageLoopUntil([&] { return received(*pelka, { 4, 3 }); }, 20000));

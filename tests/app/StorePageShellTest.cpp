@@ -97,6 +97,34 @@ TEST(StorePageShell, AHalvoInStoreModeShowsTheTwoChannelStorePage)
     test::writePageSnapshot(*page, "ZTMarkettaComponent-in-program.png");
 }
 
+// Choosing the other unit leaves the store as its own button does: the unit left gets back what
+// the store's try-out changed (channel B muted, the tried channel's POST FX off).
+TEST(StorePageShell, PageDownOutOfTheStoreGivesTheUnitLeftItsValuesBack)
+{
+    AssembledProgram program({ "halvo:0A1B2C3D,halvo:0A1B2C3E" });
+    auto& left = program.unit(0);
+    auto& unitState = program.controller().getUnitState();
+    ASSERT_TRUE(program.waitFor([&] { return unitState.getUnitSerial() == "0A1B2C3D"; }));
+    ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    constexpr int postFxA = 17, muteB = 67 + 38;
+    left.setParameter(postFxA, 1, true);
+    left.setParameter(muteB, 0, true);
+    ASSERT_TRUE(program.waitFor([&] {
+        return unitState.parameterValues[postFxA].value.load() == 1 && unitState.parameterValues[muteB].value.load() == 0;
+    }));
+
+    program.controller().getCabinetSender().setMarkettaMode(true);
+    ASSERT_TRUE(program.waitForPage("ZTMarkettaComponent")) << program.pageClass();
+    ASSERT_TRUE(program.waitFor([&] { return left.getParameter(muteB) == 1 && left.getParameter(postFxA) == 0; }));
+
+    EXPECT_TRUE(program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main()));
+    EXPECT_EQ(unitState.getUnitSerial(), "0A1B2C3E");
+    EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
+    EXPECT_TRUE(program.waitFor([&] { return left.getParameter(muteB) == 0 && left.getParameter(postFxA) == 1; }))
+        << "mute B " << left.getParameter(muteB) << ", POST FX " << left.getParameter(postFxA);
+    EXPECT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+}
+
 // A player browses the store, tries a cabinet on the unit, fills the cart and closes the store:
 // the editor comes back with the unit's values as they were.
 TEST(StorePageShell, APlayerBrowsesPreviewsFillsTheCartAndClosesTheStore)

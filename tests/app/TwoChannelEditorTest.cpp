@@ -73,7 +73,8 @@ TEST(TwoChannelEditor, TheProgramEditsBothChannelsOfAHalvo)
 }
 
 // The program with an emulated Halvo: "Save Preset" stores the edited preset in a slot of the
-// unit under a new name, and "Save to computer" writes a two-channel preset file.
+// unit under a new name (the field takes what the unit keeps of it), and "Save to computer"
+// writes a two-channel preset file.
 TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
 {
     AssembledProgram shell;
@@ -84,13 +85,19 @@ TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
     ASSERT_TRUE(runMessageLoopUntil([&] { return tookCommand(*unit, 26); }, 20000));
     page->powerAmpVolumeSlider->setValue(20.0, juce::sendNotificationSync);
     ASSERT_TRUE(runMessageLoopUntil([&] { return lastValue(*unit, 3) == 20; }, 20000));
-    AnswerNextWindow toUnit([](QuorleMessageWindow& window) {
+    // The name field takes as many characters as the unit keeps of a name, 13.
+    juce::String typed;
+    AnswerNextWindow toUnit([&typed](QuorleMessageWindow& window) {
         window.mComboBox->setSelectedId(7, juce::sendNotificationSync);
-        window.mTextEditor->setText("crunch two");
+        window.mTextEditor->selectAll();
+        window.mTextEditor->insertTextAtCaret("crunch two and more");
+        typed = window.mTextEditor->getText();
         window.mRightButton->triggerClick();
     });
     page->saveButton->triggerClick();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getPreset(6).name == "CRUNCH TWO"; }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unit->getPreset(6).name == "CRUNCH TWO AN"; }, 20000))
+        << unit->getPreset(6).name;
+    EXPECT_EQ(typed, "crunch two an");
     EXPECT_EQ(unit->getPreset(6).values[3], 20);
 
     // To a file, through the program's save chooser.

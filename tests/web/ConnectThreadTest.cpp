@@ -118,7 +118,7 @@ TEST(ConnectThread, EachQueryValueIsEscapedOnItsOwn)
     EXPECT_EQ(service.query("pwdR"), "enc(p w&=)");
 }
 
-TEST(ConnectThread, NoServiceGivesNoConnectionAndOneLogLine)
+TEST(ConnectThread, NoServiceGivesNoConnectionAndNoLogLine)
 {
     const auto closedRoot = TestHttpServer::refusedRootUrl();
     ConnectThread thread;
@@ -129,9 +129,8 @@ TEST(ConnectThread, NoServiceGivesNoConnectionAndOneLogLine)
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
     EXPECT_EQ(thread.result.load(), ConnectThread::noConnection);
     EXPECT_FALSE(zavori::connectLoggedIn.load());
-    // The failed request's own line, and nothing from the check.
-    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + closedRoot + "modules/qlLicenses/api.php: no reply"));
-    log.clear();
+    // No connection is the check's answer, not a failure to log: the request keeps quiet too.
+    EXPECT_EQ(log.lines(), juce::StringArray());
 
     // Without the password encryption nothing is sent.
     ConnectThread unconfigured;
