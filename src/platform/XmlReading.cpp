@@ -1,6 +1,7 @@
 #include "platform/XmlReading.h"
 
 #include "platform/XmlCursor.h"
+#include "platform/NumberText.h"
 
 #include <cstring>
 #include <string>
@@ -473,7 +474,7 @@ bool readXmlReference(juce::String::CharPointerType& p, juce::juce_wchar& out)
         const auto digits = name.substring(hex ? 2 : 1);
         if (digits.isEmpty() || ! digits.containsOnly(hex ? "0123456789abcdefABCDEF" : "0123456789"))
             return false;
-        const auto code = hex ? digits.getHexValue64() : digits.getLargeIntValue();
+        const auto code = hex ? digits.getHexValue64() : NumberText::readInt64(digits).value_or(0);
         if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
             return false;
         out = static_cast<juce::juce_wchar>(code);

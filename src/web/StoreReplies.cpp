@@ -1,5 +1,6 @@
 #include "web/StoreReplies.h"
 
+#include "platform/NumberText.h"
 #include "web/UntrustedXml.h"
 #include "web/ValueText.h"
 
@@ -239,8 +240,8 @@ StoreVoteReply StoreVoteReply::read(const juce::String& reply)
     const auto rated = childText("rated");
     if (rated.isEmpty())
         return result;
-    result.rated = rated.getIntValue() != 0;
-    result.rating = StoreReplies::roundRating(childText("rate").getDoubleValue());
+    result.rated = NumberText::readInt(rated, 0) != 0;
+    result.rating = StoreReplies::roundRating(ValueText::decimal(childText("rate")));
     result.registered = result.rated;
     return result;
 }

@@ -462,6 +462,20 @@ TEST_F(InternetInfosThreadTest, PricesAndRatings)
         EXPECT_EQ(StoreReplies::roundRating(c.rate), c.rating) << c.rate;
 }
 
+// Numbers beyond the range of their type (the framework's reader overflows on such exponents)
+// read as no number: 0.
+TEST_F(InternetInfosThreadTest, NumbersBeyondTheirRangeReadAsNone)
+{
+    const auto reply = CatalogueReply::read("<s><taxRate value=\"1e99999999999\"/><products><p name=\"A\" id=\"99999999999\""
+                                            " cabRate=\"-1e99999999999\" cabPrice=\"1e400\"/></products></s>");
+    ASSERT_EQ(reply.status, CatalogueReply::Status::ok);
+    EXPECT_EQ(reply.taxRate, 0.0f);
+    const auto product = StoreProduct::fromElement(*reply.products->getFirstChildElement());
+    EXPECT_EQ(product.cabRate, 0.0);
+    EXPECT_EQ(product.cabPrice, 0.0);
+    EXPECT_EQ(StoreReplies::priceWithTax(product.cabPrice, reply.taxRate), 0.0f);
+}
+
 TEST_F(InternetInfosThreadTest, QueueHandling)
 {
     // An unknown code is logged and skipped; the rest is carried out.
