@@ -154,6 +154,8 @@ TEST(StoreVoteReply, OnlyARatedReplyRegistersTheVote)
         { "<r><rate>4</rate></r>", false, false, 0 },
         { "<r><RATED>1</RATED><Rate>3.5</Rate></r>", true, false, 4 },
         { "<r><rated>0</rated><rate>2</rate></r>", false, false, 2 },
+        { "<r><rated>1</rated><rate>1e99999999999</rate></r>", true, false, 0 }, // beyond a double: none
+        { "<r><rated>4294967297</rated><rate>3</rate></r>", false, false, 3 },    // beyond an int: none
     };
     for (const auto& c : cases)
     {
