@@ -15,6 +15,11 @@ cmake --build "$build" --parallel "$(nproc)" --target zavori_fuzzers
 # The targets write scratch files, and the program syncs every file it writes to disk: on a
 # memory file system those syncs cost nothing.
 [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+# Every sanitizer report ends the run as a failure (AddressSanitizer's always do): without
+# halt_on_error UndefinedBehaviorSanitizer prints its finding and goes on, and the target passes.
+# The framework's own findings that are tolerated are listed, each with its reason, in
+# scripts/sanitizers/ubsan.supp.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:report_error_type=1:suppressions=$root/scripts/sanitizers/ubsan.supp"
 
 # Runs one target; its log is <build>/<target>.log and its exit status <build>/<target>.status.
 run_target() {

@@ -3,6 +3,7 @@
 #include "controller/ShellFlags.h"
 #include "data/DeviceType.h"
 #include "platform/LogWriter.h"
+#include "platform/NumberText.h"
 #include "web/UntrustedText.h"
 
 #include <cstring>
@@ -48,7 +49,7 @@ std::optional<StartupFields> parseCommandLine(const juce::String& commandLine)
     {
         if (mode != "0" && mode != "1")
             return refuse("mode", mode);
-        result.cabinetInstallMode = mode.getIntValue();
+        result.cabinetInstallMode = NumberText::readInt(mode, 0);
     }
 
     const auto serial = fields[1];
@@ -62,10 +63,10 @@ std::optional<StartupFields> parseCommandLine(const juce::String& commandLine)
     const auto type = fields[2];
     if (type.isNotEmpty())
     {
-        if (! isDecimal(type) || type.length() > 1 || type.getIntValue() < deviceTypeZT515
-            || type.getIntValue() > deviceTypeHalvo)
+        if (! isDecimal(type) || type.length() > 1 || NumberText::readInt(type, 0) < deviceTypeZT515
+            || NumberText::readInt(type, 0) > deviceTypeHalvo)
             return refuse("device type", type);
-        result.deviceType = type.getIntValue();
+        result.deviceType = NumberText::readInt(type, 0);
     }
 
     if (result.cabinetInstallMode == ShellFlags::installMissingCabinets

@@ -1,6 +1,7 @@
 #include "app/CorvaneVadareApplication.h"
 
 #include "app/VadareWindow.h"
+#include "platform/LogWriter.h"
 
 namespace zavori
 {
@@ -13,6 +14,7 @@ void CorvaneVadareApplication::initialise(const juce::String& commandLine)
     instance = std::make_unique<RunningInstance>();
     if (! instance->isFirst())
     {
+        logLockFileProblem(); // the log file is the first one's: this goes to the error output
         instance->tellFirst();
         quit();
         return;
@@ -22,6 +24,13 @@ void CorvaneVadareApplication::initialise(const juce::String& commandLine)
     // the message loop, once it runs.
     quitSignals = std::make_unique<QuitSignals>([this](int) { systemRequestedQuit(); });
     lifetime.initialise(commandLine);
+    logLockFileProblem();
+}
+
+void CorvaneVadareApplication::logLockFileProblem() const
+{
+    if (instance->lockFileProblem().isNotEmpty())
+        programLog.write(instance->lockFileProblem());
 }
 
 void CorvaneVadareApplication::shutdown()

@@ -29,6 +29,8 @@ public:
     void systemRequestedQuit() override;
 
 private:
+    void logLockFileProblem() const;
+
     std::unique_ptr<RunningInstance> instance;
     std::unique_ptr<QuitSignals> quitSignals;
     ProgramLifetime lifetime;

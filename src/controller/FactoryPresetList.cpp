@@ -1,6 +1,7 @@
 #include "controller/FactoryPresetList.h"
 
 #include "platform/LogWriter.h"
+#include "platform/NumberText.h"
 
 namespace zavori
 {
@@ -41,7 +42,7 @@ std::vector<FactoryPreset> buildFactoryPresetList(int deviceType, const Embedded
                 programLog.logPrintf("Factory preset %s: no number", name.substring(0, 64));
                 continue;
             }
-            const int value = digits.getIntValue();
+            const int value = NumberText::readInt(digits, 0);
             const int start = family.countsFromOne && value >= 100 ? p + 5 : p + 4;
             const auto displayName = name.substring(start).upToLastOccurrenceOf("_", false, false).replaceCharacter('_', ' ');
             const auto content = resources.text(name);

@@ -3,6 +3,7 @@
 #include "data/UnitFamily.h"
 #include "platform/FolderReplacement.h"
 #include "platform/LogWriter.h"
+#include "platform/NumberText.h"
 #include "usb/ReaderState.h"
 #include "usb/USBThread.h"
 #include "usb/UnitState.h"
@@ -81,7 +82,7 @@ bool PresetBackup::isDateFolderName(const juce::String& name)
         if (part.isEmpty() || part.length() > 4 || ! part.containsOnly("0123456789"))
             return false;
     // A day that does not exist (2024-2-30) rolls over and is not written back the same.
-    const juce::Time day(parts[0].getIntValue(), parts[1].getIntValue() - 1, parts[2].getIntValue(), 12, 0);
+    const juce::Time day(NumberText::readInt(parts[0], 0), NumberText::readInt(parts[1], 0) - 1, NumberText::readInt(parts[2], 0), 12, 0);
     return dateFolderName(day) == name;
 }
 

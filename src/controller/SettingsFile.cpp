@@ -3,6 +3,7 @@
 #include "platform/AtomicFileWrite.h"
 #include "platform/DialogService.h"
 #include "platform/LogWriter.h"
+#include "platform/NumberText.h"
 #include "platform/PlatformFolders.h"
 #include "platform/XmlReading.h"
 
@@ -38,7 +39,7 @@ bool readFlag(const juce::XmlElement& root, const char* tag, bool& flag)
     const auto* element = findChild(root, tag);
     if (element == nullptr)
         return false;
-    flag = element->getIntAttribute("value", 0) != 0;
+    flag = NumberText::readInt(element->getStringAttribute("value"), 0) != 0;
     return true;
 }
 
@@ -127,7 +128,7 @@ void SettingsFile::readFrom(const juce::XmlElement& root)
 
     if (const auto* element = findChild(root, "GUISize"))
     {
-        const double value = element->getDoubleAttribute("value", 0.0);
+        const double value = NumberText::readDouble(element->getStringAttribute("value"), 0.0);
         guiScale = (value == 1.0 || value == 0.75 || value == 0.5) ? static_cast<float>(value) : 0.5f;
         guiScaleStored = true;
     }

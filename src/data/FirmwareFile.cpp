@@ -1,6 +1,7 @@
 #include "data/FirmwareFile.h"
 
 #include "data/DeviceType.h"
+#include "platform/NumberText.h"
 
 namespace zavori
 {
@@ -52,8 +53,8 @@ std::optional<FirmwareVersion> versionOf(const juce::String& name, int deviceTyp
     const auto lastSeparator = name.lastIndexOfChar('_');
     if (lastSeparator < prefix.length())
         return std::nullopt;
-    return FirmwareVersion { name.substring(prefix.length(), lastSeparator).getIntValue(),
-                             name.substring(lastSeparator + 1).getIntValue() };
+    return FirmwareVersion { NumberText::readInt(name.substring(prefix.length(), lastSeparator), 0),
+                             NumberText::readInt(name.substring(lastSeparator + 1), 0) };
 }
 } // namespace TwoChannelFirmwareName
 } // namespace zavori

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
+#include "platform/NumberText.h"
 #include "platform/XmlCursor.h"
 #include "platform/XmlReading.h"
 
@@ -316,7 +317,7 @@ juce::String TopDocument::readText(const TopElement& element) const
 
 double TopDocument::readDouble(const TopElement& element) const
 {
-    return readText(element).getDoubleValue();
+    return NumberText::readDouble(readText(element), 0.0);
 }
 
 int TopDocument::readInstanceId(const TopElement& element) const

@@ -118,7 +118,8 @@ public:
     int readInteger(const TopElement& element) const;
     /** The text of an element's "value" attribute; empty without it. */
     juce::String readText(const TopElement& element) const;
-    /** The "value" attribute read as the framework reads a double; 0 without it. */
+    /** The "value" attribute read as a double (NumberText); 0 without it, or when it holds no
+        number that fits. */
     double readDouble(const TopElement& element) const;
     /** The integer in an element's "ID" attribute; 0 without it. */
     int readInstanceId(const TopElement& element) const;

@@ -1,5 +1,6 @@
 #include "editors/StoreEntry.h"
 
+#include "platform/NumberText.h"
 #include "web/InternetInfosThread.h"
 
 namespace zavori
@@ -15,7 +16,7 @@ bool StoreEntry::isNewerThanProgram(const juce::String& storeVersion, int major,
     const int program[3] = { major, minor, patch };
     for (int i = 0; i < 3; ++i)
     {
-        const int store = i < parts.size() ? parts[i].getIntValue() : 0;
+        const int store = i < parts.size() ? NumberText::readInt(parts[i], 0) : 0;
         if (store != program[i])
             return store > program[i];
     }

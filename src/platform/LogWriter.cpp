@@ -1,5 +1,7 @@
 #include "platform/LogWriter.h"
 
+#include "platform/NumberText.h"
+
 #include <cstdio>
 
 namespace zavori
@@ -79,8 +81,8 @@ juce::String convert(const std::string& flagsWidthPrecision, juce::juce_wchar co
         {
             case LogArgument::Kind::integer: return a.integer;
             case LogArgument::Kind::unsignedInteger: return static_cast<long long>(a.unsignedInteger);
-            case LogArgument::Kind::floating: return static_cast<long long>(a.floating);
-            case LogArgument::Kind::text: return a.text.getLargeIntValue();
+            case LogArgument::Kind::floating: return NumberText::toInt64(a.floating).value_or(0);
+            case LogArgument::Kind::text: return NumberText::readInt64(a.text).value_or(0);
         }
         return 0;
     };
@@ -90,7 +92,7 @@ juce::String convert(const std::string& flagsWidthPrecision, juce::juce_wchar co
             case LogArgument::Kind::integer: return static_cast<double>(a.integer);
             case LogArgument::Kind::unsignedInteger: return static_cast<double>(a.unsignedInteger);
             case LogArgument::Kind::floating: return a.floating;
-            case LogArgument::Kind::text: return a.text.getDoubleValue();
+            case LogArgument::Kind::text: return NumberText::readDouble(a.text, 0.0);
         }
         return 0.0;
     };

@@ -1,6 +1,7 @@
 #include "platform/ProgramVersion.h"
 
 #include "ZavoriInfoPlist.h"
+#include "platform/NumberText.h"
 #include "platform/XmlReading.h"
 
 namespace zavori
@@ -35,16 +36,16 @@ ProgramVersion ProgramVersion::fromInfoPlist(const juce::String& plistText)
                 parts.addTokens(text, ".", {});
                 if (parts.size() == 3 || parts.size() == 4)
                 {
-                    major = parts[0].getIntValue();
-                    minor = parts[1].getIntValue();
-                    patch = parts[2].getIntValue();
+                    major = NumberText::readInt(parts[0], 0);
+                    minor = NumberText::readInt(parts[1], 0);
+                    patch = NumberText::readInt(parts[2], 0);
                     if (parts.size() == 4)
-                        build = parts[3].getIntValue();
+                        build = NumberText::readInt(parts[3], 0);
                 }
             }
             else if (key == "CWBuildNumber")
             {
-                build = text.getIntValue();
+                build = NumberText::readInt(text, 0);
             }
         }
         found = build != 0 && major != 0;

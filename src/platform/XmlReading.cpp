@@ -1,6 +1,7 @@
 #include "platform/XmlReading.h"
 
 #include "platform/XmlCursor.h"
+#include "platform/NumberText.h"
 
 #include <cstring>
 #include <string>
@@ -49,6 +50,7 @@ class Attributes
 {
 public:
     int size() const noexcept { return (int) list.size(); }
+    const XmlAttributeList& items() const noexcept { return list; }
 
     void add(const juce::String& name, const juce::String& value)
     {
@@ -118,32 +120,128 @@ private:
         }
     }
 
-    std::vector<std::pair<juce::String, juce::String>> list;
+    XmlAttributeList list;
     std::unordered_set<std::string> names;
+};
+
+/** What the parser hands what it reads to: the framework's tree (TreeBuilder) or a visitor. */
+class XmlSink
+{
+public:
+    virtual ~XmlSink() = default;
+    /** An element's opening tag; false ends the reading. */
+    virtual bool open(const juce::String& name, const Attributes& attributes, int depth, bool empty) = 0;
+    /** The end of the element opened last that was not empty. */
+    virtual void close() = 0;
+    virtual void text(const juce::String& text) = 0;
+    /** Asked before every element and now and then within a long list of attributes. */
+    virtual bool keepReading() { return true; }
+};
+
+/** Builds the framework's tree. The children of one element are given to it in document order
+    once it is complete: the framework's element appends a child by walking its list of
+    children, which would make reading a run of siblings quadratic; prepending is one step. */
+class TreeBuilder final : public XmlSink
+{
+public:
+    bool open(const juce::String& name, const Attributes& attributes, int, bool empty) override
+    {
+        auto element = attributes.makeElement(name);
+        if (element == nullptr)
+            return false;
+        if (empty)
+            add(std::move(element));
+        else
+            stack.push_back({ std::move(element), {} });
+        return true;
+    }
+
+    void close() override
+    {
+        auto top = std::move(stack.back());
+        stack.pop_back();
+        for (auto child = top.children.rbegin(); child != top.children.rend(); ++child)
+            top.element->prependChildElement(child->release());
+        add(std::move(top.element));
+    }
+
+    void text(const juce::String& text) override
+    {
+        stack.back().children.emplace_back(juce::XmlElement::createTextElement(text));
+    }
+
+    std::unique_ptr<juce::XmlElement> root;
+
+private:
+    struct Open
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    void add(std::unique_ptr<juce::XmlElement> element)
+    {
+        if (stack.empty())
+            root = std::move(element);
+        else
+            stack.back().children.push_back(std::move(element));
+    }
+
+    std::vector<Open> stack;
+};
+
+/** Hands each opening tag to a visitor; the text is checked and dropped. */
+class VisitorSink final : public XmlSink
+{
+public:
+    explicit VisitorSink(XmlElementVisitor& v) : visitor(v) {}
+
+    bool open(const juce::String& name, const Attributes& attributes, int depth, bool) override
+    {
+        stopped = ! visitor.openElement(name, attributes.items(), depth);
+        return ! stopped;
+    }
+    void close() override {}
+    void text(const juce::String&) override {}
+    bool keepReading() override
+    {
+        stopped = stopped || ! visitor.keepReading();
+        return ! stopped;
+    }
+
+    bool stopped = false;
+
+private:
+    XmlElementVisitor& visitor;
 };
 
 class XmlParser : private XmlCursor
 {
 public:
-    XmlParser(const juce::String& text, const XmlReadingRules& rulesToUse)
-        : XmlCursor(text.getCharPointer()), rules(rulesToUse)
+    XmlParser(const juce::String& text, const XmlReadingRules& rulesToUse, XmlSink& sinkToUse)
+        : XmlCursor(text.getCharPointer()), rules(rulesToUse), sink(sinkToUse)
     {
     }
 
-    std::unique_ptr<juce::XmlElement> parseDocument()
+    /** False when the text is refused or the sink ended the reading. */
+    bool parseDocument()
     {
         if (*p == 0xfeff) // a byte order mark that survived decoding
             ++p;
         if (! skipProlog(rules.skipDocumentType))
-            return nullptr;
+            return false;
         if (*p != '<')
-            return nullptr;
+            return false;
         ++p;
         return parseElement(0); // what follows the root element is not read
     }
 
 private:
+    // How many attributes of one element are read between two questions to the sink.
+    static constexpr int attributesBetweenChecks = 4096;
+
     const XmlReadingRules& rules;
+    XmlSink& sink;
 
     juce::String readName()
     {
@@ -185,17 +283,17 @@ private:
     }
 
     /** Parses an element whose '<' has been read, with everything inside it. */
-    std::unique_ptr<juce::XmlElement> parseElement(int depth)
+    bool parseElement(int depth)
     {
-        if (depth >= rules.maxDepth)
-            return nullptr;
+        if (depth >= rules.maxDepth || ! sink.keepReading())
+            return false;
         skipWhitespace(); // the framework's parser allows a gap after '<'
         const auto name = readName();
         if (name.isEmpty())
-            return nullptr;
+            return false;
         Attributes attributes;
         bool empty = false;
-        for (;;)
+        for (int read = 1;; ++read)
         {
             skipWhitespace();
             if (startsWith("/>"))
@@ -209,46 +307,26 @@ private:
                 ++p;
                 break;
             }
+            if (read % attributesBetweenChecks == 0 && ! sink.keepReading())
+                return false;
             const auto attributeName = readName();
             if (attributeName.isEmpty() || attributes.size() >= rules.maxAttributes)
-                return nullptr;
+                return false;
             skipWhitespace();
             if (*p != '=')
-                return nullptr;
+                return false;
             ++p;
             skipWhitespace();
             juce::String value;
             if (! readQuoted(value))
-                return nullptr;
+                return false;
             attributes.add(attributeName, value);
         }
 
-        auto element = attributes.makeElement(name);
-        if (element == nullptr || empty)
-            return element;
-        if (! parseContent(*element, depth))
-            return nullptr;
-        return element;
+        if (! sink.open(name, attributes, depth, empty))
+            return false;
+        return empty || parseContent(depth);
     }
-
-    /** The children of one element in document order, given to it once it is complete. The
-        framework's element appends a child by walking its list of children, which would make
-        reading a run of siblings quadratic; prepending is one step. */
-    class Children
-    {
-    public:
-        void add(juce::XmlElement* child) { list.emplace_back(child); }
-
-        void giveTo(juce::XmlElement& element)
-        {
-            for (auto child = list.rbegin(); child != list.rend(); ++child)
-                element.prependChildElement(child->release());
-            list.clear();
-        }
-
-    private:
-        std::vector<std::unique_ptr<juce::XmlElement>> list;
-    };
 
     /** One run of text between markup; comments inside it do not split it. */
     struct TextRun
@@ -256,10 +334,10 @@ private:
         TextBuffer text;
         bool meaningful = false; // holds more than white space
 
-        void flushInto(Children& children)
+        void flushInto(XmlSink& sink)
         {
             if (meaningful)
-                children.add(juce::XmlElement::createTextElement(text.toString()));
+                sink.text(text.toString());
             text.clear();
             meaningful = false;
         }
@@ -288,9 +366,9 @@ private:
         }
     }
 
-    bool parseContent(juce::XmlElement& element, int depth)
+    /** The content of the element opened last, up to and with its closing tag. */
+    bool parseContent(int depth)
     {
-        Children children;
         TextRun run;
         for (;;)
         {
@@ -322,11 +400,11 @@ private:
                 continue;
             }
             if (rules.keepText)
-                run.flushInto(children);
+                run.flushInto(sink);
 
             if (startsWith("</"))
             {
-                children.giveTo(element);
+                sink.close();
                 return skipPast(">");
             }
             if (startsWith("<![CDATA["))
@@ -336,7 +414,7 @@ private:
                 if (length < 0)
                     return false;
                 if (rules.keepText)
-                    children.add(juce::XmlElement::createTextElement(juce::String(p, static_cast<size_t>(length))));
+                    sink.text(juce::String(p, static_cast<size_t>(length)));
                 p += length + 3;
                 continue;
             }
@@ -344,10 +422,8 @@ private:
                 return false;
 
             ++p;
-            auto child = parseElement(depth + 1);
-            if (child == nullptr)
+            if (! parseElement(depth + 1))
                 return false;
-            children.add(child.release());
         }
     }
 };
@@ -355,7 +431,20 @@ private:
 
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules)
 {
-    return XmlParser(text, rules).parseDocument();
+    TreeBuilder tree;
+    if (! XmlParser(text, rules, tree).parseDocument())
+        return nullptr;
+    return std::move(tree.root);
+}
+
+XmlVisitOutcome visitXmlText(const juce::String& text, const XmlReadingRules& rules, XmlElementVisitor& visitor)
+{
+    auto elementsOnly = rules;
+    elementsOnly.keepText = false;
+    VisitorSink sink(visitor);
+    if (XmlParser(text, elementsOnly, sink).parseDocument())
+        return XmlVisitOutcome::read;
+    return sink.stopped ? XmlVisitOutcome::stopped : XmlVisitOutcome::refused;
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, const XmlReadingRules& rules)
@@ -385,7 +474,7 @@ bool readXmlReference(juce::String::CharPointerType& p, juce::juce_wchar& out)
         const auto digits = name.substring(hex ? 2 : 1);
         if (digits.isEmpty() || ! digits.containsOnly(hex ? "0123456789abcdefABCDEF" : "0123456789"))
             return false;
-        const auto code = hex ? digits.getHexValue64() : digits.getLargeIntValue();
+        const auto code = hex ? digits.getHexValue64() : NumberText::readInt64(digits).value_or(0);
         if (code <= 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
             return false;
         out = static_cast<juce::juce_wchar>(code);

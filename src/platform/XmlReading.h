@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace zavori
 {
@@ -42,6 +44,36 @@ struct XmlReadingRules
     other than the predefined and numeric ones, and a root element cut short. Nothing outside
     the text is ever read. Reading takes time in proportion to the text. */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules = {});
+
+/** An element's attributes in document order, the first of each name. */
+using XmlAttributeList = std::vector<std::pair<juce::String, juce::String>>;
+
+/** Takes a document's elements one by one as the parser meets them, for a reader that needs no
+    tree: no framework element is made. That matters for elements with many attributes (the
+    store's category lists): the framework's element keeps each attribute name in the global
+    string pool, which takes a new name by shifting every name it holds along, so reading
+    hundreds of thousands of them into elements takes time in the square of their number. */
+class XmlElementVisitor
+{
+public:
+    virtual ~XmlElementVisitor() = default;
+    /** An element's opening tag, at depth (0 for the root), in document order; false stops the
+        reading. */
+    virtual bool openElement(const juce::String& name, const XmlAttributeList& attributes, int depth) = 0;
+    /** Asked before every element and every few thousand attributes; false stops the reading. */
+    virtual bool keepReading() { return true; }
+};
+
+enum class XmlVisitOutcome
+{
+    read,    ///< the whole document, every element visited
+    refused, ///< not a document parseXmlText takes (elements before the fault were visited)
+    stopped  ///< the visitor stopped the reading
+};
+
+/** Reads text as parseXmlText does, taking and refusing the same documents, and hands each
+    element to the visitor instead of building a tree. Text is checked and dropped. */
+XmlVisitOutcome visitXmlText(const juce::String& text, const XmlReadingRules& rules, XmlElementVisitor& visitor);
 
 /** The same for a file's content; nullptr for a missing file. */
 std::unique_ptr<juce::XmlElement> parseXmlFile(const juce::File& file, const XmlReadingRules& rules = {});

@@ -1,6 +1,7 @@
 #include "usb/HostReports.h"
 
 #include "data/UnitFamily.h"
+#include "platform/NumberText.h"
 
 namespace zavori
 {
@@ -122,7 +123,7 @@ static void copyNameBytes(UsbReport& r, size_t at, const juce::String& name)
 // The leading decimal digits of text, 0 when there are none.
 static int leadingNumber(const juce::String& text)
 {
-    return text.initialSectionContainingOnly("0123456789").getIntValue();
+    return NumberText::readInt(text.initialSectionContainingOnly("0123456789"), 0);
 }
 
 UsbReport HostReports::fileHeader(const FileTransferRequest& request, int deviceKind)

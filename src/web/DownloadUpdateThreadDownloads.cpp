@@ -8,6 +8,7 @@
 #include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 #include "web/FileChecksum.h"
+#include "web/KeptContainer.h"
 #include "web/WebRequest.h"
 
 namespace zavori
@@ -164,7 +165,7 @@ void DownloadUpdateThread::downloadCabinets()
 
         // A container already here (its .qvx went missing) stays this cabinet's description until
         // the new one has unpacked: a refused container must not take it with it.
-        const auto kept = file.getSiblingFile("." + file.getFileName() + ".kept");
+        const auto kept = keptCopyOf(file);
         const bool keeping = file.existsAsFile() && file.copyFileTo(kept);
         const auto dropKept = [&] { if (keeping) kept.deleteFile(); };
 

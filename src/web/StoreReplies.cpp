@@ -1,5 +1,6 @@
 #include "web/StoreReplies.h"
 
+#include "platform/NumberText.h"
 #include "web/UntrustedXml.h"
 #include "web/ValueText.h"
 
@@ -58,6 +59,98 @@ CatalogueReply CatalogueReply::read(const juce::String& reply)
     return result;
 }
 
+namespace
+{
+/** The categories reply read as the parser meets its elements. A category lists every cabinet
+    it holds, one attribute each: read into the framework's elements, hundreds of thousands of
+    attribute names would go into its global string pool one shift of the pool at a time. */
+class CategoriesReader final : public XmlElementVisitor
+{
+public:
+    CategoriesReader(juce::Array<StoreCategory>& out, const StoreReplies::StopCheck& stop)
+        : categories(out), shouldStop(stop)
+    {
+    }
+
+    bool openElement(const juce::String& name, const XmlAttributeList& attributes, int depth) override
+    {
+        if (depth == 1)
+        {
+            finishCategory();
+            // Tag names are matched as the framework matches them, ignoring case.
+            reading = name.equalsIgnoreCase("category");
+            if (reading)
+                startCategory(attributes);
+        }
+        else if (depth == 2 && reading)
+        {
+            // The first list of each kind counts.
+            if (name.equalsIgnoreCase("cabsNotBought") && ! seenNotBought)
+            {
+                seenNotBought = true;
+                addIds(attributes, current.cabinetIds);
+            }
+            else if (name.equalsIgnoreCase("cabsBought") && ! seenBought)
+            {
+                seenBought = true;
+                addIds(attributes, bought);
+            }
+        }
+        return true;
+    }
+
+    bool keepReading() override { return ! (shouldStop && shouldStop()); }
+
+    /** After the whole document: the last category. */
+    void finishCategory()
+    {
+        if (! reading)
+            return;
+        reading = false;
+        current.cabinetIds.addArray(bought);
+        current.cabinetCount = current.cabinetIds.size();
+        current.boughtCount = bought.size();
+        if (current.cabinetCount > 0)
+            categories.add(std::move(current));
+    }
+
+private:
+    static const juce::String* valueOf(const XmlAttributeList& attributes, const char* name)
+    {
+        for (const auto& [attributeName, value] : attributes)
+            if (attributeName == name)
+                return &value;
+        return nullptr;
+    }
+
+    void startCategory(const XmlAttributeList& attributes)
+    {
+        current = {};
+        bought.clearQuick();
+        seenNotBought = seenBought = false;
+        if (const auto* id = valueOf(attributes, "catID"))
+            current.catID = ValueText::integer(*id);
+        if (const auto* text = valueOf(attributes, "catName"))
+            current.catName = *text;
+        if (const auto* text = valueOf(attributes, "catDescription"))
+            current.catDescription = *text;
+    }
+
+    static void addIds(const XmlAttributeList& attributes, juce::Array<int>& ids)
+    {
+        ids.ensureStorageAllocated(ids.size() + (int) attributes.size());
+        for (const auto& attribute : attributes)
+            ids.add(ValueText::integer(attribute.second));
+    }
+
+    juce::Array<StoreCategory>& categories;
+    const StoreReplies::StopCheck& shouldStop;
+    StoreCategory current;
+    juce::Array<int> bought;
+    bool reading = false, seenNotBought = false, seenBought = false;
+};
+} // namespace
+
 bool StoreReplies::readCategories(const juce::String& reply, juce::Array<StoreCategory>& categories,
                                   const StopCheck& shouldStop)
 {
@@ -66,45 +159,17 @@ bool StoreReplies::readCategories(const juce::String& reply, juce::Array<StoreCa
 
     if (reply.getNumBytesAsUTF8() > (size_t) maxCategoriesReplyBytes)
         return false;
-    const auto document = parseUntrustedXml(reply, std::numeric_limits<int>::max());
-    if (document == nullptr)
+
+    // Only a whole document counts: what was read before a fault in it is dropped.
+    juce::Array<StoreCategory> read;
+    CategoriesReader reader(read, shouldStop);
+    const auto outcome = visitUntrustedXml(reply, std::numeric_limits<int>::max(), reader);
+    if (outcome == XmlVisitOutcome::refused)
         return false;
-
-    // The framework's element reaches attribute i by walking the i before it: the list is
-    // taken from its front instead, each attribute read once.
-    auto idsOf = [](juce::XmlElement* list, juce::Array<int>& ids) {
-        if (list == nullptr)
-            return;
-        for (;;)
-        {
-            const auto name = list->getAttributeName(0);
-            if (name.isEmpty())
-                break;
-            ids.add(ValueText::integer(list->getAttributeValue(0)));
-            list->removeAttribute(name);
-        }
-    };
-
-    for (auto* element : document->getChildWithTagNameIterator("category"))
-    {
-        if (shouldStop && shouldStop())
-            break;
-
-        StoreCategory category;
-        category.catID = ValueText::integerAttribute(*element, "catID");
-        category.catName = element->getStringAttribute("catName");
-        category.catDescription = element->getStringAttribute("catDescription");
-
-        juce::Array<int> bought;
-        idsOf(element->getChildByName("cabsNotBought"), category.cabinetIds);
-        idsOf(element->getChildByName("cabsBought"), bought);
-        category.cabinetIds.addArray(bought);
-        category.cabinetCount = category.cabinetIds.size();
-        category.boughtCount = bought.size();
-
-        if (category.cabinetCount > 0)
-            categories.add(category);
-    }
+    // Stopped: the categories read whole until then.
+    if (outcome == XmlVisitOutcome::read)
+        reader.finishCategory();
+    categories.addArray(read);
     return true;
 }
 
@@ -173,8 +238,8 @@ StoreVoteReply StoreVoteReply::read(const juce::String& reply)
         return {};
     };
     result.answered = true;
-    result.rated = childText("rated").getIntValue() != 0;
-    result.rating = StoreReplies::roundRating(childText("rate").getDoubleValue());
+    result.rated = NumberText::readInt(childText("rated"), 0) != 0;
+    result.rating = StoreReplies::roundRating(ValueText::decimal(childText("rate")));
     return result;
 }
 } // namespace zavori

@@ -57,9 +57,11 @@ struct StoreReplies
 
     /** "opt=glct": each "category" of the root with at least one cabinet id, in reply order;
         ids come from the attribute values of "cabsNotBought", then of "cabsBought". False when
-        the reply is "false" or not XML (nothing was read). Stops before an element once
-        shouldStop answers true. A category lists every cabinet it holds, one attribute each,
-        so the reply is bounded by its size (maxCategoriesReplyBytes), not by a count. */
+        the reply is "false" or not XML (nothing was read). Asks shouldStop before every
+        element and every few thousand ids, and stops at once when it answers true, with the
+        categories read whole until then. A category lists every cabinet it holds, one
+        attribute each, so the reply is bounded by its size (maxCategoriesReplyBytes), not by a
+        count; reading it takes time in proportion to its size. */
     static bool readCategories(const juce::String& reply, juce::Array<StoreCategory>& categories,
                                const StopCheck& shouldStop);
 

@@ -1,7 +1,5 @@
 #include "web/UntrustedXml.h"
 
-#include "platform/XmlReading.h"
-
 #include <cstring>
 
 namespace zavori
@@ -199,17 +197,31 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text)
     return parseUntrustedXml(text, XmlReadingRules {}.maxAttributes);
 }
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes)
+namespace
 {
-    if (text.isEmpty() || ! hasSafeShape(text.toRawUTF8()))
-        return {};
-
-    // The shape check refuses what no reply of ours contains; the program's own parser then
-    // reads the document (a document type is refused rather than skipped).
+// The shape check refuses what no reply of ours contains; the program's own parser then reads
+// the document (a document type is refused rather than skipped).
+XmlReadingRules untrustedRules(int maxAttributes)
+{
     XmlReadingRules rules;
     rules.skipDocumentType = false;
     rules.maxDepth = untrustedXmlMaxDepth;
     rules.maxAttributes = maxAttributes;
-    return parseXmlText(text, rules);
+    return rules;
+}
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes)
+{
+    if (text.isEmpty() || ! hasSafeShape(text.toRawUTF8()))
+        return {};
+    return parseXmlText(text, untrustedRules(maxAttributes));
+}
+
+XmlVisitOutcome visitUntrustedXml(const juce::String& text, int maxAttributes, XmlElementVisitor& visitor)
+{
+    if (text.isEmpty() || ! hasSafeShape(text.toRawUTF8()))
+        return XmlVisitOutcome::refused;
+    return visitXmlText(text, untrustedRules(maxAttributes), visitor);
 }
 } // namespace zavori

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/XmlReading.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -20,6 +22,10 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text);
 /** The same for a document whose elements may carry up to maxAttributes attributes each (the
     default allows a few hundred); its caller bounds the text's size. */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes);
+
+/** The same document checks, with the elements handed to a visitor as they are read (see
+    visitXmlText) instead of being built into a tree. */
+XmlVisitOutcome visitUntrustedXml(const juce::String& text, int maxAttributes, XmlElementVisitor& visitor);
 
 constexpr int untrustedXmlMaxDepth = 128;
 } // namespace zavori

@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
+#include "platform/NumberText.h"
 #include "platform/PrivateFile.h"
 #include "platform/XmlReading.h"
 #include "web/FilterThread.h"
@@ -33,9 +34,15 @@ bool readSwitch(const juce::XmlElement& e, const char* attribute)
     return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
 }
 
+/** A number attribute: the fallback without it, 0 when it holds no number that fits. */
+int integerAttribute(const juce::XmlElement& e, const char* attribute, int fallback)
+{
+    return e.hasAttribute(attribute) ? NumberText::readInt(e.getStringAttribute(attribute), 0) : fallback;
+}
+
 juce::String twoDigits(const juce::String& text)
 {
-    const int value = text.getIntValue();
+    const int value = NumberText::readInt(text, 0);
     return value < 10 ? "0" + juce::String(value) : juce::String(value);
 }
 
@@ -217,7 +224,7 @@ int UserSettingsFile::selectUser(const juce::String& login, const juce::String& 
     auto& user = *currentUser;
     user.login = login;
     user.password = storedPassword;
-    user.id = entry->getIntAttribute("ID", 0);
+    user.id = integerAttribute(*entry, "ID", 0);
     user.firstName = entry->getStringAttribute("FirstName");
     user.lastName = entry->getStringAttribute("LastName");
     user.birthDay = entry->getStringAttribute("BirthDay");
@@ -234,8 +241,8 @@ int UserSettingsFile::selectUser(const juce::String& login, const juce::String& 
             {
                 CabinetDescription d;
                 d.name = fav->getStringAttribute("name");
-                d.type = fav->getIntAttribute("type", -1);
-                d.userBank = fav->getIntAttribute("user_bank", -1);
+                d.type = integerAttribute(*fav, "type", -1);
+                d.userBank = integerAttribute(*fav, "user_bank", -1);
                 d.userPath = fileOfStoredPath(fav->getStringAttribute("user_path"));
                 saved.add(d);
             }

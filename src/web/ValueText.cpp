@@ -1,5 +1,6 @@
 #include "web/ValueText.h"
 
+#include "platform/NumberText.h"
 #include "web/UpdateList.h"
 
 
@@ -12,8 +13,7 @@ int ValueText::integer(const juce::String& text)
 
 double ValueText::decimal(const juce::String& text)
 {
-    // The framework's reader takes the leading number whatever the C locale says about ".".
-    return text.getDoubleValue();
+    return NumberText::readDouble(text, 0.0);
 }
 
 bool ValueText::flag(const juce::String& text)

@@ -7,7 +7,8 @@ namespace zavori
 /** How the store service and the cabinet description files write values in attributes.
 
     Integers are read the C way (leading blanks and a sign, digits up to the first other
-    character, no digits give 0); decimals likewise with a fraction and an exponent; a flag is
+    character, no digits give 0; values beyond the int range saturate); decimals likewise with a
+    fraction and an exponent (one beyond a double's range reads as none: 0); a flag is
     true when its first character after blanks is "1", "t", "T", "y" or "Y". Dates are
     "YYYY-MM-DD", read as local midnight of that calendar day; "0000-00-00" means no date. */
 struct ValueText

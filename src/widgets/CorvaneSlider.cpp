@@ -1,5 +1,7 @@
 #include "widgets/CorvaneSlider.h"
 
+#include "platform/NumberText.h"
+
 #include "widgets/ResizableEditor.h"
 
 #include <cmath>
@@ -175,7 +177,7 @@ double CorvaneSlider::getValueFromText(const juce::String& text)
     while (t.startsWithChar('+'))
         t = t.substring(1).trimStart();
 
-    const double n = t.initialSectionContainingOnly("0123456789.,-").getDoubleValue();
+    const double n = NumberText::readDouble(t.initialSectionContainingOnly("0123456789.,-"), 0.0);
 
     if (displayTable != nullptr)
     {

@@ -1,5 +1,7 @@
 #include "widgets/ReplaceDialogComponent.h"
 
+#include "platform/NumberText.h"
+
 #include "widgets/DialogButtonPictures.h"
 #include "widgets/DialogControls.h"
 #include "widgets/WidgetEnvironment.h"
@@ -25,7 +27,7 @@ juce::File ReplaceDialogComponent::nextFreeSibling(const juce::File& file)
         const auto digits = trimmed.substring(open + 1, trimmed.length() - 1);
         if (digits.isNotEmpty() && digits.containsOnly("0123456789"))
         {
-            number = (int) juce::jlimit((juce::int64) 1, (juce::int64) 1000000, digits.getLargeIntValue());
+            number = (int) juce::jlimit((juce::int64) 1, (juce::int64) 1000000, NumberText::readInt64(digits).value_or(1000000));
             stem = trimmed.substring(0, open).trimEnd();
         }
     }

@@ -133,3 +133,36 @@ TEST(InterruptedSaves, LeaveEveryFileOldOrNewAndAtMostOneTemporaryEach)
     EXPECT_EQ(namesIn(unitFolder).joinIntoString(" | "), "2024-1-1");
     EXPECT_TRUE(isWholeBackup(day));
 }
+
+// A kill while a cabinet is downloaded again leaves the copy of the container it replaces
+// (".<name>.qlcab.kept"). The next start puts the copy back where no container stands and
+// removes it where one does; files and folders that merely look like such a copy stay.
+TEST(InterruptedSaves, KeptCabinetContainersAreSettledAtStartUp)
+{
+    test::TemporaryFolder maker;
+    const auto folders = ProgramFolders::locate(maker.folder());
+    for (const auto& folder : { folders.cabinetsFolder, folders.qvxCabinetsFolder })
+    {
+        SCOPED_TRACE(folder.getFileName());
+        ASSERT_TRUE(folder.createDirectory());
+        const auto put = [&folder](const char* name, const char* text) {
+            ASSERT_TRUE(folder.getChildFile(name).replaceWithText(text)) << name;
+        };
+        put(".Brit.qlcab.kept", "old Brit");                   // killed after the old one went
+        put(".Room.qlcab.kept", "old Room");                   // killed after the new one came
+        put("Room.qlcab", "new Room");
+        put(".Brit.qlcab.kept2", "user");                       // look-alikes of the user's
+        put("Mine.qlcab.kept", "user");
+        put("..qlcab.kept", "user");
+        put(".notes.kept", "user");
+        ASSERT_TRUE(folder.getChildFile(".Dir.qlcab.kept").createDirectory());
+
+        cleanUpInterruptedWrites(folders, maker.file("Binaries"), maker.file("Presets"));
+
+        EXPECT_EQ(namesIn(folder).joinIntoString(" | "),
+                  "..qlcab.kept | .Brit.qlcab.kept2 | .Dir.qlcab.kept | .notes.kept | Brit.qlcab | Mine.qlcab.kept | Room.qlcab");
+        EXPECT_EQ(folder.getChildFile("Brit.qlcab").loadFileAsString(), "old Brit");
+        EXPECT_EQ(folder.getChildFile("Room.qlcab").loadFileAsString(), "new Room");
+        EXPECT_EQ(folder.getChildFile(".Brit.qlcab.kept2").loadFileAsString(), "user");
+    }
+}

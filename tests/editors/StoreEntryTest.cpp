@@ -94,7 +94,9 @@ TEST(StoreEntry, StoreVersionsAreComparedPartByPartWithMissingPartsAsZero)
     };
     for (const auto& c : { Case { "4.1", true }, Case { "4.0.3", false }, Case { "4.0.4", true }, Case { "4.0", false },
                            Case { "5", true }, Case { "3.9.9", false }, Case { "4.0.10", true }, Case { "", false },
-                           Case { "abc", false } })
+                           Case { "abc", false },
+                           // A part beyond the int range is no number: 0.
+                           Case { "4294967301", false }, Case { "-2147483648.1", false } })
         EXPECT_EQ(StoreEntry::isNewerThanProgram(c.store, 4, 0, 3), c.newer) << c.store;
 }
 

@@ -155,6 +155,8 @@ TEST(StoreVoteReply, TheStoreRefusesWithMinusOneAndAnswersWithAnXmlDocument)
         { "<r><RATED>1</RATED><Rate>3.5</Rate></r>", false, true, true, 4 },
         { "<r><rated>1</rated><rate>2.5</rate></r>", false, true, true, 2 },
         { "<r><rated>0</rated><rate>2</rate></r>", false, true, false, 2 },
+        { "<r><rated>1</rated><rate>1e99999999999</rate></r>", false, true, true, 0 }, // beyond a double: none
+        { "<r><rated>4294967297</rated><rate>3</rate></r>", false, true, false, 3 },    // beyond an int: none
     };
     for (const auto& c : cases)
     {

@@ -365,6 +365,46 @@ TEST_F(InternetInfosThreadTest, ALargeCategoryIsReadWholeAndARepliesSizeIsBounde
     EXPECT_TRUE(categories.isEmpty());
 }
 
+// The category lists are read as the parser meets them, never into the framework's elements:
+// those put every attribute name into the framework's global string pool, which takes a new name
+// by shifting along every name it holds (a category of 200,000 cabinets took half a minute, and
+// a quit waited for it). The pool is left as it was, and a stop asked while a long list is read
+// ends the reading there.
+TEST_F(InternetInfosThreadTest, ALongCategoryListIsReadPastTheFrameworksStringPoolAndStopsAtOnce)
+{
+    // Attribute names nobody has pooled before.
+    const auto prefix = "zq" + juce::String::toHexString(juce::Random().nextInt64()) + "_";
+    constexpr int count = 20000;
+    juce::MemoryOutputStream text;
+    text << "<c><category catID=\"1\"><cabsNotBought";
+    for (int i = 0; i < count; ++i)
+        text << " " << prefix << i << "=\"" << (i + 1) << "\"";
+    text << "/></category></c>";
+    const auto reply = text.toString();
+
+    juce::Array<StoreCategory> categories;
+    ASSERT_TRUE(StoreReplies::readCategories(reply, categories, {}));
+    ASSERT_EQ(categories.size(), 1);
+    EXPECT_EQ(categories[0].cabinetCount, count);
+    EXPECT_EQ(categories[0].cabinetIds[count - 1], count);
+
+    // The pool takes a text it does not hold as it is; one it holds gives its own back.
+    for (int i : { 0, count / 2, count - 1 })
+    {
+        const auto name = prefix + juce::String(i);
+        const auto pooled = juce::StringPool::getGlobalPool().getPooledString(name);
+        EXPECT_EQ(pooled.getCharPointer().getAddress(), name.getCharPointer().getAddress())
+            << name << " went into the framework's string pool";
+    }
+
+    // Three elements lead to the list: the fourth question can only come from inside it.
+    int asked = 0;
+    categories.clear();
+    ASSERT_TRUE(StoreReplies::readCategories(reply, categories, [&asked] { return ++asked > 3; }));
+    EXPECT_TRUE(categories.isEmpty()) << "the list was read to its end";
+    EXPECT_EQ(asked, 4);
+}
+
 TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
 {
     storeDescription("Alpha", description(""));
@@ -420,6 +460,20 @@ TEST_F(InternetInfosThreadTest, PricesAndRatings)
     for (auto& c : { RatingCase { 3.5, 4 }, { 2.5, 2 }, { 4.5, 4 }, { 2.49, 2 }, { 2.51, 3 }, { -1.5, -2 },
                      RatingCase { 1e300, 0 }, { std::numeric_limits<double>::quiet_NaN(), 0 } })
         EXPECT_EQ(StoreReplies::roundRating(c.rate), c.rating) << c.rate;
+}
+
+// Numbers beyond the range of their type (the framework's reader overflows on such exponents)
+// read as no number: 0.
+TEST_F(InternetInfosThreadTest, NumbersBeyondTheirRangeReadAsNone)
+{
+    const auto reply = CatalogueReply::read("<s><taxRate value=\"1e99999999999\"/><products><p name=\"A\" id=\"99999999999\""
+                                            " cabRate=\"-1e99999999999\" cabPrice=\"1e400\"/></products></s>");
+    ASSERT_EQ(reply.status, CatalogueReply::Status::ok);
+    EXPECT_EQ(reply.taxRate, 0.0f);
+    const auto product = StoreProduct::fromElement(*reply.products->getFirstChildElement());
+    EXPECT_EQ(product.cabRate, 0.0);
+    EXPECT_EQ(product.cabPrice, 0.0);
+    EXPECT_EQ(StoreReplies::priceWithTax(product.cabPrice, reply.taxRate), 0.0f);
 }
 
 TEST_F(InternetInfosThreadTest, QueueHandling)
