@@ -3,9 +3,50 @@
 #include <libresample.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 
 namespace zavori
 {
+namespace
+{
+/** The filters built so far, one a factor, for every resampler of the process: building one is
+    most of the work of converting a cabinet, and a copy of an untouched filter is what opening a
+    new one would give. A filter here is only ever copied, never run, so threads may copy it at
+    once. They are kept until the process ends; a program converts between a handful of rates, and
+    past a few factors a resampler builds its own. */
+class SharedFilters
+{
+public:
+    static constexpr size_t maximumKept = 8;
+
+    /** The filter for the factor, or nullptr when none is kept for it nor can be. */
+    void* find(double factor)
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (auto it = filters.find(factor); it != filters.end())
+            return it->second;
+        if (filters.size() >= maximumKept)
+            return nullptr;
+        auto* filter = resample_open(1, factor, factor);
+        if (filter != nullptr)
+            filters.emplace(factor, filter);
+        return filter;
+    }
+
+private:
+    std::mutex lock;
+    std::map<double, void*> filters;
+};
+
+SharedFilters& sharedFilters()
+{
+    // Never destroyed: a conversion may still run on another thread while the process exits.
+    static auto* filters = new SharedFilters();
+    return *filters;
+}
+} // namespace
+
 Resampler::~Resampler()
 {
     closeHandle();
@@ -21,9 +62,10 @@ void Resampler::closeHandle()
 
 void Resampler::closeFilter()
 {
-    if (filter != nullptr)
+    if (filter != nullptr && ownsFilter)
         resample_close(filter);
     filter = nullptr;
+    ownsFilter = false;
 }
 
 bool Resampler::canConvert(int inputRate, int outputRate) noexcept
@@ -61,7 +103,14 @@ int Resampler::process(float* buffer)
         closeHandle();
         // A copy of the untouched filter is what opening a new one would give.
         if (filter == nullptr)
-            filter = resample_open(1, factor, factor);
+        {
+            filter = sharedFilters().find(factor);
+            if (filter == nullptr)
+            {
+                filter = resample_open(1, factor, factor);
+                ownsFilter = filter != nullptr;
+            }
+        }
         if (filter != nullptr)
             handle = resample_dup(filter);
     }

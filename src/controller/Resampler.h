@@ -7,8 +7,8 @@ namespace zavori
 /** Block sample-rate converter over libresample (high-quality mode). Set it up, then process
     a buffer; each process() is a pass of its own that starts from a fresh converter state.
     Building the filter is most of the work for a short buffer and depends only on the factor,
-    so the object builds it once and copies it for every pass: a conversion of many blocks
-    keeps one object set up once.
+    so every pass copies a filter built once for the process (or, past a few factors, once for
+    the object).
 
     process() resamples the first `input length` values of the caller's buffer and writes exactly
     `capacity` values back over its start: the resampled signal, cut at the capacity when it is
@@ -40,6 +40,7 @@ private:
     void closeFilter();
 
     void* filter = nullptr; // built for the factor, copied for each pass
+    bool ownsFilter = false; // this object built the filter (it is not the process's)
     void* handle = nullptr;
     int inputLength = 0;
     int outputCapacity = 0;

@@ -19,4 +19,8 @@ bool fileNameMatchesIgnoringCase(const juce::String& fileName, const juce::Strin
     it has found so far. A missing or empty folder gives an empty list. */
 juce::Array<juce::File> findFilesIgnoringCase(const juce::File& folder, const juce::String& wildcardList,
                                               bool recursive, const std::function<bool()>& shouldStop = {});
+
+/** The files in the order findFilesIgnoringCase gives: by full path in the framework's natural
+    order, letter case ignored, equal paths as they came. */
+juce::Array<juce::File> sortedByPathNaturally(const juce::File& folder, const juce::Array<juce::File>& files);
 } // namespace zavori

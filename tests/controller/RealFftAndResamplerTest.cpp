@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <libresample.h>
+
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -161,4 +164,58 @@ TEST(Resampler, HalvingASweepKeepsItsLevelAndRemovesWhatWouldAlias)
         }
     }
 }
+TEST(Resampler, EveryPassGivesWhatAFilterOfItsOwnGives)
+{
+    // Resamplers share one filter a factor for the whole process, past a few factors each builds
+    // its own: either way a pass must give exactly what libresample gives with a filter opened
+    // for it, whatever passes ran before, on this object or another.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    auto signal = [&] {
+        std::vector<float> v(1992);
+        for (auto& x : v)
+            x = noise(random);
+        return v;
+    };
+    auto direct = [](std::vector<float> in, int from, int to) {
+        const double factor = (double) to / (double) from;
+        std::vector<float> out(in.size(), 0.0f);
+        void* handle = resample_open(1, factor, factor);
+        int used = 0, produced = 0;
+        while (produced < (int) out.size())
+        {
+            int consumed = 0;
+            const int room = std::min((int) out.size() - produced, (int) (in.size() * factor + 10.0));
+            const int got = resample_process(handle, factor, in.data() + used, (int) in.size() - used, 1, &consumed,
+                                             out.data() + produced, room);
+            used += consumed;
+            if (got < 0)
+                break;
+            produced += got;
+            if (got == 0 && (used >= (int) in.size() || consumed == 0))
+                break;
+        }
+        resample_close(handle);
+        return out;
+    };
+
+    // More rate pairs than the process keeps filters for, each used by two objects in turn.
+    const int rates[][2] = { { 96000, 48000 }, { 44100, 48000 }, { 88200, 48000 }, { 192000, 48000 }, { 22050, 48000 },
+                             { 32000, 48000 }, { 48000, 96000 }, { 11025, 48000 }, { 176400, 48000 }, { 8000, 48000 },
+                             { 96000, 44100 } };
+    for (const auto& r : rates)
+        for (int object = 0; object < 2; ++object)
+        {
+            Resampler resampler;
+            resampler.setup(r[0], r[1], 1992, 1992);
+            for (int pass = 0; pass < 2; ++pass)
+            {
+                auto values = signal();
+                const auto expected = direct(values, r[0], r[1]);
+                resampler.process(values.data());
+                ASSERT_EQ(values, expected) << r[0] << " to " << r[1] << ", object " << object << ", pass " << pass;
+            }
+        }
+}
+
 } // namespace zavori

@@ -52,3 +52,50 @@ TEST(PrivateFile, FailureLeavesTheOldFile)
     EXPECT_FALSE(replaceFileWithPrivateData(target.getChildFile("x"), "new", 3));
     EXPECT_EQ(target.loadFileAsString(), "old");
 }
+
+TEST(FolderWalk, SortsAsTheWholePathsNaturalOrderIgnoringCase)
+{
+    // Names where a shortcut in the comparison would show: numbers with and without leading
+    // zeros, letter case, spaces at the start and inside, marks between letters and digits, and
+    // folders whose names run on from a file's.
+    zavori::test::TemporaryFolder tmp;
+    const juce::StringArray names { "a10.wav", "a2.wav", "A3.wav", "a02.wav", "a002.wav", " b.wav", "  c.wav",
+                                    "b 1.wav", "b1.wav", "b-1.wav", "b_1.wav", "B 01.wav", "x.wav", "Y.WAV",
+                                    "sub/a1.wav", "sub 2/a.wav", "sub2/a.wav", "sub10/a.wav", "Sub/b.wav",
+                                    "sub/deeper/c.wav", "9.wav", "09.wav", "0.wav", "\xc3\xa9t\xc3\xa9.wav",
+                                    "Zed.wav", "zed 10.wav", "zed 9.wav", "1 1.wav", "1  1.wav", "11.wav" };
+    juce::Array<juce::File> files;
+    for (const auto& n : names)
+    {
+        const auto file = tmp.folder().getChildFile(n);
+        ASSERT_TRUE(file.create().wasOk()) << n;
+        files.add(file);
+    }
+
+    auto expected = files;
+    struct ByWholePath
+    {
+        static int compareElements(const juce::File& a, const juce::File& b)
+        {
+            return a.getFullPathName().compareNatural(b.getFullPathName(), false);
+        }
+    } byWholePath;
+    expected.sort(byWholePath, true);
+
+    juce::StringArray want, got, walked;
+    for (const auto& f : expected)
+        want.add(f.getFullPathName());
+    for (const auto& f : zavori::sortedByPathNaturally(tmp.folder(), files))
+        got.add(f.getFullPathName());
+    for (const auto& f : findFilesIgnoringCase(tmp.folder(), "*.wav", true))
+        walked.add(f.getFullPathName());
+    EXPECT_EQ(got.joinIntoString("|"), want.joinIntoString("|"));
+    EXPECT_EQ(walked.joinIntoString("|"), want.joinIntoString("|"));
+
+    // Files outside the folder are ordered by their whole paths as well.
+    juce::Array<juce::File> mixed { juce::File("/b/x1.wav"), juce::File("/a/x10.wav"), juce::File("/a/X2.wav") };
+    juce::StringArray mixedOrder;
+    for (const auto& f : zavori::sortedByPathNaturally(juce::File("/a"), mixed))
+        mixedOrder.add(f.getFullPathName());
+    EXPECT_EQ(mixedOrder.joinIntoString("|"), "/a/X2.wav|/a/x10.wav|/b/x1.wav");
+}
