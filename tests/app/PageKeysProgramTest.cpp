@@ -1,6 +1,7 @@
 #include "AssembledProgram.h"
 #include "WindowPointer.h"
 
+#include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
 #include "store/PelkaMarkettaComponent.h"
@@ -90,5 +91,55 @@ TEST(PageKeysProgram, TheArrowsPickTheChannelAfterAKnobTurnAndAfterAMenuChoice)
     EXPECT_TRUE(program.waitFor([&] { return page->currentChannel() == 0; }));
     EXPECT_EQ(page->presetComboBox->getText(), shown);
     EXPECT_EQ(program.unit().getParameter(family.currentPresetRow), 1);
+}
+
+// In the store, a click on a catalogue row leaves Page Down to the program: it selects the next
+// unit of the device list.
+TEST(PageKeysProgram, PageDownSelectsTheNextUnitAfterACatalogueRowClick)
+{
+    using Reply = TestHttpServer::Reply;
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    const juce::String api = "/modules/qlLicenses/api.php";
+    server.serve(api, { { "opt", "lic" } },
+                 Reply::text("<s><products><p name=\"Foo Bar\" id=\"11\" onSale=\"1\" cabBought=\"0\" cabPrice=\"12.5\"/>"
+                             "<p name=\"Blue 212\" id=\"12\" onSale=\"1\" cabBought=\"0\" cabPrice=\"33.4\"/></products></s>"));
+    server.serve(api, { { "opt", "glct" } },
+                 Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
+                             "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
+    AssembledProgram program({ "pelka:0A1B2C3D,pelka:0A1B2C3E", server.rootUrl() });
+    // The store's description of each cabinet on sale, as the update service leaves them.
+    for (const auto* name : { "Foo Bar", "Blue 212" })
+    {
+        const auto file = program.getFolders().cabinetsFolder.getChildFile(juce::String(name) + ".qlcab");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData(test::previewContainer(name).getData(), test::previewContainer(name).getSize());
+    }
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
+    auto& unitState = program.controller().getUnitState();
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    ASSERT_EQ(unitState.getUnitSerial(), program.unit(0).getSerial());
+    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+    ASSERT_TRUE(program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); }));
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+
+    program.click(*program.page<PelkaComponent>()->storeButton);
+    ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
+    auto* page = program.page<PelkaMarkettaComponent>();
+    if (auto* welcome = page->getWelcomeWindow())
+        program.click(*welcome->mSingleButton);
+    ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; })) << page->searchLabel->getText();
+    auto& window = *page->getTopLevelComponent();
+    ASSERT_TRUE(windowHasFocus(window));
+    const WindowPointer mouse(window);
+
+    // The row's name, left of its buttons.
+    auto& list = *page->cabListBox;
+    const auto row = list.getRowPosition(1, true);
+    mouse.click(mouse.at(list, { row.getX() + row.getWidth() / 5, row.getCentreY() }));
+    ASSERT_TRUE(program.waitFor([&] { return list.getSelectedRow() == 1; })) << list.getSelectedRow();
+
+    EXPECT_TRUE(mouse.key(juce::KeyPress(juce::KeyPress::pageDownKey)));
+    EXPECT_EQ(unitState.getUnitSerial(), program.unit(1).getSerial());
 }
 } // namespace zavori
