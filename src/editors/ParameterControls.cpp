@@ -36,8 +36,6 @@ CorvaneSlider* ParameterControls::addKnob(juce::Component& page, const KnobRow& 
     slider->setDisplayTable(row.displayTable);
     slider->setDecimals(row.decimals, row.decimalsLimit);
     slider->setDisplayMode(row.displayMode);
-    // The value box was written before the knob knew how to show it.
-    slider->updateText();
     slider->addListener(listener);
     return slider;
 }

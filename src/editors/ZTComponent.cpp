@@ -43,6 +43,11 @@ ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), z
 
     setOpaque(true);
     startListening(this);
+    // The channel's copy and paste keys (Shift+C, Shift+V) are the page's also while one of its
+    // menu boxes has the focus, whose typing would otherwise take the letters.
+    for (auto* child : getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*>(child))
+            box->addKeyListener(this);
 
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         internetInfosFinished();

@@ -349,6 +349,10 @@ void MarkettaPage::buildCatalogueAndCart()
 
     auto makeList = [this](const juce::String& name, std::unique_ptr<juce::ListBoxModel>& model) {
         auto* list = new juce::ListBox(name);
+        // A click on a row leaves the keyboard focus with the page: a focused list would keep
+        // Page Up and Page Down (the program's keys for the previous and next unit) for
+        // scrolling, and the arrow keys for its selection.
+        list->setWantsKeyboardFocus(false);
         list->setColour(juce::ListBox::backgroundColourId, juce::Colour(0x00ffffff));
         list->setColour(juce::ListBox::textColourId, juce::Colours::white);
         model.reset(makeListModel(name));

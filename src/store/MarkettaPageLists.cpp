@@ -78,10 +78,12 @@ private:
 //==================================================================================================
 namespace
 {
-/** A push button of a list row: the same picture plain and under the pointer, dimmed while held. */
+/** A push button of a list row: the same picture plain and under the pointer, dimmed while held.
+    Like its list, it leaves the keyboard focus with the page. */
 void makeRowButton(CorvaneDrawableButton& button, const juce::Image& picture, const juce::String& tooltip,
                    juce::Button::Listener& listener)
 {
+    button.setWantsKeyboardFocus(false);
     auto held = picture.createCopy();
     held.multiplyAllAlphas(0.6f);
     button.setClickingTogglesState(false);
@@ -242,6 +244,7 @@ public:
         makeRowButton(addButton, model.addShort, "Add this cabinet to cart", *this);
         addAndMakeVisible(downloadButton);
         downloadButton.setFilmStrip(model.page.downloadStrip, downloadFrames);
+        downloadButton.setWantsKeyboardFocus(false);
         downloadButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
         downloadButton.setTooltip("Download and listen to this cabinet");
         downloadButton.addListener(this);

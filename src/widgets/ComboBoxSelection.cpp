@@ -22,4 +22,12 @@ void selectIndexWithChangeMessage(juce::ComboBox& box, int index, juce::Notifica
 {
     selectIdWithChangeMessage(box, box.getItemId(index), notification);
 }
+
+bool isPageKey(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    const auto mods = key.getModifiers();
+    return code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey
+           || code == juce::KeyPress::downKey || mods.isCommandDown() || mods.isCtrlDown() || mods.isAltDown();
+}
 } // namespace zavori

@@ -48,6 +48,8 @@ void CorvaneComboBox::stepSelection(float deltaY)
 
 bool CorvaneComboBox::keyPressed(const juce::KeyPress& key)
 {
+    if (isPageKey(key))
+        return false;
     const int code = key.getKeyCode();
     const bool letterOrDigit = (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
     if (! letterOrDigit)

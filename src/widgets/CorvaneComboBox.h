@@ -8,7 +8,8 @@ namespace zavori
 {
 /** The ordinary drop-down list of the pages. Beyond the framework's box: the mouse wheel steps
     through the items, skipping disabled ones and wrapping around; a letter or digit key selects
-    the first item whose text starts with it. The ids need not run in list order (the setup
+    the first item whose text starts with it. The box takes the keyboard focus when clicked, but
+    the arrow keys and the keys with Command, Ctrl or Alt go on to its page (isPageKey). The ids need not run in list order (the setup
     page's ids are unit values + 1).
 
     In file mode (no page uses it) a press shows a menu of a folder's files in place of the items

@@ -35,12 +35,47 @@ CorvaneSlider::CorvaneSlider(const juce::String& name, int parameter)
     : juce::Slider(name), parameterNumber(parameter)
 {
     setBufferedToImage(true);
+    keepFocusOffValueBox();
+}
+
+void CorvaneSlider::setDisplayTable(const double* table)
+{
+    displayTable = table;
+    updateText();
+}
+
+void CorvaneSlider::setDisplayMode(int mode)
+{
+    displayMode = mode;
+    updateText();
 }
 
 void CorvaneSlider::setDecimals(int newDecimals, int limit)
 {
     decimals = newDecimals;
     decimalsLimit = limit;
+    updateText();
+}
+
+void CorvaneSlider::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+    keepFocusOffValueBox();
+}
+
+void CorvaneSlider::enablementChanged()
+{
+    juce::Slider::enablementChanged();
+    keepFocusOffValueBox();
+}
+
+void CorvaneSlider::keepFocusOffValueBox()
+{
+    // The framework's box asks for the focus whenever it is made editable (a new box, a change of
+    // enablement): a click on the knob would pass the focus down to it, and the keys then reach
+    // the knob through it.
+    if (auto* box = findSliderValueBox(*this))
+        box->setWantsKeyboardFocus(false);
 }
 
 void CorvaneSlider::setValueBoxHeld(bool held)
@@ -72,6 +107,7 @@ void CorvaneSlider::updateValueBoxVisibility()
     auto* box = findSliderValueBox(*this);
     if (box == nullptr)
         return;
+    box->setWantsKeyboardFocus(false);
     box->setVisible(isMouseOverOrDragging() || box->isMouseOver() || box->isBeingEdited() || valueBoxHeld);
 }
 

@@ -11,7 +11,12 @@ namespace zavori
     a Ctrl-click (Cmd on a Mac), for the desktops that take Alt-clicks for themselves; the wheel
     moves by one interval. Values are shown with a unit suffix, decimals, "OFF" at zero, a pan
     position with "L"/"R", or through a table of 128 display values, and typed text is read back
-    by the same rules. Message thread only. */
+    by the same rules; a change of those rules rewrites the box at once.
+
+    Keys: the knob never keeps the keyboard focus, nor hands it to its value box (the framework
+    makes an editable box a focus taker): a click or a drag leaves the focus with the page, whose
+    keys (the arrows among them) would otherwise step the knob. Only the box's text editor takes
+    the focus, while a value is typed. Message thread only. */
 class CorvaneSlider : public juce::Slider
 {
 public:
@@ -39,8 +44,8 @@ public:
     int displayMode = plainNumber;
 
     void setResetValue(double value) { resetValue = value; }
-    void setDisplayTable(const double* table) { displayTable = table; }
-    void setDisplayMode(int mode) { displayMode = mode; }
+    void setDisplayTable(const double* table);
+    void setDisplayMode(int mode);
     void setDecimals(int newDecimals, int limit);
     void setValueBoxHeld(bool held);
     /** A slider in the area (at any depth) shows its value box or holds it: its page's timer
@@ -55,9 +60,12 @@ public:
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     double getValueFromText(const juce::String& text) override;
     juce::String getTextFromValue(double value) override;
+    void lookAndFeelChanged() override;
+    void enablementChanged() override;
 
 private:
     void updateValueBoxVisibility();
+    void keepFocusOffValueBox();
     juce::String tableText(double value) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CorvaneSlider)

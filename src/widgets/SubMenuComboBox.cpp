@@ -115,6 +115,11 @@ void SubMenuComboBox::mouseDown(const juce::MouseEvent& e)
     juce::ComboBox::mouseDown(e);
 }
 
+bool SubMenuComboBox::keyPressed(const juce::KeyPress& key)
+{
+    return ! isPageKey(key) && juce::ComboBox::keyPressed(key);
+}
+
 void SubMenuComboBox::popupMenuFinished(int result, SubMenuComboBox* box)
 {
     if (box == nullptr)

@@ -17,7 +17,11 @@ namespace zavori
       findItemIdForFile names, with an asynchronous change message.
 
     A choice in the menu's first window, or in a sub-menu without file lists, clears fileChosen
-    and the result is the item's own id. Message thread only. */
+    and the result is the item's own id.
+
+    The box takes the keyboard focus when clicked (a menu choice leaves it there), but the arrow
+    keys and the keys with Command, Ctrl or Alt go on to its page (isPageKey): an arrow never
+    steps the preset or cabinet it shows. Message thread only. */
 class SubMenuComboBox : public juce::ComboBox
 {
 public:
@@ -46,6 +50,7 @@ public:
     void showPopup() override;
     void mouseDown(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    bool keyPressed(const juce::KeyPress&) override;
 
     /** The completion of the popup; nothing when the box is gone. */
     static void popupMenuFinished(int result, SubMenuComboBox* box);

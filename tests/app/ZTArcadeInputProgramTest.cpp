@@ -1,4 +1,5 @@
 #include "AssembledProgram.h"
+#include "WindowPointer.h"
 
 #include "editors/ZTArcadeComponent.h"
 
@@ -12,41 +13,7 @@ using test::AssembledProgram;
 
 namespace
 {
-/** The window's peer, and a point of a component of the page as the peer counts. */
-struct Pointer
-{
-    explicit Pointer(juce::Component& window) : window(window) {}
-
-    juce::Point<float> at(juce::Component& c, juce::Point<int> local) const
-    {
-        return window.getLocalPoint(&c, local).toFloat();
-    }
-    juce::Point<float> centreOf(juce::Component& c) const { return at(c, c.getLocalBounds().getCentre()); }
-
-    void move(juce::Point<float> p) const
-    {
-        peer().handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, {}, juce::MouseInputSource::defaultPressure,
-                                juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-    }
-    void click(juce::Point<float> p) const
-    {
-        move(p);
-        peer().handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, juce::ModifierKeys::leftButtonModifier,
-                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                juce::Time::currentTimeMillis());
-        move(p);
-    }
-    void wheel(juce::Point<float> p, float deltaY) const
-    {
-        move(p);
-        juce::MouseWheelDetails details {};
-        details.deltaY = deltaY;
-        peer().handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, p, juce::Time::currentTimeMillis(), details);
-    }
-
-    juce::ComponentPeer& peer() const { return *window.getPeer(); }
-    juce::Component& window;
-};
+using Pointer = test::WindowPointer;
 
 /** A point of the page where nothing but the room lies. */
 juce::Point<int> bareRoom(juce::Component& page, const ArcadeRoomLayers& room)

@@ -136,6 +136,32 @@ TEST(CorvaneComboBox, OneKeyTypeAhead)
     EXPECT_EQ(inputs.getSelectedId(), 5);
 }
 
+// A box keeps the keyboard focus after a click or a menu choice; the arrow keys and the
+// shortcuts (Command, Ctrl, Alt) still go on to its page, and its selection stays.
+TEST(CorvaneComboBox, ArrowsAndShortcutsGoOnToThePage)
+{
+    const juce::KeyPress pageKeys[] = {
+        juce::KeyPress(juce::KeyPress::rightKey), juce::KeyPress(juce::KeyPress::leftKey),
+        juce::KeyPress(juce::KeyPress::upKey),    juce::KeyPress(juce::KeyPress::downKey),
+        juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0),
+        juce::KeyPress('b', juce::ModifierKeys::altModifier, 0),
+    };
+    CorvaneComboBox room("Room", false, nullptr, false);
+    room.addItemList({ "Amp", "Bass", "Bright" }, 1);
+    SubMenuComboBox preset("Preset Combo Box");
+    preset.addItemList({ "S00 CLEAN", "S01 CRUNCH", "S02 LEAD" }, 1);
+    for (juce::ComboBox* box : { (juce::ComboBox*) &room, (juce::ComboBox*) &preset })
+    {
+        EXPECT_TRUE(box->getWantsKeyboardFocus());
+        box->setSelectedId(2, juce::dontSendNotification);
+        for (const auto& key : pageKeys)
+        {
+            EXPECT_FALSE(box->keyPressed(key)) << box->getName() << " " << key.getTextDescription();
+            EXPECT_EQ(box->getSelectedId(), 2) << box->getName() << " " << key.getTextDescription();
+        }
+    }
+}
+
 TEST(SubMenuComboBox, StandardItemHeightFollowsTheBoxWithinLimits)
 {
     for (auto [boxHeight, itemHeight] : { std::pair { 10, 12 }, std::pair { 40, 24 }, std::pair { 18, 18 } })

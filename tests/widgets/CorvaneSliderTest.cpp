@@ -227,3 +227,49 @@ TEST(CorvaneSlider, HeldValueBoxStaysFifteenTicksThenHides)
     EXPECT_EQ(ticksShown, 16); // 15 counted down, hidden at the 16th
     EXPECT_EQ(slider.holdCounter, -1);
 }
+
+// A page sets a knob's value before the rules that show it (a pan knob: range, value, then the
+// pan mode): the value box shows the value by the rules from the first paint on, as after a move.
+TEST(CorvaneSlider, TheValueBoxFollowsRulesGivenAfterTheValue)
+{
+    CorvaneSlider pan("pan L", 37);
+    pan.setRange(-100.0, 100.0, 2.0);
+    pan.setValue(-52.0, juce::dontSendNotification);
+    pan.setTextValueSuffix("%");
+    pan.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 60, 20);
+    auto* box = findSliderValueBox(pan);
+    ASSERT_NE(box, nullptr);
+    pan.setDisplayMode(CorvaneSlider::pan);
+    EXPECT_EQ(box->getText(), "52%L");
+    pan.setValue(26.0, juce::dontSendNotification);
+    EXPECT_EQ(box->getText(), "26%R");
+
+    double table[128];
+    for (int i = 0; i < 128; ++i)
+        table[i] = i * 0.25;
+    CorvaneSlider frequency("freq", 19);
+    frequency.setRange(0.0, 127.0, 1.0);
+    frequency.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 60, 20);
+    frequency.setValue(6.0, juce::dontSendNotification);
+    frequency.setDisplayTable(table);
+    EXPECT_EQ(findSliderValueBox(frequency)->getText(), "2"); // 1.5 rounds to even
+    frequency.setDecimals(2, 0);
+    EXPECT_EQ(findSliderValueBox(frequency)->getText(), "1.50");
+}
+
+// The knob's value box never takes the keyboard focus that a click on the knob passes on (the
+// framework makes an editable box a focus taker, also when it is made anew or enabled again).
+TEST(CorvaneSlider, TheValueBoxTakesNoKeyboardFocus)
+{
+    CorvaneSlider knob("volume", 3);
+    knob.setRange(0.0, 100.0, 1.0);
+    knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 60, 20);
+    ASSERT_NE(findSliderValueBox(knob), nullptr);
+    EXPECT_FALSE(knob.getWantsKeyboardFocus());
+    EXPECT_FALSE(findSliderValueBox(knob)->getWantsKeyboardFocus());
+    knob.setEnabled(false);
+    knob.setEnabled(true);
+    EXPECT_FALSE(findSliderValueBox(knob)->getWantsKeyboardFocus());
+    knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 70, 20);
+    EXPECT_FALSE(findSliderValueBox(knob)->getWantsKeyboardFocus());
+}

@@ -1,0 +1,145 @@
+#include "AssembledProgram.h"
+#include "WindowPointer.h"
+
+#include "editors/FlowTestSupport.h"
+#include "editors/PelkaComponent.h"
+#include "editors/ZTComponent.h"
+#include "store/PelkaMarkettaComponent.h"
+#include "widgets/CorvPopupMenuWindow.h"
+#include "widgets/ResizableEditor.h"
+
+#include <gtest/gtest.h>
+
+// The keys reach the page a user works, whatever control the mouse used last: a menu choice, a
+// knob turned, a list row clicked leave the page's keys (the channel arrows, the program's Page
+// Up and Page Down) to the page.
+namespace zavori
+{
+using test::AssembledProgram;
+using test::TestHttpServer;
+using test::WindowPointer;
+
+namespace
+{
+/** The window takes the display's focus, as the user's click on it would: every test process on
+    the display shares that one focus, and a menu closes at once while no window of its program
+    has it. */
+bool windowHasFocus(juce::Component& window)
+{
+    return test::runMessageLoopUntil([&] {
+        auto* peer = window.getPeer();
+        if (peer != nullptr && ! peer->isFocused())
+            peer->grabFocus();
+        return peer != nullptr && peer->isFocused();
+    }, 5000);
+}
+
+bool aMenuIsOpen()
+{
+    for (auto* w : CorvPopupMenu::Window::getOpenWindows())
+        if (w->isVisible())
+            return true;
+    return false;
+}
+
+const juce::KeyPress right(juce::KeyPress::rightKey), left(juce::KeyPress::leftKey);
+} // namespace
+
+// On a Halvo's editor page the arrow keys pick the channel: after a knob was turned with the
+// mouse (the knob and its value box stay as they are), and after a preset was chosen from the
+// preset menu (the preset stays, edits and all).
+TEST(PageKeysProgram, TheArrowsPickTheChannelAfterAKnobTurnAndAfterAMenuChoice)
+{
+    AssembledProgram program({ "halvo" });
+    ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    auto* page = program.page<ZTComponent>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(program.waitFor([&] { return page->presetComboBox->getText().isNotEmpty(); }));
+    auto& window = *page->getTopLevelComponent();
+    ASSERT_TRUE(windowHasFocus(window));
+    const WindowPointer mouse(window);
+
+    // A turn of channel A's power amp volume, up by a third of the window's height.
+    auto& volume = *page->powerAmpVolumeSlider;
+    const auto centre = mouse.centreOf(volume);
+    mouse.drag(centre, centre.translated(0.0f, -40.0f));
+    const double turned = volume.getValue();
+    ASSERT_TRUE(program.waitFor([&] { return program.unit().getParameter(3) == ParameterControls::tableValueOf(volume); }));
+
+    EXPECT_TRUE(mouse.key(right));
+    EXPECT_TRUE(program.waitFor([&] { return page->currentChannel() == 1; }));
+    EXPECT_TRUE(mouse.key(left));
+    EXPECT_TRUE(program.waitFor([&] { return page->currentChannel() == 0; }));
+    EXPECT_TRUE(program.waitFor([&] { return volume.getValue() == turned; })) << volume.getValue() << " " << turned;
+
+    // The second preset of the unit's list, chosen through the menu with the keys of the menu.
+    mouse.click(mouse.centreOf(*page->presetComboBox));
+    ASSERT_TRUE(program.waitFor(aMenuIsOpen));
+    for (auto key : { juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
+        mouse.key(juce::KeyPress(key));
+    ASSERT_TRUE(program.waitFor([] { return ! aMenuIsOpen(); }));
+    const auto& family = program.unit().getFamily();
+    ASSERT_TRUE(program.waitFor([&] { return program.unit().getParameter(family.currentPresetRow) == 1; }))
+        << program.unit().getParameter(family.currentPresetRow);
+    const int chosen = page->presetComboBox->getSelectedId();
+    const auto shown = page->presetComboBox->getText();
+
+    EXPECT_TRUE(mouse.key(right));
+    EXPECT_EQ(page->presetComboBox->getSelectedId(), chosen);
+    EXPECT_TRUE(program.waitFor([&] { return page->currentChannel() == 1; }));
+    EXPECT_TRUE(mouse.key(left));
+    EXPECT_TRUE(program.waitFor([&] { return page->currentChannel() == 0; }));
+    EXPECT_EQ(page->presetComboBox->getText(), shown);
+    EXPECT_EQ(program.unit().getParameter(family.currentPresetRow), 1);
+}
+
+// In the store, a click on a catalogue row leaves Page Down to the program: it selects the next
+// unit of the device list.
+TEST(PageKeysProgram, PageDownSelectsTheNextUnitAfterACatalogueRowClick)
+{
+    using Reply = TestHttpServer::Reply;
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    const juce::String api = "/modules/qlLicenses/api.php";
+    server.serve(api, { { "opt", "lic" } },
+                 Reply::text("<s><products><p name=\"Foo Bar\" id=\"11\" onSale=\"1\" cabBought=\"0\" cabPrice=\"12.5\"/>"
+                             "<p name=\"Blue 212\" id=\"12\" onSale=\"1\" cabBought=\"0\" cabPrice=\"33.4\"/></products></s>"));
+    server.serve(api, { { "opt", "glct" } },
+                 Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
+                             "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
+    AssembledProgram program({ "pelka:0A1B2C3D,pelka:0A1B2C3E", server.rootUrl() });
+    // The store's description of each cabinet on sale, as the update service leaves them.
+    for (const auto* name : { "Foo Bar", "Blue 212" })
+    {
+        const auto file = program.getFolders().cabinetsFolder.getChildFile(juce::String(name) + ".qlcab");
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData(test::previewContainer(name).getData(), test::previewContainer(name).getSize());
+    }
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
+    auto& unitState = program.controller().getUnitState();
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    ASSERT_EQ(unitState.getUnitSerial(), program.unit(0).getSerial());
+    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+    ASSERT_TRUE(program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); }));
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+
+    program.click(*program.page<PelkaComponent>()->storeButton);
+    ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
+    auto* page = program.page<PelkaMarkettaComponent>();
+    if (auto* welcome = page->getWelcomeWindow())
+        program.click(*welcome->mSingleButton);
+    ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; })) << page->searchLabel->getText();
+    auto& window = *page->getTopLevelComponent();
+    ASSERT_TRUE(windowHasFocus(window));
+    const WindowPointer mouse(window);
+
+    // The row's name, left of its buttons.
+    auto& list = *page->cabListBox;
+    const auto row = list.getRowPosition(1, true);
+    mouse.click(mouse.at(list, { row.getX() + row.getWidth() / 5, row.getCentreY() }));
+    ASSERT_TRUE(program.waitFor([&] { return list.getSelectedRow() == 1; })) << list.getSelectedRow();
+
+    EXPECT_TRUE(mouse.key(juce::KeyPress(juce::KeyPress::pageDownKey)));
+    EXPECT_EQ(unitState.getUnitSerial(), program.unit(1).getSerial());
+}
+} // namespace zavori

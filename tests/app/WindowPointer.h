@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace zavori::test
+{
+/** The mouse and the keyboard of a user at a window of the program: each event goes through the
+    window's peer as the desktop delivers it, to whatever lies at that point of the window (or has
+    the keyboard focus), modal states and focus rules included. Points are the window's own, and
+    at(component, point) turns a point of a component into one. Message thread. */
+struct WindowPointer
+{
+    explicit WindowPointer(juce::Component& window) : window(window) {}
+
+    juce::Point<float> at(juce::Component& c, juce::Point<int> local) const
+    {
+        return window.getLocalPoint(&c, local).toFloat();
+    }
+    juce::Point<float> centreOf(juce::Component& c) const { return at(c, c.getLocalBounds().getCentre()); }
+
+    void move(juce::Point<float> p, juce::ModifierKeys buttons = {}) const
+    {
+        juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(window.localPointToGlobal(p));
+        peer().handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, p, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    }
+    void press(juce::Point<float> p) const
+    {
+        move(p);
+        move(p, juce::ModifierKeys::leftButtonModifier);
+    }
+    void release(juce::Point<float> p) const { move(p); }
+    void click(juce::Point<float> p) const
+    {
+        press(p);
+        release(p);
+    }
+    /** A press at from, moves in steps towards to with the button held, the release at to: no
+        message is delivered in between, as when a hand moves fast. */
+    void drag(juce::Point<float> from, juce::Point<float> to, int steps = 8) const
+    {
+        press(from);
+        for (int i = 1; i <= steps; ++i)
+            move(from + (to - from) * ((float) i / (float) steps), juce::ModifierKeys::leftButtonModifier);
+        release(to);
+    }
+    void wheel(juce::Point<float> p, float deltaY) const
+    {
+        move(p);
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        peer().handleMouseWheel(juce::MouseInputSource::InputSourceType::mouse, p, juce::Time::currentTimeMillis(), details);
+    }
+    /** A key press as the window's peer takes it: to the focused component, or to the modal one
+        (an open menu) that blocks it. True when some component used it. */
+    bool key(const juce::KeyPress& k) const { return peer().handleKeyPress(k); }
+
+    juce::ComponentPeer& peer() const { return *window.getPeer(); }
+    juce::Component& window;
+};
+} // namespace zavori::test
