@@ -129,7 +129,7 @@ void ArcadePage::followPresetList()
 {
     if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
         rebuildPresetMenu();
-    if (presetMenu.folderChanged())
+    if (presetMenu.needsRefresh())
         rebuildPresetMenu();
     if (session.takePresetSaved())
         rebuildPresetMenu();

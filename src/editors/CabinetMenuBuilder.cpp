@@ -143,7 +143,6 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
         folderMenu->createFileLists();
         folderMenu->setOwnerComboBox(owner);
         folderMenu->popupParam = &userImpulsePopupParam;
-        folderMenu->collectMatchingFiles(input.userImpulseFolder, false, juce::File());
     }
     folderMenu->fillFromPathList(input.userImpulseFolder, input.userImpulsePaths, current.userPath, true,
                                  selectDirectoryText, selectDirectoryId);

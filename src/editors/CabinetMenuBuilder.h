@@ -44,7 +44,9 @@ struct CabinetMenuInput
     only under "Favorites" when it is a favourite.
 
     The builder keeps what the page keeps from one build to the next: the per-configuration menus
-    and the computer folder menu, whose files are collected once. Message thread only. */
+    and the computer folder menu. The computer's files come from the filter's results, read and
+    sorted on the filter's thread; the builder never reads the folder itself. Message thread
+    only. */
 class CabinetMenuBuilder
 {
 public:

@@ -13,12 +13,28 @@ juce::String formatPresetNumber(int n)
 PresetMenu::PresetMenu(const SimulationPageTable& t, EditorUnit& u, EditorSession& s)
     : table(t), unit(u), session(s)
 {
+    FileMenuListings::instance().addListener(this);
 }
 
 PresetMenu::~PresetMenu()
 {
+    if (auto* listings = FileMenuListings::getInstanceWithoutCreating())
+        listings->removeListener(this);
     if (folderMenu != nullptr)
         folderMenu->deleteFileLists();
+}
+
+void PresetMenu::folderListed(const juce::File& folder)
+{
+    if (folder == menuFolder)
+        listingChanged = true;
+}
+
+bool PresetMenu::needsRefresh() const
+{
+    if (shownIn != nullptr && shownIn->isPopupActive())
+        return false;
+    return listingChanged || folderChanged();
 }
 
 juce::String PresetMenu::unitItemText(int slot, bool modifiedCopy) const
@@ -74,7 +90,12 @@ void PresetMenu::refresh(SubMenuComboBox& box)
 
     box.setExtraItem(selectDirectoryId, selectDirectoryText);
     const auto currentFile = unitSelected ? juce::File() : session.getCurrentPresetFile();
-    folderMenu->fillFromFolder(presetFolder, currentFile, true, juce::File(), selectDirectoryText, selectDirectoryId);
+    // The folder as last read: a folder not read yet lists no files until its reading comes.
+    builtFrom = FileMenuListings::instance().get(presetFolder);
+    listingChanged = false;
+    shownIn = &box;
+    folderMenu->fillFromFolder(builtFrom != nullptr ? *builtFrom : FolderListing { presetFolder, {}, {}, {} },
+                               currentFile, true, juce::File(), selectDirectoryText, selectDirectoryId);
 
     top.addSubMenu("Corvane", unitMenu, true, {}, unitSelected, 0);
     top.addSubMenu("Computer", *folderMenu, true, {}, ! unitSelected, 0);
@@ -83,12 +104,14 @@ void PresetMenu::refresh(SubMenuComboBox& box)
     box.setFolderMenu(folderMenu.get());
     box.setFolder(presetFolder);
 
-    // The wheel's file list is given once per page.
-    if (! box.hasFileList)
+    // The wheel's file list is given once per page, or once more when the folder it came from
+    // had not been read yet.
+    if (! box.hasFileList || wheelListUnread)
     {
         int index = -1;
         const auto files = wheelFileList(currentFile, index);
         box.setFileList(files, index);
+        wheelListUnread = builtFrom == nullptr && ! currentFile.existsAsFile();
     }
 
     if (unitSelected)

@@ -311,7 +311,7 @@ void SimulationPage::refreshPresetMenuWhenChanged()
 {
     if (unit.takePresetListChanged() && unit.isUnitPresetSelected())
         refreshPresetMenu();
-    if (presetMenu.folderChanged())
+    if (presetMenu.needsRefresh())
         refreshPresetMenu();
     if (session.takePresetSaved())
         refreshPresetMenu();

@@ -1,6 +1,7 @@
 #include "widgets/CorvPopupMenu.h"
 
 #include "widgets/CorvPopupMenuWindow.h"
+#include "widgets/FileMenuListing.h"
 #include "widgets/FileMenuScan.h"
 #include "widgets/PopupMenuEnvironment.h"
 #include "widgets/SubMenuComboBox.h"
@@ -210,16 +211,17 @@ void CorvPopupMenu::addFolderSubMenu(const juce::String& name, CorvPopupMenu& su
 }
 
 //==============================================================================
-void CorvPopupMenu::appendPatternFiles(const juce::File& folder, const juce::String& pattern,
+void CorvPopupMenu::appendPatternFiles(const FolderListing& listing, const juce::String& pattern,
                                        const juce::File& skipFile, bool withPrefixWithoutCategories)
 {
     const int numCategories = popupParam->getNumCategories();
     std::vector<juce::StringArray> names((size_t) juce::jmax(0, numCategories));
     std::vector<juce::StringArray> paths(names.size());
 
-    for (const auto& file : FileMenuScan::filesForPattern(folder, pattern))
+    const bool skipping = skipFile != juce::File();
+    for (const auto& file : listing.filesForPattern(pattern))
     {
-        if (sameFileIgnoringCase(file, skipFile))
+        if (skipping && sameFileIgnoringCase(file, skipFile))
             continue;
 
         if (numCategories <= 0)
@@ -246,6 +248,13 @@ void CorvPopupMenu::appendPatternFiles(const juce::File& folder, const juce::Str
 }
 
 bool CorvPopupMenu::fillFromFolder(const juce::File& folder, const juce::File& currentFile, bool addFirst,
+                                   const juce::File& firstFile, const juce::String& firstText, int firstId)
+{
+    return fillFromFolder(*FileMenuListings::instance().getNow(folder), currentFile, addFirst, firstFile, firstText,
+                          firstId);
+}
+
+bool CorvPopupMenu::fillFromFolder(const FolderListing& listing, const juce::File& currentFile, bool addFirst,
                                    const juce::File& firstFile, const juce::String& firstText, int firstId)
 {
     jassert(popupParam != nullptr);
@@ -276,7 +285,7 @@ bool CorvPopupMenu::fillFromFolder(const juce::File& folder, const juce::File& c
         addSeparator();
     }
 
-    for (const auto& sub : FileMenuScan::childFolders(folder))
+    for (const auto& sub : listing.folders)
     {
         CorvPopupMenu empty;
         empty.showExtensions = showExtensions;
@@ -289,10 +298,11 @@ bool CorvPopupMenu::fillFromFolder(const juce::File& folder, const juce::File& c
     {
         const auto* patterns = popupParam->getFilePatterns();
         for (int p = 0; p < popupParam->getNumFilePatterns(); ++p)
-            appendPatternFiles(folder, patterns[p], firstFile, true);
+            appendPatternFiles(listing, patterns[p], firstFile, true);
     }
 
     const auto currentName = currentFile.getFileNameWithoutExtension();
+    items.reserve(items.size() + (size_t) fileNames->size());
     for (int i = addFirst ? 1 : 0; i < fileNames->size(); ++i)
     {
         const auto& name = (*fileNames)[i];
@@ -359,9 +369,10 @@ void CorvPopupMenu::collectMatchingFiles(const juce::File& folder, bool addFirst
     if (popupParam == nullptr || ! folder.exists())
         return;
 
+    const auto listing = FileMenuListings::instance().getNow(folder);
     const auto* patterns = popupParam->getFilePatterns();
     for (int p = 0; p < popupParam->getNumFilePatterns(); ++p)
-        appendPatternFiles(folder, patterns[p], juce::File(), false);
+        appendPatternFiles(*listing, patterns[p], juce::File(), false);
 }
 
 //==============================================================================

@@ -10,6 +10,7 @@
 namespace zavori
 {
 class SubMenuComboBox;
+struct FolderListing;
 
 /** The program's popup menu: a list of items shown in windows of its own (CorvPopupMenu::Window),
     returning the id of the chosen item, and made for menus of files. A menu can be filled from a
@@ -159,6 +160,10 @@ public:
         of every pattern. Needs popupParam. True when nothing was added. */
     bool fillFromFolder(const juce::File& folder, const juce::File& currentFile, bool addFirst,
                         const juce::File& firstFile, const juce::String& firstText, int firstId);
+    /** The same from a folder's listing as it was read (FileMenuListings), without reading the
+        folder itself. */
+    bool fillFromFolder(const FolderListing& listing, const juce::File& currentFile, bool addFirst,
+                        const juce::File& firstFile, const juce::String& firstText, int firstId);
     /** Rebuilds the menu from full paths below root: an optional first text entry and a separator,
         a folder item per run of paths in one top folder, then the files directly in root. */
     void fillFromPathList(const juce::File& root, const juce::StringArray& paths, const juce::File& currentFile,
@@ -169,7 +174,7 @@ public:
 private:
     void ensureFileLists();
     /** Appends the files of one pattern to the lists, through the categories when there are any. */
-    void appendPatternFiles(const juce::File& folder, const juce::String& pattern, const juce::File& skipFile,
+    void appendPatternFiles(const FolderListing& listing, const juce::String& pattern, const juce::File& skipFile,
                             bool withPrefixWithoutCategories);
 };
 } // namespace zavori

@@ -57,17 +57,21 @@ struct PopupMenuCompletionCallback : public juce::ModalComponentManager::Callbac
 bool CorvPopupMenu::Window::menuWasHiddenBecauseOfAppChange = false;
 
 //==============================================================================
-CorvPopupMenu::ItemComponent::ItemComponent(const Item& i, int standardItemHeight, Window& parent) : item(i)
+CorvPopupMenu::ItemComponent::ItemComponent(Item& i, int standardItemHeight, Window& parent) : item(i)
 {
     parent.addAndMakeVisible(this);
+    const auto size = idealSize(item, standardItemHeight, getLookAndFeel());
+    setSize(size.x, size.y);
+}
 
+juce::Point<int> CorvPopupMenu::ItemComponent::idealSize(const Item& item, int standardItemHeight, juce::LookAndFeel& lf)
+{
     int width = 80, height = 16;
     if (item.isSeparator)
-        getLookAndFeel().getIdealPopupMenuItemSize({}, true, standardItemHeight, width, height);
+        lf.getIdealPopupMenuItemSize({}, true, standardItemHeight, width, height);
     else
-        getLookAndFeel().getIdealPopupMenuItemSize(item.text.replace("<end>", "   "), false, standardItemHeight,
-                                                   width, height);
-    setSize(width, juce::jlimit(2, 600, height));
+        lf.getIdealPopupMenuItemSize(item.text.replace("<end>", "   "), false, standardItemHeight, width, height);
+    return { width, juce::jlimit(2, 600, height) };
 }
 
 CorvPopupMenu::ItemComponent::~ItemComponent() = default;
@@ -131,20 +135,27 @@ CorvPopupMenu::Window::Window(const CorvPopupMenu& menu, Window* ownerWindow, co
               || ! juce::Desktop::canUseSemiTransparentWindows());
 
     // A separator in last place is left out.
-    for (size_t i = 0; i < menu.items.size(); ++i)
-        if (i + 1 < menu.items.size() || ! menu.items[i].isSeparator)
-            itemComponents.add(new ItemComponent(menu.items[i], options.getStandardItemHeight(), *this));
+    items = menu.items;
+    if (! items.empty() && items.back().isSeparator)
+        items.pop_back();
+    itemSizes.reserve(items.size());
+    for (const auto& item : items)
+        itemSizes.push_back(ItemComponent::idealSize(item, options.getStandardItemHeight(), lf));
+    itemBounds.resize(items.size());
+    itemComponents.ensureStorageAllocated((int) items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        itemComponents.add(nullptr);
 
     const auto target = options.getTargetScreenArea();
     calculateWindowPos(target, alignToRectangle);
     setTopLeftPosition(windowPos.getPosition());
 
     if (const int visibleId = options.getItemThatMustBeVisible())
-        for (auto* item : itemComponents)
-            if (item->item.itemID == visibleId)
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].itemID == visibleId)
             {
                 const int y = target.getY() - windowPos.getY();
-                ensureItemComponentIsVisible(*item, juce::isPositiveAndBelow(y, windowPos.getHeight()) ? y : -1);
+                ensureItemIsVisible((int) i, juce::isPositiveAndBelow(y, windowPos.getHeight()) ? y : -1);
                 break;
             }
 
@@ -161,7 +172,55 @@ CorvPopupMenu::Window::~Window()
     openWindowList().removeFirstMatchingValue(this);
     juce::Desktop::getInstance().removeGlobalMouseListener(this);
     activeSubMenu.reset();
+    // Taken off from the last, so that no component looks itself up among its siblings.
+    removeAllChildren();
     itemComponents.clear();
+}
+
+int CorvPopupMenu::Window::indexOf(const ItemComponent* child) const noexcept
+{
+    if (child == nullptr || items.empty())
+        return -1;
+    const auto index = &child->item - items.data();
+    return juce::isPositiveAndBelow(index, (std::ptrdiff_t) items.size()) ? (int) index : -1;
+}
+
+CorvPopupMenu::ItemComponent* CorvPopupMenu::Window::getItemComponent(int index)
+{
+    if (! juce::isPositiveAndBelow(index, (int) items.size()))
+        return nullptr;
+    if (auto* made = itemComponents.getUnchecked(index))
+        return made;
+    auto* made = new ItemComponent(items[(size_t) index], options.getStandardItemHeight(), *this);
+    made->setBounds(itemBounds[(size_t) index]);
+    itemComponents.set(index, made, false);
+    return made;
+}
+
+int CorvPopupMenu::Window::getNumMadeItemComponents() const noexcept
+{
+    int n = 0;
+    for (auto* made : itemComponents)
+        if (made != nullptr)
+            ++n;
+    return n;
+}
+
+void CorvPopupMenu::Window::showItemsInView()
+{
+    const auto view = getLocalBounds();
+    if (view.isEmpty())
+        return;
+    auto* highlighted = currentChild.getComponent();
+    for (int i = 0; i < (int) items.size(); ++i)
+    {
+        const bool inView = itemBounds[(size_t) i].intersects(view);
+        auto* made = itemComponents.getUnchecked(i);
+        if (inView && made == nullptr)
+            getItemComponent(i);
+        else if (! inView && made != nullptr && made != highlighted)
+            itemComponents.set(i, static_cast<ItemComponent*>(nullptr), true);
+    }
 }
 
 const juce::Array<CorvPopupMenu::Window*>& CorvPopupMenu::Window::getOpenWindows()
@@ -483,8 +542,8 @@ bool CorvPopupMenu::Window::scrollIfNecessary(juce::Point<int> localPos, juce::u
             {
                 scrollAcceleration = juce::jmin(4.0, scrollAcceleration * 1.04);
                 int amount = 0;
-                for (int i = 0; i < itemComponents.size() && amount == 0; ++i)
-                    amount = ((int) scrollAcceleration) * itemComponents.getUnchecked(i)->getHeight();
+                for (size_t i = 0; i < itemSizes.size() && amount == 0; ++i)
+                    amount = ((int) scrollAcceleration) * itemSizes[i].y;
                 alterChildYPos(amount * direction);
                 lastScrollTime = now;
             }
@@ -552,24 +611,25 @@ void CorvPopupMenu::Window::selectNextItem(int delta)
 {
     disableTimerUntilMouseMoves();
 
-    const int n = itemComponents.size();
+    const int n = (int) items.size();
     if (n == 0)
         return;
 
     // Scans on from the highlighted item; when nothing later qualifies it wraps once and ends on
     // the first (or, upwards, the last) item, qualified or not.
-    ItemComponent* candidate = nullptr;
-    bool pastHighlight = currentChild == nullptr;
+    const int highlighted = indexOf(currentChild.getComponent());
+    int candidate = -1;
+    bool pastHighlight = highlighted < 0;
     for (int i = 0; i < n + 1; ++i)
     {
-        const int index = ((delta > 0 ? i : n - 1 - i) + n) % n;
-        candidate = itemComponents.getUnchecked(index);
-        if (pastHighlight && (candidate->item.canBeTriggered() || candidate->item.hasActiveSubMenu()))
+        candidate = ((delta > 0 ? i : n - 1 - i) + n) % n;
+        const auto& item = items[(size_t) candidate];
+        if (pastHighlight && (item.canBeTriggered() || item.hasActiveSubMenu()))
             break;
-        if (candidate == currentChild)
+        if (candidate == highlighted)
             pastHighlight = true;
     }
-    setCurrentlyHighlightedChild(candidate);
+    setCurrentlyHighlightedChild(getItemComponent(candidate));
 }
 
 void CorvPopupMenu::Window::chooseHighlightedItem()
@@ -808,7 +868,7 @@ void CorvPopupMenu::Window::layoutMenuItems(int maxMenuW, int maxMenuH, int& wid
 int CorvPopupMenu::Window::workOutBestSize(int maxMenuW)
 {
     const int border = getLookAndFeel().getPopupMenuBorderSize();
-    const int n = itemComponents.size();
+    const int n = (int) items.size();
     const int perColumn = (n + numColumns - 1) / numColumns;
 
     contentHeight = 0;
@@ -820,8 +880,8 @@ int CorvPopupMenu::Window::workOutBestSize(int maxMenuW)
         const int count = juce::jmin(n - childNum, perColumn);
         for (int i = 0; i < count; ++i)
         {
-            colW = juce::jmax(colW, itemComponents.getUnchecked(childNum + i)->getWidth());
-            colH += itemComponents.getUnchecked(childNum + i)->getHeight();
+            colW = juce::jmax(colW, itemSizes[(size_t) (childNum + i)].x);
+            colH += itemSizes[(size_t) (childNum + i)].y;
         }
         columnWidths.add(juce::jmin(maxMenuW / juce::jmax(1, numColumns - 2), colW + border * 2));
         contentHeight = juce::jmax(contentHeight, colH);
@@ -845,7 +905,7 @@ int CorvPopupMenu::Window::workOutBestSize(int maxMenuW)
 int CorvPopupMenu::Window::updateYPositions()
 {
     const int border = getLookAndFeel().getPopupMenuBorderSize();
-    const int n = itemComponents.size();
+    const int n = (int) items.size();
     const int perColumn = juce::jmax(1, (n + numColumns - 1) / juce::jmax(1, numColumns));
     const int top = border - (childYOffset + (getY() - windowPos.getY()));
 
@@ -857,21 +917,25 @@ int CorvPopupMenu::Window::updateYPositions()
         const int count = juce::jmin(n - childNum, perColumn);
         for (int i = 0; i < count; ++i)
         {
-            auto* item = itemComponents.getUnchecked(childNum + i);
-            item->setBounds(x, y, colW, item->getHeight());
-            y += item->getHeight();
+            const auto index = (size_t) (childNum + i);
+            itemBounds[index].setBounds(x, y, colW, itemSizes[index].y);
+            if (auto* made = itemComponents.getUnchecked(childNum + i))
+                made->setBounds(itemBounds[index]);
+            y += itemSizes[index].y;
         }
         x += colW;
         childNum += count;
     }
+    showItemsInView();
     return x;
 }
 
-void CorvPopupMenu::Window::ensureItemComponentIsVisible(const ItemComponent& item, int wantedY)
+void CorvPopupMenu::Window::ensureItemIsVisible(int index, int wantedY)
 {
     if (windowPos.getHeight() <= scrollZone * 4)
         return;
 
+    const auto& item = itemBounds[(size_t) index];
     const int currentY = item.getY();
     if (wantedY > 0 || currentY < 0 || item.getBottom() > windowPos.getHeight())
     {

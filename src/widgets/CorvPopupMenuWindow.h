@@ -4,14 +4,18 @@
 
 namespace zavori
 {
-/** One item of an open menu window: a copy of the menu's item and whether it is highlighted. A
-    folder item's sub-menu is filled in this copy when it opens, so opening a folder never changes
-    the menu object a page holds. */
+/** One item of an open menu window, made only while it is in view: the window's copy of the
+    menu's item and whether it is highlighted. A folder item's sub-menu is filled in that copy
+    when it opens, so opening a folder never changes the menu object a page holds. */
 class CorvPopupMenu::ItemComponent : public juce::Component
 {
 public:
-    ItemComponent(const Item& item, int standardItemHeight, Window& parent);
+    /** item belongs to the window and outlives this component. */
+    ItemComponent(Item& item, int standardItemHeight, Window& parent);
     ~ItemComponent() override;
+
+    /** The look-and-feel's size for the item, height kept within 2 ... 600. */
+    static juce::Point<int> idealSize(const Item& item, int standardItemHeight, juce::LookAndFeel& lf);
 
     /** Only an active item shows the highlight. */
     void setHighlighted(bool shouldBeHighlighted);
@@ -20,7 +24,7 @@ public:
     void paint(juce::Graphics&) override;
     void resized() override {}
 
-    Item item;
+    Item& item;
 
 private:
     bool highlighted = false;
@@ -38,7 +42,10 @@ private:
       file list behind the sub-menu it shows to the owning SubMenuComboBox and marks whether the
       coming id means a file;
     - an item with a sub-menu always shows the arrow, even while the sub-menu is empty, and is
-      never chosen itself.
+      never chosen itself;
+    - the window keeps its own copy of the items and lays them all out, but makes an item's
+      component only while the item is in view (or when asked for it), so a menu of 10,000
+      files opens and closes as quickly as a short one.
 
     The window samples the pointer, the clock and the focus from PopupMenuEnvironment on every
     tick (every 50 ms once a mouse event has arrived, and at once on every mouse event). Message
@@ -70,8 +77,12 @@ public:
     Window* getOwnerWindow() const noexcept { return owner; }
     /** The sub-menu window currently open from this window, or null. */
     Window* getSubMenuWindow() const noexcept { return activeSubMenu.get(); }
-    int getNumItemComponents() const noexcept { return itemComponents.size(); }
-    ItemComponent* getItemComponent(int index) const noexcept { return itemComponents[index]; }
+    /** Items of the window (a separator in last place is left out). */
+    int getNumItemComponents() const noexcept { return (int) items.size(); }
+    /** The component of item index, made now when it is out of view; null when out of range. */
+    ItemComponent* getItemComponent(int index);
+    /** Components that exist now: the items in view, and those asked for. */
+    int getNumMadeItemComponents() const noexcept;
     ItemComponent* getHighlightedItem() const noexcept { return currentChild.getComponent(); }
     bool isSubMenuVisible() const noexcept { return activeSubMenu != nullptr && activeSubMenu->isVisible(); }
 
@@ -125,7 +136,11 @@ private:
     void calculateWindowPos(juce::Rectangle<int> target, bool alignToRectangle);
     void layoutMenuItems(int maxMenuW, int maxMenuH, int& width, int& height);
     int workOutBestSize(int maxMenuW);
-    void ensureItemComponentIsVisible(const ItemComponent& item, int wantedY);
+    void ensureItemIsVisible(int index, int wantedY);
+    /** Makes the components of the items in view and deletes those out of it (except the
+        highlighted one). */
+    void showItemsInView();
+    int indexOf(const ItemComponent* child) const noexcept;
     void resizeToBestWindowPos();
     void alterChildYPos(int delta);
     int updateYPositions();
@@ -139,6 +154,12 @@ private:
 
     Window* owner;
     const Options options;
+    /** The menu's items; their addresses stay put while the window lives. */
+    std::vector<Item> items;
+    /** Each item's size and its bounds as laid out, in this window's coordinates. */
+    std::vector<juce::Point<int>> itemSizes;
+    std::vector<juce::Rectangle<int>> itemBounds;
+    /** One slot per item, null while the item has no component. */
     juce::OwnedArray<ItemComponent> itemComponents;
     juce::Component::SafePointer<ItemComponent> currentChild;
     std::unique_ptr<Window> activeSubMenu;

@@ -1,44 +1,18 @@
 #include "widgets/FileMenuScan.h"
 
-#include "platform/FolderWalk.h"
+#include "widgets/FileMenuListing.h"
 #include "widgets/PopupParam.h"
-
-#include <algorithm>
 
 namespace zavori::FileMenuScan
 {
-namespace
-{
-juce::Array<juce::File> sortedChildren(const juce::File& folder, int what)
-{
-    if (! folder.isDirectory())
-        return {};
-    auto found = folder.findChildFiles(what, false, "*");
-    std::sort(found.begin(), found.end(), [](const juce::File& a, const juce::File& b)
-    {
-        return a.getFileName().compareNatural(b.getFileName()) < 0;
-    });
-    return found;
-}
-} // namespace
-
 juce::Array<juce::File> childFolders(const juce::File& folder)
 {
-    return sortedChildren(folder, juce::File::findDirectories);
+    return FileMenuListings::instance().getNow(folder)->folders;
 }
 
 juce::Array<juce::File> filesForPattern(const juce::File& folder, const juce::String& pattern)
 {
-    juce::Array<juce::File> result;
-    if (pattern.isEmpty())
-        return result;
-
-    const auto extension = pattern.fromFirstOccurrenceOf(".", true, false);
-    const juce::StringArray wildcard { pattern };
-    for (const auto& file : sortedChildren(folder, juce::File::findFiles))
-        if (fileNameMatchesIgnoringCase(file.getFileName(), wildcard) && file.getFileExtension() == extension)
-            result.add(file);
-    return result;
+    return FileMenuListings::instance().getNow(folder)->filesForPattern(pattern);
 }
 
 juce::String displayName(PopupParam* param, const juce::File& file, bool showExtensions, bool withPrefix)

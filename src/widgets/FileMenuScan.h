@@ -8,17 +8,15 @@ class PopupParam;
 
 /** The folder reading shared by the file menus and the menu window that fills folder sub-menus
     as they open. Scans are not recursive and include hidden entries. Entries come sorted by name
-    (natural order, letter case ignored): the directory order of Linux file systems is arbitrary,
-    and a menu should read the same each time it opens. */
+    (FolderListing: natural order, letter case ignored). Both read through the kept listings
+    (FileMenuListings::getNow): a folder is read and sorted once until it changes. */
 namespace FileMenuScan
 {
 /** The folders directly inside folder. */
 juce::Array<juce::File> childFolders(const juce::File& folder);
 
-/** The files directly inside folder that a pattern such as "*.top" lists. The pattern finds
-    names without regard to letter case, as the file systems the menus were made for do; then the
-    file's extension (from its last ".") must equal the pattern's (from its first ".") exactly,
-    letter case included, so "c.TOP" is not a ".top" file. An empty pattern lists nothing. */
+/** The files directly inside folder that a pattern such as "*.top" lists
+    (FolderListing::filesForPattern). */
 juce::Array<juce::File> filesForPattern(const juce::File& folder, const juce::String& pattern);
 
 /** The name a menu shows for a file: the parameter's prefix (when withPrefix and there is a

@@ -1,6 +1,7 @@
 #include "widgets/SubMenuComboBox.h"
 
 #include "widgets/ComboBoxSelection.h"
+#include "widgets/FileMenuListing.h"
 
 namespace zavori
 {
@@ -107,7 +108,12 @@ void SubMenuComboBox::mouseDown(const juce::MouseEvent& e)
 {
     if (folderMenu != nullptr)
     {
-        folderMenu->fillFromFolder(folder, currentFile, hasExtraItem, juce::File(), extraItemText, extraItemId);
+        // The folder as last read; when it has changed since, it is read again off this thread
+        // and the page builds its menu again once it has come.
+        auto listing = FileMenuListings::instance().get(folder);
+        if (listing == nullptr)
+            listing = std::make_shared<const FolderListing>(FolderListing { folder, {}, {}, {} });
+        folderMenu->fillFromFolder(*listing, currentFile, hasExtraItem, juce::File(), extraItemText, extraItemId);
         // The popup shows the copy the page made at its last rebuild: it lists the folder as it
         // is now, or its file ids would name other files than the refilled lists hold.
         refreshFolderMenuCopies(menu, *folderMenu);

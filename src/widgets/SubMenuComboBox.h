@@ -31,9 +31,10 @@ public:
     /** menu = a copy of m (items deep-copied, lists shared), owned by this box; closes a standard
         popup of the box. */
     void setMenu(const CorvPopupMenu& m);
-    /** A menu (not owned) refilled from the folder at every mouse press, so that the shared file
-        lists hold the folder's files again after a folder sub-menu overwrote them; the copy of it
-        inside menu is refreshed with it, so files added meanwhile show. */
+    /** A menu (not owned) refilled from the folder's listing at every mouse press, so that the
+        shared file lists hold the folder's files again after a folder sub-menu overwrote them;
+        the copy of it inside menu is refreshed with it, so files added meanwhile show (once the
+        listing has been read again: the press does not wait for the disk). */
     void setFolderMenu(CorvPopupMenu* m) { folderMenu = m; }
     void setFolder(const juce::File& f) { folder = f; }
     /** A fixed first entry of the folder menu (the pages give 5000, "Select directory..."). */

@@ -79,7 +79,9 @@ void savesUnderEachName(const juce::String& units, const juce::String& pageClass
         ASSERT_TRUE(program.waitFor([&] { return expected.existsAsFile(); }));
         EXPECT_FALSE(folder.getChildFile(stem).exists());
         EXPECT_EQ(program.controller().getSettings().lastPresetFile, expected);
-        EXPECT_TRUE(computerPresetsListed(page).contains(stem)) << computerPresetsListed(page).joinIntoString("|");
+        // The folder is read again off the message thread; the menu lists the file once it is.
+        EXPECT_TRUE(program.waitFor([&] { return computerPresetsListed(page).contains(stem); }))
+            << computerPresetsListed(page).joinIntoString("|");
     }
 }
 } // namespace

@@ -148,15 +148,25 @@ TEST(PelkaInProgram, PresetFileAddedWhileTheProgramRunsShowsInTheMenu)
     p.page().refreshPresetMenu();
     ASSERT_TRUE(p.presetFolder().getChildFile("A.top").replaceWithText(factoryPresetText("PELKA_67_")));
 
-    // Opening the menu: its "Computer" sub-menu lists the folder as it is now, and each item's id
-    // names its own file in the list the choice is read from.
+    // Opening the menu: its "Computer" sub-menu lists the folder as last read, and the folder is
+    // read again off the message thread; once it has been, the menu lists it as it is now, and
+    // each item's id names its own file in the list the choice is read from.
     auto& box = *p.page().presetComboBox;
     const auto centre = box.getLocalBounds().getCentre().toFloat();
-    box.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
-                                   juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box,
-                                   juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1, false));
-    for (auto* window : CorvPopupMenu::Window::getOpenWindows())
-        window->dismissMenu(nullptr);
+    const auto listedNow = [&] {
+        box.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre,
+                                       juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &box, &box,
+                                       juce::Time::getCurrentTime(), centre, juce::Time::getCurrentTime(), 1, false));
+        for (auto* window : CorvPopupMenu::Window::getOpenWindows())
+            window->dismissMenu(nullptr);
+        juce::StringArray names;
+        if (const auto* computer = box.menu.items[1].subMenu.get())
+            for (const auto& item : computer->items)
+                if (item.itemID > 0 && item.itemID != 5000)
+                    names.add(item.text);
+        return names;
+    };
+    ASSERT_TRUE(runMessageLoopUntil([&] { return listedNow() == juce::StringArray("A", "B"); }));
 
     const auto* computer = box.menu.items[1].subMenu.get();
     ASSERT_NE(computer, nullptr);

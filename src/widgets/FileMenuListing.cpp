@@ -1,0 +1,204 @@
+#include "widgets/FileMenuListing.h"
+
+#include "platform/FolderWalk.h"
+#include "widgets/PollPace.h"
+
+#include <algorithm>
+
+namespace zavori
+{
+namespace
+{
+// A folder changed this close to its reading may have changed after it within the same tick of
+// the file system's clock.
+constexpr juce::int64 racyMs = 2000;
+// Folders kept; the least recently used goes first.
+constexpr size_t keptFolders = 64;
+
+bool byName(const juce::File& a, const juce::File& b)
+{
+    const auto& x = a.getFileName();
+    const auto& y = b.getFileName();
+    const int natural = x.compareNatural(y);
+    return natural != 0 ? natural < 0 : x.compare(y) < 0;
+}
+
+juce::String keyOf(const juce::File& folder)
+{
+    return folder.getFullPathName();
+}
+} // namespace
+
+//==================================================================================================
+juce::Array<juce::File> FolderListing::filesForPattern(const juce::String& pattern) const
+{
+    juce::Array<juce::File> result;
+    if (pattern.isEmpty())
+        return result;
+
+    const auto extension = pattern.fromFirstOccurrenceOf(".", true, false);
+    const juce::StringArray wildcard { pattern };
+    for (const auto& file : files)
+        if (file.getFileExtension() == extension && fileNameMatchesIgnoringCase(file.getFileName(), wildcard))
+            result.add(file);
+    return result;
+}
+
+bool FolderListing::sameEntries(const FolderListing& other) const
+{
+    return folder == other.folder && folders == other.folders && files == other.files;
+}
+
+FolderListing FolderListing::read(const juce::File& folder)
+{
+    FolderListing listing;
+    listing.folder = folder;
+    listing.modified = folder.getLastModificationTime();
+    if (! folder.isDirectory())
+        return listing;
+
+    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
+        (entry.isDirectory() ? listing.folders : listing.files).add(entry.getFile());
+
+    std::sort(listing.folders.begin(), listing.folders.end(), byName);
+    std::sort(listing.files.begin(), listing.files.end(), byName);
+    return listing;
+}
+
+//==================================================================================================
+JUCE_IMPLEMENT_SINGLETON(FileMenuListings)
+
+FileMenuListings::FileMenuListings() : juce::Thread("File menu scan")
+{
+}
+
+FileMenuListings::~FileMenuListings()
+{
+    signalThreadShouldExit();
+    notify();
+    stopThread(10000);
+    cancelPendingUpdate();
+    clearSingletonInstance();
+}
+
+bool FileMenuListings::upToDate(const Kept& k, const juce::File& folder) const
+{
+    const auto modified = folder.getLastModificationTime();
+    return modified == k.listing->modified && (k.readAt - modified).inMilliseconds() > racyMs;
+}
+
+bool FileMenuListings::isUpToDate(const juce::File& folder) const
+{
+    const auto found = kept.find(keyOf(folder));
+    return found != kept.end() && upToDate(found->second, folder);
+}
+
+FileMenuListings::Listing FileMenuListings::get(const juce::File& folder)
+{
+    const auto key = keyOf(folder);
+    const auto found = kept.find(key);
+    lastUse[key] = ++useCounter;
+    if (found != kept.end() && upToDate(found->second, folder))
+        return found->second.listing;
+
+    if (askedFor.insert(key).second)
+    {
+        {
+            const juce::ScopedLock sl(lock);
+            queued.insert(key);
+        }
+        if (! isThreadRunning())
+            startThread();
+        notify();
+    }
+    return found != kept.end() ? found->second.listing : nullptr;
+}
+
+FileMenuListings::Listing FileMenuListings::getNow(const juce::File& folder)
+{
+    const auto key = keyOf(folder);
+    const auto found = kept.find(key);
+    lastUse[key] = ++useCounter;
+    if (found != kept.end() && upToDate(found->second, folder))
+        return found->second.listing;
+
+    const auto readAt = juce::Time::getCurrentTime();
+    auto listing = std::make_shared<const FolderListing>(FolderListing::read(folder));
+    keep(key, listing, readAt);
+    return listing;
+}
+
+void FileMenuListings::keep(const juce::String& key, Listing listing, juce::Time readAt)
+{
+    auto& k = kept[key];
+    const bool changed = k.listing == nullptr || ! k.listing->sameEntries(*listing);
+    k.listing = std::move(listing);
+    k.readAt = readAt;
+    lastUse[key] = ++useCounter;
+
+    while (kept.size() > keptFolders)
+    {
+        auto oldest = std::min_element(lastUse.begin(), lastUse.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+        kept.erase(oldest->first);
+        lastUse.erase(oldest);
+    }
+
+    if (changed)
+    {
+        const juce::File folder(key);
+        listeners.call([&](Listener& l) { l.folderListed(folder); });
+        // The pages' polls rest between changes; one may have a menu to build again.
+        PollPace::wakeAll();
+    }
+}
+
+void FileMenuListings::forgetAll()
+{
+    kept.clear();
+    lastUse.clear();
+}
+
+void FileMenuListings::run()
+{
+    while (! threadShouldExit())
+    {
+        juce::String key;
+        {
+            const juce::ScopedLock sl(lock);
+            if (! queued.empty())
+            {
+                key = *queued.begin();
+                queued.erase(queued.begin());
+            }
+        }
+        if (key.isEmpty())
+        {
+            wait(-1);
+            continue;
+        }
+
+        const auto readAt = juce::Time::getCurrentTime();
+        Kept reading { std::make_shared<const FolderListing>(FolderListing::read(juce::File(key))), readAt };
+        {
+            const juce::ScopedLock sl(lock);
+            readings[key] = std::move(reading);
+        }
+        triggerAsyncUpdate();
+    }
+}
+
+void FileMenuListings::handleAsyncUpdate()
+{
+    std::map<juce::String, Kept> handed;
+    {
+        const juce::ScopedLock sl(lock);
+        handed.swap(readings);
+    }
+    for (auto& [key, reading] : handed)
+    {
+        askedFor.erase(key);
+        keep(key, std::move(reading.listing), reading.readAt);
+    }
+}
+} // namespace zavori
