@@ -2,9 +2,16 @@
 // (bench/reference) measured in the same run. Run it under scripts/with-display.sh.
 //
 // PageMemory/1, /2 (an emulated Pelka, an emulated Halvo): the program walks its pages in a
-// process of its own (support/PageTour.h). For each page: "<page>_mb" the resident memory on it,
-// "<page>_left_mb" how much more than before it the program holds once it is left; "peak_mb" the
-// most it ever held (VmHWM), "start_mb" with the unit's first page up, "bare_mb" the bare window.
+// process of its own (support/PageTour.h), at the window size it chose for the screen. For each
+// page: "<page>_mb" the resident memory on it, "<page>_left_mb" how much more than before it the
+// program holds once it is left; "peak_mb" the most it ever held (VmHWM), "start_mb" with the
+// unit's first page up, "bare_mb" the bare window.
+//
+// PageMemorySignedIn/40, /1000: the same walk for a Halvo at size S, signed in to a store of 40
+// or 1,000 cabinets (support/BenchStore.h, each with its four pictures); "start_mb" once every
+// store cabinet is listed. Goal: "peak_mb" at most 100 with 1,000 cabinets.
+//
+// PageMemoryXL: the same walk for a Halvo at size XL, signed out. Goal: "peak_mb" at most 120.
 //
 //   scripts/with-display.sh build/bench/bench_page_memory
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
@@ -12,6 +19,7 @@
 // With ZAVORI_TOUR_PICTURES=1 in the environment the tour also writes, on each page, the decoded
 // pictures it holds from 0.5 MB up (to standard error).
 
+#include "support/BenchStore.h"
 #include "support/PageTour.h"
 
 #include <benchmark/benchmark.h>
@@ -20,10 +28,8 @@ namespace
 {
 using namespace zavori::bench;
 
-void PageMemory(benchmark::State& state)
+void runTour(benchmark::State& state, const TourOptions& options)
 {
-    const char* units[] = { "", "pelka", "halvo" };
-    const juce::String unit = units[state.range(0)];
     TourFigures figures;
     double bare = 0;
     for (auto _ : state)
@@ -36,7 +42,7 @@ void PageMemory(benchmark::State& state)
         }
         bare = *bareMb;
         juce::String error;
-        const auto tour = tourInChild(unit, 0, error);
+        const auto tour = tourInChild(options, error);
         if (! tour)
         {
             state.SkipWithError(error.toRawUTF8());
@@ -57,9 +63,38 @@ void PageMemory(benchmark::State& state)
     }
     state.counters["worst_left_mb"] = worstLeft;
 }
+
+void PageMemory(benchmark::State& state)
+{
+    const char* units[] = { "", "pelka", "halvo" };
+    TourOptions options;
+    options.unit = units[state.range(0)];
+    runTour(state, options);
+}
+
+void PageMemorySignedIn(benchmark::State& state)
+{
+    BenchStore store((int) state.range(0));
+    TourOptions options;
+    options.unit = "halvo";
+    options.scale = 0.5f;
+    options.storeRoot = store.root();
+    options.storeCabinets = store.cabinetCount();
+    runTour(state, options);
+}
+
+void PageMemoryXL(benchmark::State& state)
+{
+    TourOptions options;
+    options.unit = "halvo";
+    options.scale = 1.0f;
+    runTour(state, options);
+}
 } // namespace
 
 BENCHMARK(PageMemory)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(PageMemorySignedIn)->Arg(40)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(PageMemoryXL)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

@@ -7,18 +7,25 @@
 // the program shows the emulated unit's page ("page_after_map_s"; the unit's pages are larger
 // than the idle page, whose size is taken from a start without a unit).
 //
+// CPU time is read in nanoseconds (the threads' schedstat; in the tour, the process's CPU
+// clock), not in clock ticks, so that a window of 10 s resolves a few percent of an idle window.
+//
 // IdleCpu/0, /1, /2 (no unit, an emulated Pelka, an emulated Halvo): the share of one core the
 // process uses over --idle-seconds (default 30) once its page is up and a few seconds have
 // passed, against the bare window measured the same way in the same iteration ("ratio").
 //
-// IdleCpuPerPage/1, /2 (an emulated Pelka, an emulated Halvo): the program walks its pages in a
-// process of its own (support/PageTour.h), each page reached as a user reaches it, and sits on
-// each for --idle-seconds; "<page>_ratio" is its share of a core over the bare window's (measured
-// in the same iteration), "max_ratio" the largest of them.
+// IdleCpuPerPage/<unit>/<way> (unit 1 an emulated Pelka, 2 an emulated Halvo): the program walks
+// its pages in a process of its own (support/PageTour.h), each page reached as a user reaches it,
+// and sits on each for --idle-seconds; "<page>_ratio" is its share of a core over the bare
+// window's (measured in the same iteration), "max_ratio" the largest of them. Way 0: signed out,
+// the pointer away from the window, the size the program chose. Way 1: signed in to a store of 40
+// cabinets (support/BenchStore.h), at size XL, the pointer resting on a control of each page (a
+// knob where there is one). Goal: "max_ratio" at most 1.3 both ways.
 //
 //   scripts/with-display.sh build/bench/bench_program_start_and_idle
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
 
+#include "support/BenchStore.h"
 #include "support/PageTour.h"
 
 #include <benchmark/benchmark.h>
@@ -197,26 +204,8 @@ public:
 
     bool running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
 
-    /** The time the process has run on any core, in seconds (its threads that ended included). */
-    double cpuSeconds() const
-    {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto close = text.rfind(')');
-        if (close == std::string::npos)
-            return 0.0;
-        std::istringstream fields(text.substr(close + 2));
-        std::string field;
-        long long user = 0, system = 0;
-        for (int i = 3; i <= 15 && fields >> field; ++i)
-        {
-            if (i == 14)
-                user = std::stoll(field);
-            if (i == 15)
-                system = std::stoll(field);
-        }
-        return (double) (user + system) / (double) sysconf(_SC_CLK_TCK);
-    }
+    /** The time the process's running threads have run on any core, in seconds. */
+    double cpuSeconds() const { return zavori::bench::processCpuNanoseconds(pid) / 1e9; }
 
     pid_t pid = -1;
     Clock::time_point started;
@@ -409,7 +398,18 @@ void IdleCpuPerPage(benchmark::State& state)
     WindowWatch x;
     if (! displayOrSkip(state, x))
         return;
-    const auto unit = emulatedUnitOf(state);
+    zavori::bench::TourOptions options;
+    options.unit = emulatedUnitOf(state);
+    options.idleSeconds = idleSeconds;
+    std::unique_ptr<zavori::bench::BenchStore> store;
+    if (state.range(1) == 1)
+    {
+        store = std::make_unique<zavori::bench::BenchStore>(40);
+        options.storeRoot = store->root();
+        options.storeCabinets = store->cabinetCount();
+        options.scale = 1.0f;
+        options.pointerOnControl = true;
+    }
 
     double bareShare = 0;
     zavori::bench::TourFigures figures;
@@ -418,7 +418,7 @@ void IdleCpuPerPage(benchmark::State& state)
         if (! bareIdleShare(state, x, bareShare))
             return;
         juce::String error;
-        const auto tour = zavori::bench::tourInChild(unit, idleSeconds, error);
+        const auto tour = zavori::bench::tourInChild(options, error);
         if (! tour)
         {
             state.SkipWithError(error.toRawUTF8());
@@ -441,7 +441,7 @@ void IdleCpuPerPage(benchmark::State& state)
 
 BENCHMARK(StartToEditorPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleCpu)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(IdleCpuPerPage)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(IdleCpuPerPage)->Args({ 1, 0 })->Args({ 2, 0 })->Args({ 1, 1 })->Args({ 2, 1 })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

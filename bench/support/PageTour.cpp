@@ -5,13 +5,17 @@
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
+#include "dialogs/MarkettaLoginWindow.h"
 #include "editors/CabinetFlowTable.h"
 #include "emulator/EmulatorBackend.h"
+#include "widgets/CorvaneSlider.h"
 #include "widgets/WidgetResources.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <csignal>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -45,17 +49,17 @@ double statusMb(const std::string& pid, const char* key)
     return 0.0;
 }
 
-double processCpuSeconds()
+/** The process's CPU time on all its threads (those that ended too), in nanoseconds. */
+double processCpuNanoseconds()
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return (double) t.tv_sec + (double) t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double) t.tv_sec * 1e9 + (double) t.tv_nsec;
 }
 
-/** A fresh home for the child, as a user's first start finds it; the store address points at a
-    closed local port. */
-juce::File makeFreshHome()
+/** A fresh home for the child, as a user's first start finds it; the store address points at
+    storeRoot, or at a closed local port. */
+juce::File makeFreshHome(const juce::String& storeRoot)
 {
     auto home = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("zavori-tour-home", "", false);
     const std::pair<const char*, const char*> folders[] = {
@@ -72,15 +76,16 @@ juce::File makeFreshHome()
     ::setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
     const auto programFolder = home.getChildFile(".local/share/Quorle Audio Engineering/Corvane Zavori");
     programFolder.createDirectory();
-    programFolder.getChildFile("VadareLocalConfig.txt").replaceWithText("http://127.0.0.1:9/");
+    programFolder.getChildFile("VadareLocalConfig.txt").replaceWithText(storeRoot.isNotEmpty() ? storeRoot : "http://127.0.0.1:9/");
     return home;
 }
 
 class Tour final : public juce::Thread
 {
 public:
-    Tour(ProgramLifetime& lifetimeToDrive, PageFamily familyToTour, double idleSecondsPerPage)
-        : juce::Thread("page tour"), lifetime(lifetimeToDrive), family(familyToTour), idleSeconds(idleSecondsPerPage)
+    Tour(ProgramLifetime& lifetimeToDrive, PageFamily familyToTour, const TourOptions& tourOptions)
+        : juce::Thread("page tour"), lifetime(lifetimeToDrive), family(familyToTour), options(tourOptions),
+          idleSeconds(tourOptions.idleSeconds)
     {
     }
 
@@ -100,12 +105,11 @@ private:
         // from the editor all the same.
         if (! waitForPage({ editorPageNumber, arcadePageNumber }, 30.0) || ! goTo(editorPageNumber))
             return fail("the unit's editor page did not come");
-        // The pointer rests away from the window, as while the user works in another program.
-        onMessageThread([] {
-            const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
-            juce::Desktop::setMousePosition(screen.getBottomRight() - juce::Point<int>(1, 1));
-            return 0;
-        });
+        restPointerAway();
+        if (options.scale > 0 && ! chooseScale(options.scale))
+            return fail("the window did not take the size asked for");
+        if (options.storeRoot.isNotEmpty() && ! signIn())
+            return;
         pause(settleSeconds);
         figures.startMb = statusMb("self", "VmRSS");
 
@@ -115,6 +119,124 @@ private:
             if (! visit(number, editorPageNumber))
                 return;
         figures.peakMb = statusMb("self", "VmHWM");
+    }
+
+    /** The pointer rests away from the window, as while the user works in another program. */
+    void restPointerAway()
+    {
+        onMessageThread([] {
+            const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true);
+            juce::Desktop::setMousePosition(screen.getBottomRight() - juce::Point<int>(1, 1));
+            return 0;
+        });
+    }
+
+    /** The pointer rests on the middle of a control of the page that lies on the screen: a knob
+        where there is one, else a button. False when the page has none on screen. */
+    bool restPointerOnControl()
+    {
+        return onMessageThread([this] {
+            auto* page = main().getPage();
+            if (page == nullptr)
+                return false;
+            const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds(true).reduced(2);
+            juce::Component* knob = nullptr;
+            juce::Component* button = nullptr;
+            std::function<void(juce::Component&)> look = [&](juce::Component& c) {
+                for (auto* child : c.getChildren())
+                {
+                    if (child->isShowing() && screen.contains(child->getScreenBounds().getCentre()))
+                    {
+                        if (knob == nullptr && dynamic_cast<CorvaneSlider*>(child) != nullptr)
+                            knob = child;
+                        if (button == nullptr && dynamic_cast<juce::Button*>(child) != nullptr)
+                            button = child;
+                    }
+                    look(*child);
+                }
+            };
+            look(*page);
+            auto* control = knob != nullptr ? knob : button;
+            if (control == nullptr)
+                return false;
+            juce::Desktop::setMousePosition(control->getScreenBounds().getCentre());
+            return true;
+        });
+    }
+
+    bool chooseScale(float scale)
+    {
+        const int item = scale <= 0.5f ? MainComponent::smallViewItem : scale <= 0.75f ? MainComponent::mediumViewItem : MainComponent::largeViewItem;
+        onMessageThread([&] {
+            main().getMenuForIndex(MainComponent::viewMenu, {});
+            main().menuItemSelected(item, MainComponent::viewMenu);
+            return 0;
+        });
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+        while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        {
+            if (onMessageThread([&] { return std::abs(main().getScale() - scale) < 0.01f; }))
+            {
+                pause(settleSeconds);
+                return true;
+            }
+            pause(0.05);
+        }
+        return false;
+    }
+
+    /** User > Log In with any account, as a user signs in; true once the store's every cabinet
+        is listed. */
+    bool signIn()
+    {
+        onMessageThread([this] {
+            main().getMenuForIndex(MainComponent::userMenu, {});
+            main().menuItemSelected(MainComponent::logInItem, MainComponent::userMenu);
+            return 0;
+        });
+        const bool typed = waitFor(20.0, [this] {
+            auto* window = dynamic_cast<MarkettaLoginWindow*>(main().getDialog());
+            if (window == nullptr)
+                return false;
+            for (auto [editor, text] : { std::pair<juce::TextEditor*, const char*> { &window->getLoginEditor(), "bench@example.com" },
+                                         { &window->getPasswordEditor(), "bench" } })
+            {
+                editor->grabKeyboardFocus();
+                editor->selectAll();
+                editor->insertTextAtCaret(text);
+            }
+            window->getLoginButton().triggerClick();
+            return true;
+        });
+        if (! typed)
+        {
+            fail("the sign-in window did not come");
+            return false;
+        }
+        // Signing in lists the computer's cabinets, then fetches the store's information files.
+        if (! waitFor(600.0, [this] {
+                return MainTraitement::getInstance()->getInternetInfosThread().getStoreCabinetEntries().size() >= options.storeCabinets
+                       && main().getDialog() == nullptr;
+            }, 0.5))
+        {
+            fail("the store's cabinets were not listed after the sign-in");
+            return false;
+        }
+        return waitForPage({ editorPageNumber, arcadePageNumber }, 30.0) && goTo(editorPageNumber);
+    }
+
+    /** True once test, run on the message thread, holds. */
+    template <typename Test>
+    bool waitFor(double timeoutSeconds, Test test, double step = 0.05)
+    {
+        const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutSeconds * 1000.0;
+        while (juce::Time::getMillisecondCounterHiRes() < deadline)
+        {
+            if (onMessageThread([&] { return test(); }))
+                return true;
+            pause(step);
+        }
+        return false;
     }
 
     bool visit(int number, int home)
@@ -138,10 +260,14 @@ private:
         }
         if (idleSeconds > 0)
         {
-            const double before = processCpuSeconds();
+            if (options.pointerOnControl && restPointerOnControl())
+                pause(settleSeconds); // what the pointer's arrival set going (a value box, a tooltip) ends
+            const double before = processCpuNanoseconds();
             const auto start = juce::Time::getMillisecondCounterHiRes();
             pause(idleSeconds);
-            page.idleCpuShare = (processCpuSeconds() - before) / ((juce::Time::getMillisecondCounterHiRes() - start) / 1000.0);
+            page.idleCpuShare = (processCpuNanoseconds() - before) / 1e6 / (juce::Time::getMillisecondCounterHiRes() - start);
+            if (options.pointerOnControl)
+                restPointerAway();
         }
         if (! goTo(home))
             return false;
@@ -239,12 +365,14 @@ private:
 
     ProgramLifetime& lifetime;
     PageFamily family;
+    TourOptions options;
     double idleSeconds;
 };
 
-int runTour(const juce::String& unit, double idleSeconds)
+int runTour(const TourOptions& options)
 {
-    const auto home = makeFreshHome();
+    const auto& unit = options.unit;
+    const auto home = makeFreshHome(options.storeRoot);
     ::setenv("ZAVORI_EMULATED_UNITS", unit.toRawUTF8(), 1);
     TourFigures figures;
     juce::String error;
@@ -253,7 +381,7 @@ int runTour(const juce::String& unit, double idleSeconds)
         ProgramLifetime lifetime([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
         lifetime.initialise({});
         Tour tour(lifetime, unit.startsWith("halvo") || unit.startsWith("zt") ? PageFamily::twoChannel : PageFamily::singleChannel,
-                  idleSeconds);
+                  options);
         tour.startThread();
         juce::MessageManager::getInstance()->runDispatchLoop();
         tour.stopThread(5000);
@@ -299,23 +427,32 @@ pid_t spawn(const std::vector<std::string>& arguments, int stdoutFd)
 
 std::optional<int> runPageTourIfAsked(int argc, char** argv)
 {
-    juce::String unit;
-    double idleSeconds = 0;
+    TourOptions options;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg(argv[i]);
+        const auto value = arg.fromFirstOccurrenceOf("=", false, false);
         if (arg.startsWith("--page-tour="))
-            unit = arg.fromFirstOccurrenceOf("=", false, false);
+            options.unit = value;
         else if (arg.startsWith("--tour-idle-seconds="))
-            idleSeconds = arg.fromFirstOccurrenceOf("=", false, false).getDoubleValue();
+            options.idleSeconds = value.getDoubleValue();
+        else if (arg.startsWith("--tour-scale="))
+            options.scale = value.getFloatValue();
+        else if (arg.startsWith("--tour-store="))
+            options.storeRoot = value;
+        else if (arg.startsWith("--tour-store-cabinets="))
+            options.storeCabinets = value.getIntValue();
+        else if (arg == "--tour-pointer-on-control")
+            options.pointerOnControl = true;
     }
-    if (unit.isEmpty())
+    if (options.unit.isEmpty())
         return std::nullopt;
-    return runTour(unit, idleSeconds);
+    return runTour(options);
 }
 
-std::optional<TourFigures> tourInChild(const juce::String& unit, double idleSeconds, juce::String& error)
+std::optional<TourFigures> tourInChild(const TourOptions& options, juce::String& error)
 {
+    const auto& unit = options.unit;
     int fds[2];
     if (pipe(fds) != 0)
     {
@@ -323,7 +460,16 @@ std::optional<TourFigures> tourInChild(const juce::String& unit, double idleSeco
         return std::nullopt;
     }
     const auto self = juce::File("/proc/self/exe").getLinkedTarget().getFullPathName().toStdString();
-    const pid_t pid = spawn({ self, "--page-tour=" + unit.toStdString(), "--tour-idle-seconds=" + std::to_string(idleSeconds) }, fds[1]);
+    std::vector<std::string> arguments { self, "--page-tour=" + unit.toStdString(), "--tour-idle-seconds=" + std::to_string(options.idleSeconds),
+                                         "--tour-scale=" + std::to_string(options.scale) };
+    if (options.storeRoot.isNotEmpty())
+    {
+        arguments.push_back("--tour-store=" + options.storeRoot.toStdString());
+        arguments.push_back("--tour-store-cabinets=" + std::to_string(options.storeCabinets));
+    }
+    if (options.pointerOnControl)
+        arguments.push_back("--tour-pointer-on-control");
+    const pid_t pid = spawn(arguments, fds[1]);
     close(fds[1]);
     std::string output;
     char buffer[4096];
@@ -364,6 +510,26 @@ std::optional<TourFigures> tourInChild(const juce::String& unit, double idleSeco
         return std::nullopt;
     }
     return figures;
+}
+
+double processCpuNanoseconds(int pid)
+{
+    const auto tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr)
+        return -1;
+    double total = 0;
+    while (auto* entry = readdir(folder))
+    {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        double onCpu = 0;
+        if (in >> onCpu)
+            total += onCpu;
+    }
+    closedir(folder);
+    return total;
 }
 
 double residentMb(int pid)

@@ -9,8 +9,14 @@
 // Each page is entered from a home page (the editor page; the memory manager for the editor page
 // itself) and left back to it. Figures of a page: the resident memory on the home page before,
 // on the page, back on the home page after (each once whatever the move set going has settled),
-// and the share of one core the process used while it sat on the page (over the idle seconds).
-// The pointer rests in a corner of the screen, away from the window.
+// and the share of one core the process used while it sat on the page (over the idle seconds,
+// from the process's CPU clock, in nanoseconds). The pointer rests in a corner of the screen,
+// away from the window, or, when asked, on a control of each page (a knob where the page has
+// one on screen, else a button), as a user's hand rests on the mouse.
+//
+// Asked for, the window takes a size of the View menu first, and the program signs in (User >
+// Log In) to a store (support/BenchStore.h) and waits until every store cabinet is listed
+// before the tour starts.
 //
 // Threads: the child's tour runs on a thread of its own that only posts work to the message
 // thread and waits for it; everything of the program runs on the message thread.
@@ -32,18 +38,31 @@ struct PageFigures
 struct TourFigures
 {
     std::vector<PageFigures> pages;
-    /** Resident memory with the unit's first page up, and the most the process ever held. */
+    /** Resident memory with the unit's first page up (signed in, when asked, once the store is
+        listed), and the most the process ever held. */
     double startMb = 0, peakMb = 0;
+};
+
+struct TourOptions
+{
+    juce::String unit; // "pelka", "halvo"
+    /** How long each page is watched for its idle CPU; 0: not measured. */
+    double idleSeconds = 0;
+    /** A window scale of the View menu (0.5, 0.75, 1.0); 0: the one the program chose. */
+    float scale = 0;
+    /** The store to sign in to (BenchStore::root) and how many cabinets it lists; empty: signed out. */
+    juce::String storeRoot;
+    int storeCabinets = 0;
+    bool pointerOnControl = false;
 };
 
 /** In the child (--page-tour=<unit> among the arguments): runs the tour, prints its lines and
     returns the process's exit code. Otherwise nothing (the bench goes on). */
 std::optional<int> runPageTourIfAsked(int argc, char** argv);
 
-/** Starts this executable as a tour child for unit ("pelka", "halvo") and reads its figures;
-    idleSeconds is how long each page is watched for its idle CPU (0: not measured). Nothing
-    when the child failed (error says why). */
-std::optional<TourFigures> tourInChild(const juce::String& unit, double idleSeconds, juce::String& error);
+/** Starts this executable as a tour child and reads its figures. Nothing when the child failed
+    (error says why). */
+std::optional<TourFigures> tourInChild(const TourOptions& options, juce::String& error);
 
 /** Resident memory of a process, in MB (VmRSS), 0 when unknown. */
 double residentMb(int pid);
@@ -51,4 +70,8 @@ double residentMb(int pid);
 /** The bare window (bench/reference) started, its resident memory read once it has settled, and
     ended. */
 std::optional<double> bareWindowResidentMb(const char* path);
+
+/** The CPU time a process has used on all its threads now running, in nanoseconds (the sum of
+    /proc/<pid>/task/<tid>/schedstat); -1 when the process is gone. */
+double processCpuNanoseconds(int pid);
 } // namespace zavori::bench

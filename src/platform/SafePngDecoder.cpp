@@ -70,8 +70,9 @@ bool readHeader(Decoding& d)
 }
 
 /** Reads the pixels as 8-bit B, G, R, A (the order of the framework's ARGB pixels in memory on
-    this little-endian platform) into rows. */
-bool readPixels(Decoding& d, png_bytep* rows)
+    this little-endian platform) into rows; with oneRow, every row (and every pass of an
+    interlaced picture) into rows[0], which reads the whole picture and keeps none of it. */
+bool readPixels(Decoding& d, png_bytep* rows, bool oneRow = false)
 {
     if (setjmp(png_jmpbuf(d.png)))
         return false;
@@ -93,7 +94,7 @@ bool readPixels(Decoding& d, png_bytep* rows)
     png_set_bgr(d.png);
     if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && ! transparency)
         png_set_filler(d.png, 0xff, PNG_FILLER_AFTER);
-    png_set_interlace_handling(d.png);
+    const int passes = png_set_interlace_handling(d.png);
     png_read_update_info(d.png, d.info);
 
     if (png_get_rowbytes(d.png, d.info) != (size_t) d.width * 4)
@@ -101,8 +102,40 @@ bool readPixels(Decoding& d, png_bytep* rows)
 
     // The end chunk is not read: the pixels are complete here, and what follows them does not
     // change the picture.
-    png_read_image(d.png, rows);
+    if (! oneRow)
+        png_read_image(d.png, rows);
+    else
+        for (int pass = 0; pass < passes; ++pass)
+            for (png_uint_32 y = 0; y < d.height; ++y)
+                png_read_row(d.png, rows[0], nullptr);
     return true;
+}
+
+/** Starts decoding data: the header read and the size checked; false (reason set) otherwise. */
+bool startDecoding(Decoding& d, const void* data, size_t size, const char*& reason)
+{
+    reason = nullptr;
+    if (data == nullptr || size == 0)
+        reason = "no data";
+    else if ((juce::int64) size > SafePngDecoder::maxFileBytes)
+        reason = "larger than any picture the program shows";
+    else if (size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
+        reason = "not a PNG picture";
+    if (reason != nullptr)
+        return false;
+
+    d.data = static_cast<const png_byte*>(data);
+    d.size = size;
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onError, onWarning);
+    if (d.png != nullptr)
+        d.info = png_create_info_struct(d.png);
+    if (d.png == nullptr || d.info == nullptr)
+        reason = "out of memory";
+    else if (! readHeader(d))
+        reason = d.reason;
+    else if ((juce::int64) d.width * (juce::int64) d.height > SafePngDecoder::maxPixels)
+        reason = "more pixels than any picture the program shows";
+    return reason == nullptr;
 }
 
 juce::Image refuse(const juce::String& source, const char* reason)
@@ -114,26 +147,10 @@ juce::Image refuse(const juce::String& source, const char* reason)
 
 juce::Image decodePngSafely(const void* data, size_t size, const juce::String& source)
 {
-    if (data == nullptr || size == 0)
-        return refuse(source, "no data");
-    if ((juce::int64) size > SafePngDecoder::maxFileBytes)
-        return refuse(source, "larger than any picture the program shows");
-    if (size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
-        return refuse(source, "not a PNG picture");
-
     Decoding d;
-    d.data = static_cast<const png_byte*>(data);
-    d.size = size;
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onError, onWarning);
-    if (d.png != nullptr)
-        d.info = png_create_info_struct(d.png);
-    if (d.png == nullptr || d.info == nullptr)
-        return refuse(source, "out of memory");
-
-    if (! readHeader(d))
-        return refuse(source, d.reason);
-    if ((juce::int64) d.width * (juce::int64) d.height > SafePngDecoder::maxPixels)
-        return refuse(source, "more pixels than any picture the program shows");
+    const char* reason = nullptr;
+    if (! startDecoding(d, data, size, reason))
+        return refuse(source, reason);
 
     // libpng writes straight into the picture's rows.
     const int width = (int) d.width, height = (int) d.height;
@@ -155,6 +172,25 @@ juce::Image decodePngSafely(const void* data, size_t size, const juce::String& s
         }
     }
     return image;
+}
+
+std::optional<juce::Point<int>> checkPngSafely(const void* data, size_t size, const juce::String& source)
+{
+    Decoding d;
+    const char* reason = nullptr;
+    if (! startDecoding(d, data, size, reason))
+    {
+        refuse(source, reason);
+        return std::nullopt;
+    }
+    std::vector<png_byte> row((size_t) d.width * 4);
+    png_bytep rows[] = { row.data() };
+    if (! readPixels(d, rows, true))
+    {
+        refuse(source, d.reason);
+        return std::nullopt;
+    }
+    return juce::Point<int>((int) d.width, (int) d.height);
 }
 
 juce::Image decodePngFileSafely(const juce::File& file)

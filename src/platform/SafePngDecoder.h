@@ -3,6 +3,8 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 namespace zavori
 {
 /** The one decoder for pictures from outside the program: downloaded cabinet pictures, the
@@ -33,6 +35,10 @@ struct SafePngDecoder
     unknown or damaged ancillary chunk, a missing end chunk after complete pixels) still gives
     its picture. */
 juce::Image decodePngSafely(const void* data, size_t size, const juce::String& source);
+
+/** Reads PNG data as decodePngSafely does, a row at a time, and keeps no pixels: its size when
+    it would decode, nothing (with the same log line) when it would be refused. */
+std::optional<juce::Point<int>> checkPngSafely(const void* data, size_t size, const juce::String& source);
 
 /** The same for a whole file (the source of the log line is its path); a null image when it
     cannot be read or is larger than SafePngDecoder::maxFileBytes. */

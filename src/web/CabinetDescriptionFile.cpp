@@ -1,6 +1,6 @@
 #include "web/CabinetDescriptionFile.h"
 
-#include "platform/SafePngDecoder.h"
+#include "platform/PictureOnDemand.h"
 #include "web/SafeFileName.h"
 #include "web/UntrustedText.h"
 #include "web/UntrustedXml.h"
@@ -100,7 +100,7 @@ void CabinetDescriptionFile::apply(const juce::XmlElement& root, const juce::Fil
     auto picture = [&](const char* suffix, juce::Image& target) {
         const auto file = childFileNamed(folder, name + suffix);
         if (file.existsAsFile())
-            target = decodePngFileSafely(file);
+            target = loadPictureOnDemand(file);
     };
 
     picture("F", entry.frontImage);

@@ -16,7 +16,9 @@ namespace zavori
     same form with its payloads still inside.
 
     Reading is bounded: the file and the text it decompresses to have a size limit, and the
-    pictures go through the guarded decoder (decodePngFileSafely). */
+    pictures go through the guarded decoder (decodePngFileSafely). A store of a thousand
+    cabinets has four thousand pictures: they are read as pictures decoded when shown
+    (loadPictureOnDemand), whose pixels a bounded cache holds. */
 struct CabinetDescriptionFile
 {
     static constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;

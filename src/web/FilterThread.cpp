@@ -3,7 +3,7 @@
 #include "data/DeviceTables.h"
 #include "platform/FolderWalk.h"
 #include "platform/LogWriter.h"
-#include "platform/SafePngDecoder.h"
+#include "platform/PictureOnDemand.h"
 #include "usb/UnitCabinetLists.h"
 #include "web/SafeFileName.h"
 
@@ -684,7 +684,7 @@ void FilterThread::rebuildEntries()
                 const auto pictureFile = isPlainFileName(u.name) && s.cabinetDataFolder != juce::File()
                                              ? childFileNamed(s.cabinetDataFolder, u.name + "C")
                                              : juce::File();
-                e.picture = pictureFile.existsAsFile() ? decodePngFileSafely(pictureFile) : s.defaultUnitPicture;
+                e.picture = pictureFile.existsAsFile() ? loadPictureOnDemand(pictureFile) : s.defaultUnitPicture;
                 e.description = unitOnlyDescription;
                 append(e);
             }

@@ -12,6 +12,40 @@ namespace
 {
 constexpr int displayTableSize = 128;
 constexpr int heldTicks = 15;
+
+/** The box has a reason to show that needs no timer: the pointer on the slider or on the box
+    (the framework's record of the component under it, kept from the window's mouse events; no
+    question to the display), a drag, an edit. */
+bool pointerKeepsValueBox(const CorvaneSlider& slider, const juce::Label& box)
+{
+    return slider.isMouseOverOrDragging(true) || box.isBeingEdited();
+}
+
+void showValueBoxAsDue(CorvaneSlider& slider)
+{
+    if (auto* box = findSliderValueBox(slider))
+        box->setVisible(pointerKeepsValueBox(slider, *box) || slider.valueBoxHeld);
+}
+
+/** Every slider's enter and exit events, its value box's included (which the slider's own mouse
+    handlers do not see), without the clicks and drags: the pointer's coming and going shows and
+    hides the box by itself, so a box shown for the pointer needs no page timer to go. */
+struct PointerWatch final : juce::MouseListener
+{
+    static void update(const juce::MouseEvent& e)
+    {
+        auto* slider = dynamic_cast<CorvaneSlider*>(e.eventComponent);
+        if (slider == nullptr && e.eventComponent != nullptr)
+            slider = e.eventComponent->findParentComponentOfClass<CorvaneSlider>();
+        if (slider != nullptr)
+            showValueBoxAsDue(*slider);
+    }
+    void mouseEnter(const juce::MouseEvent& e) override { update(e); }
+    void mouseExit(const juce::MouseEvent& e) override { update(e); }
+};
+
+/** Lives as long as the program: a slider that goes takes its listener list with it. */
+PointerWatch pointerWatch;
 } // namespace
 
 juce::String formatGeneralDouble(double value)
@@ -36,6 +70,7 @@ CorvaneSlider::CorvaneSlider(const juce::String& name, int parameter)
 {
     setBufferedToImage(true);
     keepFocusOffValueBox();
+    addMouseListener(&pointerWatch, true);
 }
 
 void CorvaneSlider::setDisplayTable(const double* table)
@@ -93,7 +128,7 @@ bool CorvaneSlider::anyShowsValueBox(juce::Component& area)
         {
             if (slider->valueBoxHeld)
                 return true;
-            if (const auto* box = findSliderValueBox(*slider); box != nullptr && box->isVisible())
+            if (const auto* box = findSliderValueBox(*slider); box != nullptr && box->isVisible() && ! pointerKeepsValueBox(*slider, *box))
                 return true;
         }
         if (anyShowsValueBox(*child))
@@ -104,11 +139,9 @@ bool CorvaneSlider::anyShowsValueBox(juce::Component& area)
 
 void CorvaneSlider::updateValueBoxVisibility()
 {
-    auto* box = findSliderValueBox(*this);
-    if (box == nullptr)
-        return;
-    box->setWantsKeyboardFocus(false);
-    box->setVisible(isMouseOverOrDragging() || box->isMouseOver() || box->isBeingEdited() || valueBoxHeld);
+    if (auto* box = findSliderValueBox(*this))
+        box->setWantsKeyboardFocus(false);
+    showValueBoxAsDue(*this);
 }
 
 void CorvaneSlider::mouseEnter(const juce::MouseEvent& e)

@@ -7,7 +7,9 @@ namespace zavori
 /** The knob or fader that edits one unit parameter. Its value box shows only while it matters:
     pointer over the slider or the box, the box being edited, or held after an outside change
     (the owning page counts holdCounter down on its timer: above 0 decrement; at 0, or below 0
-    while the box shows, call setValueBoxHeld(false)). Alt-click returns to resetValue, and so does
+    while the box shows, call setValueBoxHeld(false)). The pointer's enter and exit events, the
+    slider's and the box's, show and hide the box by themselves: a box shown for the pointer
+    needs no timer, and no tick asks the display where the pointer is. Alt-click returns to resetValue, and so does
     a Ctrl-click (Cmd on a Mac), for the desktops that take Alt-clicks for themselves; the wheel
     moves by one interval. Values are shown with a unit suffix, decimals, "OFF" at zero, a pan
     position with "L"/"R", or through a table of 128 display values, and typed text is read back
@@ -48,8 +50,8 @@ public:
     void setDisplayMode(int mode);
     void setDecimals(int newDecimals, int limit);
     void setValueBoxHeld(bool held);
-    /** A slider in the area (at any depth) shows its value box or holds it: its page's timer
-        still has a box to take down. */
+    /** A slider in the area (at any depth) holds its value box, or shows it with nothing to keep
+        it (no pointer on it, no edit): its page's timer still has a box to take down. */
     static bool anyShowsValueBox(juce::Component& area);
 
     void mouseEnter(const juce::MouseEvent&) override;

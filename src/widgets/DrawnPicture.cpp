@@ -28,6 +28,7 @@ void DrawnPicture::releasePixels()
         return;
     drawn = {};
     design = {};
+    frameShown = {};
     releaseUnusedResourcePicture(resource);
 }
 
@@ -38,10 +39,16 @@ void DrawnPicture::set(const char* name, const juce::Image& picture, juce::Point
     resource = name;
     design = picture;
     drawn = {};
+    frameShown = {};
     vertical = stripIsVertical;
     frameCount = juce::jmax(1, frames);
     frameWidth = vertical ? size.x : size.x / frameCount;
     frameHeight = vertical ? size.y / frameCount : size.y;
+}
+
+bool DrawnPicture::isLargeStrip() const
+{
+    return frameCount > 1 && (juce::int64) frameWidth * frameHeight * frameCount * 4 >= largeStripBytes;
 }
 
 void DrawnPicture::drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> dest, juce::RectanglePlacement placement) const
@@ -64,6 +71,20 @@ void DrawnPicture::drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> 
             drawnPlacement = placement.getFlags();
         }
         FilmStrip::drawFrame(g, drawn, frame, frameCount, size.x, size.y, vertical, dest);
+        return;
+    }
+    if (resource != nullptr && atDesignSize && isLargeStrip())
+    {
+        if (frameShown.isNull() || frame != frameShownIndex)
+        {
+            drawn = {};
+            design = {};
+            frameShown = loadResourceFrame(resource, frameCount, vertical, frame);
+            frameShownIndex = frame;
+            // The sizes a smaller window left go unless another widget still draws them.
+            releaseUnusedResourcePicture(resource);
+        }
+        g.drawImage(frameShown, dest.toFloat(), placement);
         return;
     }
     if (design.isNull() && resource != nullptr)

@@ -12,6 +12,9 @@ namespace zavori
     frame drawn from it matches the design frame drawn scaled but for a rounding step at cut
     edges.
 
+    A large strip set by name (largeStripBytes) drawn at design size is held a frame at a time:
+    the frame shown, copied out of the design strip (loadResourceFrame), the same pixels.
+
     A picture given as an image rather than by name is always drawn from that image. Message
     thread only. */
 class DrawnPicture
@@ -41,9 +44,9 @@ public:
     void drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> dest,
                    juce::RectanglePlacement placement = juce::RectanglePlacement::stretchToFit) const;
 
-    /** The pixels held now: the picture at its drawn size or the design one; null before the
-        first paint of a picture set by name. */
-    const juce::Image& heldPicture() const { return drawn.isValid() ? drawn : design; }
+    /** The pixels held now: the picture at its drawn size, the design one, or the one frame of a
+        large strip; null before the first paint of a picture set by name. */
+    const juce::Image& heldPicture() const { return drawn.isValid() ? drawn : design.isValid() ? design : frameShown; }
 
 private:
     void set(const char* name, const juce::Image& picture, juce::Point<int> size, int frames, bool stripIsVertical);
@@ -51,7 +54,10 @@ private:
     const char* resource = nullptr;
     int frameCount = 0, frameWidth = 0, frameHeight = 0;
     bool vertical = false;
-    mutable juce::Image design, drawn;
+    bool isLargeStrip() const;
+
+    mutable juce::Image design, drawn, frameShown;
+    mutable int frameShownIndex = -1;
     mutable juce::Point<int> drawnFrameSize;
     mutable int drawnPlacement = 0;
 };

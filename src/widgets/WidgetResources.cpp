@@ -167,8 +167,57 @@ juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertica
     return decoded.drawn.emplace(key, picture).first->second;
 }
 
+namespace
+{
+/** The large strip that loadResourceFrame read last, kept decoded for the next frame. */
+struct LastStrip
+{
+    std::mutex lock;
+    const char* name = nullptr;
+    juce::Image strip;
+};
+
+LastStrip& lastStrip()
+{
+    static LastStrip last;
+    return last;
+}
+} // namespace
+
+juce::Image loadResourceFrame(const char* name, int frames, bool vertical, int frame)
+{
+    const auto strip = loadResourceImage(name);
+    const auto layout = FilmStripLayout::of(strip, juce::jmax(1, frames), ! vertical);
+    if (layout.numFrames <= 0)
+        return {};
+    const auto source = FilmStrip::frameBounds(frame, layout.numFrames, layout.frameWidth, layout.frameHeight, vertical);
+    auto picture = strip.getClippedImage(source).createCopy();
+
+    const char* previous = nullptr;
+    {
+        auto& last = lastStrip();
+        std::lock_guard<std::mutex> guard(last.lock);
+        if (last.name != name)
+            previous = last.name;
+        last.name = name;
+        last.strip = strip;
+    }
+    if (previous != nullptr)
+        releaseUnusedResourcePicture(previous);
+    return picture;
+}
+
+void forgetLastResourceFrameStrip()
+{
+    juce::Image strip; // let go after the lock
+    auto& last = lastStrip();
+    std::lock_guard<std::mutex> guard(last.lock);
+    strip = std::move(last.strip);
+    last.name = nullptr;
+}
 void releaseUnusedResourceImages()
 {
+    forgetLastResourceFrameStrip();
     auto& decoded = decodedPictures();
     std::lock_guard<std::mutex> guard(decoded.lock);
     for (auto i = decoded.pictures.begin(); i != decoded.pictures.end();)

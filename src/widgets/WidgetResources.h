@@ -30,6 +30,21 @@ juce::Point<int> resourcePictureSize(const char* name);
 juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertical, juce::Point<int> frameSize,
                                       juce::RectanglePlacement placement);
 
+/** A strip of at least this many bytes of pixels is held a frame at a time where it is drawn at
+    design size (DrawnPicture): the arcade pages' module strips, a whole module a frame, are 6 to
+    7 MB each in the largest window, and only one frame of each shows. */
+inline constexpr juce::int64 largeStripBytes = 2 * 1024 * 1024;
+
+/** Frame k of the embedded strip of that name (frames side by side, or one above the other), at
+    design size, in a picture of its own: the pixels of the frame cut from the design strip. The
+    strip is decoded for it and let go, but for the strip asked for last, which stays decoded
+    until another one is asked for (or forgetLastResourceFrameStrip), so that a knob turned
+    through its frames decodes its strip once. A null image when the program lacks the picture.
+    Any thread. */
+juce::Image loadResourceFrame(const char* name, int frames, bool vertical, int frame);
+
+/** Lets the strip loadResourceFrame keeps go (a page that went). Any thread. */
+void forgetLastResourceFrameStrip();
 /** Forgets every decoded picture that only this cache still holds (a page that went took its
     pictures with it). Any thread. */
 void releaseUnusedResourceImages();

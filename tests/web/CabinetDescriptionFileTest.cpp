@@ -1,3 +1,4 @@
+#include "platform/PictureOnDemand.h"
 #include "support/JucePrinters.h"
 #include "support/TestSupport.h"
 #include "web/CabinetDescriptionFile.h"
@@ -155,6 +156,10 @@ TEST(CabinetDescriptionFile, ListsAndPictures)
     EXPECT_FALSE(entry.topImage.isValid()) << "not a PNG: an empty picture";
     EXPECT_FALSE(entry.backImage.isValid()) << "too large: an empty picture";
     EXPECT_EQ(entry.cardImage.getWidth(), 3);
+    // A store of a thousand cabinets holds four thousand of them: each is decoded when shown.
+    EXPECT_TRUE(isPictureOnDemand(entry.frontImage));
+    EXPECT_TRUE(isPictureOnDemand(entry.cardImage));
+    EXPECT_EQ(entry.frontImage.getPixelAt(4, 3), juce::Colours::red);
 
     // A missing picture leaves the one the entry had.
     folder.file("BoxF").deleteFile();

@@ -273,3 +273,55 @@ TEST(CorvaneSlider, TheValueBoxTakesNoKeyboardFocus)
     knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 70, 20);
     EXPECT_FALSE(findSliderValueBox(knob)->getWantsKeyboardFocus());
 }
+
+// The value box follows the pointer through the mouse events the window gets from the display:
+// it shows on the knob and on the box itself and goes as the pointer leaves either. A box shown
+// for the pointer keeps no page timer at its period (only a held one does), so an editor whose
+// knob has the pointer resting on it can rest.
+TEST(CorvaneSlider, ValueBoxFollowsThePointerWithoutThePageTimer)
+{
+    juce::Component window;
+    window.setBounds(100, 100, 300, 200);
+    CorvaneSlider slider("s", 4);
+    slider.setRange(0.0, 10.0, 1.0);
+    slider.setSliderStyle(juce::Slider::RotaryVerticalDrag);
+    slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 60, 20);
+    slider.setBounds(20, 20, 80, 100);
+    window.addAndMakeVisible(slider);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    auto* box = findSliderValueBox(slider);
+    ASSERT_NE(box, nullptr);
+    slider.setValueBoxHeld(false);
+    ASSERT_FALSE(box->isVisible());
+
+    auto moveMouseTo = [&](juce::Point<int> local) {
+        window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, local.toFloat(), {},
+                                           juce::MouseInputSource::defaultPressure,
+                                           juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    };
+    const auto onKnob = window.getLocalPoint(&slider, juce::Point<int>(40, 30));
+    const auto away = juce::Point<int>(250, 180);
+
+    moveMouseTo(onKnob);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(CorvaneSlider::anyShowsValueBox(window));
+    moveMouseTo(away);
+    EXPECT_FALSE(box->isVisible());
+
+    moveMouseTo(onKnob);
+    const auto onBox = window.getLocalPoint(box, box->getLocalBounds().getCentre());
+    moveMouseTo(onBox);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(CorvaneSlider::anyShowsValueBox(window));
+    moveMouseTo(onKnob);
+    EXPECT_TRUE(box->isVisible());
+    moveMouseTo(onBox);
+    moveMouseTo(away);
+    EXPECT_FALSE(box->isVisible());
+
+    // A box held after an outside change needs the timer to take it down.
+    slider.setValueBoxHeld(true);
+    EXPECT_TRUE(CorvaneSlider::anyShowsValueBox(window));
+    window.removeFromDesktop();
+}

@@ -159,3 +159,45 @@ TEST(DrawnPicture, APictureIsRedrawnWhenTheWindowSizeChanges)
         EXPECT_LE(d.pixels, knob.getWidth() * knob.getHeight() / 40) << scale;
     }
 }
+
+// A large strip drawn at design size (the largest window) is held one frame at a time, the
+// frame shown, with the design frame's very pixels; of the design strips only the one read last
+// stays decoded, for the next frame of a knob being turned.
+TEST(DrawnPicture, ALargeStripAtDesignSizeHoldsTheFrameShown)
+{
+    releaseUnusedResourceImages();
+    const int othersHeld = decodedResourceImageCount();
+    struct Case
+    {
+        const char* name;
+        int frames;
+        juce::RectanglePlacement placement;
+    };
+    const Case cases[] = { { "tone_rack_halvo_png", 45, juce::RectanglePlacement::stretchToFit },
+                           { "contour_halvo_png", 41, juce::RectanglePlacement::centred } };
+    std::vector<std::unique_ptr<DrawnPicture>> pictures;
+    for (const auto& c : cases)
+    {
+        const auto layout = FilmStripLayout::of(loadResourceImage(c.name), c.frames, true);
+        ASSERT_GE((juce::int64) layout.frameWidth * layout.frameHeight * c.frames * 4, largeStripBytes) << c.name;
+        auto& picture = *pictures.emplace_back(std::make_unique<DrawnPicture>());
+        picture.setResource(c.name, c.frames, false);
+        for (const auto& [frame, x, y] : { std::tuple(0, 0, 0), std::tuple(c.frames / 2, 37, 11), std::tuple(c.frames - 1, 5, 7) })
+        {
+            const juce::Rectangle<int> dest(x, y, layout.frameWidth, layout.frameHeight);
+            const auto design = loadResourceImage(c.name);
+            const auto fromDesign = onPage(dest, [&](juce::Graphics& g) {
+                const auto source = FilmStrip::frameBounds(frame, c.frames, layout.frameWidth, layout.frameHeight, false);
+                g.drawImage(design.getClippedImage(source), dest.toFloat(), c.placement);
+            });
+            const auto held = onPage(dest, [&](juce::Graphics& g) { picture.drawFrame(g, frame, dest, c.placement); });
+            EXPECT_EQ(differenceOf(fromDesign, held).pixels, 0) << c.name << ", frame " << frame;
+            EXPECT_EQ(picture.heldPicture().getWidth(), layout.frameWidth) << c.name;
+            EXPECT_EQ(picture.heldPicture().getHeight(), layout.frameHeight) << c.name;
+        }
+    }
+    // The tone strip went once the contour strip was read; the contour strip stays for its knob.
+    EXPECT_EQ(decodedResourceImageCount() - othersHeld, 1);
+    releaseUnusedResourceImages();
+    EXPECT_EQ(decodedResourceImageCount(), othersHeld);
+}
