@@ -152,8 +152,10 @@ void MixerStrip::showNames(int cabinetSource, const juce::String& cabinetName, c
     {
         cabinetLabel->setText(cabinetSource == 0 ? "Off" : "Link", juce::dontSendNotification);
         microphoneLabel->setText({}, juce::dontSendNotification);
+        scrolling = false;
         return;
     }
+    scrolling = cabinetName.length() > shownCharacters || microphoneName.length() > shownCharacters;
     cabinetLabel->setText(scrolled(cabinetName, cabinetLabel->getText()), juce::dontSendNotification);
     microphoneLabel->setText(scrolled(microphoneName, microphoneLabel->getText()), juce::dontSendNotification);
 }

@@ -33,6 +33,9 @@ public:
         channel B while it follows A, else the names, each moved on by one character when it is
         too long to show whole. Called on the page's 300 ms status tick. */
     void showNames(int cabinetSource, const juce::String& cabinetName, const juce::String& microphoneName);
+    /** Whether the display, as showNames last left it, shows a name that moves on at every call:
+        the page's status tick then has work under way. */
+    bool isScrolling() const noexcept { return scrolling; }
 
     /** Names longer than this scroll. */
     static constexpr int shownCharacters = 12;
@@ -54,5 +57,8 @@ public:
     CorvaneImagesButton* exciterButton = nullptr;
     CorvaneImagesButton* compButton = nullptr;
     CorvaneImagesButton* reverbButton = nullptr;
+
+private:
+    bool scrolling = false;
 };
 } // namespace zavori

@@ -59,8 +59,11 @@ ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), z
         // A held compare button turns into the long press by the ticks' count of its time.
         return isBrowserWorkUnderWay() || CorvaneSlider::anyShowsValueBox(*this) || compareButton->isDown();
     });
-    // The compare button blinks on this timer.
-    statusPace = std::make_unique<PollPace>(*this, statusTimer, 300, [this] { return compareTime != 0; });
+    // The compare button blinks on this timer, and a name too long for a mixer's display moves
+    // along it one character a tick: both keep the tick at its pace.
+    statusPace = std::make_unique<PollPace>(*this, statusTimer, 300, [this] {
+        return compareTime != 0 || mixerA.isScrolling() || mixerB.isScrolling();
+    });
     pollPace->start();
     statusPace->start();
 

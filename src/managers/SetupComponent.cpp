@@ -138,11 +138,11 @@ void SetupComponent::configureForDeviceType()
 int SetupComponent::rowY(const SetupPlacement& placement) const
 {
     const auto& layout = setupLayout(deviceType);
-    const int pitch = static_cast<int>(static_cast<float>(layout.rowPitch) * scale);
+    const int pitch = static_cast<int>(static_cast<float>(setupGeometry::rowPitch) * scale);
     const int y = static_cast<int>(static_cast<float>(layout.firstRowY) * scale) + placement.row * pitch;
     if (! placement.midiSection)
         return y;
-    return static_cast<int>(static_cast<float>(y) + static_cast<float>(layout.midiSectionDrop) * scale);
+    return static_cast<int>(static_cast<float>(y) + static_cast<float>(setupGeometry::midiSectionDrop) * scale);
 }
 
 void SetupComponent::resized()
@@ -188,17 +188,17 @@ void SetupComponent::resized()
         sectionAt(SetupSection::audio, 1, 0, false);
         sectionAt(SetupSection::midi, 0, setupGeometry::midiCaptionRow, true);
 
-        const float pitch = static_cast<float>(truncated(layout.rowPitch));
-        const float margin = static_cast<float>(layout.panelMargin) * scale;
-        const float top = static_cast<float>(rowY({ SetupItem::count, 0, 0, false })) - margin;
+        // The panels start at their captions' rows; only the row positions are whole pixels.
+        const float pitch = static_cast<float>(truncated(setupGeometry::rowPitch));
+        const float top = static_cast<float>(rowY({ SetupItem::count, 0, 0, false }));
         const float panelX = static_cast<float>(setupGeometry::panelX) * scale;
         const float panelWidth = static_cast<float>(setupGeometry::panelWidth) * scale;
-        systemPanel = { panelX, top, panelWidth, static_cast<float>(layout.systemPanelRows) * pitch + margin };
+        systemPanel = { panelX, top, panelWidth, static_cast<float>(layout.systemPanelRows) * pitch };
         audioPanel = { static_cast<float>(offset) + panelX, top, panelWidth,
-                       static_cast<float>(setupGeometry::audioPanelRows) * pitch + margin };
-        const float midiTop = static_cast<float>(truncated(layout.firstRowY)) + static_cast<float>(setupGeometry::midiCaptionRow) * pitch
-                              + static_cast<float>(layout.midiSectionDrop) * scale - margin;
-        midiPanel = { panelX, midiTop, panelWidth, static_cast<float>(setupGeometry::midiPanelRows) * pitch + margin };
+                       static_cast<float>(setupGeometry::audioPanelRows) * pitch };
+        const float midiTop = static_cast<float>(rowY({ SetupItem::count, 0, setupGeometry::midiCaptionRow, false }))
+                              + static_cast<float>(setupGeometry::midiSectionDrop) * scale;
+        midiPanel = { panelX, midiTop, panelWidth, static_cast<float>(setupGeometry::midiPanelRows) * pitch };
     }
 
     quitButton->setBounds(truncated(layout.quitButton.x), truncated(layout.quitButton.y), truncated(60), truncated(26));

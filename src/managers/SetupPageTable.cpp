@@ -120,13 +120,6 @@ const SetupLayout& setupLayout(int type)
           { I::switchA, 0, 5 }, { I::switchAHold, 0, 6 }, { I::switchB, 0, 7 }, { I::switchBHold, 0, 8 } },
         160, 450, 0, 148, false, 0, { 800, 110 }, "background_empty_grey2_png",
     };
-    // The two-channel rows sit in the work area of their picture, their panels a margin inside its
-    // edge and the quit button in the title band above it.
-    constexpr int twoChannelFirstRowY = 142;
-    constexpr int twoChannelRowPitch = 48;
-    constexpr int twoChannelMidiDrop = 16;
-    constexpr int twoChannelPanelMargin = 8;
-    constexpr juce::Point<int> twoChannelQuitButton { 1390, 94 };
     // The right-hand Audio column is the same on both two-channel units but for row 4.
     static const SetupLayout zt515 {
         { { I::deviceId, 0, 1 }, { I::serial, 0, 2 }, { I::firmware, 0, 3 }, { I::temperature, 0, 4 },
@@ -134,16 +127,14 @@ const SetupLayout& setupLayout(int type)
           { I::midiChannel, 0, 8, true }, { I::midiCc, 0, 9, true }, { I::midiPc, 0, 10, true },
           { I::input, 1, 1 }, { I::output, 1, 2 }, { I::autoGain, 1, 3 }, { I::inputGainMode, 1, 4 },
           { I::loadCompensation, 1, 5 }, { I::latency, 1, 6 }, { I::sync, 1, 7 }, { I::outputFreq, 1, 8 } },
-        140, 400, 640, twoChannelFirstRowY, true, 7, twoChannelQuitButton, "background_empty_wide_png",
-        "setup_wide_panel_png", twoChannelRowPitch, twoChannelMidiDrop, twoChannelPanelMargin,
+        140, 400, 640, 128, true, 7, { 1390, 100 }, "background_empty_wide_png", "setup_wide_panel_png",
     };
     static const SetupLayout halvo {
         { { I::deviceId, 0, 1 }, { I::serial, 0, 2 }, { I::firmware, 0, 3 }, { I::brightness, 0, 4 }, { I::fan, 0, 5 },
           { I::midiCc, 0, 8, true }, { I::midiPc, 0, 9, true }, { I::midiChannel, 0, 10, true },
           { I::input, 1, 1 }, { I::output, 1, 2 }, { I::autoGain, 1, 3 }, { I::loadbox, 1, 4 },
           { I::loadCompensation, 1, 5 }, { I::latency, 1, 6 }, { I::sync, 1, 7 }, { I::outputFreq, 1, 8 } },
-        140, 400, 640, twoChannelFirstRowY, true, 6, twoChannelQuitButton, "background_empty_wide_png",
-        "setup_wide_panel_png", twoChannelRowPitch, twoChannelMidiDrop, twoChannelPanelMargin,
+        140, 400, 640, 128, true, 6, { 1390, 100 }, "background_empty_wide_png", "setup_wide_panel_png",
     };
     static const SetupLayout none {};
 

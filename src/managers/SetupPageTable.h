@@ -66,10 +66,6 @@ struct SetupLayout
     juce::Point<int> quitButton;
     const char* background = nullptr;
     const char* panels = nullptr;  // laid over the background where the page shares it
-    int rowPitch = 50;
-    int midiSectionDrop = 10;
-    /** How far a section's panel reaches above its caption's row. */
-    int panelMargin = 0;
 };
 
 const SetupLayout& setupLayout(int deviceType);
@@ -79,6 +75,8 @@ namespace setupGeometry
 {
 constexpr int rowWidth = 300;
 constexpr int rowHeight = 32;
+constexpr int rowPitch = 50;
+constexpr int midiSectionDrop = 10;
 constexpr int panelX = 120;
 constexpr int panelWidth = 590;
 constexpr int audioPanelRows = 9;

@@ -14,6 +14,8 @@ constexpr Box wordmark { 1137, 36, 200, 40 };
     button. */
 constexpr Box bankPlate { 478, 86, 116, 44 };
 
-/** The light work area of the two-channel setup page, below its title band. */
-constexpr Box setupWorkArea { 96, 126, 1361, 568 };
+/** The light work area of the two-channel setup page, below its title band: around the page's
+    panels (x 120 to 1350, y 128 to 688) with a margin on every side, and short of the quit button
+    (x 1390), which stands on the rack beside it. */
+constexpr Box setupWorkArea { 100, 122, 1270, 576 };
 } // namespace zavori::layout::wide

@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "data/DeviceTables.h"
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
 #include "managers/ImpulseManagerPage.h"
@@ -7,6 +8,8 @@
 #include "managers/PresetManagerPage.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zavori
 {
@@ -48,6 +51,39 @@ TEST(IdlePolls, AnIdleEditorPageRestsAndStillFollowsTheUnit)
         unit->setParameter(c.row, 17);
         EXPECT_TRUE(runMessageLoopUntil([&] { return c.volumeKnob(page) == 17.0; }, 20000)) << c.volumeKnob(page);
     }
+}
+
+// A name longer than a two-channel mixer's display moves along it at the status tick's own pace,
+// one character every 300 ms, while the rest of the page rests; once the channel plays a cabinet
+// whose name fits, the status tick rests too.
+TEST(IdlePolls, ANameScrollingOnTheMixerKeepsItsPaceOnAnIdlePage)
+{
+    AssembledProgram shell;
+    auto unit = shell.addUnit(UnitModel::halvo);
+    ASSERT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass() << " " << shell.idleText();
+    auto& page = dynamic_cast<ZTComponent&>(*shell.main().getPage());
+    auto& display = *page.mixerA.cabinetLabel;
+
+    // Channel A plays the unit's first user impulse, "EMULATED IR 1": 13 characters.
+    unit->setParameter(9, 0);
+    unit->setParameter(7, 2);
+    juce::StringArray shown;
+    EXPECT_TRUE(runMessageLoopUntil([&] {
+        if (shown.isEmpty() || shown[shown.size() - 1] != display.getText())
+            shown.add(display.getText());
+        return shown.size() > 4 && shell.main().isStateTimerResting()
+               && page.getTimerInterval(ZTComponent::pollTimer) == PollPace::restPeriodMs;
+    }, 20000)) << shown.joinIntoString(" | ");
+    EXPECT_TRUE(shown.contains("MULATED IR 1")) << shown.joinIntoString(" | ");
+    EXPECT_EQ(page.getTimerInterval(ZTComponent::statusTimer), 300);
+
+    unit->setParameter(8, 0);
+    unit->setParameter(7, 1);
+    EXPECT_TRUE(runMessageLoopUntil([&] {
+        const auto isFactoryCabinet = [&](const char* name) { return display.getText() == name; };
+        return std::any_of(ztCabinetNames.begin(), ztCabinetNames.end(), isFactoryCabinet)
+               && page.getTimerInterval(ZTComponent::statusTimer) == PollPace::restPeriodMs;
+    }, 20000)) << display.getText() << " " << page.getTimerInterval(ZTComponent::statusTimer);
 }
 
 namespace

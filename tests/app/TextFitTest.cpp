@@ -477,8 +477,9 @@ TEST(TextFit, MemoryManagersAtEveryWindowSize)
     }
 }
 
-// The two-channel setup page: its sections a margin inside the picture's work area, the quit
-// button in the title band above it.
+// The two-channel setup page: its sections on the picture's work area with a margin on every
+// side (below the MIDI section too, the last one down the page), and the quit button on the rack
+// beside the work area, clear of it.
 TEST(TextFit, TwoChannelSetupPageAtEveryWindowSize)
 {
     AssembledProgram shell;
@@ -495,14 +496,19 @@ TEST(TextFit, TwoChannelSetupPageAtEveryWindowSize)
         expectTextsFit(*page, juce::String("textfit_setup_zt") + size.suffix);
 
         const auto work = scaledBox(layout::wide::setupWorkArea, size.scale).toFloat();
-        const float margin = 4.0f * size.scale;
-        EXPECT_LE((float) page->getQuitButton().getBottom(), work.getY() - margin) << "QUIT on the work area's edge" << size.suffix;
+        // The work area's edge is a bevel: a panel nearer to it than this seems to run into it.
+        const float margin = 10.0f * size.scale;
+        EXPECT_LE(work.getBottom(), (float) page->getHeight()) << "the work area past the page" << size.suffix;
+        EXPECT_FALSE(page->getQuitButton().getBounds().toFloat().intersects(work.expanded(margin)))
+            << "QUIT on the work area" << size.suffix;
         for (auto section : { SetupSection::system, SetupSection::audio, SetupSection::midi })
         {
             const auto panel = page->getSectionPanel(section);
-            EXPECT_TRUE(work.reduced(margin).contains(panel)) << "panel " << (int) section << " on the work area's edge" << size.suffix;
-            auto& caption = page->getSectionLabel(section);
-            EXPECT_GE((float) caption.getY(), panel.getY() + margin) << caption.getText() << " on its panel's edge" << size.suffix;
+            EXPECT_TRUE(work.reduced(margin, 0.0f).contains(panel.withHeight(1.0f)))
+                << "panel " << (int) section << " on the work area's side" << size.suffix;
+            EXPECT_GE(panel.getY(), work.getY() + 4.0f * size.scale) << "panel " << (int) section << " on its top" << size.suffix;
+            EXPECT_LE(panel.getBottom(), work.getBottom() - margin)
+                << "panel " << (int) section << " runs into the work area's bottom edge" << size.suffix;
         }
     }
 }

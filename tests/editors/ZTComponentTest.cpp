@@ -828,6 +828,49 @@ TEST(ZTComponent, LongNamesScrollOnTheMixersDisplays)
         EXPECT_EQ(MixerStrip::scrolled(c.name, c.shown), c.next) << c.name << " / " << c.shown;
 }
 
+// A name that moves along a mixer's display is work under way: the status tick keeps its 300 ms
+// pace and moves the name one character a tick. With every name still it rests, as the rest of
+// a page left alone does.
+TEST(ZTComponent, ANameThatScrollsKeepsTheStatusTickAtItsPace)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> unitValues;
+        int channel;
+        bool scrolls;
+    };
+    // The unit's first user impulse, "EMULATED IR 1", has 13 characters; its factory cabinets'
+    // names and their microphones' fit the display.
+    const Case cases[] = {
+        { "a user impulse on A", { { 0, 1 }, { 7, 2 }, { 9, 0 }, { 67 + 7, 1 }, { 67 + 8, 0 } }, 0, true },
+        { "a user impulse on B", { { 0, 1 }, { 7, 1 }, { 8, 2 }, { 67 + 7, 2 }, { 67 + 9, 0 } }, 1, true },
+        { "cabinets on both", { { 0, 1 }, { 7, 1 }, { 8, 2 }, { 67 + 7, 1 }, { 67 + 8, 0 } }, 0, false },
+        { "both off", { { 0, 1 }, { 7, 0 }, { 67 + 7, 0 } }, 0, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ZTPage p;
+        for (auto [row, value] : c.unitValues)
+            p.emulated->setParameter(row, value, false);
+        ASSERT_TRUE(p.connect());
+        p.build();
+        auto& label = *p.page->strip(c.channel).cabinetLabel;
+        ASSERT_EQ(label.getText().isEmpty(), false);
+
+        // Ticks run here one after another, nothing waking the page between them: a tick that
+        // finds nothing under way twice over rests.
+        for (int tick = 0; tick < 4; ++tick)
+        {
+            const auto shown = label.getText();
+            p.page->timerCallback(ZTComponent::statusTimer);
+            EXPECT_EQ(label.getText() != shown, c.scrolls) << shown << " / " << label.getText();
+        }
+        EXPECT_EQ(p.page->getTimerInterval(ZTComponent::statusTimer), c.scrolls ? 300 : PollPace::restPeriodMs);
+    }
+}
+
 TEST(ZTComponent, DisplayTablesRiseThroughTheirKnownValues)
 {
     struct Case

@@ -116,6 +116,76 @@ TEST(SetupPage, ShowsEachFamilysSetupAndSendsAChange)
     }
 }
 
+// The two-channel page at each window size: rows from y 128 at a pitch of 50, the MIDI section 10
+// lower, the captions at x 140 and the controls at x 400 (the right column 640 further), the
+// panels from their captions' rows and the quit button at (1390, 100); every product truncated.
+TEST(SetupPage, TwoChannelRowsPanelsAndQuitSitAtTheirDesignPlaces)
+{
+    struct Row
+    {
+        SetupItem item;
+        int column, row;
+        bool midi;
+    };
+    struct Case
+    {
+        int deviceType;
+        std::vector<Row> rows;
+        int systemRows;
+    };
+    const Case cases[] = {
+        { 1,
+          { { SetupItem::deviceId, 0, 1, false }, { SetupItem::temperature, 0, 4, false }, { SetupItem::fan, 0, 6, false },
+            { SetupItem::midiChannel, 0, 8, true }, { SetupItem::midiPc, 0, 10, true }, { SetupItem::input, 1, 1, false },
+            { SetupItem::inputGainMode, 1, 4, false }, { SetupItem::outputFreq, 1, 8, false } },
+          7 },
+        { 6,
+          { { SetupItem::serial, 0, 2, false }, { SetupItem::brightness, 0, 4, false }, { SetupItem::fan, 0, 5, false },
+            { SetupItem::midiCc, 0, 8, true }, { SetupItem::midiChannel, 0, 10, true }, { SetupItem::loadbox, 1, 4, false },
+            { SetupItem::latency, 1, 6, false }, { SetupItem::outputFreq, 1, 8, false } },
+          6 },
+    };
+    FixedWidgetEnvironment environment;
+    ScopedWidgetEnvironment installed(environment);
+    for (const auto& c : cases)
+    {
+        DetachedUnit unit(c.deviceType);
+        SetupComponent page(unit.link);
+        for (float s : { 1.0f, 0.75f, 0.5f })
+        {
+            SCOPED_TRACE(juce::String(c.deviceType) + " at " + juce::String(s));
+            environment.guiScale = s;
+            page.timerCallback();
+            const auto t = [s](float design) { return (int) (design * s); };
+            const int pitch = t(50);
+            const auto y = [&](int row) { return t(128) + row * pitch; };
+            const auto midiY = [&](int row) { return (int) ((float) y(row) + 10.0f * s); };
+
+            for (const auto& r : c.rows)
+            {
+                const int rowY = r.midi ? midiY(r.row) : y(r.row);
+                const int shift = r.column == 1 ? t(640) : 0;
+                EXPECT_EQ(page.getCaption(r.item).getBounds(), juce::Rectangle<int>(t(140) + shift, rowY, t(300), t(32)))
+                    << page.getCaption(r.item).getText();
+                EXPECT_EQ(page.getControl(r.item).getBounds(), juce::Rectangle<int>(t(400) + shift, rowY, t(300), t(32)))
+                    << page.getCaption(r.item).getText();
+            }
+            EXPECT_EQ(page.getSectionLabel(SetupSection::system).getPosition(), juce::Point<int>(t(140), y(0)));
+            EXPECT_EQ(page.getSectionLabel(SetupSection::audio).getPosition(), juce::Point<int>(t(140) + t(640), y(0)));
+            EXPECT_EQ(page.getSectionLabel(SetupSection::midi).getPosition(), juce::Point<int>(t(140), midiY(7)));
+
+            const float p = (float) pitch;
+            EXPECT_EQ(page.getSectionPanel(SetupSection::system),
+                      juce::Rectangle<float>(120.0f * s, (float) y(0), 590.0f * s, (float) c.systemRows * p));
+            EXPECT_EQ(page.getSectionPanel(SetupSection::audio),
+                      juce::Rectangle<float>((float) t(640) + 120.0f * s, (float) y(0), 590.0f * s, 9.0f * p));
+            EXPECT_EQ(page.getSectionPanel(SetupSection::midi),
+                      juce::Rectangle<float>(120.0f * s, (float) y(7) + 10.0f * s, 590.0f * s, 4.0f * p));
+            EXPECT_EQ(page.getQuitButton().getBounds(), juce::Rectangle<int>(t(1390), t(100), t(60), t(26)));
+        }
+    }
+}
+
 TEST(SetupPage, ControlsFollowTheValueTableAlone)
 {
     struct Case
