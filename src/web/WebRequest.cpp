@@ -68,9 +68,11 @@ void WebRequest::exitSignalSent()
     transfer.cancel();
 }
 
-void WebRequest::logFailure(const juce::String& what) const
+void WebRequest::logFailure(const juce::String& what, bool stoppedHere) const
 {
-    if (! failuresLogged)
+    // A request this end stopped (late, or its reply cut) is always told: only the server's own
+    // silence may be an answer to the caller.
+    if (! failuresLogged && ! stoppedHere)
         return;
     programLog.logPrintf("Web request %s: %s", loggedAddress(address), what);
 }
@@ -100,7 +102,7 @@ bool WebRequest::open()
         return false;
     if (deadline.hasExpired())
     {
-        logFailure("no reply, " + lateText(0));
+        logFailure("no reply, " + lateText(0), true);
         return false;
     }
 
@@ -168,7 +170,7 @@ WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxB
     const auto received = transfer.getPosition();
     if (deadline.hasExpired())
     {
-        logFailure(lateText(received));
+        logFailure(lateText(received), true);
         return Outcome::late;
     }
 

@@ -30,9 +30,10 @@ struct WebDeadlines
     request's deadline (WebDeadlines), so a server that trickles its reply never holds a worker
     for ever. A transfer is complete only when the server ended it cleanly with every byte it
     announced; a cut connection is never taken for the end of the data, with or without a known
-    length. A request that gets no reply, or whose reply is cut or late, says so in one log line,
-    unless its caller takes no reply as an answer of its own and keeps it out of the log
-    (keepFailuresOutOfLog). */
+    length. A request that gets no reply, or whose reply is cut or late, says so in one log line;
+    a caller that takes the server's silence (no connection, an error status) as an answer of
+    its own keeps that out of the log (keepFailuresOutOfLog), while a request stopped at its
+    deadline is still told. */
 class WebRequest : private juce::Thread::Listener
 {
 public:
@@ -97,7 +98,7 @@ public:
 private:
     void exitSignalSent() override;
     bool ownerWantsToExit() const;
-    void logFailure(const juce::String& what) const;
+    void logFailure(const juce::String& what, bool stoppedHere = false) const;
     juce::String lateText(juce::int64 received) const;
 
     const juce::URL address;

@@ -13,10 +13,13 @@ using namespace zavori;
 
 namespace
 {
+/** Makes the file in one step: a write through a hidden temporary file would show that file to
+    a listing read in the meantime. */
 void touch(const juce::File& file)
 {
     file.getParentDirectory().createDirectory();
-    file.replaceWithText("x");
+    juce::FileOutputStream out(file);
+    out.writeText("x", false, false, nullptr);
 }
 
 juce::StringArray namesOf(const juce::Array<juce::File>& files)
