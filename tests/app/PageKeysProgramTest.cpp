@@ -73,14 +73,22 @@ TEST(PageKeysProgram, TheArrowsPickTheChannelAfterAKnobTurnAndAfterAMenuChoice)
     EXPECT_TRUE(program.waitFor([&] { return volume.getValue() == turned; })) << volume.getValue() << " " << turned;
 
     // The second preset of the unit's list, chosen through the menu with the keys of the menu.
-    mouse.click(mouse.centreOf(*page->presetComboBox));
-    ASSERT_TRUE(program.waitFor(aMenuIsOpen));
-    for (auto key : { juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
-        mouse.key(juce::KeyPress(key));
-    ASSERT_TRUE(program.waitFor([] { return ! aMenuIsOpen(); }));
+    // A menu shuts at once when a window of another test takes the display's focus: the choice
+    // is made again then, which a menu that never chose the preset would fail every time.
     const auto& family = program.unit().getFamily();
-    ASSERT_TRUE(program.waitFor([&] { return program.unit().getParameter(family.currentPresetRow) == 1; }))
-        << program.unit().getParameter(family.currentPresetRow);
+    auto presetChosen = [&] { return program.unit().getParameter(family.currentPresetRow) == 1; };
+    for (int attempt = 0; attempt < 5 && ! presetChosen(); ++attempt)
+    {
+        ASSERT_TRUE(windowHasFocus(window));
+        mouse.click(mouse.centreOf(*page->presetComboBox));
+        ASSERT_TRUE(program.waitFor(aMenuIsOpen));
+        for (auto key : { juce::KeyPress::downKey, juce::KeyPress::rightKey, juce::KeyPress::downKey, juce::KeyPress::returnKey })
+            if (aMenuIsOpen())
+                mouse.key(juce::KeyPress(key));
+        ASSERT_TRUE(program.waitFor([] { return ! aMenuIsOpen(); }));
+        program.waitFor(presetChosen);
+    }
+    ASSERT_TRUE(presetChosen()) << program.unit().getParameter(family.currentPresetRow);
     const int chosen = page->presetComboBox->getSelectedId();
     const auto shown = page->presetComboBox->getText();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zavori::test
@@ -54,7 +56,22 @@ struct WindowPointer
     }
     /** A key press as the window's peer takes it: to the focused component, or to the modal one
         (an open menu) that blocks it. True when some component used it. */
-    bool key(const juce::KeyPress& k) const { return peer().handleKeyPress(k); }
+    /** The display's one keyboard focus is shared with the windows of the tests that run beside
+        this one, and a key reaches the page only while this window holds it: the key is pressed
+        once the window has the focus back. A key pressed without the focus went to the window
+        alone, where nothing takes it, so pressing it again changes nothing twice. */
+    bool key(const juce::KeyPress& k) const
+    {
+        return runMessageLoopUntil([&] {
+            auto& p = peer();
+            if (! p.isFocused())
+            {
+                p.grabFocus();
+                return false;
+            }
+            return p.handleKeyPress(k);
+        });
+    }
 
     juce::ComponentPeer& peer() const { return *window.getPeer(); }
     juce::Component& window;
