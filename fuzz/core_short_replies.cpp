@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         (void) StoreEntry::isNewerThanProgram(text, program.major, program.minor, program.patch);
 
     const auto vote = StoreVoteReply::read(text);
-    if (vote.registered && (vote.refused || ! vote.rated))
+    // A refusal is no answer, and a vote is counted only in an answer.
+    if ((vote.refused && vote.answered) || (vote.rated && ! vote.answered))
         __builtin_trap();
     return 0;
 }

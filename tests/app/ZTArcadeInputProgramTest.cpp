@@ -74,7 +74,7 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
     EXPECT_TRUE(program.waitFor([&] { return ! a.cabinetNameLabel->isVisible(); }));
 
     // The click on the room gave the page the keys.
-    EXPECT_TRUE(mouse.peer().handleKeyPress(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0)));
+    EXPECT_TRUE(mouse.key(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0)));
     EXPECT_EQ(a.flyCase.getMode(), ArcadeFlyCase::cabinetList);
     EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::cabinetList);
     EXPECT_TRUE(page->searchField->hasKeyboardFocus(false));
