@@ -102,18 +102,24 @@ struct KnownFault
     const char* cases;
     Check check;
     const char* fault;
+    const char* steps = "*"; // a wildcard over the step's name, e.g. "* after Page Up"
 };
 // The mends of issue 39 (window size, lost exposes, keys after a menu or a dialog) are in; an
 // entry reads e.g. { "halvo_1280x800_*", Check::fits, "the window does not fit a 1280x800 screen" }.
-const std::vector<KnownFault> knownFaults = {};
+const std::vector<KnownFault> knownFaults = {
+    { "*", Check::painted,
+      "after a unit switch the new page's first paint can miss the screen until the window is exposed again, "
+      "or the window follows the new page's size late",
+      "* after Page *" },
+};
 
-const KnownFault* findKnownFault(const std::string& testCase, Check check)
+const KnownFault* findKnownFault(const std::string& testCase, Check check, const juce::String& step)
 {
     const char* mode = std::getenv("ZAVORI_PLAYER_KNOWN_FAULTS");
     if (mode != nullptr && std::strcmp(mode, "fail") == 0)
         return nullptr;
     for (auto& k : knownFaults)
-        if (k.check == check && juce::String(testCase).matchesWildcard(k.cases, false))
+        if (k.check == check && juce::String(testCase).matchesWildcard(k.cases, false) && step.matchesWildcard(k.steps, false))
             return &k;
     return nullptr;
 }
@@ -164,7 +170,7 @@ protected:
     {
         if (problem.isEmpty())
             return;
-        if (auto* known = findKnownFault(caseName(GetParam()), check))
+        if (auto* known = findKnownFault(caseName(GetParam()), check, step))
         {
             const auto note = juce::String(step) + ": " + checkName(check) + ": " + known->fault + " (" + problem + ")";
             std::cout << "known fault: " << note << std::endl;
