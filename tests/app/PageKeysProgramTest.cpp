@@ -1,4 +1,5 @@
 #include "AssembledProgram.h"
+#include "TwoCabinetStore.h"
 #include "WindowPointer.h"
 
 #include "editors/FlowTestSupport.h"
@@ -85,24 +86,9 @@ TEST(PageKeysProgram, TheArrowsPickTheChannelAfterAKnobTurnAndAfterAMenuChoice)
 // unit of the device list.
 TEST(PageKeysProgram, PageDownSelectsTheNextUnitAfterACatalogueRowClick)
 {
-    using Reply = TestHttpServer::Reply;
     TestHttpServer server;
-    AssembledProgram::serveStore(server);
-    const juce::String api = "/modules/qlLicenses/api.php";
-    server.serve(api, { { "opt", "lic" } },
-                 Reply::text("<s><products><p name=\"Foo Bar\" id=\"11\" onSale=\"1\" cabBought=\"0\" cabPrice=\"12.5\"/>"
-                             "<p name=\"Blue 212\" id=\"12\" onSale=\"1\" cabBought=\"0\" cabPrice=\"33.4\"/></products></s>"));
-    server.serve(api, { { "opt", "glct" } },
-                 Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
-                             "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
-    AssembledProgram program({ "pelka:0A1B2C3D,pelka:0A1B2C3E", server.rootUrl() });
-    // The store's description of each cabinet on sale, as the update service leaves them.
-    for (const auto* name : { "Foo Bar", "Blue 212" })
-    {
-        const auto file = program.getFolders().cabinetsFolder.getChildFile(juce::String(name) + ".qlcab");
-        file.getParentDirectory().createDirectory();
-        file.replaceWithData(test::previewContainer(name).getData(), test::previewContainer(name).getSize());
-    }
+    AssembledProgram program({ "pelka:0A1B2C3D,pelka:0A1B2C3E", test::serveTwoCabinets(server) });
+    test::installTwoCabinetDescriptions(program);
     program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     auto& unitState = program.controller().getUnitState();
     ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();

@@ -1,4 +1,5 @@
 #include "AssembledProgram.h"
+#include "TwoCabinetStore.h"
 
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/FlowTestSupport.h"
@@ -15,44 +16,18 @@ namespace zavori
 {
 using test::AssembledProgram;
 using test::TestHttpServer;
+using test::installTwoCabinetDescriptions;
+using test::serveTwoCabinets;
 
 namespace
 {
-/** A store with two cabinets for sale in one category, "Foo Bar" with a preview; its address. */
-juce::String serveTwoCabinets(TestHttpServer& server)
-{
-    using Reply = TestHttpServer::Reply;
-    AssembledProgram::serveStore(server);
-    const juce::String api = "/modules/qlLicenses/api.php";
-    server.serve(api, { { "opt", "lic" } },
-                 Reply::text("<s><products><p name=\"Foo Bar\" id=\"11\" onSale=\"1\" cabBought=\"0\" cabPrice=\"12.5\"/>"
-                             "<p name=\"Blue 212\" id=\"12\" onSale=\"1\" cabBought=\"0\" cabPrice=\"33.4\"/></products></s>"));
-    server.serve(api, { { "opt", "glct" } },
-                 Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
-                             "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
-    server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", Reply::bytes(test::previewContainer("Foo Bar")));
-    return server.rootUrl();
-}
-
-/** The store's description of each cabinet on sale, as the update service leaves them. */
-void installDescriptions(AssembledProgram& program)
-{
-    for (const auto* name : { "Foo Bar", "Blue 212" })
-    {
-        const auto file = program.getFolders().cabinetsFolder.getChildFile(juce::String(name) + ".qlcab");
-        file.getParentDirectory().createDirectory();
-        const auto bytes = test::previewContainer(name);
-        file.replaceWithData(bytes.getData(), bytes.getSize());
-    }
-}
-
 /** The program on an emulated Pelka or Halvo over the two-cabinet store, with the cabinets'
     descriptions installed. */
 struct TwoCabinetStore
 {
     explicit TwoCabinetStore(bool pelka) : program({ pelka ? "pelka" : "halvo", serveTwoCabinets(server) })
     {
-        installDescriptions(program);
+        installTwoCabinetDescriptions(program);
     }
 
     TestHttpServer server;
