@@ -17,6 +17,8 @@
 //   scripts/with-display.sh build/bench/bench_folder_tree
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
 
+#include "support/BusyProbe.h"
+
 #include "managers/FolderBrowser.h"
 #include "managers/ImpulseManagerPage.h"
 #include "managers/PresetManagerPage.h"
@@ -86,43 +88,7 @@ bool pumpUntil(const std::function<bool()>& done, double timeoutS, bool waitForM
     return true;
 }
 
-/** Posts a message every millisecond and keeps the longest wait of one for the message thread. */
-class BusyProbe
-{
-public:
-    BusyProbe()
-        : thread([this] {
-              while (! stop)
-              {
-                  if (! pending.exchange(true))
-                  {
-                      const auto posted = Clock::now();
-                      juce::MessageManager::callAsync([this, posted, alive = alive] {
-                          if (! *alive)
-                              return;
-                          longest = std::max(longest.load(), since(posted));
-                          pending = false;
-                      });
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-              }
-          })
-    {
-    }
-    ~BusyProbe()
-    {
-        stop = true;
-        thread.join();
-        *alive = false;
-    }
-    double longestSeconds() const { return longest; }
-
-private:
-    std::atomic<bool> stop { false }, pending { false };
-    std::atomic<double> longest { 0.0 };
-    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
-    std::thread thread;
-};
+using zavori::bench::BusyProbe;
 
 std::unique_ptr<juce::FileFilter> filterOf(bool impulses)
 {
