@@ -25,6 +25,7 @@
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
 
 #include "support/BusyProbe.h"
+#include "support/PageTour.h"
 
 #include "app/MainComponent.h"
 #include "app/PageTable.h"
@@ -132,27 +133,6 @@ public:
     bool hasFocusedComponent() const override { return true; }
 };
 
-juce::File makeFreshHome()
-{
-    auto home = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("zavori-menus-home", "", false);
-    const std::pair<const char*, const char*> folders[] = {
-        { "XDG_DATA_HOME", ".local/share" }, { "XDG_STATE_HOME", ".local/state" }, { "XDG_CONFIG_HOME", ".config" },
-        { "XDG_CACHE_HOME", ".cache" }, { "XDG_RUNTIME_DIR", "runtime" }
-    };
-    for (const auto& [variable, path] : folders)
-    {
-        const auto folder = home.getChildFile(path);
-        folder.createDirectory();
-        ::setenv(variable, folder.getFullPathName().toRawUTF8(), 1);
-    }
-    home.getChildFile("runtime").setExecutePermission(true);
-    ::setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const auto programFolder = home.getChildFile(".local/share/Quorle Audio Engineering/Corvane Zavori");
-    programFolder.createDirectory();
-    programFolder.getChildFile("VadareLocalConfig.txt").replaceWithText("http://127.0.0.1:9/");
-    return home;
-}
-
 /** A folder of `files` preset files (.top) or user impulses (.wav), named so that natural order
     and plain order differ ("Preset 2" before "Preset 10"); made once per size and kind. */
 std::map<std::pair<int, bool>, juce::File>& madeFolders()
@@ -227,7 +207,7 @@ struct Program
 
     bool start()
     {
-        home = makeFreshHome();
+        home = zavori::bench::makeFreshHome();
         ::setenv("ZAVORI_EMULATED_UNITS", "pelka", 1);
         lifetime = std::make_unique<ProgramLifetime>([] {});
         lifetime->initialise({});

@@ -57,28 +57,6 @@ double processCpuNanoseconds()
     return (double) t.tv_sec * 1e9 + (double) t.tv_nsec;
 }
 
-/** A fresh home for the child, as a user's first start finds it; the store address points at
-    storeRoot, or at a closed local port. */
-juce::File makeFreshHome(const juce::String& storeRoot)
-{
-    auto home = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("zavori-tour-home", "", false);
-    const std::pair<const char*, const char*> folders[] = {
-        { "XDG_DATA_HOME", ".local/share" }, { "XDG_STATE_HOME", ".local/state" }, { "XDG_CONFIG_HOME", ".config" },
-        { "XDG_CACHE_HOME", ".cache" }, { "XDG_RUNTIME_DIR", "runtime" }
-    };
-    for (const auto& [variable, path] : folders)
-    {
-        const auto folder = home.getChildFile(path);
-        folder.createDirectory();
-        ::setenv(variable, folder.getFullPathName().toRawUTF8(), 1);
-    }
-    home.getChildFile("runtime").setExecutePermission(true);
-    ::setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-    const auto programFolder = home.getChildFile(".local/share/Quorle Audio Engineering/Corvane Zavori");
-    programFolder.createDirectory();
-    programFolder.getChildFile("VadareLocalConfig.txt").replaceWithText(storeRoot.isNotEmpty() ? storeRoot : "http://127.0.0.1:9/");
-    return home;
-}
 
 class Tour final : public juce::Thread
 {
@@ -424,6 +402,29 @@ pid_t spawn(const std::vector<std::string>& arguments, int stdoutFd)
     return pid;
 }
 } // namespace
+
+/** A fresh home for the child, as a user's first start finds it; the store address points at
+    storeRoot, or at a closed local port. */
+juce::File makeFreshHome(const juce::String& storeRoot)
+{
+    auto home = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("zavori-tour-home", "", false);
+    const std::pair<const char*, const char*> folders[] = {
+        { "XDG_DATA_HOME", ".local/share" }, { "XDG_STATE_HOME", ".local/state" }, { "XDG_CONFIG_HOME", ".config" },
+        { "XDG_CACHE_HOME", ".cache" }, { "XDG_RUNTIME_DIR", "runtime" }
+    };
+    for (const auto& [variable, path] : folders)
+    {
+        const auto folder = home.getChildFile(path);
+        folder.createDirectory();
+        ::setenv(variable, folder.getFullPathName().toRawUTF8(), 1);
+    }
+    home.getChildFile("runtime").setExecutePermission(true);
+    ::setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+    const auto programFolder = home.getChildFile(".local/share/Quorle Audio Engineering/Corvane Zavori");
+    programFolder.createDirectory();
+    programFolder.getChildFile("VadareLocalConfig.txt").replaceWithText(storeRoot.isNotEmpty() ? storeRoot : "http://127.0.0.1:9/");
+    return home;
+}
 
 std::optional<int> runPageTourIfAsked(int argc, char** argv)
 {

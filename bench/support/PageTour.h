@@ -28,6 +28,11 @@
 
 namespace zavori::bench
 {
+/** A fresh home for a program of this process or its children, as a user's first start finds
+    it (the XDG folders and HOME are set to it); the store address points at storeRoot, or at a
+    closed local port. */
+juce::File makeFreshHome(const juce::String& storeRoot = {});
+
 struct PageFigures
 {
     juce::String page; // "editor", "memory", "preset", "setup", "arcade"
