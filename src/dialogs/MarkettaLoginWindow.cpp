@@ -28,7 +28,11 @@ MarkettaLoginWindow::MarkettaLoginWindow(DialogHost& dialogHost, Purpose why)
     descriptionLabel->setMinimumHorizontalScale(1.0f);
     descriptionLabel->setBounds(60, 72, bodyWidth - 120, 160);
 
-    loginLabel = makeDialogLabel("Login Label", "E-mail", mTextFont, juce::Justification::topLeft);
+    // The captions start at the labels' left edge and our typeface is wider than the one the
+    // window was drawn for: narrowed a little, "Password" ends well short of its field.
+    const auto captionFont = mTextFont.withHorizontalScale(0.92f);
+    loginLabel = makeDialogLabel("Login Label", "E-mail", captionFont, juce::Justification::topLeft);
+    loginLabel->setBorderSize({});
     mBody->addAndMakeVisible(*loginLabel);
     loginLabel->setBounds(60, 117, bodyWidth - 10, 80);
 
@@ -50,7 +54,8 @@ MarkettaLoginWindow::MarkettaLoginWindow(DialogHost& dialogHost, Purpose why)
                            "You will be able to test and choose the cabinets you like for your Corvane device.");
     helpButton->setBounds(500, 115, mHelpIcon.getWidth(), mHelpIcon.getHeight());
 
-    passwordLabel = makeDialogLabel("Password Label", "Password", mTextFont, juce::Justification::topLeft);
+    passwordLabel = makeDialogLabel("Password Label", "Password", captionFont, juce::Justification::topLeft);
+    passwordLabel->setBorderSize({});
     mBody->addAndMakeVisible(*passwordLabel);
     passwordLabel->setBounds(60, 147, bodyWidth - 10, 80);
 

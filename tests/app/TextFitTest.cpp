@@ -2,13 +2,15 @@
 // two-channel setup page, the serial page and the store's filter bar fits where it is drawn, at the
 // three window sizes: measured with the font each one is drawn in, without the squeezing and the
 // "..." that would hide an overflow, and neither cut by its parent's edge (unless the parent
-// scrolls) nor run under a control drawn over it. Pictures of what was measured go to build/pages/.
+// scrolls) nor run under or into a control drawn over it. Pictures of what was measured go to
+// build/pages/.
 
 #include "AssembledProgram.h"
 
 #include "app/BackupAndMigrateStep1Window.h"
 #include "dialogs/CheckInternetWindow.h"
 #include "app/DownloadMissingCabWindow.h"
+#include "dialogs/MarkettaLoginWindow.h"
 #include "dialogs/MarkettaWaitWindow.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "dialogs/QuorleYesNoMessageWindow.h"
@@ -76,8 +78,10 @@ bool isControl(const juce::Component& c)
 }
 
 /** Where a text drawn over c lands (drawn, in c's coordinates) that its parent cuts off, or that
-    a control added after it (so drawn over it) covers. A parent that scrolls cuts nothing. */
-juce::StringArray coveredText(const juce::Component& c, juce::Rectangle<float> drawn, const juce::String& text)
+    a control added after it (so drawn over it) covers or comes nearer to than clearance on the
+    text's line (the text then runs into it). A parent that scrolls cuts nothing. */
+juce::StringArray coveredText(const juce::Component& c, juce::Rectangle<float> drawn, const juce::String& text,
+                              float clearance = 0.0f)
 {
     juce::StringArray found;
     auto* parent = c.getParentComponent();
@@ -92,10 +96,16 @@ juce::StringArray coveredText(const juce::Component& c, juce::Rectangle<float> d
     {
         if (sibling == &c)
             drawnLater = true;
-        else if (drawnLater && sibling->isVisible() && isControl(*sibling)
-                 && sibling->getBounds().toFloat().intersects(inParent.reduced(0.5f)))
-            found.add(pathOf(c) + ": \"" + text + "\" " + inParent.toString() + " runs under " + pathOf(*sibling) + " "
-                      + sibling->getBounds().toString());
+        else if (drawnLater && sibling->isVisible() && isControl(*sibling))
+        {
+            const auto control = sibling->getBounds().toFloat();
+            if (control.intersects(inParent.reduced(0.5f)))
+                found.add(pathOf(c) + ": \"" + text + "\" " + inParent.toString() + " runs under " + pathOf(*sibling) + " "
+                          + sibling->getBounds().toString());
+            else if (control.intersects(inParent.expanded(clearance, 0.0f).reduced(0.5f)))
+                found.add(pathOf(c) + ": \"" + text + "\" " + inParent.toString() + " runs into " + pathOf(*sibling) + " "
+                          + sibling->getBounds().toString() + ", less than " + juce::String(clearance, 1) + " apart");
+        }
     }
     return found;
 }
@@ -124,7 +134,9 @@ juce::StringArray labelOverflow(const juce::Label& label, const juce::String& te
         glyphs.addFittedText(font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
                              (float) area.getHeight(), label.getJustificationType(), maxLines,
                              label.getMinimumHorizontalScale());
-        return coveredText(label, glyphs.getBoundingBox(0, -1, false), text);
+        const auto drawn = glyphs.getBoundingBox(0, -1, false);
+        // A word closer to a field than a quarter of its height reads as running into it.
+        return coveredText(label, drawn, text, font.getHeight() * 0.25f);
     }
     return { pathOf(label) + ": \"" + text + "\" " + juce::String(font.getStringWidthFloat(text), 1) + " in "
              + juce::String(area.getWidth()) + "x" + juce::String(area.getHeight()) + " at " + juce::String(font.getHeight(), 1) };
@@ -343,6 +355,8 @@ TEST(TextFit, DialogsAtEveryWindowSize)
         { "missing_cabinets", [] { return std::make_unique<DownloadMissingCabWindow>(); } },
         { "migrate", [] { return std::make_unique<BackupAndMigrateStep1Window>(); } },
         { "rename", [&] { return std::make_unique<RenameWindow>("Room A", renamed, juce::StringArray(), 58); } },
+        { "store_sign_in", [] { return std::make_unique<MarkettaLoginWindow>(); } },
+        { "account_sign_in", [] { return std::make_unique<MarkettaLoginWindow>(MarkettaLoginWindow::Purpose::account); } },
         { "arcade_conversion", [] { return QuorleEditorDialogs::makeMessageWindow(ArcadeConversion::warning()); } },
         { "save_refusal", [] { return QuorleEditorDialogs::makeMessageWindow(savePresetRefusal("Pelka")); } },
         { "log_out",
