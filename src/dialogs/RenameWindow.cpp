@@ -75,6 +75,9 @@ RenameWindow::RenameWindow(const juce::String& file, juce::String& resultName, c
     targetEditor->addListener(this);
     mBody->addAndMakeVisible(*targetEditor);
     targetEditor->setBounds(200, 130, bodyWidth - 400, 20);
+    // A field as high as its font: the line starts at the border, not at the framework's top
+    // indent, or its descenders are cut off.
+    targetEditor->setIndents(targetEditor->getLeftIndent(), 0);
 
     confirmLabel = makeDialogLabel("confirm label", "Do you want to rename this file ?", mTextFont,
                                    juce::Justification::centred);

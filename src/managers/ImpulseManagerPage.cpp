@@ -320,6 +320,12 @@ void ImpulseManagerPage::resized()
                                  searchFieldWidth, 22, 18);
     // The text stops short of the magnifier (or the clear button) at the field's right end.
     mSearchField->setBorder(juce::BorderSize<int>(1, 1, 1, scaled(24)));
+    // The framework's top indent (4 pixels at every size) leaves the line room only at the
+    // largest window size: the line is centred in the field instead, so that neither the hint
+    // nor a typed text loses its bottom at the smaller sizes.
+    const int lineRoom = mSearchField->getHeight() - mSearchField->getBorder().getTopAndBottom();
+    mSearchField->setIndents(mSearchField->getLeftIndent(),
+                             juce::jmax(0, (int) ((float) lineRoom - mSearchField->getFont().getHeight()) / 2));
     setClearSearchPicture(mSearchField->getText().isNotEmpty());
     setScaledBounds(mComputerList.get(), 146, 270, 442, 366);
     setScaledBounds(mFileBrowser.get(), 146, 266, 448, 368);

@@ -17,6 +17,12 @@ juce::AttributedString tooltipText(const juce::String& text, const juce::Font& f
     s.append(text, font, colour);
     return s;
 }
+
+/** Whether c is part of the framework's file chooser window, which is not scaled. */
+bool isInFileChooserDialog(const juce::Component& c)
+{
+    return c.findParentComponentOfClass<juce::FileChooserDialogBox>() != nullptr;
+}
 } // namespace
 
 CorvaneLookAndFeel::CorvaneLookAndFeel()
@@ -246,29 +252,30 @@ void CorvaneLookAndFeel::drawFileBrowserRow(juce::Graphics& g, int width, int he
     if (isItemSelected)
         g.fillAll(listColour(juce::DirectoryContentsDisplayComponent::highlightColourId));
 
-    const int x = scaled(32);
+    const float s = listComponent != nullptr && isInFileChooserDialog(*listComponent) ? 1.0f : scale;
+    const auto sized = [s](int designValue) { return juce::roundToInt((float) designValue * s); };
+    const int x = sized(32);
     g.setColour(juce::Colours::black);
 
     if (icon != nullptr && icon->isValid())
     {
-        g.drawImageWithin(*icon, scaled(2), scaled(2), x - scaled(4), height - scaled(4),
+        g.drawImageWithin(*icon, sized(2), sized(2), x - sized(4), height - sized(4),
                           juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, false);
     }
     else if (auto* picture = isDirectory ? getDefaultFolderImage() : getDefaultDocumentFileImage())
     {
-        picture->drawWithin(g, juce::Rectangle<float>(2.0f * scale, 2.0f * scale, 28.0f * scale,
-                                                      (float) height - 4.0f * scale),
+        picture->drawWithin(g, juce::Rectangle<float>(2.0f * s, 2.0f * s, 28.0f * s, (float) height - 4.0f * s),
                             juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize, 1.0f);
     }
 
     g.setColour(listColour(juce::DirectoryContentsDisplayComponent::textColourId));
     g.setFont((float) height * 0.7f);
 
-    if (width > scaled(450) && ! isDirectory)
+    if (width > sized(450) && ! isDirectory)
     {
         const int sizeX = juce::roundToInt((float) width * 0.7f);
         const int dateX = juce::roundToInt((float) width * 0.8f);
-        const int margin = scaled(8);
+        const int margin = sized(8);
 
         g.drawFittedText(filename, x, 0, sizeX - x, height, juce::Justification::centredLeft, 1);
 
@@ -291,21 +298,25 @@ void CorvaneLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& 
                                                     juce::ComboBox* currentPathBox, juce::TextEditor* filenameBox,
                                                     juce::Button* goUpButton)
 {
-    const int margin = scaled(8);
+    // The pages' browsers follow the window size; the framework's save window is a dialog, and
+    // keeps its plain pixel sizes at every window size as the program's dialogs do.
+    const float s = isInFileChooserDialog(browser) ? 1.0f : scale;
+    const auto sized = [s](int designValue) { return juce::roundToInt((float) designValue * s); };
+    const int margin = sized(8);
     int w = browser.getWidth() - 2 * margin;
 
     if (preview != nullptr)
     {
         preview->setBounds(margin + w - w / 3, 0, w / 3, browser.getHeight());
-        w -= w / 3 + scaled(4);
+        w -= w / 3 + sized(4);
     }
 
-    const int y = scaled(4);
-    const int controlHeight = scaled(22);
-    const int upButtonWidth = scaled(50);
+    const int y = sized(4);
+    const int controlHeight = sized(22);
+    const int upButtonWidth = sized(50);
 
     if (currentPathBox != nullptr)
-        currentPathBox->setBounds(margin, y, w - upButtonWidth - scaled(6), controlHeight);
+        currentPathBox->setBounds(margin, y, w - upButtonWidth - sized(6), controlHeight);
 
     if (goUpButton != nullptr)
     {
@@ -318,11 +329,11 @@ void CorvaneLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& 
     // where the desktop offers none (no zenity or kdialog installed): there the new file's name
     // is typed into the name box under the list.
     const bool namesANewFile = filenameBox != nullptr && browser.isSaveMode();
-    const int nameRowHeight = namesANewFile ? controlHeight + scaled(8) : 0;
+    const int nameRowHeight = namesANewFile ? controlHeight + sized(8) : 0;
 
     if (auto* listComponent = dynamic_cast<juce::Component*>(list))
     {
-        const int listY = y + controlHeight + scaled(4);
+        const int listY = y + controlHeight + sized(4);
         listComponent->setBounds(margin, listY, w, browser.getHeight() - listY - nameRowHeight);
     }
 
@@ -331,8 +342,8 @@ void CorvaneLookAndFeel::layoutFileBrowserComponent(juce::FileBrowserComponent& 
         filenameBox->setVisible(namesANewFile);
         if (namesANewFile)
         {
-            const int labelWidth = scaled(50);
-            filenameBox->setBounds(margin + labelWidth, browser.getHeight() - controlHeight - scaled(4), w - labelWidth,
+            const int labelWidth = sized(50);
+            filenameBox->setBounds(margin + labelWidth, browser.getHeight() - controlHeight - sized(4), w - labelWidth,
                                    controlHeight);
         }
     }
@@ -525,7 +536,9 @@ void CorvaneLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, 
 
 juce::Font CorvaneLookAndFeel::getComboBoxFont(juce::ComboBox& box)
 {
-    if (box.getName() == "device preset list")
+    // The framework's save window keeps the framework's own sizes (see layoutFileBrowserComponent):
+    // a font as high as its path box would lose the path's top and bottom.
+    if (box.getName() == "device preset list" || isInFileChooserDialog(box))
         return juce::LookAndFeel_V2::getComboBoxFont(box);
 
     if (auto* parent = box.getParentComponent(); parent != nullptr && parent->getName() == "Setup Component")

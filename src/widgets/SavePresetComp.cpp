@@ -176,6 +176,11 @@ void SavePresetComp::resized()
     saveLabel.setFont(font);
     renameLabel.setFont(font);
     nameEditor.applyFontToAllText(font);
+    // The field is as high as its font: the line is centred in it, rather than 4 pixels down
+    // inside a border, or it loses its descenders at every size.
+    nameEditor.setBorder({ 0, 1, 0, 3 });
+    const int lineRoom = nameEditor.getHeight();
+    nameEditor.setIndents(nameEditor.getLeftIndent(), juce::jmax(0, (int) ((float) lineRoom - font.getHeight()) / 2));
 }
 
 void SavePresetComp::textEditorReturnKeyPressed(juce::TextEditor&)

@@ -1,9 +1,9 @@
 // Every text of the program's dialogs, of the simulation editor, the memory managers, the
 // two-channel setup page, the serial page and the store's filter bar fits where it is drawn, at the
 // three window sizes: measured with the font each one is drawn in, without the squeezing and the
-// "..." that would hide an overflow, and neither cut by its parent's edge (unless the parent
-// scrolls) nor run under or into a control drawn over it. Pictures of what was measured go to
-// build/pages/.
+// "..." that would hide an overflow, neither cut by its own edges or its parent's (unless the
+// parent scrolls) nor run under or into a control drawn over it. Pictures of what was measured
+// go to build/pages/.
 
 #include "AssembledProgram.h"
 
@@ -128,18 +128,52 @@ juce::StringArray labelOverflow(const juce::Label& label, const juce::String& te
     const float squeeze = label.getMinimumHorizontalScale() >= 0.9f ? label.getMinimumHorizontalScale() : 1.0f;
     if (textFits(text, font, area, label.getJustificationType(), maxLines, squeeze))
     {
-        if (overlaps == Overlaps::ignored)
+        if (text.trim().isEmpty())
             return {};
         juce::GlyphArrangement glyphs;
         glyphs.addFittedText(font, text, (float) area.getX(), (float) area.getY(), (float) area.getWidth(),
                              (float) area.getHeight(), label.getJustificationType(), maxLines,
                              label.getMinimumHorizontalScale());
         const auto drawn = glyphs.getBoundingBox(0, -1, false);
+        // The label paints inside its own bounds: a line taller than it loses its top or bottom.
+        if (drawn.getY() < -0.5f || drawn.getBottom() > (float) label.getHeight() + 0.5f)
+            return { pathOf(label) + ": \"" + text + "\" " + drawn.toString() + " cut at the top or bottom of "
+                     + label.getLocalBounds().toString() + " at " + juce::String(font.getHeight(), 1) };
+        if (overlaps == Overlaps::ignored)
+            return {};
         // A word closer to a field than a quarter of its height reads as running into it.
         return coveredText(label, drawn, text, font.getHeight() * 0.25f);
     }
     return { pathOf(label) + ": \"" + text + "\" " + juce::String(font.getStringWidthFloat(text), 1) + " in "
              + juce::String(area.getWidth()) + "x" + juce::String(area.getHeight()) + " at " + juce::String(font.getHeight(), 1) };
+}
+
+/** A one-line field's text, or the hint it shows while empty: a hint no wider than the field (a
+    typed text scrolls), and either as high as the room it is drawn in: a typed text from the top
+    indent inside the field's border, a hint from the top indent down to the field's bottom. */
+juce::StringArray editorOverflow(const juce::TextEditor& editor)
+{
+    juce::StringArray found;
+    if (editor.isMultiLine())
+        return found;
+    const bool hint = editor.isEmpty();
+    const auto text = hint ? editor.getTextToShowWhenEmpty() : editor.getText();
+    if (text.trim().isEmpty())
+        return found;
+    const auto font = editor.getFont();
+    if (hint)
+    {
+        const auto area = editor.getLocalBounds().withTrimmedLeft(editor.getLeftIndent()).withTrimmedTop(editor.getTopIndent());
+        if (! textFits(text, font, area, juce::Justification::centredLeft, 1))
+            found.add(pathOf(editor) + ": \"" + text + "\"");
+    }
+    const auto border = editor.getBorder();
+    const float top = (float) (editor.getTopIndent() + (hint ? 0 : border.getTop()));
+    const float bottom = (float) (editor.getHeight() - (hint ? 0 : border.getBottom()));
+    if (top + font.getHeight() > bottom + 0.5f)
+        found.add(pathOf(editor) + ": \"" + text + "\" cut at the bottom, " + juce::String(font.getHeight(), 1) + " high from "
+                  + juce::String(top, 0) + " in " + juce::String(bottom, 0));
+    return found;
 }
 
 /** The texts in and under root that do not fit, as "where: text". Value boxes of knobs are
@@ -159,8 +193,18 @@ juce::StringArray overflowingTexts(juce::Component& root, Overlaps overlaps = Ov
         // The windows are measured before they are shown; what they hide stays hidden.
         if (&c != &root && (! c.isVisible() || c.getBounds().isEmpty()))
             return;
-        // The folder browsers shorten their own path and names.
-        if (dynamic_cast<juce::FileBrowserComponent*>(&c) != nullptr || dynamic_cast<FolderBrowser*>(&c) != nullptr)
+        // The folder browsers shorten their own path and names; the name a save browser takes
+        // for a new file is measured, and its caption, and in the save window its path too.
+        if (dynamic_cast<juce::FileBrowserComponent*>(&c) != nullptr)
+        {
+            const bool saveWindow = c.findParentComponentOfClass<juce::FileChooserDialogBox>() != nullptr;
+            for (auto* child : c.getChildren())
+                if (dynamic_cast<juce::TextEditor*>(child) != nullptr || dynamic_cast<juce::Label*>(child) != nullptr
+                    || (saveWindow && dynamic_cast<juce::ComboBox*>(child) != nullptr))
+                    visit(*child);
+            return;
+        }
+        if (dynamic_cast<FolderBrowser*>(&c) != nullptr)
             return;
         if (auto* label = dynamic_cast<juce::Label*>(&c))
         {
@@ -198,12 +242,9 @@ juce::StringArray overflowingTexts(juce::Component& root, Overlaps overlaps = Ov
             if (! textFits(button->getButtonText(), font, area, juce::Justification::centred, 2))
                 found.add(pathOf(*button) + ": \"" + button->getButtonText() + "\"");
         }
-        else if (auto* editor = dynamic_cast<juce::TextEditor*>(&c); editor != nullptr && editor->isEmpty())
+        else if (auto* editor = dynamic_cast<juce::TextEditor*>(&c))
         {
-            const auto hint = editor->getTextToShowWhenEmpty();
-            const auto area = editor->getLocalBounds().withTrimmedLeft(editor->getLeftIndent()).withTrimmedTop(editor->getTopIndent());
-            if (! textFits(hint, editor->getFont(), area, juce::Justification::centredLeft, 1))
-                found.add(pathOf(*editor) + ": \"" + hint + "\"");
+            found.addArray(editorOverflow(*editor));
         }
         for (auto* child : c.getChildren())
             visit(*child);
@@ -245,6 +286,24 @@ juce::Rectangle<int> scaledBox(const layout::Box& b, float s)
     return { juce::roundToInt((float) b.x * s), juce::roundToInt((float) b.y * s), juce::roundToInt((float) b.w * s),
              juce::roundToInt((float) b.h * s) };
 }
+
+/** The window a preset is saved through where the desktop offers no chooser of its own: the
+    framework's, as its file chooser builds it to save a file. */
+struct SaveFileWindow
+{
+    explicit SaveFileWindow(const juce::File& file)
+        : browser(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                      | juce::FileBrowserComponent::warnAboutOverwriting,
+                  file, &filter, nullptr),
+          box("save the preset as", {}, browser, true, browser.findColour(juce::AlertWindow::backgroundColourId))
+    {
+        box.centreWithDefaultSize(nullptr);
+    }
+
+    juce::WildcardFileFilter filter { "*.top", {}, {} };
+    juce::FileBrowserComponent browser;
+    juce::FileChooserDialogBox box;
+};
 
 /** The message window the program shows modally, once it is there. */
 QuorleMessageWindow* shownMessageWindow()
@@ -343,6 +402,8 @@ TEST(TextFit, TwoChannelArcadePageAtEveryWindowSize)
 TEST(TextFit, DialogsAtEveryWindowSize)
 {
     AssembledProgram shell;
+    const juce::TemporaryFile saveFolder;
+    ASSERT_TRUE(saveFolder.getFile().createDirectory());
     shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
 
@@ -392,6 +453,10 @@ TEST(TextFit, DialogsAtEveryWindowSize)
         {
             const auto window = make();
             expectTextsFit(*window, juce::String("textfit_") + name + size.suffix);
+        }
+        {
+            SaveFileWindow window(saveFolder.getFile().getChildFile("PRESET 01.top"));
+            expectTextsFit(window.box, juce::String("textfit_save_file") + size.suffix);
         }
         for (const auto& [name, number] : numbered)
         {
