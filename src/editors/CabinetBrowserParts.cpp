@@ -99,7 +99,9 @@ void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, c
     // Set before the page listens, so that no text change follows.
     searchField->setText(filter.getSearchText(), false);
     searchField->addListener(this);
-    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
+    // The field shows the light plate it is drawn on: a hint in the framework's mid grey could
+    // hardly be told from it, the smallest size most. A near-black grey reads there at every size.
+    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colour(0xff202020));
 
     searchLabel = simulationPage::addLabel(page, "Search Label", "corvane_sans_0", juce::Colours::black,
                                            juce::Justification::centredLeft, true);

@@ -2,8 +2,8 @@
 // two-channel setup page, the serial page and the store's filter bar fits where it is drawn, at the
 // three window sizes: measured with the font each one is drawn in, without the squeezing and the
 // "..." that would hide an overflow, neither cut by its own edges or its parent's (unless the
-// parent scrolls) nor run under or into a control drawn over it. Pictures of what was measured
-// go to build/pages/.
+// parent scrolls) nor run under or into a control drawn over it; a field's hint stands out from
+// its ground. Pictures of what was measured go to build/pages/.
 
 #include "AssembledProgram.h"
 
@@ -33,6 +33,10 @@
 #include "widgets/SavePresetComp.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace zavori
 {
@@ -148,10 +152,46 @@ juce::StringArray labelOverflow(const juce::Label& label, const juce::String& te
              + juce::String(area.getWidth()) + "x" + juce::String(area.getHeight()) + " at " + juce::String(font.getHeight(), 1) };
 }
 
+/** WCAG's relative luminance. */
+float luminance(juce::Colour c)
+{
+    const auto linear = [](juce::uint8 v) {
+        const float f = (float) v / 255.0f;
+        return f <= 0.03928f ? f / 12.92f : std::pow((f + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.getRed()) + 0.7152f * linear(c.getGreen()) + 0.0722f * linear(c.getBlue());
+}
+
+float contrastRatio(juce::Colour a, juce::Colour b)
+{
+    const float la = luminance(a), lb = luminance(b);
+    return (juce::jmax(la, lb) + 0.05f) / (juce::jmin(la, lb) + 0.05f);
+}
+
+/** The contrast of what picture shows: its ink (the pixel that stands out most) against its
+    ground (the colour most of it has). */
+float inkContrast(const juce::Image& picture)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            ++counts[picture.getPixelAt(x, y).getARGB()];
+    if (counts.empty())
+        return 1.0f;
+    const auto ground = juce::Colour(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                         return a.second < b.second;
+                                     })->first);
+    float most = 1.0f;
+    for (const auto& [argb, n] : counts)
+        most = juce::jmax(most, contrastRatio(juce::Colour(argb), ground));
+    return most;
+}
+
 /** A one-line field's text, or the hint it shows while empty: a hint no wider than the field (a
     typed text scrolls), and either as high as the room it is drawn in: a typed text from the top
-    indent inside the field's border, a hint from the top indent down to the field's bottom. */
-juce::StringArray editorOverflow(const juce::TextEditor& editor)
+    indent inside the field's border, a hint from the top indent down to the field's bottom. A
+    hint must also stand out from what it is drawn on (3:1, the least for a text to be read). */
+juce::StringArray editorOverflow(juce::TextEditor& editor, juce::Component& root)
 {
     juce::StringArray found;
     if (editor.isMultiLine())
@@ -173,6 +213,19 @@ juce::StringArray editorOverflow(const juce::TextEditor& editor)
     if (top + font.getHeight() > bottom + 0.5f)
         found.add(pathOf(editor) + ": \"" + text + "\" cut at the bottom, " + juce::String(font.getHeight(), 1) + " high from "
                   + juce::String(top, 0) + " in " + juce::String(bottom, 0));
+    if (hint && ! editor.hasKeyboardFocus(false))
+    {
+        const auto line = juce::Rectangle<float>((float) editor.getLeftIndent(), top,
+                                                 juce::jmin(font.getStringWidthFloat(text), (float) editor.getWidth()),
+                                                 juce::jmin(font.getHeight(), bottom - top));
+        const auto inRoot = root.getLocalArea(&editor, line).getSmallestIntegerContainer().getIntersection(root.getLocalBounds());
+        if (! inRoot.isEmpty())
+        {
+            const float contrast = inkContrast(root.createComponentSnapshot(inRoot, true, 1.0f));
+            if (contrast < 3.0f)
+                found.add(pathOf(editor) + ": \"" + text + "\" hard to read, contrast " + juce::String(contrast, 2) + ":1");
+        }
+    }
     return found;
 }
 
@@ -244,7 +297,7 @@ juce::StringArray overflowingTexts(juce::Component& root, Overlaps overlaps = Ov
         }
         else if (auto* editor = dynamic_cast<juce::TextEditor*>(&c))
         {
-            found.addArray(editorOverflow(*editor));
+            found.addArray(editorOverflow(*editor, root));
         }
         for (auto* child : c.getChildren())
             visit(*child);
