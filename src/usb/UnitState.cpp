@@ -3,6 +3,7 @@
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/ParameterSink.h"
+#include "usb/UnitProtocol.h"
 
 namespace zavori
 {
@@ -139,8 +140,8 @@ int UnitState::clampParameterValue(int row, int value) const
     }
     else if (UnitFamily::isTwoChannel(type) && row >= 0)
     {
-        const bool channelB = row >= channelStride;
-        const int n = channelB ? row - channelStride : row;
+        const bool channelB = row >= twoChannelStride;
+        const int n = channelB ? row - twoChannelStride : row;
         if (n < static_cast<int>(twoChannelMaxima.size()))
         {
             maximum = twoChannelMaxima[static_cast<size_t>(n)];
@@ -267,12 +268,12 @@ ParameterValue UnitState::getParameterEntryAt(int row) const
 
 ParameterValue UnitState::getParameterEntry(int number, int channel) const
 {
-    return getParameterEntryAt(number + channelStride * channel);
+    return getParameterEntryAt(number + twoChannelStride * channel);
 }
 
 ParameterValue UnitState::getUnitPresetEntry(int number, int channel) const
 {
-    const int row = number + channelStride * channel;
+    const int row = number + twoChannelStride * channel;
     return isRow(row) ? unitPresetValues[static_cast<size_t>(row)].load() : ParameterValue {};
 }
 
@@ -290,7 +291,7 @@ void UnitState::clearUnitPresetChanged(int row)
 
 void UnitState::markAllParametersChanged()
 {
-    for (int row = 0; row < 2 * channelStride; ++row)
+    for (int row = 0; row < 2 * twoChannelStride; ++row)
         parameterValues[static_cast<size_t>(row)].markChanged();
 }
 
@@ -350,13 +351,13 @@ int UnitState::channelOrCurrent(int channel) const noexcept
 // the channel; n is the parameter number within a channel that decides the conversion.
 int UnitState::readChannelRow(int number, int channel, int& n) const noexcept
 {
-    if (number > channelStride - 1)
+    if (number > twoChannelStride - 1)
     {
-        n = number - channelStride;
+        n = number - twoChannelStride;
         return number;
     }
     n = number;
-    return number + (channelOrCurrent(channel) == 1 ? channelStride : 0);
+    return number + (channelOrCurrent(channel) == 1 ? twoChannelStride : 0);
 }
 
 int UnitState::convertForReadTwoChannel(int n, int stored) noexcept
@@ -380,7 +381,7 @@ int UnitState::getChannelParameter(int number, bool* changed, bool clear, int ch
         if (n == 0 || n == 17)
         {
             clearParameterChanged(n);
-            clearParameterChanged(n + channelStride);
+            clearParameterChanged(n + twoChannelStride);
         }
     }
     return convertForReadTwoChannel(n, entry.value);
@@ -401,7 +402,7 @@ void UnitState::setChannelParameter(int number, int value, int channel)
         // The unit takes these two as commands, not as parameter reports.
         storeParameterValue(number, value);
         if (sink != nullptr)
-            sink->queueMessage({ static_cast<std::uint8_t>(number == twoChannelCompareRow ? 116 : 101),
+            sink->queueMessage({ number == twoChannelCompareRow ? UnitCommand::setCompare : UnitCommand::selectPreset,
                                  static_cast<std::uint8_t>(value & 0xff) });
         return;
     }
@@ -410,13 +411,13 @@ void UnitState::setChannelParameter(int number, int value, int channel)
 
     if (isTwoChannelPercentNumber(number) || number == panNumber)
         value = percentToUnit(value);
-    else if (number >= channelStride)
+    else if (number >= twoChannelStride)
     {
         if (isRow(number))
             sink->setParameter(number, value);
         return;
     }
-    sink->setParameter(channelOrCurrent(channel) == 1 ? number + channelStride : number, value);
+    sink->setParameter(channelOrCurrent(channel) == 1 ? number + twoChannelStride : number, value);
 }
 
 //==============================================================================
