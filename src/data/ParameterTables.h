@@ -183,4 +183,16 @@ inline constexpr std::array<ZTParameterDescription, ztParameterTableSize> ztPara
     { 3, "SetupCompare", 0, 0.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 84
     { 0, "", 0, 0.0, 0.0, 0.0, 0.0, 0.0, "" }, // 85
 } };
+
+/** Two-channel parameters that the pages address by number (channel A's numbers; channel B's
+    lie twoChannelValuesPerChannel higher). */
+namespace ZTParameter
+{
+inline constexpr int inputVolume = 35;  // "Input Vol": the arcade rack's input boost
+inline constexpr int outputVolume = 36; // "Output Vol"
+inline constexpr int pan = 37;          // "Pan"
+inline constexpr int mute = 38;         // "Mute"
+inline constexpr int arcadeLevel = 65;  // "Arcade Level": the arcade page's output volume
+inline constexpr int arcadeMode = 66;   // "Arcade Mode"
+} // namespace ZTParameter
 } // namespace zavori

@@ -1,5 +1,6 @@
 #include "editors/ZTArcadeComponent.h"
 
+#include "data/ParameterTables.h"
 #include "editors/ParameterControls.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
@@ -10,7 +11,8 @@ namespace zavori
 {
 namespace
 {
-constexpr int inputBoostParameter = 35, panParameter = 37, outputVolumeParameter = 65;
+constexpr int inputBoostParameter = ZTParameter::inputVolume, panParameter = ZTParameter::pan,
+              outputVolumeParameter = ZTParameter::arcadeLevel;
 } // namespace
 
 void ZTArcadeComponent::setArcadeParameter(int number, int value, int c)
