@@ -1,5 +1,6 @@
 #include "usb/UnitState.h"
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/ParameterSink.h"
@@ -42,19 +43,22 @@ constexpr std::array<int, 101> makePercentToUnitTable()
 constexpr auto unitToPercentTable = makeUnitToPercentTable();
 constexpr auto percentToUnitTable = makePercentToUnitTable();
 
+// The scales of the preset parameters; unit-wide rows are taken as they are.
+ValueScale singleChannelScale(int number) noexcept
+{
+    return number >= 0 && number < singleChannelValueCount ? pelkaParameterTable[static_cast<size_t>(number)].scale
+                                                           : ValueScale::asIs;
+}
+
+ValueScale twoChannelScale(int n) noexcept
+{
+    return n >= 0 && n < twoChannelStride ? ztParameterTable[static_cast<size_t>(n)].scale : ValueScale::asIs;
+}
+
 bool isSingleChannelPercentNumber(int number) noexcept
 {
-    return number == 3 || number == 4 || number == 14 || number == 15 || number == 27;
+    return singleChannelScale(number) == ValueScale::percent;
 }
-
-// Presence and depth, microphone distance and centre, the exciter amounts, the reverb dry/wet,
-// delay, feedback and low-pass. Pan (37) has its own scale.
-bool isTwoChannelPercentNumber(int n) noexcept
-{
-    return n == 4 || n == 5 || n == 11 || n == 12 || n == 27 || n == 28 || (n >= 41 && n <= 44);
-}
-
-constexpr int panNumber = 37;
 } // namespace
 
 UnitState::UnitState()
@@ -362,9 +366,13 @@ int UnitState::readChannelRow(int number, int channel, int& n) const noexcept
 
 int UnitState::convertForReadTwoChannel(int n, int stored) noexcept
 {
-    if (n == panNumber)
-        return stored == -1 ? -1 : 2 * unitToPercent(stored);
-    return isTwoChannelPercentNumber(n) ? unitToPercent(stored) : stored;
+    switch (twoChannelScale(n))
+    {
+        case ValueScale::pan: return stored == -1 ? -1 : 2 * unitToPercent(stored);
+        case ValueScale::percent: return unitToPercent(stored);
+        case ValueScale::asIs: break;
+    }
+    return stored;
 }
 
 int UnitState::getChannelParameter(int number, bool* changed, bool clear, int channel)
@@ -409,7 +417,8 @@ void UnitState::setChannelParameter(int number, int value, int channel)
     if (sink == nullptr || number < 0)
         return;
 
-    if (isTwoChannelPercentNumber(number) || number == panNumber)
+    // The pan is written as a percentage too: only its reading is doubled.
+    if (twoChannelScale(number) != ValueScale::asIs)
         value = percentToUnit(value);
     else if (number >= twoChannelStride)
     {
