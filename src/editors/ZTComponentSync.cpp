@@ -1,5 +1,6 @@
 #include "editors/ZTComponent.h"
 
+#include "data/PanPercent.h"
 #include "editors/SectionSwitches.h"
 #include "platform/LogWriter.h"
 #include "usb/UnitProtocol.h"
@@ -64,11 +65,10 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
         if (slider == s.panSlider)
         {
             // The unit takes the pan as 0..100; the linked channel gets it mirrored.
-            const double minimum = slider->getMinimum(), span = slider->getMaximum() - minimum;
-            auto percentOf = [minimum, span](double v) { return (int) (float) ((v - minimum) / span * 100.0); };
-            setChannelParameter(pan, percentOf(value), ch);
+            const int percent = PanPercent::of(value, slider->getMinimum(), slider->getMaximum());
+            setChannelParameter(pan, percent, ch);
             if (link)
-                setChannelParameter(pan, percentOf((double) -(float) value), other);
+                setChannelParameter(pan, PanPercent::mirrored(percent), other);
             return;
         }
     }
