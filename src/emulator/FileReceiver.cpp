@@ -140,11 +140,9 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
 
 std::vector<UsbReport> FileReceiver::takeData(const UsbReport& r)
 {
+    // A report outside a transfer is ignored.
     if (state == State::idle || static_cast<int>(file.data.size()) >= size)
-    {
-        ++strayReports;
         return {};
-    }
     if (state == State::header)
         return refuse("file data came before the header was complete");
 
@@ -186,10 +184,7 @@ std::vector<UsbReport> FileReceiver::takeData(const UsbReport& r)
 std::vector<UsbReport> FileReceiver::takeEnd(std::optional<ReceivedFile>& completed)
 {
     if (state == State::idle)
-    {
-        ++strayReports;
         return {};
-    }
     if (static_cast<int>(file.data.size()) < size)
         return refuse("the transfer ended after " + juce::String(static_cast<int>(file.data.size())) + " of "
                       + juce::String(size) + " bytes");

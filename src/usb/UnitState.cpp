@@ -287,12 +287,6 @@ void UnitState::clearParameterChanged(int row)
         parameterValues[static_cast<size_t>(row)].clearChanged();
 }
 
-void UnitState::clearUnitPresetChanged(int row)
-{
-    if (isRow(row))
-        unitPresetValues[static_cast<size_t>(row)].clearChanged();
-}
-
 void UnitState::markAllParametersChanged()
 {
     for (int row = 0; row < 2 * twoChannelStride; ++row)

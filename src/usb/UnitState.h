@@ -161,7 +161,6 @@ public:
     ParameterValue getParameterEntry(int number, int channel) const;
     ParameterValue getUnitPresetEntry(int number, int channel) const;
     void clearParameterChanged(int row);
-    void clearUnitPresetChanged(int row);
     /** Raises the flags of both channel blocks (rows 0..133). */
     void markAllParametersChanged();
 
