@@ -4,6 +4,7 @@
 #include "controller/MainTraitement.h"
 #include "usb/USBThread.h"
 #include "usb/USBThreadR.h"
+#include "usb/UnitProtocol.h"
 
 namespace zavori
 {
@@ -84,7 +85,7 @@ void ControllerDialogHost::restartUnitInLoader()
     if (isQuitting.load())
         return;
     if (auto* writer = controller.getUnitPresence().getCurrentWriter())
-        writer->sendMessage({ 3 });
+        writer->sendMessage({ UnitCommand::enterFirmwareLoader });
 }
 
 bool ControllerDialogHost::getUpdateAlert()

@@ -9,6 +9,7 @@
 #include "app/WindowSizeChoice.h"
 #include "dialogs/QuorleLinks.h"
 #include "platform/DesktopService.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/CorvaneLookAndFeel.h"
 
 namespace zavori
@@ -274,7 +275,7 @@ void MainComponent::menuItemSelected(int id, int index)
                     showDialog(noFirmwareFileDialog);
                     break;
                 }
-                shell.sendCommand(3);
+                shell.sendCommand(UnitCommand::enterFirmwareLoader);
                 shell.flags().firmwareUpdateInProgress = true;
             }
             else if (id == updateSerialItem)

@@ -28,7 +28,6 @@ public:
     /** Sets the quit flag (the USB loops and the timers stop their work), stops the state timer
         and asks the program to quit. Once only. */
     void requestQuit();
-    bool isQuitRequested() const noexcept { return quitRequested; }
 
     void closeButtonPressed() override;
 

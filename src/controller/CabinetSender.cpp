@@ -7,6 +7,7 @@
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/USBThread.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UnitState.h"
 
 #include <chrono>
@@ -15,16 +16,15 @@ namespace zavori
 {
 namespace
 {
-// Parameter rows of the two families (channel B of a two-channel unit at + 67).
-constexpr int channelStride = 67;
+// Parameter rows of the two families.
 constexpr int singleMicrophoneRow = 13, singleSideRow = 16;
 constexpr int dualMicrophoneNumber = 10, dualSideNumber = 13;
 constexpr int simuModeNumber = 7;
 constexpr int singleSimuOnOff = 6, singleEqOnOff = 17, singleReverbOnOff = 25, singleArcadeRow = 34;
-constexpr int dualFxOnOff = 17, dualPan = 37, dualArcadeRowA = 66, dualMuteB = 105;
+constexpr int dualFxOnOff = 17, dualPan = 37, dualArcadeRowA = 66, dualMuteB = 38 + twoChannelStride;
 constexpr int centredPan = 64;
 constexpr int simuModeComputerCabinet = 4, simuModePreview = 6, simuModeStore = 7;
-constexpr int singleChannelValueCount = 35, twoChannelValueCount = 134;
+constexpr int twoChannelValueCount = 2 * twoChannelStride;
 
 /** What the loaded-cabinet entry of a channel shows of a preview: no data, header or lists. */
 void copyPresentation(const CabinetListEntry& from, CabinetListEntry& to)
@@ -121,7 +121,7 @@ bool CabinetSender::findEntryByName(const juce::String& name, CabinetListEntry& 
 
 void CabinetSender::setChannelRow(USBThread& writer, int number, int channel, int value)
 {
-    writer.setParameter(number + channelStride * channel, value);
+    writer.setParameter(number + twoChannelStride * channel, value);
 }
 
 //==================================================================================================
@@ -222,8 +222,8 @@ bool CabinetSender::sendComputerCabinetDual(const juce::String& name, int channe
     setChannelRow(*writer, simuModeNumber, channel, simuModeComputerCabinet);
 
     juce::MemoryBlock image, selection;
-    const int microphone = unitState.parameterValues[(size_t) (dualMicrophoneNumber + channelStride * channel)].value.load();
-    const int side = unitState.parameterValues[(size_t) (dualSideNumber + channelStride * channel)].value.load();
+    const int microphone = unitState.parameterValues[(size_t) (dualMicrophoneNumber + twoChannelStride * channel)].value.load();
+    const int side = unitState.parameterValues[(size_t) (dualSideNumber + twoChannelStride * channel)].value.load();
     if (! CabinetConverter::loadCabinetEntryData(entry, image)
         || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
         return false;
@@ -270,8 +270,8 @@ bool CabinetSender::sendPreviewCabinetDual(int channel)
     setChannelRow(*writer, simuModeNumber, channel, simuModePreview);
 
     juce::MemoryBlock image, selection;
-    const int microphone = unitState.parameterValues[(size_t) (dualMicrophoneNumber + channelStride * channel)].value.load();
-    const int side = unitState.parameterValues[(size_t) (dualSideNumber + channelStride * channel)].value.load();
+    const int microphone = unitState.parameterValues[(size_t) (dualMicrophoneNumber + twoChannelStride * channel)].value.load();
+    const int side = unitState.parameterValues[(size_t) (dualSideNumber + twoChannelStride * channel)].value.load();
     if (! CabinetConverter::loadCabinetEntryDataFromMemory(entry, image)
         || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
         return false;
@@ -409,7 +409,7 @@ void CabinetSender::setPreviewMode(bool on)
 {
     previewMode.store(on);
     if (auto* writer = host.getWriter())
-        writer->sendMessage({ 25, (std::uint8_t) (on ? 1 : 0) });
+        writer->sendMessage({ UnitCommand::setPreviewMode, (std::uint8_t) (on ? 1 : 0) });
 }
 
 void CabinetSender::setMarkettaMode(bool enter)
@@ -459,7 +459,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
 
     if (single)
     {
-        writer.sendMessage({ 28 });
+        writer.sendMessage({ UnitCommand::enterStoreMode });
         if (savedArcadeMode)
             writer.setParameter(singleArcadeRow, 0);
         // The unit gets its pause after [28] has gone out: a busy computer may run the writer
@@ -503,8 +503,8 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
         // not be sent. The rows store mode set are sent back whatever the table says.
         std::vector<int> forced { simuModeNumber, singleReverbOnOff, singleEqOnOff, singleSimuOnOff };
         if (! single)
-            forced = { dualMuteB, simuModeNumber + channelStride * savedChannel, dualFxOnOff + channelStride * savedChannel,
-                       dualPan + channelStride * savedChannel };
+            forced = { dualMuteB, simuModeNumber + twoChannelStride * savedChannel, dualFxOnOff + twoChannelStride * savedChannel,
+                       dualPan + twoChannelStride * savedChannel };
         for (int row : forced)
             unitState.parameterValues[(size_t) row].reset();
 

@@ -8,6 +8,7 @@
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/USBThread.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UnitState.h"
 
 #include <chrono>
@@ -370,12 +371,12 @@ void FactoryReset::onCabinetOperationFinished()
     else if (cabinetStep == 1 || cabinetStep == 2 || cabinetStep == 5)
     {
         cabinetStep = 3;
-        writer->sendMessage({ 14 });
+        writer->sendMessage({ UnitCommand::reinitialise });
     }
     else if (cabinetStep == 3)
     {
         cabinetStep = 4;
-        writer->sendMessage({ 8, 0 });
+        writer->sendMessage({ UnitCommand::askList, UnitList::cabinets });
     }
 }
 
@@ -488,12 +489,12 @@ void FactoryReset::onUserImpulseOperationFinished()
     else if (cabinetStep == 1)
     {
         cabinetStep = 3;
-        writer->sendMessage({ 14 });
+        writer->sendMessage({ UnitCommand::reinitialise });
     }
     else if (cabinetStep == 3)
     {
         cabinetStep = 4;
-        writer->sendMessage({ 8, (std::uint8_t) (lastEraseBank + 1) });
+        writer->sendMessage({ UnitCommand::askList, (std::uint8_t) (UnitList::firstUserBank + lastEraseBank) });
         lastEraseBank = userImpulseEraseList.empty() ? 0 : userImpulseEraseList.back().bank;
     }
 }
@@ -566,7 +567,7 @@ void FactoryReset::onPresetOperationFinished()
     if (presetStep == 4)
     {
         presetStep = 0;
-        writer->sendMessage({ 9 });
+        writer->sendMessage({ UnitCommand::askPresetNames });
         syncPhase.store(presetsDone);
         host.postMessage("CheckSetup");
         return;
@@ -586,12 +587,12 @@ void FactoryReset::onPresetOperationFinished()
         else if (next > lastSlot)
         {
             presetStep = 4;
-            writer->sendMessage({ 14 });
+            writer->sendMessage({ UnitCommand::reinitialise });
         }
         else if (presetStep == 1)
         {
             presetStep = 3;
-            writer->sendMessage({ 14 });
+            writer->sendMessage({ UnitCommand::reinitialise });
         }
         else
         {
@@ -612,13 +613,13 @@ void FactoryReset::onPresetOperationFinished()
         else if (next > lastSlot)
         {
             presetStep = 4;
-            writer->sendMessage({ 14 });
+            writer->sendMessage({ UnitCommand::reinitialise });
         }
         else
         {
             lastErasedPreset = presetOperationIndex;
             presetStep = 2;
-            writer->sendMessage({ 14 });
+            writer->sendMessage({ UnitCommand::reinitialise });
         }
     }
     else if (presetStep == 2 || presetStep == 3)
@@ -627,7 +628,7 @@ void FactoryReset::onPresetOperationFinished()
         if (next > lastSlot)
         {
             presetStep = 4;
-            writer->sendMessage({ 14 });
+            writer->sendMessage({ UnitCommand::reinitialise });
         }
         else
         {
@@ -670,9 +671,9 @@ void FactoryReset::writeSetupDefaults()
     {
         set({ { 134, 1 }, { 135, 0 }, { 136, 3 }, { 137, 16 }, { 138, 1 }, { 139, 1 }, { 140, 100 }, { 141, 2 },
               { 142, 0 }, { 143, 1 }, { 144, 1 }, { 145, 0 }, { 146, 0 }, { 147, 1 }, { 148, 0 } });
-        writer->sendMessage({ 101, 0 });
+        writer->sendMessage({ UnitCommand::selectPreset, 0 });
         juce::Thread::sleep(3);
-        writer->sendMessage({ 115, 0 });
+        writer->sendMessage({ UnitCommand::savePreset, 0 });
         juce::Thread::sleep(3);
     }
 }
@@ -684,7 +685,7 @@ void FactoryReset::finish()
     syncActive.store(false);
     stopTimer();
     if (auto* writer = host.getWriter())
-        writer->sendMessage({ 4 });
+        writer->sendMessage({ UnitCommand::restart });
 }
 
 void FactoryReset::fail(const juce::String& why)

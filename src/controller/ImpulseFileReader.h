@@ -61,10 +61,6 @@ public:
         samples none of which is a number. */
     bool readAudioImpulseFile(const juce::File& file, float* samples, int targetRate);
 
-    ImpulseSpectrumState& getSpectrumState(int index) noexcept { return spectra[(size_t) index]; }
-    const std::vector<float>& getOutputBuffer(int index) const noexcept { return outputs[(size_t) index]; }
-    Fix_2048_FFT& getFFT() noexcept { return fft; }
-
 private:
     bool readSpectralBlock(const std::uint8_t* blockBytes, float* samples);
 

@@ -149,8 +149,6 @@ public:
     juce::MemoryBlock* getPreviewDownloadBuffer() noexcept { return cabinetSender->getPreviewDownloadBuffer(); }
     /** Sends cabinets, user impulses and previews to the unit; store mode. */
     CabinetSender& getCabinetSender() noexcept { return *cabinetSender; }
-    /** Reads user impulse files; owns the cabinet conversion's FFT and its buffers. */
-    ImpulseFileReader& getImpulseFileReader() noexcept { return *impulseReader; }
     /** The update check and download thread. */
     DownloadUpdateThread& getDownloadUpdateThread() noexcept { return *downloadUpdateThread; }
     /** Lists the account's cabinets on the computer ("tsrListThread"). */

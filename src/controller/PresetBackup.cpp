@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "usb/ReaderState.h"
 #include "usb/USBThread.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UnitState.h"
 #include "web/SafeFileName.h"
 
@@ -13,7 +14,6 @@ namespace zavori
 {
 namespace
 {
-constexpr int channelStride = 67;
 constexpr int nameWaitMs = 1000;
 
 /** Parameters the check compares: the sound of the preset, not the cabinet and user-impulse
@@ -32,7 +32,7 @@ std::vector<int> comparedValueIndexes(int type)
         for (int c = 0; c < 2; ++c)
             for (int j = 0; j <= 24; ++j)
                 if (j != 8 && j != 9)
-                    indexes.push_back(channelStride * c + j);
+                    indexes.push_back(twoChannelStride * c + j);
     }
     return indexes;
 }
@@ -147,11 +147,11 @@ std::vector<int> PresetBackup::presetDumpValues(const ReaderState& reader, int t
     if (firmwareMajor <= 3)
     {
         const auto dump = reader.getPresetDump();
-        return std::vector<int>(dump.begin(), dump.begin() + channelStride);
+        return std::vector<int>(dump.begin(), dump.begin() + twoChannelStride);
     }
     const auto a = reader.getChannelDump(0), b = reader.getChannelDump(1);
-    std::vector<int> values(a.begin(), a.begin() + channelStride);
-    values.insert(values.end(), b.begin(), b.begin() + channelStride);
+    std::vector<int> values(a.begin(), a.begin() + twoChannelStride);
+    values.insert(values.end(), b.begin(), b.begin() + twoChannelStride);
     return values;
 }
 
@@ -169,7 +169,7 @@ bool PresetBackup::requestDump(USBThread& writer, int preset)
     {
         juce::Thread::sleep(10);
         reader->presetDumpReady.store(false);
-        writer.sendMessage({ 107, (std::uint8_t) preset });
+        writer.sendMessage({ UnitCommand::askPresetDump, (std::uint8_t) preset });
 
         const auto start = juce::Time::getMillisecondCounter();
         while (juce::Time::getMillisecondCounter() - start < (juce::uint32) dumpWaitMs)
@@ -306,11 +306,11 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
     if (UnitFamily::isTwoChannel(type))
     {
         unitState.setUnitPresetName(slot, name);
-        std::array<int, 67> a {}, b {};
-        for (int j = 0; j < channelStride; ++j)
+        std::array<int, twoChannelStride> a {}, b {};
+        for (int j = 0; j < twoChannelStride; ++j)
         {
             a[(size_t) j] = unitState.parameterValues[(size_t) j].value.load();
-            b[(size_t) j] = unitState.parameterValues[(size_t) (channelStride + j)].value.load();
+            b[(size_t) j] = unitState.parameterValues[(size_t) (twoChannelStride + j)].value.load();
         }
         writer->sendName(slot, name, 13);
         writer->sendParameterBlocks(slot, a.data(), b.data());
@@ -320,7 +320,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
         {
             const auto& values = c == 0 ? a : b;
             const auto& lists = unitState.cabinetLists;
-            std::uint8_t message[61] = { 15, (std::uint8_t) slot, (std::uint8_t) c };
+            std::uint8_t message[61] = { UnitCommand::presetCabinetName, (std::uint8_t) slot, (std::uint8_t) c };
             for (int i = 0; i < UnitCabinetLists::nameLength; ++i)
                 message[3 + i] = (std::uint8_t) (values[7] == 1
                                                      ? lists.getUnitCabinetByte(values[8], UnitCabinetLists::nameOffset + i)
@@ -329,7 +329,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
             juce::Thread::sleep(5);
         }
         // With the slot: a unit that reads it stores into the right one, never into slot 0.
-        writer->sendMessage({ 115, (std::uint8_t) slot });
+        writer->sendMessage({ UnitCommand::savePreset, (std::uint8_t) slot });
     }
     else if (UnitFamily::isSingleChannel(type))
     {
@@ -343,7 +343,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
             juce::Thread::sleep(1);
         if (writer->isNamePending())
             programLog.logPrintf("Preset save: the name of preset %i did not go out before its store", slot);
-        writer->sendMessage({ 115, (std::uint8_t) slot });
+        writer->sendMessage({ UnitCommand::savePreset, (std::uint8_t) slot });
     }
 }
 

@@ -30,8 +30,6 @@ public:
     /** Returns the capacity (the number of values written). */
     int process(float* buffer);
 
-    double getFactor() const noexcept { return factor; }
-
     /** True when libresample can convert between the two rates (a factor of 1/256 to 256). */
     static bool canConvert(int inputRate, int outputRate) noexcept;
 

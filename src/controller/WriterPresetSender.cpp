@@ -1,6 +1,10 @@
 #include "controller/WriterPresetSender.h"
 
 #include "usb/USBThread.h"
+#include "usb/UnitProtocol.h"
+
+#include <algorithm>
+#include <array>
 
 namespace zavori
 {
@@ -10,10 +14,15 @@ void WriterPresetSender::sendName(int preset, const juce::String& name, int coun
         w->sendName(preset, name, count);
 }
 
-void WriterPresetSender::sendMessage(int length, const juce::uint8* bytes)
+void WriterPresetSender::sendCabinetName(int length, const juce::uint8* arguments)
 {
+    std::array<std::uint8_t, usbReportSize - 1> message {};
+    if (arguments == nullptr || length < 0 || length > static_cast<int>(message.size()) - 1)
+        return;
+    message[0] = UnitCommand::presetCabinetName;
+    std::copy(arguments, arguments + length, message.begin() + 1);
     if (auto* w = writer())
-        w->sendMessage(length, bytes);
+        w->sendMessage(length + 1, message.data());
 }
 
 void WriterPresetSender::sendParameterBlock(int preset, const int* values35)

@@ -17,7 +17,7 @@ public:
     explicit WriterPresetSender(std::function<USBThread*()> currentWriter) : writer(std::move(currentWriter)) {}
 
     void sendName(int preset, const juce::String& name, int count) override;
-    void sendMessage(int length, const juce::uint8* bytes) override;
+    void sendCabinetName(int length, const juce::uint8* arguments) override;
     void sendParameterBlock(int preset, const int* values35) override;
     void sendParameterBlocks(int preset, const int* valuesA67, const int* valuesB67) override;
     void pause(int milliseconds) override;

@@ -62,15 +62,14 @@ bool CurrentPresetBuffer::loadFromText(const juce::String& name, const juce::Str
 
 void CurrentPresetBuffer::sendToUnit(int slot, PresetSender& sender) const
 {
-    std::array<juce::uint8, 59> message {};
-    message[0] = 15;
+    std::array<juce::uint8, 58> arguments {};
     for (int i = 0; i < juce::jmin(cabinetNameLength, cabinetNameFieldLength); ++i)
         if (i < cabinetName.length())
-            message[static_cast<std::size_t>(i + 1)] = static_cast<juce::uint8>(cabinetName[i] & 0xff);
+            arguments[static_cast<std::size_t>(i)] = static_cast<juce::uint8>(cabinetName[i] & 0xff);
 
     sender.sendName(slot, presetName, 32);
     sender.pause(10);
-    sender.sendMessage(static_cast<int>(message.size()), message.data());
+    sender.sendCabinetName(static_cast<int>(arguments.size()), arguments.data());
     sender.pause(10);
     sender.sendParameterBlock(slot, values.data());
 }

@@ -510,24 +510,23 @@ void DualPreset::send(int slot, PresetSender& sender) const
 {
     sender.sendName(slot, presetName, 13);
 
-    std::array<juce::uint8, 61> message {};
+    std::array<juce::uint8, 60> arguments {};
     auto fillCabinetName = [&](int instance) {
-        message[0] = 15;
-        message[1] = static_cast<juce::uint8>(slot & 0xff);
-        message[2] = static_cast<juce::uint8>(instance);
+        arguments[0] = static_cast<juce::uint8>(slot & 0xff);
+        arguments[1] = static_cast<juce::uint8>(instance);
         const auto& name = cabinetNames[static_cast<std::size_t>(instance)];
         for (int i = 0; i < cabinetNameFieldLength; ++i)
-            message[static_cast<std::size_t>(3 + i)] = i < name.length() ? static_cast<juce::uint8>(name[i] & 0xff) : 0;
+            arguments[static_cast<std::size_t>(2 + i)] = i < name.length() ? static_cast<juce::uint8>(name[i] & 0xff) : 0;
     };
 
     // Both messages use the cabinet-name mailbox, where a newer message replaces an unsent
     // one: the second waits until the writer has sent the first.
     fillCabinetName(0);
-    sender.sendMessage(static_cast<int>(message.size()), message.data());
+    sender.sendCabinetName(static_cast<int>(arguments.size()), arguments.data());
     sender.pause(5);
     fillCabinetName(1);
     sender.pause(5);
-    sender.sendMessage(static_cast<int>(message.size()), message.data());
+    sender.sendCabinetName(static_cast<int>(arguments.size()), arguments.data());
     sender.pause(5);
 
     sender.sendParameterBlocks(slot, values[0].data(), values[1].data());

@@ -3,6 +3,7 @@
 #include "data/PresetSender.h"
 #include "data/PresetUnitAccess.h"
 #include "data/PresetUnitInfo.h"
+#include "data/UnitFamily.h"
 
 #include <juce_core/juce_core.h>
 
@@ -21,7 +22,7 @@ class DualPreset
 {
 public:
     static constexpr int numInstances = 2;
-    static constexpr int numParameters = 67;
+    static constexpr int numParameters = twoChannelValuesPerChannel;
 
     int product = 0;
     int version = 0;

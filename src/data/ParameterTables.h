@@ -4,6 +4,13 @@
 
 namespace zavori
 {
+/** How the pages' value of a parameter relates to the unit's: the same number, a percentage
+    of the unit's 0..127 (read and written through the controller's conversion tables), or the
+    pan, read as twice that percentage (0..200) and written as a percentage. The unit column
+    ("%") says how a value is shown and is not this: a two-channel "Quavel", "Overload" and
+    "Dry/wet" show their 0..127 as they are. */
+enum class ValueScale { asIs, percent, pan };
+
 /** One parameter of a single-channel unit (Pelka, D.R.X.): its number on the unit and how the
     pages show it. Values are display values; "bool" and "index" units mark switches and menus. */
 struct PelkaParameterDescription
@@ -15,6 +22,7 @@ struct PelkaParameterDescription
     double maximum;
     double step;
     const char* unit;
+    ValueScale scale = ValueScale::asIs;
 };
 
 /** One parameter of a two-channel unit (ZT-515, Halvo). `defaultDeviceValue` is the default as
@@ -31,6 +39,7 @@ struct ZTParameterDescription
     double span;
     double step;
     const char* unit;
+    ValueScale scale = ValueScale::asIs;
 };
 
 static constexpr int pelkaParameterTableSize = 50;
@@ -42,8 +51,8 @@ inline constexpr std::array<PelkaParameterDescription, pelkaParameterTableSize> 
     { 0, "PwAmp OnOff", 0.0, 0.0, 1.0, 1.0, "bool" }, // 0
     { 1, "PwAmp Model", 5.0, 1.0, 8.0, 1.0, "index" }, // 1
     { 2, "PwAmp Volume", 10.0, 0.0, 30.0, 1.0, "dB" }, // 2
-    { 3, "PwAmp Presence", 50.0, 0.0, 100.0, 1.0, "%" }, // 3
-    { 4, "PwAmp Depth", 50.0, 0.0, 100.0, 1.0, "%" }, // 4
+    { 3, "PwAmp Presence", 50.0, 0.0, 100.0, 1.0, "%", ValueScale::percent }, // 3
+    { 4, "PwAmp Depth", 50.0, 0.0, 100.0, 1.0, "%", ValueScale::percent }, // 4
     { 5, "PwAmp Character", 1.0, 0.0, 1.0, 1.0, "bool" }, // 5
     { 6, "Simu OnOff", 1.0, 0.0, 1.0, 1.0, "bool" }, // 6
     { 7, "Simu Mode", 0.0, 1.0, 5.0, 1.0, "index" }, // 7
@@ -53,8 +62,8 @@ inline constexpr std::array<PelkaParameterDescription, pelkaParameterTableSize> 
     { 11, "Wave2", 1.0, 0.0, 127.0, 1.0, "index" }, // 11
     { 12, "Wave3", 1.0, 0.0, 127.0, 1.0, "index" }, // 12
     { 13, "Microphone", 6.0, 1.0, 8.0, 1.0, "index" }, // 13
-    { 14, "Distance", 0.0, 0.0, 100.0, 1.0, "%" }, // 14
-    { 15, "Center", 0.0, 0.0, 100.0, 1.0, "%" }, // 15
+    { 14, "Distance", 0.0, 0.0, 100.0, 1.0, "%", ValueScale::percent }, // 14
+    { 15, "Center", 0.0, 0.0, 100.0, 1.0, "%", ValueScale::percent }, // 15
     { 16, "FrontBack", 0.0, 0.0, 1.0, 1.0, "bool" }, // 16
     { 17, "EQ OnOff", 0.0, 0.0, 1.0, 1.0, "bool" }, // 17
     { 18, "EQ Mode", 0.0, 0.0, 1.0, 1.0, "bool" }, // 18
@@ -66,7 +75,7 @@ inline constexpr std::array<PelkaParameterDescription, pelkaParameterTableSize> 
     { 24, "OutVolume", 0.0, -95.0, 0.0, 1.0, "dB" }, // 24
     { 25, "Reverb OnOff", 0.0, 0.0, 1.0, 1.0, "bool" }, // 25
     { 26, "Reverb Room", 0.0, 1.0, 8.0, 1.0, "index" }, // 26
-    { 27, "Reverb DryWet", 50.0, 0.0, 100.0, 1.0, "%" }, // 27
+    { 27, "Reverb DryWet", 50.0, 0.0, 100.0, 1.0, "%", ValueScale::percent }, // 27
     { 28, "Arcade guitar bass", 0.0, 0.0, 1.0, 1.0, "bool" }, // 28
     { 29, "Arcade Power Amp", 0.0, 0.0, 30.0, 1.0, "" }, // 29
     { 30, "Arcade Distance", 22.0, 0.0, 44.0, 1.0, "" }, // 30
@@ -100,15 +109,15 @@ inline constexpr std::array<ZTParameterDescription, ztParameterTableSize> ztPara
     { 1, "PwAmp OnOff", 0, 0.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 1
     { 2, "PwAmp Model", 4, 4.0, 1.0, 8.0, 0.0, 1.0, "index" }, // 2
     { 3, "PwAmp Volume", 10, 10.0, 0.0, 30.0, 30.0, 1.0, "dB" }, // 3
-    { 4, "PwAmp Presence", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 4
-    { 5, "PwAmp Depth", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 5
+    { 4, "PwAmp Presence", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 4
+    { 5, "PwAmp Depth", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 5
     { 6, "PwAmp Character", 1, 1.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 6
     { 7, "Simu Mode", 0, 0.0, 1.0, 6.0, 0.0, 1.0, "index" }, // 7
     { 8, "Cabinet", 1, 1.0, 0.0, 1001.0, 1000.0, 0.001, "index" }, // 8
     { 9, "Wave", 1, 1.0, 0.0, 127.0, 127.0, 1.0, "index" }, // 9
     { 10, "Microphone", 6, 6.0, 1.0, 8.0, 0.0, 1.0, "index" }, // 10
-    { 11, "Distance", 0, 0.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 11
-    { 12, "Center", 0, 0.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 12
+    { 11, "Distance", 0, 0.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 11
+    { 12, "Center", 0, 0.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 12
     { 13, "FrontBack", 0, 0.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 13
     { 14, "Quavel", 0, 0.0, 0.0, 127.0, 127.0, 1.0, "%" }, // 14
     { 15, "Overload", 0, 15.0, 0.0, 127.0, 127.0, 1.0, "%" }, // 15
@@ -123,8 +132,8 @@ inline constexpr std::array<ZTParameterDescription, ztParameterTableSize> ztPara
     { 24, "EQ Gain 4", 20, 0.0, -20.0, 20.0, 40.0, 1.0, "dB" }, // 24
     { 25, "EQ Gain High", 20, 0.0, -20.0, 20.0, 40.0, 1.0, "dB" }, // 25
     { 26, "Exc OnOff", 0, 0.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 26
-    { 28, "Exc Low", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 27
-    { 27, "Exc High", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 28
+    { 28, "Exc Low", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 27
+    { 27, "Exc High", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 28
     { 29, "Comp OnOff", 0, 0.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 29
     { 30, "Comp Threshold", 43, -20.0, -63.0, 0.0, 63.0, 1.0, "dB" }, // 30
     { 31, "Comp Ratio", 10, 10.0, 0.0, 127.0, 127.0, 1.0, ":1" }, // 31
@@ -133,14 +142,14 @@ inline constexpr std::array<ZTParameterDescription, ztParameterTableSize> ztPara
     { 34, "Comp MakeUp", 3, 3.0, 0.0, 63.0, 63.0, 1.0, "dB" }, // 34
     { 35, "Input Vol", 95, 0.0, -95.0, 12.0, 107.0, 1.0, "dB" }, // 35
     { 36, "Output Vol", 95, 0.0, -95.0, 12.0, 107.0, 1.0, "dB" }, // 36
-    { 37, "Pan", 64, 0.0, -100.0, 100.0, 200.0, 2.0, "%" }, // 37
+    { 37, "Pan", 64, 0.0, -100.0, 100.0, 200.0, 2.0, "%", ValueScale::pan }, // 37
     { 38, "Mute", 0, 0.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 38
     { 39, "Reverb OnOff", 0, 0.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 39
     { 40, "Rev Room", 1, 1.0, 1.0, 9.0, 9.0, 1.0, "index" }, // 40
-    { 41, "Rev Dry/wet", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 41
-    { 42, "Rev Delay", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 42
-    { 43, "Rev Feedback", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 43
-    { 44, "Rev LowPass", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%" }, // 44
+    { 41, "Rev Dry/wet", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 41
+    { 42, "Rev Delay", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 42
+    { 43, "Rev Feedback", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 43
+    { 44, "Rev LowPass", 64, 50.0, 0.0, 100.0, 100.0, 1.0, "%", ValueScale::percent }, // 44
     { 45, "EQ Freq1", 10, 10.0, 0.0, 127.0, 127.0, 1.0, "Hz" }, // 45
     { 46, "EQ Freq2", 22, 22.0, 0.0, 127.0, 127.0, 1.0, "Hz" }, // 46
     { 47, "EQ Freq3", 49, 49.0, 0.0, 127.0, 127.0, 1.0, "Hz" }, // 47
@@ -183,4 +192,16 @@ inline constexpr std::array<ZTParameterDescription, ztParameterTableSize> ztPara
     { 3, "SetupCompare", 0, 0.0, 0.0, 1.0, 0.0, 1.0, "bool" }, // 84
     { 0, "", 0, 0.0, 0.0, 0.0, 0.0, 0.0, "" }, // 85
 } };
+
+/** Two-channel parameters that the pages address by number (channel A's numbers; channel B's
+    lie twoChannelValuesPerChannel higher). */
+namespace ZTParameter
+{
+inline constexpr int inputVolume = 35;  // "Input Vol": the arcade rack's input boost
+inline constexpr int outputVolume = 36; // "Output Vol"
+inline constexpr int pan = 37;          // "Pan"
+inline constexpr int mute = 38;         // "Mute"
+inline constexpr int arcadeLevel = 65;  // "Arcade Level": the arcade page's output volume
+inline constexpr int arcadeMode = 66;   // "Arcade Mode"
+} // namespace ZTParameter
 } // namespace zavori

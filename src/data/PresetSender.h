@@ -14,9 +14,10 @@ public:
     /** Queues a name for preset slot `preset`: upper-cased, count characters (at most 32). */
     virtual void sendName(int preset, const juce::String& name, int count) = 0;
 
-    /** Queues a command message of length bytes (1 to 63); byte 0 is the command code. An
-        unsent message with the same code is replaced. */
-    virtual void sendMessage(int length, const juce::uint8* bytes) = 0;
+    /** Queues the preset cabinet-name command with these length bytes of arguments (at most
+        62); the sender puts the command code before them. An unsent cabinet name is replaced
+        (a two-channel preset's second instance has a mailbox of its own). */
+    virtual void sendCabinetName(int length, const juce::uint8* arguments) = 0;
 
     /** Queues the 35 values of a single-channel preset for slot `preset`. */
     virtual void sendParameterBlock(int preset, const int* values35) = 0;

@@ -10,6 +10,11 @@ namespace zavori
 {
 enum class UnitModel { zt515, pelka, drx, halvo };
 
+/** Values of one instance: the single-channel units have one, the two-channel units one a
+    channel (channel B's parameter n is row n + twoChannelValuesPerChannel). */
+inline constexpr int singleChannelValueCount = 35;
+inline constexpr int twoChannelValuesPerChannel = 67;
+
 /** What differs between the unit models, in one row each: the models with pages (device types
     1, 3, 4 and 6). The program asks its questions about a device type through the queries
     below, never by comparing the number; the emulator builds its units from the rows. */
@@ -72,10 +77,10 @@ struct UnitFamily
 };
 
 inline constexpr std::array<UnitFamily, 4> unitFamilies { {
-    { UnitModel::zt515, deviceTypeZT515, "Corvane ZT-515", "zt515", true, false, 67, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 3, 99, 0x1A000001 },
-    { UnitModel::pelka, deviceTypePelka, "Corvane Pelka", "pelka", false, true, 35, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x3A000001 },
-    { UnitModel::drx, deviceTypeDRX, "Corvane D.R.X.", "drx", false, true, 35, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x4A000001 },
-    { UnitModel::halvo, deviceTypeHalvo, "Corvane Halvo", "halvo", true, true, 67, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 4, 2, 0x6A000001 },
+    { UnitModel::zt515, deviceTypeZT515, "Corvane ZT-515", "zt515", true, false, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 3, 99, 0x1A000001 },
+    { UnitModel::pelka, deviceTypePelka, "Corvane Pelka", "pelka", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x3A000001 },
+    { UnitModel::drx, deviceTypeDRX, "Corvane D.R.X.", "drx", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x4A000001 },
+    { UnitModel::halvo, deviceTypeHalvo, "Corvane Halvo", "halvo", true, true, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 4, 2, 0x6A000001 },
 } };
 
 constexpr const UnitFamily* UnitFamily::forDeviceType(int deviceType) noexcept

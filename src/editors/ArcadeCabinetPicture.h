@@ -64,7 +64,6 @@ public:
 
     juce::ImageComponent* front() const noexcept { return layers[0]; }
     juce::ImageComponent* back() const noexcept { return layers[1]; }
-    float getZoom() const noexcept { return zoom; }
     juce::Rectangle<float> getHitArea() const noexcept { return hitArea; }
     juce::Rectangle<float> getWaitingArea() const noexcept { return newArea; }
     bool isAreaWaiting() const noexcept { return areaWaiting; }

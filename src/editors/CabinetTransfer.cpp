@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "platform/LogWriter.h"
+#include "usb/UnitProtocol.h"
 #include "web/SafeFileName.h"
 
 namespace zavori
@@ -99,7 +100,7 @@ void CabinetTransfer::transferCabinet(const CabinetDescription& cabinet)
         return;
     }
     begin(afterErase, file.getFullPathName(), answer.comboId - 1, 0, cabinet.name);
-    host.sendMessage({ 108, (std::uint8_t) slot, 0 });
+    host.sendMessage({ UnitCommand::eraseCabinet, (std::uint8_t) slot, UnitList::cabinets });
     slotErased = true;
     started = true;
     openProgressWindow();
@@ -182,7 +183,7 @@ void CabinetTransfer::transferUserImpulse(const CabinetDescription& impulse)
         return;
     }
     begin(afterErase, file.getFullPathName(), answer.comboId - 1, chosenBank + 1, name);
-    host.sendMessage({ 108, (std::uint8_t) slot, (std::uint8_t) bank });
+    host.sendMessage({ UnitCommand::eraseCabinet, (std::uint8_t) slot, (std::uint8_t) bank });
     slotErased = true;
     started = true;
     openProgressWindow();
@@ -262,12 +263,12 @@ void CabinetTransfer::advance()
 
     if (phase == 5)
     {
-        host.sendMessage({ 8, (std::uint8_t) bank });
+        host.sendMessage({ UnitCommand::askList, (std::uint8_t) bank });
         phase = 0;
     }
     else if (phase == 4)
     {
-        host.sendMessage({ 14 });
+        host.sendMessage({ UnitCommand::reinitialise });
         if (dialogs.isTransferWindowModal())
             dialogs.setTransferMessage("Reinitialising...");
         phase = 5;
@@ -356,7 +357,7 @@ void CabinetTransfer::fail(const juce::String& reason)
     if (slotErased)
     {
         // The replaced slot is empty now: the lists must show it so.
-        host.sendMessage({ 8, (std::uint8_t) bank });
+        host.sendMessage({ UnitCommand::askList, (std::uint8_t) bank });
         host.rebuildCabinetLists();
     }
     const bool impulse = bank != 0;

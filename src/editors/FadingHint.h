@@ -21,9 +21,6 @@ public:
     void fadeOut();
     void animationChanged();
 
-    bool isFadingIn() const noexcept { return fadingIn; }
-    bool isFadingOut() const noexcept { return fadingOut; }
-
 private:
     juce::ComponentAnimator& animator;
     const int fadeMs;

@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "editors/ParameterControls.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -204,17 +205,17 @@ void PelkaArcadeComponent::updateMeters()
 {
     // The unit reports levels 0..255; -1 until it has sent any.
     auto level = [this](int index) { return (float) juce::jlimit(0, 255, unit.getStatusValue(index)) / 255.0f; };
-    const float input = level(0);
+    const float input = level(StatusIndex::inputLevel);
     inputMeter->setLevel(input);
-    inputMeter->setClipLed(unit.getStatusValue(2) > 0);
+    inputMeter->setClipLed(unit.getStatusValue(StatusIndex::inputClip) > 0);
     powerAmpSlider->setGlowLevel(input);
-    outputMeter->clipOn = unit.getStatusValue(3) > 0;
-    outputMeter->setLevel(level(1));
+    outputMeter->clipOn = unit.getStatusValue(StatusIndex::outputClip) > 0;
+    outputMeter->setLevel(level(StatusIndex::outputLevel));
 }
 
 void PelkaArcadeComponent::updateSilence()
 {
-    const bool silent = session.getCurrentCabinet(-1).location == locationOnline && unit.getStatusValue(5) > 0;
+    const bool silent = session.getCurrentCabinet(-1).location == locationOnline && unit.getStatusValue(StatusIndex::previewSilence) > 0;
     if (silent == silenceShown)
         return;
     silenceShown = silent;

@@ -59,8 +59,6 @@ public:
     /** The text of a unit item: prefix "A" (arcade) or "S", number, and the slot's name. */
     juce::String unitItemText(int slot, bool modifiedCopy) const;
 
-    /** The folder menu of the "Computer" sub-menu (null until the first refresh). */
-    CorvPopupMenu* getFolderMenu() const noexcept { return folderMenu.get(); }
 
 private:
     juce::StringArray wheelFileList(const juce::File& currentFile, int& index) const;

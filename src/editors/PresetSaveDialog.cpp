@@ -4,6 +4,7 @@
 #include "platform/DialogService.h"
 #include "platform/LegalFileName.h"
 #include "platform/LogWriter.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UnitText.h"
 
 namespace zavori
@@ -85,7 +86,7 @@ bool PresetSaveDialog::storeInUnit(EditorUnit& unit, int slot, const juce::Strin
     while (unit.isPresetNamePending() && juce::Time::getMillisecondCounter() < until)
         juce::Thread::sleep(1);
     juce::Thread::sleep(5);
-    unit.sendMessage({ 115, (std::uint8_t) slot });
+    unit.sendMessage({ UnitCommand::savePreset, (std::uint8_t) slot });
     return true;
 }
 

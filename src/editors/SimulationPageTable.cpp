@@ -3,6 +3,7 @@
 #include "data/ParameterTables.h"
 #include "editors/ZTDisplayTables.h"
 #include "resources/SimulationLayout.h"
+#include "usb/UnitProtocol.h"
 
 namespace zavori
 {
@@ -34,7 +35,10 @@ SimulationPageTable makePelkaPageTable()
     t.microphoneParameter = 13;
     t.roomParameter = 26;
     t.microphoneChoiceClosesCabinetDetails = true;
-    t.meters = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } };
+    t.meters = { { StatusIndex::inputLevel, StatusIndex::inputLevel },
+                 { StatusIndex::outputLevel, StatusIndex::outputLevel },
+                 { StatusIndex::inputClip, StatusIndex::inputClip },
+                 { StatusIndex::outputClip, StatusIndex::outputClip } };
     t.pollLastParameter = 38;
     t.pollSkipsUnreported = true;
     t.range = pelkaParameterRange;
@@ -65,7 +69,7 @@ SimulationPageTable makeZtPageTable()
     namespace L = layout::zt;
     SimulationPageTable t;
     t.channelCount = 2;
-    t.parameterCount = 67;
+    t.parameterCount = twoChannelStride;
     t.presetSlotCount = 100;
     t.modifiedPresetId = 0;
     t.presetParameter = 149;
@@ -81,7 +85,10 @@ SimulationPageTable makeZtPageTable()
     t.centerParameter = 12;
     t.microphoneParameter = 10;
     t.roomParameter = 40;
-    t.meters = { { 0, 2 }, { 4, 6 }, { 8, 9 }, { 10, 11 } };
+    t.meters = { { StatusIndex::inputLevelA, StatusIndex::inputLevelB },
+                 { StatusIndex::outputLevelA, StatusIndex::outputLevelB },
+                 { StatusIndex::inputClipA, StatusIndex::inputClipB },
+                 { StatusIndex::outputClipA, StatusIndex::outputClipB } };
     t.pollLastParameter = 66;
     // A value the unit has not reported yet is applied as it reads.
     t.pollSkipsUnreported = false;
@@ -185,7 +192,7 @@ ParameterRange pelkaParameterRange(int number)
 
 ParameterRange ztParameterRange(int number)
 {
-    for (int r = 0; r < 67; ++r)
+    for (int r = 0; r < twoChannelStride; ++r)
     {
         const auto& row = ztParameterTable[static_cast<size_t>(r)];
         if (row.number == number)

@@ -1,10 +1,11 @@
 #include "editors/ZTArcadeComponent.h"
 
-#include "editors/CabinetRecords.h"
 #include "data/DeviceTables.h"
 #include "editors/CabinetFlowTable.h"
+#include "editors/CabinetRecords.h"
 #include "editors/ParameterControls.h"
 #include "editors/SimulationPageTable.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/PollPace.h"
 #include "widgets/WidgetResources.h"
 
@@ -23,7 +24,9 @@ constexpr const char* rightRoomPictures[8] = {
     "studio_a_r_jpg", "studio_b_r_jpg", "basement_r_jpg", "loft_r_jpg", "hall_1_r_jpg", "hall_2_r_jpg", "crypt_r_jpg", "cathedral_r_jpg",
 };
 // The unit's one-byte requests with which a two-channel editing page starts.
-constexpr std::uint8_t startRequests[] = { 10, 11, 26, 22, 23, 24 };
+constexpr std::uint8_t startRequests[] = { UnitCommand::askPresetValues, UnitCommand::askUnitWideValues,
+                                           UnitCommand::askStatusValues, UnitCommand::askCurrentChannel,
+                                           UnitCommand::askCompare,      UnitCommand::askSolo };
 
 constexpr juce::uint32 infoGrey = 0xFF909090;
 

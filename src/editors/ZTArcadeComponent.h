@@ -1,13 +1,14 @@
 #pragma once
 
-#include "editors/LoginStatusDisplay.h"
 #include "editors/ArcadeCabinetPicture.h"
 #include "editors/ArcadeFlyCase.h"
 #include "editors/ArcadePage.h"
 #include "editors/ArcadeRoomLayers.h"
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
+#include "editors/LoginStatusDisplay.h"
 #include "editors/ZTArcadeRack.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/CorvaneComboBox.h"
 #include "widgets/CorvaneTextLabel.h"
 
@@ -49,7 +50,7 @@ public:
     /** parameterControls: channel A's parameter n at n, channel B's at n + 67, the preset menu at
         presetIndex. */
     static constexpr int controlSlots = 306;
-    static constexpr int channelStride = 67;
+    static constexpr int channelStride = twoChannelStride;
     static constexpr int presetIndex = 149;
 
     /** One channel's children, fly case and cabinet. Its flows report to it: the wait label,

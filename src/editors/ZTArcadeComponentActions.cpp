@@ -1,5 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
+#include "data/PanPercent.h"
+#include "data/ParameterTables.h"
 #include "editors/ParameterControls.h"
 #include "platform/LogWriter.h"
 #include "widgets/ComboBoxSelection.h"
@@ -10,7 +12,8 @@ namespace zavori
 {
 namespace
 {
-constexpr int inputBoostParameter = 35, panParameter = 37, outputVolumeParameter = 65;
+constexpr int inputBoostParameter = ZTParameter::inputVolume, panParameter = ZTParameter::pan,
+              outputVolumeParameter = ZTParameter::arcadeLevel;
 } // namespace
 
 void ZTArcadeComponent::setArcadeParameter(int number, int value, int c)
@@ -58,11 +61,10 @@ void ZTArcadeComponent::sliderValueChanged(juce::Slider* slider)
         }
         if (slider == rack.panSlider)
         {
-            const double span = slider->getMaximum() - slider->getMinimum();
-            const int percent = span > 0.0 ? (int) (float) ((slider->getValue() - slider->getMinimum()) / span * 100.0) : 0;
+            const int percent = PanPercent::of(slider->getValue(), slider->getMinimum(), slider->getMaximum());
             unit.setParameter(panParameter, percent, own);
             if (linked)
-                setLinkedParameter(panParameter, 100 - percent, other);
+                setLinkedParameter(panParameter, PanPercent::mirrored(percent), other);
             return;
         }
     }

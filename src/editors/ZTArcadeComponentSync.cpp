@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "data/DeviceType.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -205,15 +206,18 @@ void ZTArcadeComponent::updateMeters()
     for (auto& ch : channels)
     {
         const int c = ch->index;
-        ch->rack.showLevels(level(c == 0 ? 0 : 2), unit.getStatusValue(c == 0 ? 8 : 9) > 0, level(c == 0 ? 4 : 6),
-                            unit.getStatusValue(c == 0 ? 10 : 11) > 0);
+        const bool a = c == 0;
+        ch->rack.showLevels(level(a ? StatusIndex::inputLevelA : StatusIndex::inputLevelB),
+                            unit.getStatusValue(a ? StatusIndex::inputClipA : StatusIndex::inputClipB) > 0,
+                            level(a ? StatusIndex::outputLevelA : StatusIndex::outputLevelB),
+                            unit.getStatusValue(a ? StatusIndex::outputClipA : StatusIndex::outputClipB) > 0);
     }
 }
 
 void ZTArcadeComponent::updateStoreIndicator()
 {
     // The unit plays a store cabinet: the store button blinks.
-    if (unit.getStatusValue(17) > 0 || unit.getStatusValue(18) > 0)
+    if (unit.getStatusValue(StatusIndex::storeIndicatorA) > 0 || unit.getStatusValue(StatusIndex::storeIndicatorB) > 0)
     {
         storeIndicatorBlinking = true;
         const auto now = juce::Time::currentTimeMillis();

@@ -1,5 +1,6 @@
 #include "editors/ZTArcadeRack.h"
 
+#include "data/ParameterTables.h"
 #include "editors/ParameterControls.h"
 #include "widgets/WidgetResources.h"
 
@@ -54,7 +55,7 @@ void ZTArcadeRack::build(juce::Component& page, juce::Button::Listener& buttons)
     };
 
     inputMeterImage = picture(named("Input Vu Meter Image"), channel == 0 ? "input_a_png" : "input_b_png");
-    inputBoostSlider = knob(named("Input boost volume"), 35, "input_png", 21);
+    inputBoostSlider = knob(named("Input boost volume"), ZTParameter::inputVolume, "input_png", 21);
     inputMeter = new CorvaneVUMeter(1, ledCount);
     page.addAndMakeVisible(inputMeter);
     inputMeter->setLedLayout(ledSpacing, verticalLeds);
@@ -100,8 +101,9 @@ void ZTArcadeRack::build(juce::Component& page, juce::Button::Listener& buttons)
     outputRotaryMeter->setNeedleStrip("vu_png", 50);
     outputRotaryMeter->setClipLedImage(loadResourceImage("led_input_red_png"));
     outputRotaryMeter->setInterceptsMouseClicks(false, false);
-    outputVolumeSlider = knob(channel == 0 ? "output volume A" : "output volume B", 65, "level_output_png", 108);
-    panSlider = knob(channel == 0 ? "pan A" : "pan B", 37, "level_pan_png", 101);
+    outputVolumeSlider = knob(channel == 0 ? "output volume A" : "output volume B", ZTParameter::arcadeLevel,
+                              "level_output_png", 108);
+    panSlider = knob(channel == 0 ? "pan A" : "pan B", ZTParameter::pan, "level_pan_png", 101);
     // The unit reads the pan back doubled: 0..200, centre 100.
     panSlider->setRange(0.0, 200.0, 2.0);
     muteButton = toggle(named("Mute"), "master_sw_on_png", "master_sw_off_png");
@@ -146,15 +148,15 @@ juce::Slider* ZTArcadeRack::knobFor(int parameter) const
     switch (parameter)
     {
         case 34: return makeupSlider;
-        case 35: return inputBoostSlider;
-        case 37: return panSlider;
+        case ZTParameter::inputVolume: return inputBoostSlider;
+        case ZTParameter::pan: return panSlider;
         case 58: return powerAmpSlider;
         case 59: return distanceSlider;
         case 60: return toneSlider;
         case 61: return contourSlider;
         case 62: return harmonicsSlider;
         case 64: return compressionSlider;
-        case 65: return outputVolumeSlider;
+        case ZTParameter::arcadeLevel: return outputVolumeSlider;
         default: return nullptr;
     }
 }

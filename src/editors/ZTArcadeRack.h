@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ParameterTables.h"
 #include "widgets/BackgroundSlider.h"
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneRotaryVuMeter.h"
@@ -28,8 +29,9 @@ class ZTArcadeRack
 {
 public:
     /** The parameters with a knob on the rack, as channel A numbers them. */
-    static constexpr int knobParameters[] = { 34, 35, 37, 58, 59, 60, 61, 62, 64, 65 };
-    static constexpr int muteParameter = 38;
+    static constexpr int knobParameters[]
+        = { 34, ZTParameter::inputVolume, ZTParameter::pan, 58, 59, 60, 61, 62, 64, ZTParameter::arcadeLevel };
+    static constexpr int muteParameter = ZTParameter::mute;
     static constexpr int destroyParameter = 63;
 
     explicit ZTArcadeRack(int channel);

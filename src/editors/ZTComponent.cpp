@@ -3,6 +3,7 @@
 #include "editors/SectionSwitches.h"
 #include "editors/SimulationPageParts.h"
 #include "resources/SimulationLayout.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/WidgetResources.h"
 
 // The page itself: construction and destruction, painting, layout, and the functions that show
@@ -72,7 +73,8 @@ ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), z
     // last and with the highest code, the levels always come after the other answers, so that
     // they mark the end of the page's start (a channel answer later than that would undo a
     // switch the player already made).
-    for (std::uint8_t command : { 10, 11, 22, 23, 24, 26 })
+    for (std::uint8_t command : { UnitCommand::askPresetValues, UnitCommand::askUnitWideValues, UnitCommand::askCurrentChannel,
+                                  UnitCommand::askCompare, UnitCommand::askSolo, UnitCommand::askStatusValues })
         unit.sendMessage({ command });
 }
 

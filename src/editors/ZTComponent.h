@@ -3,6 +3,7 @@
 #include "editors/LoginStatusDisplay.h"
 #include "editors/MixerStrip.h"
 #include "editors/SimulationPage.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneHideComponent.h"
 #include "widgets/CorvaneImagesButton.h"
@@ -170,7 +171,7 @@ public:
     /** When a held compare press was answered by the page itself; 0 while none is. */
     juce::int64 compareTime = 0;
     /** A copied channel's 67 parameters. */
-    std::array<float, 67> clipboard {};
+    std::array<float, twoChannelStride> clipboard {};
     bool clipboardFilled = false;
 
 private:

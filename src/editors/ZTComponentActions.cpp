@@ -3,6 +3,7 @@
 #include "editors/PresetSaveDialog.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
+#include "usb/UnitProtocol.h"
 
 #include <algorithm>
 
@@ -262,7 +263,7 @@ void ZTComponent::soloClicked(juce::Button& button)
     const int v = button.getToggleState() ? 1 : 0;
     const int solo = &button == mixerA.soloButton ? v : 2 * v;
     unit.setSoloState(solo);
-    unit.sendMessage({ 119, (std::uint8_t) solo });
+    unit.sendMessage({ UnitCommand::setSolo, (std::uint8_t) solo });
 }
 
 void ZTComponent::compareClicked()

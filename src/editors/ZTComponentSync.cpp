@@ -1,7 +1,9 @@
 #include "editors/ZTComponent.h"
 
+#include "data/PanPercent.h"
 #include "editors/SectionSwitches.h"
 #include "platform/LogWriter.h"
+#include "usb/UnitProtocol.h"
 
 // The page's heartbeat and its handlers: the controls to the unit (sliders, positioner, keys)
 // and the unit to the controls (the 50 ms poll of the value table, the 300 ms status tick), and
@@ -63,11 +65,10 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
         if (slider == s.panSlider)
         {
             // The unit takes the pan as 0..100; the linked channel gets it mirrored.
-            const double minimum = slider->getMinimum(), span = slider->getMaximum() - minimum;
-            auto percentOf = [minimum, span](double v) { return (int) (float) ((v - minimum) / span * 100.0); };
-            setChannelParameter(pan, percentOf(value), ch);
+            const int percent = PanPercent::of(value, slider->getMinimum(), slider->getMaximum());
+            setChannelParameter(pan, percent, ch);
             if (link)
-                setChannelParameter(pan, percentOf((double) -(float) value), other);
+                setChannelParameter(pan, PanPercent::mirrored(percent), other);
             return;
         }
     }
@@ -111,9 +112,9 @@ bool ZTComponent::showChannel(int channel)
     showingChannelB = channel == 1;
     setSectionSequences(showingChannelB);
     unit.setCurrentChannel(channel);
-    unit.sendMessage({ 120, (std::uint8_t) channel });
-    unit.sendMessage({ 10 });
-    unit.sendMessage({ 11 });
+    unit.sendMessage({ UnitCommand::setChannel, (std::uint8_t) channel });
+    unit.sendMessage({ UnitCommand::askPresetValues });
+    unit.sendMessage({ UnitCommand::askUnitWideValues });
     repaint();
     refreshCabinetInfo();
     // The microphone menu lists the shown channel's cabinet's microphones.
@@ -234,7 +235,7 @@ void ZTComponent::pollTick()
     }
 
     updateMeters();
-    compMeter->setLevelAttenuation(juce::jmax(0, unit.getStatusValue(showingChannelB ? 13 : 12)));
+    compMeter->setLevelAttenuation(juce::jmax(0, unit.getStatusValue(showingChannelB ? StatusIndex::compressorB : StatusIndex::compressorA)));
     handleCompareHeld();
 
     startTimer(pollTimer, 50);
@@ -258,7 +259,7 @@ void ZTComponent::handleCompareHeld()
     {
         compareButton->setToggleState(false, juce::dontSendNotification);
         compareTime = juce::Time::currentTimeMillis();
-        unit.sendMessage({ 117, 0 });
+        unit.sendMessage({ UnitCommand::compareReleased, 0 });
         setChannelParameter(compareState, 0, -1);
     }
 }
@@ -683,7 +684,7 @@ bool ZTComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
 
 void ZTComponent::copyChannel()
 {
-    for (int p = 0; p < 67; ++p)
+    for (int p = 0; p < twoChannelStride; ++p)
         clipboard[(size_t) p] = (float) getChannelParameterValue(p, -1);
     // The pan reads back doubled.
     clipboard[(size_t) pan] *= 0.5f;
@@ -695,7 +696,7 @@ void ZTComponent::pasteChannel()
     if (! clipboardFilled)
         return;
     const int other = 1 - currentChannel();
-    for (int p = 0; p < 67; ++p)
+    for (int p = 0; p < twoChannelStride; ++p)
         setChannelParameter(p, (int) clipboard[(size_t) p], other);
 }
 } // namespace zavori

@@ -1,4 +1,5 @@
 #include "emulator/AcknowledgementRelay.h"
+#include "usb/UnitProtocol.h"
 
 namespace zavori
 {
@@ -34,15 +35,15 @@ int AcknowledgementRelay::poll(int waitMs)
             std::lock_guard<std::mutex> kept(lock);
             reports.push_back(r);
         }
-        if (r[0] != 4)
+        if (r[0] != UnitMessage::status)
             continue;
         auto& t = unitState.transfer;
         switch (r[1])
         {
-            case 112: t.acknowledge(juce::Time::currentTimeMillis()); break;
-            case 113: t.endedByUnit(singleChannel); break;
-            case 13: t.operationFinished(); break;
-            case 121: t.requestHold(); break;
+            case UnitStatus::fileAcknowledged: t.acknowledge(juce::Time::currentTimeMillis()); break;
+            case UnitStatus::fileEnded: t.endedByUnit(singleChannel); break;
+            case UnitStatus::operationFinished: t.operationFinished(); break;
+            case UnitStatus::transferHold: t.requestHold(); break;
             default: break;
         }
     }

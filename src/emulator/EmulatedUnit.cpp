@@ -1,11 +1,12 @@
 #include "emulator/EmulatedUnit.h"
 
-#include "emulator/EmulatorTrace.h"
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
+#include "emulator/EmulatorTrace.h"
 #include "platform/LogWriter.h"
 #include "usb/UnitCabinetLists.h"
+#include "usb/UnitProtocol.h"
 
 #include <iterator>
 #include <limits>
@@ -643,7 +644,7 @@ void EmulatedUnit::emit(const UsbReport& report, juce::int64 extraMicros, int le
 void EmulatedUnit::emitStatus(int subCode, int argument, juce::int64 extraMicros)
 {
     UsbReport r {};
-    r[0] = 4;
+    r[0] = UnitMessage::status;
     r[1] = low8(subCode);
     if (argument >= 0)
         r[2] = low8(argument);
@@ -652,7 +653,7 @@ void EmulatedUnit::emitStatus(int subCode, int argument, juce::int64 extraMicros
 
 void EmulatedUnit::finishOperation()
 {
-    emitStatus(13, -1, settings.operationDelayMs * 1000LL);
+    emitStatus(UnitStatus::operationFinished, -1, settings.operationDelayMs * 1000LL);
 }
 
 void EmulatedUnit::pump(juce::int64 now)

@@ -6,6 +6,7 @@
 #include "data/FirmwareFile.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/UnitCabinetLists.h"
+#include "usb/UnitProtocol.h"
 
 namespace zavori
 {
@@ -89,14 +90,14 @@ void EmulatedUnit::handle(const UsbReport& r)
 {
     switch (r[0])
     {
-        case 1: handleParameter(r); break;
-        case 2: handleBlock(r); break;
-        case 3: handleName(r); break;
-        case 4: handleCommand(r); break;
-        case 0x6E:
-        case 0x6F:
-        case 0x70: handleFileReport(r); break;
-        case 0x7E: ++replies; break;
+        case HostReportKind::parameter: handleParameter(r); break;
+        case HostReportKind::block: handleBlock(r); break;
+        case HostReportKind::name: handleName(r); break;
+        case HostReportKind::command: handleCommand(r); break;
+        case HostReportKind::fileHeader:
+        case HostReportKind::fileData:
+        case HostReportKind::fileEnd: handleFileReport(r); break;
+        case HostReportKind::reply: ++replies; break;
         default: break;
     }
 }
@@ -149,7 +150,7 @@ void EmulatedUnit::handleBlock(const UsbReport& r)
     const int first = half == 1 ? 0 : 60;
     const int count = half == 1 ? 60 : 7;
     for (int i = 0; i < count; ++i)
-        incomingBlock[static_cast<size_t>(channel * 67 + first + i)] = r[static_cast<size_t>(4 + i)];
+        incomingBlock[static_cast<size_t>(channel * twoChannelStride + first + i)] = r[static_cast<size_t>(4 + i)];
 
     if (channel == 1 && half == 2)
     {
@@ -180,16 +181,16 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
     const int n = r[2];
     switch (code)
     {
-        case 1: emitIdentity(); break;
-        case 3:
+        case UnitCommand::askIdentity: emitIdentity(); break;
+        case UnitCommand::enterFirmwareLoader:
             unitMode = unitModeFirmwareLoader;
             emitIdentity();
             break;
-        case 4:
-        case 14: finishOperation(); break;
-        case 8: emitLists(n); break;
-        case 9: emitPresetNames(); break;
-        case 10:
+        case UnitCommand::restart:
+        case UnitCommand::reinitialise: finishOperation(); break;
+        case UnitCommand::askList: emitLists(n); break;
+        case UnitCommand::askPresetNames: emitPresetNames(); break;
+        case UnitCommand::askPresetValues:
             if (family.twoChannel)
             {
                 emitCabinetNames(family.editBufferPreset);
@@ -198,8 +199,8 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
             else
                 emitRows(0, family.valuesPerChannel - 1);
             break;
-        case 11: emitRows(family.firstUnitWideRow, family.lastUnitWideRow); break;
-        case 15:
+        case UnitCommand::askUnitWideValues: emitRows(family.firstUnitWideRow, family.lastUnitWideRow); break;
+        case UnitCommand::presetCabinetName:
             if (family.twoChannel)
             {
                 const int instance = r[3] != 0 ? 1 : 0;
@@ -212,32 +213,32 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
             else
                 pendingCabinetName = takeText(r, 2, 58);
             break;
-        case 22: emitStatus(120, currentChannel); break;
-        case 23: emitStatus(116, compare); break;
-        case 24: emitStatus(119, solo); break;
-        case 25: previewMode = n != 0; break;
-        case 26:
-        case 117: emitStatusValues(); break;
-        case 28: storeMode = true; break;
-        case 101:
+        case UnitCommand::askCurrentChannel: emitStatus(UnitStatus::channel, currentChannel); break;
+        case UnitCommand::askCompare: emitStatus(UnitStatus::compare, compare); break;
+        case UnitCommand::askSolo: emitStatus(UnitStatus::solo, solo); break;
+        case UnitCommand::setPreviewMode: previewMode = n != 0; break;
+        case UnitCommand::askStatusValues:
+        case UnitCommand::compareReleased: emitStatusValues(); break;
+        case UnitCommand::enterStoreMode: storeMode = true; break;
+        case UnitCommand::selectPreset:
             if (family.twoChannel && n < family.presetCount)
             {
                 loadPreset(n);
-                emitStatus(101, n);
+                emitStatus(UnitStatus::presetSelected, n);
                 emitCabinetNames(family.editBufferPreset);
                 emitDump(family.editBufferPreset);
             }
             break;
-        case 103:
+        case UnitCommand::copyPreset:
             if (n < family.presetCount && r[3] < family.presetCount)
                 presets[static_cast<size_t>(r[3])] = presets[static_cast<size_t>(n)];
             finishOperation();
             break;
-        case 104:
+        case UnitCommand::movePreset:
             moveEntry(presets, static_cast<size_t>(n), static_cast<size_t>(r[3]));
             finishOperation();
             break;
-        case 105:
+        case UnitCommand::erasePreset:
             if (n < family.presetCount)
             {
                 auto& p = presets[static_cast<size_t>(n)];
@@ -247,36 +248,36 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
             }
             finishOperation();
             break;
-        case 107:
+        case UnitCommand::askPresetDump:
             if (n < family.presetCount)
             {
                 emitCabinetNames(n);
                 emitDump(n);
             }
             break;
-        case 108:
+        case UnitCommand::eraseCabinet:
         {
             const int list = r[3];
-            if (list == 0)
+            if (list == UnitList::cabinets)
                 eraseClosingGap(cabinets, static_cast<size_t>(n));
             else if (list <= family.impulseBanks)
-                eraseClosingGap(impulseBanks[static_cast<size_t>(list - 1)], static_cast<size_t>(n));
+                eraseClosingGap(impulseBanks[static_cast<size_t>(list - UnitList::firstUserBank)], static_cast<size_t>(n));
             finishOperation();
             break;
         }
-        case 109:
+        case UnitCommand::moveCabinet:
         {
             const auto source = static_cast<size_t>(r[2]);
             const auto target = static_cast<size_t>(r[3]);
             const int list = r[4];
-            if (list == 0)
+            if (list == UnitList::cabinets)
                 moveEntry(cabinets, source, target);
             else if (list <= family.impulseBanks)
-                moveEntry(impulseBanks[static_cast<size_t>(list - 1)], source, target);
+                moveEntry(impulseBanks[static_cast<size_t>(list - UnitList::firstUserBank)], source, target);
             finishOperation();
             break;
         }
-        case 114:
+        case UnitCommand::writeSerial:
         {
             juce::String s;
             for (int i = 9; i >= 2 && r[static_cast<size_t>(i)] != 0; --i)
@@ -285,19 +286,19 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
             finishOperation();
             break;
         }
-        case 115:
+        case UnitCommand::savePreset:
             if (n < family.presetCount && (! family.twoChannel || editBufferNamed))
                 storeCurrentAs(n);
             editBufferNamed = false;
             finishOperation();
             break;
-        case 116:
+        case UnitCommand::setCompare:
             compare = n;
             if (family.twoChannel)
                 parameters[152] = n;
             break;
-        case 119: solo = n; break;
-        case 120: currentChannel = n; break;
+        case UnitCommand::setSolo: solo = n; break;
+        case UnitCommand::setChannel: currentChannel = n; break;
         default: break;
     }
 }
@@ -306,9 +307,9 @@ void EmulatedUnit::handleFileReport(const UsbReport& r)
 {
     std::vector<UsbReport> answers;
     std::optional<ReceivedFile> completed;
-    if (r[0] == 0x6E)
+    if (r[0] == HostReportKind::fileHeader)
         answers = receiver.takeHeader(r);
-    else if (r[0] == 0x6F)
+    else if (r[0] == HostReportKind::fileData)
     {
         if (receiver.isActive() && vanishAtBlock >= 0 && receiver.dataReportsReceived() == vanishAtBlock)
         {
@@ -388,7 +389,7 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
 
 void EmulatedUnit::emitIdentity()
 {
-    auto r = startReport(11);
+    auto r = startReport(UnitMessage::identity);
     r[1] = low8(unitMode);
     r[2] = 1;
     r[3] = 0;
@@ -402,7 +403,7 @@ void EmulatedUnit::emitIdentity()
 
 void EmulatedUnit::emitStatusValues()
 {
-    auto r = startReport(5);
+    auto r = startReport(UnitMessage::statusValues);
     if (family.twoChannel)
     {
         for (size_t i = 0; i < 21; ++i)
@@ -421,7 +422,7 @@ void EmulatedUnit::emitRows(int first, int last)
 {
     for (int row = first; row <= last && row < 256; ++row)
     {
-        auto r = startReport(1);
+        auto r = startReport(UnitMessage::parameter);
         r[1] = low8(row);
         r[2] = low8(parameters[static_cast<size_t>(row)]);
         emit(r);
@@ -439,7 +440,7 @@ void EmulatedUnit::emitPresetNames()
     for (int p = 0; p <= last; ++p)
     {
         const auto& preset = presets[static_cast<size_t>(p)];
-        auto r = startReport(3);
+        auto r = startReport(UnitMessage::presetName);
         r[1] = low8(p);
         if (withFlag)
             r[2] = preset.arcade() ? 1 : 0;
@@ -466,16 +467,16 @@ void EmulatedUnit::emitCabinetNames(int preset)
     const auto p = presetOrEditBuffer(preset);
     if (! family.twoChannel)
     {
-        auto r = startReport(4);
-        r[1] = 15;
+        auto r = startReport(UnitMessage::status);
+        r[1] = UnitStatus::presetCabinetName;
         putText(r, 2, p.cabinetNames[0], 58);
         emit(r);
         return;
     }
     for (int c = 0; c < 2; ++c)
     {
-        auto r = startReport(4);
-        r[1] = 15;
+        auto r = startReport(UnitMessage::status);
+        r[1] = UnitStatus::presetCabinetName;
         r[3] = low8(c);
         putText(r, 4, p.cabinetNames[static_cast<size_t>(c)], 58);
         emit(r);
@@ -489,7 +490,7 @@ void EmulatedUnit::emitDump(int preset)
 
     if (! family.twoChannel)
     {
-        auto r = startReport(2);
+        auto r = startReport(UnitMessage::presetDump);
         r[1] = low8(preset);
         for (size_t j = 0; j < 35; ++j)
             r[2 + j] = value(j);
@@ -503,14 +504,14 @@ void EmulatedUnit::emitDump(int preset)
         {
             for (int half = 1; half <= 2; ++half)
             {
-                auto r = startReport(2);
+                auto r = startReport(UnitMessage::presetDump);
                 r[1] = low8(preset);
                 r[2] = low8(static_cast<int>(c));
                 r[3] = low8(half);
                 const size_t first = half == 1 ? 0 : 60;
                 const size_t count = half == 1 ? 60 : 7;
                 for (size_t i = 0; i < count; ++i)
-                    r[4 + i] = value(c * 67 + first + i);
+                    r[4 + i] = value(c * twoChannelStride + first + i);
                 emit(r);
             }
         }
@@ -518,12 +519,12 @@ void EmulatedUnit::emitDump(int preset)
     }
 
     // Firmware 3 and below: channel A's 67 values as 61 in part 0 and the last six in part 1.
-    auto r = startReport(2);
+    auto r = startReport(UnitMessage::presetDump);
     r[1] = low8(preset);
     for (size_t i = 0; i < 61; ++i)
         r[3 + i] = value(i);
     emit(r);
-    r = startReport(2);
+    r = startReport(UnitMessage::presetDump);
     r[1] = low8(preset);
     r[2] = 1;
     for (size_t i = 0; i < 6; ++i)
@@ -543,7 +544,7 @@ void EmulatedUnit::emitLists(int list)
 
     const int cabinetsUsed = cabinetsInUse();
     const int impulsesUsed = userImpulsesInUse();
-    auto announcement = startReport(7);
+    auto announcement = startReport(UnitMessage::listAnnouncement);
     announcement[1] = low8(juce::jmin(255, cabinetsUsed));
     announcement[2] = low8(juce::jmin(255, impulsesUsed));
     emit(announcement);
@@ -554,7 +555,7 @@ void EmulatedUnit::emitLists(int list)
 
     for (int l : lists)
         emitListEntries(l);
-    emitStatus(16, list);
+    emitStatus(UnitStatus::listSent, list);
 }
 
 void EmulatedUnit::emitListEntries(int list)
@@ -562,7 +563,7 @@ void EmulatedUnit::emitListEntries(int list)
     auto emitEntry = [this, list](int index, const std::uint8_t* entry, int size) {
         for (int block = 0; block * 60 < size; ++block)
         {
-            auto r = startReport(6);
+            auto r = startReport(UnitMessage::listBlock);
             r[1] = low8(list);
             r[2] = low8(index);
             r[3] = low8(block);

@@ -68,14 +68,6 @@ std::vector<std::shared_ptr<EmulatedUnit>> EmulatorBackend::getUnits() const
     return units;
 }
 
-std::shared_ptr<EmulatedUnit> EmulatorBackend::findUnit(const juce::String& serial) const
-{
-    for (auto& u : getUnits())
-        if (u->getSerial() == serial)
-            return u;
-    return nullptr;
-}
-
 std::vector<HidDeviceInfo> EmulatorBackend::enumerate(std::uint16_t vendorId, std::uint16_t productId)
 {
     std::vector<HidDeviceInfo> found;

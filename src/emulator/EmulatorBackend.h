@@ -19,7 +19,6 @@ public:
                                           const EmulatorSettings& settings = {});
     void removeUnit(const std::shared_ptr<EmulatedUnit>& unit);
     std::vector<std::shared_ptr<EmulatedUnit>> getUnits() const;
-    std::shared_ptr<EmulatedUnit> findUnit(const juce::String& serial) const;
 
     juce::String getName() const override { return "emulator"; }
     std::vector<HidDeviceInfo> enumerate(std::uint16_t vendorId, std::uint16_t productId) override;

@@ -2,13 +2,14 @@
 
 #include "emulator/ImageChecksums.h"
 #include "usb/FileTransferRequest.h"
+#include "usb/UnitProtocol.h"
 
 namespace zavori
 {
 static UsbReport status(int subCode)
 {
     UsbReport r {};
-    r[0] = 4;
+    r[0] = UnitMessage::status;
     r[1] = static_cast<std::uint8_t>(subCode);
     return r;
 }
@@ -16,7 +17,7 @@ static UsbReport status(int subCode)
 static UsbReport percentReport(int percent)
 {
     UsbReport r {};
-    r[0] = 8;
+    r[0] = UnitMessage::progress;
     r[1] = 1;
     r[2] = 5;
     r[3] = static_cast<std::uint8_t>(percent);
@@ -36,7 +37,7 @@ std::vector<UsbReport> FileReceiver::refuse(const juce::String& why)
 {
     lastRefusal = why;
     reset();
-    return { status(113) };
+    return { status(UnitStatus::fileEnded) };
 }
 
 bool FileReceiver::validateHeader(juce::String& why) const
@@ -86,7 +87,7 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
         if (--continuationsLeft > 0)
             return {};
         state = State::data;
-        return { status(112) };
+        return { status(UnitStatus::fileAcknowledged) };
     }
 
     reset();
@@ -134,16 +135,14 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
     lastRefusal.clear();
     continuationsLeft = file.type == cabinetFile ? 3 : (file.type == userImpulseFile ? 1 : 0);
     state = continuationsLeft > 0 ? State::header : State::data;
-    return continuationsLeft > 0 ? std::vector<UsbReport> {} : std::vector<UsbReport> { status(112) };
+    return continuationsLeft > 0 ? std::vector<UsbReport> {} : std::vector<UsbReport> { status(UnitStatus::fileAcknowledged) };
 }
 
 std::vector<UsbReport> FileReceiver::takeData(const UsbReport& r)
 {
+    // A report outside a transfer is ignored.
     if (state == State::idle || static_cast<int>(file.data.size()) >= size)
-    {
-        ++strayReports;
         return {};
-    }
     if (state == State::header)
         return refuse("file data came before the header was complete");
 
@@ -156,7 +155,7 @@ std::vector<UsbReport> FileReceiver::takeData(const UsbReport& r)
     const bool burstType = limits.twoChannel && (file.type == cabinetFile || file.type == userImpulseFile);
     if (! burstType)
     {
-        std::vector<UsbReport> answer { status(112) };
+        std::vector<UsbReport> answer { status(UnitStatus::fileAcknowledged) };
         if (! limits.twoChannel)
         {
             const int percent = static_cast<int>(static_cast<juce::int64>(file.data.size()) * 100 / juce::jmax(1, size));
@@ -172,12 +171,12 @@ std::vector<UsbReport> FileReceiver::takeData(const UsbReport& r)
     if (complete)
     {
         sinceAcknowledgement = 0;
-        return { status(112) };
+        return { status(UnitStatus::fileAcknowledged) };
     }
     if (limits.holdEvery > 0 && ++sinceAcknowledgement >= limits.holdEvery)
     {
         sinceAcknowledgement = 0;
-        return { status(121), status(112) };
+        return { status(UnitStatus::transferHold), status(UnitStatus::fileAcknowledged) };
     }
     return {};
 }
@@ -185,10 +184,7 @@ std::vector<UsbReport> FileReceiver::takeData(const UsbReport& r)
 std::vector<UsbReport> FileReceiver::takeEnd(std::optional<ReceivedFile>& completed)
 {
     if (state == State::idle)
-    {
-        ++strayReports;
         return {};
-    }
     if (static_cast<int>(file.data.size()) < size)
         return refuse("the transfer ended after " + juce::String(static_cast<int>(file.data.size())) + " of "
                       + juce::String(size) + " bytes");

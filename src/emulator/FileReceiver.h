@@ -65,8 +65,6 @@ public:
     int dataReportsReceived() const noexcept { return dataReports; }
     /** Why the last transfer was refused (empty when it was not). */
     juce::String getLastRefusal() const { return lastRefusal; }
-    /** Reports that came outside a transfer and were ignored. */
-    int getStrayReports() const noexcept { return strayReports; }
 
     void reset();
 
@@ -85,7 +83,6 @@ private:
     int dataReports = 0;
     int sinceAcknowledgement = 0;
     int lastPercent = -1;
-    int strayReports = 0;
     juce::String lastRefusal;
 };
 } // namespace zavori

@@ -2,6 +2,7 @@
 
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
 
@@ -303,7 +304,7 @@ void CorvaneUpdateComponent::followTwoChannelTransfer()
         case State::pause:
             if (nowMs() - pauseStartMs < pauseBetweenPartsMs)
                 break;
-            link.sendMessage({ 100 });
+            link.sendMessage({ UnitCommand::hostPresent });
             link.setWriterProgress(0.0f);
             if (startTransfer(secondFirmwareFile, std::move(mSecondPart), mFirmwareFile->companion))
                 state = State::secondPart;

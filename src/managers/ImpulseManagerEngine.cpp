@@ -10,6 +10,7 @@
 #include "managers/ManagerPageParts.h"
 #include "platform/LogWriter.h"
 #include "services/PageShell.h"
+#include "usb/UnitProtocol.h"
 #include "web/SafeFileName.h"
 #include "widgets/PollPace.h"
 
@@ -297,7 +298,7 @@ void ImpulseManagerPage::runEngineStep()
     if (n > 0 && i == n)
     {
         mActionLabel->setText("BUSY", juce::dontSendNotification);
-        unit.sendMessage({ 14 });
+        unit.sendMessage({ UnitCommand::reinitialise });
         mCurrentRequest = n + 1;
         stepWaitStart = now;
         return;
@@ -315,7 +316,7 @@ void ImpulseManagerPage::runEngineStep()
             for (const auto& request : mTransferQueue)
                 mUnitList->selectRow(request.slot, true, false);
         unit.clearOperationDone();
-        unit.sendMessage({ 8, (std::uint8_t) mView });
+        unit.sendMessage({ UnitCommand::askList, (std::uint8_t) mView });
     }
 }
 
@@ -332,7 +333,7 @@ void ImpulseManagerPage::takeRequestStep(TransferRequest& request)
             if (request.step == TransferRequest::newStep)
             {
                 request.step = TransferRequest::eraseSentOrReadyStep;
-                unit.sendMessage({ 108, (std::uint8_t) request.slot, bank });
+                unit.sendMessage({ UnitCommand::eraseCabinet, (std::uint8_t) request.slot, bank });
             }
             else if (request.step == TransferRequest::eraseSentOrReadyStep)
                 finishRequest();

@@ -35,7 +35,7 @@ struct LocalManagerSession::NoUnit : PresetUnitAccess, PresetSender
     void presetFileLoaded(const juce::File&) override {}
 
     void sendName(int, const juce::String&, int) override {}
-    void sendMessage(int, const juce::uint8*) override {}
+    void sendCabinetName(int, const juce::uint8*) override {}
     void sendParameterBlock(int, const int*) override {}
     void sendParameterBlocks(int, const int*, const int*) override {}
     void pause(int) override {}

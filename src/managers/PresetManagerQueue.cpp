@@ -9,6 +9,7 @@
 #include "platform/LegalFileName.h"
 #include "platform/LogWriter.h"
 #include "services/PageShell.h"
+#include "usb/UnitProtocol.h"
 #include "web/SafeFileName.h"
 #include "widgets/PollPace.h"
 #include "widgets/ReplaceDialogComponent.h"
@@ -197,7 +198,7 @@ void PresetManagerPage::runQueue()
         if (traits.closesSaveBatches)
             unit.clearOperationDone();
         if (! saves || traits.closesSaveBatches)
-            unit.sendMessage({ 14 });
+            unit.sendMessage({ UnitCommand::reinitialise });
         mActionLabel->setText("BUSY", juce::dontSendNotification);
         mTotalProgress = 1.0;
         mCurrentRequest = n + 1;
@@ -225,7 +226,7 @@ void PresetManagerPage::closeBatch()
     for (const auto& request : mTransferQueue)
         mUnitList->selectRow(request.kind == Kind::save ? request.sourceSlot : request.slot, true, false);
     unit.clearOperationDone();
-    unit.sendMessage({ 9 });
+    unit.sendMessage({ UnitCommand::askPresetNames });
     mAdvanceNow = false;
     mTransferQueue.clear();
     stepWaitStart = 0;
@@ -279,7 +280,7 @@ void PresetManagerPage::runRequest(TransferRequest& request)
             if (request.step == TransferRequest::newStep)
             {
                 request.step = TransferRequest::eraseSentOrReadyStep;
-                unit.sendMessage({ 105, slot });
+                unit.sendMessage({ UnitCommand::erasePreset, slot });
             }
             else if (request.step == TransferRequest::eraseSentOrReadyStep)
                 finishRequest();
@@ -303,7 +304,7 @@ void PresetManagerPage::runRequest(TransferRequest& request)
             if (request.step == TransferRequest::newStep)
             {
                 request.step = TransferRequest::fileSentStep;
-                unit.sendMessage({ 107, (std::uint8_t) juce::jlimit(0, 255, request.sourceSlot) });
+                unit.sendMessage({ UnitCommand::askPresetDump, (std::uint8_t) juce::jlimit(0, 255, request.sourceSlot) });
                 mUnitList->deselectRow(request.sourceSlot);
             }
             else if (request.step == TransferRequest::fileSentStep)

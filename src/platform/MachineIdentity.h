@@ -59,7 +59,6 @@ public:
     /** Replaces the fallback serial (a setting; the default is defaultFallbackSerial). An empty
         text restores the default. */
     void setFallbackSerial(const juce::String& serial);
-    juce::String getFallbackSerial() const { return fallbackSerial; }
 
     /** The machine serial, or the fallback serial when the computer gives none. */
     juce::String getMachineSerial() const;

@@ -1,4 +1,5 @@
 #include "store/MarkettaPageTable.h"
+#include "usb/UnitProtocol.h"
 
 namespace zavori
 {
@@ -60,9 +61,9 @@ MarkettaPageTable makePelka()
                            { 24, "output volume", { 1746, 207, 68, 104 }, 36 },
                            { 35, "setup output volume", { 1718, 580, 86, 116 }, 36 } });
     t.meters = { { { 133, 362, 28, 204 }, { 184, 362, 28, 204 }, { 1722, 363, 28, 204 }, { 1773, 363, 28, 204 } } };
-    t.levelStatus = { 0, 0, 1, 1 };
-    t.clipStatus = { 2, 2, 3, 3 };
-    t.blinkStatus = { 5 };
+    t.levelStatus = { StatusIndex::inputLevel, StatusIndex::inputLevel, StatusIndex::outputLevel, StatusIndex::outputLevel };
+    t.clipStatus = { StatusIndex::inputClip, StatusIndex::inputClip, StatusIndex::outputClip, StatusIndex::outputClip };
+    t.blinkStatus = { StatusIndex::previewSilence };
     t.stateButtons = false;
     t.deviceNameImage = false;
     t.presetAndMute = true;
@@ -115,10 +116,11 @@ MarkettaPageTable makeZt()
                            { 16, "DryWet Slider", { 1602, 600, 68, 104 }, 28, percentOf127() },
                            { 36, "output volume", { 1738, 580, 86, 116 }, 36 } });
     t.meters = { { { 133, 362, 28, 204 }, { 184, 362, 28, 204 }, { 1742, 363, 28, 204 }, { 1793, 363, 28, 204 } } };
-    t.levelStatus = { 0, 2, 4, 6 };
-    t.clipStatus = { 8, 9, 10, 11 };
-    t.blinkStatus = { 17, 18 };
-    t.openingRequests = { 10, 11, 26, 22, 23, 24 };
+    t.levelStatus = { StatusIndex::inputLevelA, StatusIndex::inputLevelB, StatusIndex::outputLevelA, StatusIndex::outputLevelB };
+    t.clipStatus = { StatusIndex::inputClipA, StatusIndex::inputClipB, StatusIndex::outputClipA, StatusIndex::outputClipB };
+    t.blinkStatus = { StatusIndex::storeIndicatorA, StatusIndex::storeIndicatorB };
+    t.openingRequests = { UnitCommand::askPresetValues,   UnitCommand::askUnitWideValues, UnitCommand::askStatusValues,
+                          UnitCommand::askCurrentChannel, UnitCommand::askCompare,        UnitCommand::askSolo };
     t.stateButtons = true;
     t.deviceNameImage = true;
     t.presetAndMute = false;

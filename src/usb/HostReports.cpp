@@ -19,7 +19,7 @@ static UsbReport cleared(std::uint8_t reportClass)
 
 UsbReport HostReports::parameter(int index, int value)
 {
-    auto r = cleared(parameterClass);
+    auto r = cleared(HostReportKind::parameter);
     r[1] = low8(index);
     r[2] = low8(value);
     return r;
@@ -27,7 +27,7 @@ UsbReport HostReports::parameter(int index, int value)
 
 UsbReport HostReports::singleChannelBlock(int preset, const int* values35)
 {
-    auto r = cleared(blockClass);
+    auto r = cleared(HostReportKind::block);
     r[1] = low8(preset);
     r[2] = 0;
     for (int i = 0; i < 35; ++i)
@@ -37,7 +37,7 @@ UsbReport HostReports::singleChannelBlock(int preset, const int* values35)
 
 UsbReport HostReports::twoChannelBlockHalf(int preset, int channel, int half, const int* values67)
 {
-    auto r = cleared(blockClass);
+    auto r = cleared(HostReportKind::block);
     r[1] = low8(preset);
     r[2] = low8(channel);
     r[3] = low8(half);
@@ -50,7 +50,7 @@ UsbReport HostReports::twoChannelBlockHalf(int preset, int channel, int half, co
 
 UsbReport HostReports::name(int preset, const int* characters, int count)
 {
-    auto r = cleared(nameClass);
+    auto r = cleared(HostReportKind::name);
     r[1] = low8(preset);
     for (int i = 0; i < juce::jlimit(0, 32, count); ++i)
         r[static_cast<size_t>(2 + i)] = low8(characters[i]);
@@ -59,7 +59,7 @@ UsbReport HostReports::name(int preset, const int* characters, int count)
 
 UsbReport HostReports::command(const std::uint8_t* message, int length)
 {
-    auto r = cleared(commandClass);
+    auto r = cleared(HostReportKind::command);
     for (int i = 0; i < juce::jlimit(0, usbReportSize - 1, length); ++i)
         r[static_cast<size_t>(1 + i)] = message[i];
     return r;
@@ -67,8 +67,8 @@ UsbReport HostReports::command(const std::uint8_t* message, int length)
 
 UsbReport HostReports::serialNumber(const juce::String& serial)
 {
-    auto r = cleared(commandClass);
-    r[1] = 114;
+    auto r = cleared(HostReportKind::command);
+    r[1] = UnitCommand::writeSerial;
     for (int i = 0; i < 8; ++i)
     {
         const int c = i < serial.length() ? static_cast<int>(serial[i]) : 0;
@@ -79,7 +79,7 @@ UsbReport HostReports::serialNumber(const juce::String& serial)
 
 UsbReport HostReports::fourByte(int code, int a, int b, int c)
 {
-    auto r = cleared(commandClass);
+    auto r = cleared(HostReportKind::command);
     r[1] = low8(code);
     r[2] = low8(a);
     r[3] = low8(b);
@@ -89,8 +89,8 @@ UsbReport HostReports::fourByte(int code, int a, int b, int c)
 
 UsbReport HostReports::reply()
 {
-    auto r = cleared(replyClass);
-    r[1] = 0x7E;
+    auto r = cleared(HostReportKind::reply);
+    r[1] = HostReportKind::reply;
     r[2] = 0xFF;
     return r;
 }
@@ -128,7 +128,7 @@ static int leadingNumber(const juce::String& text)
 
 UsbReport HostReports::fileHeader(const FileTransferRequest& request, int deviceKind)
 {
-    auto r = cleared(fileHeaderClass);
+    auto r = cleared(HostReportKind::fileHeader);
     const bool firmwarePair = request.type == firstFirmwareFile || request.type == secondFirmwareFile;
 
     if (UnitFamily::isTwoChannel(deviceKind) && firmwarePair)
@@ -181,7 +181,7 @@ std::vector<UsbReport> HostReports::fileHeaderContinuations(const FileTransferRe
     for (size_t i = 0; i < count; ++i)
     {
         const auto& p = pieces[i];
-        auto r = cleared(fileHeaderClass);
+        auto r = cleared(HostReportKind::fileHeader);
         r[1] = UnitFamily::isTwoChannel(deviceKind) ? low8(request.channel) : 0;
         r[2] = low8(request.type);
         copyData(r, 3, request, p.from, p.count);
@@ -192,7 +192,7 @@ std::vector<UsbReport> HostReports::fileHeaderContinuations(const FileTransferRe
 
 UsbReport HostReports::fileData(const FileTransferRequest& request, int index)
 {
-    auto r = cleared(fileDataClass);
+    auto r = cleared(HostReportKind::fileData);
     const int from = request.headerSize() + 60 * index;
     const int count = juce::jlimit(0, 60, request.size() - from);
     copyData(r, 1, request, from, count);
@@ -201,6 +201,6 @@ UsbReport HostReports::fileData(const FileTransferRequest& request, int index)
 
 UsbReport HostReports::fileEnd()
 {
-    return cleared(fileEndClass);
+    return cleared(HostReportKind::fileEnd);
 }
 } // namespace zavori

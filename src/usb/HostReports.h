@@ -1,6 +1,7 @@
 #pragma once
 
 #include "usb/FileTransferRequest.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UsbReport.h"
 
 #include <juce_core/juce_core.h>
@@ -13,18 +14,6 @@ namespace zavori
     built in a cleared buffer. A value taken from an int is sent as its low 8 bits. */
 struct HostReports
 {
-    enum ReportClass : std::uint8_t
-    {
-        parameterClass = 1,
-        blockClass = 2,
-        nameClass = 3,
-        commandClass = 4,
-        fileHeaderClass = 0x6E,
-        fileDataClass = 0x6F,
-        fileEndClass = 0x70,
-        replyClass = 0x7E,
-    };
-
     /** [1, index, value] */
     static UsbReport parameter(int index, int value);
 

@@ -38,11 +38,6 @@ void ReaderState::setChannelDumpValues(int channel, int first, const int* values
     copyInto(channelDumps[static_cast<size_t>(channel)], first, values, count);
 }
 
-void ReaderState::setPresetDumpValue(int index, int value)
-{
-    setPresetDumpValues(index, &value, 1);
-}
-
 juce::String ReaderState::readText(const juce::String& field) const
 {
     const std::lock_guard<std::mutex> guard(lock);

@@ -45,7 +45,6 @@ public:
     Dump getChannelDump(int channel) const;
     void setPresetDumpValues(int first, const int* values, int count);
     void setChannelDumpValues(int channel, int first, const int* values, int count);
-    void setPresetDumpValue(int index, int value);
 
     juce::String getLastPresetName() const;
     juce::String getPresetCabinetName() const;

@@ -1,26 +1,20 @@
 #include "usb/StartupListWatch.h"
 
 #include "platform/LogWriter.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UnitState.h"
 
 namespace zavori
 {
-namespace
-{
-constexpr int identityCode = 11;
-constexpr int statusValuesCode = 5; // the level meters come unasked: they are no answer
-constexpr int normalMode = 2;
-} // namespace
-
 void StartupListWatch::reportDecoded(const std::uint8_t* report, juce::int64 now)
 {
-    if (report[0] == identityCode && report[1] == normalMode && unit.unitMode.load() == normalMode)
+    if (report[0] == UnitMessage::identity && report[1] == unitModeNormal && unit.unitMode.load() == unitModeNormal)
     {
         watching = true;
         lastProgress = now;
         requestsMade = 0;
     }
-    else if (watching && report[0] != statusValuesCode)
+    else if (watching && report[0] != UnitMessage::statusValues) // the meters come unasked: no answer
         lastProgress = now;
 }
 
@@ -32,16 +26,16 @@ std::vector<StartupListWatch::Message> StartupListWatch::missing() const
     for (int list = 0; list < lists; ++list)
         if (! unit.cabinetLists.isListCommitted(list))
         {
-            requests.push_back({ 8, 7 });
+            requests.push_back({ UnitCommand::askList, UnitList::all });
             break;
         }
     if (! unit.presetNamesComplete.load())
-        requests.push_back({ 9 });
+        requests.push_back({ UnitCommand::askPresetNames });
     // The page of a single-channel unit waits for the preset it plays (rows 0..34 and 38).
     if (singleChannel && ! unit.presetModeKnown.load())
     {
-        requests.push_back({ 10 });
-        requests.push_back({ 11 });
+        requests.push_back({ UnitCommand::askPresetValues });
+        requests.push_back({ UnitCommand::askUnitWideValues });
     }
     return requests;
 }

@@ -5,6 +5,7 @@
 #include "platform/ThreadNiceness.h"
 #include "usb/HostReports.h"
 #include "usb/TransferProgress.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UsbTrace.h"
 
 #include <vector>
@@ -73,7 +74,7 @@ bool USBThread::acceptMessage(int length, const std::uint8_t* bytes)
 {
     if (bytes == nullptr || length < 1)
         return false;
-    if (bytes[0] == 9)
+    if (bytes[0] == UnitCommand::askPresetNames)
         unitState.namesComplete.store(false);
     if (stopRequested.load())
         return false;
@@ -89,7 +90,7 @@ void USBThread::storeMessageLocked(int length, const std::uint8_t* bytes)
 {
     // The cabinet names of the two instances of a preset share a code; each gets its own mailbox
     // so that the second never replaces the first.
-    const bool secondInstanceName = bytes[0] == 15 && length == 61 && bytes[2] != 0;
+    const bool secondInstanceName = bytes[0] == UnitCommand::presetCabinetName && length == 61 && bytes[2] != 0;
     auto& slot = messageSlots[bytes[0]][secondInstanceName ? 1 : 0];
     slot.bytes.fill(0);
     std::copy(bytes, bytes + length, slot.bytes.begin());
@@ -157,8 +158,8 @@ void USBThread::sendParameterBlocks(int preset, const int* valuesA, const int* v
         blockRequest.channelBWaiting = false;
         blockRequest.presetA = preset;
         blockRequest.presetB = preset;
-        std::copy(valuesA, valuesA + 67, blockRequest.valuesA.begin());
-        std::copy(valuesB, valuesB + 67, blockRequest.valuesB.begin());
+        std::copy(valuesA, valuesA + twoChannelStride, blockRequest.valuesA.begin());
+        std::copy(valuesB, valuesB + twoChannelStride, blockRequest.valuesB.begin());
         blockRequest.channel = 0;
         blockRequest.half = 1;
         blockRequest.due = true;
@@ -218,7 +219,7 @@ void USBThread::confirmPresetWrite(int a, int b)
         return;
     {
         std::lock_guard<std::mutex> guard(requestLock);
-        fourByteRequest.code = 103;
+        fourByteRequest.code = UnitCommand::copyPreset;
         fourByteRequest.a = a;
         fourByteRequest.b = b;
         fourByteRequest.pending = true;
@@ -232,7 +233,7 @@ void USBThread::confirmPresetErase(int a, int b)
         return;
     {
         std::lock_guard<std::mutex> guard(requestLock);
-        fourByteRequest.code = 104;
+        fourByteRequest.code = UnitCommand::movePreset;
         fourByteRequest.a = a;
         fourByteRequest.b = b;
         fourByteRequest.pending = true;
@@ -246,7 +247,7 @@ void USBThread::confirmCabinetErase(int a, int b, int c)
         return;
     {
         std::lock_guard<std::mutex> guard(requestLock);
-        fourByteRequest.code = 109;
+        fourByteRequest.code = UnitCommand::moveCabinet;
         fourByteRequest.a = a;
         fourByteRequest.b = b;
         fourByteRequest.c = c;
@@ -790,11 +791,11 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
     {
         {
             std::lock_guard<std::mutex> guard(requestLock);
-            parameterCount = 67;
+            parameterCount = twoChannelStride;
         }
-        sendMessage({ 100, 100 });
+        sendMessage({ UnitCommand::hostPresent, 100 });
     }
-    sendMessage({ 1 });
+    sendMessage({ UnitCommand::askIdentity });
     connected.store(true);
     notFoundReported = false;
     return connection;

@@ -2,6 +2,7 @@
 
 #include "usb/FileTransferRequest.h"
 #include "usb/HidTransport.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UnitState.h"
 
 #include <juce_core/juce_core.h>
@@ -55,8 +56,8 @@ public:
         order of their codes) or none yet. */
     void sendMessageGroup(std::initializer_list<std::initializer_list<std::uint8_t>> messages);
 
-    void erasePreset(int n) { sendMessage({ 105, static_cast<std::uint8_t>(n) }); }
-    void eraseCabinet(int n, int m) { sendMessage({ 108, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(m) }); }
+    void erasePreset(int n) { sendMessage({ UnitCommand::erasePreset, static_cast<std::uint8_t>(n) }); }
+    void eraseCabinet(int n, int m) { sendMessage({ UnitCommand::eraseCabinet, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(m) }); }
 
     /** Single-channel block of 35 values for `preset`, due at the next pass. */
     void sendParameterBlock(int preset, const int* values35);
@@ -142,7 +143,7 @@ private:
         int channel = 0; // the channel whose report goes next
         int half = 1;    // 1 or 2
         int presetA = 0, presetB = 0;
-        std::array<int, 67> valuesA {}, valuesB {};
+        std::array<int, twoChannelStride> valuesA {}, valuesB {};
     };
 
     bool quitting() const { return isQuitting && isQuitting(); }

@@ -3,6 +3,7 @@
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/ParameterSink.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UsbReport.h"
 #include "usb/UsbTrace.h"
 
@@ -64,8 +65,8 @@ std::unique_ptr<HidConnection> USBThreadR::openSelectedUnit()
     if (UnitFamily::isTwoChannel(type))
     {
         unitState.unitMode.store(unitModeFirmwareLoader);
-        parameterCount.store(67);
-        writer.queueMessage({ 100, 100 });
+        parameterCount.store(twoChannelStride);
+        writer.queueMessage({ UnitCommand::hostPresent, 100 });
     }
     else
         parameterCount.store(35);

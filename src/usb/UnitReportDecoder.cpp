@@ -5,6 +5,7 @@
 #include "platform/QLActionBroadcaster.h"
 #include "usb/ParameterSink.h"
 #include "usb/ReaderState.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UnitState.h"
 #include "usb/UnitText.h"
 
@@ -26,8 +27,8 @@ namespace
 {
 constexpr int highestPreset = UnitState::presetSlotCount - 1;
 constexpr int currentPresetDump = 100;
-constexpr int singleChannelValues = 35;
-constexpr int twoChannelValues = UnitState::channelStride;
+constexpr int singleChannelValues = singleChannelValueCount;
+constexpr int twoChannelValues = twoChannelStride;
 
 // Single-channel preset dumps: a value above its row's maximum is replaced. Rows 8..12 (the
 // cabinet and the user impulse of banks 0..3) are limited by what the unit holds, row 34 (the
@@ -52,9 +53,6 @@ constexpr int dumpFirstImpulseIndex = 9;
 constexpr int dumpSimulationSwitchIndex = 6;
 constexpr int dumpArcadeIndex = 34;
 
-constexpr int listCabinets = 0;
-constexpr int listIgnored = 5;
-constexpr int listAll = 7;
 constexpr int listBlockBytes = 60;
 } // namespace
 
@@ -110,22 +108,22 @@ UnitReportDecoder::Result UnitReportDecoder::decode(const std::uint8_t* bytes, s
 
     switch (r.code())
     {
-        case 1: return decodeParameter(r);
-        case 2: return r.singleChannel ? decodeSingleChannelDump(r) : decodeTwoChannelDump(r);
-        case 3: return decodePresetName(r);
-        case 4: return decodeStatus(r);
-        case 5:
+        case UnitMessage::parameter: return decodeParameter(r);
+        case UnitMessage::presetDump: return r.singleChannel ? decodeSingleChannelDump(r) : decodeTwoChannelDump(r);
+        case UnitMessage::presetName: return decodePresetName(r);
+        case UnitMessage::status: return decodeStatus(r);
+        case UnitMessage::statusValues:
         {
             const auto result = decodeStatusValues(r);
             // The first report of a unit is news whatever it carries.
             lastChanged = lastChanged || firstReport;
             return result;
         }
-        case 6: return decodeListBlock(r);
-        case 7: return decodeListAnnouncement(r);
-        case 8: return decodeProgress(r);
-        case 11: return decodeIdentity(r);
-        case 127: acknowledge(); return Result::handled;
+        case UnitMessage::listBlock: return decodeListBlock(r);
+        case UnitMessage::listAnnouncement: return decodeListAnnouncement(r);
+        case UnitMessage::progress: return decodeProgress(r);
+        case UnitMessage::identity: return decodeIdentity(r);
+        case UnitMessage::noData: acknowledge(); return Result::handled;
         default: return Result::ignored;
     }
 }
@@ -185,7 +183,7 @@ void UnitReportDecoder::storeTwoChannelBlock(int preset, int channel)
     const auto dump = reader.getPresetDump();
     for (int i = 0; i < twoChannelValues; ++i)
     {
-        const int row = channel * UnitState::channelStride + i;
+        const int row = channel * twoChannelStride + i;
         if (preset == currentPresetDump)
             unit.storeParameterValue(row, dump[static_cast<size_t>(i)]);
         else
@@ -302,7 +300,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
     const bool two = ! r.singleChannel;
     switch (r[1])
     {
-        case 13:
+        case UnitStatus::operationFinished:
             // The message is handled on the message thread, maybe at once: everything it may
             // look at is set first.
             unit.transfer.operationFinished();
@@ -310,7 +308,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
             post("CommandFinOperation");
             break;
 
-        case 15:
+        case UnitStatus::presetCabinetName:
             if (r.singleChannel)
                 reader.setPresetCabinetName(unitBytesToText(r.bytes + 2, UnitCabinetLists::nameLength));
             else if (r[3] == 0)
@@ -319,12 +317,12 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
                 reader.setPresetCabinetNameB(unitBytesToText(r.bytes + 4, UnitCabinetLists::nameLength));
             break;
 
-        case 16:
+        case UnitStatus::listSent:
         {
             const int list = r[2];
-            if (list > listAll)
+            if (list > UnitList::all)
                 return reject(r, "list", list);
-            if (list == listAll)
+            if (list == UnitList::all)
             {
                 unit.cabinetLists.commitUnitCabinetLists();
                 const int lists = r.singleChannel ? ReaderState::listCount : 2;
@@ -350,7 +348,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
             break;
         }
 
-        case 112:
+        case UnitStatus::fileAcknowledged:
             unit.transfer.acknowledge(r.now);
             // Firmware files of two-channel units and every single-channel file are paced by
             // this status alone; a reply would be taken as the next step.
@@ -358,12 +356,12 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
                 acknowledge();
             return Result::handled;
 
-        case 113:
+        case UnitStatus::fileEnded:
             unit.transfer.endedByUnit(r.singleChannel);
             return Result::handled;
 
-        case 101:
-        case 122:
+        case UnitStatus::presetSelected:
+        case UnitStatus::presetPlaying:
             if (two)
             {
                 unit.storeParameterValue(UnitState::twoChannelPresetRow, r[2]);
@@ -371,17 +369,17 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
             }
             break;
 
-        case 116:
+        case UnitStatus::compare:
             if (two)
                 unit.storeParameterValue(UnitState::twoChannelCompareRow, r[2]);
             break;
 
-        case 119:
+        case UnitStatus::solo:
             if (two)
                 unit.statusValue119.store(r[2]);
             break;
 
-        case 120:
+        case UnitStatus::channel:
             if (two)
             {
                 if (r[2] > 1)
@@ -390,7 +388,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
             }
             break;
 
-        case 121:
+        case UnitStatus::transferHold:
             if (two)
                 unit.transfer.requestHold();
             break;
@@ -428,15 +426,15 @@ UnitReportDecoder::Result UnitReportDecoder::decodeListBlock(const Report& r)
     const int list = r[1];
     const int entry = r[2];
     const int block = r[3];
-    if (list > listIgnored)
+    if (list > UnitList::ignored)
         return reject(r, "list", list);
-    if (list == listIgnored)
+    if (list == UnitList::ignored)
     {
         acknowledge();
         return Result::handled;
     }
-    const bool cabinets = list == listCabinets;
-    const int bank = list - 1;
+    const bool cabinets = list == UnitList::cabinets;
+    const int bank = list - UnitList::firstUserBank;
     if (! cabinets && bank >= lists.userImpulseBankCount())
         return reject(r, "bank", bank);
     if (entry >= (cabinets ? lists.cabinetSlotCount() : UnitCabinetLists::userImpulseSlots))
@@ -519,9 +517,18 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
         // One request: the preset names ([9]) must reach the unit before the values ([10]),
         // whose preset row is only taken once its preset's name is known.
         if (r.singleChannel)
-            writer->queueMessages({ { 8, 7 } /* all lists */, { 10 }, { 11 }, { 9 } /* preset names */ });
+            writer->queueMessages({ { UnitCommand::askList, UnitList::all },
+                                   { UnitCommand::askPresetValues },
+                                   { UnitCommand::askUnitWideValues },
+                                   { UnitCommand::askPresetNames } });
         else
-            writer->queueMessages({ { 8, 7 }, { 10 }, { 11 }, { 9 }, { 22 }, { 23 }, { 24 } });
+            writer->queueMessages({ { UnitCommand::askList, UnitList::all },
+                                   { UnitCommand::askPresetValues },
+                                   { UnitCommand::askUnitWideValues },
+                                   { UnitCommand::askPresetNames },
+                                   { UnitCommand::askCurrentChannel },
+                                   { UnitCommand::askCompare },
+                                   { UnitCommand::askSolo } });
     }
     return Result::handled;
 }

@@ -1,8 +1,10 @@
 #include "usb/UnitState.h"
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/ParameterSink.h"
+#include "usb/UnitProtocol.h"
 
 namespace zavori
 {
@@ -41,19 +43,22 @@ constexpr std::array<int, 101> makePercentToUnitTable()
 constexpr auto unitToPercentTable = makeUnitToPercentTable();
 constexpr auto percentToUnitTable = makePercentToUnitTable();
 
+// The scales of the preset parameters; unit-wide rows are taken as they are.
+ValueScale singleChannelScale(int number) noexcept
+{
+    return number >= 0 && number < singleChannelValueCount ? pelkaParameterTable[static_cast<size_t>(number)].scale
+                                                           : ValueScale::asIs;
+}
+
+ValueScale twoChannelScale(int n) noexcept
+{
+    return n >= 0 && n < twoChannelStride ? ztParameterTable[static_cast<size_t>(n)].scale : ValueScale::asIs;
+}
+
 bool isSingleChannelPercentNumber(int number) noexcept
 {
-    return number == 3 || number == 4 || number == 14 || number == 15 || number == 27;
+    return singleChannelScale(number) == ValueScale::percent;
 }
-
-// Presence and depth, microphone distance and centre, the exciter amounts, the reverb dry/wet,
-// delay, feedback and low-pass. Pan (37) has its own scale.
-bool isTwoChannelPercentNumber(int n) noexcept
-{
-    return n == 4 || n == 5 || n == 11 || n == 12 || n == 27 || n == 28 || (n >= 41 && n <= 44);
-}
-
-constexpr int panNumber = 37;
 } // namespace
 
 UnitState::UnitState()
@@ -139,8 +144,8 @@ int UnitState::clampParameterValue(int row, int value) const
     }
     else if (UnitFamily::isTwoChannel(type) && row >= 0)
     {
-        const bool channelB = row >= channelStride;
-        const int n = channelB ? row - channelStride : row;
+        const bool channelB = row >= twoChannelStride;
+        const int n = channelB ? row - twoChannelStride : row;
         if (n < static_cast<int>(twoChannelMaxima.size()))
         {
             maximum = twoChannelMaxima[static_cast<size_t>(n)];
@@ -267,12 +272,12 @@ ParameterValue UnitState::getParameterEntryAt(int row) const
 
 ParameterValue UnitState::getParameterEntry(int number, int channel) const
 {
-    return getParameterEntryAt(number + channelStride * channel);
+    return getParameterEntryAt(number + twoChannelStride * channel);
 }
 
 ParameterValue UnitState::getUnitPresetEntry(int number, int channel) const
 {
-    const int row = number + channelStride * channel;
+    const int row = number + twoChannelStride * channel;
     return isRow(row) ? unitPresetValues[static_cast<size_t>(row)].load() : ParameterValue {};
 }
 
@@ -282,15 +287,9 @@ void UnitState::clearParameterChanged(int row)
         parameterValues[static_cast<size_t>(row)].clearChanged();
 }
 
-void UnitState::clearUnitPresetChanged(int row)
-{
-    if (isRow(row))
-        unitPresetValues[static_cast<size_t>(row)].clearChanged();
-}
-
 void UnitState::markAllParametersChanged()
 {
-    for (int row = 0; row < 2 * channelStride; ++row)
+    for (int row = 0; row < 2 * twoChannelStride; ++row)
         parameterValues[static_cast<size_t>(row)].markChanged();
 }
 
@@ -350,20 +349,24 @@ int UnitState::channelOrCurrent(int channel) const noexcept
 // the channel; n is the parameter number within a channel that decides the conversion.
 int UnitState::readChannelRow(int number, int channel, int& n) const noexcept
 {
-    if (number > channelStride - 1)
+    if (number > twoChannelStride - 1)
     {
-        n = number - channelStride;
+        n = number - twoChannelStride;
         return number;
     }
     n = number;
-    return number + (channelOrCurrent(channel) == 1 ? channelStride : 0);
+    return number + (channelOrCurrent(channel) == 1 ? twoChannelStride : 0);
 }
 
 int UnitState::convertForReadTwoChannel(int n, int stored) noexcept
 {
-    if (n == panNumber)
-        return stored == -1 ? -1 : 2 * unitToPercent(stored);
-    return isTwoChannelPercentNumber(n) ? unitToPercent(stored) : stored;
+    switch (twoChannelScale(n))
+    {
+        case ValueScale::pan: return stored == -1 ? -1 : 2 * unitToPercent(stored);
+        case ValueScale::percent: return unitToPercent(stored);
+        case ValueScale::asIs: break;
+    }
+    return stored;
 }
 
 int UnitState::getChannelParameter(int number, bool* changed, bool clear, int channel)
@@ -380,7 +383,7 @@ int UnitState::getChannelParameter(int number, bool* changed, bool clear, int ch
         if (n == 0 || n == 17)
         {
             clearParameterChanged(n);
-            clearParameterChanged(n + channelStride);
+            clearParameterChanged(n + twoChannelStride);
         }
     }
     return convertForReadTwoChannel(n, entry.value);
@@ -401,22 +404,23 @@ void UnitState::setChannelParameter(int number, int value, int channel)
         // The unit takes these two as commands, not as parameter reports.
         storeParameterValue(number, value);
         if (sink != nullptr)
-            sink->queueMessage({ static_cast<std::uint8_t>(number == twoChannelCompareRow ? 116 : 101),
+            sink->queueMessage({ number == twoChannelCompareRow ? UnitCommand::setCompare : UnitCommand::selectPreset,
                                  static_cast<std::uint8_t>(value & 0xff) });
         return;
     }
     if (sink == nullptr || number < 0)
         return;
 
-    if (isTwoChannelPercentNumber(number) || number == panNumber)
+    // The pan is written as a percentage too: only its reading is doubled.
+    if (twoChannelScale(number) != ValueScale::asIs)
         value = percentToUnit(value);
-    else if (number >= channelStride)
+    else if (number >= twoChannelStride)
     {
         if (isRow(number))
             sink->setParameter(number, value);
         return;
     }
-    sink->setParameter(channelOrCurrent(channel) == 1 ? number + channelStride : number, value);
+    sink->setParameter(channelOrCurrent(channel) == 1 ? number + twoChannelStride : number, value);
 }
 
 //==============================================================================

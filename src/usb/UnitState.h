@@ -3,6 +3,7 @@
 #include "data/UnitFamily.h"
 #include "usb/TransferAcknowledgement.h"
 #include "usb/UnitCabinetLists.h"
+#include "usb/UnitProtocol.h"
 
 #include <juce_core/juce_core.h>
 
@@ -54,7 +55,6 @@ using StatusValueTable = std::array<std::atomic<std::int32_t>, valueTableSize>;
 class UnitState
 {
 public:
-    static constexpr int channelStride = 67;       // channel B of a two-channel unit
     static constexpr int presetSlotCount = 129;    // presets 0..127 and the edit buffer 128
     static constexpr int singleChannelPresetRow = 38;
     static constexpr int singleChannelPresetSourceRow = 39;
@@ -161,7 +161,6 @@ public:
     ParameterValue getParameterEntry(int number, int channel) const;
     ParameterValue getUnitPresetEntry(int number, int channel) const;
     void clearParameterChanged(int row);
-    void clearUnitPresetChanged(int row);
     /** Raises the flags of both channel blocks (rows 0..133). */
     void markAllParametersChanged();
 

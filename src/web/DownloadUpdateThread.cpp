@@ -81,12 +81,6 @@ int DownloadUpdateThread::getNumCabinetItems() const
     return cabinetItems.size();
 }
 
-juce::Array<int> DownloadUpdateThread::getInstalledIndexes() const
-{
-    const juce::ScopedLock sl(itemLock);
-    return installedIndexes;
-}
-
 void DownloadUpdateThread::setProgramItemState(int state)
 {
     const juce::ScopedLock sl(itemLock);

@@ -112,7 +112,6 @@ public:
     UpdateItem getFirmwareItem(int index) const;
     juce::Array<UpdateItem> getCabinetItems() const;
     int getNumCabinetItems() const;
-    juce::Array<int> getInstalledIndexes() const;
     /** The update window records the user's answer (UpdateItem::declined) this way. */
     void setProgramItemState(int state);
     void setFirmwareItemState(int index, int state);

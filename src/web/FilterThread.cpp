@@ -260,7 +260,6 @@ bool FilterThread::getLocationFilter(int index) const
 }
 
 void FilterThread::setShowFavourites(bool on) { showFavourites = on; }
-bool FilterThread::getShowFavourites() const { return showFavourites.load(); }
 
 void FilterThread::setSearchText(const juce::String& text)
 {

@@ -99,7 +99,6 @@ public:
     void setLocationFilter(int index, bool on);      // index: a CabinetLocation
     bool getLocationFilter(int index) const;
     void setShowFavourites(bool on);
-    bool getShowFavourites() const;
     void setSearchText(const juce::String& text);
     juce::String getSearchText() const;
     void setImpulseFolder(const juce::File& folder);

@@ -95,7 +95,6 @@ public:
                         const juce::String& birthYear, const juce::String& country);
 
     const juce::String& getDefaultLogin() const noexcept { return defaultLogin; }
-    const juce::String& getDefaultPassword() const noexcept { return defaultPassword; }
 
     /** The document text enciphered with a key and written as lower-case hexadecimal. */
     static juce::String encipherDocument(const juce::String& documentText, const juce::String& key);

@@ -3,6 +3,7 @@
 #include "app/PageTable.h"
 #include "data/FirmwareFile.h"
 #include "resources/SimulationLayout.h"
+#include "usb/UnitProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -196,7 +197,7 @@ TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoaderOnlyWithAFirmwareToInstall)
     // A request queued after the menu's choice goes out after anything the choice queued.
     auto* writer = shell.controller().getUnitPresence().getCurrentWriter();
     ASSERT_NE(writer, nullptr);
-    writer->sendMessage({ 9 });
+    writer->sendMessage({ UnitCommand::askPresetNames });
     ASSERT_TRUE(runMessageLoopUntil([&] { return received(*pelka, { 4, 9 }); }, 20000));
     EXPECT_FALSE(received(*pelka, { 4, 3 }));
     EXPECT_EQ(shell.pageClass(), "PelkaComponent");

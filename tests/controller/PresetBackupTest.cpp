@@ -1,11 +1,12 @@
 #include "controller/EmulatedUnitLink.h"
 #include "controller/LinkPresetAccess.h"
-#include "usb/ReaderState.h"
 #include "controller/PresetBackup.h"
 #include "controller/UnitPresetFiles.h"
-#include "support/ScopedLogCapture.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedLogCapture.h"
 #include "support/TestSupport.h"
+#include "usb/ReaderState.h"
+#include "usb/UnitProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +259,7 @@ TEST(PresetBackup, SavesTheCurrentSettingsIntoAUnitSlot)
         f.link.unit->setCabinet(2, "Cab Two");
         f.link.unit->setUserImpulse(0, 4, "Wave Four");
         // The lists as the unit reports them after the change.
-        f.link.writer()->sendMessage({ 8, 7 });
+        f.link.writer()->sendMessage({ UnitCommand::askList, UnitList::all });
         ASSERT_TRUE(test::waitUntil([&] { return f.link.state.cabinetLists.getUnitCabinetName(2) == "Cab Two"; }));
         for (int row = 0; row < 134; ++row)
             f.link.state.parameterValues[(size_t) row].store(row % 20);

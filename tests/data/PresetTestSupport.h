@@ -14,7 +14,9 @@
 namespace zavori::test
 {
 /** Records what a preset send asks of the USB writer, in order, as text lines such as
-    "name 100 HELLO 13", "message 61 [15 100 0 ...]", "pause 5", "block 128 [..35 values]". */
+    "name 100 HELLO 13", "message 61 [15 100 0 ...]", "pause 5", "block 128 [..35 values]". A
+    cabinet name is recorded as the message the writer gets: the command code 15, then the
+    arguments. */
 class RecordingPresetSender : public PresetSender
 {
 public:
@@ -23,10 +25,12 @@ public:
         calls.push_back("name " + std::to_string(preset) + " " + name.toStdString() + " " + std::to_string(count));
     }
 
-    void sendMessage(int length, const juce::uint8* bytes) override
+    void sendCabinetName(int length, const juce::uint8* arguments) override
     {
-        messages.emplace_back(bytes, bytes + length);
-        calls.push_back("message " + std::to_string(length));
+        std::vector<juce::uint8> message { 15 };
+        message.insert(message.end(), arguments, arguments + length);
+        messages.push_back(message);
+        calls.push_back("message " + std::to_string(length + 1));
     }
 
     void sendParameterBlock(int preset, const int* values35) override

@@ -1,7 +1,8 @@
 #include "editors/FlowTestSupport.h"
+#include "editors/PresetFilePageFixture.h"
 #include "editors/ZTComponent.h"
 #include "editors/ZTDisplayTables.h"
-#include "editors/PresetFilePageFixture.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/ComboBoxSelection.h"
 
 #include <gtest/gtest.h>
@@ -587,7 +588,7 @@ TEST(ZTComponent, SectionsAndCoversFollowTheUnitsValuesAtConstruction)
             p.emulated->setParameter(row, value, false);
         ASSERT_TRUE(p.connect()) << c.what;
         // Built while the unit edits that channel.
-        p.editorUnit.sendMessage({ 120, (std::uint8_t) c.channel });
+        p.editorUnit.sendMessage({ UnitCommand::setChannel, (std::uint8_t) c.channel });
         ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getCurrentChannel() == c.channel; }));
         p.editorUnit.setCurrentChannel(c.channel);
         p.build();

@@ -6,6 +6,7 @@
 #include "usb/StartupListWatch.h"
 #include "usb/USBThread.h"
 #include "usb/USBThreadR.h"
+#include "usb/UnitProtocol.h"
 #include "usb/WriterSink.h"
 
 #include <algorithm>
@@ -158,13 +159,13 @@ TEST(ReaderThread, MetersThatDidNotMoveTellNothing)
     };
 
     // The first status values are news; from then on the same values again are not.
-    link.sink.queueMessage({ 26 });
+    link.sink.queueMessage({ UnitCommand::askStatusValues });
     ASSERT_TRUE(waitUntil([&] { return statusReportsSent() == 1; }));
     ASSERT_TRUE(roundTrip(32));
     tells = 0;
     for (int n = 2; n <= 4; ++n)
     {
-        link.sink.queueMessage({ 26 });
+        link.sink.queueMessage({ UnitCommand::askStatusValues });
         ASSERT_TRUE(waitUntil([&] { return statusReportsSent() == n; }));
     }
     // The value's report leaves after the status values: once it is in, they are too.

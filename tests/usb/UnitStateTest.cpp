@@ -4,6 +4,9 @@
 #include "usb/RecordingWriter.h"
 #include "usb/UnitState.h"
 
+#include <set>
+#include <string>
+
 using zavori::UnitState;
 using zavori::test::RecordingWriter;
 using zavori::test::ScopedLogCapture;
@@ -110,6 +113,47 @@ TEST(UnitState, SingleChannelReadsAndWritesConvertTheirPercentNumbers)
     ASSERT_EQ(writer.parameters.size(), 2u);
     EXPECT_EQ(writer.parameters[0], std::make_pair(27, 64));
     EXPECT_EQ(writer.parameters[1], std::make_pair(13, 6));
+}
+
+// Every preset parameter of both families, written as 100 and read from a raw 64: the
+// percentage parameters convert both ways, the pan reads doubled, all others pass as they are
+// (the two-channel "Quavel", "Overload" and "Dry/wet" among them, though shown with "%").
+TEST(UnitState, EachPresetParameterConvertsByItsScale)
+{
+    const std::set<int> singlePercent { 3, 4, 14, 15, 27 };
+    const std::set<int> twoPercent { 4, 5, 11, 12, 27, 28, 41, 42, 43, 44 };
+    constexpr int twoPan = 37;
+
+    UnitState single;
+    single.deviceType = pelka;
+    RecordingWriter singleWriter;
+    single.setParameterSink(&singleWriter);
+    for (int n = 0; n < 35; ++n)
+    {
+        SCOPED_TRACE("single-channel parameter " + std::to_string(n));
+        const bool percent = singlePercent.count(n) != 0;
+        single.parameterValues[static_cast<size_t>(n)].store(64);
+        EXPECT_EQ(single.getParameterValue(n), percent ? 50 : 64);
+        single.setParameter(n, 100);
+        ASSERT_FALSE(singleWriter.parameters.empty());
+        EXPECT_EQ(singleWriter.parameters.back(), std::make_pair(n, percent ? 127 : 100));
+    }
+
+    UnitState two;
+    two.deviceType = halvo;
+    RecordingWriter twoWriter;
+    two.setParameterSink(&twoWriter);
+    constexpr int b = zavori::twoChannelStride; // channel B
+    for (int n = 0; n < b; ++n)
+    {
+        SCOPED_TRACE("two-channel parameter " + std::to_string(n));
+        const bool percent = twoPercent.count(n) != 0;
+        two.parameterValues[static_cast<size_t>(n + b)].store(64);
+        EXPECT_EQ(two.getChannelParameterValue(n, 1), n == twoPan ? 100 : percent ? 50 : 64);
+        two.setChannelParameter(n, 100, 1);
+        ASSERT_FALSE(twoWriter.parameters.empty());
+        EXPECT_EQ(twoWriter.parameters.back(), std::make_pair(n + b, percent || n == twoPan ? 127 : 100));
+    }
 }
 
 TEST(UnitState, TwoChannelOperationsAddressTheShownChannelAndConvertPan)
