@@ -1,8 +1,10 @@
 // The editor page's file menus over a preset folder and a user impulse folder of 100, 1,000 and
 // 10,000 files each: how long the message thread is held by each thing a user does with them.
-// The whole program runs in this process (ProgramLifetime, an emulated Pelka, a fresh home); the
-// bench drives it as a user does, each action on the message thread, and watches the thread with
-// a probe that posts a message every millisecond.
+// The whole program runs in this process (ProgramLifetime, an emulated Pelka, a fresh home),
+// signed in (User > Log In) to a small store the bench serves on 127.0.0.1, as a player with a
+// store account: the program's own cabinet filter then passes over the user impulse folder, and
+// the cabinet menu lists its files. The bench drives the program as a user does, each action on
+// the message thread, and watches the thread with a probe that posts a message every millisecond.
 //
 //   choose_ms   the preset folder is chosen ("Select directory..."), until the preset menu lists
 //               it and everything that set going has settled;
@@ -16,7 +18,9 @@
 //               page with nothing done (the page's own polls, the unit's reports);
 //   listing_ms  the reference: a plain listing of both folders (juce::File::findChildFiles), the
 //               least a menu that shows them must read;
-//   ratio       stall_ms over listing_ms.
+//   ratio       stall_ms over listing_ms;
+//   cabinet_items  how many entries the cabinet menu held (the unit's and the store's cabinets
+//               and the user impulses): at least the folder's files, or the bench fails.
 //
 // Each figure is the longest stretch one message held the thread: the action's own time, or the
 // longest wait of a probe message posted meanwhile, whichever is longer.
@@ -24,6 +28,7 @@
 //   scripts/with-display.sh build/bench/bench_file_menus
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
 
+#include "support/BenchStore.h"
 #include "support/BusyProbe.h"
 #include "support/PageTour.h"
 
@@ -32,10 +37,12 @@
 #include "app/ProgramLifetime.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
+#include "dialogs/MarkettaLoginWindow.h"
 #include "editors/CabinetFlowTable.h"
 #include "emulator/EmulatorBackend.h"
 #include "platform/DialogService.h"
 #include "web/FilterThread.h"
+#include "web/InternetInfosThread.h"
 #include "widgets/CorvPopupMenuWindow.h"
 #include "widgets/PopupMenuEnvironment.h"
 #include "widgets/SubMenuComboBox.h"
@@ -70,6 +77,9 @@ double since(Clock::time_point t)
 }
 
 using zavori::bench::BusyProbe;
+
+// The store the program signs in to: small, so that the cabinet menu is mostly user impulses.
+constexpr int storeCabinets = 40;
 
 /** Runs the message loop until done holds (checked after every message); false after timeoutS.
     The probe's messages keep the loop turning. */
@@ -170,6 +180,7 @@ const juce::File& emptyFolder()
 //==================================================================================================
 struct Program
 {
+    std::unique_ptr<zavori::bench::BenchStore> store;
     juce::File home;
     std::unique_ptr<ProgramLifetime> lifetime;
     ChosenFolder chooser;
@@ -207,7 +218,8 @@ struct Program
 
     bool start()
     {
-        home = zavori::bench::makeFreshHome();
+        store = std::make_unique<zavori::bench::BenchStore>(storeCabinets);
+        home = zavori::bench::makeFreshHome(store->root());
         ::setenv("ZAVORI_EMULATED_UNITS", "pelka", 1);
         lifetime = std::make_unique<ProgramLifetime>([] {});
         lifetime->initialise({});
@@ -225,7 +237,37 @@ struct Program
         unit.setParameter(pelkaFlowTable().arcadeModeParameter, 0, true);
         if (! waitForPage(editorPageNumber))
             return fail("the editor page did not come");
+        if (! signIn())
+            return false;
         pumpFor(2.0);
+        return true;
+    }
+
+    /** User > Log In with any account, as a user signs in; true once the store's every cabinet
+        is listed and the editor page is back. */
+    bool signIn()
+    {
+        main().getMenuForIndex(MainComponent::userMenu, {});
+        main().menuItemSelected(MainComponent::logInItem, MainComponent::userMenu);
+        MarkettaLoginWindow* window = nullptr;
+        if (! pumpUntil([&] { return (window = dynamic_cast<MarkettaLoginWindow*>(main().getDialog())) != nullptr; }, 20.0))
+            return fail("the sign-in window did not come");
+        for (auto [editor, text] : { std::pair<juce::TextEditor*, const char*> { &window->getLoginEditor(), "bench@example.com" },
+                                     { &window->getPasswordEditor(), "bench" } })
+        {
+            editor->grabKeyboardFocus();
+            editor->selectAll();
+            editor->insertTextAtCaret(text);
+        }
+        window->getLoginButton().triggerClick();
+        // Signing in lists the computer's cabinets, then fetches the store's information files.
+        if (! pumpUntil([&] {
+                return MainTraitement::getInstance()->getInternetInfosThread().getStoreCabinetEntries().size() >= storeCabinets
+                       && main().getDialog() == nullptr;
+            }, 600.0))
+            return fail("the store's cabinets were not listed after the sign-in");
+        if (! waitForPage(editorPageNumber))
+            return fail("the editor page did not come back after the sign-in");
         return true;
     }
 
@@ -237,6 +279,7 @@ struct Program
             lifetime->shutdown();
         lifetime.reset();
         home.deleteRecursively();
+        store.reset();
     }
 
     bool fail(const juce::String& why)
@@ -318,17 +361,35 @@ void FileMenuStalls(benchmark::State& state)
     {
         listing = listingSeconds(presets, impulses);
 
-        // The user impulse folder first: the cabinet menu lists its files once the filter has
-        // passed over them.
+        // The user impulse folder first: the program's filter passes over it (signed in, every
+        // source it waits for has come) and the cabinet menu lists its files.
         p.chooser.folder = impulses;
         MainTraitement::getInstance()->getSettings().chooseFolder(0);
-        // Without a store the computer's cabinet list never comes, which the program waits for
-        // before its own pass: the bench starts the pass itself.
-        globalFilterThread().startFiltering(FilterThread::rebuildPass);
-        // (Without a store the program's own pass over the computer's files may not come: the
-        // figures then hold the unit's cabinets only, which cabinet_items tells.)
-        pumpUntil([&] { auto* b = p.cabinetBox(); return b != nullptr && b->getNumItems() >= files; }, 20.0);
-        cabinetItems = p.cabinetBox() != nullptr ? p.cabinetBox()->getNumItems() : 0;
+        // The unit's first page, the arcade page, left the user impulses out of the browser: the
+        // user turns them on with the editor page's "User" filter.
+        if (auto* user = p.find<juce::Button>("User"); user != nullptr && ! user->getToggleState())
+            user->triggerClick();
+        if (! pumpUntil([&] {
+                auto* b = p.cabinetBox();
+                return globalFilterThread().getUserFileResults().size() == files && b != nullptr
+                       && b->getNumItems() >= files + storeCabinets;
+            }, 120.0))
+        {
+            auto& filter = globalFilterThread();
+            const auto why = juce::String("the cabinet menu did not list the user impulses (filter: ")
+                             + juce::String(filter.getUserFileResults().size()) + " files, pass state "
+                             + juce::String(filter.passState.load()) + ", sources "
+                             + juce::String((int) filter.unitCabinetsReceived.load())
+                             + juce::String((int) filter.computerCabinetsReceived.load())
+                             + juce::String((int) filter.areUserBanksReceived()) + ", entries " + juce::String(filter.getAllEntries().size())
+                             + ", user type " + juce::String((int) filter.getTypeFilter(2)) + ", computer "
+                             + juce::String((int) filter.getLocationFilter(1)) + ", folder " + filter.getImpulseFolder().getFullPathName()
+                             + ", search '" + filter.getSearchText() + "'; menu: "
+                             + juce::String(p.cabinetBox() != nullptr ? p.cabinetBox()->getNumItems() : -1) + " items)";
+            return state.SkipWithError(why.toRawUTF8());
+        }
+        pumpFor(0.5);
+        cabinetItems = p.cabinetBox()->getNumItems();
         p.chooser.folder = emptyFolder();
         MainTraitement::getInstance()->getSettings().chooseFolder(1);
         if (! pumpUntil([&] { return p.computerMenuItems() == 1; }, 60.0))

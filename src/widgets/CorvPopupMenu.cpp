@@ -219,14 +219,16 @@ void CorvPopupMenu::appendPatternFiles(const FolderListing& listing, const juce:
     std::vector<juce::StringArray> paths(names.size());
 
     const bool skipping = skipFile != juce::File();
-    for (const auto& file : listing.filesForPattern(pattern))
+    for (const int i : listing.positionsForPattern(pattern))
     {
+        const auto& file = listing.files.getReference(i);
         if (skipping && sameFileIgnoringCase(file, skipFile))
             continue;
 
         if (numCategories <= 0)
         {
-            fileNames->add(FileMenuScan::displayName(popupParam, file, showExtensions, withPrefixWithoutCategories));
+            fileNames->add(FileMenuScan::displayName(popupParam, file, listing.fileNameAt(i), showExtensions,
+                                                     withPrefixWithoutCategories));
             filePaths->add(file.getFullPathName());
             continue;
         }
@@ -235,7 +237,7 @@ void CorvPopupMenu::appendPatternFiles(const FolderListing& listing, const juce:
         for (int c = 0; c < numCategories; ++c)
             if (popupParam->getCategoryPrefix(c) == prefix)
             {
-                names[(size_t) c].add(FileMenuScan::displayName(popupParam, file, showExtensions));
+                names[(size_t) c].add(FileMenuScan::displayName(popupParam, file, listing.fileNameAt(i), showExtensions));
                 paths[(size_t) c].add(file.getFullPathName());
             }
     }
@@ -344,11 +346,13 @@ void CorvPopupMenu::fillFromPathList(const juce::File& root, const juce::StringA
                          i < grouped.groups.size() ? grouped.groups.getReference(i) : juce::StringArray(), true);
     }
 
+    const auto currentPath = currentFile.getFullPathName();
+    items.reserve(items.size() + (size_t) grouped.directFiles.size());
     for (int k = 0; k < grouped.directFiles.size(); ++k)
     {
-        const juce::File file(grouped.directFiles[k]);
-        addItem(k + 1, FileMenuScan::displayName(nullptr, file, showExtensions, false), true,
-                currentExists && sameFileIgnoringCase(currentFile, file));
+        const auto& path = grouped.directFiles[k];
+        addItem(k + 1, FileMenuScan::plainDisplayName(path, showExtensions), true,
+                currentExists && currentPath.equalsIgnoreCase(path));
     }
 }
 

@@ -30,17 +30,41 @@ juce::String keyOf(const juce::File& folder)
 } // namespace
 
 //==================================================================================================
-juce::Array<juce::File> FolderListing::filesForPattern(const juce::String& pattern) const
+juce::String FolderListing::fileNameAt(int index) const
 {
-    juce::Array<juce::File> result;
+    return fileNames.size() == files.size() ? fileNames[index] : files[index].getFileName();
+}
+
+std::vector<int> FolderListing::positionsForPattern(const juce::String& pattern) const
+{
+    std::vector<int> result;
     if (pattern.isEmpty())
         return result;
 
     const auto extension = pattern.fromFirstOccurrenceOf(".", true, false);
+    // "*.ext" with a plain extension: a name ending in exactly ".ext" has that extension (the
+    // extension holds no other dot) and matches the pattern in any letter case, so the ending
+    // decides alone.
+    const bool plain = pattern == "*" + extension && extension.lastIndexOfChar('.') == 0
+                       && ! extension.containsAnyOf("*?");
     const juce::StringArray wildcard { pattern };
-    for (const auto& file : files)
-        if (file.getFileExtension() == extension && fileNameMatchesIgnoringCase(file.getFileName(), wildcard))
-            result.add(file);
+    for (int i = 0; i < files.size(); ++i)
+    {
+        const auto name = fileNameAt(i);
+        const bool listed = plain ? name.endsWith(extension)
+                                  : files.getReference(i).getFileExtension() == extension
+                                        && fileNameMatchesIgnoringCase(name, wildcard);
+        if (listed)
+            result.push_back(i);
+    }
+    return result;
+}
+
+juce::Array<juce::File> FolderListing::filesForPattern(const juce::String& pattern) const
+{
+    juce::Array<juce::File> result;
+    for (const int i : positionsForPattern(pattern))
+        result.add(files.getReference(i));
     return result;
 }
 
@@ -62,6 +86,9 @@ FolderListing FolderListing::read(const juce::File& folder)
 
     std::sort(listing.folders.begin(), listing.folders.end(), byName);
     std::sort(listing.files.begin(), listing.files.end(), byName);
+    listing.fileNames.ensureStorageAllocated(listing.files.size());
+    for (const auto& file : listing.files)
+        listing.fileNames.add(file.getFileName());
     return listing;
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace zavori
 {
@@ -21,6 +22,10 @@ struct FolderListing
     juce::Time modified;
     juce::Array<juce::File> folders;
     juce::Array<juce::File> files;
+    /** The names of files, in the same order, taken once with the reading (off the message
+        thread): a menu of 10,000 files then cuts no paths to list them. A listing made without
+        them (empty) takes each name from its file. */
+    juce::StringArray fileNames;
 
     /** The files a pattern such as "*.top" lists, in the listing's order. The pattern finds
         names without regard to letter case, as the file systems the menus were made for do;
@@ -28,6 +33,10 @@ struct FolderListing
         ".") exactly, letter case included, so "c.TOP" is not a ".top" file. An empty pattern
         lists nothing. */
     juce::Array<juce::File> filesForPattern(const juce::String& pattern) const;
+    /** The same as positions in files. */
+    std::vector<int> positionsForPattern(const juce::String& pattern) const;
+    /** The name of files[index]. */
+    juce::String fileNameAt(int index) const;
 
     bool sameEntries(const FolderListing& other) const;
 

@@ -22,6 +22,12 @@ juce::Array<juce::File> filesForPattern(const juce::File& folder, const juce::St
 /** The name a menu shows for a file: the parameter's prefix (when withPrefix and there is a
     parameter), then the file name with or without its extension. */
 juce::String displayName(PopupParam* param, const juce::File& file, bool showExtensions, bool withPrefix = true);
+/** The same with the file's name already at hand (a listing's, or cut from a path). */
+juce::String displayName(PopupParam* param, const juce::File& file, const juce::String& fileName, bool showExtensions,
+                         bool withPrefix = true);
+/** The name a menu shows for a full path without a prefix: the last part of the path, with or
+    without its extension; no file object is made. */
+juce::String plainDisplayName(const juce::String& path, bool showExtensions);
 
 /** A list of full paths below root, grouped as the path-list menus show it: paths whose parent
     is root (letter case ignored) are direct files; the others are grouped by the top folder

@@ -78,6 +78,42 @@ TEST(FileMenuListing, SortsFoldersAndFilesOnceInNaturalOrderIgnoringCase)
     EXPECT_TRUE(FolderListing::read(folder.file("missing")).files.isEmpty());
 }
 
+TEST(FileMenuListing, TakesTheNamesOnceWithTheReadingAndListsThePatternsByThem)
+{
+    test::TemporaryFolder folder;
+    for (auto name : { "a.top", "b.TOP", "c.Top", ".top", "d.b.top", "etop", "f.top.bak", "g.tur", "h.wav", "i.aiff",
+                       "j.aif", "take 1.top", "take 2.pvm", "k" })
+        touch(folder.file(name));
+
+    const auto read = FolderListing::read(folder.folder());
+    EXPECT_EQ(read.fileNames, namesOf(read.files));
+
+    // A listing made without the names (as a test or an older reading makes it) lists the same.
+    FolderListing withoutNames { read.folder, read.modified, read.folders, read.files, {} };
+
+    struct Case
+    {
+        const char* pattern;
+        juce::StringArray listed;
+    };
+    const Case cases[] = {
+        { "*.top", { ".top", "a.top", "d.b.top", "take 1.top" } },
+        { "*.tur", { "g.tur" } },
+        { "*.aif", { "j.aif" } },
+        { "*.aiff", { "i.aiff" } },
+        // Not a plain "*.ext": the wildcard decides with the extension.
+        { "take*.top", { "take 1.top" } },
+        { "*.t?p", {} },
+        { "", {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(namesOf(read.filesForPattern(c.pattern)), c.listed);
+        EXPECT_EQ(namesOf(withoutNames.filesForPattern(c.pattern)), c.listed);
+    }
+}
+
 TEST(FileMenuListing, MenusListTheFolderInTheOrderTheyAlwaysHad)
 {
     test::PopupFixture popups;

@@ -182,6 +182,67 @@ TEST(FileMenus, PathListGroupsRunsOfTopFolders)
     EXPECT_EQ(*menu.fileNames, juce::StringArray({ "Select directory..." }));
 }
 
+TEST(FileMenus, PathListNamesAndTicksItsDirectFilesFromThePathsAlone)
+{
+    test::TemporaryFolder folder;
+    for (auto name : { "Take 2.wav", "take.10.wav", "bare", "Room.AIFF" })
+        touch(folder.file(name));
+    const auto paths = fullPaths(folder, { "Take 2.wav", "take.10.wav", "bare", "Room.AIFF" });
+    // The root as the settings may spell it, in another letter case than the paths.
+    const juce::File root(folder.folder().getFullPathName().toUpperCase());
+
+    struct Case
+    {
+        bool showExtensions;
+        juce::File current;
+        juce::StringArray texts;
+        int tickedId;
+    };
+    const Case cases[] = {
+        { false, {}, { "Take 2", "take.10", "bare", "Room" }, 0 },
+        { true, {}, { "Take 2.wav", "take.10.wav", "bare", "Room.AIFF" }, 0 },
+        { false, juce::File(paths[1]), { "Take 2", "take.10", "bare", "Room" }, 2 },
+        { false, folder.file("gone.wav"), { "Take 2", "take.10", "bare", "Room" }, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String((int) c.showExtensions) + " " + c.current.getFullPathName());
+        CorvPopupMenu menu;
+        menu.createFileLists();
+        menu.showExtensions = c.showExtensions;
+        menu.fillFromPathList(root, paths, c.current, false, {}, 0);
+        EXPECT_EQ(itemTexts(menu), c.texts);
+        EXPECT_EQ(itemIds(menu), juce::Array<int>({ 1, 2, 3, 4 }));
+        EXPECT_EQ(*menu.filePaths, paths);
+        for (const auto& item : menu.items)
+            EXPECT_EQ(item.isTicked, item.itemID == c.tickedId) << item.text;
+    }
+}
+
+TEST(FileMenus, PathListOfTenThousandFilesListsEveryOneInItsOrder)
+{
+    const juce::File root("/impulses");
+    juce::StringArray paths;
+    for (int i = 1; i <= 10000; ++i)
+        paths.add("/impulses/Impulse " + juce::String(i) + ".wav");
+    paths.add("/impulses/Sub/last.wav");
+
+    CorvPopupMenu menu;
+    menu.createFileLists();
+    menu.fillFromPathList(root, paths, juce::File(), true, "Select directory...", 5000);
+
+    ASSERT_EQ((int) menu.items.size(), 2 + 1 + 10000);
+    EXPECT_EQ(menu.items[2].text, "Sub");
+    EXPECT_EQ(menu.items[2].fileList, juce::StringArray({ "/impulses/Sub/last.wav" }));
+    for (int i = 1; i <= 10000; ++i)
+    {
+        const auto& item = menu.items[(size_t) (2 + i)];
+        ASSERT_EQ(item.itemID, i);
+        ASSERT_EQ(item.text, "Impulse " + juce::String(i));
+        ASSERT_EQ((*menu.filePaths)[i - 1], paths[i - 1]);
+    }
+}
+
 TEST(FileMenus, CategoriesListAFileOncePerMatchingCategory)
 {
     test::TemporaryFolder folder;
