@@ -6,6 +6,32 @@ namespace
 {
 // How often the pointer is looked at while a tip is due or shown.
 constexpr int pointerCheckMs = 500;
+
+/** One tip on the desktop, placed and drawn as the framework's tooltip window places and draws
+    it, without that window's polls. */
+class TipWindow final : public juce::Component
+{
+public:
+    TipWindow(const juce::String& tipText, juce::Point<int> screenPos) : juce::Component("tooltip"), tip(tipText)
+    {
+        setAlwaysOnTop(true);
+        setOpaque(true);
+        setAccessible(false);
+        setInterceptsMouseClicks(false, false);
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(screenPos);
+        const auto area = display != nullptr ? display->userArea : juce::Rectangle<int>(screenPos.x, screenPos.y, 1, 1);
+        setBounds(getLookAndFeel().getTooltipBounds(tip, screenPos, area));
+        setVisible(true);
+        addToDesktop(juce::ComponentPeer::windowHasDropShadow | juce::ComponentPeer::windowIsTemporary
+                     | juce::ComponentPeer::windowIgnoresKeyPresses | juce::ComponentPeer::windowIgnoresMouseClicks);
+        toFront(false);
+    }
+
+    void paint(juce::Graphics& g) override { getLookAndFeel().drawTooltip(g, tip, getWidth(), getHeight()); }
+
+private:
+    const juce::String tip;
+};
 } // namespace
 
 HoverTooltips::HoverTooltips(juce::Component& areaToWatch, int delayBeforeTipMs) : area(areaToWatch), delayMs(delayBeforeTipMs)
@@ -84,9 +110,7 @@ void HoverTooltips::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWhe
 
 void HoverTooltips::timerCallback()
 {
-    // The window puts its tip away itself when the pointer is over no component any more.
-    const bool putAway = window != nullptr && ! window->isVisible();
-    if (putAway || ! isPointerOverTipComponent() || tipFor(*tipComponent) != tip)
+    if (! isPointerOverTipComponent() || tipFor(*tipComponent) != tip)
     {
         endTip();
         return;
@@ -94,8 +118,7 @@ void HoverTooltips::timerCallback()
     if (due)
     {
         due = false;
-        window = std::make_unique<juce::TooltipWindow>(nullptr, delayMs);
-        window->displayTip(pointer, tip);
+        window = std::make_unique<TipWindow>(tip, pointer);
         startTimer(pointerCheckMs);
     }
 }

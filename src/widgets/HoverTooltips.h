@@ -9,11 +9,12 @@ namespace zavori
 /** The tooltips of a window's components. The framework's tooltip window finds the tip under
     the mouse by ticking (its own timer and the desktop's mouse watch, which asks the X server
     where the pointer is, about eighteen times a second) for as long as it exists, also while
-    the pointer rests on a control that has no tip. Here the mouse's own events over the area
-    say which component the pointer is over: a tooltip window is made only once the pointer
-    has stayed delayBeforeTipMs over a component with a tip, shows that tip, and goes when the
-    pointer moves to another one, clicks, turns the wheel or leaves the area. A pointer at rest
-    over a component without a tip keeps nothing ticking.
+    the pointer rests on a control that has no tip or while its tip shows. Here the mouse's own
+    events over the area say which component the pointer is over: a tip window is made only once
+    the pointer has stayed delayBeforeTipMs over a component with a tip, shows that tip as the
+    framework's window draws it (the look-and-feel's tooltip bounds and drawing), and goes when
+    the pointer moves to another one, clicks, turns the wheel or leaves the area. A pointer at
+    rest over a component without a tip keeps nothing ticking.
 
     The area hears the mouse leave only from the component the mouse was last over. When that
     component goes (a page replaced under the mouse) and the mouse then leaves the window, no exit
@@ -29,8 +30,8 @@ public:
     HoverTooltips(juce::Component& area, int delayBeforeTipMs);
     ~HoverTooltips() override;
 
-    /** The tooltip window while a tip shows, else null. */
-    juce::TooltipWindow* getWindow() const noexcept { return window.get(); }
+    /** The tip window while a tip shows, else null. */
+    juce::Component* getWindow() const noexcept { return window.get(); }
     /** True while a tip is due (the pointer resting on a component with one) or shown. */
     bool isWatching() const noexcept { return isTimerRunning(); }
 
@@ -54,7 +55,7 @@ private:
     juce::String tip;
     juce::Point<int> pointer;
     bool due = false;
-    std::unique_ptr<juce::TooltipWindow> window;
+    std::unique_ptr<juce::Component> window;
 
     JUCE_DECLARE_NON_COPYABLE(HoverTooltips)
 };
