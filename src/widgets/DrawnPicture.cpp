@@ -29,6 +29,7 @@ void DrawnPicture::releasePixels()
     drawn = {};
     design = {};
     frameShown = {};
+    trimmed = {};
     releaseUnusedResourcePicture(resource);
 }
 
@@ -40,6 +41,7 @@ void DrawnPicture::set(const char* name, const juce::Image& picture, juce::Point
     design = picture;
     drawn = {};
     frameShown = {};
+    trimmed = {};
     vertical = stripIsVertical;
     frameCount = juce::jmax(1, frames);
     frameWidth = vertical ? size.x : size.x / frameCount;
@@ -58,7 +60,8 @@ void DrawnPicture::drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> 
     // Where the context scales (a display of more than one pixel a point), a picture at the
     // size in points would lose detail: the design picture is drawn then.
     const bool atDesignSize = dest.getWidth() == frameWidth && dest.getHeight() == frameHeight;
-    if (resource != nullptr && ! atDesignSize && g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+    const bool pixelForPixel = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+    if (resource != nullptr && ! atDesignSize && pixelForPixel)
     {
         const juce::Point<int> size(dest.getWidth(), dest.getHeight());
         if (drawn.isNull() || size != drawnFrameSize || placement.getFlags() != drawnPlacement)
@@ -66,6 +69,7 @@ void DrawnPicture::drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> 
             // Let go first, so that what only this picture held can go as the new size comes.
             drawn = {};
             design = {};
+            trimmed = {};
             drawn = loadResourcePictureAtSize(resource, frameCount, vertical, size, placement);
             drawnFrameSize = size;
             drawnPlacement = placement.getFlags();
@@ -79,6 +83,7 @@ void DrawnPicture::drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> 
         {
             drawn = {};
             design = {};
+            trimmed = {};
             frameShown = loadResourceFrame(resource, frameCount, vertical, frame);
             frameShownIndex = frame;
             // The sizes a smaller window left go unless another widget still draws them.
@@ -87,9 +92,24 @@ void DrawnPicture::drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> 
         g.drawImage(frameShown, dest.toFloat(), placement);
         return;
     }
+    if (resource != nullptr && atDesignSize && frameCount == 1 && pixelForPixel)
+    {
+        // At design size the placement moves the picture by whole pixels and scales nothing:
+        // drawn from its visible part at the same place, it shows the very same pixels.
+        if (trimmed.isNull())
+        {
+            drawn = {};
+            design = {};
+            trimmed = loadResourcePictureTrimmed(resource, trimmedOffset);
+            releaseUnusedResourcePicture(resource);
+        }
+        g.drawImageAt(trimmed, dest.getX() + trimmedOffset.x, dest.getY() + trimmedOffset.y);
+        return;
+    }
     if (design.isNull() && resource != nullptr)
     {
         drawn = {};
+        trimmed = {};
         // The smaller sizes go unless another widget still draws them.
         releaseUnusedResourcePicture(resource);
         design = loadResourceImage(resource);

@@ -15,6 +15,9 @@ namespace zavori
     A large strip set by name (largeStripBytes) drawn at design size is held a frame at a time:
     the frame shown, copied out of the design strip (loadResourceFrame), the same pixels.
 
+    A picture set by name drawn whole at design size is held without its clear margins
+    (loadResourcePictureTrimmed) and drawn where they leave it: the same pixels.
+
     A picture given as an image rather than by name is always drawn from that image. Message
     thread only. */
 class DrawnPicture
@@ -44,9 +47,13 @@ public:
     void drawFrame(juce::Graphics& g, int frame, juce::Rectangle<int> dest,
                    juce::RectanglePlacement placement = juce::RectanglePlacement::stretchToFit) const;
 
-    /** The pixels held now: the picture at its drawn size, the design one, or the one frame of a
-        large strip; null before the first paint of a picture set by name. */
-    const juce::Image& heldPicture() const { return drawn.isValid() ? drawn : design.isValid() ? design : frameShown; }
+    /** The pixels held now: the picture at its drawn size, the design one, the one frame of a
+        large strip or the design picture without its clear margins; null before the first paint
+        of a picture set by name. */
+    const juce::Image& heldPicture() const
+    {
+        return drawn.isValid() ? drawn : design.isValid() ? design : frameShown.isValid() ? frameShown : trimmed;
+    }
 
 private:
     void set(const char* name, const juce::Image& picture, juce::Point<int> size, int frames, bool stripIsVertical);
@@ -56,7 +63,8 @@ private:
     bool vertical = false;
     bool isLargeStrip() const;
 
-    mutable juce::Image design, drawn, frameShown;
+    mutable juce::Image design, drawn, frameShown, trimmed;
+    mutable juce::Point<int> trimmedOffset;
     mutable int frameShownIndex = -1;
     mutable juce::Point<int> drawnFrameSize;
     mutable int drawnPlacement = 0;

@@ -4,15 +4,39 @@ namespace zavori
 {
 namespace
 {
-// How often the pointer is looked at while the tips are on.
+// How often the pointer is looked at while a tip is due or shown.
 constexpr int pointerCheckMs = 500;
+
+/** One tip on the desktop, placed and drawn as the framework's tooltip window places and draws
+    it, without that window's polls. */
+class TipWindow final : public juce::Component
+{
+public:
+    TipWindow(const juce::String& tipText, juce::Point<int> screenPos) : juce::Component("tooltip"), tip(tipText)
+    {
+        setAlwaysOnTop(true);
+        setOpaque(true);
+        setAccessible(false);
+        setInterceptsMouseClicks(false, false);
+        const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(screenPos);
+        const auto area = display != nullptr ? display->userArea : juce::Rectangle<int>(screenPos.x, screenPos.y, 1, 1);
+        setBounds(getLookAndFeel().getTooltipBounds(tip, screenPos, area));
+        setVisible(true);
+        addToDesktop(juce::ComponentPeer::windowHasDropShadow | juce::ComponentPeer::windowIsTemporary
+                     | juce::ComponentPeer::windowIgnoresKeyPresses | juce::ComponentPeer::windowIgnoresMouseClicks);
+        toFront(false);
+    }
+
+    void paint(juce::Graphics& g) override { getLookAndFeel().drawTooltip(g, tip, getWidth(), getHeight()); }
+
+private:
+    const juce::String tip;
+};
 } // namespace
 
 HoverTooltips::HoverTooltips(juce::Component& areaToWatch, int delayBeforeTipMs) : area(areaToWatch), delayMs(delayBeforeTipMs)
 {
     area.addMouseListener(this, true);
-    if (area.isMouseOver(true))
-        showTips();
 }
 
 HoverTooltips::~HoverTooltips()
@@ -20,43 +44,93 @@ HoverTooltips::~HoverTooltips()
     area.removeMouseListener(this);
 }
 
-void HoverTooltips::showTips()
+juce::String HoverTooltips::tipFor(juce::Component& c)
 {
-    if (window == nullptr)
-        window = std::make_unique<juce::TooltipWindow>(nullptr, delayMs);
-    startTimer(pointerCheckMs);
+    // As the framework's tooltip window asks it.
+    if (! juce::Process::isForegroundProcess() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+        return {};
+    if (auto* client = dynamic_cast<juce::TooltipClient*>(&c))
+        if (! c.isCurrentlyBlockedByAnotherModalComponent())
+            return client->getTooltip();
+    return {};
 }
 
-void HoverTooltips::endTips()
+void HoverTooltips::pointerOver(juce::Component* c, juce::Point<int> pos)
+{
+    const auto newTip = c != nullptr ? tipFor(*c) : juce::String();
+    const bool moved = pos != pointer;
+    pointer = pos;
+    if (c == tipComponent.getComponent() && newTip == tip && (due || window != nullptr || ! moved))
+        return;
+    endTip();
+    if (newTip.isEmpty())
+        return;
+    tipComponent = c;
+    tip = newTip;
+    due = true;
+    startTimer(delayMs);
+}
+
+void HoverTooltips::endTip()
 {
     stopTimer();
     window.reset();
+    tipComponent = nullptr;
+    tip = {};
+    due = false;
 }
 
-void HoverTooltips::mouseEnter(const juce::MouseEvent&)
+void HoverTooltips::mouseEnter(const juce::MouseEvent& e)
 {
-    showTips();
+    pointerOver(e.eventComponent, e.getScreenPosition());
+}
+
+void HoverTooltips::mouseMove(const juce::MouseEvent& e)
+{
+    pointerOver(e.eventComponent, e.getScreenPosition());
 }
 
 void HoverTooltips::mouseExit(const juce::MouseEvent&)
 {
-    // The exit from one child comes before the entry into the next: only a mouse that has left
-    // the whole area ends the tips (the framework already counts the component it moved to).
+    // The exit from one child comes before the entry into the next, which sets the next tip.
     if (! area.isMouseOver(true))
-        endTips();
+        endTip();
+}
+
+void HoverTooltips::mouseDown(const juce::MouseEvent&)
+{
+    // A click puts the tip away; it comes again once the pointer has moved and rested.
+    endTip();
+}
+
+void HoverTooltips::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&)
+{
+    endTip();
 }
 
 void HoverTooltips::timerCallback()
 {
-    if (! isMouseOverArea())
-        endTips();
+    if (! isPointerOverTipComponent() || tipFor(*tipComponent) != tip)
+    {
+        endTip();
+        return;
+    }
+    if (due)
+    {
+        due = false;
+        window = std::make_unique<TipWindow>(tip, pointer);
+        startTimer(pointerCheckMs);
+    }
 }
 
-bool HoverTooltips::isMouseOverArea() const
+bool HoverTooltips::isPointerOverTipComponent() const
 {
-    if (area.isMouseOver(true))
+    auto* c = tipComponent.getComponent();
+    if (c == nullptr || ! c->isShowing())
+        return false;
+    if (c->isMouseOver(false))
         return true;
     // The component under the mouse may have gone without a word: the pointer itself decides.
-    return area.isShowing() && area.getScreenBounds().contains(juce::Desktop::getMousePosition());
+    return c->getScreenBounds().contains(juce::Desktop::getMousePosition());
 }
 } // namespace zavori

@@ -6,13 +6,18 @@
 #include "widgets/FilmStrip.h"
 #include "widgets/MappedImageType.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace zavori
 {
@@ -43,6 +48,8 @@ struct DecodedPictures
     // Pictures redrawn at the size they are shown at: by picture, frames, direction, frame size
     // and placement.
     std::map<std::tuple<const void*, int, bool, int, int, int>, juce::Image> drawn;
+    // Pictures cut to what is not clear of them, and where the cut lies in the picture.
+    std::map<const void*, std::pair<juce::Image, juce::Point<int>>> trimmed;
 };
 
 // 1 MB of pixels and more (ARGB).
@@ -74,6 +81,127 @@ DecodedPictures& decodedPictures()
     static DecodedPictures decoded;
     return decoded;
 }
+
+/** What libpng's callbacks reach while an embedded picture is read. libpng reports an error by
+    jumping back to the setjmp of the function that called it: the state lives here, never in
+    that function's locals. */
+struct EmbeddedPng
+{
+    const png_byte* data = nullptr;
+    size_t size = 0, position = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colourType = 0, interlace = 0;
+    bool hasAlpha = false;
+    std::vector<png_byte> row;
+    juce::Image picture;
+    std::optional<juce::Image::BitmapData> pixels;
+
+    ~EmbeddedPng() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+void readEmbedded(png_structp png, png_bytep out, png_size_t count)
+{
+    auto& d = *static_cast<EmbeddedPng*>(png_get_io_ptr(png));
+    if (count > d.size - d.position)
+        png_error(png, "the data ends early");
+    std::memcpy(out, d.data + d.position, count);
+    d.position += count;
+}
+
+void onEmbeddedError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void onEmbeddedWarning(png_structp, png_const_charp) {}
+
+/** The header read and the framework's PNG reader's conversions set: 8 bits a channel, RGB with
+    an alpha filler. False for what that reader would read otherwise (an interlaced picture). */
+bool readEmbeddedHeader(EmbeddedPng& d)
+{
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+    png_set_read_fn(d.png, &d, readEmbedded);
+    png_read_info(d.png, d.info);
+    png_get_IHDR(d.png, d.info, &d.width, &d.height, &d.bitDepth, &d.colourType, &d.interlace, nullptr, nullptr);
+    if (d.interlace != PNG_INTERLACE_NONE || d.width == 0 || d.height == 0)
+        return false;
+    if (d.bitDepth == 16)
+        png_set_strip_16(d.png);
+    if (d.colourType == PNG_COLOR_TYPE_PALETTE || d.bitDepth < 8)
+        png_set_expand(d.png);
+    if (d.colourType == PNG_COLOR_TYPE_GRAY || d.colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(d.png);
+    png_bytep transparentAlpha = nullptr;
+    png_color_16p transparentColour = nullptr;
+    int transparentCount = 0;
+    png_get_tRNS(d.png, d.info, &transparentAlpha, &transparentCount, &transparentColour);
+    d.hasAlpha = (d.colourType & PNG_COLOR_MASK_ALPHA) != 0 || transparentCount != 0;
+    if (png_get_valid(d.png, d.info, PNG_INFO_tRNS))
+        png_set_expand(d.png);
+    png_set_add_alpha(d.png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(d.png, d.info);
+    return png_get_rowbytes(d.png, d.info) == (size_t) d.width * 4;
+}
+
+/** Every row read into the picture, converted as the framework's reader converts it. */
+bool readEmbeddedRows(EmbeddedPng& d)
+{
+    if (setjmp(png_jmpbuf(d.png)))
+        return false;
+    for (png_uint_32 y = 0; y < d.height; ++y)
+    {
+        png_read_row(d.png, d.row.data(), nullptr);
+        const auto* src = d.row.data();
+        auto* dest = d.pixels->getLinePointer((int) y);
+        for (png_uint_32 x = 0; x < d.width; ++x, src += 4, dest += d.pixels->pixelStride)
+        {
+            if (d.hasAlpha)
+            {
+                reinterpret_cast<juce::PixelARGB*>(dest)->setARGB(src[3], src[0], src[1], src[2]);
+                reinterpret_cast<juce::PixelARGB*>(dest)->premultiply();
+            }
+            else
+            {
+                reinterpret_cast<juce::PixelRGB*>(dest)->setARGB(0, src[0], src[1], src[2]);
+            }
+        }
+    }
+    return true;
+}
+
+/** A large embedded PNG read a row at a time straight into a mapped picture, with the pixels
+    the framework's reader gives: that reader holds the whole picture twice while it reads (its
+    rows, then the picture), and the mapped copy made after it a third time, which in the largest
+    window was the program's highest point. Null when it is no PNG this reads (the framework's
+    reader is asked then). */
+juce::Image decodeLargeEmbeddedPng(const void* data, int size)
+{
+    static const juce::uint8 pngStart[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+    if (size < 24 || std::memcmp(data, pngStart, sizeof pngStart) != 0)
+        return {};
+    const auto* header = static_cast<const juce::uint8*>(data);
+    if (! isLarge((int) juce::ByteOrder::bigEndianInt(header + 16), (int) juce::ByteOrder::bigEndianInt(header + 20)))
+        return {};
+    EmbeddedPng d;
+    d.data = static_cast<const png_byte*>(data);
+    d.size = (size_t) size;
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onEmbeddedError, onEmbeddedWarning);
+    if (d.png == nullptr)
+        return {};
+    d.info = png_create_info_struct(d.png);
+    if (d.info == nullptr || ! readEmbeddedHeader(d))
+        return {};
+    d.row.resize((size_t) d.width * 4);
+    d.picture = juce::Image(d.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) d.width, (int) d.height, false,
+                            MappedImageType());
+    d.pixels.emplace(d.picture, juce::Image::BitmapData::writeOnly);
+    const bool read = readEmbeddedRows(d);
+    d.pixels.reset();
+    return read ? d.picture : juce::Image();
+}
 } // namespace
 
 juce::Image loadResourceImage(const char* name)
@@ -90,11 +218,13 @@ juce::Image loadResourceImage(const char* name)
     }
     // Decoded outside the lock: a large picture takes a while, and two threads that decode the
     // same one at once both keep the first stored.
-    auto picture = juce::ImageFileFormat::loadFrom(data, (size_t) size);
-    if (! picture.isValid())
-        return {};
     // A large picture in a mapping of its own: its memory leaves with it, whatever the heap's
     // state. Small ones stay in the heap, where a mapping's page rounding would cost more.
+    auto picture = decodeLargeEmbeddedPng(data, size);
+    if (! picture.isValid())
+        picture = juce::ImageFileFormat::loadFrom(data, (size_t) size);
+    if (! picture.isValid())
+        return {};
     if (isLarge(picture.getWidth(), picture.getHeight()))
         picture = MappedImageType::adopt(picture);
     std::lock_guard<std::mutex> guard(decoded.lock);
@@ -169,6 +299,69 @@ juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertica
 
 namespace
 {
+/** The smallest rectangle that holds every pixel of the picture that is not wholly clear. */
+juce::Rectangle<int> visibleBounds(const juce::Image& picture)
+{
+    if (! picture.hasAlphaChannel())
+        return picture.getBounds();
+    const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::readOnly);
+    const int alphaOffset = picture.getFormat() == juce::Image::ARGB ? juce::PixelARGB::indexA : 0;
+    int left = picture.getWidth(), right = -1, top = picture.getHeight(), bottom = -1;
+    for (int y = 0; y < picture.getHeight(); ++y)
+    {
+        const auto* line = pixels.getLinePointer(y);
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (line[x * pixels.pixelStride + alphaOffset] != 0)
+            {
+                left = juce::jmin(left, x);
+                right = juce::jmax(right, x);
+                top = juce::jmin(top, y);
+                bottom = y;
+            }
+    }
+    if (right < 0)
+        return {};
+    return { left, top, right - left + 1, bottom - top + 1 };
+}
+} // namespace
+
+juce::Image loadResourcePictureTrimmed(const char* name, juce::Point<int>& offset)
+{
+    offset = {};
+    int size = 0;
+    const void* data = findResourceData(name, size);
+    if (data == nullptr)
+        return {};
+    auto& decoded = decodedPictures();
+    {
+        std::lock_guard<std::mutex> guard(decoded.lock);
+        if (auto found = decoded.trimmed.find(data); found != decoded.trimmed.end())
+        {
+            offset = found->second.second;
+            return found->second.first;
+        }
+    }
+    juce::Image picture;
+    juce::Point<int> cut;
+    {
+        const auto design = loadResourceImage(name);
+        const auto bounds = visibleBounds(design);
+        // Not worth a copy of its own unless it saves a quarter of the picture.
+        if (bounds.isEmpty() || (juce::int64) bounds.getWidth() * bounds.getHeight() * 4 > (juce::int64) design.getWidth() * design.getHeight() * 3)
+            return design;
+        picture = design.getClippedImage(bounds).createCopy();
+        cut = bounds.getPosition();
+    }
+    // The whole picture goes unless someone still draws it.
+    releaseUnusedResourcePicture(name);
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    const auto& kept = decoded.trimmed.emplace(data, std::make_pair(picture, cut)).first->second;
+    offset = kept.second;
+    return kept.first;
+}
+
+namespace
+{
 /** The large strip that loadResourceFrame read last, kept decoded for the next frame. */
 struct LastStrip
 {
@@ -182,6 +375,26 @@ LastStrip& lastStrip()
     static LastStrip last;
     return last;
 }
+
+/** Lets the kept strip go once no frame has been asked for a while: a knob being turned asks
+    for frame after frame, while a page at rest (its first paint done, or a value the unit sent)
+    needs no strip held. Started again by every frame read on the message thread; stops itself,
+    so an idle page keeps no timer. Deleted with the framework. Message thread. */
+class LastStripRelease final : public juce::Timer, public juce::DeletedAtShutdown
+{
+public:
+    ~LastStripRelease() override { clearSingletonInstance(); }
+
+    void timerCallback() override
+    {
+        stopTimer();
+        forgetLastResourceFrameStrip();
+    }
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL(LastStripRelease)
+};
+
+JUCE_IMPLEMENT_SINGLETON(LastStripRelease)
 } // namespace
 
 juce::Image loadResourceFrame(const char* name, int frames, bool vertical, int frame)
@@ -204,16 +417,23 @@ juce::Image loadResourceFrame(const char* name, int frames, bool vertical, int f
     }
     if (previous != nullptr)
         releaseUnusedResourcePicture(previous);
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        LastStripRelease::getInstance()->startTimer(lastResourceFrameStripKeptMs);
     return picture;
 }
 
 void forgetLastResourceFrameStrip()
 {
-    juce::Image strip; // let go after the lock
-    auto& last = lastStrip();
-    std::lock_guard<std::mutex> guard(last.lock);
-    strip = std::move(last.strip);
-    last.name = nullptr;
+    const char* name = nullptr;
+    {
+        juce::Image strip; // let go after the lock
+        auto& last = lastStrip();
+        std::lock_guard<std::mutex> guard(last.lock);
+        strip = std::move(last.strip);
+        name = std::exchange(last.name, nullptr);
+    }
+    if (name != nullptr)
+        releaseUnusedResourcePicture(name);
 }
 void releaseUnusedResourceImages()
 {
@@ -224,6 +444,8 @@ void releaseUnusedResourceImages()
         i = i->second.getReferenceCount() <= 1 ? decoded.pictures.erase(i) : std::next(i);
     for (auto i = decoded.drawn.begin(); i != decoded.drawn.end();)
         i = i->second.getReferenceCount() <= 1 ? decoded.drawn.erase(i) : std::next(i);
+    for (auto i = decoded.trimmed.begin(); i != decoded.trimmed.end();)
+        i = i->second.first.getReferenceCount() <= 1 ? decoded.trimmed.erase(i) : std::next(i);
 }
 
 void releaseUnusedResourcePicture(const char* name)
@@ -238,6 +460,8 @@ void releaseUnusedResourcePicture(const char* name)
         decoded.pictures.erase(found);
     for (auto i = decoded.drawn.begin(); i != decoded.drawn.end();)
         i = std::get<0>(i->first) == data && i->second.getReferenceCount() <= 1 ? decoded.drawn.erase(i) : std::next(i);
+    if (auto found = decoded.trimmed.find(data); found != decoded.trimmed.end() && found->second.first.getReferenceCount() <= 1)
+        decoded.trimmed.erase(found);
 }
 
 juce::StringArray describeHeldResourcePictures()
@@ -263,6 +487,8 @@ juce::StringArray describeHeldResourcePictures()
         describe(data, picture);
     for (const auto& [key, picture] : decoded.drawn)
         describe(std::get<0>(key), picture);
+    for (const auto& [data, picture] : decoded.trimmed)
+        describe(data, picture.first);
     std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     juce::StringArray result;
     for (const auto& line : lines)
@@ -274,7 +500,7 @@ int decodedResourceImageCount()
 {
     auto& decoded = decodedPictures();
     std::lock_guard<std::mutex> guard(decoded.lock);
-    return (int) (decoded.pictures.size() + decoded.drawn.size());
+    return (int) (decoded.pictures.size() + decoded.drawn.size() + decoded.trimmed.size());
 }
 
 juce::Image loadResourceImageOrStandIn(const char* name, int width, int height, const juce::String& text)

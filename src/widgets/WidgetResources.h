@@ -30,20 +30,35 @@ juce::Point<int> resourcePictureSize(const char* name);
 juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertical, juce::Point<int> frameSize,
                                       juce::RectanglePlacement placement);
 
+/** The embedded picture of that name cut to the rectangle that holds every pixel of it that is
+    not wholly clear, and in offset where that rectangle lies in the picture: drawn there, it
+    shows what the whole picture shows. A large backdrop that is mostly clear margin (the road
+    case behind the two-channel arcade page's racks) is held so where it is drawn at design
+    size. The whole picture, offset (0, 0), when a cut would not save a quarter of it. Shared and
+    let go as loadResourceImage's pictures are. A null image when the program lacks the picture.
+    Any thread. */
+juce::Image loadResourcePictureTrimmed(const char* name, juce::Point<int>& offset);
+
 /** A strip of at least this many bytes of pixels is held a frame at a time where it is drawn at
     design size (DrawnPicture): the arcade pages' module strips, a whole module a frame, are 6 to
     7 MB each in the largest window, and only one frame of each shows. */
 inline constexpr juce::int64 largeStripBytes = 2 * 1024 * 1024;
 
+/** How long the strip loadResourceFrame read last stays decoded after its last frame was asked
+    for on the message thread. */
+inline constexpr int lastResourceFrameStripKeptMs = 2000;
+
 /** Frame k of the embedded strip of that name (frames side by side, or one above the other), at
     design size, in a picture of its own: the pixels of the frame cut from the design strip. The
     strip is decoded for it and let go, but for the strip asked for last, which stays decoded
-    until another one is asked for (or forgetLastResourceFrameStrip), so that a knob turned
+    until another one is asked for, or no frame has been asked for on the message thread for
+    lastResourceFrameStripKeptMs (or forgetLastResourceFrameStrip), so that a knob turned
     through its frames decodes its strip once. A null image when the program lacks the picture.
     Any thread. */
 juce::Image loadResourceFrame(const char* name, int frames, bool vertical, int frame);
 
-/** Lets the strip loadResourceFrame keeps go (a page that went). Any thread. */
+/** Lets the strip loadResourceFrame keeps go, decoded picture and all unless someone else holds
+    it (a page that went, a knob at rest). Any thread. */
 void forgetLastResourceFrameStrip();
 /** Forgets every decoded picture that only this cache still holds (a page that went took its
     pictures with it). Any thread. */

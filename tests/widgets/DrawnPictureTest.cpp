@@ -201,3 +201,52 @@ TEST(DrawnPicture, ALargeStripAtDesignSizeHoldsTheFrameShown)
     releaseUnusedResourceImages();
     EXPECT_EQ(decodedResourceImageCount(), othersHeld);
 }
+
+// The strip read last is kept only while frames keep being asked for: once the knob has come to
+// rest, the page holds the frames it shows and nothing of the strip.
+TEST(DrawnPicture, TheStripReadLastGoesOnceNoFrameIsAskedFor)
+{
+    releaseUnusedResourceImages();
+    const int othersHeld = decodedResourceImageCount();
+    DrawnPicture pan;
+    pan.setResource("level_pan_png", 101, false);
+    const juce::Rectangle<int> dest(0, 0, pan.getFrameWidth(), pan.getFrameHeight());
+    for (const int frame : { 50, 51, 52 })
+        onPage(dest, [&](juce::Graphics& g) { pan.drawFrame(g, frame, dest); });
+    EXPECT_EQ(decodedResourceImageCount() - othersHeld, 1);
+    EXPECT_TRUE(test::runMessageLoopUntil([&] { return decodedResourceImageCount() == othersHeld; }, 20000))
+        << decodedResourceImageCount() - othersHeld;
+    EXPECT_EQ(pan.heldPicture().getWidth(), pan.getFrameWidth());
+}
+
+// A picture drawn whole at design size is held without its clear margins and shows the very
+// pixels the design picture shows there; one with no margins to cut (a photograph of a room) is
+// the design picture itself.
+TEST(DrawnPicture, APictureAtDesignSizeIsHeldWithoutItsClearMargins)
+{
+    struct Case
+    {
+        const char* name;
+        bool cut;
+    };
+    for (const auto& c : { Case { "fly_case_empty_png", true }, Case { "studio_a_l_jpg", false } })
+    {
+        releaseUnusedResourceImages();
+        const auto design = loadResourceImage(c.name);
+        ASSERT_TRUE(design.isValid()) << c.name;
+        DrawnPicture picture;
+        picture.setResource(c.name);
+        for (const auto placement : { juce::RectanglePlacement::centred, juce::RectanglePlacement::stretchToFit })
+        {
+            const juce::Rectangle<int> dest(23, 9, design.getWidth(), design.getHeight());
+            const auto fromDesign = onPage(dest, [&](juce::Graphics& g) { g.drawImage(design, dest.toFloat(), placement); });
+            const auto held = onPage(dest, [&](juce::Graphics& g) { picture.drawFrame(g, 0, dest, placement); });
+            EXPECT_EQ(differenceOf(fromDesign, held).pixels, 0) << c.name;
+        }
+        const auto& kept = picture.heldPicture();
+        if (c.cut)
+            EXPECT_LT((juce::int64) kept.getWidth() * kept.getHeight() * 2, (juce::int64) design.getWidth() * design.getHeight()) << c.name;
+        else
+            EXPECT_TRUE(kept == design) << c.name;
+    }
+}

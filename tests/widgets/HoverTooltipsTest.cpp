@@ -9,7 +9,12 @@ using namespace zavori::test;
 
 namespace
 {
-/** A window on the screen with one child, fed mouse moves as its peer gets them from X. */
+struct TipChild : juce::Component, juce::SettableTooltipClient
+{
+};
+
+/** A window on the screen with one child that has a tip, fed mouse moves as its peer gets them
+    from X. */
 struct TipArea
 {
     TipArea()
@@ -17,48 +22,92 @@ struct TipArea
         window.setBounds(100, 100, 300, 200);
         window.addAndMakeVisible(*child);
         child->setBounds(20, 20, 100, 50);
+        child->setTooltip("A TIP");
         window.addToDesktop(0);
         window.setVisible(true);
     }
     ~TipArea() { window.removeFromDesktop(); }
 
-    /** The mouse at a point of the window (outside it when the point is). */
+    /** Tips show only in the program the user works in: the window takes the display's focus,
+        shared by every test process on it, as the user's click on it would. Once it has it, the
+        window manager has also placed it, so the pointer goes where the window's moves say. */
+    bool isForeground()
+    {
+        return runMessageLoopUntil([&] {
+            auto* peer = window.getPeer();
+            if (! peer->isFocused())
+                peer->grabFocus();
+            return peer->isFocused() && juce::Process::isForegroundProcess();
+        }, 10000);
+    }
+
+    /** The pointer at a point of the window (outside it when the point is), and the move the
+        window's peer gets from X. */
     void moveMouseTo(juce::Point<int> local)
     {
+        juce::Desktop::setMousePosition(window.localPointToGlobal(local));
         window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, local.toFloat(), {},
                                            juce::MouseInputSource::defaultPressure,
                                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
     juce::Component window;
-    std::unique_ptr<juce::Component> child = std::make_unique<juce::Component>();
+    std::unique_ptr<TipChild> child = std::make_unique<TipChild>();
 };
 } // namespace
 
-// The tips end when the mouse leaves the window, also when the component it was over went
-// first (a page replaced under the mouse), so that no exit reached the area: the idle window
-// must not keep the tooltip window's timers running.
-TEST(HoverTooltips, TheTipsEndWhenTheMouseLeavesEvenAfterTheComponentUnderItWent)
+// A pointer resting on a component without a tip keeps nothing ticking (the framework's tooltip
+// window polls the pointer for as long as it exists); on one with a tip, the tip shows after the
+// delay.
+TEST(HoverTooltips, ATipShowsOnlyWhereThePointerRestsOnAComponentWithOne)
 {
     TipArea area;
-    HoverTooltips tips(area.window, 500);
-    ASSERT_EQ(tips.getWindow(), nullptr);
+    HoverTooltips tips(area.window, 100);
+    ASSERT_TRUE(area.isForeground());
 
-    area.moveMouseTo({ 50, 40 });
-    ASSERT_NE(tips.getWindow(), nullptr);
-
-    // A move from the child to the window itself keeps them.
     area.moveMouseTo({ 200, 150 });
-    EXPECT_NE(tips.getWindow(), nullptr);
+    EXPECT_EQ(tips.getWindow(), nullptr);
+    EXPECT_FALSE(tips.isWatching());
+
     area.moveMouseTo({ 50, 40 });
+    EXPECT_TRUE(tips.isWatching());
+    EXPECT_TRUE(runMessageLoopUntil([&] { return tips.getWindow() != nullptr && tips.getWindow()->isVisible(); }));
+
+    // Off the child, the tip goes and nothing is left ticking; a click puts a tip away too.
+    area.moveMouseTo({ 200, 150 });
+    EXPECT_EQ(tips.getWindow(), nullptr);
+    EXPECT_FALSE(tips.isWatching());
+    area.moveMouseTo({ 50, 40 });
+    EXPECT_TRUE(runMessageLoopUntil([&] { return tips.getWindow() != nullptr; }));
+    area.window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, { 50.0f, 40.0f },
+                                            juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
+    EXPECT_EQ(tips.getWindow(), nullptr);
+    EXPECT_FALSE(tips.isWatching());
+    area.moveMouseTo({ 50, 40 }); // the button up
+}
+
+// The tip ends when the mouse leaves the window, also when the component it was over went first
+// (a page replaced under the mouse), so that no exit reached the area.
+TEST(HoverTooltips, TheTipEndsWhenTheMouseLeavesEvenAfterTheComponentUnderItWent)
+{
+    TipArea area;
+    HoverTooltips tips(area.window, 100);
+    ASSERT_TRUE(area.isForeground());
+
+    area.moveMouseTo({ 50, 40 });
+    ASSERT_TRUE(runMessageLoopUntil([&] { return tips.getWindow() != nullptr; }));
 
     // The component under the mouse goes, then the mouse (the pointer itself) leaves.
     area.child.reset();
-    juce::Desktop::setMousePosition({ 700, 600 });
     area.moveMouseTo({ 600, 500 });
-    EXPECT_TRUE(runMessageLoopUntil([&] { return tips.getWindow() == nullptr; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return tips.getWindow() == nullptr && ! tips.isWatching(); }));
 
-    // It comes back with the mouse.
-    area.moveMouseTo({ 200, 150 });
-    EXPECT_NE(tips.getWindow(), nullptr);
+    // It comes back with the mouse on a component with a tip.
+    area.child = std::make_unique<TipChild>();
+    area.window.addAndMakeVisible(*area.child);
+    area.child->setBounds(20, 20, 100, 50);
+    area.child->setTooltip("ANOTHER TIP");
+    area.moveMouseTo({ 50, 40 });
+    EXPECT_TRUE(runMessageLoopUntil([&] { return tips.getWindow() != nullptr; }));
 }

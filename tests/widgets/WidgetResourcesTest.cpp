@@ -155,3 +155,31 @@ TEST(WidgetResources, MappedPicturesBehaveAsTheFrameworksOwn)
     EXPECT_TRUE(sameType(intoMapped));
     EXPECT_TRUE(samePixels(intoMapped, drawn(juce::SoftwareImageType())));
 }
+
+// A large embedded picture is read a row at a time straight into its own mapping: the same
+// format, size and pixels as the framework's reader gives, with and without alpha.
+TEST(WidgetResources, LargePicturesReadAsTheFrameworksReaderReadsThem)
+{
+    int checked = 0;
+    for (const char* name : { "fly_case_empty_png", "level_pan_png", "background_simu_png", "memory_manager_panels_png",
+                              "background_empty_wide_png", "whitepixel_png", "p_amp_png", "fly_case_nav_masque_png" })
+    {
+        int size = 0;
+        const void* data = findResourceData(name, size);
+        if (data == nullptr)
+            continue;
+        releaseUnusedResourceImages();
+        const auto read = loadResourceImage(name);
+        const auto framework = juce::ImageFileFormat::loadFrom(data, (size_t) size);
+        ASSERT_TRUE(read.isValid() && framework.isValid()) << name;
+        ASSERT_EQ(read.getFormat(), framework.getFormat()) << name;
+        ASSERT_EQ(read.getBounds(), framework.getBounds()) << name;
+        const juce::Image::BitmapData a(read, juce::Image::BitmapData::readOnly), b(framework, juce::Image::BitmapData::readOnly);
+        int differing = 0;
+        for (int y = 0; y < read.getHeight(); ++y)
+            differing += std::memcmp(a.getLinePointer(y), b.getLinePointer(y), (size_t) (read.getWidth() * a.pixelStride)) != 0 ? 1 : 0;
+        EXPECT_EQ(differing, 0) << name << ": rows that differ";
+        ++checked;
+    }
+    EXPECT_GE(checked, 6);
+}
