@@ -740,6 +740,38 @@ TEST_F(InternetInfosThreadTest, InformationFilesShareTheBatchsConnections)
     EXPECT_LE(server.acceptedConnections(), others + InfoFileBatch::downloadsAtOnce);
 }
 
+// A refreshed cabinet's records stand where the run's last word puts them: at the end of both
+// lists when the information files come last, where the catalogue puts them when it follows.
+TEST_F(InternetInfosThreadTest, RefreshedCabinetsStandWhereTheRunsLastActionPutsThem)
+{
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>"
+                                   + product("name=\"Gamma\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Beta\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Alpha\" onSale=\"1\" infDate=\"2015-06-01\"") + "</products></s>"));
+    server.serve("/quorle_data/cabinets_info/Beta.infocab",
+                 Reply::bytes(test::zlibOf(description("InfDate=\"2015-06-01\" Studio=\"New\""))));
+
+    struct Case { juce::Array<int> actions; juce::StringArray cabinets, entries; };
+    for (const auto& c : { Case { { 3, 2 }, { "Alpha", "Beta", "Gamma" }, { "Gamma", "Beta", "Alpha" } },
+                           Case { { 2, 3 }, { "Alpha", "Gamma", "Beta" }, { "Gamma", "Alpha", "Beta" } } })
+    {
+        SCOPED_TRACE(c.cabinets.joinIntoString(" "));
+        storeDescription("Alpha", description("InfDate=\"2015-06-01\" Studio=\"Old\""));
+        storeDescription("Beta", description("InfDate=\"2015-05-31\" Studio=\"Old\""));
+        storeDescription("Gamma", description("InfDate=\"2015-06-01\" Studio=\"Old\""));
+
+        InternetInfosThread thread(host);
+        for (int action : c.actions)
+            thread.addAction(action);
+        runToEnd(thread);
+
+        EXPECT_EQ(namesOf(thread.getStoreCabinets()), c.cabinets);
+        EXPECT_EQ(namesOf(thread.getStoreCabinetEntries()), c.entries);
+        for (auto& cabinet : thread.getStoreCabinets())
+            EXPECT_EQ(cabinet.madeBy, cabinet.name == "Beta" ? "New" : "Old") << cabinet.name;
+    }
+}
+
 // Fetched a few at once, a cabinet the catalogue names twice is still fetched once: two
 // downloads of it would write the same file at the same time.
 TEST_F(InternetInfosThreadTest, ACabinetListedTwiceIsFetchedOnce)
