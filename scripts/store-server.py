@@ -337,6 +337,13 @@ def cabinet_file(path, folder, extension):
 
 
 class Store(BaseHTTPRequestHandler):
+    # Connections are kept for the next request, as a web server keeps them; an idle one is
+    # closed after 30 s. The headers and the body go out in two writes: without TCP_NODELAY the
+    # body of a reply on a kept connection would wait for the client's delayed acknowledgement.
+    protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
+    timeout = 30
+
     def do_GET(self):
         url = urlparse(self.path)
         body = None

@@ -138,6 +138,13 @@ BenchStore::BenchStore(int cabinets) : server(std::make_unique<Server>()), count
         const int number = std::atoi(request.matches[1].str().c_str());
         response.set_content(s.informationFiles[(size_t) (number % pictureVariants)], "application/octet-stream");
     });
+    // As a web server answers: httplib writes a reply's headers and body apart, and without
+    // TCP_NODELAY the body waits on a kept connection for the client's delayed acknowledgement
+    // of the headers. A kept connection holds a thread of the pool while it waits for the next
+    // request: the program's eight kept ones must not take all of httplib's own (8 here).
+    s.http.set_tcp_nodelay(true);
+    s.http.set_keep_alive_max_count(100);
+    s.http.new_task_queue = [] { return new httplib::ThreadPool(32); };
     // httplib listens with a queue of 5 connections: the program's eight downloads at once on a
     // busy machine overflow it, and each dropped connection waits a second to try again.
     s.http.set_socket_options([&s](socket_t socket) {

@@ -9,10 +9,8 @@ namespace zavori
 namespace
 {
 /** libcurl set up once for the process, and the caches every transfer shares. Connections are
-    not among them: libcurl does not support one connection cache used by concurrent threads, and
-    a connection kept for the next request of the same thread waits on servers that hold back
-    small writes (no TCP_NODELAY) for the client's delayed acknowledgement, about 40 ms a
-    request, where a new connection on 127.0.0.1 costs well under one. */
+    not among them: libcurl does not support one connection cache used by concurrent threads, so
+    connections are kept by a thread for itself (KeptConnection, a multi handle's cache). */
 struct SharedCaches
 {
     CURLSH* share = nullptr;
@@ -83,11 +81,24 @@ bool setOptions(CURL* easy, const juce::URL& url, int connectTimeoutMs, int maxR
 }
 } // namespace
 
-CurlTransfer::CurlTransfer(const juce::URL& url, int connectTimeoutMs, int maxRedirects)
+CurlTransfer::CurlTransfer(const juce::URL& url, int connectTimeoutMs, int maxRedirects, KeptConnection* kept)
 {
     sharedCaches();
     easy = curl_easy_init();
-    multi = curl_multi_init();
+
+    if (kept != nullptr && ! kept->inUse)
+    {
+        if (kept->multi == nullptr)
+            kept->multi = curl_multi_init();
+        if (kept->multi != nullptr)
+        {
+            kept->inUse = true;
+            keptConnection = kept;
+            multi = kept->multi;
+        }
+    }
+    if (multi == nullptr)
+        multi = curl_multi_init();
 
     if (easy == nullptr || multi == nullptr
         || ! setOptions(easy, url, connectTimeoutMs, maxRedirects)
@@ -101,11 +112,15 @@ CurlTransfer::CurlTransfer(const juce::URL& url, int connectTimeoutMs, int maxRe
 
 CurlTransfer::~CurlTransfer()
 {
+    // Removed before its end, the transfer's connection is closed; a whole one stays in the multi
+    // handle's cache, which closes it with the handle unless a kept connection holds it.
     if (added)
         curl_multi_remove_handle(multi, easy);
     if (easy != nullptr)
         curl_easy_cleanup(easy);
-    if (multi != nullptr)
+    if (keptConnection != nullptr)
+        keptConnection->inUse = false;
+    else if (multi != nullptr)
         curl_multi_cleanup(multi);
 }
 

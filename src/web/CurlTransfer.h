@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/KeptConnection.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -15,7 +17,9 @@ namespace zavori
 
     HTTPS certificates and host names are checked (libcurl's defaults, never turned off); only
     http and https are spoken, redirects included. Every transfer shares one host name cache and
-    one TLS session cache; each has its own connection, closed when it goes.
+    one TLS session cache. A transfer has its own connection, closed when it goes, unless it is
+    given a KeptConnection: it then takes up the connection an earlier transfer of the same
+    thread left open, and leaves its own open for the next.
 
     Threads: made, connected, read and destroyed on one thread. cancel() may be called from any
     thread while the object lives: it raises a flag and wakes the reader, whose transfer then
@@ -23,7 +27,9 @@ namespace zavori
 class CurlTransfer
 {
 public:
-    CurlTransfer(const juce::URL& url, int connectTimeoutMs, int maxRedirects);
+    /** kept: the calling thread's kept connections (see KeptConnection); null for a connection
+        of the transfer's own. */
+    CurlTransfer(const juce::URL& url, int connectTimeoutMs, int maxRedirects, KeptConnection* kept = nullptr);
     ~CurlTransfer();
     CurlTransfer(const CurlTransfer&) = delete;
     CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -53,9 +59,11 @@ private:
     size_t buffered() const noexcept { return buffer.size() - readOffset; }
     static size_t receive(char* data, size_t size, size_t count, void* user);
 
-    // libcurl's CURL and CURLM handles (both void in its own header).
+    // libcurl's CURL and CURLM handles (both void in its own header). The multi handle is the
+    // kept connection's when there is one.
     void* easy = nullptr;
     void* multi = nullptr;
+    KeptConnection* keptConnection = nullptr;
     bool added = false;
     std::atomic<bool> cancelled { false };
     int result = 0; // a CURLcode; 0 is CURLE_OK

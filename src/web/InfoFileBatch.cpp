@@ -66,13 +66,16 @@ public:
             if (batch.listedBefore[(size_t) k])
                 batch.results[(size_t) k].outcome = upToDate; // as its first listing leaves it
             else
-                batch.results[(size_t) k] = batch.process(*batch.products.getUnchecked(k), this);
+                batch.results[(size_t) k] = batch.process(*batch.products.getUnchecked(k), this, connection);
             batch.done.fetch_add(1);
         }
     }
 
 private:
     InfoFileBatch& batch;
+    // Every file comes from the store's one server: a new connection for each would cost
+    // a connection's set-up and tear-down a file, on both ends.
+    KeptConnection connection;
 };
 
 InfoFileBatch::InfoFileBatch(const StoreSession& s, const juce::File& f, const juce::Array<const juce::XmlElement*>& p)
@@ -126,7 +129,8 @@ InfoFileBatch::Outcome InfoFileBatch::getOutcome(int index) const
     return juce::isPositiveAndBelow(index, (int) results.size()) ? results[(size_t) index].outcome : notReached;
 }
 
-InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, juce::Thread* owner) const
+InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, juce::Thread* owner,
+                                             KeptConnection& connection) const
 {
     Result result;
     const auto product = StoreProduct::fromElement(element);
@@ -168,7 +172,7 @@ InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, ju
     }
 
     auto container = childFileNamed(folder, product.name + ".infocab");
-    if (! download(product.name, container, owner, result))
+    if (! download(product.name, container, owner, connection, result))
         return result;
 
     if (! unpackCabinetContainer(container, true, nullptr, {}))
@@ -197,10 +201,12 @@ bool InfoFileBatch::hasEmptyPicture(const juce::String& name) const
     return false;
 }
 
-bool InfoFileBatch::download(const juce::String& name, const juce::File& target, juce::Thread* owner, Result& result) const
+bool InfoFileBatch::download(const juce::String& name, const juce::File& target, juce::Thread* owner,
+                             KeptConnection& connection, Result& result) const
 {
     result.outcome = failed;
-    WebRequest request(session.cabinetInfoFile(name), owner);
+    WebRequest request(session.cabinetInfoFile(name), owner, WebRequest::defaultTimeoutMs, WebRequest::Kind::download,
+                       &connection);
     if (! request.open())
     {
         result.error = "Err 625";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "web/KeptConnection.h"
 #include "web/StoreSession.h"
 
 #include <juce_core/juce_core.h>
@@ -13,11 +14,13 @@ namespace zavori
 /** Brings the store's cabinet information files up to date for the products of one catalogue
     reply: a product whose stored description is missing, unreadable as XML or older than the
     product's information date has its ".infocab" downloaded and unpacked into a new
-    description. A few files are fetched at once, each by a thread of the batch.
+    description. A few files are fetched at once, each by a thread of the batch, which keeps its
+    connection to the store from one file to the next.
 
     Threads: run() is called on the store information thread and returns once every worker has
     ended; the workers read the product list and the session, write only their products'
-    outcomes and files, and stop early (a transfer cancelled) when the caller's check asks. */
+    outcomes and files, each keeps its own connection, and they stop early (a transfer
+    cancelled) when the caller's check asks. */
 class InfoFileBatch
 {
 public:
@@ -57,9 +60,10 @@ private:
         bool damaged = false; // the stored description was no XML ("Err 624"): fetched again
     };
 
-    Result process(const juce::XmlElement& element, juce::Thread* owner) const;
+    Result process(const juce::XmlElement& element, juce::Thread* owner, KeptConnection& connection) const;
     bool hasEmptyPicture(const juce::String& name) const;
-    bool download(const juce::String& name, const juce::File& target, juce::Thread* owner, Result& result) const;
+    bool download(const juce::String& name, const juce::File& target, juce::Thread* owner, KeptConnection& connection,
+                  Result& result) const;
 
     const StoreSession session;
     const juce::File folder;

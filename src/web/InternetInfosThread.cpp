@@ -258,6 +258,8 @@ void InternetInfosThread::runOnce()
             progress.store(1.0);
     }
 
+    // Also after a stop: the refreshed cabinets' records stand in the lists as the action left them.
+    replaceRefreshedCabinets();
     runState.store(ended);
     actionsDone.store(true);
 

@@ -156,6 +156,8 @@ private:
     void loadCategories();
     void loadStoreCabinets();
     void updateCabinetInfoFiles();
+    /** Replaces the records of the cabinets the information files' action refreshed. */
+    void replaceRefreshedCabinets();
 
     Host& host;
 
@@ -168,6 +170,11 @@ private:
 
     mutable juce::CriticalSection queueLock;
     juce::Array<int> mArrayListOfActions;
+
+    // The products whose information files this run refreshed, their records not yet replaced:
+    // that waits for the end of the run, since a catalogue action later in the run rebuilds both
+    // lists from every stored description anyway (and drops these). This thread's only.
+    juce::OwnedArray<juce::XmlElement> refreshedProducts;
 
     std::atomic<double> progress { 0.0 };
     std::atomic<bool> lastRunComplete { false };

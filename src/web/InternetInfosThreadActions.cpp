@@ -23,6 +23,9 @@ namespace zavori
 {
 void InternetInfosThread::loadStoreCabinets()
 {
+    // Rebuilt from every stored description, the lists take in the cabinets refreshed earlier
+    // in this run where they belong.
+    refreshedProducts.clear();
     {
         const juce::ScopedLock sl(dataLock);
         storeCabinetEntries.clear();
@@ -308,7 +311,8 @@ void InternetInfosThread::updateCabinetInfoFiles()
             products.add(element);
 
     // The files are fetched a few at once; the records of the refreshed cabinets are then
-    // replaced in the catalogue's order, as one fetch after the other would have left them.
+    // replaced in the catalogue's order, as one fetch after the other would have left them, once
+    // the run's actions are over (replaceRefreshedCabinets).
     InfoFileBatch batch(session, host.getStoreCabinetsFolder(), products);
     const auto startProgress = (float) progress.load();
     const int queueLength = juce::jmax(1, getQueueLength());
@@ -317,11 +321,20 @@ void InternetInfosThread::updateCabinetInfoFiles()
         return threadShouldExit() || host.isUpdateThreadDownloadingCabinets();
     });
 
-    juce::Array<const juce::XmlElement*> refreshed;
     for (int k = 0; k < products.size(); ++k)
         if (batch.getOutcome(k) == InfoFileBatch::refreshed)
-            refreshed.add(products.getUnchecked(k));
-    replaceStoreCabinets(refreshed);
+            refreshedProducts.add(new juce::XmlElement(*products.getUnchecked(k)));
     batch.logFailures();
+}
+
+void InternetInfosThread::replaceRefreshedCabinets()
+{
+    if (refreshedProducts.isEmpty())
+        return;
+    juce::Array<const juce::XmlElement*> products;
+    for (auto* product : refreshedProducts)
+        products.add(product);
+    replaceStoreCabinets(products);
+    refreshedProducts.clear();
 }
 } // namespace zavori

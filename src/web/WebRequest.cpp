@@ -44,9 +44,10 @@ WebDeadlines WebRequest::getDeadlines()
     return currentDeadlines;
 }
 
-WebRequest::WebRequest(const juce::URL& url, juce::Thread* ownerThread, int timeoutMs, Kind requestKind)
+WebRequest::WebRequest(const juce::URL& url, juce::Thread* ownerThread, int timeoutMs, Kind requestKind,
+                       KeptConnection* connection)
     : address(url), kind(requestKind), owner(ownerThread),
-      transfer(url, timeoutMs > 0 ? timeoutMs : defaultTimeoutMs, maxRedirects),
+      transfer(url, timeoutMs > 0 ? timeoutMs : defaultTimeoutMs, maxRedirects, connection),
       deadline(ruleFor(requestKind), [this] { transfer.cancel(); })
 {
 }

@@ -67,9 +67,11 @@ public:
     static void setDeadlines(const WebDeadlines& deadlines);
     static WebDeadlines getDeadlines();
 
-    /** owner: the thread that makes the request (its exit request cancels it); may be null. */
+    /** owner: the thread that makes the request (its exit request cancels it); may be null.
+        connection: the owner's kept connections, for a thread that makes a run of requests to
+        one server (see KeptConnection); null for a connection of the request's own. */
     WebRequest(const juce::URL& url, juce::Thread* owner, int timeoutMs = defaultTimeoutMs,
-               Kind kind = Kind::download);
+               Kind kind = Kind::download, KeptConnection* connection = nullptr);
     ~WebRequest() override;
 
     /** Connects and reads the reply's headers. False when the server cannot be reached, answers

@@ -1,6 +1,7 @@
 // The store as a player meets it when things go wrong, in the running program, on a Pelka and on
 // a Halvo: the store entered while the server is away, store cabinets whose preview does not
-// come or is no cabinet, and a store too large for the old category reader.
+// come or is no cabinet, a store too large for the old category reader, and a first entry that
+// fetches every cabinet's information file.
 
 #include "AssembledProgram.h"
 
@@ -277,5 +278,46 @@ TEST(StoreFailures, AStoreOfTenThousandCabinetsListsItsLargestCategory)
             << page->searchLabel->getText();
         EXPECT_EQ(page->categoryListBox->getModel()->getNumRows(), 5);
     }
+}
+
+// The first entry into a store whose descriptions are not on the computer yet fetches each
+// cabinet's information file once, over the few connections the fetching threads keep rather
+// than a new one a file, and then lists every cabinet.
+TEST(StoreFailures, AFirstEntryFetchesEveryInformationFileOverKeptConnections)
+{
+    constexpr int cabinets = 60;
+    juce::String products, ids;
+    for (int i = 0; i < cabinets; ++i)
+    {
+        products << "<p name=\"Cab " << i << "\" id=\"" << (i + 1) << "\" onSale=\"1\" cabBought=\"0\" cabPrice=\"5\" "
+                 << "infDate=\"2024-05-01\"/>";
+        ids << " c" << i << "=\"" << (i + 1) << "\"";
+    }
+    const auto& family = families[0];
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    server.serve(api, { { "opt", "lic" } }, Reply::text("<s><products>" + products + "</products></s>"));
+    server.serve(api, { { "opt", "glct" } },
+                 Reply::text("<c><category catID=\"1\" catName=\"All\"><cabsNotBought" + ids + "/></category></c>"));
+    const auto information = test::zlibOf("<Cab Version=\"2\" Size=\"6\" InfDate=\"2024-05-01\"><CabDsc>Closed back</CabDsc></Cab>");
+    for (int i = 0; i < cabinets; ++i)
+        server.serve("/quorle_data/cabinets_info/Cab " + juce::String(i) + ".infocab", Reply::bytes(information));
+
+    AssembledProgram program({ family.units, server.rootUrl() });
+    ASSERT_TRUE(showsTheEditor(program, family));
+    ASSERT_TRUE(signedIn(program));
+    auto* page = openStore(program, family);
+    ASSERT_NE(page, nullptr) << program.pageClass();
+    EXPECT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == juce::String(cabinets) + " available items"; }, 60000))
+        << page->searchLabel->getText();
+
+    int files = 0;
+    for (int i = 0; i < cabinets; ++i)
+        files += requestsFor(server, "/quorle_data/cabinets_info/Cab%20" + juce::String(i) + ".infocab") == 1 ? 1 : 0;
+    EXPECT_EQ(files, cabinets);
+    // Every other request of the program takes a connection of its own; the files take a few
+    // for each run that fetched some (eight threads a run), far fewer than one a file.
+    const int others = (int) server.getRequests().size() - cabinets;
+    EXPECT_LT(server.acceptedConnections() - others, cabinets / 2);
 }
 } // namespace zavori

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -20,6 +21,25 @@ namespace
 {
 std::string toStd(const juce::String& s) { return s.toStdString(); }
 juce::String fromStd(const std::string& s) { return juce::String::fromUTF8(s.data(), (int) s.size()); }
+
+/** The server's pool: each accepted connection is one task, counted. Larger than httplib's own
+    (8 threads on 8 cores), since a kept connection holds its thread while it waits for the
+    client's next request, and a program fetching files over its kept connections must not keep
+    its other requests out. */
+class CountingPool : public httplib::ThreadPool
+{
+public:
+    explicit CountingPool(std::atomic<int>& c) : httplib::ThreadPool(32), count(c) {}
+
+    void enqueue(std::function<void()> task) override
+    {
+        count.fetch_add(1);
+        httplib::ThreadPool::enqueue(std::move(task));
+    }
+
+private:
+    std::atomic<int>& count;
+};
 } // namespace
 
 struct TestHttpServer::Impl
@@ -34,6 +54,7 @@ struct TestHttpServer::Impl
     httplib::Server server;
     std::thread listener;
     int port = -1;
+    std::atomic<int> connections { 0 };
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
@@ -171,6 +192,12 @@ TestHttpServer::TestHttpServer() : impl(std::make_unique<Impl>())
     impl->server.Put(".*", handler);
     impl->server.Delete(".*", handler);
 
+    // httplib writes a reply's headers and its body apart: without TCP_NODELAY the body of a
+    // reply on a kept connection waits for the client's delayed acknowledgement of the headers.
+    impl->server.set_tcp_nodelay(true);
+    impl->server.set_keep_alive_max_count(100);
+    impl->server.new_task_queue = [this] { return new CountingPool(impl->connections); };
+
     // The socket listens once bound, so requests queue up even before the thread runs.
     impl->port = impl->server.bind_to_any_port("127.0.0.1");
     if (impl->port > 0)
@@ -250,6 +277,11 @@ bool TestHttpServer::waitForRequestCount(size_t count, int timeoutMs) const
     std::unique_lock<std::mutex> lock(impl->mutex);
     return impl->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                   [&] { return impl->requests.size() >= count; });
+}
+
+int TestHttpServer::acceptedConnections() const
+{
+    return impl->connections.load();
 }
 
 juce::String TestHttpServer::refusedRootUrl()

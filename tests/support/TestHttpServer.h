@@ -19,6 +19,9 @@
 // holdReplies() keeps every request, once recorded, waiting for its reply until releaseReplies():
 // for a server that has a request in hand but has not answered yet.
 // Delays, pauses and a hold end early when the server is destroyed.
+// It answers as a web server does: a reply is sent without waiting on the client's acknowledgements
+// (TCP_NODELAY), and a connection is kept for up to 100 requests (Connection: close on the last);
+// acceptedConnections() counts the connections it took.
 
 #include <juce_core/juce_core.h>
 
@@ -89,6 +92,9 @@ public:
     void clearRequests();
     /** Waits until at least count requests arrived; false after timeoutMs. */
     bool waitForRequestCount(size_t count, int timeoutMs) const;
+
+    /** The connections accepted since the server started. */
+    int acceptedConnections() const;
 
     /** A root URL on 127.0.0.1 where nothing listens: connections are refused. The port stays
         taken for the whole test process, so that no other process's server gets it. */

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 #include "web/CabinetDescriptionFile.h"
 #include "web/CabinetFixtures.h"
+#include "web/InfoFileBatch.h"
 #include "web/InternetInfosThread.h"
 #include "web/StoreReplies.h"
 #include "web/WebRequest.h"
@@ -707,6 +708,68 @@ TEST_F(InternetInfosThreadTest, UnreachableInformationFilesAreLoggedOnceForTheBa
     EXPECT_TRUE(log.contains("Err 625 (12 cabinets): Cab 0, Cab 1, Cab 2, Cab 3, Cab 4, Cab 5, Cab 6, Cab 7, Cab 8, "
                              "Cab 9, and 2 more"))
         << lines.joinIntoString(" | ");
+}
+
+// The information files of a large store come over the batch's few kept connections, not over
+// a new connection each, whose set-up and tear-down on both ends cost more than a small file.
+TEST_F(InternetInfosThreadTest, InformationFilesShareTheBatchsConnections)
+{
+    const int cabinets = 40;
+    juce::String products;
+    for (int i = 0; i < cabinets; ++i)
+    {
+        const auto name = "Cab " + juce::String(i);
+        products += product("name=\"" + name + "\" onSale=\"1\" infDate=\"2015-06-01\"");
+        server.serve("/quorle_data/cabinets_info/" + name + ".infocab",
+                     Reply::bytes(test::zlibOf(description("InfDate=\"2015-06-01\" Studio=\"Store\""))));
+    }
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>" + products + "</products></s>"));
+
+    InternetInfosThread thread(host);
+    thread.addAction(3);
+    runToEnd(thread);
+
+    EXPECT_EQ(thread.getStoreCabinets().size(), cabinets);
+    EXPECT_FALSE(log.contains("Err")) << log.lines().joinIntoString(" | ");
+    int files = 0;
+    for (auto& r : server.getRequests())
+        files += r.path.startsWith("/quorle_data/") ? 1 : 0;
+    EXPECT_EQ(files, cabinets);
+    // The account check, the version texts and the catalogue take a connection each.
+    const int others = (int) server.getRequests().size() - files;
+    EXPECT_LE(server.acceptedConnections(), others + InfoFileBatch::downloadsAtOnce);
+}
+
+// A refreshed cabinet's records stand where the run's last word puts them: at the end of both
+// lists when the information files come last, where the catalogue puts them when it follows.
+TEST_F(InternetInfosThreadTest, RefreshedCabinetsStandWhereTheRunsLastActionPutsThem)
+{
+    serveOption("lic", Reply::text("<s><taxRate value=\"0\"/><products>"
+                                   + product("name=\"Gamma\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Beta\" onSale=\"1\" infDate=\"2015-06-01\"")
+                                   + product("name=\"Alpha\" onSale=\"1\" infDate=\"2015-06-01\"") + "</products></s>"));
+    server.serve("/quorle_data/cabinets_info/Beta.infocab",
+                 Reply::bytes(test::zlibOf(description("InfDate=\"2015-06-01\" Studio=\"New\""))));
+
+    struct Case { juce::Array<int> actions; juce::StringArray cabinets, entries; };
+    for (const auto& c : { Case { { 3, 2 }, { "Alpha", "Beta", "Gamma" }, { "Gamma", "Beta", "Alpha" } },
+                           Case { { 2, 3 }, { "Alpha", "Gamma", "Beta" }, { "Gamma", "Alpha", "Beta" } } })
+    {
+        SCOPED_TRACE(c.cabinets.joinIntoString(" "));
+        storeDescription("Alpha", description("InfDate=\"2015-06-01\" Studio=\"Old\""));
+        storeDescription("Beta", description("InfDate=\"2015-05-31\" Studio=\"Old\""));
+        storeDescription("Gamma", description("InfDate=\"2015-06-01\" Studio=\"Old\""));
+
+        InternetInfosThread thread(host);
+        for (int action : c.actions)
+            thread.addAction(action);
+        runToEnd(thread);
+
+        EXPECT_EQ(namesOf(thread.getStoreCabinets()), c.cabinets);
+        EXPECT_EQ(namesOf(thread.getStoreCabinetEntries()), c.entries);
+        for (auto& cabinet : thread.getStoreCabinets())
+            EXPECT_EQ(cabinet.madeBy, cabinet.name == "Beta" ? "New" : "Old") << cabinet.name;
+    }
 }
 
 // Fetched a few at once, a cabinet the catalogue names twice is still fetched once: two
