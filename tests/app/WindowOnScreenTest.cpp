@@ -40,6 +40,23 @@ double shareShownAsDrawn(juce::Component& window)
 
 // What moves by itself (meters, the selected strip's glow) may differ between the two readings.
 constexpr double paintedShare = 0.97;
+
+/** Notes, each time the main component's children change, the class of the page it then holds. */
+struct PagesShown final : private juce::ComponentListener
+{
+    explicit PagesShown(AssembledProgram& p) : program(p) { program.main().addComponentListener(this); }
+    ~PagesShown() override { program.main().removeComponentListener(this); }
+
+    void componentChildrenChanged(juce::Component&) override
+    {
+        const auto shown = program.pageClass();
+        if (shown.isNotEmpty() && (classes.isEmpty() || classes[classes.size() - 1] != shown))
+            classes.add(shown);
+    }
+
+    AssembledProgram& program;
+    juce::StringArray classes;
+};
 } // namespace
 
 // The window on the screen, as the X server has it, shows the page after every page swap,
@@ -98,5 +115,30 @@ TEST(WindowOnScreen, AUnitSwitchOnThePresetManagerIsPainted)
     ASSERT_TRUE(program.waitForPage("ZTPresetManager")) << program.pageClass();
     ASSERT_TRUE(readSizeUntilTheServerHasIt(window));
     EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+}
+
+// A unit switch shows only the new unit's page: one that plays a simulation preset goes from
+// the idle page straight to its editor, one that plays an arcade preset to its arcade page,
+// never first to the page of the mode the last unit played in.
+TEST(WindowOnScreen, AUnitSwitchShowsOnlyThePageOfTheNewUnitsMode)
+{
+    AssembledProgram program({ "pelka,pelka:0B0C0D0E" });
+    program.unit(0).playPreset(AssembledProgram::firstSimulationPreset);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+
+    struct Step
+    {
+        juce::KeyPress key;
+        const char* page;
+    };
+    const Step steps[] = { { juce::KeyPress(juce::KeyPress::pageDownKey), "PelkaArcadeComponent" },
+                           { juce::KeyPress(juce::KeyPress::pageUpKey), "PelkaComponent" } };
+    for (const auto& step : steps)
+    {
+        PagesShown shown(program);
+        program.main().keyPressed(step.key, &program.main());
+        ASSERT_TRUE(program.waitForPage(step.page)) << program.pageClass();
+        EXPECT_EQ(shown.classes.joinIntoString(" "), juce::String("IdleComponent ") + step.page);
+    }
 }
 } // namespace zavori
