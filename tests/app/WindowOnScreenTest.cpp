@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 #include "support/XScreen.h"
+#include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,27 @@ struct PagesShown final : private juce::ComponentListener
 
     AssembledProgram& program;
     juce::StringArray classes;
+};
+
+/** The count of decoded pictures at the moment the window took the size of a page of that class. */
+struct PicturesAtResize final : private juce::ComponentListener
+{
+    PicturesAtResize(AssembledProgram& p, juce::String pageClass) : program(p), wanted(std::move(pageClass))
+    {
+        program.window().addComponentListener(this);
+    }
+    ~PicturesAtResize() override { program.window().removeComponentListener(this); }
+
+    void componentMovedOrResized(juce::Component&, bool, bool wasResized) override
+    {
+        auto* page = program.main().getPage();
+        if (wasResized && ! count && program.pageClass() == wanted && program.main().getWidth() == page->getWidth())
+            count = decodedResourceImageCount();
+    }
+
+    AssembledProgram& program;
+    const juce::String wanted;
+    std::optional<int> count;
 };
 } // namespace
 
@@ -140,5 +162,27 @@ TEST(WindowOnScreen, AUnitSwitchShowsOnlyThePageOfTheNewUnitsMode)
         ASSERT_TRUE(program.waitForPage(step.page)) << program.pageClass();
         EXPECT_EQ(shown.classes.joinIntoString(" "), juce::String("IdleComponent ") + step.page);
     }
+}
+
+// The new page's pictures are decoded before the window takes the page's size: the first paint
+// after the resize has nothing to decode and comes at once. Decoded after it, on a busy machine
+// the window stood at its new size for seconds, the old page's pixels in a corner and nothing
+// where it had grown.
+TEST(WindowOnScreen, AUnitSwitchDecodesThePagesPicturesBeforeTheWindowGrows)
+{
+    AssembledProgram program({ "pelka,pelka:0B0C0D0E" });
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    auto& window = program.window();
+    double share = 0.0;
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+
+    PicturesAtResize atResize(program, "PelkaArcadeComponent");
+    program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main());
+    ASSERT_TRUE(program.waitFor([&] { return atResize.count.has_value(); })) << program.pageClass();
+    // The window's first paint at its new size, if the screen has not had it yet.
+    window.getPeer()->performAnyPendingRepaintsNow();
+    EXPECT_EQ(decodedResourceImageCount(), *atResize.count);
+    ASSERT_TRUE(readSizeUntilTheServerHasIt(window));
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
 }
 } // namespace zavori
