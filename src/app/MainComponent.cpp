@@ -1,6 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/PageTable.h"
+#include "app/PaintAhead.h"
 #include "dialogs/QuorleDialogWindow.h"
 #include "platform/FreedMemory.h"
 #include "widgets/CorvaneLookAndFeel.h"
@@ -139,6 +140,9 @@ void MainComponent::showPage(int number)
     page->setWantsKeyboardFocus(true);
     if (isShowing())
         page->grabKeyboardFocus();
+    // The page's first paint, which decodes its pictures, happens before the window takes the
+    // page's size: until then the screen keeps the old page whole.
+    paintAhead(*page);
     setSize(page->getWidth(), page->getHeight());
     page->addComponentListener(this);
 

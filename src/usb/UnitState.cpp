@@ -443,6 +443,13 @@ void UnitState::resetDeviceState()
     presetDisplayRefresh.store(false);
     unitPresetMode.store(true);
     unitPresetChanged.store(true);
+    // The mode the last unit played in is not the next one's: until the next unit tells its own,
+    // the page choice waits instead of building the last unit's page.
+    presetModeKnown.store(false);
+    mbArcadeMode.store(false);
+    mbArcadeLinked.store(false);
+    for (auto& flag : unitPresetArcadeFlags)
+        flag.store(false);
 
     deviceType.store(deviceTypeNone);
     setUnitSerial({});

@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 #include "support/XScreen.h"
+#include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,44 @@ double shareShownAsDrawn(juce::Component& window)
 
 // What moves by itself (meters, the selected strip's glow) may differ between the two readings.
 constexpr double paintedShare = 0.97;
+
+/** Notes, each time the main component's children change, the class of the page it then holds. */
+struct PagesShown final : private juce::ComponentListener
+{
+    explicit PagesShown(AssembledProgram& p) : program(p) { program.main().addComponentListener(this); }
+    ~PagesShown() override { program.main().removeComponentListener(this); }
+
+    void componentChildrenChanged(juce::Component&) override
+    {
+        const auto shown = program.pageClass();
+        if (shown.isNotEmpty() && (classes.isEmpty() || classes[classes.size() - 1] != shown))
+            classes.add(shown);
+    }
+
+    AssembledProgram& program;
+    juce::StringArray classes;
+};
+
+/** The count of decoded pictures at the moment the window took the size of a page of that class. */
+struct PicturesAtResize final : private juce::ComponentListener
+{
+    PicturesAtResize(AssembledProgram& p, juce::String pageClass) : program(p), wanted(std::move(pageClass))
+    {
+        program.window().addComponentListener(this);
+    }
+    ~PicturesAtResize() override { program.window().removeComponentListener(this); }
+
+    void componentMovedOrResized(juce::Component&, bool, bool wasResized) override
+    {
+        auto* page = program.main().getPage();
+        if (wasResized && ! count && program.pageClass() == wanted && program.main().getWidth() == page->getWidth())
+            count = decodedResourceImageCount();
+    }
+
+    AssembledProgram& program;
+    const juce::String wanted;
+    std::optional<int> count;
+};
 } // namespace
 
 // The window on the screen, as the X server has it, shows the page after every page swap,
@@ -96,6 +135,53 @@ TEST(WindowOnScreen, AUnitSwitchOnThePresetManagerIsPainted)
 
     program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main());
     ASSERT_TRUE(program.waitForPage("ZTPresetManager")) << program.pageClass();
+    ASSERT_TRUE(readSizeUntilTheServerHasIt(window));
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+}
+
+// A unit switch shows only the new unit's page: one that plays a simulation preset goes from
+// the idle page straight to its editor, one that plays an arcade preset to its arcade page,
+// never first to the page of the mode the last unit played in.
+TEST(WindowOnScreen, AUnitSwitchShowsOnlyThePageOfTheNewUnitsMode)
+{
+    AssembledProgram program({ "pelka,pelka:0B0C0D0E" });
+    program.unit(0).playPreset(AssembledProgram::firstSimulationPreset);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+
+    struct Step
+    {
+        juce::KeyPress key;
+        const char* page;
+    };
+    const Step steps[] = { { juce::KeyPress(juce::KeyPress::pageDownKey), "PelkaArcadeComponent" },
+                           { juce::KeyPress(juce::KeyPress::pageUpKey), "PelkaComponent" } };
+    for (const auto& step : steps)
+    {
+        PagesShown shown(program);
+        program.main().keyPressed(step.key, &program.main());
+        ASSERT_TRUE(program.waitForPage(step.page)) << program.pageClass();
+        EXPECT_EQ(shown.classes.joinIntoString(" "), juce::String("IdleComponent ") + step.page);
+    }
+}
+
+// The new page's pictures are decoded before the window takes the page's size: the first paint
+// after the resize has nothing to decode and comes at once. Decoded after it, on a busy machine
+// the window stood at its new size for seconds, the old page's pixels in a corner and nothing
+// where it had grown.
+TEST(WindowOnScreen, AUnitSwitchDecodesThePagesPicturesBeforeTheWindowGrows)
+{
+    AssembledProgram program({ "pelka,pelka:0B0C0D0E" });
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    auto& window = program.window();
+    double share = 0.0;
+    EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
+
+    PicturesAtResize atResize(program, "PelkaArcadeComponent");
+    program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main());
+    ASSERT_TRUE(program.waitFor([&] { return atResize.count.has_value(); })) << program.pageClass();
+    // The window's first paint at its new size, if the screen has not had it yet.
+    window.getPeer()->performAnyPendingRepaintsNow();
+    EXPECT_EQ(decodedResourceImageCount(), *atResize.count);
     ASSERT_TRUE(readSizeUntilTheServerHasIt(window));
     EXPECT_TRUE(program.waitFor([&] { return (share = shareShownAsDrawn(window)) >= paintedShare; })) << share;
 }

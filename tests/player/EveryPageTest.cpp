@@ -106,12 +106,7 @@ struct KnownFault
 };
 // The mends of issue 39 (window size, lost exposes, keys after a menu or a dialog) are in; an
 // entry reads e.g. { "halvo_1280x800_*", Check::fits, "the window does not fit a 1280x800 screen" }.
-const std::vector<KnownFault> knownFaults = {
-    { "*", Check::painted,
-      "after a unit switch the new page's first paint can miss the screen until the window is exposed again, "
-      "or the window follows the new page's size late",
-      "* after Page *" },
-};
+const std::vector<KnownFault> knownFaults = {};
 
 const KnownFault* findKnownFault(const std::string& testCase, Check check, const juce::String& step)
 {

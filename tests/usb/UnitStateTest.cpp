@@ -72,6 +72,27 @@ TEST(UnitState, OnlyAResetPutsTheUnknownValueInTheTable)
     EXPECT_TRUE(unit.unitPresetChanged.load());
 }
 
+// Another unit chosen: what the last one played (its mode and its presets' modes) is forgotten,
+// so the page choice waits for the new unit to tell its own instead of building the last one's
+// page.
+TEST(UnitState, AResetForgetsTheModeTheLastUnitPlayedIn)
+{
+    UnitState unit;
+    unit.deviceType = pelka;
+    unit.setUnitPresetName(3, "CLEAN");
+    unit.setUnitPresetArcadeFlag(3, true);
+    unit.storeParameterValue(UnitState::singleChannelPresetRow, 3);
+    ASSERT_TRUE(unit.presetModeKnown.load());
+    ASSERT_TRUE(unit.mbArcadeMode.load());
+    unit.mbArcadeLinked = true;
+
+    unit.resetDeviceState();
+    EXPECT_FALSE(unit.presetModeKnown.load());
+    EXPECT_FALSE(unit.mbArcadeMode.load());
+    EXPECT_FALSE(unit.mbArcadeLinked.load());
+    EXPECT_FALSE(unit.getUnitPresetArcadeFlag(3));
+}
+
 TEST(UnitState, PercentConversionsFollowTheUnitScale)
 {
     EXPECT_EQ(UnitState::unitToPercent(0), 0);
