@@ -134,6 +134,7 @@ public:
 
     //==============================================================================================
     void mouseMove(const juce::MouseEvent&) override;
+    void mouseExit(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void followUnit() override;
@@ -287,7 +288,8 @@ private:
         mouse. */
     void listenForHover();
     void hoverMicrophones(const juce::Component* over);
-    void hoverCabinets(const juce::MouseEvent& e);
+    /** over: the component under the mouse (null: none of the page's), at pagePosition. */
+    void hoverCabinets(const juce::Component* over, juce::Point<float> pagePosition);
     /** The arrow pair (0 room, 2 cabinet, 4 microphone) the wheel steps over source, -1 none. */
     int wheelArrowPair(const Channel& ch, const juce::Component* source, juce::Point<float> pagePosition) const;
     /** A click on an arrow of the channel's open list steps through it and leaves it open. */

@@ -200,8 +200,10 @@ void ZTArcadeComponent::showCabinetPicture(const CabinetListEntry& record, int c
     auto& ch = channel(c);
     if (ch.cabinetNameLabel->getWidth() == 0 && ch.cabinetNameLabel->getHeight() == 0)
         return;
-    if (ch.cabinetPicture.show(record.frontImage, scale))
-        ch.cabinetNameLabel->setText(record.name, juce::dontSendNotification);
+    // Two cabinets may share a picture: the name follows the cabinet even where the picture
+    // stays.
+    ch.cabinetNameLabel->setText(record.name, juce::dontSendNotification);
+    ch.cabinetPicture.show(record.frontImage, scale);
 }
 
 //==================================================================================================

@@ -44,7 +44,7 @@ void ZTArcadeComponent::mouseMove(const juce::MouseEvent& e)
         }
 
     hoverMicrophones(over);
-    hoverCabinets(e);
+    hoverCabinets(over, e.getEventRelativeTo(this).position);
     for (auto& ch : channels)
     {
         const bool onSign = over == ch->changeRoomButton;
@@ -56,6 +56,19 @@ void ZTArcadeComponent::mouseMove(const juce::MouseEvent& e)
         ch->flyCaseUpButton->setState(row == 1 ? juce::Button::buttonOver : juce::Button::buttonNormal);
         ch->flyCaseDownButton->setState(row == 3 ? juce::Button::buttonOver : juce::Button::buttonNormal);
     }
+}
+
+void ZTArcadeComponent::mouseExit(const juce::MouseEvent& e)
+{
+    // The pointer may leave a zone for a part of the page that tells nothing of its moves (a
+    // knob, a rack, the window's edge): the zone's name goes with it all the same.
+    for (auto& ch : channels)
+        if (e.eventComponent == ch->micZone || e.eventComponent == ch->cabZone)
+        {
+            hoverMicrophones(nullptr);
+            hoverCabinets(nullptr, {});
+            return;
+        }
 }
 
 void ZTArcadeComponent::hoverMicrophones(const juce::Component* over)
@@ -73,15 +86,15 @@ void ZTArcadeComponent::hoverMicrophones(const juce::Component* over)
     }
 }
 
-void ZTArcadeComponent::hoverCabinets(const juce::MouseEvent& e)
+void ZTArcadeComponent::hoverCabinets(const juce::Component* over, juce::Point<float> pagePosition)
 {
     // The zone covers the stage; only the cabinet's opaque box in it is the cabinet. A smaller
     // picture's box waits while the mouse stays in the larger one (ArcadeCabinetPicture).
     for (auto& ch : channels)
     {
         bool onCabinet = false;
-        if (e.eventComponent == ch->cabZone)
-            onCabinet = ch->cabinetPicture.hover(e.getEventRelativeTo(this).position);
+        if (over != nullptr && over == ch->cabZone)
+            onCabinet = ch->cabinetPicture.hover(pagePosition);
         else
             ch->cabinetPicture.mouseAway();
         ch->cabZone->setMouseCursor(cursorFor(onCabinet));

@@ -96,6 +96,18 @@ void USBThread::storeMessageLocked(int length, const std::uint8_t* bytes)
     std::copy(bytes, bytes + length, slot.bytes.begin());
     slot.length = length;
     messagesPending = true;
+    // The values asked for before this message go out before it.
+    if (parametersPending)
+    {
+        for (size_t i = 0; i < pendingParameters.size(); ++i)
+            if (pendingParameters[i] != -1)
+            {
+                parametersAheadOfMessages[i] = pendingParameters[i];
+                pendingParameters[i] = -1;
+            }
+        parametersAheadPending = true;
+        parametersPending = false;
+    }
 }
 
 void USBThread::sendMessage(int length, const std::uint8_t* bytes)
@@ -318,6 +330,8 @@ void USBThread::reset()
         messagesPending = false;
         pendingParameters.fill(-1);
         parametersPending = false;
+        parametersAheadOfMessages.fill(-1);
+        parametersAheadPending = false;
         nameRequest = {};
         blockRequest = {};
         parameterCount = 35;
@@ -382,8 +396,9 @@ bool USBThread::runPass(HidConnection& connection)
     {
         // A failure in the first three steps ends that step only; from the fourth on it ends
         // the pass.
-        ok = sendMessages(connection);
-        ok = sendParameters(connection) && ok;
+        ok = sendParameters(connection, parametersAheadOfMessages, parametersAheadPending);
+        ok = sendMessages(connection) && ok;
+        ok = sendParameters(connection, pendingParameters, parametersPending) && ok;
         ok = sendReply(connection) && ok;
         if (ok)
         {
@@ -428,23 +443,23 @@ bool USBThread::sendMessages(HidConnection& connection)
     return true;
 }
 
-bool USBThread::sendParameters(HidConnection& connection)
+bool USBThread::sendParameters(HidConnection& connection, std::array<int, 256>& queue, bool& queuePending)
 {
     {
         std::lock_guard<std::mutex> guard(requestLock);
-        if (! parametersPending)
+        if (! queuePending)
             return true;
-        parametersPending = false;
+        queuePending = false;
     }
     for (int index = 0; index < 256; ++index)
     {
         int value;
         {
             std::lock_guard<std::mutex> guard(requestLock);
-            value = pendingParameters[static_cast<size_t>(index)];
+            value = queue[static_cast<size_t>(index)];
             if (value == -1)
                 continue;
-            pendingParameters[static_cast<size_t>(index)] = -1;
+            queue[static_cast<size_t>(index)] = -1;
         }
         const auto report = HostReports::parameter(index, value);
         if (index == 7 || index == 74)
@@ -459,7 +474,8 @@ bool USBThread::sendParameters(HidConnection& connection)
         if (index < 100)
         {
             std::lock_guard<std::mutex> guard(requestLock);
-            if (pendingParameters[static_cast<size_t>(index)] == -1)
+            if (pendingParameters[static_cast<size_t>(index)] == -1
+                && parametersAheadOfMessages[static_cast<size_t>(index)] == -1)
                 unitState.storeParameterValue(index, report[2]);
         }
     }
@@ -819,8 +835,8 @@ bool USBThread::hasWork() const
     if (unitState.replyRequested.load() || t.fileTransferRequested.load() || t.transferStarted.load())
         return true;
     std::lock_guard<std::mutex> guard(requestLock);
-    return messagesPending || parametersPending || nameRequest.pending || blockRequest.due || serialRequest.pending
-        || fourByteRequest.pending || fileRequest != nullptr;
+    return messagesPending || parametersPending || parametersAheadPending || nameRequest.pending || blockRequest.due
+        || serialRequest.pending || fourByteRequest.pending || fileRequest != nullptr;
 }
 
 void USBThread::runConnection(HidConnection& connection)

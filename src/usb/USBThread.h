@@ -24,7 +24,8 @@ namespace zavori
     the unit's acknowledgement wakes the writer at once; it runs one pass over them and sends
     each as the reports HostReports lays out, and then a pass about every millisecond while
     requests wait or a transfer runs. With nothing to do it sleeps (a pass every 500 ms then
-    notices a unit that went away).
+    notices a unit that went away). A pass sends the waiting messages before the parameter
+    values, except values that were already waiting when a message came: those go first.
 
     Threads: requests come from any thread and touch only the request state, under
     requestLock (held for copies, never during I/O). The writer thread owns the connection and
@@ -163,7 +164,8 @@ private:
     bool drainInput(HidConnection& connection);
 
     bool sendMessages(HidConnection&);
-    bool sendParameters(HidConnection&);
+    /** Sends the values of one of the two parameter queues and clears it. */
+    bool sendParameters(HidConnection&, std::array<int, 256>& queue, bool& queuePending);
     bool sendReply(HidConnection&);
     bool sendNameRequest(HidConnection&);
     bool sendBlockRequest(HidConnection&, bool twoChannel);
@@ -189,6 +191,12 @@ private:
     bool messagesPending = false;
     std::array<int, 256> pendingParameters {};
     bool parametersPending = false;
+    /** Values that already waited when a message was queued: a pass sends them before the
+        messages, the others after (pendingParameters), so that the unit gets both in the order
+        they were asked for. A channel switch asks the unit for its values: sent ahead of a knob's
+        last value, it brought back the one from before. */
+    std::array<int, 256> parametersAheadOfMessages {};
+    bool parametersAheadPending = false;
     struct { bool pending = false; int preset = 0; std::array<int, 32> characters {}; int count = 0; } nameRequest;
     BlockRequest blockRequest;
     int parameterCount = 35;

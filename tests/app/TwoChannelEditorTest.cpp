@@ -1,10 +1,12 @@
 #include "AssembledProgram.h"
+#include "WindowPointer.h"
 
 #include "data/DualPreset.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/ZTComponent.h"
 #include "platform/DialogService.h"
 #include "support/FakePlatform.h"
+#include "widgets/ResizableEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -116,5 +118,54 @@ TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
     ASSERT_TRUE(preset.loadFile(file, 6));
     EXPECT_EQ(preset.getParam(0, 3), 20);
     EXPECT_EQ(shell.controller().getSettings().presetFolder, file.getParentDirectory());
+}
+
+// A Halvo player turns channel A's power amp volume fast and clicks channel B's strip at once:
+// channel B's knob shows B's value, and A keeps, on the unit and on the page, the value its box
+// showed when the mouse let go. The unit's answer to the switch (its values) must not bring back
+// a value from before the last turn (the writer's order: WriterReports).
+TEST(TwoChannelEditor, AKnobTurnedFastThenTheOtherChannelKeepsBothChannelsValues)
+{
+    AssembledProgram program({ "halvo" });
+    auto& unit = program.unit();
+    ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    auto* page = program.page<ZTComponent>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return tookCommand(unit, 26); }, 20000));
+    // B's volume (0..30 dB) lies above every value the turns of A pass.
+    unit.setParameter(67 + 3, 28, true);
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        return program.controller().getUnitState().getParameterEntryAt(67 + 3).value == 28;
+    }, 20000));
+    auto& volume = *page->powerAmpVolumeSlider;
+    volume.setValue(volume.getMinimum() + 24.0, juce::sendNotificationSync);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unit.getParameter(3) == 24; }, 20000));
+
+    auto& window = *page->getTopLevelComponent();
+    ASSERT_NE(window.getPeer(), nullptr);
+    const test::WindowPointer mouse(window);
+    for (int round = 0; round < 3; ++round)
+    {
+        // Down by a few steps, then at once onto channel B's strip; back to A for the next round.
+        const auto centre = mouse.centreOf(volume);
+        mouse.drag(centre, centre.translated(0.0f, 12.0f), 12);
+        const int released = ParameterControls::tableValueOf(volume);
+        const auto shown = findSliderValueBox(volume)->getText();
+        mouse.click(mouse.centreOf(*page->mixerB.cabinetLabel));
+
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->currentChannel() == 1; }, 20000)) << round;
+        EXPECT_TRUE(runMessageLoopUntil([&] { return ParameterControls::tableValueOf(volume) == 28; }, 20000))
+            << round << ": " << ParameterControls::tableValueOf(volume);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return unit.getParameter(3) == released; }, 20000))
+            << round << ": " << unit.getParameter(3) << " " << released;
+        EXPECT_TRUE(program.controller().getUnitState().getParameterEntryAt(3).value == released)
+            << round << ": " << program.controller().getUnitState().getParameterEntryAt(3).value << " " << released;
+
+        mouse.click(mouse.centreOf(*page->mixerA.cabinetLabel));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->currentChannel() == 0; }, 20000)) << round;
+        EXPECT_TRUE(runMessageLoopUntil([&] { return ParameterControls::tableValueOf(volume) == released; }, 20000))
+            << round << ": " << ParameterControls::tableValueOf(volume) << " " << released;
+        EXPECT_EQ(findSliderValueBox(volume)->getText(), shown) << round;
+    }
 }
 } // namespace zavori

@@ -97,4 +97,57 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
         return b.rack.outputVolumeSlider->getValue() == 77.0 && a.rack.panSlider->getValue() == 50.0;
     }));
 }
+
+// Hovering a channel's cabinet names the cabinet that channel holds now, also after it changed
+// to another with the same picture; a microphone's name goes when the pointer leaves its zone,
+// wherever it goes.
+TEST(ZTArcadeInputProgram, TheHoverNamesFollowTheChannelsAndLeaveWithThePointer)
+{
+    AssembledProgram program({ "halvo" });
+    auto& unit = program.unit();
+    unit.setCabinet(3, "ZEBRA BOX");
+    unit.setCabinet(4, "YAK STACK");
+    unit.setCabinet(5, "OWL COMBO");
+    ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
+    for (int c : { 0, 1 })
+    {
+        unit.setParameter(7 + 67 * c, 1, true);
+        unit.setParameter(8 + 67 * c, 3, true);
+    }
+    unit.setParameter(66, 1, true);
+    ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
+    auto* page = program.page<ZTArcadeComponent>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(program.waitFor([&] { return ! page->channel(0).cabinetPicture.front()->getImage().isNull(); }));
+
+    // Each channel takes another cabinet on the unit.
+    unit.setParameter(8, 4, true);
+    unit.setParameter(8 + 67, 5, true);
+    ASSERT_TRUE(program.waitFor([&] {
+        return program.controller().getCurrentCabinet(0).name == "YAK STACK"
+               && program.controller().getCurrentCabinet(1).name == "OWL COMBO";
+    }));
+    ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
+
+    auto* window = page->getTopLevelComponent();
+    ASSERT_NE(window->getPeer(), nullptr);
+    const Pointer mouse(*window);
+    // The pointer comes into the window over the room.
+    mouse.move(mouse.at(*page, bareRoom(*page, page->channel(0).room)));
+    const char* names[] = { "YAK STACK", "OWL COMBO" };
+    for (int c : { 0, 1 })
+    {
+        auto& ch = page->channel(c);
+        mouse.move(mouse.at(*page, ch.cabinetPicture.getHitArea().getCentre().roundToInt()));
+        EXPECT_TRUE(program.waitFor([&] { return ch.cabinetNameLabel->isVisible(); })) << c;
+        EXPECT_EQ(ch.cabinetNameLabel->getText(), names[c]);
+    }
+
+    // From channel B's microphone onto its rack's volume knob, which tells the page of no move.
+    auto& b = page->channel(1);
+    mouse.move(mouse.centreOf(*b.micZone));
+    ASSERT_TRUE(program.waitFor([&] { return b.micNameLabel->isVisible() && b.micNameLabel->getAlpha() == 1.0f; }));
+    mouse.move(mouse.centreOf(*b.rack.outputVolumeSlider));
+    EXPECT_TRUE(program.waitFor([&] { return ! b.micNameLabel->isVisible(); }));
+}
 } // namespace zavori

@@ -56,6 +56,24 @@ std::vector<ReportCase> reportCases()
         { "erase preset and cabinet, ascending codes", UnitModel::pelka,
           [](EmulatedLink& l) { l.writer->eraseCabinet(3, 2); l.writer->erasePreset(12); },
           { reportOf({ 4, 105, 12 }), reportOf({ 4, 108, 3, 2 }) } },
+        // A message may ask the unit for its values ([10] does): it must find those asked for
+        // before it there, and only those.
+        { "values set before a message go out before it, those set after it after it", UnitModel::halvo,
+          [](EmulatedLink& l) {
+              l.writer->setParameter(3, 10);
+              l.writer->setParameter(70, 20);
+              l.writer->sendMessage({ 10 });
+              l.writer->setParameter(4, 30);
+              l.writer->setParameter(3, 11);
+          },
+          { reportOf({ 1, 3, 10 }), reportOf({ 1, 70, 20 }), reportOf({ 4, 10 }), reportOf({ 1, 3, 11 }),
+            reportOf({ 1, 4, 30 }) } },
+        { "a message asked for first goes out first", UnitModel::halvo,
+          [](EmulatedLink& l) {
+              l.writer->sendMessage({ 120, 1 });
+              l.writer->setParameter(3, 10);
+          },
+          { reportOf({ 4, 120, 1 }), reportOf({ 1, 3, 10 }) } },
         { "a message group goes out in the order of its codes", UnitModel::pelka,
           [](EmulatedLink& l) { l.writer->sendMessageGroup({ { 10 }, { 11 }, { 9 } }); },
           { reportOf({ 4, 9 }), reportOf({ 4, 10 }), reportOf({ 4, 11 }) } },
