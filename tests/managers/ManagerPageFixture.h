@@ -2,7 +2,7 @@
 
 #include "editors/FlowTestSupport.h"
 #include "managers/ManagerDialogs.h"
-#include "managers/ManagerServices.h"
+#include "services/ManagerServices.h"
 #include "managers/PelkaImpulseManager.h"
 #include "managers/ZTImpulseManager.h"
 #include "widgets/CorvaneListBox.h"
