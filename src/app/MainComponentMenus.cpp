@@ -135,9 +135,7 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
 
 void MainComponent::requestPage(int number)
 {
-    pageRequestMemoryManager = number == memoryManagerPageNumber;
-    pageRequestPresetManager = number == presetManagerPageNumber;
-    pageRequestSetup = number == setupPageNumber;
+    pageRequests.replaceWithPage(number);
     selectedPage = number;
     showPage(number);
 }
