@@ -155,16 +155,11 @@ int MainComponent::confirmLogOut()
 
 int MainComponent::showCabinetInstallationPrompt()
 {
-    juce::String model;
-    int cabinets = 0, minutes = 0;
-    switch (shell.deviceType())
-    {
-        case deviceTypeZT515: model = "ZT-515"; cabinets = 50; minutes = 30; break;
-        case deviceTypePelka: model = "Pelka"; cabinets = 32; minutes = 10; break;
-        case deviceTypeDRX: model = "Drx"; cabinets = 32; minutes = 10; break;
-        case deviceTypeHalvo: model = "Halvo"; cabinets = 50; minutes = 30; break;
-        default: return -1;
-    }
+    const auto* family = UnitFamily::forDeviceType(shell.deviceType());
+    if (family == nullptr)
+        return -1;
+    const juce::String model = family->cabinetPromptName;
+    const int cabinets = family->cabinetSlots, minutes = family->installMinutes;
 
     QuorleYesNoMessageWindowLongButtons prompt(
         "Cabinet installation window", "Quorle virtual cabinet installation",
