@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails on any #include "…" under src/ that points up the layer order of ARCHITECTURE.md (the
 # block between the "layers:begin" and "layers:end" marks), and on any sideways include between
-# two folders of the same layer. The includes it lets through are listed in
+# two folders of the same layer, and on a page (a layer between services and the top) that
+# includes the controller's header: pages reach the controller through their services. The
+# includes it lets through are listed in
 # scripts/layer-exceptions.txt; a listed include that is gone (or no longer upward) fails too,
 # so the list can only shrink. Prints one line per fault.
 #
@@ -47,6 +49,12 @@ for folder in folders:
 
 includePattern = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
+# The pages reach the controller only through their services (which the shell installs).
+controllerHeader = "controller/MainTraitement.h"
+servicesRank, topRank = rank.get("services"), max(rank.values(), default=0)
+def isPageFolder(folder):
+    return servicesRank is not None and folder in rank and servicesRank < rank[folder] < topRank
+
 def topFolder(path):
     relative = os.path.relpath(os.path.realpath(path), os.path.realpath(src))
     return None if relative.startswith("..") else relative.split(os.sep)[0]
@@ -66,6 +74,10 @@ for folder in folders:
                 if not m:
                     continue
                 included = m.group(1)
+                if included == controllerHeader and isPageFolder(folder):
+                    faults.append(f"{relativeFile}: includes {included}: a page reaches the controller "
+                                  "only through its services")
+                    continue
                 # Resolved as the compiler does: beside the file first, then from src/.
                 target = next((c for c in (os.path.join(directory, included), os.path.join(src, included))
                                if os.path.isfile(c)), None)

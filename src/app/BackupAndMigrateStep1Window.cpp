@@ -2,7 +2,7 @@
 
 #include "dialogs/QuorleLinks.h"
 #include "controller/ShellFlags.h"
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 
 namespace zavori
 {
@@ -68,12 +68,8 @@ void BackupAndMigrateStep1Window::fitMessage(int availableHeight)
 
 juce::String BackupAndMigrateStep1Window::deviceName()
 {
-    switch (host.getDeviceType())
-    {
-        case deviceTypePelka: return "Corvane Pelka";
-        case deviceTypeDRX: return "Corvane DRX";
-        default: return {};
-    }
+    const auto* family = UnitFamily::forDeviceType(host.getDeviceType());
+    return family != nullptr ? juce::String(family->migrationName) : juce::String();
 }
 
 void BackupAndMigrateStep1Window::showState()

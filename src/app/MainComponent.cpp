@@ -13,10 +13,6 @@
 
 namespace zavori
 {
-bool MainComponent::pageRequestMemoryManager = false;
-bool MainComponent::pageRequestPresetManager = false;
-bool MainComponent::pageRequestSetup = false;
-
 //==================================================================================================
 // Worker threads call their listeners without a lock, so a callback may run while the main
 // component is being deleted. The callbacks therefore look the object up here first: the
@@ -50,8 +46,6 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
     juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
 
     tooltips = std::make_unique<HoverTooltips>(*this, 500);
-
-    pageRequestMemoryManager = pageRequestPresetManager = pageRequestSetup = false;
 
     if (auto* updateThread = shell.getUpdateThread())
         updateThread->addListener(this);
@@ -166,12 +160,7 @@ void MainComponent::setWaitOverlayVisible(bool visible)
 
 void MainComponent::endRequestFor(PageRequest request)
 {
-    switch (request)
-    {
-        case PageRequest::memoryManager: pageRequestMemoryManager = false; break;
-        case PageRequest::presetManager: pageRequestPresetManager = false; break;
-        case PageRequest::setup: pageRequestSetup = false; break;
-    }
+    pageRequests.end(request);
 }
 
 //==================================================================================================

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/PageRequests.h"
 #include "app/ShellController.h"
+#include "app/ShellStateMachine.h"
 #include "controller/MainTraitement.h"
 #include "services/PageShell.h"
 #include "web/ConnectThread.h"
@@ -62,10 +64,9 @@ public:
     /** The idle page while it is the current page, else null. */
     IdleComponent* getIdlePage() const noexcept { return idlePage; }
 
-    /** The user asked for the memory manager, the preset manager or the setup page; at most one
-        is set. The pages end their own when they close (PageShell::endPageRequest). Message
-        thread. */
-    static bool pageRequestMemoryManager, pageRequestPresetManager, pageRequestSetup;
+    /** The pages the user asked for; the pages end their own when they close
+        (PageShell::endPageRequest). */
+    PageRequests& getPageRequests() noexcept { return pageRequests; }
 
     /** The transparent overlay ("Transparent Top Component") over the current page, which the
         pages show and hide through PageShell. */
@@ -89,8 +90,9 @@ public:
     //==============================================================================================
     // State timer
 
-    /** One tick of the state machine, paced (every 100 ms while anything may change, at rest
-        otherwise), and at once when the unit has told something that the page waits for. */
+    /** One tick of the state machine (ShellStateMachine), paced (every 100 ms while anything may
+        change, at rest otherwise), and at once when the unit has told something that the page
+        waits for. */
     void timerCallback() override;
     /** The tick itself, without the pacing. */
     void runStateStep();
@@ -191,6 +193,8 @@ public:
     void resized() override;
 
 private:
+    friend class ShellStateMachine;
+
     /** Worker threads call their listeners without a lock, so a callback may come while the main
         component is being deleted: fn runs only while it still exists (under a lock that the
         destructor takes before anything is freed). */
@@ -203,31 +207,40 @@ private:
         stopped the timer or a firmware update runs. */
     void runStateStepForUnitProgress();
 
-    // State timer steps (MainComponentStateTimer.cpp).
-    void waitWith(const juce::String& text);
-    void setIdleText(const juce::String& text);
+    // What the state timer's steps use of the window (MainComponentStateTimer.cpp).
     void setWindowTitle(const juce::String& title);
     juce::String buildWindowTitle();
-    void resetCursors(const juce::MouseCursor& cursor);
-    bool listsComplete();
-    /** The newest firmware file for the unit (newestFirmwareMajor/Minor); true when it is newer
-        than the unit's firmware. */
-    bool findNewestFirmwareFileForUnit();
     /** The factory-reset window shows the phase and closes when the reset has finished. */
     void followFactoryReset();
     /** The reset stopped: the window says why and its "Close" button ends the wizard. */
     void showFactoryResetFailure(QuorleMessageWindow& window);
-    void choosePage(int lastRule);
-    /** A failed account check's message, once no dialog is open. */
-    void showRequestedConnectionMessage();
-    /** The window of an update check's outcome; true when one opened (the tick ends). */
-    bool showUpdateResults(int mode);
-    /** The checking window of a long account check, closed when the check has ended. */
-    void followAccountCheck();
-    /** What the tick still does while no unit is ready to edit. */
-    void followChecksWhileWaiting();
 
     // Dialogs and prompts (MainComponentDialogs.cpp).
+    /** A row of the dialog switch: how showDialog makes dialog `id` (none: another road opens
+        it) and what dialogFinished does with its result (none: nothing more). */
+    struct DialogRow
+    {
+        DialogIds id;
+        std::unique_ptr<QuorleDialogWindow> (MainComponent::*make)();
+        void (MainComponent::*finished)(int result);
+    };
+    static const DialogRow dialogRows[];
+    static const DialogRow* findDialogRow(int number);
+    std::unique_ptr<QuorleDialogWindow> makeNoConnectionWindow();
+    std::unique_ptr<QuorleDialogWindow> makeServerErrorWindow();
+    std::unique_ptr<QuorleDialogWindow> makeFactoryResetExplanation();
+    std::unique_ptr<QuorleDialogWindow> makeFactoryResetConfirmation();
+    std::unique_ptr<QuorleDialogWindow> makeFactoryResetRunning();
+    std::unique_ptr<QuorleDialogWindow> makeFirmwareUpdatedWindow();
+    std::unique_ptr<QuorleDialogWindow> makeNoFirmwareFileWindow();
+    std::unique_ptr<QuorleDialogWindow> makeFactoryResetDone();
+    std::unique_ptr<QuorleDialogWindow> makeAboutWindow();
+    std::unique_ptr<QuorleDialogWindow> makeHotkeysWindow();
+    void factoryResetExplanationFinished(int result);
+    void factoryResetConfirmationFinished(int result);
+    void factoryResetRunningFinished(int result);
+    void signInFinished(int result);
+
     /** Holds the window as the open dialog, centres it and enters its modal state; the result
         reaches dialogFinished with dialogNumber. */
     void showAsync(std::unique_ptr<QuorleDialogWindow> window, int dialogNumber);
@@ -262,7 +275,6 @@ private:
     bool checkWindowShown = false;
     std::atomic<bool> updateResultsPending { false };
     int manualCheckCounter = 0;
-    int newestFirmwareMajor = 0, newestFirmwareMinor = 0;
     IdleComponent* idlePage = nullptr;
     std::unique_ptr<juce::Component> serialPage;
     std::unique_ptr<QuorleDialogWindow> dialog;
@@ -272,7 +284,8 @@ private:
     std::unique_ptr<HoverTooltips> tooltips;
     int currentDialogId = -1;
     std::atomic<int> pendingDialogRequest { -1 };
-    bool firmwarePromptShown = false;
+    PageRequests pageRequests;
+    ShellStateMachine stateMachine { *this };
     bool inStateStep = false;
     /** Brings the reader thread's word of the unit's progress to the message thread (the menu
         bar model's own updater is the base class's). */

@@ -155,16 +155,11 @@ int MainComponent::confirmLogOut()
 
 int MainComponent::showCabinetInstallationPrompt()
 {
-    juce::String model;
-    int cabinets = 0, minutes = 0;
-    switch (shell.deviceType())
-    {
-        case deviceTypeZT515: model = "ZT-515"; cabinets = 50; minutes = 30; break;
-        case deviceTypePelka: model = "Pelka"; cabinets = 32; minutes = 10; break;
-        case deviceTypeDRX: model = "Drx"; cabinets = 32; minutes = 10; break;
-        case deviceTypeHalvo: model = "Halvo"; cabinets = 50; minutes = 30; break;
-        default: return -1;
-    }
+    const auto* family = UnitFamily::forDeviceType(shell.deviceType());
+    if (family == nullptr)
+        return -1;
+    const juce::String model = family->cabinetPromptName;
+    const int cabinets = family->cabinetSlots, minutes = family->installMinutes;
 
     QuorleYesNoMessageWindowLongButtons prompt(
         "Cabinet installation window", "Quorle virtual cabinet installation",
@@ -317,132 +312,38 @@ void MainComponent::startConnectionCheck(int requestId)
     dialog->enterModalState(true, new EditorModalComponentManager(this, noConnectionDialog, dialog.get()), false);
 }
 
+const MainComponent::DialogRow MainComponent::dialogRows[] = {
+    { noConnectionDialog, &MainComponent::makeNoConnectionWindow, nullptr },
+    { serverErrorDialog, &MainComponent::makeServerErrorWindow, nullptr },
+    { factoryResetExplanation, &MainComponent::makeFactoryResetExplanation, &MainComponent::factoryResetExplanationFinished },
+    { factoryResetConfirmation, &MainComponent::makeFactoryResetConfirmation, &MainComponent::factoryResetConfirmationFinished },
+    { factoryResetRunning, &MainComponent::makeFactoryResetRunning, &MainComponent::factoryResetRunningFinished },
+    { firmwareUpdatedDialog, &MainComponent::makeFirmwareUpdatedWindow, nullptr },
+    { noFirmwareFileDialog, &MainComponent::makeNoFirmwareFileWindow, nullptr },
+    { factoryResetDone, &MainComponent::makeFactoryResetDone, nullptr },
+    { aboutDialog, &MainComponent::makeAboutWindow, nullptr },
+    { hotkeysDialog, &MainComponent::makeHotkeysWindow, nullptr },
+    // Opened by User > Log In; its end shows the account in the title and on the editor.
+    { signInDialog, nullptr, &MainComponent::signInFinished },
+};
+
+const MainComponent::DialogRow* MainComponent::findDialogRow(int number)
+{
+    for (const auto& row : dialogRows)
+        if (row.id == number)
+            return &row;
+    return nullptr;
+}
+
 void MainComponent::showDialog(int number)
 {
     if (dialog != nullptr)
         return;
     currentDialogId = number;
-
-    const auto messageWindow = [](const juce::String& name, const juce::String& title) {
-        return std::make_unique<QuorleMessageWindow>(name, title, juce::String(), juce::Justification::centred);
-    };
-
-    std::unique_ptr<QuorleDialogWindow> window;
-    switch (number)
-    {
-        case noConnectionDialog:
-            window = std::make_unique<CheckInternetWindow>(1);
-            break;
-
-        case serverErrorDialog:
-        {
-            auto box = std::make_unique<QuorleMessageWindow>("Internet Connection Error", "Internet Connection Error",
-                                                             serverErrorText(), juce::Justification::centred);
-            box->setOneButton("Close");
-            window = std::move(box);
-            break;
-        }
-
-        case factoryResetExplanation:
-        {
-            auto box = messageWindow("Factory Reset", "Factory Reset");
-            box->mMessageLabel->setText("By performing a factory reset, all presets, Quorle cabinets and setup parameters from your "
-                                            + shell.deviceTitle()
-                                            + " will be reset to their default values. All user impulses will also be erased "
-                                              "from your device.\n\nClick on \"Next\" to continue or \"Cancel\" to exit.",
-                                        juce::dontSendNotification);
-            box->mMessageLabel->setJustificationType(juce::Justification::horizontallyJustified);
-            box->mMessageLabel->setBounds(80, 90, box->getWidth() - 160, 180);
-            box->hideHelpBar();
-            box->setTwoButtons("Cancel", "Next >");
-            window = std::move(box);
-            break;
-        }
-
-        case factoryResetConfirmation:
-            window = std::make_unique<FactoryResetConfirmationWindow>(shell.deviceTitle());
-            break;
-
-        case factoryResetRunning:
-        {
-            auto box = messageWindow("Factory Reset", "Running Factory Reset. Please wait");
-            box->mMessageLabel->setText("Processing...", juce::dontSendNotification);
-            factoryResetProgress = shell.getSyncProgress();
-            box->addProgressBar(factoryResetProgress);
-            box->setOneButton("Close");
-            box->mSingleButton->setEnabled(false);
-            box->hideHelpBar();
-            box->setWaitCursor(true);
-            window = std::move(box);
-            break;
-        }
-
-        case firmwareUpdatedDialog:
-        {
-            auto box = messageWindow("Firmware update", "Corvane firmware update");
-            box->mMessageLabel->setText(CorvaneUpdateComponent::doneText, juce::dontSendNotification);
-            box->setOneButton("OK");
-            window = std::move(box);
-            break;
-        }
-
-        case noFirmwareFileDialog:
-        {
-            auto box = messageWindow("Firmware update", "No firmware found");
-            box->mMessageLabel->setText("No firmware for your " + shell.deviceTitle() + " was found in\n"
-                                            + shell.getFirmwareFolder().getFullPathName()
-                                            + "\n\nYour Corvane stays as it is. Put the firmware file into that folder, "
-                                              "then choose \"Update firmware\" again.",
-                                        juce::dontSendNotification);
-            box->setOneButton("OK");
-            box->hideHelpBar();
-            window = std::move(box);
-            break;
-        }
-
-        case factoryResetDone:
-        {
-            auto box = messageWindow("Factory Reset", "Factory Reset Succeeded!");
-            box->mMessageLabel->setText("Your Corvane device has been successfully reset.", juce::dontSendNotification);
-            box->setOneButton("Close");
-            box->hideHelpBar();
-            box->setWaitCursor(false);
-            window = std::move(box);
-            break;
-        }
-
-        case aboutDialog:
-        {
-            auto box = messageWindow("About", "About");
-            box->setOneButton("OK");
-            box->mMessageLabel->setJustificationType(juce::Justification::centredLeft);
-            box->mMessageLabel->setBounds(160, 60, box->getWidth() - 320, 180);
-            box->hideHelpBar();
-            box->mMessageLabel->setText("Corvane Zavori v" + shell.getProgramVersion() + "\n\n(c) 2009-"
-                                            + juce::String(juce::Time::getCurrentTime().getYear())
-                                            + " Quorle Audio Engineering. All rights reserved.",
-                                        juce::dontSendNotification);
-            window = std::move(box);
-            break;
-        }
-
-        case hotkeysDialog:
-        {
-            auto box = messageWindow("HotKeys", "Hotkeys");
-            box->setOneButton("OK");
-            box->mMessageLabel->setJustificationType(juce::Justification::centredLeft);
-            // Wide enough for each line on a line of its own.
-            box->mMessageLabel->setBounds(60, 60, box->getWidth() - 120, 180);
-            box->hideHelpBar();
-            box->mMessageLabel->setText(hotkeysText(shell.deviceType()), juce::dontSendNotification);
-            window = std::move(box);
-            break;
-        }
-
-        default:
-            return;
-    }
-    showAsync(std::move(window), number);
+    const auto* row = findDialogRow(number);
+    if (row == nullptr || row->make == nullptr)
+        return;
+    showAsync((this->*(row->make))(), number);
 }
 
 void MainComponent::dialogFinished(int number, int result)
@@ -451,33 +352,148 @@ void MainComponent::dialogFinished(int number, int result)
     if (result == -1)
         return;
     dialog.reset();
+    if (const auto* row = findDialogRow(number); row != nullptr && row->finished != nullptr)
+        (this->*(row->finished))(result);
+}
 
-    switch (number)
+namespace
+{
+std::unique_ptr<QuorleMessageWindow> messageWindow(const juce::String& name, const juce::String& title)
+{
+    return std::make_unique<QuorleMessageWindow>(name, title, juce::String(), juce::Justification::centred);
+}
+} // namespace
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeNoConnectionWindow()
+{
+    return std::make_unique<CheckInternetWindow>(1);
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeServerErrorWindow()
+{
+    auto box = std::make_unique<QuorleMessageWindow>("Internet Connection Error", "Internet Connection Error",
+                                                     serverErrorText(), juce::Justification::centred);
+    box->setOneButton("Close");
+    return box;
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeFactoryResetExplanation()
+{
+    auto box = messageWindow("Factory Reset", "Factory Reset");
+    box->mMessageLabel->setText("By performing a factory reset, all presets, Quorle cabinets and setup parameters from your "
+                                    + shell.deviceTitle()
+                                    + " will be reset to their default values. All user impulses will also be erased "
+                                      "from your device.\n\nClick on \"Next\" to continue or \"Cancel\" to exit.",
+                                juce::dontSendNotification);
+    box->mMessageLabel->setJustificationType(juce::Justification::horizontallyJustified);
+    box->mMessageLabel->setBounds(80, 90, box->getWidth() - 160, 180);
+    box->hideHelpBar();
+    box->setTwoButtons("Cancel", "Next >");
+    return box;
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeFactoryResetConfirmation()
+{
+    return std::make_unique<FactoryResetConfirmationWindow>(shell.deviceTitle());
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeFactoryResetRunning()
+{
+    auto box = messageWindow("Factory Reset", "Running Factory Reset. Please wait");
+    box->mMessageLabel->setText("Processing...", juce::dontSendNotification);
+    factoryResetProgress = shell.getSyncProgress();
+    box->addProgressBar(factoryResetProgress);
+    box->setOneButton("Close");
+    box->mSingleButton->setEnabled(false);
+    box->hideHelpBar();
+    box->setWaitCursor(true);
+    return box;
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeFirmwareUpdatedWindow()
+{
+    auto box = messageWindow("Firmware update", "Corvane firmware update");
+    box->mMessageLabel->setText(CorvaneUpdateComponent::doneText, juce::dontSendNotification);
+    box->setOneButton("OK");
+    return box;
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeNoFirmwareFileWindow()
+{
+    auto box = messageWindow("Firmware update", "No firmware found");
+    box->mMessageLabel->setText("No firmware for your " + shell.deviceTitle() + " was found in\n"
+                                    + shell.getFirmwareFolder().getFullPathName()
+                                    + "\n\nYour Corvane stays as it is. Put the firmware file into that folder, "
+                                      "then choose \"Update firmware\" again.",
+                                juce::dontSendNotification);
+    box->setOneButton("OK");
+    box->hideHelpBar();
+    return box;
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeFactoryResetDone()
+{
+    auto box = messageWindow("Factory Reset", "Factory Reset Succeeded!");
+    box->mMessageLabel->setText("Your Corvane device has been successfully reset.", juce::dontSendNotification);
+    box->setOneButton("Close");
+    box->hideHelpBar();
+    box->setWaitCursor(false);
+    return box;
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeAboutWindow()
+{
+    auto box = messageWindow("About", "About");
+    box->setOneButton("OK");
+    box->mMessageLabel->setJustificationType(juce::Justification::centredLeft);
+    box->mMessageLabel->setBounds(160, 60, box->getWidth() - 320, 180);
+    box->hideHelpBar();
+    box->mMessageLabel->setText("Corvane Zavori v" + shell.getProgramVersion() + "\n\n(c) 2009-"
+                                    + juce::String(juce::Time::getCurrentTime().getYear())
+                                    + " Quorle Audio Engineering. All rights reserved.",
+                                juce::dontSendNotification);
+    return box;
+}
+
+std::unique_ptr<QuorleDialogWindow> MainComponent::makeHotkeysWindow()
+{
+    auto box = messageWindow("HotKeys", "Hotkeys");
+    box->setOneButton("OK");
+    box->mMessageLabel->setJustificationType(juce::Justification::centredLeft);
+    // Wide enough for each line on a line of its own.
+    box->mMessageLabel->setBounds(60, 60, box->getWidth() - 120, 180);
+    box->hideHelpBar();
+    box->mMessageLabel->setText(hotkeysText(shell.deviceType()), juce::dontSendNotification);
+    return box;
+}
+
+void MainComponent::factoryResetExplanationFinished(int result)
+{
+    if (result == 1)
+        showDialog(factoryResetConfirmation);
+}
+
+void MainComponent::factoryResetConfirmationFinished(int result)
+{
+    if (result == 0)
+        showDialog(factoryResetExplanation);
+    else if (result == 1)
     {
-        case factoryResetExplanation:
-            if (result == 1)
-                showDialog(factoryResetConfirmation);
-            break;
-        case factoryResetConfirmation:
-            if (result == 0)
-                showDialog(factoryResetExplanation);
-            else if (result == 1)
-            {
-                shell.startSynchronisation(true);
-                showDialog(factoryResetRunning);
-            }
-            break;
-        case factoryResetRunning:
-            if (result == 1)
-                showDialog(factoryResetDone);
-            break;
-        case signInDialog:
-            setWindowTitle(buildWindowTitle());
-            refreshEditorLoginStatus();
-            break;
-        default:
-            break;
+        shell.startSynchronisation(true);
+        showDialog(factoryResetRunning);
     }
+}
+
+void MainComponent::factoryResetRunningFinished(int result)
+{
+    if (result == 1)
+        showDialog(factoryResetDone);
+}
+
+void MainComponent::signInFinished(int)
+{
+    setWindowTitle(buildWindowTitle());
+    refreshEditorLoginStatus();
 }
 
 int MainComponent::showStoreUpdateNotice()

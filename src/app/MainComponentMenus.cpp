@@ -7,6 +7,7 @@
 #include "app/PageTable.h"
 #include "app/UserManual.h"
 #include "app/WindowSizeChoice.h"
+#include "controller/DeviceNames.h"
 #include "dialogs/QuorleLinks.h"
 #include "platform/DesktopService.h"
 #include "usb/UnitProtocol.h"
@@ -21,15 +22,8 @@ constexpr int enumerationTimeoutMs = 3000;
 
 juce::String typeSuffix(int deviceType)
 {
-    switch (deviceType)
-    {
-        case deviceTypePelka: return " - Pelka";
-        case deviceTypeDRX: return " - D.R.X.";
-        case deviceTypeZT515: return " - ZT-515";
-        case deviceTypeHalvo: return " - Halvo";
-        case deviceTypeKY626: return " - KY-626";
-        default: return {};
-    }
+    const auto model = getDeviceName(deviceType);
+    return model.isEmpty() ? juce::String() : " - " + model;
 }
 
 /** Shows the wait cursor while a USB enumeration pass holds the message thread. */
@@ -136,9 +130,7 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
 
 void MainComponent::requestPage(int number)
 {
-    pageRequestMemoryManager = number == memoryManagerPageNumber;
-    pageRequestPresetManager = number == presetManagerPageNumber;
-    pageRequestSetup = number == setupPageNumber;
+    pageRequests.replaceWithPage(number);
     selectedPage = number;
     showPage(number);
 }

@@ -9,7 +9,7 @@
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
 #include "data/PresetWarnings.h"
-#include "managers/ControllerManagerServices.h"
+#include "services/ControllerManagerServices.h"
 #include "resources/NamedResources.h"
 #include "services/ControllerEditorServices.h"
 #include "widgets/CorvaneLookAndFeel.h"

@@ -1,20 +1,15 @@
 #include "controller/DeviceNames.h"
 
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 
 namespace zavori
 {
 juce::String getDeviceName(int deviceType)
 {
-    switch (deviceType)
-    {
-        case deviceTypeZT515: return "ZT-515";
-        case deviceTypeKY626: return "KY-626";
-        case deviceTypePelka: return "Pelka";
-        case deviceTypeDRX: return "D.R.X.";
-        case deviceTypeHalvo: return "Halvo";
-        default: return {};
-    }
+    if (const auto* family = UnitFamily::forDeviceType(deviceType))
+        return family->displayName;
+    // The KY-626 has no pages, but the device menu and its version message name it.
+    return deviceType == deviceTypeKY626 ? juce::String("KY-626") : juce::String();
 }
 
 juce::String getProductName(int deviceType)

@@ -41,8 +41,10 @@ class ProgramLogFile;
 class WebThreadHost;
 
 /** The controller: one per process, created by the application at start and deleted at
-    shutdown. It owns the unit's state, the settings, the folders, the log and the worker threads,
-    and the pages reach all of it through getInstance().
+    shutdown. It owns the unit's state, the settings, the folders, the log and the worker threads.
+    The shell reaches it through getInstance(); the pages never do: they reach what they need of
+    it through their services (EditorServices, ManagerServices, PageShell, DialogHost), which the
+    application makes over the controller and installs.
 
     Threads: construction, start, destruction, the presence timers (UnitPresence), the
     action-listener callback and every operation not marked otherwise run on the message thread.

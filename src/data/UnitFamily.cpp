@@ -10,6 +10,14 @@ const UnitFamily& UnitFamily::get(UnitModel model)
     return unitFamilies[1];
 }
 
+int UnitFamily::deviceTypeForProduct(const juce::String& product)
+{
+    for (auto& f : unitFamilies)
+        if (product.startsWith(f.productText) || (f.productTextAlias != nullptr && product.startsWith(f.productTextAlias)))
+            return f.deviceKind;
+    return deviceTypeNone;
+}
+
 const UnitFamily* UnitFamily::fromName(const juce::String& name)
 {
     const auto n = name.trim().toLowerCase().removeCharacters("-._ ");

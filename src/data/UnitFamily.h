@@ -22,7 +22,9 @@ struct UnitFamily
 {
     UnitModel model;
     int deviceKind;          // the device type: 1 ZT-515, 3 Pelka, 4 D.R.X., 6 Halvo
+    const char* displayName; // the model in titles, menus and messages: "ZT-515", "D.R.X."
     const char* productText; // USB product string
+    const char* productTextAlias; // an older USB product string of the model; null: none
     const char* name;        // as ZAVORI_EMULATED_UNITS spells it
     bool twoChannel;
     bool editedByThisVersion; // false: the program asks for its earlier version (the ZT-515)
@@ -39,6 +41,9 @@ struct UnitFamily
     int currentPresetRow;    // 38 or 149
     int firmwareMajor, firmwareMinor;
     int serialBase;          // default serials count up from here
+    int installMinutes;      // about how long its default cabinets (one a slot) take to load
+    const char* cabinetPromptName; // the model in the cabinet-installation prompt ("Drx")
+    const char* migrationName;     // the unit in the firmware-migration window; empty: none
 
     /** Values of one preset: 35, or 134 (channel A then channel B). */
     constexpr int presetValueCount() const noexcept { return twoChannel ? 2 * valuesPerChannel : valuesPerChannel; }
@@ -53,6 +58,9 @@ struct UnitFamily
 
     /** The row of a device type; null when the type has no pages. */
     static constexpr const UnitFamily* forDeviceType(int deviceType) noexcept;
+    /** The device type of a USB product string: a row's product text or its alias begins it;
+        deviceTypeNone for any other. */
+    static int deviceTypeForProduct(const juce::String& product);
 
     /** A model the program has pages for: ZT-515, Pelka, D.R.X., Halvo. */
     static constexpr bool hasPages(int deviceType) noexcept { return forDeviceType(deviceType) != nullptr; }
@@ -77,10 +85,10 @@ struct UnitFamily
 };
 
 inline constexpr std::array<UnitFamily, 4> unitFamilies { {
-    { UnitModel::zt515, deviceTypeZT515, "Corvane ZT-515", "zt515", true, false, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 3, 99, 0x1A000001 },
-    { UnitModel::pelka, deviceTypePelka, "Corvane Pelka", "pelka", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x3A000001 },
-    { UnitModel::drx, deviceTypeDRX, "Corvane D.R.X.", "drx", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x4A000001 },
-    { UnitModel::halvo, deviceTypeHalvo, "Corvane Halvo", "halvo", true, true, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 4, 2, 0x6A000001 },
+    { UnitModel::zt515, deviceTypeZT515, "ZT-515", "Corvane ZT-515", "Corvane ZT515", "zt515", true, false, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 3, 99, 0x1A000001, 30, "ZT-515", "" },
+    { UnitModel::pelka, deviceTypePelka, "Pelka", "Corvane Pelka", nullptr, "pelka", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x3A000001, 10, "Pelka", "Corvane Pelka" },
+    { UnitModel::drx, deviceTypeDRX, "D.R.X.", "Corvane D.R.X.", nullptr, "drx", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x4A000001, 10, "Drx", "Corvane DRX" },
+    { UnitModel::halvo, deviceTypeHalvo, "Halvo", "Corvane Halvo", nullptr, "halvo", true, true, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 4, 2, 0x6A000001, 30, "Halvo", "" },
 } };
 
 constexpr const UnitFamily* UnitFamily::forDeviceType(int deviceType) noexcept

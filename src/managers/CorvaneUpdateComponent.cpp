@@ -1,5 +1,6 @@
 #include "managers/CorvaneUpdateComponent.h"
 
+#include "managers/ManagerServicesFallback.h"
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/UnitProtocol.h"
@@ -37,7 +38,7 @@ std::unique_ptr<juce::Label> makeLabel(const juce::Font& font, juce::Justificati
 }
 } // namespace
 
-CorvaneUpdateComponent::CorvaneUpdateComponent() : CorvaneUpdateComponent(UnitPageLink::forProgram()) {}
+CorvaneUpdateComponent::CorvaneUpdateComponent() : CorvaneUpdateComponent(installedManagerServices().manager.getUnitPageLink()) {}
 
 CorvaneUpdateComponent::CorvaneUpdateComponent(UnitPageLink unitLink) : link(std::move(unitLink))
 {

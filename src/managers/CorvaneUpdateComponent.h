@@ -2,7 +2,7 @@
 
 #include "data/FirmwareFileSearch.h"
 #include "data/UnitFamily.h"
-#include "managers/UnitPageLink.h"
+#include "services/UnitPageLink.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -31,7 +31,7 @@ class CorvaneUpdateComponent : public juce::Component,
                                public juce::Button::Listener
 {
 public:
-    /** Over the running program's unit. */
+    /** Over the installed manager services' unit link (the running program's unit). */
     CorvaneUpdateComponent();
     explicit CorvaneUpdateComponent(UnitPageLink link);
     ~CorvaneUpdateComponent() override;

@@ -4,7 +4,7 @@
 #include "managers/FolderTreeKeeper.h"
 #include "managers/ImpulseManagerTraits.h"
 #include "managers/ManagerDialogs.h"
-#include "managers/ManagerServices.h"
+#include "services/ManagerServices.h"
 #include "managers/TransferRequest.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneDrawableButton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/ManagerServices.h"
+#include "services/ManagerServices.h"
 
 namespace zavori
 {

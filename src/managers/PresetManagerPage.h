@@ -2,7 +2,7 @@
 
 #include "managers/FolderTreeKeeper.h"
 #include "managers/ManagerDialogs.h"
-#include "managers/ManagerServices.h"
+#include "services/ManagerServices.h"
 #include "managers/PresetFileIO.h"
 #include "managers/PresetManagerTraits.h"
 #include "managers/TransferRequest.h"

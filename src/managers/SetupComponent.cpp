@@ -1,5 +1,6 @@
 #include "managers/SetupComponent.h"
 
+#include "managers/ManagerServicesFallback.h"
 #include "services/PageShell.h"
 #include "data/UnitFamily.h"
 #include "widgets/ComboBoxSelection.h"
@@ -28,7 +29,7 @@ bool inputFixesOutputRouting(int input)
 }
 } // namespace
 
-SetupComponent::SetupComponent() : SetupComponent(UnitPageLink::forProgram()) {}
+SetupComponent::SetupComponent() : SetupComponent(installedManagerServices().manager.getUnitPageLink()) {}
 
 SetupComponent::SetupComponent(UnitPageLink unitLink) : link(std::move(unitLink))
 {

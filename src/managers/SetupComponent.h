@@ -1,7 +1,7 @@
 #pragma once
 
 #include "managers/SetupPageTable.h"
-#include "managers/UnitPageLink.h"
+#include "services/UnitPageLink.h"
 #include "widgets/CorvaneComboBox.h"
 #include "widgets/PollPace.h"
 #include "widgets/ResizableEditor.h"
@@ -32,7 +32,7 @@ class SetupComponent : public juce::Component,
                        public ResizableEditor
 {
 public:
-    /** Over the running program's unit. */
+    /** Over the installed manager services' unit link (the running program's unit). */
     SetupComponent();
     explicit SetupComponent(UnitPageLink link);
     ~SetupComponent() override;

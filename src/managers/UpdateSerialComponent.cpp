@@ -1,5 +1,6 @@
 #include "managers/UpdateSerialComponent.h"
 
+#include "managers/ManagerServicesFallback.h"
 #include "platform/LogWriter.h"
 #include "widgets/CorvaneLookAndFeel.h"
 
@@ -44,7 +45,7 @@ void selectIfPresent(juce::ComboBox& box, int id)
 } // namespace
 
 UpdateSerialComponent::UpdateSerialComponent(int minimumIndex)
-    : UpdateSerialComponent(minimumIndex, UnitPageLink::forProgram())
+    : UpdateSerialComponent(minimumIndex, installedManagerServices().manager.getUnitPageLink())
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/UnitPageLink.h"
+#include "services/UnitPageLink.h"
 #include "widgets/CorvaneComboBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -30,7 +30,7 @@ class UpdateSerialComponent : public juce::ComboBox::Listener,
 {
 public:
     /** minimumIndex: the lowest index taken without a remark (the shell passes 0). Over the
-        running program's unit. */
+        installed manager services' unit link (the running program's unit). */
     explicit UpdateSerialComponent(int minimumIndex);
     UpdateSerialComponent(int minimumIndex, UnitPageLink link);
     ~UpdateSerialComponent() override;

@@ -131,6 +131,22 @@ void ControllerEditorSession::setShowConvertPreset(bool show)
     controller.getSettings().saveConfig();
 }
 
+bool ControllerEditorSession::isMarkettaWelcomeDue() const
+{
+    return ! controller.markettaWelcomeShown && controller.getSettings().showWelcomeMarketta;
+}
+
+void ControllerEditorSession::setMarkettaWelcomeShown()
+{
+    controller.markettaWelcomeShown = true;
+}
+
+void ControllerEditorSession::neverShowMarkettaWelcome()
+{
+    controller.getSettings().showWelcomeMarketta = false;
+    controller.getSettings().saveConfig();
+}
+
 //==================================================================================================
 ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
     : unit(c.getUnitState()), presetSender([&c] { return c.getUSBThread(false); }), session(c), presetSaves(c)

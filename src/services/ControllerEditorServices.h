@@ -38,6 +38,9 @@ public:
     juce::URL getVoteUrl(int vote, int storeId) const override;
     bool getShowConvertPreset() const override;
     void setShowConvertPreset(bool show) override;
+    bool isMarkettaWelcomeDue() const override;
+    void setMarkettaWelcomeShown() override;
+    void neverShowMarkettaWelcome() override;
 
 private:
     MainTraitement& controller;

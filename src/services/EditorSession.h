@@ -165,6 +165,13 @@ public:
     virtual bool getShowConvertPreset() const = 0;
     /** Stores the setting and saves the settings file. */
     virtual void setShowConvertPreset(bool show) = 0;
+    /** The store's welcome window is due: not yet shown in this run, and the
+        "ShowWelcomeMarkettaWindow" setting is on. */
+    virtual bool isMarkettaWelcomeDue() const = 0;
+    /** Shown once per run. */
+    virtual void setMarkettaWelcomeShown() = 0;
+    /** Turns the setting off and saves the settings file. */
+    virtual void neverShowMarkettaWelcome() = 0;
 };
 
 /** An EditorSession that keeps the preset and cabinet state itself, loads presets into the
@@ -204,6 +211,9 @@ public:
     StoreAddress storeAddress;
     bool markettaMode = false, previewMode = false;
     bool showConvertPreset = true;
+    /** The store's welcome window: off unless a test turns it on (without the program's
+        settings it is never due). */
+    bool showWelcomeMarketta = false, markettaWelcomeShown = false;
     /** Every send the pages asked for, as text, for whoever follows them. */
     juce::StringArray sendLog;
     /** The channel that channel -1 names on a two-channel unit; unset: channel A. */
@@ -262,6 +272,9 @@ public:
     void setMarkettaMode(bool on) override;
     bool getShowConvertPreset() const override { return showConvertPreset; }
     void setShowConvertPreset(bool show) override { showConvertPreset = show; }
+    bool isMarkettaWelcomeDue() const override { return showWelcomeMarketta && ! markettaWelcomeShown; }
+    void setMarkettaWelcomeShown() override { markettaWelcomeShown = true; }
+    void neverShowMarkettaWelcome() override { showWelcomeMarketta = false; }
 
 private:
     /** Single-channel units keep one record; channel 1 is channel B's. */

@@ -1,6 +1,5 @@
 #include "store/MarkettaPage.h"
 
-#include "controller/MainTraitement.h"
 #include "data/DeviceTables.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "services/PageShell.h"
@@ -18,25 +17,11 @@ constexpr const char* welcomeTitle = "Welcome to La Marketta!";
 constexpr int blinkIntervalMs = 61;
 } // namespace
 
-MarkettaWelcome MarkettaWelcome::ofController()
+MarkettaWelcome MarkettaWelcome::ofSession(EditorSession& session)
 {
-    MarkettaWelcome w;
-    w.isDue = [] {
-        auto* c = MainTraitement::getInstance();
-        return c != nullptr && ! c->markettaWelcomeShown && c->getSettings().showWelcomeMarketta;
-    };
-    w.markShown = [] {
-        if (auto* c = MainTraitement::getInstance())
-            c->markettaWelcomeShown = true;
-    };
-    w.neverShowAgain = [] {
-        if (auto* c = MainTraitement::getInstance())
-        {
-            c->getSettings().showWelcomeMarketta = false;
-            c->getSettings().saveConfig();
-        }
-    };
-    return w;
+    return { [&session] { return session.isMarkettaWelcomeDue(); },
+             [&session] { session.setMarkettaWelcomeShown(); },
+             [&session] { session.neverShowMarkettaWelcome(); } };
 }
 
 /** Hands the welcome window's result to the page while it exists. The page closes the window

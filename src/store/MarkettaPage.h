@@ -39,8 +39,8 @@ struct MarkettaWelcome
     std::function<void()> markShown;
     std::function<void()> neverShowAgain;
 
-    /** Over the controller's flag and settings; never due without a controller. */
-    static MarkettaWelcome ofController();
+    /** Over the session's flag and setting (which must outlive the page). */
+    static MarkettaWelcome ofSession(EditorSession& session);
 };
 
 /** The online store page ("La Marketta") of a unit family: a try-out strip that drives the unit

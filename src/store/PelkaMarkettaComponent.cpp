@@ -3,7 +3,8 @@
 namespace zavori
 {
 PelkaMarkettaComponent::PelkaMarkettaComponent()
-    : PelkaMarkettaComponent(EditorServices::installedOrAbsent(), MarkettaWelcome::ofController())
+    : PelkaMarkettaComponent(EditorServices::installedOrAbsent(),
+                             MarkettaWelcome::ofSession(EditorServices::installedOrAbsent().session))
 {
 }
 

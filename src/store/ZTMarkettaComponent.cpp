@@ -3,7 +3,8 @@
 namespace zavori
 {
 ZTMarkettaComponent::ZTMarkettaComponent()
-    : ZTMarkettaComponent(EditorServices::installedOrAbsent(), MarkettaWelcome::ofController())
+    : ZTMarkettaComponent(EditorServices::installedOrAbsent(),
+                          MarkettaWelcome::ofSession(EditorServices::installedOrAbsent().session))
 {
 }
 

@@ -1,25 +1,9 @@
 #include "usb/USBList.h"
 
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 
 namespace zavori
 {
-int deviceKindForProduct(const juce::String& product)
-{
-    struct Prefix { const char* text; int kind; };
-    static constexpr Prefix prefixes[] = {
-        { "Corvane D.R.X.", deviceTypeDRX },
-        { "Corvane ZT-515", deviceTypeZT515 },
-        { "Corvane ZT515", deviceTypeZT515 },
-        { "Corvane Halvo", deviceTypeHalvo },
-        { "Corvane Pelka", deviceTypePelka },
-    };
-    for (auto& p : prefixes)
-        if (product.startsWith(p.text))
-            return p.kind;
-    return deviceTypeNone;
-}
-
 bool isCorvaneManufacturer(const juce::String& manufacturer)
 {
     return manufacturer == "Quorle" || manufacturer == "Quorle Audio Engineering";
@@ -35,7 +19,7 @@ void runEnumerationPass(const HidTransport& transport, DeviceList& list)
             continue;
         if (! isCorvaneManufacturer(device.manufacturer))
             continue;
-        const int kind = deviceKindForProduct(device.product);
+        const int kind = UnitFamily::deviceTypeForProduct(device.product);
         if (kind == deviceTypeNone)
             continue;
 

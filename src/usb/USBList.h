@@ -10,9 +10,6 @@
 
 namespace zavori
 {
-/** The device kind a product text names (first matching prefix wins), or 0 for none. */
-int deviceKindForProduct(const juce::String& product);
-
 /** True for the two manufacturer texts of the maker, compared exactly. */
 bool isCorvaneManufacturer(const juce::String& manufacturer);
 

@@ -73,22 +73,19 @@ TEST(MainComponent, IsTheShellOfItsPagesWhileItLives)
         PageShell::hideWaitOverlay();
         EXPECT_FALSE(main.getWaitOverlay()->isVisible());
 
-        struct Case { PageShell::PageRequest request; bool& flag; };
-        const Case cases[] = {
-            { PageShell::PageRequest::memoryManager, MainComponent::pageRequestMemoryManager },
-            { PageShell::PageRequest::presetManager, MainComponent::pageRequestPresetManager },
-            { PageShell::PageRequest::setup, MainComponent::pageRequestSetup },
-        };
-        for (const auto& c : cases)
+        const PageShell::PageRequest requests[] = { PageShell::PageRequest::memoryManager,
+                                                    PageShell::PageRequest::presetManager,
+                                                    PageShell::PageRequest::setup };
+        auto& raised = main.getPageRequests();
+        for (const auto request : requests)
         {
-            for (const auto& other : cases)
-                other.flag = true;
-            PageShell::endPageRequest(c.request);
-            for (const auto& other : cases)
-                EXPECT_EQ(other.flag, &other.flag != &c.flag);
+            for (const auto other : requests)
+                raised.raise(other);
+            PageShell::endPageRequest(request);
+            for (const auto other : requests)
+                EXPECT_EQ(raised.isRaised(other), other != request);
         }
-        for (const auto& c : cases)
-            c.flag = false;
+        raised.clear();
     }
     // A page that outlives the main window reaches nothing.
     EXPECT_EQ(PageShell::installed(), nullptr);

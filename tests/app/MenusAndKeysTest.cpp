@@ -223,7 +223,7 @@ TEST(Menus, ManagersMenuRequestsItsPage)
 
     shell.main().menuItemSelected(MainComponent::presetManagerItem, MainComponent::managersMenu);
     EXPECT_EQ(shell.pageClass(), "ZTPresetManager");
-    EXPECT_TRUE(MainComponent::pageRequestPresetManager);
+    EXPECT_TRUE(shell.main().getPageRequests().isRaised(PageShell::PageRequest::presetManager));
     // The state timer's next ticks keep the requested page.
     for (int tick = 0; tick < 3; ++tick)
         shell.main().timerCallback();
@@ -232,7 +232,7 @@ TEST(Menus, ManagersMenuRequestsItsPage)
 
     shell.main().menuItemSelected(MainComponent::editWindowItem, MainComponent::managersMenu);
     EXPECT_EQ(shell.pageClass(), "ZTComponent");
-    EXPECT_FALSE(MainComponent::pageRequestPresetManager);
+    EXPECT_FALSE(shell.main().getPageRequests().isRaised(PageShell::PageRequest::presetManager));
 }
 
 TEST(Menus, ViewSizesAreForEditingPagesAndResizeTheWindow)

@@ -192,4 +192,44 @@ TEST(StorePageShell, APlayerBrowsesPreviewsFillsTheCartAndClosesTheStore)
     // The unit's values are those it had before the store, whatever the try-out strip changed.
     EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(24) == 80; }));
 }
+
+// The store's welcome greets a player once a run, whether or not they tick "Don't Show again";
+// the tick is what the settings file keeps for the next run.
+TEST(StorePageShell, TheWelcomeShowsOnceARunAndItsTickIsSaved)
+{
+    for (const bool tick : { false, true })
+    {
+        SCOPED_TRACE(tick ? "ticked" : "not ticked");
+        TestHttpServer server;
+        serveStoreWithCategories(server);
+        AssembledProgram program({ "pelka", server.rootUrl() });
+        program.unit().playPreset(AssembledProgram::firstSimulationPreset);
+        ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+        ASSERT_TRUE(signedIn(program));
+
+        program.click(*program.page<PelkaComponent>()->storeButton);
+        ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
+        auto* welcome = program.page<PelkaMarkettaComponent>()->getWelcomeWindow();
+        ASSERT_NE(welcome, nullptr);
+        ASSERT_NE(welcome->mDontShowAgainToggle, nullptr);
+        if (tick)
+            program.click(*welcome->mDontShowAgainToggle);
+        program.click(*welcome->mSingleButton);
+        EXPECT_TRUE(program.waitFor([&] { return program.page<PelkaMarkettaComponent>()->getWelcomeWindow() == nullptr; }));
+
+        // A file not written yet holds the default: on.
+        int kept = 1;
+        if (const auto settings = juce::parseXML(program.controller().getSettings().getConfigFile()))
+            if (auto* row = settings->getChildByName("ShowWelcomeMarkettaWindow"))
+                kept = row->getIntAttribute("value", 1);
+        EXPECT_EQ(kept, tick ? 0 : 1);
+
+        // Back to the editor and into the store again: the page asks for its welcome as it opens.
+        program.click(*program.page<PelkaMarkettaComponent>()->markettaButton);
+        ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+        program.click(*program.page<PelkaComponent>()->storeButton);
+        ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
+        EXPECT_EQ(program.page<PelkaMarkettaComponent>()->getWelcomeWindow(), nullptr);
+    }
+}
 } // namespace zavori

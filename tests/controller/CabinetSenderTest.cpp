@@ -8,6 +8,7 @@
 #include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
+#include "support/UnitFamilies.h"
 #include "web/CabinetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -141,11 +142,12 @@ CabinetDescription describe(const juce::String& name, bool isCabinet, int locati
 
 TEST(CabinetSender, StoredCabinetsAndUserImpulsesReachTheBanksAsConverted)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : test::editedModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).name);
         Fixture f(model);
         ASSERT_TRUE(f.connected);
-        const bool single = model == UnitModel::pelka;
+        const bool single = ! UnitFamily::get(model).twoChannel;
 
         juce::MemoryBlock expectedCabinet;
         if (single)

@@ -58,3 +58,46 @@ TEST(UnitFamily, EmulatedUnitNamesInAnySpelling)
         EXPECT_EQ(family != nullptr ? family->deviceKind : deviceTypeNone, c.type) << c.text;
     }
 }
+
+// The texts each model is named by where the user reads it, and how long its default cabinets
+// take to load: the cabinet prompt and the migration window keep the spellings they always had.
+TEST(UnitFamily, EachModelsTextsAndInstallMinutes)
+{
+    const struct
+    {
+        int type;
+        const char *displayName, *promptName, *migrationName;
+        int defaultCabinets, minutes;
+    } cases[] = {
+        { deviceTypeZT515, "ZT-515", "ZT-515", "", 50, 30 },
+        { deviceTypePelka, "Pelka", "Pelka", "Corvane Pelka", 32, 10 },
+        { deviceTypeDRX, "D.R.X.", "Drx", "Corvane DRX", 32, 10 },
+        { deviceTypeHalvo, "Halvo", "Halvo", "", 50, 30 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("device type " + std::to_string(c.type));
+        const auto* family = UnitFamily::forDeviceType(c.type);
+        ASSERT_NE(family, nullptr);
+        EXPECT_STREQ(family->displayName, c.displayName);
+        EXPECT_STREQ(family->cabinetPromptName, c.promptName);
+        EXPECT_STREQ(family->migrationName, c.migrationName);
+        EXPECT_EQ(family->cabinetSlots, c.defaultCabinets);
+        EXPECT_EQ(family->installMinutes, c.minutes);
+    }
+}
+
+// The USB list knows a unit by the beginning of its product text, the ZT-515's older spelling
+// included; the models without pages and anything else are no unit of ours.
+TEST(UnitFamily, DeviceTypeOfAUsbProductText)
+{
+    const struct { const char* product; int type; } cases[] = {
+        { "Corvane ZT-515", deviceTypeZT515 }, { "Corvane ZT515 rev B", deviceTypeZT515 },
+        { "Corvane Pelka", deviceTypePelka }, { "Corvane D.R.X.", deviceTypeDRX },
+        { "Corvane Halvo 2", deviceTypeHalvo }, { "Corvane DRX", deviceTypeNone },
+        { "Corvane Tarvik", deviceTypeNone }, { "Corvane KY-626", deviceTypeNone },
+        { "corvane pelka", deviceTypeNone }, { "Corvane", deviceTypeNone }, { "", deviceTypeNone },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnitFamily::deviceTypeForProduct(c.product), c.type) << c.product;
+}

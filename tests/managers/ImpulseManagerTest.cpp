@@ -1,4 +1,5 @@
 #include "managers/ManagerPageFixture.h"
+#include "support/UnitFamilies.h"
 
 #include <unistd.h>
 
@@ -92,8 +93,9 @@ TEST(ImpulseManager, TheUnitListShowsTheBankUpToItsFirstFreeSlot)
 // lists open with a user bank and close again when the cabinet view comes back.
 TEST(ImpulseManager, AGuestUsesTheUserBanksButNotTheCabinetView)
 {
-    for (auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (auto model : test::editedModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).name);
         PelkaWithCabinets p(3, model);
         p.manager.guestMode = true;
         ASSERT_TRUE(p.start());

@@ -2,7 +2,7 @@
 
 #include "editors/FlowTestSupport.h"
 #include "managers/ManagerDialogs.h"
-#include "managers/ManagerServices.h"
+#include "services/ManagerServices.h"
 #include "managers/PelkaImpulseManager.h"
 #include "managers/ZTImpulseManager.h"
 #include "widgets/CorvaneListBox.h"
@@ -126,10 +126,10 @@ inline void recordDrop(CorvaneListBox& list, int row, bool insert, bool fromSelf
     page of the unit's family built over them with scripted dialogs. */
 struct ManagerPageFixture : FlowPageFixture
 {
-    explicit ManagerPageFixture(UnitModel model = UnitModel::pelka) : twoChannel(model != UnitModel::pelka)
+    explicit ManagerPageFixture(UnitModel model = UnitModel::pelka) : twoChannel(UnitFamily::get(model).twoChannel)
     {
-        // FlowPageFixture made a Pelka; a two-channel test replaces it before connecting.
-        if (twoChannel)
+        // FlowPageFixture made a Pelka; a test of another model replaces it before connecting.
+        if (model != UnitModel::pelka)
         {
             backend->removeUnit(emulated);
             emulated = backend->addUnit(model, "0A1B2C3E", EmulatorSettings::unpaced());

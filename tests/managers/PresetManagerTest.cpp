@@ -7,6 +7,7 @@
 #include "managers/ManagerPageFixture.h"
 #include "managers/PelkaPresetManager.h"
 #include "managers/ZTPresetManager.h"
+#include "support/UnitFamilies.h"
 #include "widgets/PollPace.h"
 
 using namespace zavori;
@@ -175,22 +176,24 @@ ReplaceAnswer answer(ReplaceAnswer::Choice choice, bool all, const juce::String&
 
 TEST(PresetManager, TheUnitListShowsEverySlotOfTheUnit)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : test::editedModels())
     {
+        const auto& family = UnitFamily::get(model);
+        SCOPED_TRACE(family.name);
         PresetPage p(model);
         auto preset = p.emulated->getPreset(7);
         preset.name = {};
         p.emulated->setPreset(7, preset);
         ASSERT_TRUE(p.start());
         const auto& items = p.presets->mUnitList->items;
-        const bool pelka = model == UnitModel::pelka;
-        ASSERT_EQ(items.size(), pelka ? 128 : 100);
-        EXPECT_EQ(p.presets->mUnitList->capacity, pelka ? 128 : 100);
+        const bool single = ! family.twoChannel;
+        ASSERT_EQ(items.size(), family.presetCount);
+        EXPECT_EQ(p.presets->mUnitList->capacity, family.presetCount);
         EXPECT_EQ(items[7].name, "");
         EXPECT_EQ(items[99].name, "Sound 99");
         EXPECT_EQ(items[99].slot, 99);
-        EXPECT_EQ(items[3].kind, pelka ? FileEntry::presetKind : FileEntry::cabinetKind);
-        EXPECT_TRUE(p.presets->mDeviceLabel->getText().startsWith(pelka ? "Corvane Pelka" : "Corvane Halvo"));
+        EXPECT_EQ(items[3].kind, single ? FileEntry::presetKind : FileEntry::cabinetKind);
+        EXPECT_TRUE(p.presets->mDeviceLabel->getText().startsWith(juce::String("Corvane ") + family.displayName));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/EditorPageFixture.h"
-#include "managers/UnitPageLink.h"
+#include "services/UnitPageLink.h"
 
 namespace zavori::test
 {

@@ -2,6 +2,7 @@
 
 #include "emulator/EmulatorBackend.h"
 #include "support/ScopedLogCapture.h"
+#include "support/UnitFamilies.h"
 #include "usb/EmulatedLink.h"
 #include "usb/StartupListWatch.h"
 #include "usb/USBThread.h"
@@ -223,7 +224,7 @@ TEST(ReaderThread, FileTransferIsPacedByTheStatusesTheReaderDecodes)
 {
     // The writer sends each file report when the reader has decoded the unit's [4, 112] for the
     // last one, and the transfer ends with the [4, 13] the reader decodes; nothing else listens.
-    for (auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (auto model : test::editedModels())
     {
         ReaderLink link(model);
         SCOPED_TRACE(link.unit->getFamily().name);

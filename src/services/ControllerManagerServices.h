@@ -2,7 +2,7 @@
 
 #include "controller/ControllerPresetAccess.h"
 #include "controller/WriterPresetSender.h"
-#include "managers/ManagerServices.h"
+#include "services/ManagerServices.h"
 
 namespace zavori
 {
@@ -12,8 +12,8 @@ class ControllerEditorServices;
 /** The manager session over the controller: its own filter for the memory managers, the
     program's filter, the cabinet-list thread, the guest mode, the installation mode of the
     shell's flags, the default cabinets of the device tables, the preset folder, the unit as the
-    preset files see it, the current writer for preset sends and the welcome settings of
-    Zavori.cfg. The file waiting to be installed lives here. Message thread only. */
+    preset files see it, the current writer for preset sends, the welcome settings of
+    Zavori.cfg and the unit's link for the setup, firmware-update and serial pages. The file waiting to be installed lives here. Message thread only. */
 class ControllerManagerSession : public ManagerSession
 {
 public:
@@ -45,6 +45,7 @@ public:
     bool isPresetManagerWelcomeShown() const override;
     void setPresetManagerWelcomeShown() override;
     juce::int64 now() const override { return juce::Time::currentTimeMillis(); }
+    UnitPageLink getUnitPageLink() override;
 
 private:
     MainTraitement& controller;

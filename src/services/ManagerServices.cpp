@@ -1,7 +1,8 @@
-#include "managers/ManagerServices.h"
+#include "services/ManagerServices.h"
 
 #include "data/PresetSender.h"
 #include "data/PresetUnitAccess.h"
+#include "services/UnitPageLink.h"
 
 namespace zavori
 {
@@ -79,5 +80,10 @@ void LocalManagerSession::setShowWelcomeMemoryManager(bool show)
 juce::int64 LocalManagerSession::now() const
 {
     return clock ? clock() : juce::Time::currentTimeMillis();
+}
+
+UnitPageLink LocalManagerSession::getUnitPageLink()
+{
+    return UnitPageLink::detached();
 }
 } // namespace zavori

@@ -1,9 +1,10 @@
-#include "managers/ControllerManagerServices.h"
+#include "services/ControllerManagerServices.h"
 
 #include "controller/FactoryReset.h"
 #include "controller/MainTraitement.h"
 #include "data/DeviceTables.h"
 #include "services/ControllerEditorServices.h"
+#include "services/UnitPageLink.h"
 #include "web/FilterThread.h"
 
 namespace zavori
@@ -107,6 +108,11 @@ bool ControllerManagerSession::isPresetManagerWelcomeShown() const
 void ControllerManagerSession::setPresetManagerWelcomeShown()
 {
     controller.presetManagerWelcomeShown = true;
+}
+
+UnitPageLink ControllerManagerSession::getUnitPageLink()
+{
+    return UnitPageLink::forController(controller);
 }
 
 //==================================================================================================

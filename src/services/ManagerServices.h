@@ -12,11 +12,13 @@ namespace zavori
 class FilterThread;
 class PresetSender;
 class PresetUnitAccess;
+class UnitPageLink;
 
 /** What the manager pages keep with the controller beyond the unit and the editor session: the
     memory managers' own cabinet filter beside the program's, the cabinet list's readiness, the
     account's guest mode, the file the memory manager is to install when it opens, the default
-    cabinet installation asked for at start-up, the welcome-window settings and the clock. The
+    cabinet installation asked for at start-up, the welcome-window settings, the clock and the
+    unit's link for the setup, firmware-update and serial pages. The
     application installs one over the controller; tests use the local one. Message thread only
     (the filters guard themselves). */
 class ManagerSession
@@ -74,6 +76,10 @@ public:
 
     /** Milliseconds, for the batch's durations and its time-outs. */
     virtual juce::int64 now() const = 0;
+
+    /** The selected unit and its USB link as the setup, firmware-update and serial pages reach
+        them. */
+    virtual UnitPageLink getUnitPageLink() = 0;
 };
 
 /** A ManagerSession over plain members and two given filters: tests set what they need. Without
@@ -126,6 +132,8 @@ public:
     bool isPresetManagerWelcomeShown() const override { return presetWelcomeShown; }
     void setPresetManagerWelcomeShown() override { presetWelcomeShown = true; }
     juce::int64 now() const override;
+    /** A link over no unit. */
+    UnitPageLink getUnitPageLink() override;
 
 private:
     struct NoUnit;

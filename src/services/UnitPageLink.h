@@ -24,8 +24,9 @@ class MainTraitement;
     The writer and the reader are replaced whenever the link is reopened, so every request looks
     up the current ones; while there is none, a request is refused (false) or does nothing.
 
-    The program makes one over its controller (forController); tests make one over an emulated
-    unit's state and presence. Message thread only; it reads the atomics the USB threads write. */
+    The program's manager session makes one over its controller (forController) for each page;
+    tests make one over an emulated unit's state and presence. Message thread only; it reads the
+    atomics the USB threads write. */
 class UnitPageLink
 {
 public:
@@ -33,8 +34,8 @@ public:
 
     /** Over the program's controller (which must exist while the link is used). */
     static UnitPageLink forController(MainTraitement& controller);
-    /** Over the controller of the running program; without one, over no unit. */
-    static UnitPageLink forProgram();
+    /** Over no unit: the pages see nothing and send nothing. */
+    static UnitPageLink detached();
 
     // --- The selected unit --------------------------------------------------------------------
     int getDeviceType() const { return unit.deviceType.load(); }

@@ -1,4 +1,4 @@
-#include "managers/UnitPageLink.h"
+#include "services/UnitPageLink.h"
 
 #include "controller/MainTraitement.h"
 
@@ -15,11 +15,8 @@ UnitPageLink UnitPageLink::forController(MainTraitement& controller)
              controller.getSettings().binariesFolder };
 }
 
-UnitPageLink UnitPageLink::forProgram()
+UnitPageLink UnitPageLink::detached()
 {
-    if (auto* controller = MainTraitement::getInstance())
-        return forController(*controller);
-    // Without the program's controller the pages see no unit and send nothing.
     struct Detached
     {
         UnitState unit;
