@@ -83,7 +83,8 @@ MarkettaPage::MarkettaPage(const MarkettaPageTable& t, EditorServices& s, StoreP
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         applySignInResult();
     refreshPreviewMicSection();
-    startTimer(50);
+    pace = std::make_unique<PollPace>(*this, 50, [this] { return workUnderWay(); });
+    pace->start();
 
     for (const auto request : table.openingRequests)
         unit.sendMessage({ request });
@@ -93,6 +94,7 @@ MarkettaPage::MarkettaPage(const MarkettaPageTable& t, EditorServices& s, StoreP
 MarkettaPage::~MarkettaPage()
 {
     stopTimer();
+    pace.reset();
     if (auto* download = session.getPreviewDownloadThread())
         download->removeListener(this);
     cancelPendingUpdate();
@@ -414,6 +416,28 @@ void MarkettaPage::takeFlags()
 }
 
 void MarkettaPage::timerCallback()
+{
+    pace->runTick(*this, [this] { poll(); });
+}
+
+bool MarkettaPage::workUnderWay()
+{
+    if (filter.isThreadRunning() || filterFinishedFlag.load() || storeInfoFlag.load() || unit.isFileTransferActive())
+        return true;
+    if (auto* download = session.getPreviewDownloadThread(); download != nullptr && download->isThreadRunning())
+        return true;
+    if (voteThread != nullptr && voteThread->isThreadRunning())
+        return true;
+    // The indicator blinks while the unit is busy with the cabinet on trial.
+    if (session.getPreviewCabinetName().isNotEmpty()
+        && std::any_of(table.blinkStatus.begin(), table.blinkStatus.end(),
+                       [this](int index) { return unit.getStatusValue(index) != 0; }))
+        return true;
+    return requestedPreview.isNotEmpty() || waitLabel->isVisible() || pageWaitIcon->isVisible()
+           || CorvaneSlider::anyShowsValueBox(*this);
+}
+
+void MarkettaPage::poll()
 {
     if (unit.isDeviceLost() || unit.isQuitting() || ! isMyDevice())
         return;

@@ -17,6 +17,7 @@
 #include "widgets/CorvaneTextLabel.h"
 #include "widgets/CorvaneVUMeter.h"
 #include "widgets/MicPositioner.h"
+#include "widgets/PollPace.h"
 #include "widgets/ResizableEditor.h"
 #include "widgets/SubMenuComboBox.h"
 
@@ -47,9 +48,9 @@ struct MarkettaWelcome
     (power amp, microphone pad, output, meters), a filter bar, the catalogue with its preview
     panel and the cart. One engine serves both twins through their MarkettaPageTable.
 
-    The page follows the unit with a 50 ms timer: a control moves only when the unit's changed
-    flag for its parameter is set and the value differs, without notification, so the unit's
-    values never travel back to it.
+    The page follows the unit with a 50 ms timer, resting while nothing changes (PollPace): a
+    control moves only when the unit's changed flag for its parameter is set and the value
+    differs, without notification, so the unit's values never travel back to it.
 
     Threads: everything runs on the message thread except internetInfosFinished and
     filterFinished, which only raise a flag that the timer takes, and downloadFinished, which
@@ -85,8 +86,16 @@ public:
     void textEditorReturnKeyPressed(juce::TextEditor&) override {}
     bool keyPressed(const juce::KeyPress&, juce::Component*) override;
     void micPositionChanged(MicPositioner*) override;
-    void internetInfosFinished() override { storeInfoFlag = true; }
-    void filterFinished(FilterThread*) override { filterFinishedFlag = true; }
+    void internetInfosFinished() override
+    {
+        storeInfoFlag = true;
+        PollPace::wakeAll();
+    }
+    void filterFinished(FilterThread*) override
+    {
+        filterFinishedFlag = true;
+        PollPace::wakeAll();
+    }
 
     /** Copies the store's discounts and categories when the account is online and signed in,
         and shows the account state. */
@@ -247,6 +256,11 @@ private:
     void welcomeFinished(int result);
     void followScale();
     void takeFlags();
+    /** The timer's work: follows the unit, the store's threads and the preview. */
+    void poll();
+    /** Something the poll must follow at its period, whatever wakes it: a thread of the store at
+        work, a preview or transfer under way, a wait shown, a value box counting down. */
+    bool workUnderWay();
     void refreshParameters();
     void refreshMeters();
     void refreshIndicator();
@@ -306,6 +320,7 @@ private:
     /** The picture of the cabinet the preview panel shows, taken when it is shown. */
     juce::Image shownCabinetPicture;
     std::unique_ptr<juce::Thread> voteThread;
+    std::unique_ptr<PollPace> pace;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(MarkettaPage)
     JUCE_DECLARE_NON_COPYABLE(MarkettaPage)

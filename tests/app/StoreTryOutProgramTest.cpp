@@ -274,3 +274,30 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
     }
 }
 } // namespace zavori
+
+namespace zavori
+{
+// A store page left alone rests like the editors: once the catalogue is in and nothing is under
+// way its poll slows to the rest period; a knob turned on the unit still reaches the page.
+TEST(StoreTryOutProgram, AnIdleStorePageRestsAndStillFollowsTheUnit)
+{
+    for (const bool pelka : { true, false })
+    {
+        SCOPED_TRACE(pelka ? "Pelka" : "Halvo");
+        TwoCabinetStore store(pelka);
+        auto& program = store.program;
+        ASSERT_TRUE(unitsEditorShows(program, pelka));
+        auto* page = openStore(program, pelka);
+        ASSERT_NE(page, nullptr) << program.pageClass();
+        ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
+        EXPECT_TRUE(program.waitFor([&] { return page->getTimerInterval() == PollPace::restPeriodMs; }))
+            << page->getTimerInterval();
+
+        const int volumeNumber = pelka ? 2 : 3;
+        auto* volume = dynamic_cast<juce::Slider*>(page->parameterControls.get(volumeNumber));
+        ASSERT_NE(volume, nullptr);
+        program.unit().setParameter(volumeNumber, 13, true);
+        EXPECT_TRUE(program.waitFor([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 13; }));
+    }
+}
+} // namespace zavori
