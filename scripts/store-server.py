@@ -382,11 +382,14 @@ class Store(BaseHTTPRequestHandler):
 
 if __name__ == "__main__":
     port = int(sys.argv[1]) if len(sys.argv) > 1 else 8080
-    for c in CABINETS:  # the pictures are drawn once, before the first request
-        pictures(c)
-    update_list()
-    print("store ready on http://127.0.0.1:%d/ (%d cabinets)" % (port, len(CABINETS)), flush=True)
     # The program fetches eight information files at once: the standard queue of 5 connections
     # would drop some, each dropped one trying again only a second later.
     ThreadingHTTPServer.request_queue_size = 64
-    ThreadingHTTPServer(("127.0.0.1", port), Store).serve_forever()
+    # The port listens before the pictures are drawn, so that a program started at the same time
+    # waits for its first answers instead of finding no server.
+    server = ThreadingHTTPServer(("127.0.0.1", port), Store)
+    for c in CABINETS:  # the pictures are drawn once, before the first request is answered
+        pictures(c)
+    update_list()
+    print("store ready on http://127.0.0.1:%d/ (%d cabinets)" % (port, len(CABINETS)), flush=True)
+    server.serve_forever()

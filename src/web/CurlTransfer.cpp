@@ -129,6 +129,15 @@ bool CurlTransfer::failed() const noexcept
     return result != CURLE_OK || cancelled.load();
 }
 
+juce::String CurlTransfer::getFailureText() const
+{
+    if (cancelled.load())
+        return "cancelled";
+    if (result == CURLE_OK)
+        return {};
+    return curl_easy_strerror(static_cast<CURLcode>(result));
+}
+
 bool CurlTransfer::isExhausted() const noexcept
 {
     return (finished || failed()) && buffered() == 0;

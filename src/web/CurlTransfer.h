@@ -43,6 +43,9 @@ public:
     int read(void* destination, int bytesToRead);
 
     bool failed() const noexcept;
+    /** Why the transfer failed, in libcurl's words ("Couldn't connect to server"); "cancelled"
+        for a cancelled one; empty while it has not failed. */
+    juce::String getFailureText() const;
     /** Ended (or failed) with every received byte read. */
     bool isExhausted() const noexcept;
     juce::int64 getPosition() const noexcept { return position; }

@@ -108,17 +108,21 @@ bool WebRequest::open()
     }
 
     // An error with data already buffered is a cut body, which the copy reports; an error before
-    // any data means there is no reply at all.
+    // any data is no reply at all, or a reply whose headers came and whose body did not. The line
+    // says which, and why.
+    const int status = transfer.getStatusCode();
     if (transfer.isExhausted() && (! connected || transfer.failed()))
     {
-        logFailure("no reply");
+        const auto why = transfer.getFailureText();
+        logFailure(status > 0 ? "reply of status " + juce::String(status) + " ended before its body"
+                                    + (why.isEmpty() ? juce::String() : ": " + why)
+                              : "no reply" + (why.isEmpty() ? juce::String() : ": " + why));
         return false;
     }
 
-    const int status = transfer.getStatusCode();
     if (status < 200 || status > 299)
     {
-        logFailure("no reply, status " + juce::String(status));
+        logFailure("the server answered with status " + juce::String(status));
         return false;
     }
 

@@ -59,6 +59,7 @@ TEST(WebRequest, AReplyReadWholeEndsAtItsDeadline)
     server.serve("/modules/qlLicenses/api.php", Reply::text(juce::String::repeatedString(" ", 60000) + "true").trickled(10, 20));
     server.serve("/cut", Reply::bytes(pattern(30000)).truncatedAfter(1000));
     server.serve("/short", Reply::text("true"));
+    server.serve("/headers-only", Reply::bytes(pattern(30000)).truncatedAfter(0));
     test::ScopedLogCapture log;
     {
         const test::ScopedWebDeadlines deadlines({ 500, 30000, 16 * 1024 });
@@ -87,7 +88,27 @@ TEST(WebRequest, AReplyReadWholeEndsAtItsDeadline)
     // The query (the account's login and password) stays out of the log.
     log.clear();
     EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("absent")).withParameter("pwdR", "secret"), nullptr), "");
-    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("absent") + ": no reply, status 404"));
+    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("absent") + ": the server answered with status 404"));
+
+    // A server that cannot be reached, or one that sends its headers and goes: each says what
+    // came and why nothing more did.
+    log.clear();
+    EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("headers-only")), nullptr), "");
+    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("headers-only")
+                                             + ": reply of status 200 ended before its body: Transferred a partial file"))
+        << log.lines().joinIntoString(" | ");
+    // A port that was free a moment ago: nothing listens there.
+    int closedPort = 0;
+    {
+        juce::StreamingSocket probe;
+        ASSERT_TRUE(probe.createListener(0, "127.0.0.1"));
+        closedPort = probe.getBoundPort();
+    }
+    const juce::String nowhere = "http://127.0.0.1:" + juce::String(closedPort) + "/update.php";
+    log.clear();
+    EXPECT_EQ(WebRequest::readWholeReply(juce::URL(nowhere), nullptr), "");
+    EXPECT_EQ(log.lines(), juce::StringArray("Web request " + nowhere + ": no reply: Couldn't connect to server"))
+        << log.lines().joinIntoString(" | ");
 
     log.clear();
     EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("short")), nullptr), "true");
