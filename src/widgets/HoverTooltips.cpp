@@ -34,7 +34,12 @@ private:
 };
 } // namespace
 
-HoverTooltips::HoverTooltips(juce::Component& areaToWatch, int delayBeforeTipMs) : area(areaToWatch), delayMs(delayBeforeTipMs)
+HoverTooltips::HoverTooltips(juce::Component& areaToWatch, int delayBeforeTipMs, std::function<bool()> programInFront,
+                             std::function<juce::Point<int>()> pointerPosition)
+    : area(areaToWatch), delayMs(delayBeforeTipMs),
+      inFront(programInFront ? std::move(programInFront) : std::function<bool()>([] { return juce::Process::isForegroundProcess(); })),
+      pointerAt(pointerPosition ? std::move(pointerPosition)
+                                : std::function<juce::Point<int>()>([] { return juce::Desktop::getMousePosition(); }))
 {
     area.addMouseListener(this, true);
 }
@@ -44,10 +49,10 @@ HoverTooltips::~HoverTooltips()
     area.removeMouseListener(this);
 }
 
-juce::String HoverTooltips::tipFor(juce::Component& c)
+juce::String HoverTooltips::tipFor(juce::Component& c) const
 {
     // As the framework's tooltip window asks it.
-    if (! juce::Process::isForegroundProcess() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
+    if (! inFront() || juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
         return {};
     if (auto* client = dynamic_cast<juce::TooltipClient*>(&c))
         if (! c.isCurrentlyBlockedByAnotherModalComponent())
@@ -131,6 +136,6 @@ bool HoverTooltips::isPointerOverTipComponent() const
     if (c->isMouseOver(false))
         return true;
     // The component under the mouse may have gone without a word: the pointer itself decides.
-    return c->getScreenBounds().contains(juce::Desktop::getMousePosition());
+    return c->getScreenBounds().contains(pointerAt());
 }
 } // namespace zavori

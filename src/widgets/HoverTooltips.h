@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace zavori
@@ -26,8 +27,13 @@ class HoverTooltips final : private juce::MouseListener,
                             private juce::Timer
 {
 public:
-    /** area: the component (and its children) whose tips show, outliving this object. */
-    HoverTooltips(juce::Component& area, int delayBeforeTipMs);
+    /** area: the component (and its children) whose tips show, outliving this object.
+        programInFront: whether the user works in this program now (tips show only then); empty:
+        the framework's answer, which follows the display's keyboard focus.
+        pointerPosition: where the pointer is on the screen; empty: the framework's answer, which
+        asks the X server. */
+    HoverTooltips(juce::Component& area, int delayBeforeTipMs, std::function<bool()> programInFront = {},
+                  std::function<juce::Point<int>()> pointerPosition = {});
     ~HoverTooltips() override;
 
     /** The tip window while a tip shows, else null. */
@@ -45,12 +51,14 @@ private:
 
     /** The pointer is over c at pos (screen): a tip of its own becomes due, another one goes. */
     void pointerOver(juce::Component* c, juce::Point<int> pos);
-    static juce::String tipFor(juce::Component& c);
+    juce::String tipFor(juce::Component& c) const;
     bool isPointerOverTipComponent() const;
     void endTip();
 
     juce::Component& area;
     const int delayMs;
+    const std::function<bool()> inFront;
+    const std::function<juce::Point<int>()> pointerAt;
     juce::Component::SafePointer<juce::Component> tipComponent;
     juce::String tip;
     juce::Point<int> pointer;

@@ -28,9 +28,11 @@ struct TipArea
     }
     ~TipArea() { window.removeFromDesktop(); }
 
-    /** Tips show only in the program the user works in: the window takes the display's focus,
-        shared by every test process on it, as the user's click on it would. Once it has it, the
-        window manager has also placed it, so the pointer goes where the window's moves say. */
+    /** Tips show only in the program the user works in: the window takes the display's focus
+        once, as the user's click on it would. Once it has it, the window manager has also placed
+        it, so the pointer goes where the window's moves say. The display is shared by every test
+        process on it, and another may take the focus or move the pointer afterwards: the tips are
+        told that this one stays in front and where this test put the pointer (inFront, pointer). */
     bool isForeground()
     {
         return runMessageLoopUntil([&] {
@@ -41,17 +43,25 @@ struct TipArea
         }, 10000);
     }
 
+    static bool inFront() { return true; }
+    std::function<juce::Point<int>()> pointer() const
+    {
+        return [this] { return lastPointer; };
+    }
+
     /** The pointer at a point of the window (outside it when the point is), and the move the
         window's peer gets from X. */
     void moveMouseTo(juce::Point<int> local)
     {
-        juce::Desktop::setMousePosition(window.localPointToGlobal(local));
+        lastPointer = window.localPointToGlobal(local);
+        juce::Desktop::setMousePosition(lastPointer);
         window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, local.toFloat(), {},
                                            juce::MouseInputSource::defaultPressure,
                                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
     juce::Component window;
+    juce::Point<int> lastPointer;
     std::unique_ptr<TipChild> child = std::make_unique<TipChild>();
 };
 } // namespace
@@ -62,7 +72,7 @@ struct TipArea
 TEST(HoverTooltips, ATipShowsOnlyWhereThePointerRestsOnAComponentWithOne)
 {
     TipArea area;
-    HoverTooltips tips(area.window, 100);
+    HoverTooltips tips(area.window, 100, TipArea::inFront, area.pointer());
     ASSERT_TRUE(area.isForeground());
 
     area.moveMouseTo({ 200, 150 });
@@ -92,7 +102,7 @@ TEST(HoverTooltips, ATipShowsOnlyWhereThePointerRestsOnAComponentWithOne)
 TEST(HoverTooltips, TheTipEndsWhenTheMouseLeavesEvenAfterTheComponentUnderItWent)
 {
     TipArea area;
-    HoverTooltips tips(area.window, 100);
+    HoverTooltips tips(area.window, 100, TipArea::inFront, area.pointer());
     ASSERT_TRUE(area.isForeground());
 
     area.moveMouseTo({ 50, 40 });
