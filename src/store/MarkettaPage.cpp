@@ -15,6 +15,13 @@ namespace
 {
 constexpr const char* welcomeTitle = "Welcome to La Marketta!";
 constexpr int blinkIntervalMs = 61;
+
+/** The unit is busy with the cabinet on trial: the store's indicator blinks. */
+bool unitBusyWithTrial(const MarkettaPageTable& table, EditorUnit& unit)
+{
+    return std::any_of(table.blinkStatus.begin(), table.blinkStatus.end(),
+                       [&unit](int index) { return unit.getStatusValue(index) != 0; });
+}
 } // namespace
 
 MarkettaWelcome MarkettaWelcome::ofSession(EditorSession& session)
@@ -429,9 +436,7 @@ bool MarkettaPage::workUnderWay()
     if (voteThread != nullptr && voteThread->isThreadRunning())
         return true;
     // The indicator blinks while the unit is busy with the cabinet on trial.
-    if (session.getPreviewCabinetName().isNotEmpty()
-        && std::any_of(table.blinkStatus.begin(), table.blinkStatus.end(),
-                       [this](int index) { return unit.getStatusValue(index) != 0; }))
+    if (session.getPreviewCabinetName().isNotEmpty() && unitBusyWithTrial(table, unit))
         return true;
     return requestedPreview.isNotEmpty() || waitLabel->isVisible() || pageWaitIcon->isVisible()
            || CorvaneSlider::anyShowsValueBox(*this);
@@ -629,9 +634,7 @@ void MarkettaPage::refreshIndicator()
 {
     if (session.getPreviewCabinetName().isEmpty())
         return;
-    const bool busy = std::any_of(table.blinkStatus.begin(), table.blinkStatus.end(),
-                                  [this](int index) { return unit.getStatusValue(index) != 0; });
-    if (! busy)
+    if (! unitBusyWithTrial(table, unit))
     {
         blinkOn = true;
         markettaCab->setImage(markettaOn);
