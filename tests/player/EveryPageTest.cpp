@@ -280,13 +280,16 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
     }
     expectSeenWell(program, "first page");
 
-    // Each way there says where it stopped, for the failure's message.
+    // Each way there says where it stopped, for the failure's message. A new page redraws most
+    // of the window; a closing menu and the hover names it leaves on the old page change a few
+    // per cent of it, and a busy program still shows the old page whole while it builds the new.
+    constexpr double newPage = 0.25;
     const auto before = program.settledPicture();
     juce::String stopped;
     const auto menu = [&](int title, int item) {
         if (! program.chooseMenuItem(title, item))
             stopped = program.menuFailure;
-        else if (! program.waitForChange(before))
+        else if (! program.waitForChange(before, newPage))
             stopped = "the window did not change after the menu";
     };
     switch (page)
@@ -297,7 +300,7 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
                 program.clickDesignPoint(family.arcadeWidth, family.arcadeConvertButton.x, family.arcadeConvertButton.y);
                 if (! confirmDialog(program))
                     stopped = "no conversion warning, or it did not close";
-                else if (! program.waitForChange(before))
+                else if (! program.waitForChange(before, newPage))
                     stopped = "the window did not change after the conversion";
             }
             break;
@@ -317,7 +320,7 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
                                      family.convertButton.y + family.convertButton.h / 2);
             if (! confirmDialog(program))
                 stopped = "no conversion warning, or it did not close";
-            else if (! program.waitForChange(before))
+            else if (! program.waitForChange(before, newPage))
                 stopped = "the window did not change after the conversion";
             break;
         case Page::store:
@@ -331,7 +334,7 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
                 else
                     program.clickDesignPoint(family.designWidth, family.storeButton.x + family.storeButton.w / 2,
                                              family.storeButton.y + family.storeButton.h / 2);
-                if (! program.waitForChange(signedIn))
+                if (! program.waitForChange(signedIn, newPage))
                     stopped = "the window did not change after the store button";
             }
             break;
