@@ -10,6 +10,7 @@
 #include "editors/CabinetBrowserParts.h"
 #include "editors/FlowTestSupport.h"
 #include "store/MarkettaPage.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,26 @@ const juce::String api = "/modules/qlLicenses/api.php";
 struct Family
 {
     const char* units;
-    const char* editor;
-    const char* store;
+    juce::String editor;
+    juce::String store;
     int powerAmpVolume; // a knob of the try-out strip
     int simulationPreset; // a unit fresh from the factory plays this one to show the editor; -1: it does
 };
-const Family families[] = { { "pelka", "PelkaComponent", "PelkaMarkettaComponent", 2, AssembledProgram::firstSimulationPreset },
-                            { "halvo", "ZTComponent", "ZTMarkettaComponent", 3, -1 } };
+
+/** Every family the program edits, from the family table, its pages by its channel column. */
+std::vector<Family> everyFamily()
+{
+    std::vector<Family> families;
+    for (const auto model : test::editedModels())
+    {
+        const bool twoChannel = test::isTwoChannel(model);
+        families.push_back({ UnitFamily::get(model).name, test::pageClassName(model, "Component"),
+                             test::pageClassName(model, "MarkettaComponent"), twoChannel ? 3 : 2,
+                             twoChannel ? -1 : AssembledProgram::firstSimulationPreset });
+    }
+    return families;
+}
+const std::vector<Family> families = everyFamily();
 
 /** The family's simulation editor, from a unit that plays a simulation preset. */
 bool showsTheEditor(AssembledProgram& program, const Family& family)

@@ -5,6 +5,7 @@
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
+#include "store/MarkettaPageOfFamily.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 
@@ -21,11 +22,11 @@ using test::serveTwoCabinets;
 
 namespace
 {
-/** The program on an emulated Pelka or Halvo over the two-cabinet store, with the cabinets'
+/** The program on an emulated unit of the family over the two-cabinet store, with the cabinets'
     descriptions installed. */
 struct TwoCabinetStore
 {
-    explicit TwoCabinetStore(bool pelka) : program({ pelka ? "pelka" : "halvo", serveTwoCabinets(server) })
+    explicit TwoCabinetStore(UnitModel model) : program({ UnitFamily::get(model).name, serveTwoCabinets(server) })
     {
         installTwoCabinetDescriptions(program);
     }
@@ -76,35 +77,35 @@ juce::Button* buttonWithTip(juce::Component& row, const juce::String& tip)
 }
 
 /** Signs in and opens the store page of the unit's family. */
-MarkettaPage* openStore(AssembledProgram& program, bool pelka)
+MarkettaPage* openStore(AssembledProgram& program, UnitModel model)
 {
     if (program.signIn("player@example.com", "secret") != 1
         || ! program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); }))
         return nullptr;
-    if (pelka)
+    if (! test::isTwoChannel(model))
     {
         // Log In puts the idle page up while its window is open; the editor comes back after.
-        if (! program.waitForPage("PelkaComponent"))
+        if (! program.waitForPage(test::pageClassName(model, "Component")))
             return nullptr;
         program.click(*program.page<PelkaComponent>()->storeButton);
     }
     else
         program.controller().getCabinetSender().setMarkettaMode(true);
-    if (! program.waitForPage(pelka ? "PelkaMarkettaComponent" : "ZTMarkettaComponent"))
+    if (! program.waitForPage(test::pageClassName(model, "MarkettaComponent")))
         return nullptr;
     auto* page = program.page<MarkettaPage>();
     if (auto* welcome = page->getWelcomeWindow())
         program.click(*welcome->mSingleButton);
     return page;
 }
-/** The editor of the program's unit is up: a Pelka fresh from the factory plays an arcade
-    preset and is asked for a simulation one; a Halvo's editor follows its type. */
-bool unitsEditorShows(AssembledProgram& program, bool pelka)
+/** The editor of the program's unit is up: a single-channel unit fresh from the factory plays an
+    arcade preset and is asked for a simulation one; a two-channel unit's editor follows its type. */
+bool unitsEditorShows(AssembledProgram& program, UnitModel model)
 {
-    if (! pelka)
-        return program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == deviceTypeHalvo; });
+    if (test::isTwoChannel(model))
+        return program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == UnitFamily::get(model).deviceKind; });
     program.unit().playPreset(AssembledProgram::firstSimulationPreset);
-    return program.waitForPage("PelkaComponent");
+    return program.waitForPage(test::pageClassName(model, "Component"));
 }
 
 } // namespace
@@ -113,19 +114,20 @@ bool unitsEditorShows(AssembledProgram& program, bool pelka)
 // amp, Mute mutes, another microphone or the other side plays the cabinet again through it.
 TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlaysThePreviewAgain)
 {
-    for (const bool pelka : { true, false })
+    for (const auto model : test::editedModels())
     {
-        SCOPED_TRACE(pelka ? "Pelka" : "Halvo");
-        TwoCabinetStore store(pelka);
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
+        const bool singleChannel = ! test::isTwoChannel(model);
+        TwoCabinetStore store(model);
         auto& program = store.program;
-        const auto& table = pelka ? pelkaMarkettaTable() : ztMarkettaTable();
-        ASSERT_TRUE(unitsEditorShows(program, pelka));
+        const auto& table = singleChannel ? pelkaMarkettaTable() : ztMarkettaTable();
+        ASSERT_TRUE(unitsEditorShows(program, model));
         program.unit().setParameter(table.powerAmpOnOff, 1, true);
         program.unit().setParameter(table.powerAmpModel, 0, true);
         program.unit().setParameter(table.mikingOnOff, 1, true);
         program.unit().setParameter(table.microphone, 0, true);
         program.unit().clearLogs();
-        auto* page = openStore(program, pelka);
+        auto* page = openStore(program, model);
         ASSERT_NE(page, nullptr) << program.pageClass();
         ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
         ASSERT_TRUE(program.waitFor([&] { return page->powerAmpModels->isVisible() && page->powerAmpModels->getSelectedId() == 1; }));
@@ -141,7 +143,7 @@ TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlay
                     return false;
             return true;
         }));
-        const int volumeNumber = pelka ? 2 : 3;
+        const int volumeNumber = singleChannel ? 2 : 3;
         auto* volume = dynamic_cast<juce::Slider*>(page->parameterControls.get(volumeNumber));
         ASSERT_NE(volume, nullptr);
         program.unit().setParameter(volumeNumber, 17, true);
@@ -184,7 +186,7 @@ TEST(StoreTryOutProgram, APreviewPlaysOnTheTwoChannelUnitsChannelUnderEdit)
     for (const int channel : { 1, 0 })
     {
         SCOPED_TRACE(channel == 1 ? "channel B" : "channel A");
-        TwoCabinetStore store(false);
+        TwoCabinetStore store(UnitModel::halvo);
         auto& program = store.program;
         ASSERT_TRUE(program.waitForPage("ZTComponent"));
         if (channel == 1)
@@ -194,7 +196,7 @@ TEST(StoreTryOutProgram, APreviewPlaysOnTheTwoChannelUnitsChannelUnderEdit)
             editor->keyPressed(juce::KeyPress(juce::KeyPress::rightKey), editor);
             ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().currentChannel.load() == 1; }));
         }
-        auto* page = openStore(program, false);
+        auto* page = openStore(program, UnitModel::halvo);
         ASSERT_NE(page, nullptr) << program.pageClass();
         ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
         page->showCabinet(1, false);
@@ -209,21 +211,22 @@ TEST(StoreTryOutProgram, APreviewPlaysOnTheTwoChannelUnitsChannelUnderEdit)
 // The catalogue and cart rows answer the pointer where each page puts their items.
 TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
 {
-    for (const bool pelka : { true, false })
+    for (const auto model : test::editedModels())
     {
-        SCOPED_TRACE(pelka ? "Pelka" : "Halvo");
-        TwoCabinetStore store(pelka);
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
+        const bool singleChannel = ! test::isTwoChannel(model);
+        TwoCabinetStore store(model);
         auto& program = store.program;
-        ASSERT_TRUE(unitsEditorShows(program, pelka));
-        auto* page = openStore(program, pelka);
+        ASSERT_TRUE(unitsEditorShows(program, model));
+        auto* page = openStore(program, model);
         ASSERT_NE(page, nullptr) << program.pageClass();
         ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
-        const auto& rows = pelka ? PelkaMarkettaComponent::pageLists().pageCabList : ZTMarkettaComponent::pageLists().pageCabList;
+        const auto& rows = test::markettaPageLists(model).pageCabList;
         const int fooBar = rows[0].name == "Foo Bar" ? 0 : 1;
         const float s = page->scale;
         auto scaled = [s](int x, int y) { return juce::Point<int>(juce::roundToInt((float) x * s), juce::roundToInt((float) y * s)); };
 
-        if (pelka)
+        if (singleChannel)
         {
             auto* row = page->cabListBox->getComponentForRowNumber(fooBar);
             ASSERT_NE(row, nullptr);
@@ -252,7 +255,7 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
             EXPECT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
         }
 
-        test::writePageSnapshot(*page, juce::String(pelka ? "PelkaMarkettaComponent" : "ZTMarkettaComponent") + "-rows.png");
+        test::writePageSnapshot(*page, juce::String("store_") + UnitFamily::get(model).name + "-rows.png");
         auto* cartRow = page->cartListBox->getComponentForRowNumber(0);
         ASSERT_NE(cartRow, nullptr);
         auto* remove = buttonWithTip(*cartRow, "Remove from cart");
@@ -268,7 +271,7 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
         EXPECT_TRUE(overlay->isVisible());
         EXPECT_EQ(overlay->getBounds(), program.main().getLocalBounds());
         EXPECT_TRUE(program.waitFor([&] { return ! program.controller().getCabinetSender().isMarkettaMode(); }));
-        EXPECT_TRUE(program.waitFor([&] { return program.pageClass() != (pelka ? "PelkaMarkettaComponent" : "ZTMarkettaComponent"); }))
+        EXPECT_TRUE(program.waitFor([&] { return program.pageClass() != test::pageClassName(model, "MarkettaComponent"); }))
             << program.pageClass();
         EXPECT_FALSE(program.find<juce::Component>("Transparent Top Component")->isVisible());
     }
@@ -281,19 +284,20 @@ namespace zavori
 // way its poll slows to the rest period; a knob turned on the unit still reaches the page.
 TEST(StoreTryOutProgram, AnIdleStorePageRestsAndStillFollowsTheUnit)
 {
-    for (const bool pelka : { true, false })
+    for (const auto model : test::editedModels())
     {
-        SCOPED_TRACE(pelka ? "Pelka" : "Halvo");
-        TwoCabinetStore store(pelka);
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
+        const bool singleChannel = ! test::isTwoChannel(model);
+        TwoCabinetStore store(model);
         auto& program = store.program;
-        ASSERT_TRUE(unitsEditorShows(program, pelka));
-        auto* page = openStore(program, pelka);
+        ASSERT_TRUE(unitsEditorShows(program, model));
+        auto* page = openStore(program, model);
         ASSERT_NE(page, nullptr) << program.pageClass();
         ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
         EXPECT_TRUE(program.waitFor([&] { return page->getTimerInterval() == PollPace::restPeriodMs; }))
             << page->getTimerInterval();
 
-        const int volumeNumber = pelka ? 2 : 3;
+        const int volumeNumber = singleChannel ? 2 : 3;
         auto* volume = dynamic_cast<juce::Slider*>(page->parameterControls.get(volumeNumber));
         ASSERT_NE(volume, nullptr);
         program.unit().setParameter(volumeNumber, 13, true);

@@ -129,7 +129,7 @@ struct ManagerPageFixture : FlowPageFixture
     explicit ManagerPageFixture(UnitModel model = UnitModel::pelka) : twoChannel(UnitFamily::get(model).twoChannel)
     {
         // FlowPageFixture made a Pelka; a test of another model replaces it before connecting.
-        if (model != UnitModel::pelka)
+        if (emulated->getFamily().model != model)
         {
             backend->removeUnit(emulated);
             emulated = backend->addUnit(model, "0A1B2C3E", EmulatorSettings::unpaced());
