@@ -21,13 +21,6 @@ struct PelkaArcadePage : ArcadePageFixture<PelkaArcadeComponent>
 
     void build() { page = std::make_unique<PelkaArcadeComponent>(services); }
 
-    /** Sets a value "on the unit", which reports it, and pumps until the condition holds. */
-    bool unitSets(int row, int value, const std::function<bool()>& shown)
-    {
-        emulated->setParameter(row, value, true);
-        return runMessageLoopUntil(shown);
-    }
-
     /** Clicks a button of the page as the user does (the click arrives through the loop). */
     static void click(juce::Button& button)
     {

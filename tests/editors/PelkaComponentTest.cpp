@@ -30,13 +30,6 @@ struct PelkaPage : EditorPageFixture
         page = std::make_unique<PelkaComponent>(services);
     }
 
-    /** Sets a value "on the unit", which reports it, and pumps until the condition holds. */
-    bool unitSets(int row, int value, const std::function<bool()>& shown)
-    {
-        emulated->setParameter(row, value, true);
-        return runMessageLoopUntil(shown);
-    }
-
     std::unique_ptr<PelkaComponent> page;
 };
 } // namespace
@@ -126,6 +119,7 @@ TEST(PelkaComponent, UnitChangesReachTheirWidgetsWithinThePoll)
     EXPECT_FALSE(page.reverbCover->isVisible());
     EXPECT_TRUE(p.unitSets(5, 1, [&] { return page.pentodeSwitch->getToggleState(); }));
     EXPECT_TRUE(p.unitSets(36, 1, [&] { return page.muteButton->getToggleState(); }));
+    EXPECT_TRUE(p.unitSets(6, 1, [&] { return ! page.cabinetColumnCover->isVisible(); }));
     EXPECT_TRUE(p.unitSets(6, 0, [&] { return page.cabinetColumnCover->isVisible(); }));
 
     // Menus select item value + 1, and values past the list its last item.

@@ -26,13 +26,6 @@ struct StorePage : EditorPageFixture
 
     UnitModel model() const { return emulated->getFamily().model; }
 
-    /** The unit changes a value and reports it; true once the page shows it. */
-    bool unitSets(int row, int value, const std::function<bool()>& shown)
-    {
-        emulated->setParameter(row, value, true);
-        return runMessageLoopUntil(shown);
-    }
-
     juce::Image render(float scale = 1.0f) { return page->createComponentSnapshot(page->getLocalBounds(), true, scale); }
 
     std::unique_ptr<MarkettaPage> page;
