@@ -46,12 +46,9 @@ juce::StringArray cabinetsOf(const EmulatedUnit& unit)
 }
 
 template <size_t N>
-juce::StringArray namesOf(const std::array<const char*, N>& table)
+juce::StringArray namesIn(const std::array<const char*, N>& table)
 {
-    juce::StringArray names;
-    for (auto* name : table)
-        names.add(name);
-    return names;
+    return juce::StringArray(table.data(), (int) N);
 }
 
 /** An account cabinet on the computer as the store installs it: its data file (its own header
@@ -193,7 +190,7 @@ TEST(AssembledProgram, FactoryResetFromTheMenuBringsAPelkaBackToItsFactoryConten
     // A full memory: a foreign cabinet at 3, two factory cabinets swapped, the last one missing;
     // user impulses in two banks; presets of the player's own.
     auto& unit = program.unit();
-    const auto factory = namesOf(pelkaCabinetNames);
+    const auto factory = namesIn(pelkaCabinetNames);
     auto memory = factory;
     memory.remove(31);
     std::swap(memory.getReference(5), memory.getReference(8));
@@ -247,7 +244,7 @@ TEST(AssembledProgram, FactoryResetFromTheMenuBringsAHalvoBackToItsFactoryConten
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
 
-    EXPECT_EQ(cabinetsOf(unit), namesOf(ztCabinetNames));
+    EXPECT_EQ(cabinetsOf(unit), namesIn(ztCabinetNames));
     EXPECT_EQ(unit.userImpulsesInUse(), 0);
     const auto presets = program.controller().getFactoryPresets();
     ASSERT_EQ(presets.size(), 100u);
