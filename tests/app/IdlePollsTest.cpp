@@ -179,7 +179,7 @@ TEST(IdlePolls, TheStateTimerRestsUnderAWelcomeWindowAndThePageHasTheKeysAfterIt
     // Something wakes the state tick while the window is up (a report from the unit, say).
     PollPace::wakeAll();
     EXPECT_TRUE(runMessageLoopUntil([&] { return shell.main().isStateTimerResting(); }, 10000));
-    shell.click(*dialogs->getWelcomeWindow()->mSingleButton);
+    test::clickByTrigger(*dialogs->getWelcomeWindow()->mSingleButton);
     EXPECT_TRUE(runMessageLoopUntil([&] { return dialogs->getWelcomeWindow() == nullptr; }, 5000));
     // The display's focus is shared by every test process on it: the window takes it back as the
     // user's click on it would.

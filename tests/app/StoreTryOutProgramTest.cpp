@@ -8,6 +8,7 @@
 #include "store/MarkettaPageOfFamily.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
+#include "support/WindowPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -35,22 +36,6 @@ struct TwoCabinetStore
     AssembledProgram program;
 };
 
-/** The pointer moves to a point of a component, presses and lets go, as the window's peer
-    hands on the events of the X server. */
-void pointerClick(juce::Component& component, juce::Point<int> at)
-{
-    auto* peer = component.getPeer();
-    ASSERT_NE(peer, nullptr);
-    const auto where = peer->globalToLocal(component.localPointToGlobal(at).toFloat());
-    auto send = [&](juce::ModifierKeys keys) {
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, where, keys, juce::MouseInputSource::defaultPressure,
-                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
-    };
-    send({});
-    send(juce::ModifierKeys::leftButtonModifier);
-    send({});
-}
-
 bool isPainted(const juce::Image& image)
 {
     if (! image.isValid())
@@ -61,11 +46,6 @@ bool isPainted(const juce::Image& image)
             if (pixels.getPixelColour(x, y).getAlpha() > 0)
                 return true;
     return false;
-}
-
-juce::Point<int> centreOf(juce::Component& c)
-{
-    return c.getLocalBounds().getCentre();
 }
 
 juce::Button* buttonWithTip(juce::Component& row, const juce::String& tip)
@@ -87,7 +67,7 @@ MarkettaPage* openStore(AssembledProgram& program, UnitModel model)
         // Log In puts the idle page up while its window is open; the editor comes back after.
         if (! program.waitForPage(test::pageClassName(model, "Component")))
             return nullptr;
-        program.click(*program.page<PelkaComponent>()->storeButton);
+        test::clickByTrigger(*program.page<PelkaComponent>()->storeButton);
     }
     else
         program.controller().getCabinetSender().setMarkettaMode(true);
@@ -95,7 +75,7 @@ MarkettaPage* openStore(AssembledProgram& program, UnitModel model)
         return nullptr;
     auto* page = program.page<MarkettaPage>();
     if (auto* welcome = page->getWelcomeWindow())
-        program.click(*welcome->mSingleButton);
+        test::clickByTrigger(*welcome->mSingleButton);
     return page;
 }
 /** The editor of the program's unit is up: a single-channel unit fresh from the factory plays an
@@ -149,32 +129,32 @@ TEST(StoreTryOutProgram, EveryStripControlReachesTheUnitAndAMicrophoneChangePlay
         program.unit().setParameter(volumeNumber, 17, true);
         ASSERT_TRUE(program.waitFor([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 17; }));
 
-        program.click(*page->arrows[0]);
+        test::clickByTrigger(*page->arrows[0]);
         EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(table.powerAmpModel) == 7; }));
-        program.click(*page->arrows[1]);
+        test::clickByTrigger(*page->arrows[1]);
         EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(table.powerAmpModel) == 0; }));
         if (page->muteButton != nullptr)
         {
             const int muted = program.unit().getParameter(table.mute);
-            program.click(*page->muteButton);
+            test::clickByTrigger(*page->muteButton);
             EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(table.mute) == (muted == 0 ? 1 : 0); }));
         }
 
         page->showCabinet(1, false);
         ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
         const auto files = program.unit().getReceivedFiles().size();
-        program.click(*page->downloadButton);
+        test::clickByTrigger(*page->downloadButton);
         ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
         ASSERT_TRUE(program.waitFor([&] { return page->micBox->isVisible() && page->micBox->getNumItems() == 8; }));
         // The microphone pad takes the cabinet under preview and draws the microphone before it
         // (this cabinet gives no height, so no picture of it).
         EXPECT_TRUE(isPainted(page->micPad->getRenderImage()));
 
-        program.click(*page->arrows[3]);
+        test::clickByTrigger(*page->arrows[3]);
         EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(table.microphone) == 1; }));
         EXPECT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 2; }));
 
-        program.click(*page->frontBackSwitch);
+        test::clickByTrigger(*page->frontBackSwitch);
         EXPECT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 3; }));
         test::writePageSnapshot(*page, juce::String(table.className) + "-try-out.png");
     }
@@ -202,7 +182,7 @@ TEST(StoreTryOutProgram, APreviewPlaysOnTheTwoChannelUnitsChannelUnderEdit)
         page->showCabinet(1, false);
         ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
         const auto files = program.unit().getReceivedFiles().size();
-        program.click(*page->downloadButton);
+        test::clickByTrigger(*page->downloadButton);
         ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
         EXPECT_EQ(program.unit().getReceivedFiles().back().channel, channel);
     }
@@ -223,6 +203,7 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
         ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
         const auto& rows = test::markettaPageLists(model).pageCabList;
         const int fooBar = rows[0].name == "Foo Bar" ? 0 : 1;
+        const test::WindowPointer pointer(program.window());
         const float s = page->scale;
         auto scaled = [s](int x, int y) { return juce::Point<int>(juce::roundToInt((float) x * s), juce::roundToInt((float) y * s)); };
 
@@ -235,23 +216,23 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
             ASSERT_NE(buttonWithTip(*row, "Download and listen to this cabinet"), nullptr);
             ASSERT_TRUE(add != nullptr && info != nullptr);
             EXPECT_EQ(add->getPosition(), scaled(355, 10));
-            pointerClick(*add, centreOf(*add));
+            pointer.click(pointer.centreOf(*add));
             EXPECT_EQ(page->getCartCabinets().size(), 1);
-            pointerClick(*info, centreOf(*info));
+            pointer.click(pointer.centreOf(*info));
             EXPECT_EQ(page->shownCabinetIndex, fooBar);
-            program.click(*page->backToListButton);
+            test::clickByTrigger(*page->backToListButton);
         }
         else
         {
             // Painted rows: the add area starts 10 right of the drawn picture.
             const auto row = page->cabListBox->getRowPosition(fooBar, true).getPosition();
-            pointerClick(*page->cabListBox, row + scaled(332, 15));
+            pointer.click(pointer.at(*page->cabListBox, row + scaled(332, 15)));
             EXPECT_EQ(page->getCartCabinets().size(), 0);
-            pointerClick(*page->cabListBox, row + scaled(342, 15));
+            pointer.click(pointer.at(*page->cabListBox, row + scaled(342, 15)));
             EXPECT_EQ(page->getCartCabinets().size(), 1);
             // The download area starts 10 left of the drawn frame.
             const auto files = program.unit().getReceivedFiles().size();
-            pointerClick(*page->cabListBox, row + scaled(272, 15));
+            pointer.click(pointer.at(*page->cabListBox, row + scaled(272, 15)));
             EXPECT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
         }
 
@@ -261,11 +242,11 @@ TEST(StoreTryOutProgram, RowsAnswerThePointerWithTheirTooltipsAndAtTheirPlaces)
         auto* remove = buttonWithTip(*cartRow, "Remove from cart");
         ASSERT_NE(remove, nullptr);
         EXPECT_EQ(remove->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
-        pointerClick(*remove, centreOf(*remove));
+        pointer.click(pointer.centreOf(*remove));
         EXPECT_EQ(page->getCartCabinets().size(), 0);
 
         // Closing the store: the page is covered until the unit is put back and it goes.
-        pointerClick(*page->markettaButton, centreOf(*page->markettaButton));
+        pointer.click(pointer.centreOf(*page->markettaButton));
         auto* overlay = program.find<juce::Component>("Transparent Top Component");
         ASSERT_NE(overlay, nullptr);
         EXPECT_TRUE(overlay->isVisible());

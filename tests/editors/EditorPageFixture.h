@@ -5,6 +5,7 @@
 #include "services/EditorServices.h"
 #include "emulator/EmulatorBackend.h"
 #include "web/FilterThread.h"
+#include "support/ButtonClick.h"
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "widgets/PollPace.h"

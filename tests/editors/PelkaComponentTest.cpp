@@ -442,26 +442,22 @@ TEST(PelkaComponent, FilterTogglesReachTheFilterAndOnlineNeedsTheServer)
     p.build();
     auto& page = *p.page;
     // Clicks and typed text reach the page through the message loop.
-    auto click = [](juce::Button& b) {
-        b.triggerClick();
-        ASSERT_TRUE(deliverPostedMessages());
-    };
 
-    click(*page.typeFilterButtons[1]);
+    clickByTrigger(*page.typeFilterButtons[1]);
     EXPECT_FALSE(p.filter.getTypeFilter(cabinetTypeBass));
-    click(*page.locationFilterButtons[1]);
+    clickByTrigger(*page.locationFilterButtons[1]);
     EXPECT_FALSE(p.filter.getLocationFilter(locationComputer));
 
     // Without the store server the online toggle stays off and the filter as it was.
     const bool onlineBefore = p.filter.getLocationFilter(locationOnline);
-    click(*page.locationFilterButtons[2]);
+    clickByTrigger(*page.locationFilterButtons[2]);
     EXPECT_FALSE(page.locationFilterButtons[2]->getToggleState());
     EXPECT_EQ(p.filter.getLocationFilter(locationOnline), onlineBefore);
 
     // Once the server answers, the click that finds it applies the filter and clicks toggle again.
     p.session.accountOnline = true;
-    click(*page.locationFilterButtons[2]);
-    click(*page.locationFilterButtons[2]);
+    clickByTrigger(*page.locationFilterButtons[2]);
+    clickByTrigger(*page.locationFilterButtons[2]);
     EXPECT_TRUE(page.locationFilterButtons[2]->getToggleState());
     EXPECT_TRUE(p.filter.getLocationFilter(locationOnline));
 
@@ -469,7 +465,7 @@ TEST(PelkaComponent, FilterTogglesReachTheFilterAndOnlineNeedsTheServer)
     page.searchField->setText("4x12", true);
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.filter.getSearchText() == "4x12"; }));
     EXPECT_EQ(page.clearSearchButton->getWidth(), 15);
-    click(*page.clearSearchButton);
+    clickByTrigger(*page.clearSearchButton);
     EXPECT_TRUE(page.searchField->isEmpty());
     EXPECT_TRUE(p.filter.getSearchText().isEmpty());
     EXPECT_EQ(page.clearSearchButton->getWidth(), 19);

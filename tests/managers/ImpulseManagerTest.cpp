@@ -76,7 +76,7 @@ TEST(ImpulseManager, TheUnitListShowsTheBankUpToItsFirstFreeSlot)
                   juce::String("Corvane ") + family.displayName);
 
         // A user bank whose first entry is free.
-        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        clickByTrigger(*p.page->mUserBankButtons[0]);
         EXPECT_EQ(p.page->mView, 1);
         ASSERT_EQ(items.size(), 1);
         EXPECT_EQ(items[0].name, "Drop your local user files here.");
@@ -100,11 +100,11 @@ TEST(ImpulseManager, AGuestUsesTheUserBanksButNotTheCabinetView)
         EXPECT_FALSE(page.mUnitList->isEnabled());
         EXPECT_EQ(page.mStatusLabel->getText(), "Not available in guest mode !");
 
-        ManagerPageFixture::click(*page.mUserBankButtons[0]);
+        clickByTrigger(*page.mUserBankButtons[0]);
         EXPECT_TRUE(page.mUnitList->isEnabled());
         EXPECT_FALSE(page.mStatusLabel->isVisible());
 
-        ManagerPageFixture::click(*page.mCabinetBankButton);
+        clickByTrigger(*page.mCabinetBankButton);
         EXPECT_FALSE(page.mUnitList->isEnabled());
         EXPECT_FALSE(page.mComputerList->isEnabled());
         EXPECT_TRUE(page.mStatusLabel->isVisible());
@@ -228,7 +228,7 @@ TEST(ImpulseManager, AUserFileWhoseNameIsOnTheUnitIsRenamedOrLeftOut)
         PelkaWithCabinets p(0);
         p.emulated->setUserImpulse(0, 0, "Take");
         ASSERT_TRUE(p.start());
-        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        clickByTrigger(*p.page->mUserBankButtons[0]);
         ASSERT_EQ(p.page->mUnitList->items[0].name, "Take");
 
         for (const char* name : { "Take.wav", "Other.wav" })
@@ -270,7 +270,7 @@ TEST(ImpulseManager, AnImpulseFileCutShortIsNotSent)
 {
     PelkaWithCabinets p(0);
     ASSERT_TRUE(p.start());
-    ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+    clickByTrigger(*p.page->mUserBankButtons[0]);
     for (const char* name : { "Cut.wav", "Other.wav" })
     {
         const auto file = p.session.userImpulseFolder.getChildFile(name);
@@ -557,7 +557,7 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
             writeImpulseWav(folder.getChildFile(name));
         }
         p.page->refreshUserFileTree();
-        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        clickByTrigger(*p.page->mUserBankButtons[0]);
         ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->getFileTree() != nullptr && p.page->getFileTree()->getNumRowsInTree() >= 3; }));
         runMessageLoopUntil([] { return false; }, 200);
         writePageSnapshot(*p.page, name + "_memory_manager_user.png");

@@ -188,13 +188,6 @@ struct ManagerPageFixture : FlowPageFixture
         }, timeoutMs);
     }
 
-    /** Clicks a button as the user does (the click arrives through the message loop). */
-    static void click(juce::Button& button)
-    {
-        button.triggerClick();
-        runMessageLoopUntil([] { return false; }, 30);
-    }
-
     /** The names in the emulated unit's cabinet bank, up to the first free slot. */
     juce::StringArray unitCabinetNames() const
     {

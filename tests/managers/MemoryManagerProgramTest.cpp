@@ -26,7 +26,7 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
         // A user file picked in the folder tree, dropped on the bank's empty-slot row.
         const auto file = shell.controller().getSettings().userImpulseFolder.getChildFile("Dropped Take.wav");
         writeImpulseWav(file);
-        ManagerPageFixture::click(*page->mUserBankButtons[0]);
+        clickByTrigger(*page->mUserBankButtons[0]);
         ASSERT_EQ(page->mView, 1);
         auto* tree = page->getFileTree();
         ASSERT_NE(tree, nullptr);
@@ -50,7 +50,7 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
         ASSERT_TRUE(runMessageLoopUntil([&] { return list.items[freeRow].name.trimEnd() == "Dropped Take"; }, 10000));
 
         // Quit: back to the editor.
-        ManagerPageFixture::click(*page->mCloseButton);
+        clickByTrigger(*page->mCloseButton);
         EXPECT_TRUE(shell.waitForPage(editor));
     }
 }
@@ -75,7 +75,7 @@ TEST(MemoryManagerProgram, TheTreeListsALargeUserFolderAndTheSearchNarrowsIt)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!"));
 
-    ManagerPageFixture::click(*page->mUserBankButtons[0]);
+    clickByTrigger(*page->mUserBankButtons[0]);
     auto* tree = page->getFileTree();
     ASSERT_NE(tree, nullptr);
     const int all = takes + 1;

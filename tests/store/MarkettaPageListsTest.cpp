@@ -366,27 +366,27 @@ TEST(MarkettaPageLists, TheArrowsStepTheirBoxRoundTheEightAndMuteFlipsTheUnitsVa
         ASSERT_TRUE(page.powerAmpModels->isVisible());
         ASSERT_EQ(page.powerAmpModels->getSelectedId(), 1);
 
-        StoreListPage::click(*page.arrows[0]); // back from the first: the last
+        clickByTrigger(*page.arrows[0]); // back from the first: the last
         EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 7));
         EXPECT_EQ(page.powerAmpModels->getSelectedId(), 8);
-        StoreListPage::click(*page.arrows[1]); // on from the last: the first
+        clickByTrigger(*page.arrows[1]); // on from the last: the first
         EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 0));
-        StoreListPage::click(*page.arrows[1]);
+        clickByTrigger(*page.arrows[1]);
         EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 1));
 
         // Without a cabinet under preview the microphone box is hidden and its arrows do nothing.
         ASSERT_FALSE(page.micBox->isVisible());
         const int microphoneSends = p.sendsOf(table.microphone);
-        StoreListPage::click(*page.arrows[3]);
+        clickByTrigger(*page.arrows[3]);
         ASSERT_TRUE(p.unitTookEverythingQueued());
         EXPECT_EQ(p.sendsOf(table.microphone), microphoneSends);
         EXPECT_EQ(page.micBox->getSelectedId(), 0);
 
         if (page.muteButton != nullptr)
         {
-            StoreListPage::click(*page.muteButton);
+            clickByTrigger(*page.muteButton);
             EXPECT_TRUE(p.unitReceives(table.mute, 1));
-            StoreListPage::click(*page.muteButton);
+            clickByTrigger(*page.muteButton);
             EXPECT_TRUE(p.unitReceives(table.mute, 0));
         }
     }
@@ -416,7 +416,7 @@ TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgai
         ASSERT_EQ(page.micBox->getSelectedId(), 1);
 
         // The next microphone: the unit takes it and plays the cabinet built for it.
-        StoreListPage::click(*page.arrows[3]);
+        clickByTrigger(*page.arrows[3]);
         EXPECT_TRUE(p.unitReceives(table.microphone, 1));
         EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
         const int family = juce::jlimit(0, 3, p.session.getPreviewMicrophoneTable()[1].kind);
@@ -432,7 +432,7 @@ TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgai
         EXPECT_EQ(p.emulated->getReceivedFiles().size(), files + 2);
 
         // The other side of the cabinet.
-        StoreListPage::click(*page.frontBackSwitch);
+        clickByTrigger(*page.frontBackSwitch);
         EXPECT_TRUE(p.unitReceives(table.frontBack, page.frontBackSwitch->getToggleState() ? 1 : 0));
         EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 3; }, 10000));
         p.page.reset();
@@ -475,9 +475,9 @@ TEST(MarkettaPageLists, CatalogueAndCartRowsAnswerWhereEachPagePutsTheirItems)
         EXPECT_EQ(add->getBounds(), juce::Rectangle<int>(355, 10, addShort.getWidth(), addShort.getHeight()));
         EXPECT_EQ(download->getPosition(), juce::Point<int>(305, 10));
 
-        StoreListPage::click(*add);
+        clickByTrigger(*add);
         EXPECT_EQ(p.cartNames().joinIntoString(","), "Foo Bar#11");
-        StoreListPage::click(*info);
+        clickByTrigger(*info);
         EXPECT_EQ(page.shownCabinetIndex, 1);
 
         auto* cartRow = page.cartListBox->getComponentForRowNumber(0);
@@ -486,7 +486,7 @@ TEST(MarkettaPageLists, CatalogueAndCartRowsAnswerWhereEachPagePutsTheirItems)
         ASSERT_NE(remove, nullptr);
         EXPECT_EQ(remove->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
         EXPECT_EQ(remove->getX(), 380);
-        StoreListPage::click(*remove);
+        clickByTrigger(*remove);
         EXPECT_EQ(p.session.getCartSize(), 0);
     }
 
