@@ -34,7 +34,8 @@
 // Quitting (File > Exit, the close button, a quit signal) is counted, not done: quitRequests();
 // the harness shuts the program down as the framework would when it goes.
 //
-// Driving: chooseMenuItem(menu, item) as the menu bar does; click(button); type(editor, text);
+// Driving: chooseMenuItem(menu, item) as the menu bar does; clickByTrigger(button)
+// (support/ButtonClick.h), or WindowPointer for the pointer's own events; type(editor, text);
 // find<T>("Component Name") below the window; signIn(login, password) through User > Log In.
 //
 // Files the program should find at start (cabinets, presets, settings) go into folders() in the
@@ -54,6 +55,7 @@
 #include "emulator/EmulatorBackend.h"
 #include "platform/DialogService.h"
 #include "platform/PlatformFolders.h"
+#include "support/ButtonClick.h"
 #include "support/MessageLoop.h"
 #include "support/StoreService.h"
 #include "support/TestHttpServer.h"
@@ -343,13 +345,6 @@ public:
     {
         main().getMenuForIndex(menuIndex, {}); // a menu is built before it is chosen from
         main().menuItemSelected(itemId, menuIndex);
-    }
-
-    /** Clicks the button and lets its click be handled. */
-    void click(juce::Button& button) const
-    {
-        button.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     }
 
     static void type(juce::TextEditor& editor, const juce::String& text)

@@ -46,12 +46,9 @@ juce::StringArray cabinetsOf(const EmulatedUnit& unit)
 }
 
 template <size_t N>
-juce::StringArray namesOf(const std::array<const char*, N>& table)
+juce::StringArray namesIn(const std::array<const char*, N>& table)
 {
-    juce::StringArray names;
-    for (auto* name : table)
-        names.add(name);
-    return names;
+    return juce::StringArray(table.data(), (int) N);
 }
 
 /** An account cabinet on the computer as the store installs it: its data file (its own header
@@ -72,12 +69,12 @@ QuorleMessageWindow* runFactoryResetFromTheMenu(AssembledProgram& program, int t
     auto* explanation = program.waitForDialog<QuorleMessageWindow>();
     if (explanation == nullptr)
         return nullptr;
-    program.click(*explanation->mRightButton);
+    test::clickByTrigger(*explanation->mRightButton);
     auto* confirmation = program.waitForDialog<FactoryResetConfirmationWindow>();
     if (confirmation == nullptr)
         return nullptr;
-    program.click(confirmation->getResetToggle());
-    program.click(confirmation->getOkButton());
+    test::clickByTrigger(confirmation->getResetToggle());
+    test::clickByTrigger(confirmation->getOkButton());
 
     QuorleMessageWindow* last = nullptr;
     program.waitFor([&] {
@@ -118,7 +115,7 @@ TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     auto& page = *program.page<PelkaComponent>();
     const auto openPanel = [&] {
-        program.click(*page.saveButton);
+        test::clickByTrigger(*page.saveButton);
         SavePresetComp* panel = nullptr;
         program.waitFor([&] { return (panel = findFirst<SavePresetComp>(page, [](auto& p) { return p.isVisible(); })) != nullptr; });
         return panel;
@@ -129,7 +126,7 @@ TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
     EXPECT_TRUE(panel->saveToUnit); // the current preset is the unit's
     panel->getSlotBox().setSelectedId(5, juce::sendNotificationSync); // "05"
     AssembledProgram::type(panel->getNameEditor(), "My Tone");
-    program.click(panel->getOkButton());
+    test::clickByTrigger(panel->getOkButton());
     EXPECT_TRUE(program.waitFor([&] { return program.unit().getPreset(4).name == "MY TONE"; }));
     EXPECT_FALSE(panel->isVisible());
 
@@ -137,9 +134,9 @@ TEST(AssembledProgram, TheSavePanelSavesThePresetIntoAUnitSlotAndIntoAFile)
     program.chooser().answers.push_back(file);
     panel = openPanel();
     ASSERT_NE(panel, nullptr);
-    program.click(panel->getTargetButton());
+    test::clickByTrigger(panel->getTargetButton());
     ASSERT_FALSE(panel->saveToUnit);
-    program.click(panel->getOkButton());
+    test::clickByTrigger(panel->getOkButton());
 
     ASSERT_EQ(program.chooser().requests.size(), 1u);
     const auto& request = program.chooser().requests[0];
@@ -172,7 +169,7 @@ TEST(AssembledProgram, AfterAFactoryResetThePageFollowsTheModeOfThePresetPlaying
     auto* last = runFactoryResetFromTheMenu(program, 120000);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
-    program.click(*last->mSingleButton);
+    test::clickByTrigger(*last->mSingleButton);
 
     ASSERT_TRUE(unit.getPreset(0).arcade());
     EXPECT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
@@ -193,7 +190,7 @@ TEST(AssembledProgram, FactoryResetFromTheMenuBringsAPelkaBackToItsFactoryConten
     // A full memory: a foreign cabinet at 3, two factory cabinets swapped, the last one missing;
     // user impulses in two banks; presets of the player's own.
     auto& unit = program.unit();
-    const auto factory = namesOf(pelkaCabinetNames);
+    const auto factory = namesIn(pelkaCabinetNames);
     auto memory = factory;
     memory.remove(31);
     std::swap(memory.getReference(5), memory.getReference(8));
@@ -226,7 +223,7 @@ TEST(AssembledProgram, FactoryResetFromTheMenuBringsAPelkaBackToItsFactoryConten
     }
     EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(35) == 95 && unit.getParameter(49) == 3; }));
 
-    program.click(*last->mSingleButton);
+    test::clickByTrigger(*last->mSingleButton);
     EXPECT_TRUE(program.waitFor([&] { return program.main().getDialog() == nullptr; }));
 }
 
@@ -247,7 +244,7 @@ TEST(AssembledProgram, FactoryResetFromTheMenuBringsAHalvoBackToItsFactoryConten
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
 
-    EXPECT_EQ(cabinetsOf(unit), namesOf(ztCabinetNames));
+    EXPECT_EQ(cabinetsOf(unit), namesIn(ztCabinetNames));
     EXPECT_EQ(unit.userImpulsesInUse(), 0);
     const auto presets = program.controller().getFactoryPresets();
     ASSERT_EQ(presets.size(), 100u);
@@ -283,7 +280,7 @@ TEST(AssembledProgram, FactoryResetSaysWhichFactoryCabinetItCannotFind)
     test::saveDialogPicture(*last, "factory-reset-failed");
 
     // "Close" ends the wizard: there is no success to show.
-    program.click(*last->mSingleButton);
+    test::clickByTrigger(*last->mSingleButton);
     EXPECT_TRUE(program.waitFor([&] { return program.main().getDialog() == nullptr; }));
 }
 
@@ -297,7 +294,7 @@ TEST(AssembledProgram, TheStoreIsLeftFromTheMenuAndWhenTheUnitComesBack)
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedInWithAccountCabinets(program, 0));
     const auto enterStore = [&] {
-        program.click(*program.page<PelkaComponent>()->storeButton);
+        test::clickByTrigger(*program.page<PelkaComponent>()->storeButton);
         return program.waitForPage("PelkaMarkettaComponent");
     };
 
@@ -379,7 +376,7 @@ TEST(AssembledProgram, LogInSignsInATypedAccountAndSaysWhenTheServerIsAway)
         EXPECT_FALSE(window->getLoginEditor().isReadOnly());
         AssembledProgram::type(window->getLoginEditor(), "player@example.com");
         AssembledProgram::type(window->getPasswordEditor(), "secret");
-        program.click(window->getLoginButton());
+        test::clickByTrigger(window->getLoginButton());
         EXPECT_TRUE(program.waitFor([&] { return window->getErrorLabel().getText() == MarkettaLoginWindow::noServerText; }));
         EXPECT_EQ(program.main().getDialog(), window);
     }

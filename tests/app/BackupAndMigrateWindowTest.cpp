@@ -2,6 +2,7 @@
 
 #include "DialogTestSupport.h"
 #include "FakeDialogHost.h"
+#include "support/UnitFamilies.h"
 
 using namespace zavori;
 using namespace zavori::test;
@@ -37,11 +38,14 @@ Run press(BackupAndMigrateStep1Window& window, juce::Button& button, int timeout
 TEST_F(DialogTest, MigrationOfferNamesTheUnit)
 {
     FakeDialogHost host;
-    for (int type : { 3, 4 })
+    // The families whose firmware moves to a new memory layout, each under its own name.
+    for (const auto model : modelsWhere([](const UnitFamily& family) { return *family.migrationName != 0; }))
     {
-        host.deviceType = type;
+        const auto& family = UnitFamily::get(model);
+        SCOPED_TRACE(family.displayName);
+        host.deviceType = family.deviceKind;
         BackupAndMigrateStep1Window window(host);
-        const juce::String name = type == 3 ? "Corvane Pelka" : "Corvane DRX";
+        const juce::String name = family.migrationName;
         EXPECT_EQ(window.getName(), "");
         EXPECT_EQ(window.getTitleLabel().getText(), "Critical firmware update");
         EXPECT_TRUE(window.getMessageLabel().getText().contains("update the firmware of your " + name + ". Please note"));
@@ -52,7 +56,7 @@ TEST_F(DialogTest, MigrationOfferNamesTheUnit)
         EXPECT_TRUE(window.getStartButton().isVisible());
         EXPECT_FALSE(window.getIgnoreButton().isVisible());
         EXPECT_TRUE(window.getFrameButton(QuorleDialogWindow::FrameButton::facebook).isVisible());
-        if (type == 3)
+        if (model == UnitModel::pelka)
             saveDialogPicture(window, "migrate-offer");
     }
 }

@@ -5,6 +5,7 @@
 
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/ZTComponent.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,18 @@ using test::AssembledProgram;
 
 TEST(FactoryFreshUnit, AnEmulatedUnitStartsWithItsFamilysFactoryPresetsAndPlaysTheFirst)
 {
-    struct Case
+    for (const auto model : test::editedModels())
     {
-        const char* units;
-        const char* page;
-        int slots;
-    };
-    for (const auto& c : { Case { "pelka", "PelkaArcadeComponent", 128 }, Case { "drx", "PelkaArcadeComponent", 128 },
-                           Case { "halvo", "ZTComponent", 100 } })
-    {
-        SCOPED_TRACE(c.units);
-        AssembledProgram program({ c.units });
-        ASSERT_TRUE(program.waitForPage(c.page)) << program.pageClass();
+        const auto& family = UnitFamily::get(model);
+        SCOPED_TRACE(family.name);
+        // Preset 1 of the single-channel factory sets is an arcade preset.
+        const juce::String page = test::pageClassName(model, family.twoChannel ? "Component" : "ArcadeComponent");
+        const int slots = family.presetCount;
+        AssembledProgram program({ family.name });
+        ASSERT_TRUE(program.waitForPage(page)) << program.pageClass();
         const auto factory = program.controller().getFactoryPresets();
-        ASSERT_EQ(factory.size(), (size_t) c.slots);
-        for (int slot = 0; slot < c.slots; ++slot)
+        ASSERT_EQ(factory.size(), (size_t) slots);
+        for (int slot = 0; slot < slots; ++slot)
             EXPECT_EQ(program.unit().getPreset(slot).name, factory[(size_t) slot].name) << slot;
         EXPECT_EQ(program.unit().getParameter(program.unit().getFamily().currentPresetRow), 0);
         EXPECT_TRUE(program.waitFor([&] { return program.tableHoldsPlayingPreset(); }, 10000));

@@ -6,6 +6,7 @@
 #include "managers/ImpulseManagerPage.h"
 #include "managers/ManagerDialogs.h"
 #include "managers/PresetManagerPage.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,24 @@ TEST(IdlePolls, AnIdleEditorPageRestsAndStillFollowsTheUnit)
     struct Case
     {
         UnitModel model;
-        const char* pageClass;
+        juce::String pageClass;
         int row;
         std::function<int(juce::Component&)> pollInterval;
         std::function<double(juce::Component&)> volumeKnob;
     };
-    const Case cases[] = {
-        { UnitModel::pelka, "PelkaComponent", 2,
-          [](juce::Component& c) { return dynamic_cast<PelkaComponent&>(c).getTimerInterval(); },
-          [](juce::Component& c) { return dynamic_cast<PelkaComponent&>(c).powerAmpVolumeSlider->getValue(); } },
-        { UnitModel::halvo, "ZTComponent", 3,
-          [](juce::Component& c) { return dynamic_cast<ZTComponent&>(c).getTimerInterval(ZTComponent::pollTimer); },
-          [](juce::Component& c) { return dynamic_cast<ZTComponent&>(c).powerAmpVolumeSlider->getValue(); } },
+    // The power amp's volume knob of each twin page.
+    const auto caseOf = [](UnitModel model) -> Case {
+        if (test::isTwoChannel(model))
+            return { model, "ZTComponent", 3,
+                     [](juce::Component& c) { return dynamic_cast<ZTComponent&>(c).getTimerInterval(ZTComponent::pollTimer); },
+                     [](juce::Component& c) { return dynamic_cast<ZTComponent&>(c).powerAmpVolumeSlider->getValue(); } };
+        return { model, "PelkaComponent", 2, [](juce::Component& c) { return dynamic_cast<PelkaComponent&>(c).getTimerInterval(); },
+                 [](juce::Component& c) { return dynamic_cast<PelkaComponent&>(c).powerAmpVolumeSlider->getValue(); } };
     };
-    for (const auto& c : cases)
+    for (const auto model : test::editedModels())
     {
-        SCOPED_TRACE(c.pageClass);
+        const auto c = caseOf(model);
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         AssembledProgram shell;
         auto unit = shell.addUnit(c.model);
         ASSERT_TRUE(shell.waitForPage(c.pageClass)) << shell.pageClass() << " " << shell.idleText();
@@ -107,16 +110,15 @@ AssembledProgram::Options withoutWelcomeWindows()
 // is taken up and sent to the unit).
 TEST(IdlePolls, IdleManagersRestAndStillFollowTheUnitAndADrop)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : test::editedModels())
     {
-        const bool twoChannel = model == UnitModel::halvo;
-        SCOPED_TRACE(twoChannel ? "halvo" : "pelka");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         AssembledProgram shell(withoutWelcomeWindows());
         auto unit = shell.addUnit(model);
-        ASSERT_TRUE(shell.waitForPage(twoChannel ? "ZTComponent" : "PelkaComponent")) << shell.idleText();
+        ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "Component"))) << shell.idleText();
 
         shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
-        ASSERT_TRUE(shell.waitForPage(twoChannel ? "ZTPresetManager" : "PelkaPresetManager")) << shell.pageClass();
+        ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "PresetManager"))) << shell.pageClass();
         auto* presets = dynamic_cast<PresetManagerPage*>(shell.main().getPage());
         ASSERT_NE(presets, nullptr);
         EXPECT_TRUE(runMessageLoopUntil([&] {
@@ -136,7 +138,7 @@ TEST(IdlePolls, IdleManagersRestAndStillFollowTheUnitAndADrop)
             << presets->mUnitList->items[5].name;
 
         shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
-        ASSERT_TRUE(shell.waitForPage(twoChannel ? "ZTImpulseManager" : "PelkaImpulseManager")) << shell.pageClass();
+        ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "ImpulseManager"))) << shell.pageClass();
         auto* memory = dynamic_cast<ImpulseManagerPage*>(shell.main().getPage());
         ASSERT_NE(memory, nullptr);
         EXPECT_TRUE(runMessageLoopUntil([&] {
@@ -177,7 +179,7 @@ TEST(IdlePolls, TheStateTimerRestsUnderAWelcomeWindowAndThePageHasTheKeysAfterIt
     // Something wakes the state tick while the window is up (a report from the unit, say).
     PollPace::wakeAll();
     EXPECT_TRUE(runMessageLoopUntil([&] { return shell.main().isStateTimerResting(); }, 10000));
-    shell.click(*dialogs->getWelcomeWindow()->mSingleButton);
+    test::clickByTrigger(*dialogs->getWelcomeWindow()->mSingleButton);
     EXPECT_TRUE(runMessageLoopUntil([&] { return dialogs->getWelcomeWindow() == nullptr; }, 5000));
     // The display's focus is shared by every test process on it: the window takes it back as the
     // user's click on it would.

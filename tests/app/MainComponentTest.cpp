@@ -2,6 +2,7 @@
 
 #include "app/PageTable.h"
 #include "services/PageShell.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,14 @@ TEST(MainComponent, StartsOnTheIdlePageWithoutAUnit)
 
 TEST(MainComponent, EmulatedUnitsReachTheirFamilysEditor)
 {
-    struct Case { UnitModel model; const char* page; const char* title; };
-    const Case cases[] = {
-        { UnitModel::pelka, "PelkaComponent", "Corvane Pelka - " },
-        { UnitModel::halvo, "ZTComponent", "Corvane Halvo - " },
-    };
-    for (const auto& c : cases)
+    for (const auto model : test::editedModels())
     {
+        const juce::String page = test::pageClassName(model, "Component");
         AssembledProgram shell;
-        auto unit = shell.addUnit(c.model);
-        ASSERT_TRUE(shell.waitForPage(c.page)) << c.page << " / shown: " << shell.pageClass() << " " << shell.idleText();
+        auto unit = shell.addUnit(model);
+        ASSERT_TRUE(shell.waitForPage(page)) << page << " / shown: " << shell.pageClass() << " " << shell.idleText();
         EXPECT_EQ(shell.main().getCurrentPageNumber(), editorPageNumber);
-        EXPECT_EQ(shell.window().getName(), c.title + unit->getSerial());
+        EXPECT_EQ(shell.window().getName(), juce::String("Corvane ") + UnitFamily::get(model).displayName + " - " + unit->getSerial());
         // The window follows the page through the window manager, which a busy machine keeps late.
         EXPECT_TRUE(shell.waitFor([&] { return shell.main().getWidth() == shell.main().getPage()->getWidth(); }))
             << shell.main().getWidth() << " " << shell.main().getPage()->getWidth();

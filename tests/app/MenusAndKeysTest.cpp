@@ -3,6 +3,7 @@
 #include "app/PageTable.h"
 #include "data/FirmwareFile.h"
 #include "resources/SimulationLayout.h"
+#include "support/WindowPointer.h"
 #include "usb/UnitProtocol.h"
 
 #include <gtest/gtest.h>
@@ -36,15 +37,9 @@ void clickMenuBarItem(juce::DocumentWindow& window, int index)
     ASSERT_NE(bar, nullptr);
     auto* item = bar->getChildComponent(index);
     ASSERT_NE(item, nullptr);
-    auto* peer = window.getPeer();
-    ASSERT_NE(peer, nullptr);
-    const auto inWindow = window.getLocalPoint(bar, item->getBounds().getCentre()).toFloat();
-    juce::Desktop::getInstance().getMainMouseSource().setScreenPosition(window.localPointToGlobal(inWindow));
-    for (bool down : { true, false })
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inWindow,
-                               down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys(),
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               juce::Time::currentTimeMillis());
+    ASSERT_NE(window.getPeer(), nullptr);
+    const test::WindowPointer pointer(window);
+    pointer.click(pointer.centreOf(*item));
 }
 
 /** Waits until the window is the display's focused window. A menu of the bar closes at once

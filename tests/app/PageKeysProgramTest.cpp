@@ -1,6 +1,6 @@
 #include "AssembledProgram.h"
 #include "TwoCabinetStore.h"
-#include "WindowPointer.h"
+#include "support/WindowPointer.h"
 
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
@@ -97,11 +97,11 @@ TEST(PageKeysProgram, PageDownSelectsTheNextUnitAfterACatalogueRowClick)
     ASSERT_TRUE(program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); }));
     ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
 
-    program.click(*program.page<PelkaComponent>()->storeButton);
+    test::clickByTrigger(*program.page<PelkaComponent>()->storeButton);
     ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
     auto* page = program.page<PelkaMarkettaComponent>();
     if (auto* welcome = page->getWelcomeWindow())
-        program.click(*welcome->mSingleButton);
+        test::clickByTrigger(*welcome->mSingleButton);
     ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; })) << page->searchLabel->getText();
     auto& window = *page->getTopLevelComponent();
     ASSERT_TRUE(windowHasFocus(window));

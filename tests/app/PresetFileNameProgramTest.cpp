@@ -37,7 +37,7 @@ juce::StringArray computerPresetsListed(Page& page)
     returns answers the page's dialog and lives until the file is written. */
 std::unique_ptr<AnswerNextWindow> saveToComputer(AssembledProgram& program, PelkaComponent& page)
 {
-    program.click(*page.saveButton);
+    test::clickByTrigger(*page.saveButton);
     SavePresetComp* panel = nullptr;
     if (! program.waitFor([&] { return (panel = test::findFirst<SavePresetComp>(page, [](auto& p) { return p.isVisible(); })) != nullptr; }))
     {
@@ -45,8 +45,8 @@ std::unique_ptr<AnswerNextWindow> saveToComputer(AssembledProgram& program, Pelk
         return nullptr;
     }
     if (panel->saveToUnit)
-        program.click(panel->getTargetButton());
-    program.click(panel->getOkButton());
+        test::clickByTrigger(panel->getTargetButton());
+    test::clickByTrigger(panel->getOkButton());
     return nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/QuorleLinks.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "support/FakePlatform.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -219,19 +220,21 @@ TEST(ShellPrompts, FactoryResetWizardSteps)
 
 TEST(ShellPrompts, HotkeysFollowTheUnitFamilyAndThePlatformsCommandKey)
 {
-    struct Case { UnitModel model; const char* page; int lines; };
-    for (const auto& c : { Case { UnitModel::pelka, "PelkaComponent", 4 }, Case { UnitModel::halvo, "ZTComponent", 6 } })
+    for (const auto model : test::editedModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
+        // The two-channel pages add the keys that change the edited channel.
+        const int expectedLines = test::isTwoChannel(model) ? 6 : 4;
         AssembledProgram shell;
-        shell.addUnit(c.model);
-        ASSERT_TRUE(shell.waitForPage(c.page));
+        shell.addUnit(model);
+        ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "Component")));
         shell.main().showDialog(MainComponent::hotkeysDialog);
         auto* window = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
         ASSERT_NE(window, nullptr);
         const auto lines = juce::StringArray::fromLines(window->mMessageLabel->getText().trimEnd());
-        EXPECT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.size(), expectedLines);
         EXPECT_EQ(lines[0], "Page Up: Select previous device");
-        if (c.lines == 4)
+        if (expectedLines == 4)
         {
             EXPECT_EQ(lines[2], "Ctrl + F: Open the Quorle cabinet search mode");
         }

@@ -1,6 +1,7 @@
 #include "AssembledProgram.h"
 
 #include "app/UpdateWindow.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,10 @@ TEST(StateTimer, UnitsThatAreNotEditedAsTheyAre)
 // state timer's next tick: with the ticks an hour apart the page still comes.
 TEST(StateTimer, UnitPageIsBuiltWhenTheUnitHasToldAllItWaitsFor)
 {
-    const std::pair<UnitModel, const char*> cases[] = { { UnitModel::pelka, "PelkaComponent" },
-                                                        { UnitModel::halvo, "ZTComponent" } };
-    for (const auto& [model, page] : cases)
+    for (const auto model : test::editedModels())
     {
-        SCOPED_TRACE(page);
+        const auto page = test::pageClassName(model, "Component");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         AssembledProgram shell;
         shell.main().setStateTimerInterval(3600 * 1000);
         shell.addUnit(model);

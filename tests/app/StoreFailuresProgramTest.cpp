@@ -10,6 +10,7 @@
 #include "editors/CabinetBrowserParts.h"
 #include "editors/FlowTestSupport.h"
 #include "store/MarkettaPage.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +27,26 @@ const juce::String api = "/modules/qlLicenses/api.php";
 struct Family
 {
     const char* units;
-    const char* editor;
-    const char* store;
+    juce::String editor;
+    juce::String store;
     int powerAmpVolume; // a knob of the try-out strip
     int simulationPreset; // a unit fresh from the factory plays this one to show the editor; -1: it does
 };
-const Family families[] = { { "pelka", "PelkaComponent", "PelkaMarkettaComponent", 2, AssembledProgram::firstSimulationPreset },
-                            { "halvo", "ZTComponent", "ZTMarkettaComponent", 3, -1 } };
+
+/** Every family the program edits, from the family table, its pages by its channel column. */
+std::vector<Family> everyFamily()
+{
+    std::vector<Family> families;
+    for (const auto model : test::editedModels())
+    {
+        const bool twoChannel = test::isTwoChannel(model);
+        families.push_back({ UnitFamily::get(model).name, test::pageClassName(model, "Component"),
+                             test::pageClassName(model, "MarkettaComponent"), twoChannel ? 3 : 2,
+                             twoChannel ? -1 : AssembledProgram::firstSimulationPreset });
+    }
+    return families;
+}
+const std::vector<Family> families = everyFamily();
 
 /** The family's simulation editor, from a unit that plays a simulation preset. */
 bool showsTheEditor(AssembledProgram& program, const Family& family)
@@ -87,12 +101,12 @@ MarkettaPage* openStore(AssembledProgram& program, const Family& family)
     auto* editor = dynamic_cast<CabinetBrowserParts*>(program.main().getPage());
     if (editor == nullptr)
         return nullptr;
-    program.click(*editor->storeButton);
+    test::clickByTrigger(*editor->storeButton);
     if (! program.waitForPage(family.store))
         return nullptr;
     auto* page = dynamic_cast<MarkettaPage*>(program.main().getPage());
     if (auto* welcome = page->getWelcomeWindow())
-        program.click(*welcome->mSingleButton);
+        test::clickByTrigger(*welcome->mSingleButton);
     return page;
 }
 
@@ -148,7 +162,7 @@ TEST(StoreFailures, TheStoreEnteredOfflineWaitsForTheServerInTheRetryingWindow)
             }
             return false;
         });
-        program.click(*editor->storeButton);
+        test::clickByTrigger(*editor->storeButton);
 
         EXPECT_TRUE(connectionWindowSeen);
         EXPECT_TRUE(signInSeen);
@@ -196,22 +210,22 @@ TEST(StoreFailures, FailedPreviewsSaySoAndDownloadAsksAgain)
             return page->currentCabinet.name == name;
         };
         auto failureShown = [&] { return modalMessage("Download failed") != nullptr; };
-        auto closeFailure = [&] { program.click(*modalMessage("Download failed")->mSingleButton); };
+        auto closeFailure = [&] { test::clickByTrigger(*modalMessage("Download failed")->mSingleButton); };
 
         // No cabinet in the reply: the user is told, and the next Download asks again.
         ASSERT_TRUE(show("Foo Bar"));
-        program.click(*page->downloadButton);
+        test::clickByTrigger(*page->downloadButton);
         ASSERT_TRUE(program.waitFor(failureShown));
         closeFailure();
         const auto files = program.unit().getReceivedFiles().size();
         server->serve(previews + "Foo Bar.qlcab", Reply::bytes(test::previewContainer("Foo Bar")));
-        program.click(*page->downloadButton);
+        test::clickByTrigger(*page->downloadButton);
         ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() > files; }));
         EXPECT_EQ(requestsFor(*server, previews + "Foo%20Bar.qlcab"), 2);
 
         // Cut short: the wait text goes and stays gone, the failure is told.
         ASSERT_TRUE(show("Blue 212"));
-        program.click(*page->downloadButton);
+        test::clickByTrigger(*page->downloadButton);
         ASSERT_TRUE(program.waitFor(failureShown));
         closeFailure();
         auto* volume = dynamic_cast<juce::Slider*>(page->parameterControls.get(family.powerAmpVolume));
@@ -232,7 +246,7 @@ TEST(StoreFailures, FailedPreviewsSaySoAndDownloadAsksAgain)
             window->getCancelButton().triggerClick();
             return true;
         });
-        program.click(*page->downloadButton);
+        test::clickByTrigger(*page->downloadButton);
         EXPECT_TRUE(program.waitFor([&] { return noConnectionSeen; }));
     }
 }

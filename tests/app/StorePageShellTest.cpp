@@ -50,7 +50,7 @@ TEST(StorePageShell, TheEditorsStoreButtonOpensTheStorePageAndItsOwnClosesIt)
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedIn(program));
 
-    program.click(*program.page<PelkaComponent>()->storeButton);
+    test::clickByTrigger(*program.page<PelkaComponent>()->storeButton);
     ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
     auto* page = program.page<PelkaMarkettaComponent>();
     ASSERT_NE(page, nullptr);
@@ -68,9 +68,9 @@ TEST(StorePageShell, TheEditorsStoreButtonOpensTheStorePageAndItsOwnClosesIt)
     EXPECT_TRUE(program.waitFor([&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()) == 23; }));
 
     if (auto* welcome = page->getWelcomeWindow())
-        program.click(*welcome->mSingleButton);
+        test::clickByTrigger(*welcome->mSingleButton);
     test::writePageSnapshot(*page, "PelkaMarkettaComponent-in-program.png");
-    program.click(*page->markettaButton);
+    test::clickByTrigger(*page->markettaButton);
     EXPECT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
     EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
 }
@@ -93,7 +93,7 @@ TEST(StorePageShell, AHalvoInStoreModeShowsTheTwoChannelStorePage)
     EXPECT_TRUE(page->deviceNameImage->getImage().isValid());
     EXPECT_TRUE(program.waitFor([] { return ZTMarkettaComponent::pageLists().pageCatList.size() == 1; }));
     if (auto* welcome = page->getWelcomeWindow())
-        program.click(*welcome->mSingleButton);
+        test::clickByTrigger(*welcome->mSingleButton);
     test::writePageSnapshot(*page, "ZTMarkettaComponent-in-program.png");
 }
 
@@ -153,11 +153,11 @@ TEST(StorePageShell, APlayerBrowsesPreviewsFillsTheCartAndClosesTheStore)
     ASSERT_TRUE(program.waitForPage("PelkaComponent"));
     ASSERT_TRUE(signedIn(program));
 
-    program.click(*program.page<PelkaComponent>()->storeButton);
+    test::clickByTrigger(*program.page<PelkaComponent>()->storeButton);
     ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
     auto* page = program.page<PelkaMarkettaComponent>();
     if (auto* welcome = page->getWelcomeWindow())
-        program.click(*welcome->mSingleButton);
+        test::clickByTrigger(*welcome->mSingleButton);
     ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; })) << page->searchLabel->getText();
     test::writePageSnapshot(*page, "PelkaMarkettaComponent-catalogue.png");
 
@@ -165,7 +165,7 @@ TEST(StorePageShell, APlayerBrowsesPreviewsFillsTheCartAndClosesTheStore)
     page->showCabinet(1, false);
     ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
     const auto files = program.unit().getReceivedFiles().size();
-    program.click(*page->downloadButton);
+    test::clickByTrigger(*page->downloadButton);
     ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() > files; }));
     EXPECT_TRUE(program.waitFor([&] { return page->cabPreviewLabel->getText() == "Foo Bar"; }));
     int previewRequests = 0;
@@ -179,14 +179,14 @@ TEST(StorePageShell, APlayerBrowsesPreviewsFillsTheCartAndClosesTheStore)
     EXPECT_TRUE(program.waitFor([&] { return program.unit().getParameter(24) == 90; }));
     test::writePageSnapshot(*page, "PelkaMarkettaComponent-preview.png");
 
-    program.click(*page->addButton);
-    program.click(*page->backToListButton);
-    program.click(*page->addPackButton);
+    test::clickByTrigger(*page->addButton);
+    test::clickByTrigger(*page->backToListButton);
+    test::clickByTrigger(*page->addPackButton);
     EXPECT_EQ(page->cartListBox->getModel()->getNumRows(), 2);
     EXPECT_EQ(page->cartTotal->getText(), "45.90 " + juce::String::fromUTF8("\xe2\x82\xac"));
     test::writePageSnapshot(*page, "PelkaMarkettaComponent-cart.png");
 
-    program.click(*page->markettaButton);
+    test::clickByTrigger(*page->markettaButton);
     EXPECT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
     EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
     // The unit's values are those it had before the store, whatever the try-out strip changed.
@@ -207,14 +207,14 @@ TEST(StorePageShell, TheWelcomeShowsOnceARunAndItsTickIsSaved)
         ASSERT_TRUE(program.waitForPage("PelkaComponent"));
         ASSERT_TRUE(signedIn(program));
 
-        program.click(*program.page<PelkaComponent>()->storeButton);
+        test::clickByTrigger(*program.page<PelkaComponent>()->storeButton);
         ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
         auto* welcome = program.page<PelkaMarkettaComponent>()->getWelcomeWindow();
         ASSERT_NE(welcome, nullptr);
         ASSERT_NE(welcome->mDontShowAgainToggle, nullptr);
         if (tick)
-            program.click(*welcome->mDontShowAgainToggle);
-        program.click(*welcome->mSingleButton);
+            test::clickByTrigger(*welcome->mDontShowAgainToggle);
+        test::clickByTrigger(*welcome->mSingleButton);
         EXPECT_TRUE(program.waitFor([&] { return program.page<PelkaMarkettaComponent>()->getWelcomeWindow() == nullptr; }));
 
         // A file not written yet holds the default: on.
@@ -225,9 +225,9 @@ TEST(StorePageShell, TheWelcomeShowsOnceARunAndItsTickIsSaved)
         EXPECT_EQ(kept, tick ? 0 : 1);
 
         // Back to the editor and into the store again: the page asks for its welcome as it opens.
-        program.click(*program.page<PelkaMarkettaComponent>()->markettaButton);
+        test::clickByTrigger(*program.page<PelkaMarkettaComponent>()->markettaButton);
         ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
-        program.click(*program.page<PelkaComponent>()->storeButton);
+        test::clickByTrigger(*program.page<PelkaComponent>()->storeButton);
         ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
         EXPECT_EQ(program.page<PelkaMarkettaComponent>()->getWelcomeWindow(), nullptr);
     }

@@ -28,8 +28,7 @@
 #include "managers/SetupComponent.h"
 #include "managers/UpdateSerialComponent.h"
 #include "resources/WidePageLayout.h"
-#include "store/PelkaMarkettaComponent.h"
-#include "store/ZTMarkettaComponent.h"
+#include "store/MarkettaPageOfFamily.h"
 #include "widgets/SavePresetComp.h"
 
 #include <gtest/gtest.h>
@@ -551,19 +550,15 @@ TEST(TextFit, WelcomeWindowsShowTheirWholeText)
             EXPECT_TRUE(test::acknowledgeMessageWindow(title));
         }
     }
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : test::editedModels())
     {
         test::EditorPageFixture fixture(model);
         ASSERT_TRUE(fixture.connect());
-        std::unique_ptr<MarkettaPage> page;
         MarkettaWelcome due { [] { return true; }, {}, {} };
-        if (model == UnitModel::pelka)
-            page = std::make_unique<PelkaMarkettaComponent>(fixture.services, due);
-        else
-            page = std::make_unique<ZTMarkettaComponent>(fixture.services, due);
+        auto page = test::makeMarkettaPage(model, fixture.services, due);
         auto* window = page->getWelcomeWindow();
         ASSERT_NE(window, nullptr);
-        expectTextsFit(*window, juce::String("textfit_welcome_store") + (model == UnitModel::pelka ? "_pelka" : "_zt"));
+        expectTextsFit(*window, juce::String("textfit_welcome_store_") + UnitFamily::get(model).name);
     }
 }
 
@@ -571,14 +566,15 @@ TEST(TextFit, WelcomeWindowsShowTheirWholeText)
 // buttons and the rack's lettering clear of every child.
 TEST(TextFit, MemoryManagersAtEveryWindowSize)
 {
-    for (const auto& [model, editor] : { std::pair { UnitModel::pelka, "PelkaComponent" }, std::pair { UnitModel::halvo, "ZTComponent" } })
+    for (const auto model : test::editedModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         AssembledProgram shell;
         shell.addUnit(model);
-        ASSERT_TRUE(shell.waitForPage(editor));
+        ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "Component")));
         shell.main().menuItemSelected(MainComponent::memoryManagerItem, MainComponent::managersMenu);
         ASSERT_TRUE(test::acknowledgeMessageWindow("Welcome to the Memory Manager!"));
-        const juce::String name = model == UnitModel::pelka ? "pelka" : "zt";
+        const juce::String name = UnitFamily::get(model).name;
         for (const auto& size : sizes)
         {
             shell.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
@@ -650,20 +646,16 @@ TEST(TextFit, TwoChannelSetupPageAtEveryWindowSize)
 TEST(TextFit, StoreFilterTextsAtEveryWindowSize)
 {
     constexpr float panelLeft = 438.0f, panelRight = 654.0f, grooveX = 523.5f;
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : test::editedModels())
     {
         test::EditorPageFixture fixture(model);
         ASSERT_TRUE(fixture.connect());
-        std::unique_ptr<MarkettaPage> page;
-        if (model == UnitModel::pelka)
-            page = std::make_unique<PelkaMarkettaComponent>(fixture.services, MarkettaWelcome {});
-        else
-            page = std::make_unique<ZTMarkettaComponent>(fixture.services, MarkettaWelcome {});
+        auto page = test::makeMarkettaPage(model, fixture.services);
         for (const auto& size : sizes)
         {
             fixture.environment.guiScale = size.scale;
             ASSERT_TRUE(test::runMessageLoopUntil([&] { return page->getWidth() == (int) (1956 * size.scale); }));
-            writePicture(*page, juce::String("textfit_store_") + (model == UnitModel::pelka ? "pelka" : "zt") + size.suffix);
+            writePicture(*page, juce::String("textfit_store_") + UnitFamily::get(model).name + size.suffix);
             for (const auto* name : { "Guitar", "Bass", "Corv/Comp", "Online", "filter type Label", "filter location Label" })
             {
                 auto* c = test::AssembledProgram::findIn(*page, name);

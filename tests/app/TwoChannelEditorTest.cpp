@@ -1,5 +1,5 @@
 #include "AssembledProgram.h"
-#include "WindowPointer.h"
+#include "support/WindowPointer.h"
 
 #include "data/DualPreset.h"
 #include "dialogs/QuorleMessageWindow.h"

@@ -90,7 +90,7 @@ TEST(ZTArcadeTransferProgram, APreviewedCabinetGoesIntoAFullMemory)
         window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
         window.mRightButton->triggerClick();
     });
-    p.program->click(*page->channel(1).transferButton);
+    test::clickByTrigger(*page->channel(1).transferButton);
     ASSERT_TRUE(p.program->waitFor([&] { return replace.seen.isNotEmpty(); }));
     auto& dialogs = page->channel(1).flows->getDialogs();
     auto* window = dialogs.getTransferWindow();
@@ -112,7 +112,7 @@ TEST(ZTArcadeTransferProgram, APreviewedCabinetGoesIntoAFullMemory)
     out.truncate();
     juce::PNGImageFormat().writeImageToStream(picture, out);
     EXPECT_TRUE(p.program->waitFor([&] { return session.getCurrentCabinet(1).location == locationUnit && session.getCurrentCabinet(1).index == 2; }));
-    p.program->click(*window->mSingleButton);
+    test::clickByTrigger(*window->mSingleButton);
     EXPECT_TRUE(p.program->waitFor([&] { return dialogs.getTransferWindow() == nullptr; }));
 }
 
@@ -176,7 +176,7 @@ TEST(ZTArcadeTransferProgram, TheStoreOpensOnlyForTheProgramVersionItRequires)
             if (auto* notice = dynamic_cast<QuorleYesNoMessageWindow*>(&dialog))
                 notice->mLeftButton->triggerClick(); // "Cancel"
         });
-        p.program->click(*page->storeButton);
+        test::clickByTrigger(*page->storeButton);
         if (! newer)
         {
             EXPECT_TRUE(p.program->waitForPage("ZTMarkettaComponent")) << p.program->pageClass();

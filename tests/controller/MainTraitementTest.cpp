@@ -9,6 +9,7 @@
 #include "support/MessageLoop.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
+#include "support/UnitFamilies.h"
 #include "web/ConnectThread.h"
 #include "web/StoredPassword.h"
 #include "web/UserSettingsFile.h"
@@ -499,11 +500,11 @@ TEST_F(MainTraitementTest, FullFilterPassStartsOnlyOnceTheUnitAndComputerListsAr
 
 TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
 {
-    struct Case { const char* model; int deviceType; };
-    for (const auto& c : { Case { "pelka", 3 }, Case { "halvo", 6 } })
+    for (const auto model : zavori::test::editedModels())
     {
-        SCOPED_TRACE(c.model);
-        ::setenv("ZAVORI_EMULATED_UNITS", c.model, 1);
+        const auto& family = zavori::UnitFamily::get(model);
+        SCOPED_TRACE(family.name);
+        ::setenv("ZAVORI_EMULATED_UNITS", family.name, 1);
         auto* controller = MainTraitement::createInstance();
         ::unsetenv("ZAVORI_EMULATED_UNITS");
         // A deep input queue: a reader kept from the processor on a busy machine loses nothing
@@ -521,7 +522,7 @@ TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
         // Selected by the presence timers, opened by the writer and the reader, and its cabinet
         // list handed on to the cabinet filter.
         ASSERT_TRUE(zavori::test::runMessageLoopUntil([&] {
-            return unit.deviceType.load() == c.deviceType && filter.unitCabinetsReceived.load();
+            return unit.deviceType.load() == family.deviceKind && filter.unitCabinetsReceived.load();
         }, 20000));
         EXPECT_TRUE(controller->getUSBThread(false)->isConnected());
         EXPECT_TRUE(controller->getUSBThreadR(false)->isConnected());

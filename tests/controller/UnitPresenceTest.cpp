@@ -4,6 +4,7 @@
 #include "emulator/EmulatorBackend.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedLogCapture.h"
+#include "support/UnitFamilies.h"
 
 #include <atomic>
 #include <chrono>
@@ -171,8 +172,9 @@ TEST(UnitPresence, NoUnitMeansNoDevice)
 
 TEST(UnitPresence, TwoChannelSilenceIsReconnectedButASingleChannelUnitStays)
 {
-    for (auto model : { UnitModel::zt515, UnitModel::pelka })
+    for (auto model : test::modelsWithPages())
     {
+        SCOPED_TRACE(UnitFamily::get(model).name);
         Presence p;
         auto emulated = p.add(model, "0A1B2C3D");
         ASSERT_TRUE(p.connectFirstUnit());

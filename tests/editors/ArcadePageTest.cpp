@@ -1,11 +1,11 @@
 #include "editors/ArcadePageFixture.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/ZTArcadeComponent.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 
 // What both arcade pages do alike, through their engine (ArcadePage), run over every family.
 using namespace zavori;
@@ -13,37 +13,40 @@ using namespace zavori::test;
 
 namespace
 {
+constexpr int channelB = 67;
+
+/** What the tests need to know of a family's arcade page, from its row of the family table. */
 struct ArcadeFamily
 {
-    const char* name;
+    explicit ArcadeFamily(UnitModel m)
+        : model(m),
+          twoChannel(UnitFamily::get(m).twoChannel),
+          arcadeRow(twoChannel ? 66 : 34),
+          editedPresetFlag(twoChannel ? -1 : UnitFamily::get(m).editBufferPreset),
+          unitName(juce::String("Corvane ") + UnitFamily::get(m).displayName),
+          storeCabinetRefusal(twoChannel ? "You don't own the Quorle Virtual Cabinet"
+                                         : "The Quorle Virtual Cabinet you are currently using is only a preview from the online")
+    {
+    }
+
     UnitModel model;
+    bool twoChannel;
     /** The unit's arcade mode: parameter 34, or 66 of channel A on a two-channel unit. */
     int arcadeRow;
-    /** The arcade flag the conversion clears along with the mode (-1: none). */
+    /** The arcade flag the conversion clears along with the mode (-1: none): the single-channel
+        edit buffer's. */
     int editedPresetFlag;
     /** The unit as the messages name it, and how the refusal to save a store cabinet begins. */
-    const char* unitName;
+    juce::String unitName;
     const char* storeCabinetRefusal;
 };
-
-void PrintTo(const ArcadeFamily& family, std::ostream* os)
-{
-    *os << family.name;
-}
-
-std::string familyName(const testing::TestParamInfo<ArcadeFamily>& info)
-{
-    return info.param.name;
-}
-
-constexpr int channelB = 67;
 
 /** The family's arcade page, seen through the engine. */
 struct FamilyPage : ArcadePageFixture<ArcadePage>
 {
-    explicit FamilyPage(const ArcadeFamily& f) : ArcadePageFixture(f.model), family(f) {}
+    explicit FamilyPage(UnitModel model) : ArcadePageFixture(model), family(model) {}
 
-    bool twoChannel() const { return family.model != UnitModel::pelka; }
+    bool twoChannel() const { return family.twoChannel; }
 
     /** Connects and waits until every channel's values are in. */
     bool connect()
@@ -73,24 +76,19 @@ struct FamilyPage : ArcadePageFixture<ArcadePage>
     const ArcadeFamily family;
 };
 
-const ArcadeFamily pelka { "Pelka", UnitModel::pelka, 34, 128, "Corvane Pelka",
-                           "The Quorle Virtual Cabinet you are currently using is only a preview from the online" };
-const ArcadeFamily halvo { "Halvo", UnitModel::halvo, 66, -1, "Corvane Halvo", "You don't own the Quorle Virtual Cabinet" };
-const ArcadeFamily zt515 { "ZT515", UnitModel::zt515, 66, -1, "Corvane ZT-515", "You don't own the Quorle Virtual Cabinet" };
-
-struct ArcadePageSearch : testing::TestWithParam<ArcadeFamily>
+struct ArcadePageSearch : testing::TestWithParam<UnitModel>
 {
 };
 
-struct ArcadePageConversion : testing::TestWithParam<ArcadeFamily>
+struct ArcadePageConversion : testing::TestWithParam<UnitModel>
 {
 };
 
-struct ArcadePageSave : testing::TestWithParam<ArcadeFamily>
+struct ArcadePageSave : testing::TestWithParam<UnitModel>
 {
 };
 
-struct ArcadePageLifetime : testing::TestWithParam<ArcadeFamily>
+struct ArcadePageLifetime : testing::TestWithParam<UnitModel>
 {
 };
 } // namespace
@@ -116,7 +114,7 @@ TEST_P(ArcadePageLifetime, ListsCabinetsOnlyAndLetsGoOfTheFilterOnceDeleted)
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ArcadePageLifetime, testing::Values(pelka, halvo), familyName);
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageLifetime, testing::ValuesIn(modelsWithPages()), familyTestName);
 
 // Typing in the search field starts a filter-only pass with the text each time; the page shows
 // the count of what it finds (also on a ZT-515, whose page does not follow the unit's values);
@@ -154,20 +152,23 @@ TEST_P(ArcadePageSearch, TypingRestartsTheSearchAndShowsTheClearButton)
     EXPECT_EQ(page.clearSearchButton->getBounds(), loupe);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ArcadePageSearch, testing::Values(pelka, halvo, zt515), familyName);
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageSearch, testing::ValuesIn(modelsWithPages()), familyTestName);
 
 // Convert asks first: "Cancel" sends nothing; "Continue" switches the unit to Simulation mode
 // (its arcade row alone: channel B's half of row 66 is the link) and the program with it.
 TEST_P(ArcadePageConversion, ConvertAsksThenSwitchesTheUnitToSimulationMode)
 {
-    const auto& family = GetParam();
-    FamilyPage p(family);
+    FamilyPage p(GetParam());
+    const auto& family = p.family;
     p.emulated->setParameter(family.arcadeRow, 1, false);
     ASSERT_TRUE(p.connect());
     p.editorUnit.setArcadeMode(true);
     if (family.editedPresetFlag >= 0)
         p.editorUnit.setUnitPresetArcadeFlag(family.editedPresetFlag, true);
     ASSERT_TRUE(p.build());
+    // The unit's arcade mode is in the page's table: a conversion sets it back to 0, which the
+    // table would not send while it still held the 0 the link opens with.
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.state.getParameterEntryAt(family.arcadeRow).value == 1; }));
     p.session.setShowConvertPreset(true);
 
     NextDialog cancel([](QuorleMessageWindow& window) { window.mLeftButton->triggerClick(); });
@@ -195,14 +196,15 @@ TEST_P(ArcadePageConversion, ConvertAsksThenSwitchesTheUnitToSimulationMode)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ArcadePageConversion, testing::Values(pelka, halvo), familyName);
+// The ZT-515 has no arcade rows to convert (its firmware reports none).
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageConversion, testing::ValuesIn(editedModels()), familyTestName);
 
 // A cabinet the unit does not hold is refused with the reason for where it comes from, naming
 // the unit (twice for a computer cabinet on preview); nothing is stored.
 TEST_P(ArcadePageSave, SaveIsRefusedForAComputerOrAStoreCabinet)
 {
-    const auto& family = GetParam();
-    FamilyPage p(family);
+    FamilyPage p(GetParam());
+    const auto& family = p.family;
     ASSERT_TRUE(p.connect());
     ASSERT_TRUE(p.build());
     for (auto [location, start] : { std::pair(1, "The Quorle Virtual Cabinet you are currently using is only a preview, it is"),
@@ -230,4 +232,4 @@ TEST_P(ArcadePageSave, SaveIsRefusedForAComputerOrAStoreCabinet)
         EXPECT_NE(command[0], 115);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ArcadePageSave, testing::Values(pelka, zt515), familyName);
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageSave, testing::ValuesIn(modelsWithPages()), familyTestName);

@@ -2,6 +2,7 @@
 
 #include "editors/FlowTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/UnitFamilies.h"
 #include "usb/UnitCabinetLists.h"
 
 #include <map>
@@ -148,26 +149,27 @@ bool runTransfer(CabinetTransfer& transfer, CabinetTransfer::Host& host, int tim
     }, timeoutMs);
 }
 
-/** A unit family as the transfer sees it: the emulated model, its cabinet memory, its table. */
+/** A unit family as the transfer sees it: the emulated model, its cabinet memory, its table
+    (the twin's by the family's channel column). */
 struct TransferFamily
 {
+    explicit TransferFamily(UnitModel m)
+        : model(m),
+          name(UnitFamily::get(m).displayName),
+          cabinetSlots(UnitFamily::get(m).cabinetSlots),
+          table(UnitFamily::get(m).twoChannel ? ztFlowTable : pelkaFlowTable)
+    {
+    }
+
     UnitModel model;
     const char* name;
     int cabinetSlots;
     const CabinetFlowTable& (*table)();
 };
 
-void PrintTo(const TransferFamily* family, std::ostream* out)
-{
-    *out << family->name;
-}
-
-const TransferFamily pelkaFamily { UnitModel::pelka, "Pelka", 32, pelkaFlowTable };
-const TransferFamily halvoFamily { UnitModel::halvo, "Halvo", 50, ztFlowTable };
-
 struct EmulatedTransfer : ::testing::Test
 {
-    explicit EmulatedTransfer(const TransferFamily& f = pelkaFamily) : family(f), cabinets(f.cabinetSlots) {}
+    explicit EmulatedTransfer(UnitModel model = UnitModel::pelka) : family(model), cabinets(family.cabinetSlots) {}
 
     void SetUp() override
     {
@@ -181,7 +183,7 @@ struct EmulatedTransfer : ::testing::Test
         host.current = cabinetAt("Foo Bar", 1);
     }
 
-    const TransferFamily& family;
+    const TransferFamily family;
     int cabinets;
     EmulatedUnitLink link { family.model };
     TemporaryFolder folder;
@@ -192,14 +194,13 @@ struct EmulatedTransfer : ::testing::Test
 };
 
 /** The same with the unit's memory full, for each family. */
-struct FullMemoryTransfer : EmulatedTransfer, ::testing::WithParamInterface<const TransferFamily*>
+struct FullMemoryTransfer : EmulatedTransfer, ::testing::WithParamInterface<UnitModel>
 {
-    FullMemoryTransfer() : EmulatedTransfer(*GetParam()) {}
+    FullMemoryTransfer() : EmulatedTransfer(GetParam()) {}
 };
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Families, FullMemoryTransfer, ::testing::Values(&pelkaFamily, &halvoFamily),
-                         [](const auto& info) { return juce::String(info.param->name).toStdString(); });
+INSTANTIATE_TEST_SUITE_P(Families, FullMemoryTransfer, ::testing::ValuesIn(modelsWithPages()), familyTestName);
 
 TEST_P(FullMemoryTransfer, ReplacesTheChosenSlotThenReinitialisesAndRelistsTheUnit)
 {

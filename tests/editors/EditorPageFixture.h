@@ -5,6 +5,7 @@
 #include "services/EditorServices.h"
 #include "emulator/EmulatorBackend.h"
 #include "web/FilterThread.h"
+#include "support/ButtonClick.h"
 #include "support/MessageLoop.h"
 #include "support/TestSupport.h"
 #include "widgets/PollPace.h"
@@ -158,6 +159,21 @@ struct EditorPageFixture
         const int before = timesCommanded(*emulated, roundTripMarker);
         editorUnit.sendMessage({ roundTripMarker });
         return runMessageLoopUntil([&] { return timesCommanded(*emulated, roundTripMarker) > before; });
+    }
+
+    /** Sets a row "on the unit", which reports it, and pumps until the page shows it. The
+        condition must not hold before, which fails the test: it would pass without the page
+        reacting, and a wait that is over at once leaves the report on its way, which, landing
+        after the test's next clicks, would put the unit's old value back in the page's table. */
+    bool unitSets(int row, int value, const std::function<bool()>& shown)
+    {
+        if (shown())
+        {
+            ADD_FAILURE() << "row " << row << ": the awaited condition holds before the unit reports " << value;
+            return false;
+        }
+        emulated->setParameter(row, value, true);
+        return runMessageLoopUntil(shown);
     }
 
     /** Pumps the message loop until the unit has taken [1, number, value]. */

@@ -201,13 +201,6 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
         return zavori::decodePreviewCabinet(bytes, name, entry);
     }
 
-    /** Clicks a button of the page as the user does (the click arrives through the loop). */
-    static void click(juce::Button& button)
-    {
-        button.triggerClick();
-        ASSERT_TRUE(deliverPostedMessages());
-    }
-
     /** Makes the cabinet current for the page and for the preview download. */
     void makeCurrent(const CabinetDescription& cabinet)
     {
@@ -306,7 +299,7 @@ void loadIntoAFullMemory(FlowPage& p, int slots, int chosenSlot)
         window.mComboBox->setSelectedId(chosenSlot + 1, juce::sendNotificationSync);
         window.mRightButton->triggerClick(); // "OK"
     });
-    FlowPage::click(*p.page->loadButton);
+    clickByTrigger(*p.page->loadButton);
     EXPECT_EQ(replace.seen, "Warning!");
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
 }
@@ -317,7 +310,7 @@ template <typename FlowPage>
 void deleteThePageWhileItsDialogRuns(FlowPage& p, juce::Button& button)
 {
     NextDialog whileOpen([&](QuorleMessageWindow&) { juce::MessageManager::callAsync([&] { p.page.reset(); }); });
-    FlowPage::click(button);
+    clickByTrigger(button);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.page == nullptr; }));
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     // What the ended dialog posted reaches no page.

@@ -21,20 +21,6 @@ struct PelkaArcadePage : ArcadePageFixture<PelkaArcadeComponent>
 
     void build() { page = std::make_unique<PelkaArcadeComponent>(services); }
 
-    /** Sets a value "on the unit", which reports it, and pumps until the condition holds. */
-    bool unitSets(int row, int value, const std::function<bool()>& shown)
-    {
-        emulated->setParameter(row, value, true);
-        return runMessageLoopUntil(shown);
-    }
-
-    /** Clicks a button of the page as the user does (the click arrives through the loop). */
-    static void click(juce::Button& button)
-    {
-        button.triggerClick();
-        ASSERT_TRUE(deliverPostedMessages());
-    }
-
     /** Names the unit's microphones of cabinet slot (kinds 0..3 in turn). */
     void nameMicrophones(int slot, const juce::StringArray& names)
     {
@@ -138,7 +124,7 @@ TEST(PelkaArcadeComponent, ControlsSendTheirValues)
     EXPECT_EQ(page.reverbTypeLabel->getText(), "Cathedral");
 
     // Mute sends the opposite of the unit's value and darkens the meter.
-    PelkaArcadePage::click(*page.muteButton);
+    clickByTrigger(*page.muteButton);
     EXPECT_TRUE(p.unitReceives(36, 1));
     EXPECT_TRUE(page.outputScreen->getImage() == loadResourceImage("ecran_off_png"));
 
@@ -149,7 +135,7 @@ TEST(PelkaArcadeComponent, ControlsSendTheirValues)
     ASSERT_TRUE(p.unitReceives(26, 0));
     page.showFlyCase(ArcadeFlyCase::roomList, false);
     auto* rowBefore = page.flyCase.roomRow(4).picture;
-    PelkaArcadePage::click(*page.arrowButtons[0]);
+    clickByTrigger(*page.arrowButtons[0]);
     EXPECT_TRUE(p.unitReceives(26, 7));
     EXPECT_EQ(page.flyCase.roomRow(0).picture, rowBefore);
     EXPECT_EQ(page.flyCase.roomRow(2).label->getText(), "Cathedral");
@@ -202,14 +188,14 @@ TEST(PelkaArcadeComponent, ChoosingFromTheCabinetListSendsSourceAndSlotAndWraps)
     EXPECT_EQ(page.flyCase.cabinetRow(2).name->getText(), ArcadeFlyCase::notInResultsText);
 
     // Next: the first cabinet of the list, a unit cabinet.
-    PelkaArcadePage::click(*page.arrowButtons[3]);
+    clickByTrigger(*page.arrowButtons[3]);
     EXPECT_TRUE(p.unitReceives(7, 0));
     EXPECT_TRUE(p.unitReceives(8, 0));
     EXPECT_EQ(page.selectedCabinetIndex, 0);
     EXPECT_EQ(p.session.getCurrentCabinet(-1).name, "EMULATED CAB 1");
 
     // Previous from the first: the last one, with its neighbours wrapped around the list.
-    PelkaArcadePage::click(*page.arrowButtons[2]);
+    clickByTrigger(*page.arrowButtons[2]);
     EXPECT_TRUE(p.unitReceives(8, 3));
     EXPECT_EQ(page.selectedCabinetIndex, 3);
     EXPECT_EQ(page.cabComboBox->getSelectedId(), 4);
@@ -376,7 +362,7 @@ TEST(PelkaArcadeComponent, SavingIntoAUnitSlotSendsTheNameAsTheUnitKeepsItThenSt
             window.mTextEditor->setText(c.typed, false);
             window.mRightButton->triggerClick(); // "OK"
         });
-        PelkaArcadePage::click(*p.page->saveButton);
+        clickByTrigger(*p.page->saveButton);
         EXPECT_EQ(save.seen, "Save Preset");
 
         EXPECT_EQ(p.editorUnit.getUnitPresetName(11), c.stored);
@@ -412,7 +398,7 @@ TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
         window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
         window.mRightButton->triggerClick();
     });
-    PelkaArcadePage::click(*p.page->loadButton);
+    clickByTrigger(*p.page->loadButton);
     EXPECT_EQ(replace.seen, "Warning!");
 
     auto& transfer = p.page->getFlows().getTransfer();
@@ -483,11 +469,11 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
         runMessageLoopUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_flycase.png");
 
-        PelkaArcadePage::click(*page.flyCase.cabinetRow(2).info);
+        clickByTrigger(*page.flyCase.cabinetRow(2).info);
         runMessageLoopUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_info.png");
 
-        PelkaArcadePage::click(*page.changeRoomButton);
+        clickByTrigger(*page.changeRoomButton);
         runMessageLoopUntil([] { return false; }, 250);
         writeSnapshot(snapshotOf(page), "pelka_arcade_rooms.png");
         page.showFlyCase(ArcadeFlyCase::closed, false);
@@ -504,7 +490,7 @@ TEST(PelkaArcadeComponent, SnapshotsOfThePage)
         slow.paced = true;
         slow.frameMicros = 600;
         p.emulated->setSettings(slow);
-        PelkaArcadePage::click(*page.loadButton);
+        clickByTrigger(*page.loadButton);
         auto* window = page.getFlows().getDialogs().getTransferWindow();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(runMessageLoopUntil([&] { return p.editorUnit.getReaderProgress() > 0.4; }, 10000));

@@ -30,13 +30,6 @@ struct PelkaPage : EditorPageFixture
         page = std::make_unique<PelkaComponent>(services);
     }
 
-    /** Sets a value "on the unit", which reports it, and pumps until the condition holds. */
-    bool unitSets(int row, int value, const std::function<bool()>& shown)
-    {
-        emulated->setParameter(row, value, true);
-        return runMessageLoopUntil(shown);
-    }
-
     std::unique_ptr<PelkaComponent> page;
 };
 } // namespace
@@ -126,6 +119,7 @@ TEST(PelkaComponent, UnitChangesReachTheirWidgetsWithinThePoll)
     EXPECT_FALSE(page.reverbCover->isVisible());
     EXPECT_TRUE(p.unitSets(5, 1, [&] { return page.pentodeSwitch->getToggleState(); }));
     EXPECT_TRUE(p.unitSets(36, 1, [&] { return page.muteButton->getToggleState(); }));
+    EXPECT_TRUE(p.unitSets(6, 1, [&] { return ! page.cabinetColumnCover->isVisible(); }));
     EXPECT_TRUE(p.unitSets(6, 0, [&] { return page.cabinetColumnCover->isVisible(); }));
 
     // Menus select item value + 1, and values past the list its last item.
@@ -448,26 +442,22 @@ TEST(PelkaComponent, FilterTogglesReachTheFilterAndOnlineNeedsTheServer)
     p.build();
     auto& page = *p.page;
     // Clicks and typed text reach the page through the message loop.
-    auto click = [](juce::Button& b) {
-        b.triggerClick();
-        ASSERT_TRUE(deliverPostedMessages());
-    };
 
-    click(*page.typeFilterButtons[1]);
+    clickByTrigger(*page.typeFilterButtons[1]);
     EXPECT_FALSE(p.filter.getTypeFilter(cabinetTypeBass));
-    click(*page.locationFilterButtons[1]);
+    clickByTrigger(*page.locationFilterButtons[1]);
     EXPECT_FALSE(p.filter.getLocationFilter(locationComputer));
 
     // Without the store server the online toggle stays off and the filter as it was.
     const bool onlineBefore = p.filter.getLocationFilter(locationOnline);
-    click(*page.locationFilterButtons[2]);
+    clickByTrigger(*page.locationFilterButtons[2]);
     EXPECT_FALSE(page.locationFilterButtons[2]->getToggleState());
     EXPECT_EQ(p.filter.getLocationFilter(locationOnline), onlineBefore);
 
     // Once the server answers, the click that finds it applies the filter and clicks toggle again.
     p.session.accountOnline = true;
-    click(*page.locationFilterButtons[2]);
-    click(*page.locationFilterButtons[2]);
+    clickByTrigger(*page.locationFilterButtons[2]);
+    clickByTrigger(*page.locationFilterButtons[2]);
     EXPECT_TRUE(page.locationFilterButtons[2]->getToggleState());
     EXPECT_TRUE(p.filter.getLocationFilter(locationOnline));
 
@@ -475,7 +465,7 @@ TEST(PelkaComponent, FilterTogglesReachTheFilterAndOnlineNeedsTheServer)
     page.searchField->setText("4x12", true);
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.filter.getSearchText() == "4x12"; }));
     EXPECT_EQ(page.clearSearchButton->getWidth(), 15);
-    click(*page.clearSearchButton);
+    clickByTrigger(*page.clearSearchButton);
     EXPECT_TRUE(page.searchField->isEmpty());
     EXPECT_TRUE(p.filter.getSearchText().isEmpty());
     EXPECT_EQ(page.clearSearchButton->getWidth(), 19);

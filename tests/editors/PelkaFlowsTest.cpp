@@ -67,7 +67,7 @@ TEST(PelkaFlows, AUserImpulseGoesToTheChosenBankAndEndsOnItsParameters)
         window.mComboBox->setSelectedId(2, juce::sendNotificationSync); // "Bank 1"
         window.mRightButton->triggerClick();
     });
-    PelkaFlowPage::click(*p.page->loadButton);
+    clickByTrigger(*p.page->loadButton);
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
 
     const auto files = p.emulated->getReceivedFiles();
@@ -112,7 +112,7 @@ TEST(PelkaFlows, SaveRefusesAComputerCabinetAndConvertWarnsFirst)
         EXPECT_EQ(window.mTitleLabel->getText(), "You can't save this preset");
         window.mSingleButton->triggerClick();
     });
-    PelkaFlowPage::click(*p.page->saveButton);
+    clickByTrigger(*p.page->saveButton);
     EXPECT_EQ(refusal.seen, "Save Preset");
 
     // The warning's toggle counts even when the user cancels.
@@ -120,12 +120,12 @@ TEST(PelkaFlows, SaveRefusesAComputerCabinetAndConvertWarnsFirst)
         window.mDontShowAgainToggle->setToggleState(true, juce::dontSendNotification);
         window.mLeftButton->triggerClick();
     });
-    PelkaFlowPage::click(*p.page->convertButton);
+    clickByTrigger(*p.page->convertButton);
     EXPECT_EQ(warning.seen, "Preset conversion");
     EXPECT_FALSE(p.session.showConvertPreset);
     EXPECT_FALSE(p.editorUnit.getArcadeMode());
 
-    PelkaFlowPage::click(*p.page->convertButton);
+    clickByTrigger(*p.page->convertButton);
     EXPECT_TRUE(p.unitReceives(34, 1));
     EXPECT_TRUE(p.editorUnit.getArcadeMode());
     EXPECT_TRUE(p.editorUnit.getUnitPresetArcadeFlag(128));

@@ -1,6 +1,7 @@
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@ namespace
     it should show. */
 struct SimulationFamily
 {
-    const char* name;
     UnitModel model;
     bool twoChannel;
     std::function<std::unique_ptr<SimulationPage>(EditorServices&)> make;
@@ -38,30 +38,32 @@ struct SimulationFamily
     const char* deviceName;
 };
 
-const SimulationFamily pelka {
-    "Pelka", UnitModel::pelka, false, [](EditorServices& s) { return std::make_unique<PelkaComponent>(s); },
-    [](SimulationPage& page) { dynamic_cast<PelkaComponent&>(page).timerCallback(); },
-    1, 26, 14, 15, 13, 34, 38, 128, true,
-    { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, 32, 2, CabinetConverter::singleChannelCabinetSize, 0, "Pelka",
-};
-const SimulationFamily zt515 {
-    "ZT515", UnitModel::zt515, true, [](EditorServices& s) { return std::make_unique<ZTComponent>(s); },
-    [](SimulationPage& page) { dynamic_cast<ZTComponent&>(page).timerCallback(ZTComponent::pollTimer); },
-    2, 40, 11, 12, 10, 66, 149, 100, false,
-    { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, 50, 40, CabinetConverter::fullImageSize, 1, "ZT-515",
-};
-const SimulationFamily halvo {
-    "Halvo", UnitModel::halvo, true, zt515.make, zt515.poll, 2, 40, 11, 12, 10, 66, 149, 100, false, zt515.levelStatus, zt515.clipStatus, 50, 7,
-    CabinetConverter::fullImageSize, 1, "Halvo",
-};
+/** The family's page and what it should show: the twin page by the family's channel column. */
+SimulationFamily simulationFamily(UnitModel model)
+{
+    const auto& row = UnitFamily::get(model);
+    if (! row.twoChannel)
+        return {
+            model, false, [](EditorServices& s) { return std::make_unique<PelkaComponent>(s); },
+            [](SimulationPage& page) { dynamic_cast<PelkaComponent&>(page).timerCallback(); },
+            1, 26, 14, 15, 13, 34, row.currentPresetRow, row.editBufferPreset, true,
+            { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, row.cabinetSlots, 2, CabinetConverter::singleChannelCabinetSize, 0, row.displayName,
+        };
+    return {
+        model, true, [](EditorServices& s) { return std::make_unique<ZTComponent>(s); },
+        [](SimulationPage& page) { dynamic_cast<ZTComponent&>(page).timerCallback(ZTComponent::pollTimer); },
+        2, 40, 11, 12, 10, 66, row.currentPresetRow, row.editBufferPreset, false,
+        { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, row.cabinetSlots, 40, CabinetConverter::fullImageSize, 1, row.displayName,
+    };
+}
 
 /** A connected emulated unit of the family, the program's cabinet sender, and the family's page
     over them. */
 struct FamilyPage : FlowPageFixture
 {
-    explicit FamilyPage(const SimulationFamily& f) : FlowPageFixture(f.model), family(f)
+    explicit FamilyPage(UnitModel model) : FlowPageFixture(model), family(simulationFamily(model))
     {
-        if (f.twoChannel)
+        if (family.twoChannel)
             session.currentChannel = [this] { return editorUnit.getCurrentChannel(); };
     }
 
@@ -76,11 +78,11 @@ struct FamilyPage : FlowPageFixture
         }
     }
 
-    const SimulationFamily& family;
+    const SimulationFamily family;
     std::unique_ptr<SimulationPage> page;
 };
 
-class SimulationPages : public ::testing::TestWithParam<const SimulationFamily*>
+class SimulationPages : public ::testing::TestWithParam<UnitModel>
 {
 protected:
     /** Connects the unit and builds the page over it. */
@@ -90,17 +92,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(p.build());
     }
 
-    const SimulationFamily& family = *GetParam();
-    FamilyPage p { family };
+    FamilyPage p { GetParam() };
+    const SimulationFamily& family = p.family;
 };
-
-std::string familyName(const ::testing::TestParamInfo<const SimulationFamily*>& info)
-{
-    return info.param->name;
-}
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(Families, SimulationPages, ::testing::Values(&pelka, &zt515, &halvo), familyName);
+INSTANTIATE_TEST_SUITE_P(Families, SimulationPages, ::testing::ValuesIn(modelsWithPages()), familyTestName);
 
 // Each meter shows its own status value, as a meter of its kind fed that value directly does,
 // and lights its clip LED on its own clip status.

@@ -59,7 +59,7 @@ void checkTheStoreOpensOnlyForTheProgramVersion(
         p.build();
 
         // The store information is fetched first, behind its wait window.
-        PageFixture::click(*p.page->storeButton);
+        clickByTrigger(*p.page->storeButton);
         ASSERT_TRUE(runMessageLoopUntil([&] { return p.session.isMarkettaMode() || ! p.page->storeButton->getToggleState(); },
                               10000));
         EXPECT_TRUE(p.dialogHost.storeInformationThread.isLastRunComplete());

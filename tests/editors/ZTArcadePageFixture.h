@@ -38,21 +38,6 @@ struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
         return runMessageLoopUntil([&] { return state.getParameterEntryAt(markRow).value == markValue; }, 20000);
     }
 
-    /** Sets a row "on the unit", which reports it, and pumps until the condition holds. The
-        condition must not hold before: a wait that is over at once leaves the report on its way,
-        and landing after the test's next clicks it would put the unit's old value back in the
-        page's table (so that a click choosing that value again sends nothing). */
-    bool unitSets(int row, int value, const std::function<bool()>& shown)
-    {
-        if (shown())
-        {
-            ADD_FAILURE() << "row " << row << ": the awaited condition holds before the unit reports " << value;
-            return false;
-        }
-        emulated->setParameter(row, value, true);
-        return runMessageLoopUntil(shown);
-    }
-
     /** Names the unit's microphones of cabinet slot (kinds 0..3 in turn). */
     void nameMicrophones(int slot, const juce::StringArray& names)
     {

@@ -50,12 +50,6 @@ struct TransferPage : ZTArcadePage
         return d;
     }
 
-    static void click(juce::Button& button)
-    {
-        button.triggerClick();
-        ASSERT_TRUE(deliverPostedMessages());
-    }
-
     QuorleMessageWindow* transferWindow(int c) const
     {
         return page->channel(c).flows->getDialogs().getTransferWindow();
@@ -97,7 +91,7 @@ TEST(ZTArcadeTransfer, TransferIntoTheUnitEndsWithTheCabinetPlayedFromItsMemory)
                 window.mComboBox->setSelectedId(3, juce::sendNotificationSync); // "Cab 2"
                 window.mRightButton->triggerClick();                             // "OK"
             });
-        TransferPage::click(*ch.transferButton);
+        clickByTrigger(*ch.transferButton);
         if (full)
         {
             EXPECT_EQ(replace->seen, "Warning!");
@@ -145,7 +139,7 @@ TEST(ZTArcadeTransfer, ATransferTheUnitNeverAcknowledgesEndsWithAClearText)
     p.emulated->clearLogs();
 
     NextDialog cancel([](QuorleMessageWindow& window) { window.mLeftButton->triggerClick(); });
-    TransferPage::click(*p.page->channel(1).transferButton);
+    clickByTrigger(*p.page->channel(1).transferButton);
     EXPECT_EQ(cancel.seen, "Warning!");
     EXPECT_FALSE(transfer.isStarted());
     EXPECT_TRUE(commandsTaken(*p.emulated).empty());
@@ -155,7 +149,7 @@ TEST(ZTArcadeTransfer, ATransferTheUnitNeverAcknowledgesEndsWithAClearText)
         window.mComboBox->setSelectedId(1, juce::sendNotificationSync);
         window.mRightButton->triggerClick();
     });
-    TransferPage::click(*p.page->channel(1).transferButton);
+    clickByTrigger(*p.page->channel(1).transferButton);
     ASSERT_TRUE(transfer.isStarted());
     p.state.linkLost = true;
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! transfer.isStarted(); }));
@@ -240,7 +234,7 @@ TEST(ZTArcadeTransfer, BrowserButtonsFilterAndKeepFavouritesAndTheCartPerChannel
     const auto cabinetA = p.session.getCurrentCabinet(0);
     auto& favouriteB = *page.channel(1).flyCase.cabinetRow(2).favourite;
     const bool wasFavourite = p.session.getCurrentCabinet(1).favourite;
-    TransferPage::click(favouriteB);
+    clickByTrigger(favouriteB);
     EXPECT_NE(p.session.getCurrentCabinet(1).favourite, wasFavourite);
     EXPECT_EQ(p.session.getCurrentCabinet(0).favourite, cabinetA.favourite);
     EXPECT_EQ(favouriteB.getTooltip(), wasFavourite ? "Add to favorites" : "Remove from favorites");
@@ -249,18 +243,18 @@ TEST(ZTArcadeTransfer, BrowserButtonsFilterAndKeepFavouritesAndTheCartPerChannel
     p.session.storeCatalogueIds.add(12);
     p.makeCurrentOn(TransferPage::cabinet("Foo Bar", 2), 1);
     auto& cart = *page.channel(1).cartButton;
-    TransferPage::click(cart);
+    clickByTrigger(cart);
     EXPECT_TRUE(p.session.isInCart(12));
     EXPECT_TRUE(page.viewCartButton->isVisible());
     EXPECT_EQ(cart.getTooltip(), "Remove from cart");
-    TransferPage::click(cart);
+    clickByTrigger(cart);
     EXPECT_EQ(p.session.getCartSize(), 0);
     EXPECT_FALSE(page.viewCartButton->isVisible());
 
     // The header's filters.
     const bool guitar = p.filter.getTypeFilter(cabinetTypeGuitar), computer = p.filter.getLocationFilter(locationComputer);
-    TransferPage::click(*page.guitarToggle);
-    TransferPage::click(*page.computerToggle);
+    clickByTrigger(*page.guitarToggle);
+    clickByTrigger(*page.computerToggle);
     EXPECT_NE(p.filter.getTypeFilter(cabinetTypeGuitar), guitar);
     EXPECT_NE(p.filter.getLocationFilter(locationComputer), computer);
 
@@ -268,12 +262,12 @@ TEST(ZTArcadeTransfer, BrowserButtonsFilterAndKeepFavouritesAndTheCartPerChannel
     p.session.accountOnline = false;
     const bool online = p.filter.getLocationFilter(locationOnline);
     page.onlineToggle->setClickingTogglesState(true);
-    TransferPage::click(*page.onlineToggle);
+    clickByTrigger(*page.onlineToggle);
     EXPECT_EQ(p.filter.getLocationFilter(locationOnline), online);
     EXPECT_FALSE(page.onlineToggle->getClickingTogglesState());
 
     page.searchField->setText("vintage", true);
-    TransferPage::click(*page.clearSearchButton);
+    clickByTrigger(*page.clearSearchButton);
     EXPECT_TRUE(page.searchField->isEmpty());
     EXPECT_TRUE(p.filter.getSearchText().isEmpty());
 }
@@ -289,7 +283,7 @@ TEST(ZTArcadeTransfer, SnapshotOfTheTransferWindow)
     slow.paced = true;
     slow.frameMicros = 600;
     p.emulated->setSettings(slow);
-    TransferPage::click(*p.page->channel(0).transferButton);
+    clickByTrigger(*p.page->channel(0).transferButton);
     auto* window = p.transferWindow(0);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.editorUnit.getWriterProgress() > 0.4; }, 10000));

@@ -2,6 +2,7 @@
 #include "editors/PresetFilePageFixture.h"
 #include "editors/ZTComponent.h"
 #include "editors/ZTDisplayTables.h"
+#include "support/UnitFamilies.h"
 #include "usb/UnitProtocol.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -200,8 +201,9 @@ TEST(ZTComponent, SnapshotOfThePageOnAnEmulatedHalvo)
 
 TEST(ZTComponent, BuildingThePageAsksForTheUnitsStateAndSendsNoParameter)
 {
-    for (auto model : { UnitModel::halvo, UnitModel::zt515 })
+    for (const auto model : twoChannelModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         ZTPage p(model);
         ASSERT_TRUE(p.connect());
         p.emulated->clearLogs();

@@ -70,7 +70,7 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
         window.mTextEditor->setText("my lead");
         window.mRightButton->triggerClick(); // "OK"
     });
-    ZTFlowPage::click(*p.page->saveButton);
+    clickByTrigger(*p.page->saveButton);
     EXPECT_EQ(save.seen, "Save Preset");
 
     // The name for the unit's current preset (100), thirteen characters, then the store command.
@@ -97,7 +97,7 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
         return f.replaceWithText("<TOP/>");
     };
     NextDialog toComputer([](QuorleMessageWindow& window) { window.mMiddleButton->triggerClick(); });
-    ZTFlowPage::click(*p.page->saveButton);
+    clickByTrigger(*p.page->saveButton);
     ASSERT_TRUE(runMessageLoopUntil([&] { return written.size() == 1; }));
     ASSERT_EQ(chooser.chooserRequests.size(), 1u);
     const auto& request = chooser.chooserRequests[0];
@@ -123,7 +123,7 @@ TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
             EXPECT_EQ(window.mTitleLabel->getText(), " You can't save this preset");
             window.mSingleButton->triggerClick();
         });
-        ZTFlowPage::click(*p.page->saveButton);
+        clickByTrigger(*p.page->saveButton);
         EXPECT_EQ(refusal.seen, "Save Preset");
     }
     // With its miking off the channel plays no cabinet: the preset can be saved.
@@ -132,7 +132,7 @@ TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
         EXPECT_EQ(window.mTitleLabel->getText(), "Save Preset");
         window.mLeftButton->triggerClick(); // "Cancel"
     });
-    ZTFlowPage::click(*p.page->saveButton);
+    clickByTrigger(*p.page->saveButton);
     EXPECT_EQ(save.seen, "Save Preset");
     for (const auto& c : commandsTaken(*p.emulated))
         EXPECT_NE(c[0], 115);

@@ -1,5 +1,6 @@
 #include "managers/CorvaneUpdateComponent.h"
 #include "managers/UnitPageFixture.h"
+#include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
 
@@ -196,16 +197,26 @@ TEST(FirmwarePage, OffersOnlyWhatTheUnitCanTake)
 {
     // A single-channel unit that told no version gets no offer; a two-channel one in its loader
     // gets the file without the installed line and without the warnings.
-    for (auto [model, file] : { std::pair { UnitModel::pelka, "p.tfu" }, std::pair { UnitModel::halvo, "Corvane_Halvo_v4_09.tfa" } })
+    for (const auto model : editedModels())
     {
+        const auto& family = UnitFamily::get(model);
+        SCOPED_TRACE(family.displayName);
+        const juce::String twoParts = juce::String("Corvane_") + family.displayName + "_v4_09.tf";
         UnitPageFixture f(model);
-        write(f.folder.file(file), model == UnitModel::pelka ? tfuImage(3, { 3, 20 }, 100) : image(100, 1));
-        write(f.folder.file("Corvane_Halvo_v4_09.tfb"), image(100, 2));
+        if (family.twoChannel)
+        {
+            write(f.folder.file(twoParts + "a"), image(100, 1));
+            write(f.folder.file(twoParts + "b"), image(100, 2));
+        }
+        else
+        {
+            write(f.folder.file("p.tfu"), tfuImage(family.deviceKind, { 3, 20 }, 100));
+        }
         ASSERT_TRUE(f.openUnit());
         f.state.firmwareMajor = 255;
         f.state.firmwareMinor = 255;
         CorvaneUpdateComponent page(f.link);
-        if (model == UnitModel::pelka)
+        if (! family.twoChannel)
         {
             EXPECT_FALSE(page.getFirmwareFile().has_value());
             EXPECT_EQ(page.getUpdateLabel().getText(), "");

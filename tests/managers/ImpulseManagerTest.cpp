@@ -57,14 +57,11 @@ struct PelkaWithCabinets : ManagerPageFixture
 
 TEST(ImpulseManager, TheUnitListShowsTheBankUpToItsFirstFreeSlot)
 {
-    struct Case
+    for (const auto model : test::editedModels())
     {
-        UnitModel model;
-        const char* emptySlots;
-    };
-    for (const auto& c : { Case { UnitModel::pelka, "Empty slots : 22" }, Case { UnitModel::halvo, "Empty slots : 40" } })
-    {
-        PelkaWithCabinets p(10, c.model);
+        const auto& family = UnitFamily::get(model);
+        SCOPED_TRACE(family.displayName);
+        PelkaWithCabinets p(10, model);
         p.emulated->setCabinet(12, "After the gap");
         ASSERT_TRUE(p.start());
         auto& items = p.page->mUnitList->items;
@@ -73,13 +70,13 @@ TEST(ImpulseManager, TheUnitListShowsTheBankUpToItsFirstFreeSlot)
         EXPECT_EQ(items[3].type, "Guitar");
         EXPECT_TRUE(items[10].isPlaceholder());
         EXPECT_EQ(items[10].name, "Drop your local cabinets here.");
-        EXPECT_EQ(p.page->mEmptySlotLabel->getText(), c.emptySlots);
-        EXPECT_EQ(p.page->mUnitList->capacity, c.model == UnitModel::pelka ? 32 : 50);
+        EXPECT_EQ(p.page->mEmptySlotLabel->getText(), "Empty slots : " + juce::String(family.cabinetSlots - 10));
+        EXPECT_EQ(p.page->mUnitList->capacity, family.cabinetSlots);
         EXPECT_EQ(p.page->mDeviceLabel->getText().upToFirstOccurrenceOf(" - ", false, false),
-                  c.model == UnitModel::pelka ? "Corvane Pelka" : "Corvane Halvo");
+                  juce::String("Corvane ") + family.displayName);
 
         // A user bank whose first entry is free.
-        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        clickByTrigger(*p.page->mUserBankButtons[0]);
         EXPECT_EQ(p.page->mView, 1);
         ASSERT_EQ(items.size(), 1);
         EXPECT_EQ(items[0].name, "Drop your local user files here.");
@@ -103,11 +100,11 @@ TEST(ImpulseManager, AGuestUsesTheUserBanksButNotTheCabinetView)
         EXPECT_FALSE(page.mUnitList->isEnabled());
         EXPECT_EQ(page.mStatusLabel->getText(), "Not available in guest mode !");
 
-        ManagerPageFixture::click(*page.mUserBankButtons[0]);
+        clickByTrigger(*page.mUserBankButtons[0]);
         EXPECT_TRUE(page.mUnitList->isEnabled());
         EXPECT_FALSE(page.mStatusLabel->isVisible());
 
-        ManagerPageFixture::click(*page.mCabinetBankButton);
+        clickByTrigger(*page.mCabinetBankButton);
         EXPECT_FALSE(page.mUnitList->isEnabled());
         EXPECT_FALSE(page.mComputerList->isEnabled());
         EXPECT_TRUE(page.mStatusLabel->isVisible());
@@ -231,7 +228,7 @@ TEST(ImpulseManager, AUserFileWhoseNameIsOnTheUnitIsRenamedOrLeftOut)
         PelkaWithCabinets p(0);
         p.emulated->setUserImpulse(0, 0, "Take");
         ASSERT_TRUE(p.start());
-        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        clickByTrigger(*p.page->mUserBankButtons[0]);
         ASSERT_EQ(p.page->mUnitList->items[0].name, "Take");
 
         for (const char* name : { "Take.wav", "Other.wav" })
@@ -273,7 +270,7 @@ TEST(ImpulseManager, AnImpulseFileCutShortIsNotSent)
 {
     PelkaWithCabinets p(0);
     ASSERT_TRUE(p.start());
-    ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+    clickByTrigger(*p.page->mUserBankButtons[0]);
     for (const char* name : { "Cut.wav", "Other.wav" })
     {
         const auto file = p.session.userImpulseFolder.getChildFile(name);
@@ -436,8 +433,10 @@ TEST(ImpulseManager, ALossThatIsOverBeforeThePageLooksStillEndsTheBatch)
 
 TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFinite)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : test::editedModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
+        const bool pelka = ! test::isTwoChannel(model);
         PelkaWithCabinets p(2, model);
         juce::int64 fakeNow = 5000000;
         p.manager.clock = [&] { return fakeNow; };
@@ -453,9 +452,9 @@ TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFi
             p.page->mTransferQueue.add(r);
         }
         // Nothing measured: the defaults of the page's kind in a user bank.
-        EXPECT_EQ(p.page->estimateBatchMs(), model == UnitModel::pelka ? 3 * 400 + 2 * 100 : 3 * 7200 + 2 * 3500);
+        EXPECT_EQ(p.page->estimateBatchMs(), pelka ? 3 * 400 + 2 * 100 : 3 * 7200 + 2 * 3500);
         p.page->mTransferQueue.getReference(0).durationMs = 9000;
-        EXPECT_EQ(p.page->estimateBatchMs(), 3 * 9000 + 2 * (model == UnitModel::pelka ? 100 : 3500));
+        EXPECT_EQ(p.page->estimateBatchMs(), 3 * 9000 + 2 * (pelka ? 100 : 3500));
 
         // The label stays empty for the first five seconds, then shows a finite count, also while
         // no progress has been made yet.
@@ -467,8 +466,7 @@ TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFi
         fakeNow += 2000;
         p.page->timerCallback(ImpulseManagerPage::remainingTimeTimer);
         // (start + the batch's estimate - now) / 1000
-        EXPECT_EQ(p.page->mRemainingTimeLabel->getText(), model == UnitModel::pelka ? "Remaining time : 0min 21s"
-                                                                                    : "Remaining time : 0min 28s");
+        EXPECT_EQ(p.page->mRemainingTimeLabel->getText(), pelka ? "Remaining time : 0min 21s" : "Remaining time : 0min 28s");
         for (int second = 0; second < 30; ++second)
         {
             fakeNow += 1000;
@@ -517,9 +515,10 @@ TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInThe
 // twins with computer cabinets and a drag hovering, and a user bank with the folder tree.
 TEST(ImpulseManager, SnapshotsOfBothTwins)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : test::editedModels())
     {
-        const bool pelka = model == UnitModel::pelka;
+        const juce::String name = UnitFamily::get(model).name;
+        SCOPED_TRACE(name);
         PelkaWithCabinets p(0, model);
         const char* cabinets[] = { "British 4x12 Greenback", "Open Back 2x12 Blue", "US 4x10 Tweed", "Bass 8x10 Fridge",
                                    "Oversized 4x12 V30", "Jazz 1x15" };
@@ -541,7 +540,7 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
         p.page->mUnitList->insertMode = true;
         p.page->mUnitList->repaint();
         const auto picture = pageSnapshot(*p.page);
-        writePicture(picture, pelka ? "pelka_memory_manager.png" : "zt_memory_manager.png");
+        writePicture(picture, name + "_memory_manager.png");
         // The insert line over the unit's third row, the first computer cabinet chosen.
         const auto fits = juce::Colour(CorvaneListBox::fitsColour), chosen = juce::Colour(CorvaneListBox::selectedColour);
         EXPECT_GT(shareOfRow(picture, *p.page, *p.page->mUnitList, 2, fits, 1), 0.9);
@@ -558,10 +557,10 @@ TEST(ImpulseManager, SnapshotsOfBothTwins)
             writeImpulseWav(folder.getChildFile(name));
         }
         p.page->refreshUserFileTree();
-        ManagerPageFixture::click(*p.page->mUserBankButtons[0]);
+        clickByTrigger(*p.page->mUserBankButtons[0]);
         ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->getFileTree() != nullptr && p.page->getFileTree()->getNumRowsInTree() >= 3; }));
         runMessageLoopUntil([] { return false; }, 200);
-        writePageSnapshot(*p.page, pelka ? "pelka_memory_manager_user.png" : "zt_memory_manager_user.png");
+        writePageSnapshot(*p.page, name + "_memory_manager_user.png");
     }
 }
 

@@ -129,7 +129,7 @@ struct ManagerPageFixture : FlowPageFixture
     explicit ManagerPageFixture(UnitModel model = UnitModel::pelka) : twoChannel(UnitFamily::get(model).twoChannel)
     {
         // FlowPageFixture made a Pelka; a test of another model replaces it before connecting.
-        if (model != UnitModel::pelka)
+        if (emulated->getFamily().model != model)
         {
             backend->removeUnit(emulated);
             emulated = backend->addUnit(model, "0A1B2C3E", EmulatorSettings::unpaced());
@@ -186,13 +186,6 @@ struct ManagerPageFixture : FlowPageFixture
             return ! commands({ 8 }).empty() && ! page->mUnitList->dropped && page->mTransferQueue.isEmpty()
                    && page->mCurrentRequest == 0;
         }, timeoutMs);
-    }
-
-    /** Clicks a button as the user does (the click arrives through the message loop). */
-    static void click(juce::Button& button)
-    {
-        button.triggerClick();
-        runMessageLoopUntil([] { return false; }, 30);
     }
 
     /** The names in the emulated unit's cabinet bank, up to the first free slot. */

@@ -1,6 +1,7 @@
 #include "app/AssembledProgram.h"
 #include "managers/ImpulseManagerPage.h"
 #include "managers/ManagerPageFixture.h"
+#include "support/UnitFamilies.h"
 
 using namespace zavori;
 using namespace zavori::test;
@@ -9,29 +10,23 @@ using namespace zavori::test;
 // unit, greets once, and a user file dropped on the unit's bank lands in the unit.
 TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
 {
-    struct Case
+    for (const auto model : editedModels())
     {
-        UnitModel model;
-        const char* editor;
-        const char* manager;
-    };
-    for (const auto& c : { Case { UnitModel::pelka, "PelkaComponent", "PelkaImpulseManager" },
-                           Case { UnitModel::halvo, "ZTComponent", "ZTImpulseManager" } })
-    {
+        const juce::String editor = pageClassName(model, "Component"), manager = pageClassName(model, "ImpulseManager");
         AssembledProgram shell;
-        auto unit = shell.addUnit(c.model);
-        ASSERT_TRUE(shell.waitForPage(c.editor)) << c.manager;
+        auto unit = shell.addUnit(model);
+        ASSERT_TRUE(shell.waitForPage(editor)) << manager;
         shell.main().menuItemSelected(MainComponent::memoryManagerItem, MainComponent::managersMenu);
-        ASSERT_TRUE(shell.waitForPage(c.manager));
+        ASSERT_TRUE(shell.waitForPage(manager));
         auto* page = dynamic_cast<ImpulseManagerPage*>(shell.main().getPage());
         ASSERT_NE(page, nullptr);
 
-        ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!")) << c.manager;
+        ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!")) << manager;
 
         // A user file picked in the folder tree, dropped on the bank's empty-slot row.
         const auto file = shell.controller().getSettings().userImpulseFolder.getChildFile("Dropped Take.wav");
         writeImpulseWav(file);
-        ManagerPageFixture::click(*page->mUserBankButtons[0]);
+        clickByTrigger(*page->mUserBankButtons[0]);
         ASSERT_EQ(page->mView, 1);
         auto* tree = page->getFileTree();
         ASSERT_NE(tree, nullptr);
@@ -51,12 +46,12 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
         ASSERT_TRUE(runMessageLoopUntil([&] {
             const auto entry = unit->getUserImpulseEntry(0, freeRow);
             return entry[0] == 1 && entry[3] == 'D';
-        }, 20000)) << c.manager;
+        }, 20000)) << manager;
         ASSERT_TRUE(runMessageLoopUntil([&] { return list.items[freeRow].name.trimEnd() == "Dropped Take"; }, 10000));
 
         // Quit: back to the editor.
-        ManagerPageFixture::click(*page->mCloseButton);
-        EXPECT_TRUE(shell.waitForPage(c.editor));
+        clickByTrigger(*page->mCloseButton);
+        EXPECT_TRUE(shell.waitForPage(editor));
     }
 }
 
@@ -80,7 +75,7 @@ TEST(MemoryManagerProgram, TheTreeListsALargeUserFolderAndTheSearchNarrowsIt)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!"));
 
-    ManagerPageFixture::click(*page->mUserBankButtons[0]);
+    clickByTrigger(*page->mUserBankButtons[0]);
     auto* tree = page->getFileTree();
     ASSERT_NE(tree, nullptr);
     const int all = takes + 1;

@@ -3,6 +3,7 @@
 #include "data/SinglePreset.h"
 #include "editors/EditorPageFixture.h"
 #include "managers/PresetManagerPage.h"
+#include "support/UnitFamilies.h"
 #include "widgets/CorvaneAlertWindow.h"
 
 #include <gtest/gtest.h>
@@ -65,25 +66,19 @@ void writePresetFor(bool twoChannel, const juce::File& file)
 // a unit preset dragged onto the tree, and quits back to the editor.
 TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
 {
-    struct Case
+    for (const auto model : editedModels())
     {
-        UnitModel model;
-        const char* editor;
-        const char* manager;
-    };
-    for (const auto& c : { Case { UnitModel::pelka, "PelkaComponent", "PelkaPresetManager" },
-                           Case { UnitModel::halvo, "ZTComponent", "ZTPresetManager" } })
-    {
+        const juce::String editor = pageClassName(model, "Component"), manager = pageClassName(model, "PresetManager");
         AssembledProgram shell;
-        auto unit = shell.addUnit(c.model);
-        const bool twoChannel = c.model != UnitModel::pelka;
-        ASSERT_TRUE(shell.waitForPage(c.editor)) << c.manager;
+        auto unit = shell.addUnit(model);
+        const bool twoChannel = isTwoChannel(model);
+        ASSERT_TRUE(shell.waitForPage(editor)) << manager;
         shell.main().menuItemSelected(MainComponent::presetManagerItem, MainComponent::managersMenu);
-        ASSERT_TRUE(shell.waitForPage(c.manager));
+        ASSERT_TRUE(shell.waitForPage(manager));
         auto* page = dynamic_cast<PresetManagerPage*>(shell.main().getPage());
         ASSERT_NE(page, nullptr);
 
-        ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Preset Manager!")) << c.manager;
+        ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Preset Manager!")) << manager;
 
         // A preset file picked in the folder tree, dropped on the unit's tenth slot.
         const auto folder = shell.controller().getSettings().presetFolder;
@@ -106,13 +101,13 @@ TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
         // The batch is over once the unit's names are back in the list.
         ASSERT_TRUE(runMessageLoopUntil([&] { return list.items[9].name.trimEnd().equalsIgnoreCase("Dropped Sound") && list.isEnabled(); },
                                         20000))
-            << c.manager;
+            << manager;
         EXPECT_TRUE(unit->getPreset(9).name.trimEnd().equalsIgnoreCase("Dropped Sound"));
         EXPECT_EQ(unit->getPreset(9).values[14], 5);
         EXPECT_EQ(yes.titles, juce::StringArray { "Replace impulse" });
         // The program's window as it shows the page, for review.
         list.selectRow(9);
-        writePageSnapshot(shell.main(), twoChannel ? "zt_preset_manager_program.png" : "pelka_preset_manager_program.png");
+        writePageSnapshot(shell.main(), juce::String(UnitFamily::get(model).name) + "_preset_manager_program.png");
 
         // Unit preset 3 dragged onto the tree below its rows: saved into the preset folder.
         list.selectRow(2);
@@ -124,6 +119,6 @@ TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
 
         // Quit: back to the editor.
         page->mCloseButton->triggerClick();
-        EXPECT_TRUE(shell.waitForPage(c.editor));
+        EXPECT_TRUE(shell.waitForPage(editor));
     }
 }

@@ -219,8 +219,9 @@ TEST(PresetManager, PresetFileNamesAreLegalAndNeverHidden)
 // and the page slows down again once the batch is over.
 TEST(PresetManager, TheTickHurriesOnlyWhileABatchRuns)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         PresetPage p(model);
         ASSERT_TRUE(p.start());
         const auto interval = [&] { return p.presets->getTimerInterval(); };
@@ -238,8 +239,9 @@ TEST(PresetManager, TheTickHurriesOnlyWhileABatchRuns)
 
 TEST(PresetManager, SavedUnitPresetsReadBackAsTheUnitHoldsThem)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         PresetPage p(model);
         ASSERT_TRUE(p.start());
         const auto folder = p.session.presetFolder.getChildFile("Backups");
@@ -566,8 +568,9 @@ TEST(PresetManager, TheTreeFolderUnderTheMouseIsWhereUnitPresetsAreSaved)
 // presets open in the tree, files selected and dragged over the unit list, a batch under way.
 TEST(PresetManager, SnapshotsOfBothTwins)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         PresetPage p(model);
         const char* names[] = { "Clean Ballade", "Crunch Rhythm", "Lead Solo", "Jazz Warm", "Bass DI Blend", "Ambient Pad" };
         for (int slot = 0; slot < 6; ++slot)
@@ -601,7 +604,7 @@ TEST(PresetManager, SnapshotsOfBothTwins)
         p.presets->mTotalProgressLabel->setVisible(true);
         runMessageLoopUntil([] { return false; }, 150); // the bar's own timer catches up, for the picture
         const auto picture = pageSnapshot(*p.presets);
-        writePicture(picture, p.twoChannel ? "zt_preset_manager.png" : "pelka_preset_manager.png");
+        writePicture(picture, juce::String(UnitFamily::get(model).name) + "_preset_manager.png");
         // The slots the files would replace, and no other, in the colour of a drop that fits.
         const auto fits = juce::Colour(CorvaneListBox::fitsColour);
         for (int row = 1; row <= 5; ++row)

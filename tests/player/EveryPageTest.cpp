@@ -7,6 +7,7 @@
 // One test a family, size and page, each with its own server, program and units, so that ctest
 // runs them side by side.
 
+#include "data/UnitFamily.h"
 #include "player/PlayerProgram.h"
 #include "resources/SimulationLayout.h"
 #include "support/StoreService.h"
@@ -35,7 +36,7 @@ struct Family
 {
     const char* name;       ///< as ZAVORI_EMULATED_UNITS names it
     const char* model;      ///< as the window title names it
-    const char* firstSerial; ///< the emulator's serial for the first unit of the family
+    juce::String firstSerial; ///< the emulator's serial for the first unit of the family
     int designWidth;        ///< the simulation page's width at window scale 1.0
     layout::Box storeButton, convertButton;
     /** A single-channel unit fresh from the factory plays an arcade preset: the program opens on
@@ -45,13 +46,24 @@ struct Family
     DesignPoint arcadeStoreButton {}, arcadeConvertButton {};
 };
 
-const Family families[] = {
-    { "pelka", "Pelka", "3A000001", layout::pelka::width, layout::pelka::storeButton, layout::pelka::convertButton,
-      true, 1240, { 140, 70 }, { 165, 212 } },
-    { "drx", "D.R.X.", "4A000001", layout::pelka::width, layout::pelka::storeButton, layout::pelka::convertButton,
-      true, 1240, { 140, 70 }, { 165, 212 } },
-    { "halvo", "Halvo", "6A000001", layout::zt::width, layout::zt::storeButton, layout::zt::convertButton },
-};
+/** Every family the program edits, from the family table; the pages' places by its channel
+    column. */
+std::vector<Family> everyFamily()
+{
+    std::vector<Family> families;
+    for (const auto& row : unitFamilies)
+    {
+        if (! row.editedByThisVersion)
+            continue;
+        const auto serial = juce::String::toHexString(row.serialBase).paddedLeft('0', 8).toUpperCase();
+        if (row.twoChannel)
+            families.push_back({ row.name, row.displayName, serial, layout::zt::width, layout::zt::storeButton, layout::zt::convertButton });
+        else
+            families.push_back({ row.name, row.displayName, serial, layout::pelka::width, layout::pelka::storeButton,
+                                 layout::pelka::convertButton, true, 1240, { 140, 70 }, { 165, 212 } });
+    }
+    return families;
+}
 
 struct ScreenSize
 {
@@ -150,7 +162,7 @@ void PrintTo(const Case& c, std::ostream* out)
 std::vector<Case> everyCase()
 {
     std::vector<Case> cases;
-    for (auto& family : families)
+    for (auto& family : everyFamily())
         for (auto& size : screenSizes)
             for (auto page : pages)
                 cases.push_back({ family, size, page });

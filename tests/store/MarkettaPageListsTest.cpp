@@ -1,4 +1,5 @@
 #include "editors/FlowTestSupport.h"
+#include "store/MarkettaPageOfFamily.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 #include "support/TestHttpServer.h"
@@ -60,7 +61,7 @@ struct StoreListPage : FlowPageFixture
 
     StorePageLists& lists()
     {
-        return model == UnitModel::pelka ? PelkaMarkettaComponent::pageLists() : ZTMarkettaComponent::pageLists();
+        return markettaPageLists(model);
     }
 
     /** Connects, gives the filter the store's cabinets and opens the page on the first category,
@@ -86,10 +87,7 @@ struct StoreListPage : FlowPageFixture
         filter.startFiltering(FilterThread::rebuildPass);
         if (! runMessageLoopUntil([&] { return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning(); }, 10000))
             return false;
-        if (model == UnitModel::pelka)
-            page = std::make_unique<PelkaMarkettaComponent>(services, MarkettaWelcome {});
-        else
-            page = std::make_unique<ZTMarkettaComponent>(services, MarkettaWelcome {});
+        page = makeMarkettaPage(model, services);
         page->refreshStoreData();
         return showsCount(items);
     }
@@ -211,9 +209,9 @@ TEST(MarkettaPageLists, TheCartCountsDiscountsAndRemovesTheRowClicked)
 
 TEST(MarkettaPageLists, APreviewIsFetchedOnceAndPlaysOnTheUnitAndAFailedOneCanBeRetried)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         TestHttpServer server;
         server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
         server.serve("/quorle_data/qvx/qvx_preview_cabinets/Blue 212.qlcab", TestHttpServer::Reply::text("gone").withStatus(404));
@@ -273,8 +271,7 @@ TEST(MarkettaPageLists, TryOutSlidersSendTheirOffsetFromTheMinimum)
         SCOPED_TRACE(juce::String(c.parameter) + " at " + juce::String(c.value));
         StoreListPage p(c.model);
         ASSERT_TRUE(p.connect());
-        p.page = c.model == UnitModel::pelka ? std::unique_ptr<MarkettaPage>(std::make_unique<PelkaMarkettaComponent>(p.services, MarkettaWelcome {}))
-                                             : std::unique_ptr<MarkettaPage>(std::make_unique<ZTMarkettaComponent>(p.services, MarkettaWelcome {}));
+        p.page = makeMarkettaPage(c.model, p.services);
         auto* slider = dynamic_cast<juce::Slider*>(p.page->parameterControls.get(c.parameter));
         ASSERT_NE(slider, nullptr);
         // From the other end of the range first, so the value always changes.
@@ -347,22 +344,21 @@ TEST(MarkettaPageLists, AVoteEndsAsTheStoreAnswers)
 
 TEST(MarkettaPageLists, TheArrowsStepTheirBoxRoundTheEightAndMuteFlipsTheUnitsValue)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         StoreListPage p(model);
         ASSERT_TRUE(p.connect());
-        const auto& table = model == UnitModel::pelka ? pelkaMarkettaTable() : ztMarkettaTable();
+        const auto& table = isTwoChannel(model) ? ztMarkettaTable() : pelkaMarkettaTable();
         p.services.unit.setParameter(table.powerAmpOnOff, 1, 0);
         p.services.unit.setParameter(table.powerAmpModel, 0, 0);
-        p.page = model == UnitModel::pelka ? std::unique_ptr<MarkettaPage>(std::make_unique<PelkaMarkettaComponent>(p.services, MarkettaWelcome {}))
-                                           : std::unique_ptr<MarkettaPage>(std::make_unique<ZTMarkettaComponent>(p.services, MarkettaWelcome {}));
+        p.page = makeMarkettaPage(model, p.services);
         auto& page = *p.page;
         // The unit's answers to what the two-channel page asks when it opens come in first: they
         // would put back the values the arrows change. A value the unit reports after them
         // shows that they have been taken.
         ASSERT_TRUE(p.unitTookEverythingQueued());
-        const int volumeNumber = model == UnitModel::pelka ? 2 : 3;
+        const int volumeNumber = isTwoChannel(model) ? 3 : 2;
         auto* volume = dynamic_cast<juce::Slider*>(page.parameterControls.get(volumeNumber));
         ASSERT_NE(volume, nullptr);
         p.emulated->setParameter(volumeNumber, 17, true);
@@ -370,27 +366,27 @@ TEST(MarkettaPageLists, TheArrowsStepTheirBoxRoundTheEightAndMuteFlipsTheUnitsVa
         ASSERT_TRUE(page.powerAmpModels->isVisible());
         ASSERT_EQ(page.powerAmpModels->getSelectedId(), 1);
 
-        StoreListPage::click(*page.arrows[0]); // back from the first: the last
+        clickByTrigger(*page.arrows[0]); // back from the first: the last
         EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 7));
         EXPECT_EQ(page.powerAmpModels->getSelectedId(), 8);
-        StoreListPage::click(*page.arrows[1]); // on from the last: the first
+        clickByTrigger(*page.arrows[1]); // on from the last: the first
         EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 0));
-        StoreListPage::click(*page.arrows[1]);
+        clickByTrigger(*page.arrows[1]);
         EXPECT_TRUE(p.unitReceives(table.powerAmpModel, 1));
 
         // Without a cabinet under preview the microphone box is hidden and its arrows do nothing.
         ASSERT_FALSE(page.micBox->isVisible());
         const int microphoneSends = p.sendsOf(table.microphone);
-        StoreListPage::click(*page.arrows[3]);
+        clickByTrigger(*page.arrows[3]);
         ASSERT_TRUE(p.unitTookEverythingQueued());
         EXPECT_EQ(p.sendsOf(table.microphone), microphoneSends);
         EXPECT_EQ(page.micBox->getSelectedId(), 0);
 
         if (page.muteButton != nullptr)
         {
-            StoreListPage::click(*page.muteButton);
+            clickByTrigger(*page.muteButton);
             EXPECT_TRUE(p.unitReceives(table.mute, 1));
-            StoreListPage::click(*page.muteButton);
+            clickByTrigger(*page.muteButton);
             EXPECT_TRUE(p.unitReceives(table.mute, 0));
         }
     }
@@ -398,14 +394,14 @@ TEST(MarkettaPageLists, TheArrowsStepTheirBoxRoundTheEightAndMuteFlipsTheUnitsVa
 
 TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgain)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         TestHttpServer server;
         server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
         StoreListPage p(model);
         p.session.storeAddress = StoreAddress(server.rootUrl());
-        const auto& table = model == UnitModel::pelka ? pelkaMarkettaTable() : ztMarkettaTable();
+        const auto& table = isTwoChannel(model) ? ztMarkettaTable() : pelkaMarkettaTable();
         ASSERT_TRUE(p.open());
         p.services.unit.setParameter(table.mikingOnOff, 1, 0);
         p.services.unit.setParameter(table.microphone, 0, 0);
@@ -420,7 +416,7 @@ TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgai
         ASSERT_EQ(page.micBox->getSelectedId(), 1);
 
         // The next microphone: the unit takes it and plays the cabinet built for it.
-        StoreListPage::click(*page.arrows[3]);
+        clickByTrigger(*page.arrows[3]);
         EXPECT_TRUE(p.unitReceives(table.microphone, 1));
         EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
         const int family = juce::jlimit(0, 3, p.session.getPreviewMicrophoneTable()[1].kind);
@@ -436,7 +432,7 @@ TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgai
         EXPECT_EQ(p.emulated->getReceivedFiles().size(), files + 2);
 
         // The other side of the cabinet.
-        StoreListPage::click(*page.frontBackSwitch);
+        clickByTrigger(*page.frontBackSwitch);
         EXPECT_TRUE(p.unitReceives(table.frontBack, page.frontBackSwitch->getToggleState() ? 1 : 0));
         EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 3; }, 10000));
         p.page.reset();
@@ -479,9 +475,9 @@ TEST(MarkettaPageLists, CatalogueAndCartRowsAnswerWhereEachPagePutsTheirItems)
         EXPECT_EQ(add->getBounds(), juce::Rectangle<int>(355, 10, addShort.getWidth(), addShort.getHeight()));
         EXPECT_EQ(download->getPosition(), juce::Point<int>(305, 10));
 
-        StoreListPage::click(*add);
+        clickByTrigger(*add);
         EXPECT_EQ(p.cartNames().joinIntoString(","), "Foo Bar#11");
-        StoreListPage::click(*info);
+        clickByTrigger(*info);
         EXPECT_EQ(page.shownCabinetIndex, 1);
 
         auto* cartRow = page.cartListBox->getComponentForRowNumber(0);
@@ -490,7 +486,7 @@ TEST(MarkettaPageLists, CatalogueAndCartRowsAnswerWhereEachPagePutsTheirItems)
         ASSERT_NE(remove, nullptr);
         EXPECT_EQ(remove->getMouseCursor(), juce::MouseCursor(juce::MouseCursor::PointingHandCursor));
         EXPECT_EQ(remove->getX(), 380);
-        StoreListPage::click(*remove);
+        clickByTrigger(*remove);
         EXPECT_EQ(p.session.getCartSize(), 0);
     }
 
@@ -524,9 +520,9 @@ TEST(MarkettaPageLists, CatalogueAndCartRowsAnswerWhereEachPagePutsTheirItems)
 
 TEST(MarkettaPageLists, ClosingTheStoreLeavesStoreModeOnceAndTheGoingPageTakesNoMoreClicks)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         StoreListPage p(model);
         ASSERT_TRUE(p.open());
         auto& page = *p.page;
@@ -622,9 +618,9 @@ TEST(MarkettaPageLists, TheSingleChannelRowsDrawTheSizeInTheBoldFace)
 // wait goes once the cabinet is on the unit.
 TEST(MarkettaPageLists, APreviewShowsTheWaitBeforeTheServersFirstByte)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         TestHttpServer server;
         server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", TestHttpServer::Reply::bytes(previewContainer("Foo Bar")));
         server.holdReplies();
@@ -694,9 +690,9 @@ juce::Rectangle<int> scaledRect(juce::Rectangle<int> r, float s)
 // studio's name, and the heading of its description.
 TEST(MarkettaPageLists, TheCabinetViewPaintsTheCabinetsPictureAndTheStoryHeading)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         StoreListPage p(model);
         juce::Image red(juce::Image::ARGB, 300, 200, true);
         red.clear(red.getBounds(), juce::Colours::red);
@@ -725,9 +721,9 @@ TEST(MarkettaPageLists, TheCabinetViewPaintsTheCabinetsPictureAndTheStoryHeading
 // the single-channel unit's label at its own place for that size.
 TEST(MarkettaPageLists, AtTheMiddleSizeThePaintedPicturesStandAtTheirScaledPlaces)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         StoreListPage p(model);
         juce::Image red(juce::Image::ARGB, 300, 200, true);
         red.clear(red.getBounds(), juce::Colours::red);
@@ -756,9 +752,9 @@ TEST(MarkettaPageLists, AtTheMiddleSizeThePaintedPicturesStandAtTheirScaledPlace
         EXPECT_EQ(changedBelow.getX(), storyArea.getX());
         EXPECT_EQ(changedBelow.getBottom(), storyArea.getBottom());
 
-        if (model == UnitModel::pelka)
+        if (! isTwoChannel(model))
         {
-            const auto label = loadResourceImage("corvane_pelka_label_m_png");
+            const auto label = loadResourceImage(("corvane_" + juce::String(UnitFamily::get(model).name) + "_label_m_png").toRawUTF8());
             ASSERT_EQ(label.getBounds(), juce::Rectangle<int>(142, 46));
             int opaque = 0, matching = 0;
             for (int y = 0; y < label.getHeight(); ++y)

@@ -1,7 +1,6 @@
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/EditorPageFixture.h"
-#include "store/PelkaMarkettaComponent.h"
-#include "store/ZTMarkettaComponent.h"
+#include "store/MarkettaPageOfFamily.h"
 #include "widgets/PollPace.h"
 #include "widgets/WidgetResources.h"
 
@@ -22,20 +21,10 @@ struct StorePage : EditorPageFixture
 
     void build(MarkettaWelcome welcome = {})
     {
-        if (model() == UnitModel::pelka)
-            page = std::make_unique<PelkaMarkettaComponent>(services, std::move(welcome));
-        else
-            page = std::make_unique<ZTMarkettaComponent>(services, std::move(welcome));
+        page = makeMarkettaPage(model(), services, std::move(welcome));
     }
 
     UnitModel model() const { return emulated->getFamily().model; }
-
-    /** The unit changes a value and reports it; true once the page shows it. */
-    bool unitSets(int row, int value, const std::function<bool()>& shown)
-    {
-        emulated->setParameter(row, value, true);
-        return runMessageLoopUntil(shown);
-    }
 
     juce::Image render(float scale = 1.0f) { return page->createComponentSnapshot(page->getLocalBounds(), true, scale); }
 
@@ -94,16 +83,16 @@ TEST(MarkettaPage, EveryChildSitsAtItsDesignPlaceAndFollowsTheWindowScale)
         { "Wait label", { 1126, 465, 521, 50 } },
     };
 
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         StorePage p(model);
         ASSERT_TRUE(p.connect());
         p.build();
         ASSERT_EQ(p.page->getBounds(), juce::Rectangle<int>(0, 0, 1956, 956));
 
         auto places = shared;
-        const auto& own = model == UnitModel::pelka ? pelka : zt;
+        const auto& own = isTwoChannel(model) ? zt : pelka;
         places.insert(places.end(), own.begin(), own.end());
         auto check = [&](float s) {
             for (const auto& place : places)
@@ -403,20 +392,21 @@ TEST(MarkettaPage, SnapshotsOfBothStorePages)
         return std::abs(a.getRed() - b.getRed()) <= 2 && std::abs(a.getGreen() - b.getGreen()) <= 2
                && std::abs(a.getBlue() - b.getBlue()) <= 2;
     };
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        const bool pelka = model == UnitModel::pelka;
-        SCOPED_TRACE(pelka ? "Pelka" : "Halvo");
+        const auto& family = UnitFamily::get(model);
+        const bool pelka = ! family.twoChannel;
+        SCOPED_TRACE(family.displayName);
         StorePage p(model);
         ASSERT_TRUE(p.connect());
         p.build();
         runMessageLoopUntil([] { return false; }, 200);
         const auto picture = pageSnapshot(*p.page);
-        writePicture(picture, pelka ? "PelkaMarkettaComponent.png" : "ZTMarkettaComponent.png");
+        writePicture(picture, juce::String("store_") + family.name + ".png");
 
         const auto background = loadResourceImage(p.page->table.backgroundPicture);
         ASSERT_EQ(picture.getBounds(), background.getBounds());
-        const auto label = pelka ? loadResourceImage("corvane_pelka_label_xl_png") : juce::Image();
+        const auto label = pelka ? loadResourceImage(("corvane_" + juce::String(family.name) + "_label_xl_png").toRawUTF8()) : juce::Image();
         const auto labelArea = label.getBounds().translated(100, 14);
         std::vector<juce::Rectangle<int>> covered { labelArea };
         for (auto* child : p.page->getChildren())
@@ -453,20 +443,20 @@ TEST(MarkettaPage, SnapshotsOfBothStorePages)
 
 TEST(MarkettaPage, EachPageScrollsItsListsByItsOwnStepAndPlacesItsDiscountCaption)
 {
-    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    for (const auto model : editedModels())
     {
-        SCOPED_TRACE(model == UnitModel::pelka ? "Pelka" : "Halvo");
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
         StorePage p(model);
         ASSERT_TRUE(p.connect());
         p.build();
         auto& page = *p.page;
         EXPECT_EQ(page.cartDiscount->getJustificationType(),
-                  model == UnitModel::pelka ? juce::Justification::centredRight : juce::Justification::centred);
+                  isTwoChannel(model) ? juce::Justification::centred : juce::Justification::centredRight);
 
         auto stepOf = [](juce::ListBox* list) { return (int) list->getViewport()->getVerticalScrollBar().getSingleStepSize(); };
         auto check = [&](float s) {
             SCOPED_TRACE(s);
-            if (model == UnitModel::pelka)
+            if (! isTwoChannel(model))
             {
                 // Design steps 11, 11 and 20, truncated after scaling.
                 EXPECT_EQ(stepOf(page.cartListBox), (int) (11.0f * s));

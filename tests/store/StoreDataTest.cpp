@@ -16,7 +16,8 @@ StoreCabinet cabinet(int id, const char* utf8Name, bool bought = false)
     return c;
 }
 
-juce::StringArray namesOf(const juce::Array<StoreCabinet>& list)
+/** The cabinets' names, a bought one's marked with "*". */
+juce::StringArray namesMarkingBought(const juce::Array<StoreCabinet>& list)
 {
     juce::StringArray names;
     for (const auto& c : list)
@@ -45,7 +46,7 @@ TEST(StoreCabComparator, NotBoughtFirstThenAsciiFoldedBytesStableAmongEquals)
     StoreCabComparator order;
     list.sort(order, true);
 
-    EXPECT_EQ(namesOf(list).joinIntoString("|"),
+    EXPECT_EQ(namesMarkingBought(list).joinIntoString("|"),
               juce::String::fromUTF8("9 Nine|_under|Emm|emma|EMMA|Emma|Strasse|stra\xc3\x9f" "e|zeta|"
                                      "\xc3\x89mile|\xc3\xa9mile|Alpha*"));
 }
@@ -61,7 +62,7 @@ TEST(StorePageLists, CatalogueViewFollowsTheCategoryTheCatalogueAndTheFilter)
     StorePageLists lists;
     lists.pageCabList.add(cabinet(99, "left over"));
     lists.rebuildCabList(category, catalogue, results);
-    EXPECT_EQ(namesOf(lists.pageCabList).joinIntoString("|"), "Bravo|Charlie|Charlie|alpha*");
+    EXPECT_EQ(namesMarkingBought(lists.pageCabList).joinIntoString("|"), "Bravo|Charlie|Charlie|alpha*");
 
     // A category whose cabinets the filter all rejects, and one with no ids, give nothing;
     // reading past the end gives the empty record.

@@ -179,9 +179,10 @@ TEST(ReaderThread, MetersThatDidNotMoveTellNothing)
 
 TEST(ReaderThread, TwoChannelUnitSilentInBothDirectionsForFiveSecondsIsLost)
 {
-    for (auto model : { UnitModel::halvo, UnitModel::pelka })
+    for (auto model : test::modelsWithPages())
     {
         ReaderLink link(model);
+        SCOPED_TRACE(link.unit->getFamily().name);
         const bool twoChannel = link.unit->getFamily().twoChannel;
         auto connection = link.reader->openSelectedUnit();
         ASSERT_NE(connection, nullptr);

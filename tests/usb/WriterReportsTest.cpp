@@ -1,3 +1,4 @@
+#include "support/UnitFamilies.h"
 #include "usb/EmulatedLink.h"
 
 #include <utility>
@@ -124,7 +125,7 @@ TEST(WriterReports, EveryReportClassByteForByte)
 
 TEST(WriterReports, FirstPassAfterConnectingAsksForTheIdentity)
 {
-    for (auto model : { UnitModel::pelka, UnitModel::drx, UnitModel::zt515, UnitModel::halvo })
+    for (auto model : test::modelsWithPages())
     {
         EmulatedLink link(model);
         link.connect();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/NamesOf.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestSupport.h"
 #include "web/FilterThread.h"
@@ -16,6 +17,7 @@ using zavori::cabinetTypeUserImpulse;
 using zavori::locationComputer;
 using zavori::locationOnline;
 using zavori::locationUnit;
+using zavori::test::namesOf;
 
 namespace
 {
@@ -83,14 +85,6 @@ void runPass(FilterThread& filter, int mode = 0)
     filter.removeListener(&listener);
     ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
     ASSERT_EQ(filter.passState.load(), FilterThread::passEnded);
-}
-
-juce::StringArray namesOf(const juce::Array<CabinetDescription>& list)
-{
-    juce::StringArray names;
-    for (const auto& d : list)
-        names.add(d.name);
-    return names;
 }
 
 juce::Image solidImage(int w, int h)

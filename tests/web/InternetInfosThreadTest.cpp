@@ -1,5 +1,6 @@
 #include "platform/SafePngDecoder.h"
 #include "support/JucePrinters.h"
+#include "support/NamesOf.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -22,6 +23,7 @@ namespace zavori
 namespace
 {
 using Reply = test::TestHttpServer::Reply;
+using test::namesOf;
 const juce::String api = "/modules/qlLicenses/api.php";
 
 class StoreHost : public InternetInfosThread::Host
@@ -85,15 +87,6 @@ juce::String description(const juce::String& attributes, const juce::String& chi
 juce::String product(const juce::String& attributes)
 {
     return "<product " + attributes + "/>";
-}
-
-template <typename Record>
-juce::StringArray namesOf(const juce::Array<Record>& records)
-{
-    juce::StringArray names;
-    for (auto& r : records)
-        names.add(r.name);
-    return names;
 }
 } // namespace
 

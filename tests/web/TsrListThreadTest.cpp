@@ -1,4 +1,5 @@
 #include "support/JucePrinters.h"
+#include "support/NamesOf.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -15,6 +16,8 @@ namespace zavori
 namespace
 {
 using Reply = test::TestHttpServer::Reply;
+using test::fileNamesOf;
+using test::namesOf;
 
 class ListHost : public TsrListThread::Host
 {
@@ -55,21 +58,6 @@ juce::String catalogue(const juce::String& products)
     return "<store><taxRate value=\"20\"/><products>" + products + "</products></store>";
 }
 
-juce::StringArray namesOf(const juce::Array<CabinetListEntry>& entries)
-{
-    juce::StringArray names;
-    for (auto& e : entries)
-        names.add(e.name);
-    return names;
-}
-
-juce::StringArray fileNames(const juce::Array<juce::File>& files)
-{
-    juce::StringArray names;
-    for (auto& f : files)
-        names.add(f.getFileName());
-    return names;
-}
 } // namespace
 
 class TsrListThreadTest : public ::testing::Test
@@ -146,7 +134,7 @@ TEST_F(TsrListThreadTest, FullListingUnpacksTheAccountsCabinetsAndNamesTheMissin
 
     const auto cabinets = thread.getCabinets();
     ASSERT_EQ(namesOf(cabinets), (juce::StringArray { "Alpha", "Echo" }));
-    EXPECT_EQ(fileNames(thread.getMissingFiles()), juce::StringArray { "Bravo.qlcab" });
+    EXPECT_EQ(fileNamesOf(thread.getMissingFiles()), juce::StringArray { "Bravo.qlcab" });
     EXPECT_TRUE(log.contains("Err 918 [../Echo] is not a file name"));
     EXPECT_TRUE(log.contains("Cabinet data file " + host.folder.getChildFile("Delta.qvx").getFullPathName()
                              + " has no cabinet header: not listed"));
@@ -183,7 +171,7 @@ TEST_F(TsrListThreadTest, WithoutTheServerTheInstalledCabinetsAreListed)
 
     EXPECT_EQ(thread.getStatus(), TsrListThread::listed);
     EXPECT_EQ(namesOf(thread.getCabinets()), juce::StringArray { "Alpha" });
-    EXPECT_EQ(fileNames(thread.getMissingFiles()), juce::StringArray { "Zulu.qlcab" });
+    EXPECT_EQ(fileNamesOf(thread.getMissingFiles()), juce::StringArray { "Zulu.qlcab" });
     EXPECT_TRUE(log.contains("Cabinet list: the account's cabinets could not be fetched; listing those in "
                              + host.folder.getFullPathName()));
 }
@@ -245,7 +233,7 @@ TEST_F(TsrListThreadTest, RefreshTakesInstalledCabinetsIntoAccountWithoutClearin
     TsrListThread thread(host);
     runListing(thread, false);
     ASSERT_EQ(namesOf(thread.getCabinets()), juce::StringArray { "Alpha" });
-    ASSERT_EQ(fileNames(thread.getMissingFiles()), juce::StringArray { "Bravo.qlcab" });
+    ASSERT_EQ(fileNamesOf(thread.getMissingFiles()), juce::StringArray { "Bravo.qlcab" });
 
     // Bravo arrives; Alpha's data file goes.
     installContainer("Bravo", 7);
@@ -255,7 +243,7 @@ TEST_F(TsrListThreadTest, RefreshTakesInstalledCabinetsIntoAccountWithoutClearin
     EXPECT_EQ(server.getRequests().size(), 1u) << "a refresh asks the store nothing";
     EXPECT_EQ(namesOf(thread.getCabinets()), (juce::StringArray { "Alpha", "Bravo" }));
     EXPECT_EQ(thread.getCabinets().getReference(1).size, 7);
-    EXPECT_EQ(fileNames(thread.getMissingFiles()), juce::StringArray { "Alpha.qlcab" });
+    EXPECT_EQ(fileNamesOf(thread.getMissingFiles()), juce::StringArray { "Alpha.qlcab" });
 
     // A full listing starts from nothing.
     runListing(thread, false);

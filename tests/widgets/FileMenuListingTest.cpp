@@ -4,12 +4,14 @@
 #include "widgets/PresetPopupParam.h"
 
 #include "support/MessageLoop.h"
+#include "support/NamesOf.h"
 #include "support/TestSupport.h"
 #include "PopupTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace zavori;
+using test::fileNamesOf;
 
 namespace
 {
@@ -20,14 +22,6 @@ void touch(const juce::File& file)
     file.getParentDirectory().createDirectory();
     juce::FileOutputStream out(file);
     out.writeText("x", false, false, nullptr);
-}
-
-juce::StringArray namesOf(const juce::Array<juce::File>& files)
-{
-    juce::StringArray names;
-    for (const auto& f : files)
-        names.add(f.getFileName());
-    return names;
 }
 
 juce::StringArray itemTexts(const CorvPopupMenu& menu)
@@ -63,17 +57,17 @@ TEST(FileMenuListing, SortsFoldersAndFilesOnceInNaturalOrderIgnoringCase)
     makeMixedFolder(folder);
 
     const auto listing = FolderListing::read(folder.folder());
-    EXPECT_EQ(namesOf(listing.folders), juce::StringArray({ "Set 1", "set 2", "Set 10" }));
-    EXPECT_EQ(namesOf(listing.filesForPattern("*.top")),
+    EXPECT_EQ(fileNamesOf(listing.folders), juce::StringArray({ "Set 1", "set 2", "Set 10" }));
+    EXPECT_EQ(fileNamesOf(listing.filesForPattern("*.top")),
               juce::StringArray({ ".hidden.top", "a1.top", "a2.top", "A3.top", "a10.top", "B1.top", "b2.top", "b10.top" }));
-    EXPECT_EQ(namesOf(listing.filesForPattern("*.pvm")), juce::StringArray({ "x.pvm" }));
+    EXPECT_EQ(fileNamesOf(listing.filesForPattern("*.pvm")), juce::StringArray({ "x.pvm" }));
     EXPECT_TRUE(listing.filesForPattern({}).isEmpty());
 
     // Names equal but for letter case keep one order, whatever the directory returns.
     test::TemporaryFolder twins;
     for (auto name : { "take.top", "Take.top", "TAKE.top" })
         touch(twins.file(name));
-    EXPECT_EQ(namesOf(FolderListing::read(twins.folder()).files), juce::StringArray({ "TAKE.top", "Take.top", "take.top" }));
+    EXPECT_EQ(fileNamesOf(FolderListing::read(twins.folder()).files), juce::StringArray({ "TAKE.top", "Take.top", "take.top" }));
 
     EXPECT_TRUE(FolderListing::read(folder.file("missing")).files.isEmpty());
 }
@@ -86,7 +80,7 @@ TEST(FileMenuListing, TakesTheNamesOnceWithTheReadingAndListsThePatternsByThem)
         touch(folder.file(name));
 
     const auto read = FolderListing::read(folder.folder());
-    EXPECT_EQ(read.fileNames, namesOf(read.files));
+    EXPECT_EQ(read.fileNames, fileNamesOf(read.files));
 
     // A listing made without the names (as a test or an older reading makes it) lists the same.
     FolderListing withoutNames { read.folder, read.modified, read.folders, read.files, {} };
@@ -109,8 +103,8 @@ TEST(FileMenuListing, TakesTheNamesOnceWithTheReadingAndListsThePatternsByThem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(namesOf(read.filesForPattern(c.pattern)), c.listed);
-        EXPECT_EQ(namesOf(withoutNames.filesForPattern(c.pattern)), c.listed);
+        EXPECT_EQ(fileNamesOf(read.filesForPattern(c.pattern)), c.listed);
+        EXPECT_EQ(fileNamesOf(withoutNames.filesForPattern(c.pattern)), c.listed);
     }
 }
 
@@ -160,7 +154,7 @@ TEST(FileMenuListing, ReadsOffTheMessageThreadAndAgainWhenTheFolderChanges)
     ASSERT_TRUE(test::runMessageLoopUntil([&] { return recorder.listed.contains(folder.folder()); }));
     auto listing = listings.get(folder.folder());
     ASSERT_NE(listing, nullptr);
-    EXPECT_EQ(namesOf(listing->files), juce::StringArray({ "one.top" }));
+    EXPECT_EQ(fileNamesOf(listing->files), juce::StringArray({ "one.top" }));
 
     // A file added: the kept listing still answers at once, and the new one follows.
     recorder.listed.clear();
@@ -168,11 +162,11 @@ TEST(FileMenuListing, ReadsOffTheMessageThreadAndAgainWhenTheFolderChanges)
     listing = listings.get(folder.folder());
     ASSERT_NE(listing, nullptr);
     ASSERT_TRUE(test::runMessageLoopUntil([&] { return recorder.listed.contains(folder.folder()); }));
-    EXPECT_EQ(namesOf(listings.get(folder.folder())->files), juce::StringArray({ "one.top", "two.top" }));
+    EXPECT_EQ(fileNamesOf(listings.get(folder.folder())->files), juce::StringArray({ "one.top", "two.top" }));
 
     // getNow reads the folder as it is, at once.
     touch(folder.file("three.top"));
-    EXPECT_EQ(namesOf(listings.getNow(folder.folder())->files), juce::StringArray({ "one.top", "three.top", "two.top" }));
+    EXPECT_EQ(fileNamesOf(listings.getNow(folder.folder())->files), juce::StringArray({ "one.top", "three.top", "two.top" }));
 
     listings.removeListener(&recorder);
 }
