@@ -2,6 +2,7 @@
 
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
+#include "web/KeptConnection.h"
 
 #include <juce_events/juce_events.h>
 
@@ -125,6 +126,10 @@ void DownloadUpdateThread::startRun()
 
 void DownloadUpdateThread::run()
 {
+    // The checks and downloads go to one server, one after the other (a cabinet download a
+    // file): each takes up the connection the one before left open.
+    KeptConnection connection;
+    const KeptConnection::Scope keptForThisRun(connection);
     {
         // Also when the thread was started without startRun.
         const juce::ScopedLock sl(runLock);

@@ -1,6 +1,7 @@
 #include "web/InternetInfosThread.h"
 
 #include "platform/LogWriter.h"
+#include "web/KeptConnection.h"
 #include "web/WebRequest.h"
 
 namespace zavori
@@ -198,6 +199,11 @@ void InternetInfosThread::fetchVersionTexts(const StoreSession& session)
 
 void InternetInfosThread::runOnce()
 {
+    // The run's requests (the account check, the version texts, the lists) go to one server, one
+    // after the other: they take up the connection the one before left open.
+    KeptConnection connection;
+    const KeptConnection::Scope keptForThisRun(connection);
+
     actionsDone.store(false);
     progress.store(0.0);
 

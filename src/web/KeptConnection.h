@@ -19,13 +19,35 @@ class CurlTransfer;
     own limits and checks (time-outs, deadlines, size caps, certificates): only the
     connection is shared. Everything is closed when the KeptConnection goes.
 
+    A worker whose requests are made in several places, some of them reached through other
+    objects (the store thread's account check goes through the controller), hands its kept
+    connection to all of them at once with a Scope: every request made on that thread while the
+    scope lives, and that names no kept connection of its own, takes it.
+
     Threads: one thread at a time, one transfer at a time; a second transfer made while one is
-    under way gets a connection of its own. */
+    under way gets a connection of its own. A Scope is made and destroyed on one thread and
+    reaches that thread's requests only. */
 class KeptConnection
 {
 public:
     KeptConnection() = default;
     ~KeptConnection();
+
+    /** While it lives, the requests of the thread that made it take this kept connection. */
+    class Scope
+    {
+    public:
+        explicit Scope(KeptConnection& connection);
+        ~Scope();
+
+    private:
+        KeptConnection* previous;
+
+        JUCE_DECLARE_NON_COPYABLE(Scope)
+    };
+
+    /** The kept connection of the calling thread's innermost Scope; null when there is none. */
+    static KeptConnection* ofThisThread() noexcept;
 
 private:
     friend class CurlTransfer;

@@ -47,7 +47,8 @@ WebDeadlines WebRequest::getDeadlines()
 WebRequest::WebRequest(const juce::URL& url, juce::Thread* ownerThread, int timeoutMs, Kind requestKind,
                        KeptConnection* connection)
     : address(url), kind(requestKind), owner(ownerThread),
-      transfer(url, timeoutMs > 0 ? timeoutMs : defaultTimeoutMs, maxRedirects, connection),
+      transfer(url, timeoutMs > 0 ? timeoutMs : defaultTimeoutMs, maxRedirects,
+               connection != nullptr ? connection : KeptConnection::ofThisThread()),
       deadline(ruleFor(requestKind), [this] { transfer.cancel(); })
 {
 }

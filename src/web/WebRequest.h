@@ -69,7 +69,8 @@ public:
 
     /** owner: the thread that makes the request (its exit request cancels it); may be null.
         connection: the owner's kept connections, for a thread that makes a run of requests to
-        one server (see KeptConnection); null for a connection of the request's own. */
+        one server (see KeptConnection); null for the kept connection of the calling thread's
+        KeptConnection::Scope, or without one, a connection of the request's own. */
     WebRequest(const juce::URL& url, juce::Thread* owner, int timeoutMs = defaultTimeoutMs,
                Kind kind = Kind::download, KeptConnection* connection = nullptr);
     ~WebRequest() override;

@@ -444,6 +444,36 @@ TEST_F(UpdateThreadTest, CabinetDownloadInstallsWhatVerifiesAndUnpacks)
     }
 }
 
+// The cabinets of a download come one after the other from one server, over one connection:
+// a connection a file would cost both ends its set-up and tear-down for every cabinet.
+TEST_F(UpdateThreadTest, ACabinetDownloadTakesOneConnection)
+{
+    const auto folder = folders().cabinetsFolder;
+    folder.createDirectory();
+    juce::String entries;
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto name = "Amp " + juce::String(i);
+        const auto data = fileData(name);
+        entries += cabinetEntry("qlcab", name, "cabs/" + juce::String(i) + ".qlcab", data);
+        serveFile("cabs/" + juce::String(i) + ".qlcab", Reply::bytes(data));
+        host.missing.add(folder.getChildFile(name + ".qlcab"));
+    }
+    serveList(entries);
+
+    DownloadUpdateThread thread(host);
+    thread.requestCabinetListCheck();
+    runToEnd(thread);
+    ASSERT_EQ(thread.getCabinetItems().size(), 4);
+
+    const int before = server.acceptedConnections();
+    thread.requestCabinetDownload();
+    runToEnd(thread);
+    EXPECT_EQ(host.unpacked, juce::StringArray("Amp 0.qlcab", "Amp 1.qlcab", "Amp 2.qlcab", "Amp 3.qlcab"));
+    EXPECT_TRUE(thread.getCabinetItems().isEmpty());
+    EXPECT_EQ(server.acceptedConnections() - before, 1);
+}
+
 // A cabinet whose .qvx went missing is downloaded again over its container; the container that was
 // there is its only description until the new one unpacks.
 TEST_F(UpdateThreadTest, AContainerDownloadedAgainKeepsTheInstalledOneUntilItUnpacks)

@@ -178,6 +178,43 @@ TEST_F(InternetInfosThreadTest, RunChecksTheAccountFetchesVersionsOnceThenTheQue
     EXPECT_EQ(requestedOptions(), (juce::StringArray { "iul", "lic", "glct", "gpi" }));
 }
 
+// A run's own requests (the account check, the version texts, the lists) go one after the other
+// to one server: they share a connection, and one cut on the way does not cost the requests
+// after it, which connect anew.
+TEST_F(InternetInfosThreadTest, ARunsRequestsShareOneConnection)
+{
+    const auto categories = juce::String("<cats><category catID=\"1\" catName=\"All\"/></cats>");
+    struct Case { const char* name; Reply categoryReply; int connections; };
+    const Case cases[] = {
+        { "every reply whole",      Reply::text(categories),                    1 },
+        { "the category reply cut", Reply::text(categories).truncatedAfter(10), 2 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::TestHttpServer store;
+        for (auto [option, text] : { std::pair<const char*, const char*> { "iul", "true" }, { "gbv", "4.0.3" }, { "gcv", "1.2" },
+                                     { "gmv", "7" }, { "lic", "<s><products/></s>" },
+                                     { "gpi", "<discounts><discount discountID=\"7\" discountQuantity=\"1\" discountPercent=\"50\"/></discounts>" } })
+            store.serve(api, { { "opt", option } }, Reply::text(text));
+        store.serve(api, { { "opt", "glct" } }, c.categoryReply);
+        host.root = store.rootUrl();
+
+        InternetInfosThread thread(host);
+        thread.addAction(InternetInfosThread::loadStoreCabinetsAction);
+        thread.addAction(InternetInfosThread::loadCategoriesAction);
+        thread.addAction(InternetInfosThread::loadDiscountsAction);
+        runToEnd(thread);
+
+        EXPECT_EQ(store.getRequests().size(), 7u);
+        EXPECT_EQ(thread.getAccountStatus(), InternetInfosThread::signedIn);
+        EXPECT_EQ(thread.getVersionGmv(), "7");
+        EXPECT_EQ(thread.getStoreDiscounts().size(), 1);
+        EXPECT_EQ(store.acceptedConnections(), c.connections);
+    }
+}
+
 TEST_F(InternetInfosThreadTest, AFailedAccountCheckRunsNothingButReports)
 {
     struct Case { const char* name; Reply reply; int status; const char* logLine; };
