@@ -446,11 +446,46 @@ void CabinetBrowserParts::refreshCabinetMenu()
 {
     if (cabComboBox == nullptr)
         return;
+    // Read before the results: results newer than it only make the next comparison miss.
+    const auto version = filter.getResultsVersion();
     // A pass being stopped leaves the box with its previous menu.
-    cabinetMenuBuilder.refresh(*cabComboBox,
-                               simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
-                                                                typeFilterButtons, locationFilterButtons),
-                               [this] { return filter.threadShouldExit(); });
+    const bool built = cabinetMenuBuilder.refresh(*cabComboBox,
+                                                  simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
+                                                                                   typeFilterButtons, locationFilterButtons),
+                                                  [this] { return filter.threadShouldExit(); });
+    if (built)
+        builtMenuSource = currentMenuSource(version);
+    else
+        builtMenuSource.reset();
+}
+
+bool CabinetBrowserParts::refreshCabinetMenuIfChanged()
+{
+    if (cabComboBox == nullptr
+        || (builtMenuSource && *builtMenuSource == currentMenuSource(filter.getResultsVersion())))
+        return false;
+    refreshCabinetMenu();
+    return true;
+}
+
+CabinetBrowserParts::CabinetMenuSource CabinetBrowserParts::currentMenuSource(juce::uint64 resultsVersion) const
+{
+    const auto current = session.getCurrentCabinet(-1);
+    CabinetMenuSource source;
+    source.resultsVersion = resultsVersion;
+    source.name = current.name;
+    source.type = current.type;
+    source.location = current.location;
+    source.userBank = current.userBank;
+    source.sizeIndex = current.sizeIndex;
+    source.favourite = current.favourite;
+    source.userPath = current.userPath;
+    source.userImpulseFolder = session.getUserImpulseFolder();
+    for (size_t i = 0; i < 3; ++i)
+        source.toggles[i] = typeFilterButtons[i]->getToggleState();
+    for (size_t i = 0; i < 2; ++i)
+        source.toggles[3 + i] = locationFilterButtons[i]->getToggleState();
+    return source;
 }
 
 void CabinetBrowserParts::setMicrophoneControlsVisible(bool visible)

@@ -147,6 +147,9 @@ public:
     void setCabinetDetailsVisible(bool visible);
     /** Rebuilds the cabinet menu from the filter's results and the toggles. */
     void refreshCabinetMenu();
+    /** Rebuilds the cabinet menu unless it was built from the same results, current cabinet,
+        toggles and impulse folder as now; true when it was built. */
+    bool refreshCabinetMenuIfChanged();
     void setMicrophoneControlsVisible(bool visible);
     /** The current cabinet's picture on the positioner and above the cabinet menu. */
     void refreshCabinetPictures();
@@ -230,6 +233,27 @@ protected:
     std::unique_ptr<EditorFlows> flows;
 
 private:
+    /** What the cabinet menu was last built from, but for the results themselves, which the
+        filter's results version stands for. */
+    struct CabinetMenuSource
+    {
+        juce::uint64 resultsVersion = 0;
+        juce::String name;
+        int type = -1, location = -1, userBank = -1, sizeIndex = -1;
+        bool favourite = false;
+        juce::File userPath, userImpulseFolder;
+        std::array<bool, 5> toggles {};
+
+        bool operator==(const CabinetMenuSource& o) const
+        {
+            return resultsVersion == o.resultsVersion && name == o.name && type == o.type && location == o.location
+                   && userBank == o.userBank && sizeIndex == o.sizeIndex && favourite == o.favourite
+                   && userPath == o.userPath && userImpulseFolder == o.userImpulseFolder && toggles == o.toggles;
+        }
+    };
+    CabinetMenuSource currentMenuSource(juce::uint64 resultsVersion) const;
+
+    std::optional<CabinetMenuSource> builtMenuSource;
     std::unique_ptr<juce::GlowEffect> waitGlow;
 
     JUCE_DECLARE_NON_COPYABLE(CabinetBrowserParts)

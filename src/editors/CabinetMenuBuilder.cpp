@@ -188,14 +188,14 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
     return result;
 }
 
-void CabinetMenuBuilder::refresh(SubMenuComboBox& box, const CabinetMenuInput& input, const std::function<bool()>& shouldStop)
+bool CabinetMenuBuilder::refresh(SubMenuComboBox& box, const CabinetMenuInput& input, const std::function<bool()>& shouldStop)
 {
     if (input.categories.isEmpty())
-        return;
+        return false;
     box.clear(juce::dontSendNotification);
     auto result = build(input, &box, shouldStop);
     if (result.abandoned)
-        return;
+        return false;
 
     for (const auto& item : result.items)
         box.addItem(item.text, item.id);
@@ -209,5 +209,6 @@ void CabinetMenuBuilder::refresh(SubMenuComboBox& box, const CabinetMenuInput& i
         box.selectItemId(result.selectedId, juce::dontSendNotification);
     else
         box.setText(name, juce::dontSendNotification);
+    return true;
 }
 } // namespace zavori

@@ -79,8 +79,8 @@ public:
 
     /** Builds into the combo box: its items, its menu and its selection or text. The combo box
         is left alone when there are no speaker configurations yet (no pass has run); after an
-        abandoned build it keeps its menu and has no items. */
-    void refresh(SubMenuComboBox& box, const CabinetMenuInput& input, const std::function<bool()>& shouldStop = {});
+        abandoned build it keeps its menu and has no items. True when the menu was built. */
+    bool refresh(SubMenuComboBox& box, const CabinetMenuInput& input, const std::function<bool()>& shouldStop = {});
 
     /** The results entry (id) of a file picked in the computer folder menu; -1 when none. */
     static int findItemIdForFile(const juce::Array<CabinetDescription>& results, const juce::File& file);

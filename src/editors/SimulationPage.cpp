@@ -340,7 +340,7 @@ void SimulationPage::takeFilterResults()
     if (filter.isListening(this))
     {
         followFilteredCabinets();
-        refreshCabinetMenu();
+        refreshCabinetMenuIfChanged();
         selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
     }
     filterResultsReady = false;

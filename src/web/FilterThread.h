@@ -74,6 +74,12 @@ public:
 
     const juce::CriticalSection& getListLock() const noexcept { return listLock; }
 
+    /** Grows each time a pass puts in place results that differ from those before them (the
+        results, the favourites among them, the computer's user impulse files or the speaker
+        configurations), and when the lists are cleared. What was built from the results read at
+        one value needs no new build while it stays the same; read it before the lists. */
+    juce::uint64 getResultsVersion() const noexcept { return resultsVersion.load(); }
+
     // Copies taken under the list lock.
     juce::Array<CabinetDescription> getAllEntries() const;
     int getCabinetCount() const;
@@ -189,6 +195,9 @@ private:
     juce::File impulseFolder;         // guarded by listLock
     juce::File cabinetDataFolder;     // guarded by listLock
     juce::Image defaultCabinetPicture, defaultUnitCabinetPicture; // guarded by listLock
+
+    std::atomic<juce::uint64> resultsVersion { 0 };
+    juce::StringArray resultsConfigs; // the speaker configurations of the results; listLock
 
     juce::CriticalSection listLock;   // every list and text above
     juce::CriticalSection controlLock; // start, stop and source changes, one caller at a time

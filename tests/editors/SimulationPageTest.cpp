@@ -135,6 +135,49 @@ TEST_P(SimulationPages, EachLevelMeterShowsItsOwnStatusValues)
     }
 }
 
+// A filter pass whose results are those the cabinet menu was built from leaves the menu as it
+// stands: building it again walks every entry on the message thread, 10,000 user impulses for a
+// large folder. A pass with other results builds it again.
+TEST_P(SimulationPages, TheCabinetMenuIsBuiltAgainOnlyWhenAPassChangedItsResults)
+{
+    open();
+    feedUnitLists(p.filter, *p.emulated);
+    auto& page = *p.page;
+    auto& box = *page.cabComboBox;
+    auto passTaken = [&] {
+        return runMessageLoopUntil([&] {
+            family.poll(page);
+            return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning()
+                   && ! page.filterResultsReady.load();
+        });
+    };
+    p.filter.startFiltering(FilterThread::rebuildPass);
+    ASSERT_TRUE(passTaken());
+    ASSERT_GT(box.getNumItems(), 0);
+
+    // A marker the menu's builder does not make: gone when the menu is built again.
+    constexpr int markerId = 99999;
+    struct Step { const char* what; std::function<void()> pass; bool builtAgain; };
+    const Step steps[] = {
+        { "every list rebuilt from the same sources", [&] { p.filter.startFiltering(FilterThread::rebuildPass); }, false },
+        { "filtered again, nothing changed",          [&] { p.filter.startFiltering(FilterThread::filterPass); },  false },
+        { "a search that matches nothing",            [&] { p.filter.setSearchText("zzzz");
+                                                            p.filter.startFiltering(FilterThread::filterPass); },  true },
+        { "the search cleared",                       [&] { p.filter.setSearchText({});
+                                                            p.filter.startFiltering(FilterThread::filterPass); },  true },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        box.addItem("Marker", markerId);
+        step.pass();
+        ASSERT_TRUE(passTaken());
+        EXPECT_EQ(box.indexOfItemId(markerId) < 0, step.builtAgain);
+        box.clear(juce::dontSendNotification);
+        page.refreshCabinetMenu();
+    }
+}
+
 // The power-amp and room menus, chosen or stepped by the arrows: the unit takes the choice and
 // the page shows the model's picture. The arrows wrap round the eight models.
 TEST_P(SimulationPages, ThePowerAmpAndRoomMenusSendTheChoiceAndShowItsPicture)
