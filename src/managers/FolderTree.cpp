@@ -60,7 +60,16 @@ FolderTree::FolderTree(const juce::FileFilter* f)
 FolderTree::~FolderTree()
 {
     replacingRows = true;
-    deleteRootItem();
+    // A folder of 10,000 files has as many rows: they are freed in a message of their own, not
+    // while the page that replaces this one waits to be shown. Out of the tree, a row touches
+    // nothing as it goes.
+    std::shared_ptr<juce::TreeViewItem> rows(getRootItem());
+    setRootItem(nullptr);
+    if (rows != nullptr && rows->getNumSubItems() > 0)
+        juce::MessageManager::callAsync([rows = std::move(rows), listing = std::move(listing)]() mutable {
+            rows.reset();
+            listing.reset();
+        });
 }
 
 void FolderTree::setRoot(const juce::File& newRoot)

@@ -126,7 +126,10 @@ void CorvaneManagerDialogs::dismissAll()
     if (welcomeWindow != nullptr)
     {
         welcomeWindow->exitModalState(-1);
-        welcomeWindow.reset();
+        // Hidden at once; the window itself goes in a message of its own, not while the page
+        // that replaces the one leaving waits to be built: taking it off the desktop is slow.
+        welcomeWindow->setVisible(false);
+        juce::MessageManager::callAsync([window = std::shared_ptr<QuorleMessageWindow>(std::move(welcomeWindow))] {});
     }
 }
 } // namespace zavori
