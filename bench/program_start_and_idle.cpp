@@ -20,7 +20,10 @@
 // window's (measured in the same iteration), "max_ratio" the largest of them. Way 0: signed out,
 // the pointer away from the window, the size the program chose. Way 1: signed in to a store of 40
 // cabinets (support/BenchStore.h), at size XL, the pointer resting on a control of each page (a
-// knob where there is one). Goal: "max_ratio" at most 1.3 both ways.
+// knob where there is one). Way 2: signed in as way 1, the pointer away from the window. Signed
+// in, the tour ends on the store page, entered through the editor's store button; signed out,
+// that button asks for a sign-in first, so way 0 has no store page. Goal: "max_ratio" at most
+// 1.3 every way.
 //
 //   scripts/with-display.sh build/bench/bench_program_start_and_idle
 //       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true   (one line)
@@ -402,13 +405,14 @@ void IdleCpuPerPage(benchmark::State& state)
     options.unit = emulatedUnitOf(state);
     options.idleSeconds = idleSeconds;
     std::unique_ptr<zavori::bench::BenchStore> store;
-    if (state.range(1) == 1)
+    if (state.range(1) >= 1)
     {
         store = std::make_unique<zavori::bench::BenchStore>(40);
         options.storeRoot = store->root();
         options.storeCabinets = store->cabinetCount();
         options.scale = 1.0f;
-        options.pointerOnControl = true;
+        options.pointerOnControl = state.range(1) == 1;
+        options.visitStore = true;
     }
 
     double bareShare = 0;
@@ -441,7 +445,7 @@ void IdleCpuPerPage(benchmark::State& state)
 
 BENCHMARK(StartToEditorPage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(IdleCpu)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(IdleCpuPerPage)->Args({ 1, 0 })->Args({ 2, 0 })->Args({ 1, 1 })->Args({ 2, 1 })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(IdleCpuPerPage)->Args({ 1, 0 })->Args({ 2, 0 })->Args({ 1, 1 })->Args({ 2, 1 })->Args({ 1, 2 })->Args({ 2, 2 })->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

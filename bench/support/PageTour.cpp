@@ -6,8 +6,11 @@
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
 #include "dialogs/MarkettaLoginWindow.h"
+#include "dialogs/QuorleMessageWindow.h"
+#include "editors/CabinetBrowserParts.h"
 #include "editors/CabinetFlowTable.h"
 #include "emulator/EmulatorBackend.h"
+#include "store/MarkettaPage.h"
 #include "widgets/CorvaneSlider.h"
 #include "widgets/WidgetResources.h"
 
@@ -96,6 +99,8 @@ private:
         for (int number : { memoryManagerPageNumber, presetManagerPageNumber, setupPageNumber, arcadePageNumber })
             if (! visit(number, editorPageNumber))
                 return;
+        if (options.visitStore && options.storeRoot.isNotEmpty() && ! visit(storePageNumber, editorPageNumber))
+            return;
         figures.peakMb = statusMb("self", "VmHWM");
     }
 
@@ -221,7 +226,7 @@ private:
     {
         static const std::map<int, const char*> names { { editorPageNumber, "editor" }, { memoryManagerPageNumber, "memory" },
                                                         { presetManagerPageNumber, "preset" }, { setupPageNumber, "setup" },
-                                                        { arcadePageNumber, "arcade" } };
+                                                        { arcadePageNumber, "arcade" }, { storePageNumber, "store" } };
         PageFigures page;
         page.page = names.at(number);
         if (! goTo(home))
@@ -260,6 +265,8 @@ private:
         const int current = onMessageThread([this] { return main().getCurrentPageNumber(); });
         if (current == number)
             return true;
+        if (number == storePageNumber)
+            return enterStore();
         const auto& flow = family == PageFamily::twoChannel ? ztFlowTable() : pelkaFlowTable();
         if (number == arcadePageNumber || current == arcadePageNumber)
         {
@@ -287,6 +294,41 @@ private:
         if (! waitForPage(number, 30.0))
         {
             fail("page " + pageClassName(number, family) + " did not come");
+            return false;
+        }
+        pause(settleSeconds);
+        return true;
+    }
+
+    /** From the editor page through its store button, as a user enters the store, to the store
+        page with its welcome window closed. */
+    bool enterStore()
+    {
+        if (! goTo(editorPageNumber))
+            return false;
+        const bool clicked = onMessageThread([this] {
+            auto* editor = dynamic_cast<CabinetBrowserParts*>(main().getPage());
+            if (editor == nullptr || editor->storeButton == nullptr)
+                return false;
+            editor->storeButton->triggerClick();
+            return true;
+        });
+        if (! clicked || ! waitForPage(storePageNumber, 60.0))
+        {
+            fail("the store page did not come");
+            return false;
+        }
+        const bool welcomed = waitFor(20.0, [this] {
+            auto* store = dynamic_cast<MarkettaPage*>(main().getPage());
+            if (store == nullptr)
+                return false;
+            if (auto* welcome = store->getWelcomeWindow())
+                welcome->mSingleButton->triggerClick();
+            return store->getWelcomeWindow() == nullptr;
+        });
+        if (! welcomed)
+        {
+            fail("the store's welcome window did not close");
             return false;
         }
         pause(settleSeconds);
@@ -445,6 +487,8 @@ std::optional<int> runPageTourIfAsked(int argc, char** argv)
             options.storeCabinets = value.getIntValue();
         else if (arg == "--tour-pointer-on-control")
             options.pointerOnControl = true;
+        else if (arg == "--tour-store-page")
+            options.visitStore = true;
     }
     if (options.unit.isEmpty())
         return std::nullopt;
@@ -470,6 +514,8 @@ std::optional<TourFigures> tourInChild(const TourOptions& options, juce::String&
     }
     if (options.pointerOnControl)
         arguments.push_back("--tour-pointer-on-control");
+    if (options.visitStore)
+        arguments.push_back("--tour-store-page");
     const pid_t pid = spawn(arguments, fds[1]);
     close(fds[1]);
     std::string output;

@@ -16,7 +16,7 @@
 //
 // Asked for, the window takes a size of the View menu first, and the program signs in (User >
 // Log In) to a store (support/BenchStore.h) and waits until every store cabinet is listed
-// before the tour starts.
+// before the tour starts; signed in, the tour may end on the store page.
 //
 // Threads: the child's tour runs on a thread of its own that only posts work to the message
 // thread and waits for it; everything of the program runs on the message thread.
@@ -35,7 +35,7 @@ juce::File makeFreshHome(const juce::String& storeRoot = {});
 
 struct PageFigures
 {
-    juce::String page; // "editor", "memory", "preset", "setup", "arcade"
+    juce::String page; // "editor", "memory", "preset", "setup", "arcade", "store"
     double beforeMb = 0, onMb = 0, afterMb = 0;
     double idleCpuShare = 0;
 };
@@ -59,6 +59,9 @@ struct TourOptions
     juce::String storeRoot;
     int storeCabinets = 0;
     bool pointerOnControl = false;
+    /** Signed in, the tour ends on the store page, entered through the editor's store button
+        (its welcome window closed) and left through the Managers menu. */
+    bool visitStore = false;
 };
 
 /** In the child (--page-tour=<unit> among the arguments): runs the tour, prints its lines and
