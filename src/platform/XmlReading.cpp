@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -41,6 +42,22 @@ public:
 private:
     std::string bytes;
 };
+
+/** The framework's name of an attribute. Every name the framework makes is looked up in one
+    pool of the process under one lock: threads that read many documents at once (the store's
+    descriptions) waited on each other for every attribute. Each thread keeps the names it read
+    last, so that the pool is asked once for each. */
+juce::Identifier attributeIdentifier(const juce::String& name)
+{
+    // Bounded: a document of ever new names does not grow it for good.
+    constexpr size_t kept = 256;
+    thread_local std::unordered_map<juce::String, juce::Identifier> names;
+    if (const auto found = names.find(name); found != names.end())
+        return found->second;
+    if (names.size() >= kept)
+        names.clear();
+    return names.emplace(name, juce::Identifier(name)).first->second;
+}
 
 /** The attributes of one element in document order, the first of each name kept. The
     framework's element appends an attribute by walking those it has (a walk per attribute), so
@@ -78,7 +95,7 @@ public:
         {
             auto element = std::make_unique<juce::XmlElement>(name);
             for (const auto& [attributeName, value] : list)
-                element->setAttribute(attributeName, value);
+                element->setAttribute(attributeIdentifier(attributeName), value);
             return element;
         }
 

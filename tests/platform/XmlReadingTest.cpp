@@ -3,6 +3,10 @@
 #include "platform/XmlReading.h"
 #include "support/TestSupport.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace zavori;
 
 TEST(XmlReading, RefusesWhatHangsTheParserAndReadsTheRest)
@@ -113,4 +117,43 @@ TEST(XmlReading, RulesDropTextAndRefuseADocumentType)
 
     EXPECT_EQ(parseXmlText("<!DOCTYPE a><a/>", elementsOnly), nullptr);
     EXPECT_NE(parseXmlText("<!DOCTYPE a><a/>"), nullptr);
+}
+
+// Documents read on several threads at once read as each does alone, also past the names a
+// thread keeps at hand: each element of these has 30 names of its own, 600 a document.
+TEST(XmlReading, DocumentsReadOnSeveralThreadsAtOnceKeepEveryAttribute)
+{
+    juce::String text = "<list>";
+    for (int e = 0; e < 20; ++e)
+    {
+        text << "<item";
+        for (int a = 0; a < 30; ++a)
+            text << " n" << e << "_" << a << "=\"" << (e * 100 + a) << "\"";
+        text << "/>";
+    }
+    text << "</list>";
+
+    auto readsWhole = [&text] {
+        const auto root = parseXmlText(text);
+        if (root == nullptr || root->getNumChildElements() != 20)
+            return false;
+        for (int e = 0; e < 20; ++e)
+        {
+            const auto* item = root->getChildElement(e);
+            for (int a = 0; a < 30; ++a)
+                if (item->getIntAttribute("n" + juce::String(e) + "_" + juce::String(a), -1) != e * 100 + a)
+                    return false;
+        }
+        return true;
+    };
+    std::atomic<int> whole { 0 };
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t)
+        readers.emplace_back([&] {
+            for (int i = 0; i < 20; ++i)
+                whole += readsWhole() ? 1 : 0;
+        });
+    for (auto& reader : readers)
+        reader.join();
+    EXPECT_EQ(whole.load(), 80);
 }
