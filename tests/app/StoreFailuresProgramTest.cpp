@@ -329,8 +329,9 @@ TEST(StoreFailures, AFirstEntryFetchesEveryInformationFileOverKeptConnections)
     for (int i = 0; i < cabinets; ++i)
         files += requestsFor(server, "/quorle_data/cabinets_info/Cab%20" + juce::String(i) + ".infocab") == 1 ? 1 : 0;
     EXPECT_EQ(files, cabinets);
-    // Every other request of the program takes a connection of its own; the files take a few
-    // for each run that fetched some (eight threads a run), far fewer than one a file.
+    // Every other request of the program takes at most a connection of its own (a store
+    // information run's own requests share one); the files take a few for each run that fetched
+    // some (eight threads a run), far fewer than one a file.
     const int others = (int) server.getRequests().size() - cabinets;
     EXPECT_LT(server.acceptedConnections() - others, cabinets / 2);
 }
