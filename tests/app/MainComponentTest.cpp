@@ -89,4 +89,45 @@ TEST(MainComponent, IsTheShellOfItsPagesWhileItLives)
     PageShell::showWaitOverlay();
     PageShell::endPageRequest(PageShell::PageRequest::setup);
 }
+
+// A page built again after another page shows as it did the first time: the same pixels, with
+// its pictures read again and its menus filled from listings kept since.
+TEST(MainComponent, APageBuiltAgainShowsAsItDidTheFirstTime)
+{
+    AssembledProgram shell;
+    shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+    auto snapshot = [&shell] {
+        auto* page = shell.main().getPage();
+        return page->createComponentSnapshot(page->getLocalBounds(), true, 1.0f);
+    };
+    auto differingPixels = [](const juce::Image& a, const juce::Image& b) {
+        if (a.getBounds() != b.getBounds())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+        return differing;
+    };
+    // What the unit's first answers set going has settled once the page shows the same twice.
+    juce::Image first = snapshot();
+    ASSERT_TRUE(test::runMessageLoopUntil([&] {
+        auto next = snapshot();
+        const bool same = differingPixels(first, next) == 0;
+        first = next;
+        return same;
+    }, 20000));
+
+    for (int item : { MainComponent::setupManagerItem, MainComponent::memoryManagerItem })
+    {
+        shell.chooseMenuItem(MainComponent::managersMenu, item);
+        ASSERT_TRUE(shell.waitFor([&] { return shell.main().getCurrentPageNumber() != editorPageNumber; }));
+        shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::editWindowItem);
+        ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+        int differing = -1;
+        EXPECT_TRUE(test::runMessageLoopUntil([&] { return (differing = differingPixels(first, snapshot())) == 0; }, 20000))
+            << differing << " pixels differ after page " << item;
+    }
+}
 } // namespace zavori
