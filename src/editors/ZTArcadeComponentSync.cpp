@@ -27,7 +27,7 @@ bool ZTArcadeComponent::isLinkIdle() const
 bool ZTArcadeComponent::isGateOpen() const
 {
     // The arcade parameters exist on the Halvo alone: a ZT-515's page stands still.
-    return isLinkIdle() && unit.getDeviceType() == deviceTypeHalvo;
+    return isLinkIdle() && unit.getDeviceType() == DeviceType::halvo;
 }
 
 void ZTArcadeComponent::followUnit()

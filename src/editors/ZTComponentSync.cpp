@@ -142,7 +142,7 @@ void ZTComponent::getChannelCabinetNames(juce::String& cabinetName, juce::String
 
 bool ZTComponent::timerGateOpen()
 {
-    const int type = unit.getDeviceType();
+    const DeviceType type = unit.getDeviceType();
     return ! unit.isDeviceLost() && UnitFamily::isTwoChannel(type) && ! unit.isQuitting();
 }
 

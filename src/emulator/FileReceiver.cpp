@@ -103,7 +103,7 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
     {
         file.type = r[1];
         size = be32(2);
-        const bool halvoLayout = limits.deviceKind == deviceTypeHalvo;
+        const bool halvoLayout = limits.deviceKind == DeviceType::halvo;
         if (halvoLayout)
         {
             file.versionMajor = r[6];

@@ -71,8 +71,8 @@ public:
 
     //==============================================================================
     // Identity of the selected unit.
-    std::atomic<int> deviceType { deviceTypeNone };
-    std::atomic<int> unitMode { unitModeUnknown };
+    std::atomic<DeviceType> deviceType { DeviceType::none };
+    std::atomic<UnitMode> unitMode { UnitMode::unknown };
     std::atomic<int> identityByte2 { 255 };
     std::atomic<int> identityByte3 { 255 };
     std::atomic<int> firmwareMajor { 255 };

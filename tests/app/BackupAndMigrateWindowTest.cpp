@@ -37,11 +37,11 @@ Run press(BackupAndMigrateStep1Window& window, juce::Button& button, int timeout
 TEST_F(DialogTest, MigrationOfferNamesTheUnit)
 {
     FakeDialogHost host;
-    for (int type : { 3, 4 })
+    for (DeviceType type : { DeviceType::pelka, DeviceType::drx })
     {
         host.deviceType = type;
         BackupAndMigrateStep1Window window(host);
-        const juce::String name = type == 3 ? "Corvane Pelka" : "Corvane DRX";
+        const juce::String name = type == DeviceType::pelka ? "Corvane Pelka" : "Corvane DRX";
         EXPECT_EQ(window.getName(), "");
         EXPECT_EQ(window.getTitleLabel().getText(), "Critical firmware update");
         EXPECT_TRUE(window.getMessageLabel().getText().contains("update the firmware of your " + name + ". Please note"));
@@ -52,14 +52,14 @@ TEST_F(DialogTest, MigrationOfferNamesTheUnit)
         EXPECT_TRUE(window.getStartButton().isVisible());
         EXPECT_FALSE(window.getIgnoreButton().isVisible());
         EXPECT_TRUE(window.getFrameButton(QuorleDialogWindow::FrameButton::facebook).isVisible());
-        if (type == 3)
+        if (type == DeviceType::pelka)
             saveDialogPicture(window, "migrate-offer");
     }
 }
 
 TEST_F(DialogTest, MigrationBacksUpChecksAndSendsTheUnitToItsLoader)
 {
-    for (int unitMode : { 2, 1 })
+    for (UnitMode unitMode : { UnitMode::normal, UnitMode::firmwareLoader })
     {
         FakeDialogHost host;
         host.unitMode = unitMode;
@@ -73,7 +73,7 @@ TEST_F(DialogTest, MigrationBacksUpChecksAndSendsTheUnitToItsLoader)
         EXPECT_EQ(host.checks, juce::StringArray("100@0"));
         EXPECT_EQ(host.migrationState, 7);
         // A unit already in its loader is not told again.
-        EXPECT_EQ(host.restarts, unitMode == 2 ? 1 : 0);
+        EXPECT_EQ(host.restarts, unitMode == UnitMode::normal ? 1 : 0);
         EXPECT_TRUE(host.firmwareUpdateInProgress);
     }
 }

@@ -14,7 +14,7 @@ TEST(MainComponent, StartsOnTheIdlePageWithoutAUnit)
     AssembledProgram shell;
     auto& main = shell.main();
 
-    EXPECT_EQ(main.getCurrentPageNumber(), idlePageNumber);
+    EXPECT_EQ(main.getCurrentPageNumber(), PageNumber::idle);
     ASSERT_NE(main.getIdlePage(), nullptr);
     EXPECT_EQ(main.getWidth(), main.getPage()->getWidth());
     EXPECT_EQ(main.getHeight(), main.getPage()->getHeight());
@@ -40,7 +40,7 @@ TEST(MainComponent, EmulatedUnitsReachTheirFamilysEditor)
         AssembledProgram shell;
         auto unit = shell.addUnit(c.model);
         ASSERT_TRUE(shell.waitForPage(c.page)) << c.page << " / shown: " << shell.pageClass() << " " << shell.idleText();
-        EXPECT_EQ(shell.main().getCurrentPageNumber(), editorPageNumber);
+        EXPECT_EQ(shell.main().getCurrentPageNumber(), PageNumber::editor);
         EXPECT_EQ(shell.window().getName(), c.title + unit->getSerial());
         // The window follows the page through the window manager, which a busy machine keeps late.
         EXPECT_TRUE(shell.waitFor([&] { return shell.main().getWidth() == shell.main().getPage()->getWidth(); }))

@@ -102,7 +102,7 @@ MarkettaPage* openStore(AssembledProgram& program, bool pelka)
 bool unitsEditorShows(AssembledProgram& program, bool pelka)
 {
     if (! pelka)
-        return program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == deviceTypeHalvo; });
+        return program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == DeviceType::halvo; });
     program.unit().playPreset(AssembledProgram::firstSimulationPreset);
     return program.waitForPage("PelkaComponent");
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+using zavori::DeviceType;
 using zavori::MainTraitement;
 using zavori::UserSettingsFile;
 using Reply = zavori::test::TestHttpServer::Reply;
@@ -499,8 +500,8 @@ TEST_F(MainTraitementTest, FullFilterPassStartsOnlyOnceTheUnitAndComputerListsAr
 
 TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
 {
-    struct Case { const char* model; int deviceType; };
-    for (const auto& c : { Case { "pelka", 3 }, Case { "halvo", 6 } })
+    struct Case { const char* model; DeviceType deviceType; };
+    for (const auto& c : { Case { "pelka", DeviceType::pelka }, Case { "halvo", DeviceType::halvo } })
     {
         SCOPED_TRACE(c.model);
         ::setenv("ZAVORI_EMULATED_UNITS", c.model, 1);
