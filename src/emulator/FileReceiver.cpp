@@ -18,8 +18,8 @@ static UsbReport percentReport(int percent)
 {
     UsbReport r {};
     r[0] = UnitMessage::progress;
-    r[1] = 1;
-    r[2] = 5;
+    r[1] = UnitProgress::operationClass;
+    r[2] = UnitProgress::fraction;
     r[3] = static_cast<std::uint8_t>(percent);
     r[4] = 100;
     return r;

@@ -480,10 +480,11 @@ UnitReportDecoder::Result UnitReportDecoder::decodeProgress(const Report& r)
     if (r.singleChannel)
     {
         // A total of 0 would give no meaningful fraction; the last progress stays.
-        if (r[1] == 1 && r[2] == 5 && r[4] != 0)
+        if (r[1] == UnitProgress::operationClass && r[2] == UnitProgress::fraction && r[4] != 0)
             reader.setProgress(static_cast<float>(r[3]) / static_cast<float>(r[4]));
     }
-    else if (r[1] == 1 && (r[2] == 3 || r[2] == 4))
+    else if (r[1] == UnitProgress::operationClass
+             && (r[2] == UnitProgress::operationEnd || r[2] == UnitProgress::operationEndAlso))
         reader.operationDone.store(true);
     acknowledge();
     return Result::handled;
