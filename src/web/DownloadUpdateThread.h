@@ -163,7 +163,6 @@ private:
     std::atomic<bool> firmwareDownloadOk { false };
 
     mutable juce::CriticalSection itemLock;
-    juce::Array<int> installedIndexes;
     juce::Array<UpdateItem> cabinetItems;
     UpdateItem programItem;
     std::array<UpdateItem, 2> firmwareItems;
