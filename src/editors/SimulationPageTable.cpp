@@ -72,7 +72,7 @@ SimulationPageTable makeZtPageTable()
     t.parameterCount = twoChannelStride;
     t.presetSlotCount = 100;
     t.modifiedPresetId = 0;
-    t.presetParameter = 149;
+    t.presetParameter = ZTParameter::presetNumber;
     t.presetSourceParameter = -1;
     t.presetModifiedParameter = -1;
     t.editBufferPreset = 100;

@@ -1,5 +1,6 @@
 #include "managers/SetupPageTable.h"
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 
 namespace zavori
@@ -79,7 +80,7 @@ SetupRowSpec setupRow(SetupItem item, DeviceType type)
         case SetupItem::switchB: return choice("Switch B ", on(type, { DeviceType::drx }, 43), footswitchActions);
         case SetupItem::switchBHold: return choice("Switch B Hold ", on(type, { DeviceType::drx }, 44), footswitchActions);
 
-        case SetupItem::input: return choice("Input", on(type, { DeviceType::zt515, DeviceType::halvo }, 134), type == DeviceType::halvo ? halvoInputs : ztInputs);
+        case SetupItem::input: return choice("Input", on(type, { DeviceType::zt515, DeviceType::halvo }, ZTParameter::setupInput), type == DeviceType::halvo ? halvoInputs : ztInputs);
         case SetupItem::autoGain:
             return choice("S.G.A.", on(type, { DeviceType::zt515, DeviceType::halvo }, 142), type == DeviceType::halvo ? halvoGainLinks : ztGainLinks);
         case SetupItem::loadbox: return choice("Loadbox Mode", on(type, { DeviceType::halvo }, 147), { { "Resistive", 0 }, { "Reactive", 1 } });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "usb/TransferAcknowledgement.h"
 #include "usb/UnitCabinetLists.h"
@@ -62,9 +63,9 @@ public:
     static constexpr int singleChannelEditBuffer = 128;
     static constexpr int twoChannelArcadeRowA = 66;
     static constexpr int twoChannelArcadeLinkRow = 133;
-    static constexpr int twoChannelPresetRow = 149;
-    static constexpr int twoChannelPresetSourceRow = 150;
-    static constexpr int twoChannelCompareRow = 152;
+    static constexpr int twoChannelPresetRow = ZTParameter::presetNumber;
+    static constexpr int twoChannelPresetSourceRow = ZTParameter::presetSource;
+    static constexpr int twoChannelCompareRow = ZTParameter::compare;
     static constexpr int twoChannelEditBuffer = 99;
 
     UnitState();
