@@ -229,13 +229,13 @@ struct Program
 
         // A Pelka fresh from the factory plays an arcade preset: the editor page follows a
         // simulation one.
-        if (! pumpUntil([this] { return shownPage() == pageClassName(editorPageNumber, PageFamily::singleChannel)
-                                        || shownPage() == pageClassName(arcadePageNumber, PageFamily::singleChannel); },
+        if (! pumpUntil([this] { return shownPage() == pageClassName(PageNumber::editor, PageFamily::singleChannel)
+                                        || shownPage() == pageClassName(PageNumber::arcade, PageFamily::singleChannel); },
                         60.0))
             return fail("the unit's first page did not come");
         auto& unit = *MainTraitement::getInstance()->getEmulatedUnits()->getUnits().at(0);
         unit.setParameter(pelkaFlowTable().arcadeModeParameter, 0, true);
-        if (! waitForPage(editorPageNumber))
+        if (! waitForPage(PageNumber::editor))
             return fail("the editor page did not come");
         if (! signIn())
             return false;
@@ -266,7 +266,7 @@ struct Program
                        && main().getDialog() == nullptr;
             }, 600.0))
             return fail("the store's cabinets were not listed after the sign-in");
-        if (! waitForPage(editorPageNumber))
+        if (! waitForPage(PageNumber::editor))
             return fail("the editor page did not come back after the sign-in");
         return true;
     }
@@ -289,7 +289,7 @@ struct Program
         return false;
     }
 
-    bool waitForPage(int number)
+    bool waitForPage(PageNumber number)
     {
         const auto wanted = pageClassName(number, PageFamily::singleChannel);
         return pumpUntil([&] { return shownPage() == wanted; }, 60.0);
@@ -420,7 +420,7 @@ void FileMenuStalls(benchmark::State& state)
             return state.SkipWithError("the preset menu did not open or close");
 
         p.selectPage(MainComponent::memoryManagerItem);
-        if (! p.waitForPage(memoryManagerPageNumber))
+        if (! p.waitForPage(PageNumber::memoryManager))
             return state.SkipWithError("the memory manager did not come");
         pumpFor(1.0);
         back = longestHold([&] { p.selectPage(MainComponent::editWindowItem); },

@@ -11,12 +11,14 @@
 #include <chrono>
 #include <string>
 
+using zavori::DeviceType;
+
 namespace
 {
 juce::String singlePresetText()
 {
     zavori::SinglePreset preset;
-    preset.initFromUnit({ 3, 2, 5, 4, 0, 3 }, 0);
+    preset.initFromUnit({ DeviceType::pelka, 2, 5, 4, 0, 3 }, 0);
     for (unsigned i = 0; i < 35; ++i)
         preset.setValue(i, static_cast<int>(i * 3 % 40));
     preset.setCabinetName("2x12 Blue");
@@ -30,7 +32,7 @@ juce::String dualPresetText()
         for (std::size_t n = 0; n < 67; ++n)
             source.values[i][n] = static_cast<int>((n * 7 + i) % 100);
     source.cabinetNames = { "1x12 Blue", "4x12 Brit" };
-    return zavori::createDualPresetText(source, { { 6, 4, 2, 4, 0, 3 }, false });
+    return zavori::createDualPresetText(source, { { DeviceType::halvo, 4, 2, 4, 0, 3 }, false });
 }
 
 void singleRoundTrip(const juce::String& text)
@@ -44,14 +46,14 @@ void singleRoundTrip(const juce::String& text)
 void dualRoundTrip(const juce::String& text)
 {
     zavori::DualPreset preset;
-    preset.loadFromText("bench", text, 6);
+    preset.loadFromText("bench", text, DeviceType::halvo);
     zavori::DualPresetSource source;
     for (std::size_t i = 0; i < 2; ++i)
     {
         std::copy(preset.values[i].begin(), preset.values[i].end(), source.values[i].begin());
         source.cabinetNames[i] = preset.cabinetNames[i];
     }
-    auto written = zavori::createDualPresetText(source, { { 6, 4, 2, 4, 0, 3 }, false });
+    auto written = zavori::createDualPresetText(source, { { DeviceType::halvo, 4, 2, 4, 0, 3 }, false });
     benchmark::DoNotOptimize(written);
 }
 

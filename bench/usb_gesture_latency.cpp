@@ -122,7 +122,7 @@ void GestureToReport(benchmark::State& state)
     auto unit = backend->addUnit(UnitModel::pelka, "0A1B2C3D", settings);
 
     UnitState unitState;
-    unitState.deviceType = deviceTypePelka;
+    unitState.deviceType = DeviceType::pelka;
     unitState.setUnitSerial(unit->getSerial());
     USBThread writer(unitState, transport);
     writer.setReaderConnectedCheck([] { return true; });

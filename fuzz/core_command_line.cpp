@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
     const bool serialOk = fields->unitSerial.isEmpty()
                           || (fields->unitSerial.length() == 8 && fields->unitSerial.containsOnly("0123456789abcdefABCDEF"));
-    const bool typeOk = fields->deviceType >= 0 && fields->deviceType <= 6;
+    const bool typeOk = deviceTypeNumber(fields->deviceType) >= 0 && deviceTypeNumber(fields->deviceType) <= 6;
     const bool modeOk = fields->cabinetInstallMode == 0
-                        || (fields->cabinetInstallMode == 1 && fields->unitSerial.isNotEmpty() && fields->deviceType != 0);
+                        || (fields->cabinetInstallMode == 1 && fields->unitSerial.isNotEmpty() && fields->deviceType != DeviceType::none);
     if (! serialOk || ! typeOk || ! modeOk)
         __builtin_trap();
     return 0;

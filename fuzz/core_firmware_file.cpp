@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     fuzz::silenceLog();
 
-    static constexpr int types[] = { 1, 3, 4, 6 };
-    const int deviceType = types[data[0] & 3];
+    static constexpr DeviceType types[] = { DeviceType::zt515, DeviceType::pelka, DeviceType::drx, DeviceType::halvo };
+    const DeviceType deviceType = types[data[0] & 3];
     const size_t nameLength = std::min<size_t>(data[1], size - 2);
     // The framework gives file names as well-formed text.
     const auto name = textFromUntrustedBytes(data + 2, nameLength);
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 
         if (const auto found = findNewestFirmware(folder, deviceType, FirmwareVersion { data[0] >> 6, 0 }))
         {
-            const bool singleChannel = deviceType == 3 || deviceType == 4;
+            const bool singleChannel = deviceType == DeviceType::pelka || deviceType == DeviceType::drx;
             const auto expected = singleChannel ? std::optional<FirmwareVersion>(header.version)
                                                 : TwoChannelFirmwareName::versionOf(stem, deviceType);
             if (found->file.getParentDirectory() != folder || ! expected.has_value() || ! (found->version == *expected))

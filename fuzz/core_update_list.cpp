@@ -19,7 +19,7 @@ struct FuzzHost : DownloadUpdateThread::Host
 {
     StoreAddress getStoreAddress() override { return StoreAddress(); }
     ProgramVersion getProgramVersion() override { return {}; }
-    int getDeviceType() override { return deviceType; }
+    DeviceType getDeviceType() override { return deviceType; }
     DownloadUpdateThread::FirmwareVersion getFirmwareVersion() override { return firmware; }
     juce::File getBinariesFolder() override { return fuzz::scratchFolder().getChildFile("Binaries"); }
     int getCabinetGeneration() override { return generation; }
@@ -33,7 +33,7 @@ struct FuzzHost : DownloadUpdateThread::Host
     void startCabinetRefreshListing() override {}
     void revealFile(const juce::File&) override {}
 
-    int deviceType = 0;
+    DeviceType deviceType = DeviceType::none;
     DownloadUpdateThread::FirmwareVersion firmware;
     int generation = 0;
 };
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
 
     FuzzHost host;
-    host.deviceType = data[0] & 7;
+    host.deviceType = deviceTypeFromNumber(data[0] & 7);
     host.generation = (data[0] >> 3) % 3;
     host.firmware.major = (data[0] & 0x40) != 0 ? 255 : 1;
     host.firmware.minor = (data[0] & 0x80) != 0 ? 255 : 0;

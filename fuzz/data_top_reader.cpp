@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void) single.toText();
     }
 
-    for (const int deviceType : { 1, 6 })
+    for (const zavori::DeviceType deviceType : { zavori::DeviceType::zt515, zavori::DeviceType::halvo })
     {
         zavori::DualPreset dual;
         if (dual.loadFromText("fuzz", text, deviceType))

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3)
         return 0;
 
-    static constexpr int types[] = { 1, 3, 4, 6 };
+    using zavori::DeviceType;
+    static constexpr DeviceType types[] = { DeviceType::zt515, DeviceType::pelka, DeviceType::drx, DeviceType::halvo };
     zavori::UnitState unit;
     zavori::ReaderState reader;
     CountingWriter writer;

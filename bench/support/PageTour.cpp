@@ -84,7 +84,7 @@ private:
     {
         // A single-channel unit fresh from the factory plays an arcade preset: the tour starts
         // from the editor all the same.
-        if (! waitForPage({ editorPageNumber, arcadePageNumber }, 30.0) || ! goTo(editorPageNumber))
+        if (! waitForPage({ PageNumber::editor, PageNumber::arcade }, 30.0) || ! goTo(PageNumber::editor))
             return fail("the unit's editor page did not come");
         restPointerAway();
         if (options.scale > 0 && ! chooseScale(options.scale))
@@ -94,12 +94,12 @@ private:
         pause(settleSeconds);
         figures.startMb = statusMb("self", "VmRSS");
 
-        if (! visit(editorPageNumber, memoryManagerPageNumber))
+        if (! visit(PageNumber::editor, PageNumber::memoryManager))
             return;
-        for (int number : { memoryManagerPageNumber, presetManagerPageNumber, setupPageNumber, arcadePageNumber })
-            if (! visit(number, editorPageNumber))
+        for (PageNumber number : { PageNumber::memoryManager, PageNumber::presetManager, PageNumber::setup, PageNumber::arcade })
+            if (! visit(number, PageNumber::editor))
                 return;
-        if (options.visitStore && options.storeRoot.isNotEmpty() && ! visit(storePageNumber, editorPageNumber))
+        if (options.visitStore && options.storeRoot.isNotEmpty() && ! visit(PageNumber::store, PageNumber::editor))
             return;
         figures.peakMb = statusMb("self", "VmHWM");
     }
@@ -205,7 +205,7 @@ private:
             fail("the store's cabinets were not listed after the sign-in");
             return false;
         }
-        return waitForPage({ editorPageNumber, arcadePageNumber }, 30.0) && goTo(editorPageNumber);
+        return waitForPage({ PageNumber::editor, PageNumber::arcade }, 30.0) && goTo(PageNumber::editor);
     }
 
     /** True once test, run on the message thread, holds. */
@@ -222,11 +222,11 @@ private:
         return false;
     }
 
-    bool visit(int number, int home)
+    bool visit(PageNumber number, PageNumber home)
     {
-        static const std::map<int, const char*> names { { editorPageNumber, "editor" }, { memoryManagerPageNumber, "memory" },
-                                                        { presetManagerPageNumber, "preset" }, { setupPageNumber, "setup" },
-                                                        { arcadePageNumber, "arcade" }, { storePageNumber, "store" } };
+        static const std::map<PageNumber, const char*> names { { PageNumber::editor, "editor" }, { PageNumber::memoryManager, "memory" },
+                                                               { PageNumber::presetManager, "preset" }, { PageNumber::setup, "setup" },
+                                                               { PageNumber::arcade, "arcade" }, { PageNumber::store, "store" } };
         PageFigures page;
         page.page = names.at(number);
         if (! goTo(home))
@@ -260,31 +260,31 @@ private:
     }
 
     /** Moves to page `number` as a user does and waits until it has settled. */
-    bool goTo(int number)
+    bool goTo(PageNumber number)
     {
-        const int current = onMessageThread([this] { return main().getCurrentPageNumber(); });
+        const PageNumber current = onMessageThread([this] { return main().getCurrentPageNumber(); });
         if (current == number)
             return true;
-        if (number == storePageNumber)
+        if (number == PageNumber::store)
             return enterStore();
         const auto& flow = family == PageFamily::twoChannel ? ztFlowTable() : pelkaFlowTable();
-        if (number == arcadePageNumber || current == arcadePageNumber)
+        if (number == PageNumber::arcade || current == PageNumber::arcade)
         {
             // The Arcade page follows the unit: it shows while the unit plays an arcade preset.
-            const int arcade = number == arcadePageNumber ? 1 : 0;
+            const int arcade = number == PageNumber::arcade ? 1 : 0;
             onMessageThread([&] {
                 auto& unit = *MainTraitement::getInstance()->getEmulatedUnits()->getUnits().at(0);
                 unit.setParameter(flow.arcadeModeParameter, arcade, true);
                 return 0;
             });
         }
-        if (number != arcadePageNumber)
+        if (number != PageNumber::arcade)
         {
-            const int item = number == editorPageNumber          ? MainComponent::editWindowItem
-                             : number == memoryManagerPageNumber ? MainComponent::memoryManagerItem
-                             : number == presetManagerPageNumber ? MainComponent::presetManagerItem
+            const int item = number == PageNumber::editor          ? MainComponent::editWindowItem
+                             : number == PageNumber::memoryManager ? MainComponent::memoryManagerItem
+                             : number == PageNumber::presetManager ? MainComponent::presetManagerItem
                                                                  : MainComponent::setupManagerItem;
-            if (current != arcadePageNumber || number != editorPageNumber)
+            if (current != PageNumber::arcade || number != PageNumber::editor)
                 onMessageThread([&] {
                     main().getMenuForIndex(MainComponent::managersMenu, {});
                     main().menuItemSelected(item, MainComponent::managersMenu);
@@ -304,7 +304,7 @@ private:
         page with its welcome window closed. */
     bool enterStore()
     {
-        if (! goTo(editorPageNumber))
+        if (! goTo(PageNumber::editor))
             return false;
         const bool clicked = onMessageThread([this] {
             auto* editor = dynamic_cast<CabinetBrowserParts*>(main().getPage());
@@ -313,7 +313,7 @@ private:
             editor->storeButton->triggerClick();
             return true;
         });
-        if (! clicked || ! waitForPage(storePageNumber, 60.0))
+        if (! clicked || ! waitForPage(PageNumber::store, 60.0))
         {
             fail("the store page did not come");
             return false;
@@ -335,16 +335,16 @@ private:
         return true;
     }
 
-    bool waitForPage(int number, double timeoutSeconds)
+    bool waitForPage(PageNumber number, double timeoutSeconds)
     {
-        return waitForPage(std::initializer_list<int> { number }, timeoutSeconds);
+        return waitForPage(std::initializer_list<PageNumber> { number }, timeoutSeconds);
     }
 
     /** True once one of the pages shows. */
-    bool waitForPage(std::initializer_list<int> numbers, double timeoutSeconds)
+    bool waitForPage(std::initializer_list<PageNumber> numbers, double timeoutSeconds)
     {
         juce::StringArray wanted;
-        for (int number : numbers)
+        for (PageNumber number : numbers)
             wanted.add(pageClassName(number, family));
         const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutSeconds * 1000.0;
         while (juce::Time::getMillisecondCounterHiRes() < deadline)

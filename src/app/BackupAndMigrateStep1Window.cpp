@@ -240,7 +240,7 @@ void BackupAndMigrateStep1Window::runCheck()
     {
         host.setMigrationState(ShellFlags::migrationUpdating);
         // A unit already in its loader must not be told again.
-        if (host.getUnitMode() == unitModeNormal)
+        if (host.getUnitMode() == UnitMode::normal)
             host.restartUnitInLoader();
         host.setFirmwareUpdateInProgress(true);
         exitModalState(1);

@@ -63,14 +63,15 @@ std::optional<StartupFields> parseCommandLine(const juce::String& commandLine)
     const auto type = fields[2];
     if (type.isNotEmpty())
     {
-        if (! isDecimal(type) || type.length() > 1 || NumberText::readInt(type, 0) < deviceTypeZT515
-            || NumberText::readInt(type, 0) > deviceTypeHalvo)
+        const auto named = isDecimal(type) && type.length() == 1 ? deviceTypeFromNumber(NumberText::readInt(type, 0))
+                                                                   : DeviceType::none;
+        if (named == DeviceType::none)
             return refuse("device type", type);
-        result.deviceType = NumberText::readInt(type, 0);
+        result.deviceType = named;
     }
 
     if (result.cabinetInstallMode == ShellFlags::installMissingCabinets
-        && (result.unitSerial.isEmpty() || result.deviceType == deviceTypeNone))
+        && (result.unitSerial.isEmpty() || result.deviceType == DeviceType::none))
         return refuse("mode 1 without a unit", line);
 
     return result;

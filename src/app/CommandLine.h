@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -17,7 +19,7 @@ struct StartupFields
 {
     int cabinetInstallMode = 0;
     juce::String unitSerial;
-    int deviceType = 0;
+    DeviceType deviceType = DeviceType::none;
 };
 
 /** Splits the command line at every "#" and checks each field. Nothing (and a log line naming

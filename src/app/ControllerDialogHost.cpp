@@ -54,7 +54,7 @@ TsrListThread& ControllerDialogHost::getTsrListThread()
     return controller.getTsrListThread();
 }
 
-int ControllerDialogHost::getDeviceType()
+DeviceType ControllerDialogHost::getDeviceType()
 {
     return controller.getUnitState().deviceType.load();
 }
@@ -69,7 +69,7 @@ bool ControllerDialogHost::isUnitReported()
     return controller.getUnitState().reportSeen.load();
 }
 
-int ControllerDialogHost::getUnitMode()
+UnitMode ControllerDialogHost::getUnitMode()
 {
     return controller.getUnitState().unitMode.load();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "dialogs/DialogHost.h"
 
 namespace zavori
@@ -28,10 +29,10 @@ public:
     InternetInfosThread& getInternetInfosThread() override;
     TsrListThread& getTsrListThread() override;
 
-    int getDeviceType() override;
+    DeviceType getDeviceType() override;
     juce::String getUnitSerial() override;
     bool isUnitReported() override;
-    int getUnitMode() override;
+    UnitMode getUnitMode() override;
     juce::int64 getFirstReportTime() override;
     void restartUnitInLoader() override;
 

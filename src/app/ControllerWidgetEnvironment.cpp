@@ -10,10 +10,10 @@ float ControllerWidgetEnvironment::getGuiScale() const
     return controller != nullptr ? ShellController(*controller).getGuiScale() : 1.0f;
 }
 
-int ControllerWidgetEnvironment::getDeviceType() const
+DeviceType ControllerWidgetEnvironment::getDeviceType() const
 {
     auto* controller = MainTraitement::getInstance();
-    return controller != nullptr ? controller->getUnitState().deviceType.load() : 0;
+    return controller != nullptr ? controller->getUnitState().deviceType.load() : DeviceType::none;
 }
 
 juce::File ControllerWidgetEnvironment::getCabinetsFolder() const

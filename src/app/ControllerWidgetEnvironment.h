@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "widgets/WidgetEnvironment.h"
 
 namespace zavori
@@ -10,7 +11,7 @@ class ControllerWidgetEnvironment final : public WidgetEnvironment
 {
 public:
     float getGuiScale() const override;
-    int getDeviceType() const override;
+    DeviceType getDeviceType() const override;
     juce::File getCabinetsFolder() const override;
 };
 } // namespace zavori

@@ -50,7 +50,7 @@ MainComponent::MainComponent(juce::DocumentWindow* ownerWindow)
     if (auto* updateThread = shell.getUpdateThread())
         updateThread->addListener(this);
 
-    showPage(idlePageNumber);
+    showPage(PageNumber::idle);
 
     addKeyListener(this);
     shell.getController().addListener(this);
@@ -101,7 +101,7 @@ MainComponent::~MainComponent()
 }
 
 //==================================================================================================
-void MainComponent::showPage(int number)
+void MainComponent::showPage(PageNumber number)
 {
     if (number != currentPageNumber)
     {
@@ -119,7 +119,7 @@ void MainComponent::showPage(int number)
     }
 
     const auto family = pageFamilyOf(shell.deviceType());
-    if (family == PageFamily::none && number != idlePageNumber)
+    if (family == PageFamily::none && number != PageNumber::idle)
         return;
     if (page != nullptr)
         return;
@@ -127,7 +127,7 @@ void MainComponent::showPage(int number)
     page = createPage(number, family);
     if (page == nullptr)
         return;
-    if (number == idlePageNumber)
+    if (number == PageNumber::idle)
         idlePage = dynamic_cast<IdleComponent*>(page.get());
 
     addAndMakeVisible(*page);

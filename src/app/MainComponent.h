@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zavori
 {
@@ -54,12 +55,12 @@ public:
     //==============================================================================================
     // Pages
 
-    /** Switches to page `number` (PageNumber) for the selected unit's family. The same number
-        again keeps the page; another number deletes the old page first. A unit without pages gets
-        only page 0; for another number the old page is gone and nothing replaces it. */
-    void showPage(int number);
-    /** The number showPage last set; -1 before the first page. */
-    int getCurrentPageNumber() const noexcept { return currentPageNumber; }
+    /** Switches to page `number` for the selected unit's family. The same number again keeps the
+        page; another number deletes the old page first. A unit without pages gets only the idle
+        page; for another number the old page is gone and nothing replaces it. */
+    void showPage(PageNumber number);
+    /** The number showPage last set (the constructor shows the idle page). */
+    PageNumber getCurrentPageNumber() const noexcept { return currentPageNumber.value_or(PageNumber::idle); }
     juce::Component* getPage() const noexcept { return page.get(); }
     /** The idle page while it is the current page, else null. */
     IdleComponent* getIdlePage() const noexcept { return idlePage; }
@@ -105,7 +106,7 @@ public:
         with the window's frame and menu bar, fits in the work area of the screen the window is
         on; it is saved like a size the user chose. A saved size, fitting or not, is kept. */
     void chooseWindowSizeForScreen();
-    int getSelectedPage() const noexcept { return selectedPage; }
+    PageNumber getSelectedPage() const noexcept { return selectedPage; }
 
     //==============================================================================================
     // Menus and hot keys
@@ -133,13 +134,14 @@ public:
     // Prompts and the dialog switch
 
     /** Dialog numbers of the dialog switch. */
-    enum DialogIds
+    /** The dialogs the shell opens; none: no dialog. */
+    enum class DialogId
     {
-        noUpdateDialog = 0, missingCabinetDialog = 9, programUpdateDialog = 12, programReadyDialog = 13,
-        firmwareUpdateDialog = 14, firmwareFileDialog = 15, checkingDialog = 16, noConnectionDialog = 6,
-        serverErrorDialog = 7, factoryResetExplanation = 17, factoryResetConfirmation = 18,
-        factoryResetRunning = 19, factoryResetDone = 20, aboutDialog = 21, hotkeysDialog = 22,
-        signInDialog = 23, firmwareUpdatedDialog = 24, noFirmwareFileDialog = 25
+        none = -1, noUpdate = 0, missingCabinet = 9, programUpdate = 12, programReady = 13,
+        firmwareUpdate = 14, firmwareFile = 15, checking = 16, noConnection = 6,
+        serverError = 7, factoryResetExplanation = 17, factoryResetConfirmation = 18,
+        factoryResetRunning = 19, factoryResetDone = 20, about = 21, hotkeys = 22,
+        signIn = 23, firmwareUpdated = 24, noFirmwareFile = 25
     };
 
     /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number, while
@@ -150,12 +152,12 @@ public:
     class EditorModalComponentManager : public juce::ModalComponentManager::Callback
     {
     public:
-        EditorModalComponentManager(MainComponent* owner, int dialogNumber, juce::Component* window);
+        EditorModalComponentManager(MainComponent* owner, DialogId dialogNumber, juce::Component* window);
         void modalStateFinished(int result) override;
 
     private:
         juce::Component::SafePointer<MainComponent> owner;
-        int dialogNumber;
+        DialogId dialogNumber;
         juce::Component::SafePointer<juce::Component> window;
     };
 
@@ -172,15 +174,15 @@ public:
         after the store notice) and shows the checking window unless a dialog is modal. */
     void startConnectionCheck(int requestId) override;
     /** Opens dialog `number` unless a dialog is open. */
-    void showDialog(int number);
+    void showDialog(DialogId number);
     /** The result of an asynchronous dialog (-1 dismissed without a result: nothing happens). */
-    void dialogFinished(int number, int result);
+    void dialogFinished(DialogId number, int result);
     /** The notice that the store needs a newer program; 1 "Update". */
     int showStoreUpdateNotice() override;
     /** Has the simulation editor show the account state again. */
     void refreshEditorLoginStatus();
     QuorleDialogWindow* getDialog() const noexcept { return dialog.get(); }
-    int getCurrentDialogId() const noexcept { return currentDialogId; }
+    DialogId getCurrentDialogId() const noexcept { return currentDialogId; }
 
     //==============================================================================================
     // Listeners
@@ -220,12 +222,12 @@ private:
         it) and what dialogFinished does with its result (none: nothing more). */
     struct DialogRow
     {
-        DialogIds id;
+        DialogId id;
         std::unique_ptr<QuorleDialogWindow> (MainComponent::*make)();
         void (MainComponent::*finished)(int result);
     };
     static const DialogRow dialogRows[];
-    static const DialogRow* findDialogRow(int number);
+    static const DialogRow* findDialogRow(DialogId number);
     std::unique_ptr<QuorleDialogWindow> makeNoConnectionWindow();
     std::unique_ptr<QuorleDialogWindow> makeServerErrorWindow();
     std::unique_ptr<QuorleDialogWindow> makeFactoryResetExplanation();
@@ -243,14 +245,14 @@ private:
 
     /** Holds the window as the open dialog, centres it and enters its modal state; the result
         reaches dialogFinished with dialogNumber. */
-    void showAsync(std::unique_ptr<QuorleDialogWindow> window, int dialogNumber);
+    void showAsync(std::unique_ptr<QuorleDialogWindow> window, DialogId dialogNumber);
     /** Centres the window and runs its modal loop; the open dialog while it runs unless one is
         open already. */
     int runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool stopStateTimerMeanwhile);
     bool isDialogModal() const;
     void recentreDialog();
     void returnKeysToPage();
-    void openUpdateWindow(int mode, bool withStartupToggle, int dialogId);
+    void openUpdateWindow(int mode, bool withStartupToggle, DialogId dialogId);
     void openMissingCabinetWindow();
     void openCheckingWindow();
     int showCabinetInstallationPrompt();
@@ -265,13 +267,13 @@ private:
     // Menus (MainComponentMenus.cpp).
     void selectDeviceEntry(int index);
     void setScale(float newScale);
-    void requestPage(int number);
+    void requestPage(PageNumber number);
 
     ShellController shell;
     juce::DocumentWindow* owner;
 
     float scale = 0.75f;
-    int selectedPage = 0;
+    PageNumber selectedPage = PageNumber::idle;
     bool checkWindowShown = false;
     std::atomic<bool> updateResultsPending { false };
     int manualCheckCounter = 0;
@@ -282,8 +284,8 @@ private:
     bool serialPageRequested = false;
     std::unique_ptr<juce::Component> page;
     std::unique_ptr<HoverTooltips> tooltips;
-    int currentDialogId = -1;
-    std::atomic<int> pendingDialogRequest { -1 };
+    DialogId currentDialogId = DialogId::none;
+    std::atomic<DialogId> pendingDialogRequest { DialogId::none }; // a connection message to show
     PageRequests pageRequests;
     ShellStateMachine stateMachine { *this };
     bool inStateStep = false;
@@ -294,7 +296,7 @@ private:
         std::function<void()> onProgress;
         void handleAsyncUpdate() override { onProgress(); }
     } unitProgressTrigger;
-    int currentPageNumber = -1;
+    std::optional<PageNumber> currentPageNumber; // none until the first page shows
     std::unique_ptr<juce::Component> waitOverlay;
     PollPace statePace { *this, 100, [this] { return stateWorkUnderWay(); } };
     /** A click, a drag or the wheel anywhere in the window wakes the polls (a key: keyPressed). */

@@ -42,7 +42,7 @@ private:
     std::function<int()> check;
 };
 
-juce::String hotkeysText(int deviceType)
+juce::String hotkeysText(DeviceType deviceType)
 {
     // Many desktops keep Alt-clicks for moving windows; the knobs take a Ctrl-click as well.
     const auto setDefault = commandKeyName() + " or Alt + click on a parameter: Set default value";
@@ -70,7 +70,7 @@ juce::String serverErrorText()
 } // namespace
 
 //==================================================================================================
-MainComponent::EditorModalComponentManager::EditorModalComponentManager(MainComponent* ownerComponent, int number,
+MainComponent::EditorModalComponentManager::EditorModalComponentManager(MainComponent* ownerComponent, DialogId number,
                                                                         juce::Component* dialogWindow)
     : owner(ownerComponent), dialogNumber(number), window(dialogWindow)
 {
@@ -94,7 +94,7 @@ void MainComponent::recentreDialog()
         dialog->showCentredOver(this);
 }
 
-void MainComponent::showAsync(std::unique_ptr<QuorleDialogWindow> window, int dialogNumber)
+void MainComponent::showAsync(std::unique_ptr<QuorleDialogWindow> window, DialogId dialogNumber)
 {
     dialog = std::move(window);
     dialog->showCentredOver(this);
@@ -123,27 +123,27 @@ int MainComponent::runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool 
     return result;
 }
 
-void MainComponent::openUpdateWindow(int mode, bool withStartupToggle, int dialogId)
+void MainComponent::openUpdateWindow(int mode, bool withStartupToggle, DialogId dialogId)
 {
     showAsync(std::make_unique<UpdateWindow>(mode, withStartupToggle), dialogId);
 }
 
 void MainComponent::openMissingCabinetWindow()
 {
-    showAsync(std::make_unique<DownloadMissingCabWindow>(), missingCabinetDialog);
+    showAsync(std::make_unique<DownloadMissingCabWindow>(), DialogId::missingCabinet);
     dialog->focusDefaultComponent();
 }
 
 void MainComponent::openCheckingWindow()
 {
-    showAsync(std::make_unique<CheckInternetWindow>(0), checkingDialog);
+    showAsync(std::make_unique<CheckInternetWindow>(0), DialogId::checking);
 }
 
 void MainComponent::openSignInWindow()
 {
     if (dialog != nullptr)
         return;
-    showAsync(std::make_unique<MarkettaLoginWindow>(MarkettaLoginWindow::Purpose::account), signInDialog);
+    showAsync(std::make_unique<MarkettaLoginWindow>(MarkettaLoginWindow::Purpose::account), DialogId::signIn);
 }
 
 int MainComponent::confirmLogOut()
@@ -309,25 +309,25 @@ void MainComponent::startConnectionCheck(int requestId)
     dialog = std::make_unique<CheckInternetWindow>(0);
     addAndMakeVisible(*dialog);
     dialog->setCentreRelative(0.5f, 0.5f);
-    dialog->enterModalState(true, new EditorModalComponentManager(this, noConnectionDialog, dialog.get()), false);
+    dialog->enterModalState(true, new EditorModalComponentManager(this, DialogId::noConnection, dialog.get()), false);
 }
 
 const MainComponent::DialogRow MainComponent::dialogRows[] = {
-    { noConnectionDialog, &MainComponent::makeNoConnectionWindow, nullptr },
-    { serverErrorDialog, &MainComponent::makeServerErrorWindow, nullptr },
-    { factoryResetExplanation, &MainComponent::makeFactoryResetExplanation, &MainComponent::factoryResetExplanationFinished },
-    { factoryResetConfirmation, &MainComponent::makeFactoryResetConfirmation, &MainComponent::factoryResetConfirmationFinished },
-    { factoryResetRunning, &MainComponent::makeFactoryResetRunning, &MainComponent::factoryResetRunningFinished },
-    { firmwareUpdatedDialog, &MainComponent::makeFirmwareUpdatedWindow, nullptr },
-    { noFirmwareFileDialog, &MainComponent::makeNoFirmwareFileWindow, nullptr },
-    { factoryResetDone, &MainComponent::makeFactoryResetDone, nullptr },
-    { aboutDialog, &MainComponent::makeAboutWindow, nullptr },
-    { hotkeysDialog, &MainComponent::makeHotkeysWindow, nullptr },
+    { DialogId::noConnection, &MainComponent::makeNoConnectionWindow, nullptr },
+    { DialogId::serverError, &MainComponent::makeServerErrorWindow, nullptr },
+    { DialogId::factoryResetExplanation, &MainComponent::makeFactoryResetExplanation, &MainComponent::factoryResetExplanationFinished },
+    { DialogId::factoryResetConfirmation, &MainComponent::makeFactoryResetConfirmation, &MainComponent::factoryResetConfirmationFinished },
+    { DialogId::factoryResetRunning, &MainComponent::makeFactoryResetRunning, &MainComponent::factoryResetRunningFinished },
+    { DialogId::firmwareUpdated, &MainComponent::makeFirmwareUpdatedWindow, nullptr },
+    { DialogId::noFirmwareFile, &MainComponent::makeNoFirmwareFileWindow, nullptr },
+    { DialogId::factoryResetDone, &MainComponent::makeFactoryResetDone, nullptr },
+    { DialogId::about, &MainComponent::makeAboutWindow, nullptr },
+    { DialogId::hotkeys, &MainComponent::makeHotkeysWindow, nullptr },
     // Opened by User > Log In; its end shows the account in the title and on the editor.
-    { signInDialog, nullptr, &MainComponent::signInFinished },
+    { DialogId::signIn, nullptr, &MainComponent::signInFinished },
 };
 
-const MainComponent::DialogRow* MainComponent::findDialogRow(int number)
+const MainComponent::DialogRow* MainComponent::findDialogRow(DialogId number)
 {
     for (const auto& row : dialogRows)
         if (row.id == number)
@@ -335,7 +335,7 @@ const MainComponent::DialogRow* MainComponent::findDialogRow(int number)
     return nullptr;
 }
 
-void MainComponent::showDialog(int number)
+void MainComponent::showDialog(DialogId number)
 {
     if (dialog != nullptr)
         return;
@@ -346,7 +346,7 @@ void MainComponent::showDialog(int number)
     showAsync((this->*(row->make))(), number);
 }
 
-void MainComponent::dialogFinished(int number, int result)
+void MainComponent::dialogFinished(DialogId number, int result)
 {
     PollPace::wakeAll();
     if (result == -1)
@@ -470,24 +470,24 @@ std::unique_ptr<QuorleDialogWindow> MainComponent::makeHotkeysWindow()
 void MainComponent::factoryResetExplanationFinished(int result)
 {
     if (result == 1)
-        showDialog(factoryResetConfirmation);
+        showDialog(DialogId::factoryResetConfirmation);
 }
 
 void MainComponent::factoryResetConfirmationFinished(int result)
 {
     if (result == 0)
-        showDialog(factoryResetExplanation);
+        showDialog(DialogId::factoryResetExplanation);
     else if (result == 1)
     {
         shell.startSynchronisation(true);
-        showDialog(factoryResetRunning);
+        showDialog(DialogId::factoryResetRunning);
     }
 }
 
 void MainComponent::factoryResetRunningFinished(int result)
 {
     if (result == 1)
-        showDialog(factoryResetDone);
+        showDialog(DialogId::factoryResetDone);
 }
 
 void MainComponent::signInFinished(int)
@@ -534,9 +534,9 @@ void MainComponent::connectionChecked(int requestId)
     checkWindowShown = false;
 
     if (result == ConnectThread::serviceError)
-        pendingDialogRequest = 1;
+        pendingDialogRequest = DialogId::serverError;
     else if (result == ConnectThread::noConnection)
-        pendingDialogRequest = 0;
+        pendingDialogRequest = DialogId::noConnection;
     else if (auto* updateThread = shell.getUpdateThread())
     {
         auto& flags = shell.flags();

@@ -20,7 +20,7 @@ namespace
 // A pass over hidraw takes milliseconds; this only bounds a stuck one.
 constexpr int enumerationTimeoutMs = 3000;
 
-juce::String typeSuffix(int deviceType)
+juce::String typeSuffix(DeviceType deviceType)
 {
     const auto model = getDeviceName(deviceType);
     return model.isEmpty() ? juce::String() : " - " + model;
@@ -46,7 +46,7 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
 {
     juce::PopupMenu menu;
     // -1 (before the first page) counts as a page other than 0.
-    const bool onPage = currentPageNumber != idlePageNumber;
+    const bool onPage = currentPageNumber != PageNumber::idle;
 
     switch (index)
     {
@@ -72,11 +72,11 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
 
         case managersMenu:
             menu.addItem(editWindowItem, "Edit window", onPage,
-                         currentPageNumber == editorPageNumber || currentPageNumber == arcadePageNumber);
+                         currentPageNumber == PageNumber::editor || currentPageNumber == PageNumber::arcade);
             menu.addSeparator();
-            menu.addItem(memoryManagerItem, "Memory manager", onPage, currentPageNumber == memoryManagerPageNumber);
-            menu.addItem(presetManagerItem, "Preset manager", onPage, currentPageNumber == presetManagerPageNumber);
-            menu.addItem(setupManagerItem, "Setup manager", onPage, currentPageNumber == setupPageNumber);
+            menu.addItem(memoryManagerItem, "Memory manager", onPage, currentPageNumber == PageNumber::memoryManager);
+            menu.addItem(presetManagerItem, "Preset manager", onPage, currentPageNumber == PageNumber::presetManager);
+            menu.addItem(setupManagerItem, "Setup manager", onPage, currentPageNumber == PageNumber::setup);
             break;
 
         case userMenu:
@@ -92,7 +92,7 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
 
         case viewMenu:
         {
-            const bool scalable = onPage && currentPageNumber != firmwareUpdatePageNumber;
+            const bool scalable = onPage && currentPageNumber != PageNumber::firmwareUpdate;
             const float current = shell.getGuiScale();
             menu.addItem(smallViewItem, "S", scalable, current == 0.5f);
             menu.addItem(mediumViewItem, "M", scalable, current == 0.75f);
@@ -128,7 +128,7 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
     return menu;
 }
 
-void MainComponent::requestPage(int number)
+void MainComponent::requestPage(PageNumber number)
 {
     pageRequests.replaceWithPage(number);
     selectedPage = number;
@@ -180,26 +180,26 @@ void MainComponent::menuItemSelected(int id, int index)
             if (shell.flags().cabinetInstallMode.load() != ShellFlags::normalStart || id < 1 || id > shell.unitCount())
                 return;
             selectDeviceEntry(id - 1);
-            showPage(idlePageNumber);
+            showPage(PageNumber::idle);
             break;
 
         case managersMenu:
             // Another page leaves the store: the unit gets its own sound back.
             shell.leaveStoreMode();
             if (id == editWindowItem)
-                requestPage(shell.arcadeMode() ? arcadePageNumber : editorPageNumber);
+                requestPage(shell.arcadeMode() ? PageNumber::arcade : PageNumber::editor);
             else if (id == memoryManagerItem)
-                requestPage(memoryManagerPageNumber);
+                requestPage(PageNumber::memoryManager);
             else if (id == presetManagerItem)
-                requestPage(presetManagerPageNumber);
+                requestPage(PageNumber::presetManager);
             else if (id == setupManagerItem)
-                requestPage(setupPageNumber);
+                requestPage(PageNumber::setup);
             break;
 
         case userMenu:
             if (id == logInItem)
             {
-                showPage(idlePageNumber);
+                showPage(PageNumber::idle);
                 shell.setGuestMode(false);
                 setWindowTitle(buildWindowTitle());
                 shell.clearUserPassword();
@@ -210,7 +210,7 @@ void MainComponent::menuItemSelected(int id, int index)
             {
                 if (confirmLogOut() != 1)
                     return;
-                showPage(idlePageNumber);
+                showPage(PageNumber::idle);
                 shell.logOut();
                 setWindowTitle(buildWindowTitle());
                 openSignInWindow();
@@ -221,7 +221,7 @@ void MainComponent::menuItemSelected(int id, int index)
             }
             else if (id == factoryResetItem)
             {
-                showDialog(factoryResetExplanation);
+                showDialog(DialogId::factoryResetExplanation);
             }
             break;
 
@@ -252,9 +252,9 @@ void MainComponent::menuItemSelected(int id, int index)
             else if (id == checkUpdatesItem)
                 startConnectionCheck(0);
             else if (id == aboutItem)
-                showDialog(aboutDialog);
+                showDialog(DialogId::about);
             else if (id == hotkeysItem)
-                showDialog(hotkeysDialog);
+                showDialog(DialogId::hotkeys);
             break;
 
         case updateMenu:
@@ -264,7 +264,7 @@ void MainComponent::menuItemSelected(int id, int index)
                 // one the unit is left as it is, and the player learns where the file goes.
                 if (! shell.hasInstallableFirmware())
                 {
-                    showDialog(noFirmwareFileDialog);
+                    showDialog(DialogId::noFirmwareFile);
                     break;
                 }
                 shell.sendCommand(UnitCommand::enterFirmwareLoader);
@@ -311,7 +311,7 @@ bool MainComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
     for (int i = 0; i < static_cast<int>(entries.size()) && i < 100; ++i)
     {
         const auto& entry = entries[static_cast<size_t>(i)];
-        if (entry.kind == deviceTypeNone)
+        if (entry.kind == DeviceType::none)
             return true;
         if (entry.serial == selected)
         {
@@ -327,7 +327,7 @@ bool MainComponent::keyPressed(const juce::KeyPress& key, juce::Component*)
     {
         if (current > 0)
             selectDeviceEntry(current - 1);
-        else if (entries[static_cast<size_t>(last)].kind != deviceTypeNone)
+        else if (entries[static_cast<size_t>(last)].kind != DeviceType::none)
             selectDeviceEntry(last);
     }
     else

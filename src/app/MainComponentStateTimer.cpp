@@ -38,7 +38,7 @@ void MainComponent::runStateStepForUnitProgress()
 {
     // Only while the idle page waits for the unit: once a page shows, its own work (a firmware
     // update's end, say) goes first, as the tick leaves it to.
-    if (currentPageNumber == idlePageNumber && isTimerRunning() && ! inStateStep && ! ShellController::isQuitting()
+    if (currentPageNumber == PageNumber::idle && isTimerRunning() && ! inStateStep && ! ShellController::isQuitting()
         && ! shell.flags().firmwareUpdateInProgress.load())
         timerCallback();
 }
@@ -49,8 +49,8 @@ bool MainComponent::stateWorkUnderWay()
     // its modal state wakes the tick that gives the keys back to the page.
     PollPace::wakeAllWhenModalEnds();
     const auto& flags = shell.flags();
-    return currentPageNumber == idlePageNumber || page == nullptr || serialPage != nullptr || serialPageRequested
-           || dialog != nullptr || updateResultsPending.load() || pendingDialogRequest.load() != -1 || manualCheckCounter != 0
+    return currentPageNumber == PageNumber::idle || page == nullptr || serialPage != nullptr || serialPageRequested
+           || dialog != nullptr || updateResultsPending.load() || pendingDialogRequest.load() != DialogId::none || manualCheckCounter != 0
            || globalConnectThread().runState.load() == 1 || flags.firmwareUpdateInProgress.load()
            || flags.firmwareUpdateDone.load() || flags.cabinetInstallMode.load() != 0;
 }

@@ -12,7 +12,7 @@ constexpr PageShell::PageRequest everyRequest[] = { PageShell::PageRequest::memo
                                                     PageShell::PageRequest::setup };
 } // namespace
 
-void PageRequests::replaceWithPage(int pageNumber)
+void PageRequests::replaceWithPage(PageNumber pageNumber)
 {
     for (const auto request : everyRequest)
         raised[index(request)] = pageNumberOf(request) == pageNumber;
@@ -26,14 +26,14 @@ std::optional<PageRequests::Request> PageRequests::first() const noexcept
     return std::nullopt;
 }
 
-int PageRequests::pageNumberOf(Request request) noexcept
+PageNumber PageRequests::pageNumberOf(Request request) noexcept
 {
     switch (request)
     {
-        case Request::memoryManager: return memoryManagerPageNumber;
-        case Request::presetManager: return presetManagerPageNumber;
-        case Request::setup: return setupPageNumber;
+        case Request::memoryManager: return PageNumber::memoryManager;
+        case Request::presetManager: return PageNumber::presetManager;
+        case Request::setup: return PageNumber::setup;
     }
-    return idlePageNumber;
+    return PageNumber::idle;
 }
 } // namespace zavori

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PageTable.h"
 #include "services/PageShell.h"
 
 #include <array>
@@ -17,7 +18,7 @@ public:
     using Request = PageShell::PageRequest;
 
     /** A menu choice of page `pageNumber`: its request, if it has one, and no other. */
-    void replaceWithPage(int pageNumber);
+    void replaceWithPage(PageNumber pageNumber);
     void raise(Request request) noexcept { raised[index(request)] = true; }
     void end(Request request) noexcept { raised[index(request)] = false; }
     bool isRaised(Request request) const noexcept { return raised[index(request)]; }
@@ -25,8 +26,8 @@ public:
 
     /** The request the state timer serves first; none while nothing is asked. */
     std::optional<Request> first() const noexcept;
-    /** The page that serves a request (PageNumber). */
-    static int pageNumberOf(Request request) noexcept;
+    /** The page that serves a request. */
+    static PageNumber pageNumberOf(Request request) noexcept;
 
 private:
     static constexpr std::size_t index(Request request) noexcept { return static_cast<std::size_t>(request); }

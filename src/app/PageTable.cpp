@@ -29,7 +29,7 @@ constexpr auto bothFamilies = PageFamily::none;
 
 struct PageRow
 {
-    int number;
+    PageNumber number;
     PageFamily family;
     const char* className;
     const char* description;
@@ -49,28 +49,28 @@ std::unique_ptr<juce::Component> idle(const PageRow&)
 
 // One row per page class.
 const PageRow pageTable[] = {
-    { idlePageNumber,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
-    { editorPageNumber,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },
-    { editorPageNumber,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      page<ZTComponent> },
-    { memoryManagerPageNumber, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         page<PelkaImpulseManager> },
-    { memoryManagerPageNumber, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         page<ZTImpulseManager> },
-    { presetManagerPageNumber, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         page<PelkaPresetManager> },
-    { presetManagerPageNumber, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         page<ZTPresetManager> },
-    { setupPageNumber,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
-    { firmwareUpdatePageNumber, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
-    { arcadePageNumber,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },
-    { arcadePageNumber,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          page<ZTArcadeComponent> },
-    { storePageNumber,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  page<PelkaMarkettaComponent> },
-    { storePageNumber,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  page<ZTMarkettaComponent> },
+    { PageNumber::idle,          bothFamilies,              "IdleComponent",          "Idle page",              idle },
+    { PageNumber::editor,        PageFamily::singleChannel, "PelkaComponent",         "Simulation editor",      page<PelkaComponent> },
+    { PageNumber::editor,        PageFamily::twoChannel,    "ZTComponent",            "Simulation editor",      page<ZTComponent> },
+    { PageNumber::memoryManager, PageFamily::singleChannel, "PelkaImpulseManager",    "Memory manager",         page<PelkaImpulseManager> },
+    { PageNumber::memoryManager, PageFamily::twoChannel,    "ZTImpulseManager",       "Memory manager",         page<ZTImpulseManager> },
+    { PageNumber::presetManager, PageFamily::singleChannel, "PelkaPresetManager",     "Preset manager",         page<PelkaPresetManager> },
+    { PageNumber::presetManager, PageFamily::twoChannel,    "ZTPresetManager",        "Preset manager",         page<ZTPresetManager> },
+    { PageNumber::setup,         bothFamilies,              "SetupComponent",         "Setup",                  page<SetupComponent> },
+    { PageNumber::firmwareUpdate, bothFamilies,             "CorvaneUpdateComponent", "Firmware update",        page<CorvaneUpdateComponent> },
+    { PageNumber::arcade,        PageFamily::singleChannel, "PelkaArcadeComponent",   "Arcade editor",          page<PelkaArcadeComponent> },
+    { PageNumber::arcade,        PageFamily::twoChannel,    "ZTArcadeComponent",      "Arcade editor",          page<ZTArcadeComponent> },
+    { PageNumber::store,         PageFamily::singleChannel, "PelkaMarkettaComponent", "Store",                  page<PelkaMarkettaComponent> },
+    { PageNumber::store,         PageFamily::twoChannel,    "ZTMarkettaComponent",    "Store",                  page<ZTMarkettaComponent> },
 };
 
-const PageRow* findRow(int number, PageFamily family)
+const PageRow* findRow(PageNumber number, PageFamily family)
 {
     for (const auto& row : pageTable)
     {
         if (row.number != number)
             continue;
-        if (row.number == idlePageNumber)
+        if (row.number == PageNumber::idle)
             return &row;
         if (family == PageFamily::none)
             return nullptr;
@@ -81,7 +81,7 @@ const PageRow* findRow(int number, PageFamily family)
 }
 } // namespace
 
-PageFamily pageFamilyOf(int deviceType) noexcept
+PageFamily pageFamilyOf(DeviceType deviceType) noexcept
 {
     if (UnitFamily::isSingleChannel(deviceType))
         return PageFamily::singleChannel;
@@ -90,13 +90,13 @@ PageFamily pageFamilyOf(int deviceType) noexcept
     return PageFamily::none;
 }
 
-juce::String pageClassName(int number, PageFamily family)
+juce::String pageClassName(PageNumber number, PageFamily family)
 {
     const auto* row = findRow(number, family);
     return row != nullptr ? juce::String(row->className) : juce::String();
 }
 
-std::unique_ptr<juce::Component> createPage(int number, PageFamily family)
+std::unique_ptr<juce::Component> createPage(PageNumber number, PageFamily family)
 {
     const auto* row = findRow(number, family);
     if (row == nullptr)

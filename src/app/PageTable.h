@@ -1,22 +1,24 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
 namespace zavori
 {
-/** The pages of the main component, by number. */
-enum PageNumber : int
+/** The pages of the main component. */
+enum class PageNumber : int
 {
-    idlePageNumber = 0,
-    editorPageNumber = 1,
-    memoryManagerPageNumber = 2,
-    presetManagerPageNumber = 3,
-    setupPageNumber = 4,
-    firmwareUpdatePageNumber = 5,
-    arcadePageNumber = 6,
-    storePageNumber = 7
+    idle = 0,
+    editor = 1,
+    memoryManager = 2,
+    presetManager = 3,
+    setup = 4,
+    firmwareUpdate = 5,
+    arcade = 6,
+    store = 7
 };
 
 /** Which twin of a page a unit gets: the single-channel units (Pelka, D.R.X.) or the two-channel
@@ -28,7 +30,7 @@ enum class PageFamily
     twoChannel
 };
 
-PageFamily pageFamilyOf(int deviceType) noexcept;
+PageFamily pageFamilyOf(DeviceType deviceType) noexcept;
 
 /** The size at window scale 1.0 that holds every page of every family: the two-channel arcade
     page's width and height. The window fits the screen at a scale where this size does. */
@@ -39,12 +41,12 @@ inline constexpr int largestPageDesignHeight = 1260;
 inline const juce::Identifier pageClassProperty { "PageClass" };
 
 /** The class that makes page `number` for `family`, e.g. "PelkaComponent"; empty when there is
-    none. Page 0 (the idle page) is the same for every family, also for PageFamily::none. */
-juce::String pageClassName(int number, PageFamily family);
+    none. The idle page is the same for every family, also for PageFamily::none. */
+juce::String pageClassName(PageNumber number, PageFamily family);
 
 /** A new page `number` for a unit of `family`, or nothing when the table has none (a number
-    outside 0..7, or a family without pages). */
-std::unique_ptr<juce::Component> createPage(int number, PageFamily family);
+    without a row, or a family without pages). */
+std::unique_ptr<juce::Component> createPage(PageNumber number, PageFamily family);
 
 /** The page that writes a serial number into a blank unit; the main component shows it above
     the current page. */

@@ -65,7 +65,7 @@ bool ShellController::unitInfoReceived() const
 {
     // The single-channel units' information is their identity report.
     const auto& u = controller.getUnitState();
-    return u.unitMode.load() != unitModeUnknown && u.firmwareMajor.load() != 255;
+    return u.unitMode.load() != UnitMode::unknown && u.firmwareMajor.load() != 255;
 }
 
 bool ShellController::storeMode() const
@@ -106,7 +106,7 @@ bool ShellController::hasInstallableFirmware() const
 
 int ShellController::findFirmwareFile()
 {
-    const int type = deviceType();
+    const DeviceType type = deviceType();
     FirmwareVersion threshold;
     if (UnitFamily::isSingleChannel(type))
         threshold = { 3, 13 };

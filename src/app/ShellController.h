@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/MainTraitement.h"
+#include "data/DeviceType.h"
 #include "web/DownloadUpdateThread.h"
 
 #include <juce_core/juce_core.h>
@@ -46,8 +47,8 @@ public:
 
     juce::String unitSerial() const { return controller.getUnitState().getUnitSerial(); }
     juce::String unitDisplayName() const { return controller.getUnitState().getUnitDisplayName(); }
-    int deviceType() const { return controller.getUnitState().deviceType.load(); }
-    int unitMode() const { return controller.getUnitState().unitMode.load(); }
+    DeviceType deviceType() const { return controller.getUnitState().deviceType.load(); }
+    UnitMode unitMode() const { return controller.getUnitState().unitMode.load(); }
     int firmwareMajor() const { return controller.getUnitState().firmwareMajor.load(); }
     int firmwareMinor() const { return controller.getUnitState().firmwareMinor.load(); }
     /** The selected unit's reports arrive (cleared when it is lost or forgotten). */

@@ -82,7 +82,7 @@ ShellStateMachine::Next ShellStateMachine::tellFinishedFirmwareUpdate()
     {
         flags.firmwareUpdateDone = false;
         if (flags.migrationState.load() != ShellFlags::migrationUpdating)
-            main.showDialog(MainComponent::firmwareUpdatedDialog);
+            main.showDialog(MainComponent::DialogId::firmwareUpdated);
     }
     return Next::goOn;
 }
@@ -130,7 +130,7 @@ ShellStateMachine::Next ShellStateMachine::waitForLists()
     const auto firstReport = main.shell.firstReportTime();
     unit.mode = main.shell.unitMode();
     if (firstReport == 0 || (juce::Time::currentTimeMillis() - firstReport < listGraceMs && ! complete)
-        || (unit.mode == unitModeNormal && ! complete && UnitFamily::isEditedByThisVersion(unit.type)))
+        || (unit.mode == UnitMode::normal && ! complete && UnitFamily::isEditedByThisVersion(unit.type)))
     {
         waitWith(waitingText);
         followChecksWhileWaiting();
@@ -143,9 +143,9 @@ ShellStateMachine::Next ShellStateMachine::holdBlankUnit()
 {
     if (unit.serial != blankUnitSerial)
         return Next::goOn;
-    if (unit.mode == unitModeNormal)
+    if (unit.mode == UnitMode::normal)
     {
-        main.showPage(idlePageNumber);
+        main.showPage(PageNumber::idle);
         setIdleText("No serial...");
         if (main.serialPageRequested)
         {
@@ -169,7 +169,7 @@ ShellStateMachine::Next ShellStateMachine::runUpdateChecks()
     auto& flags = main.shell.flags();
     const int migration = flags.migrationState.load();
     const bool skipUpdates = flags.cabinetInstallMode.load() != ShellFlags::normalStart
-                             || (unit.mode != unitModeNormal && main.manualCheckCounter == 0)
+                             || (unit.mode != UnitMode::normal && main.manualCheckCounter == 0)
                              || migration == 1 || migration == 2 || migration == 6 || migration == 7 || migration == 8;
     if (skipUpdates)
         return Next::goOn;
@@ -184,7 +184,7 @@ ShellStateMachine::Next ShellStateMachine::runUpdateChecks()
             flags.programCheckRequested = true;
             requested = true;
         }
-        if (unit.type != deviceTypeNone && ! flags.firmwareCheckRequested.load())
+        if (unit.type != DeviceType::none && ! flags.firmwareCheckRequested.load())
         {
             updateThread->requestFirmwareUpdateCheck();
             flags.firmwareCheckRequested = true;
@@ -209,7 +209,7 @@ ShellStateMachine::Next ShellStateMachine::gateFirmware()
     unit.minor = main.shell.firmwareMinor();
     unit.oldSingleChannel = UnitFamily::isSingleChannel(unit.type) && unit.major != 0
                             && (unit.major == 1 || (unit.major == 2 && unit.minor < 29));
-    if (unit.mode != unitModeNormal || unit.oldSingleChannel)
+    if (unit.mode != UnitMode::normal || unit.oldSingleChannel)
         return Next::goOn;
 
     const int fit = main.shell.findFirmwareFile();
@@ -224,7 +224,7 @@ ShellStateMachine::Next ShellStateMachine::gateFirmware()
     }
     if (fit == 1)
     {
-        main.showPage(idlePageNumber);
+        main.showPage(PageNumber::idle);
         if (cabinetState == 2)
         {
             setIdleText("Incompatible firmware version.\nPlease update your Corvane.\n" + elevenTabs());
@@ -234,7 +234,7 @@ ShellStateMachine::Next ShellStateMachine::gateFirmware()
             if (! firmwarePromptShown && ! flags.firmwareUpdateInProgress.load() && ! main.isDialogModal())
             {
                 resetCursors(juce::MouseCursor::NormalCursor);
-                main.openUpdateWindow(4, false, MainComponent::firmwareFileDialog);
+                main.openUpdateWindow(4, false, MainComponent::DialogId::firmwareFile);
                 firmwarePromptShown = true;
             }
             setIdleText("Incompatible firmware version.\nPlease update your Corvane.");
@@ -251,7 +251,7 @@ ShellStateMachine::Next ShellStateMachine::gateFirmware()
             const bool twoChannel = UnitFamily::isTwoChannel(unit.type);
             const int answer = main.showCabinetInstallationPrompt();
             if (! twoChannel)
-                main.showPage(idlePageNumber);
+                main.showPage(PageNumber::idle);
             if (answer == 0)
             {
                 flags.cabinetsToInstall.clear();
@@ -272,19 +272,19 @@ ShellStateMachine::Next ShellStateMachine::gateFirmware()
 
 ShellStateMachine::Next ShellStateMachine::choosePage()
 {
-    if (unit.type == deviceTypeHalvo)
+    if (unit.type == DeviceType::halvo)
         return chooseHalvoPage();
     if (UnitFamily::isSingleChannel(unit.type) && unit.oldSingleChannel)
         return chooseOldSingleChannelPage();
     if (UnitFamily::isSingleChannel(unit.type))
         return chooseSingleChannelPage();
-    main.showPage(idlePageNumber);
+    main.showPage(PageNumber::idle);
     return Next::goOn;
 }
 
 ShellStateMachine::Next ShellStateMachine::followFactoryReset()
 {
-    if (main.currentDialogId == MainComponent::factoryResetRunning && main.dialog != nullptr)
+    if (main.currentDialogId == MainComponent::DialogId::factoryResetRunning && main.dialog != nullptr)
         main.followFactoryReset();
     return Next::goOn;
 }
@@ -294,7 +294,7 @@ ShellStateMachine::Next ShellStateMachine::followFactoryReset()
 
 ShellStateMachine::Next ShellStateMachine::chooseHalvoPage()
 {
-    if (unit.mode == unitModeNormal)
+    if (unit.mode == UnitMode::normal)
     {
         if (unit.major == 255)
         {
@@ -306,11 +306,11 @@ ShellStateMachine::Next ShellStateMachine::chooseHalvoPage()
             waitWith("Incompatible firmware version.\nPlease update your Corvane.");
             return Next::endTick;
         }
-        showChosenPage(editorPageNumber);
+        showChosenPage(PageNumber::editor);
     }
-    else if (unit.mode == unitModeFirmwareLoader)
+    else if (unit.mode == UnitMode::firmwareLoader)
     {
-        main.showPage(firmwareUpdatePageNumber);
+        main.showPage(PageNumber::firmwareUpdate);
     }
     return Next::goOn;
 }
@@ -320,16 +320,16 @@ ShellStateMachine::Next ShellStateMachine::chooseOldSingleChannelPage()
     auto& flags = main.shell.flags();
     if (flags.migrationState.load() == ShellFlags::migrationUpdating && flags.firmwareUpdateInProgress.load())
     {
-        if (unit.mode == unitModeFirmwareLoader)
-            main.showPage(firmwareUpdatePageNumber);
+        if (unit.mode == UnitMode::firmwareLoader)
+            main.showPage(PageNumber::firmwareUpdate);
         return Next::endTick;
     }
-    if (unit.mode == unitModeFirmwareLoader)
+    if (unit.mode == UnitMode::firmwareLoader)
     {
-        main.showPage(firmwareUpdatePageNumber);
+        main.showPage(PageNumber::firmwareUpdate);
         return Next::endTick;
     }
-    main.showPage(idlePageNumber);
+    main.showPage(PageNumber::idle);
     setIdleText("You need to update your firmware to use this Zavori version...");
     if (flags.migrationState.load() != ShellFlags::migrationDeclined)
     {
@@ -369,22 +369,22 @@ ShellStateMachine::Next ShellStateMachine::chooseSingleChannelPage()
         flags.migrationState = ShellFlags::migrationDone;
         main.pageRequests.raise(PageShell::PageRequest::presetManager);
     }
-    if (unit.mode == unitModeNormal)
+    if (unit.mode == UnitMode::normal)
     {
         if (unit.major == 255 || ! main.shell.unitInfoReceived())
         {
-            main.selectedPage = idlePageNumber;
+            main.selectedPage = PageNumber::idle;
             waitWith(waitingText);
             return Next::endTick;
         }
-        int lastRule = idlePageNumber;
+        PageNumber lastRule = PageNumber::idle;
         if (main.shell.firstValuesReceived())
-            lastRule = main.shell.arcadeMode() ? arcadePageNumber : editorPageNumber;
+            lastRule = main.shell.arcadeMode() ? PageNumber::arcade : PageNumber::editor;
         showChosenPage(lastRule);
     }
-    else if (unit.mode == unitModeFirmwareLoader)
+    else if (unit.mode == UnitMode::firmwareLoader)
     {
-        main.showPage(firmwareUpdatePageNumber);
+        main.showPage(PageNumber::firmwareUpdate);
     }
     return Next::goOn;
 }
@@ -400,21 +400,21 @@ void ShellStateMachine::setIdleText(const juce::String& text)
 
 void ShellStateMachine::waitWith(const juce::String& text)
 {
-    main.showPage(idlePageNumber);
+    main.showPage(PageNumber::idle);
     setIdleText(text);
 }
 
 void ShellStateMachine::resetCursors(const juce::MouseCursor& cursor)
 {
     main.setMouseCursor(cursor);
-    if (main.currentPageNumber != idlePageNumber && main.page != nullptr)
+    if (main.currentPageNumber != PageNumber::idle && main.page != nullptr)
         main.page->setMouseCursor(cursor);
 }
 
 bool ShellStateMachine::listsComplete()
 {
     auto& shell = main.shell;
-    const int type = shell.deviceType();
+    const DeviceType type = shell.deviceType();
     if (UnitFamily::isSingleChannel(type))
     {
         for (int bank = 0; bank < 5; ++bank)
@@ -422,12 +422,12 @@ bool ShellStateMachine::listsComplete()
                 return false;
         return shell.presetNamesReceived();
     }
-    if (type == deviceTypeHalvo)
+    if (type == DeviceType::halvo)
         return shell.bankListReceived(0) && shell.bankListReceived(1) && shell.presetNamesReceived();
     return false;
 }
 
-void ShellStateMachine::showChosenPage(int lastRule)
+void ShellStateMachine::showChosenPage(PageNumber lastRule)
 {
     auto& flags = main.shell.flags();
     auto& requests = main.pageRequests;
@@ -439,15 +439,15 @@ void ShellStateMachine::showChosenPage(int lastRule)
             flags.cabinetInstallMode = ShellFlags::normalStart;
     }
 
-    int chosen = lastRule;
+    PageNumber chosen = lastRule;
     if (const auto request = requests.first())
         chosen = PageRequests::pageNumberOf(*request);
     else if (flags.firmwareUpdateInProgress.load())
         chosen = main.selectedPage;
     else if (main.shell.storeMode())
-        chosen = storePageNumber;
-    else if (main.shell.arcadeMode() && main.shell.deviceType() == deviceTypeHalvo)
-        chosen = arcadePageNumber;
+        chosen = PageNumber::store;
+    else if (main.shell.arcadeMode() && main.shell.deviceType() == DeviceType::halvo)
+        chosen = PageNumber::arcade;
 
     main.selectedPage = chosen;
     main.showPage(chosen);
@@ -457,16 +457,12 @@ void ShellStateMachine::showRequestedConnectionMessage()
 {
     if (main.dialog != nullptr)
         return;
-    const int request = main.pendingDialogRequest.exchange(-1);
-    if (request == 1)
-        main.showDialog(MainComponent::serverErrorDialog);
-    else if (request == 0)
-        main.showDialog(MainComponent::noConnectionDialog);
-    else if (request != -1)
-        main.pendingDialogRequest = request;
+    const auto request = main.pendingDialogRequest.exchange(MainComponent::DialogId::none);
+    if (request != MainComponent::DialogId::none)
+        main.showDialog(request);
 }
 
-bool ShellStateMachine::showUpdateResults(int mode)
+bool ShellStateMachine::showUpdateResults(UnitMode mode)
 {
     auto* updateThread = main.shell.getUpdateThread();
     auto& flags = main.shell.flags();
@@ -484,13 +480,13 @@ bool ShellStateMachine::showUpdateResults(int mode)
     if (programState == UpdateItem::ready)
     {
         countWindow();
-        main.openUpdateWindow(1, true, MainComponent::programReadyDialog);
+        main.openUpdateWindow(1, true, MainComponent::DialogId::programReady);
         return true;
     }
     if (programState == UpdateItem::available)
     {
         countWindow();
-        main.openUpdateWindow(0, true, MainComponent::programUpdateDialog);
+        main.openUpdateWindow(0, true, MainComponent::DialogId::programUpdate);
         return true;
     }
     if (firmwareState == UpdateItem::nothingFound && findNewestFirmwareFileForUnit())
@@ -498,32 +494,32 @@ bool ShellStateMachine::showUpdateResults(int mode)
         countWindow();
         updateThread->setFirmwareItemVersion(0, juce::String(newestFirmwareMajor) + "."
                                                     + juce::String(newestFirmwareMinor).paddedLeft('0', 2));
-        main.openUpdateWindow(3, true, MainComponent::firmwareFileDialog);
+        main.openUpdateWindow(3, true, MainComponent::DialogId::firmwareFile);
         return true;
     }
     if (firmwareState == UpdateItem::ready && findNewestFirmwareFileForUnit() && main.shell.getUnitCabinetState() != 2
-        && mode == unitModeNormal && ! flags.firmwareUpdateInProgress.load())
+        && mode == UnitMode::normal && ! flags.firmwareUpdateInProgress.load())
     {
         countWindow();
-        main.openUpdateWindow(3, true, MainComponent::firmwareFileDialog);
+        main.openUpdateWindow(3, true, MainComponent::DialogId::firmwareFile);
         return true;
     }
     if (firmwareState == UpdateItem::available)
     {
         countWindow();
-        main.openUpdateWindow(2, true, MainComponent::firmwareUpdateDialog);
+        main.openUpdateWindow(2, true, MainComponent::DialogId::firmwareUpdate);
         return true;
     }
     const bool cabinetsMissing = updateThread->getNumCabinetItems() > 0 && ! flags.missingCabinetPromptShown.load()
                                  && ! main.shell.isGuestMode();
-    if (cabinetsMissing && main.currentPageNumber != idlePageNumber)
+    if (cabinetsMissing && main.currentPageNumber != PageNumber::idle)
     {
         flags.missingCabinetPromptShown = true;
         main.openMissingCabinetWindow();
         return true;
     }
     if (main.manualCheckCounter == 1)
-        main.openUpdateWindow(5, false, MainComponent::noUpdateDialog);
+        main.openUpdateWindow(5, false, MainComponent::DialogId::noUpdate);
     main.manualCheckCounter = 0;
     if (! cabinetsMissing)
         main.updateResultsPending = false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/PageTable.h"
+#include "data/DeviceType.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zavori
@@ -63,11 +66,11 @@ private:
     void resetCursors(const juce::MouseCursor& cursor);
     bool listsComplete();
     /** The page a request or the unit's mode asks for, else lastRule. */
-    void showChosenPage(int lastRule);
+    void showChosenPage(PageNumber lastRule);
     /** A failed account check's message, once no dialog is open. */
     void showRequestedConnectionMessage();
     /** The window of an update check's outcome; true when one opened (the tick ends). */
-    bool showUpdateResults(int mode);
+    bool showUpdateResults(UnitMode mode);
     /** The checking window of a long account check, closed when the check has ended. */
     void followLongAccountCheck();
     /** What the tick still does while no unit is ready to edit. */
@@ -82,7 +85,9 @@ private:
     struct UnitReading
     {
         juce::String serial;
-        int type = 0, mode = 0, major = 0, minor = 0;
+        DeviceType type = DeviceType::none;
+        UnitMode mode = UnitMode::unknown;
+        int major = 0, minor = 0;
         /** A single-channel unit whose firmware predates this version's (the migration's road). */
         bool oldSingleChannel = false;
     } unit;

@@ -422,7 +422,7 @@ void UpdateWindow::waitForLoader()
 {
     const auto firstReport = host.getFirstReportTime();
     if (host.getUnitSerial().isEmpty() || ! host.isUnitReported() || firstReport == 0
-        || juce::Time::currentTimeMillis() - firstReport < loaderSettleMs || host.getUnitMode() != unitModeFirmwareLoader)
+        || juce::Time::currentTimeMillis() - firstReport < loaderSettleMs || host.getUnitMode() != UnitMode::firmwareLoader)
         return;
 
     host.setFirmwareUpdateInProgress(true);

@@ -4,7 +4,7 @@
 
 namespace zavori
 {
-juce::String buildWindowTitle(int deviceType, const juce::String& unitDisplayName, bool signedIn,
+juce::String buildWindowTitle(DeviceType deviceType, const juce::String& unitDisplayName, bool signedIn,
                               const juce::String& accountLogin, bool guestMode)
 {
     juce::String title = "Corvane ";

@@ -448,7 +448,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
 {
     // The stored values are kept as the table holds them and put back the same way: a trip
     // through the pages' percent conversions would not bring every value back.
-    const int type = unitState.deviceType.load();
+    const DeviceType type = unitState.deviceType.load();
     const bool single = UnitFamily::isSingleChannel(type);
     const int count = single ? singleChannelValueCount : twoChannelValueCount;
     savedValues.assign((size_t) count, -1);
@@ -488,7 +488,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
 
 void CabinetSender::leaveMarkettaMode(USBThread& writer)
 {
-    const int type = unitState.deviceType.load();
+    const DeviceType type = unitState.deviceType.load();
     const bool single = UnitFamily::isSingleChannel(type);
 
     if (savedArcadeMode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "web/CabinetDescription.h"
 #include "web/CabinetListEntry.h"
 #include "web/DownloadThread.h"
@@ -175,7 +176,7 @@ private:
 
     // Store mode, message thread only.
     std::vector<int> savedValues;
-    int savedDeviceType = 0;
+    DeviceType savedDeviceType = DeviceType::none;
     int savedChannel = 0;
     bool savedArcadeMode = false;
 

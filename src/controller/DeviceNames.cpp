@@ -4,23 +4,23 @@
 
 namespace zavori
 {
-juce::String getDeviceName(int deviceType)
+juce::String getDeviceName(DeviceType deviceType)
 {
     if (const auto* family = UnitFamily::forDeviceType(deviceType))
         return family->displayName;
     // The KY-626 has no pages, but the device menu and its version message name it.
-    return deviceType == deviceTypeKY626 ? juce::String("KY-626") : juce::String();
+    return deviceType == DeviceType::ky626 ? juce::String("KY-626") : juce::String();
 }
 
-juce::String getProductName(int deviceType)
+juce::String getProductName(DeviceType deviceType)
 {
-    if (deviceType == deviceTypeTarvik)
+    if (deviceType == DeviceType::tarvik)
         return "Corvane Tarvik";
     const auto model = getDeviceName(deviceType);
     return model.isEmpty() ? juce::String() : "Corvane " + model;
 }
 
-juce::String getDeviceTitle(int deviceType, const juce::String& displayName)
+juce::String getDeviceTitle(DeviceType deviceType, const juce::String& displayName)
 {
     return "Corvane " + getDeviceName(deviceType) + " - " + displayName;
 }

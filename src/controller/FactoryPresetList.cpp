@@ -10,19 +10,19 @@ namespace
 struct FamilyPrefix
 {
     const char* prefix;
-    int deviceType;
+    DeviceType deviceType;
     int digits;         // the length of the number text after "<prefix>_"
     bool countsFromOne; // "01" is preset 0
 };
 
 constexpr FamilyPrefix familyPrefixes[] = {
-    { "DRX", 4, 3, true },
-    { "PELKA", 3, 3, true },
-    { "HALVO", 6, 2, false },
+    { "DRX", DeviceType::drx, 3, true },
+    { "PELKA", DeviceType::pelka, 3, true },
+    { "HALVO", DeviceType::halvo, 2, false },
 };
 } // namespace
 
-std::vector<FactoryPreset> buildFactoryPresetList(int deviceType, const EmbeddedResources& resources)
+std::vector<FactoryPreset> buildFactoryPresetList(DeviceType deviceType, const EmbeddedResources& resources)
 {
     std::vector<FactoryPreset> presets;
     if (! resources.names || ! resources.text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "data/FactoryPreset.h"
 
 #include <juce_core/juce_core.h>
@@ -23,5 +24,5 @@ struct EmbeddedResources
     preset 99, "DRX_..." the same for the D.R.X., and "HALVO_00_X_Y_top" Halvo preset 0 named
     "X Y". Other device types have none. A name whose number is not a decimal number, or whose
     preset has no text, is logged and left out. */
-std::vector<FactoryPreset> buildFactoryPresetList(int deviceType, const EmbeddedResources& resources);
+std::vector<FactoryPreset> buildFactoryPresetList(DeviceType deviceType, const EmbeddedResources& resources);
 } // namespace zavori

@@ -52,7 +52,7 @@ FactoryReset::~FactoryReset()
     stopTimer();
 }
 
-juce::StringArray FactoryReset::factoryCabinetNames(int type)
+juce::StringArray FactoryReset::factoryCabinetNames(DeviceType type)
 {
     juce::StringArray names;
     if (UnitFamily::isSingleChannel(type))
@@ -653,7 +653,7 @@ void FactoryReset::writeSetupDefaults()
     // page then shows the factory preset's values and its mode.
     auto playFirstPreset = [writer] { writer->sendParameter(38, 0); };
 
-    if (deviceType == deviceTypeDRX)
+    if (deviceType == DeviceType::drx)
     {
         set({ { 36, 0 }, { 37, 1 }, { 35, 95 }, { 46, 1 }, { 47, 1 }, { 48, 16 }, { 41, 1 }, { 42, 3 }, { 43, 2 }, { 44, 7 } });
         juce::Thread::sleep(100);
@@ -667,7 +667,7 @@ void FactoryReset::writeSetupDefaults()
         playFirstPreset();
         juce::Thread::sleep(3);
     }
-    else if (deviceType == deviceTypeHalvo)
+    else if (deviceType == DeviceType::halvo)
     {
         set({ { 134, 1 }, { 135, 0 }, { 136, 3 }, { 137, 16 }, { 138, 1 }, { 139, 1 }, { 140, 100 }, { 141, 2 },
               { 142, 0 }, { 143, 1 }, { 144, 1 }, { 145, 0 }, { 146, 0 }, { 147, 1 }, { 148, 0 } });

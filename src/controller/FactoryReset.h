@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "data/FactoryPreset.h"
 #include "data/PresetSender.h"
 
@@ -96,7 +97,7 @@ public:
     void setStallTimeout(int milliseconds) noexcept { stallTimeoutMs = milliseconds; }
 
     /** The factory cabinet names of a device type, in factory order (empty for other types). */
-    static juce::StringArray factoryCabinetNames(int deviceType);
+    static juce::StringArray factoryCabinetNames(DeviceType deviceType);
 
 private:
     struct CabinetSendItem
@@ -138,7 +139,7 @@ private:
 
     Host& host;
     UnitState& unitState;
-    int deviceType = 0;
+    DeviceType deviceType = DeviceType::none;
 
     std::atomic<bool> syncActive { false };
     std::atomic<int> syncPhase { idlePhase };

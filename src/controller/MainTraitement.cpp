@@ -103,7 +103,7 @@ MainTraitement::MainTraitement()
     unitPresence.setResetDeviceState([this] { resetDeviceState(); });
     unitPresence.setDeviceLostCallback([this] {
         // The link is about to close: a unit still in the store leaves it first.
-        if (unitState.deviceType.load() != deviceTypeNone && cabinetSender != nullptr)
+        if (unitState.deviceType.load() != DeviceType::none && cabinetSender != nullptr)
             cabinetSender->leaveStoreAsUnitGoes();
         notifyDeviceLost();
     });
@@ -444,7 +444,7 @@ void MainTraitement::tellFiltersTheUnitKind()
 void MainTraitement::setResourceProvider(EmbeddedResources provided)
 {
     resources = std::move(provided);
-    factoryPresetsType = -1;
+    factoryPresetsType.reset();
     if (emulatedUnits != nullptr)
         for (auto& unit : emulatedUnits->getUnits())
             unit->loadFactoryPresets(buildFactoryPresetList(unit->getFamily().deviceKind, resources));
@@ -453,7 +453,7 @@ void MainTraitement::setResourceProvider(EmbeddedResources provided)
 void MainTraitement::loadFactoryPresetList()
 {
     factoryPresetsType = unitState.deviceType.load();
-    factoryPresets = buildFactoryPresetList(factoryPresetsType, resources);
+    factoryPresets = buildFactoryPresetList(*factoryPresetsType, resources);
 }
 
 std::vector<FactoryPreset> MainTraitement::getFactoryPresets()

@@ -34,6 +34,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace zavori
 {
@@ -353,7 +354,7 @@ private:
 
     EmbeddedResources resources;
     std::vector<FactoryPreset> factoryPresets;
-    int factoryPresetsType = -1;
+    std::optional<DeviceType> factoryPresetsType; // the type factoryPresets were built for; none built yet
     std::atomic<bool> guestMode { false };
     std::unique_ptr<WebThreadHost> webHost;
     std::unique_ptr<DownloadUpdateThread> downloadUpdateThread;

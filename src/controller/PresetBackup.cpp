@@ -18,7 +18,7 @@ constexpr int nameWaitMs = 1000;
 
 /** Parameters the check compares: the sound of the preset, not the cabinet and user-impulse
     selections (they name slots of the unit's memory, which a backup does not hold). */
-std::vector<int> comparedValueIndexes(int type)
+std::vector<int> comparedValueIndexes(DeviceType type)
 {
     std::vector<int> indexes;
     if (UnitFamily::isSingleChannel(type))
@@ -128,16 +128,16 @@ juce::File PresetBackup::getPresetBackupFolder()
 
 int PresetBackup::presetCountToBackUp()
 {
-    const int type = unitState.deviceType.load();
+    const DeviceType type = unitState.deviceType.load();
     if (UnitFamily::isSingleChannel(type))
     {
         const int major = unitState.firmwareMajor.load(), minor = unitState.firmwareMinor.load();
         return (major < 2 || (major == 2 && minor < 29)) ? 100 : 128;
     }
-    return type == deviceTypeHalvo ? 100 : 0;
+    return type == DeviceType::halvo ? 100 : 0;
 }
 
-std::vector<int> PresetBackup::presetDumpValues(const ReaderState& reader, int type, int firmwareMajor)
+std::vector<int> PresetBackup::presetDumpValues(const ReaderState& reader, DeviceType type, int firmwareMajor)
 {
     if (UnitFamily::isSingleChannel(type))
     {
@@ -233,7 +233,7 @@ bool PresetBackup::checkPresetsBackup(int count, int first)
     if (folder == juce::File() || writer == nullptr)
         return false;
 
-    const int type = unitState.deviceType.load();
+    const DeviceType type = unitState.deviceType.load();
     const auto compared = comparedValueIndexes(type);
     bool result = true;
 
@@ -298,7 +298,7 @@ bool PresetBackup::checkPresetsBackup(int count, int first)
 void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
 {
     presetMenuRefresh.store(true);
-    const int type = unitState.deviceType.load();
+    const DeviceType type = unitState.deviceType.load();
     auto* writer = host.getWriter();
     if (writer == nullptr)
         return;
@@ -363,7 +363,7 @@ void PresetBackup::savePresetToFile(const juce::String& name)
     unitState.unitPresetMode.store(false);
     host.setLastPresetFile(file);
     host.setLastPresetFolder(file.getParentDirectory());
-    const int type = unitState.deviceType.load();
+    const DeviceType type = unitState.deviceType.load();
     if (UnitFamily::isEditedByThisVersion(type))
         host.writeEditorPresetFile(file);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
@@ -73,7 +75,7 @@ public:
 
     /** The unit's last dump as the files hold it: 35 values (single-channel), or channel A's
         67 then channel B's 67 (two-channel; firmware 3 and older report channel A only). */
-    static std::vector<int> presetDumpValues(const ReaderState& reader, int deviceType, int firmwareMajor);
+    static std::vector<int> presetDumpValues(const ReaderState& reader, DeviceType deviceType, int firmwareMajor);
     ~PresetBackup() override;
 
     /** Runs the operation later on the message thread; several requests before then give one

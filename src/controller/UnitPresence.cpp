@@ -308,7 +308,7 @@ void UnitPresence::arrivalTick()
     const auto entry = devices.getFoundCount() > 0 ? firstSelectableUnit() : std::nullopt;
     if (! entry.has_value() && startupMode.load() == ShellFlags::normalStart)
     {
-        unit.deviceType.store(deviceTypeNone);
+        unit.deviceType.store(DeviceType::none);
         return;
     }
 
@@ -329,7 +329,7 @@ void UnitPresence::reconnect()
     if (deviceLostCallback)
         deviceLostCallback();
 
-    if (unit.deviceType.load() != deviceTypeNone)
+    if (unit.deviceType.load() != DeviceType::none)
     {
         unit.linkReplacements.fetch_add(1);
         unit.reportSeen.store(false);

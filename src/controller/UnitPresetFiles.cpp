@@ -8,19 +8,19 @@ namespace zavori
 {
 bool UnitPresetFiles::write(const juce::File& file, bool fromUnit) const
 {
-    const int type = unit.getUnitInfo().deviceType;
+    const DeviceType type = unit.getUnitInfo().deviceType;
     if (UnitFamily::isSingleChannel(type))
         return savePresetFile(file, fromUnit, unit);
     // The editor's settings of a ZT-515 are saved like a Halvo's; the backup of its presets is
     // not kept in files.
-    if (type == deviceTypeHalvo || (type == deviceTypeZT515 && ! fromUnit))
+    if (type == DeviceType::halvo || (type == DeviceType::zt515 && ! fromUnit))
         return saveDualPresetFile(file, fromUnit, unit);
     return false;
 }
 
 bool UnitPresetFiles::loadPresetFileValues(const juce::File& file, std::vector<int>& values) const
 {
-    const int type = unit.getUnitInfo().deviceType;
+    const DeviceType type = unit.getUnitInfo().deviceType;
     if (UnitFamily::isSingleChannel(type))
     {
         CurrentPresetBuffer buffer;
@@ -29,7 +29,7 @@ bool UnitPresetFiles::loadPresetFileValues(const juce::File& file, std::vector<i
         values.assign(buffer.values.begin(), buffer.values.end());
         return true;
     }
-    if (type == deviceTypeHalvo)
+    if (type == DeviceType::halvo)
     {
         DualPreset preset;
         if (! preset.loadFile(file, type))

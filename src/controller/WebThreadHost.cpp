@@ -28,7 +28,7 @@ StoreSession WebThreadHost::getStoreSession()
     return session;
 }
 
-int WebThreadHost::getDeviceType()
+DeviceType WebThreadHost::getDeviceType()
 {
     return unitState.deviceType.load();
 }

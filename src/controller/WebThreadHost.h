@@ -2,6 +2,7 @@
 
 #include "controller/ProgramFolders.h"
 #include "controller/StoreAccountCheck.h"
+#include "data/DeviceType.h"
 #include "usb/UnitState.h"
 #include "web/DownloadUpdateThread.h"
 #include "web/InternetInfosThread.h"
@@ -45,7 +46,7 @@ public:
 
     // Update thread
     ProgramVersion getProgramVersion() override { return version; }
-    int getDeviceType() override;
+    DeviceType getDeviceType() override;
     DownloadUpdateThread::FirmwareVersion getFirmwareVersion() override;
     juce::File getBinariesFolder() override { return binariesFolder; }
     int getCabinetGeneration() override { return cabinetGeneration; }

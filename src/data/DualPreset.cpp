@@ -153,7 +153,7 @@ bool absentOrDefault(const std::optional<int>& value) noexcept
 /** Applies the rule of one key to a row; the cabinet name and the keys read together with
     another (the EQ mode, the booster, the exciter fallbacks) are handled by their partner. */
 void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, const DualPreset& header,
-                         const DualKey& key, int connectedDeviceType)
+                         const DualKey& key, DeviceType connectedDeviceType)
 {
     const int n = key.parameter;
     const auto value = instance.readKey(key.key);
@@ -227,7 +227,7 @@ void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, cons
         case Rule::inputVolume:
             if (absentOrDefault(value))
                 setDefault();
-            else if (connectedDeviceType == deviceTypeHalvo)
+            else if (connectedDeviceType == DeviceType::halvo)
             {
                 if (const auto boost = instance.readKey("TOP_BOOST_IN"))
                     target = *boost;
@@ -394,7 +394,7 @@ juce::String createDocument(const DualPresetSource& source, const DualPresetWrit
     const auto& unit = settings.unit;
     TopTextWriter out;
     out.open("TOP");
-    if (unit.deviceType == deviceTypeZT515 || unit.deviceType == deviceTypeHalvo)
+    if (unit.deviceType == DeviceType::zt515 || unit.deviceType == DeviceType::halvo)
         out.add("TOP_PRODUCT", *productCodeForDeviceType(unit.deviceType));
     out.add("TOP_VERSION", 4);
     out.add("TOP_NB_INST", 2);
@@ -407,7 +407,7 @@ juce::String createDocument(const DualPresetSource& source, const DualPresetWrit
         out.add("TOP_IS_ARCADE_PRESET", settings.arcadePreset ? 1 : 0);
 
     out.open("INSTANCES");
-    const bool halvo = unit.deviceType == deviceTypeHalvo;
+    const bool halvo = unit.deviceType == DeviceType::halvo;
     for (int i = 0; i < DualPreset::numInstances; ++i)
     {
         out.open("INSTANCE", "ID", i);
@@ -424,7 +424,7 @@ const DualLayout& layoutFor(const DualPresetWriteSettings& settings) noexcept
 }
 } // namespace
 
-bool DualPreset::loadFile(const juce::File& file, int connectedDeviceType)
+bool DualPreset::loadFile(const juce::File& file, DeviceType connectedDeviceType)
 {
     if (! file.existsAsFile())
         return false;
@@ -436,7 +436,7 @@ bool DualPreset::loadFile(const juce::File& file, int connectedDeviceType)
     return true;
 }
 
-bool DualPreset::loadFromText(const juce::String& name, const juce::String& text, int connectedDeviceType)
+bool DualPreset::loadFromText(const juce::String& name, const juce::String& text, DeviceType connectedDeviceType)
 {
     const auto document = TopDocument::parse(text);
     if (document == nullptr)
@@ -446,7 +446,7 @@ bool DualPreset::loadFromText(const juce::String& name, const juce::String& text
     return true;
 }
 
-void DualPreset::read(const TopDocument& document, int connectedDeviceType)
+void DualPreset::read(const TopDocument& document, DeviceType connectedDeviceType)
 {
     int* const headerFields[] = { &product, &version, &routing, &instanceCount, &softwareMajor,
                                   &softwareIntermediate, &softwareMinor, &firmwareMajor, &firmwareMinor, &arcadePreset };
@@ -549,7 +549,7 @@ bool loadDualPresetFile(const juce::File& file, PresetUnitAccess& unit)
     return true;
 }
 
-bool loadDualPresetFromText(const juce::String& name, const juce::String& text, int connectedDeviceType)
+bool loadDualPresetFromText(const juce::String& name, const juce::String& text, DeviceType connectedDeviceType)
 {
     return dualPresetStore().loadFromText(name, text, connectedDeviceType);
 }
@@ -610,10 +610,10 @@ bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& sourc
     return writeTopDocument(createDualPresetTextFw3(source, settings), file);
 }
 
-int getDualPresetDefault(int n, int connectedDeviceType)
+int getDualPresetDefault(int n, DeviceType connectedDeviceType)
 {
     if (n == inputVolumeParameter)
-        return connectedDeviceType == deviceTypeHalvo ? 0 : 95;
+        return connectedDeviceType == DeviceType::halvo ? 0 : 95;
     if (n < 0 || n >= DualPreset::numParameters)
         return 0;
     return ztParameterTable[static_cast<std::size_t>(n)].defaultDeviceValue;

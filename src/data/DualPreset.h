@@ -41,11 +41,11 @@ public:
     /** Reads a .top file whose root element is exactly "TOP". False for a missing file, one
         that does not parse or another root; the store is then untouched. The device type of
         the connected unit decides the input-volume rule. */
-    bool loadFile(const juce::File& file, int connectedDeviceType);
+    bool loadFile(const juce::File& file, DeviceType connectedDeviceType);
     /** Reads .top text held in memory under the given preset name, whatever its root. */
-    bool loadFromText(const juce::String& name, const juce::String& text, int connectedDeviceType);
+    bool loadFromText(const juce::String& name, const juce::String& text, DeviceType connectedDeviceType);
     /** Reads the header and the instances of a parsed document. */
-    void read(const TopDocument& document, int connectedDeviceType);
+    void read(const TopDocument& document, DeviceType connectedDeviceType);
 
     /** Parameter n of an instance; 0 for an instance above 1 or n above 66. */
     int getParam(unsigned instance, unsigned n) const noexcept;
@@ -80,7 +80,7 @@ DualPreset& dualPresetStore();
 /** Reads a file into the store; on success the file also becomes the controller's last preset
     file. Logs when the file cannot be read. */
 bool loadDualPresetFile(const juce::File& file, PresetUnitAccess& unit);
-bool loadDualPresetFromText(const juce::String& name, const juce::String& text, int connectedDeviceType);
+bool loadDualPresetFromText(const juce::String& name, const juce::String& text, DeviceType connectedDeviceType);
 int getDualPresetParam(unsigned instance, unsigned n);
 juce::String getDualPresetCabinetName(unsigned instance);
 void sendLoadedDualPreset(int slot, PresetSender& sender);
@@ -100,7 +100,7 @@ bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, 
 bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings);
 
 /** The value a two-instance reader gives parameter n when its element is absent or -1. */
-int getDualPresetDefault(int n, int connectedDeviceType);
+int getDualPresetDefault(int n, DeviceType connectedDeviceType);
 
 /** A cabinet or user-impulse name taken from entry bytes 3 to 60: one character per byte, up
     to the first zero byte. */

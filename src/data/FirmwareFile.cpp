@@ -18,16 +18,16 @@ SingleChannelFirmwareHeader SingleChannelFirmwareHeader::read(const std::uint8_t
         return bytes != nullptr && at < count ? static_cast<int>(bytes[at] ^ firmwareHeaderMask) : 0;
     };
     SingleChannelFirmwareHeader header;
-    header.deviceType = unmasked(1);
+    header.deviceType = deviceTypeFromNumber(unmasked(1));
     header.version = { unmasked(4), unmasked(5) };
     return header;
 }
 
-std::array<std::uint8_t, SingleChannelFirmwareHeader::size> SingleChannelFirmwareHeader::make(int deviceType,
+std::array<std::uint8_t, SingleChannelFirmwareHeader::size> SingleChannelFirmwareHeader::make(DeviceType deviceType,
                                                                                                FirmwareVersion version)
 {
     std::array<std::uint8_t, size> bytes {};
-    bytes[1] = static_cast<std::uint8_t>(deviceType ^ firmwareHeaderMask);
+    bytes[1] = static_cast<std::uint8_t>(deviceTypeNumber(deviceType) ^ firmwareHeaderMask);
     bytes[4] = static_cast<std::uint8_t>(version.major ^ firmwareHeaderMask);
     bytes[5] = static_cast<std::uint8_t>(version.minor ^ firmwareHeaderMask);
     return bytes;
@@ -35,17 +35,17 @@ std::array<std::uint8_t, SingleChannelFirmwareHeader::size> SingleChannelFirmwar
 
 namespace TwoChannelFirmwareName
 {
-juce::String prefixFor(int deviceType)
+juce::String prefixFor(DeviceType deviceType)
 {
     switch (deviceType)
     {
-        case deviceTypeZT515: return "Corvane_ZT515_v";
-        case deviceTypeHalvo: return "Corvane_Halvo_v";
+        case DeviceType::zt515: return "Corvane_ZT515_v";
+        case DeviceType::halvo: return "Corvane_Halvo_v";
         default: return {};
     }
 }
 
-std::optional<FirmwareVersion> versionOf(const juce::String& name, int deviceType)
+std::optional<FirmwareVersion> versionOf(const juce::String& name, DeviceType deviceType)
 {
     const auto prefix = prefixFor(deviceType);
     if (prefix.isEmpty() || ! name.startsWith(prefix))

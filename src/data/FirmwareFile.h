@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -35,14 +37,15 @@ struct SingleChannelFirmwareHeader
     static constexpr std::uint8_t firmwareHeaderMask = 0xD3;
     static constexpr std::size_t size = 6;
 
-    int deviceType = 0;
+    DeviceType deviceType = DeviceType::none;
     FirmwareVersion version;
 
-    /** Bytes past `count` read as zero, so a short file names no device type. */
+    /** Bytes past `count` read as zero, so a short file names no device type; nor does a type
+        byte no model has (DeviceType::none). */
     static SingleChannelFirmwareHeader read(const std::uint8_t* bytes, std::size_t count);
     /** The six header bytes of a file for that type and version (the unmasked bytes 0, 2 and 3
         are zero). */
-    static std::array<std::uint8_t, size> make(int deviceType, FirmwareVersion version);
+    static std::array<std::uint8_t, size> make(DeviceType deviceType, FirmwareVersion version);
 };
 
 /** The two-channel firmware comes as a pair of files, ".tfa" then ".tfb", whose version is in
@@ -51,11 +54,11 @@ struct SingleChannelFirmwareHeader
 namespace TwoChannelFirmwareName
 {
 /** "Corvane_ZT515_v" for type 1, "Corvane_Halvo_v" for type 6, empty for any other type. */
-juce::String prefixFor(int deviceType);
+juce::String prefixFor(DeviceType deviceType);
 
 /** The version in a file name without extension: the number between the prefix and the last
     "_", and the number after it, each read as a leading decimal integer (no digits give 0).
     Nothing when the name lacks the type's prefix or has no "_" after it. */
-std::optional<FirmwareVersion> versionOf(const juce::String& nameWithoutExtension, int deviceType);
+std::optional<FirmwareVersion> versionOf(const juce::String& nameWithoutExtension, DeviceType deviceType);
 } // namespace TwoChannelFirmwareName
 } // namespace zavori

@@ -12,7 +12,7 @@ bool hasFirmwareSize(const juce::File& file)
     return size > 0 && size <= maximumFirmwareFileBytes;
 }
 
-std::optional<FirmwareVersion> readSingleChannelVersion(const juce::File& file, int deviceType)
+std::optional<FirmwareVersion> readSingleChannelVersion(const juce::File& file, DeviceType deviceType)
 {
     juce::FileInputStream in(file);
     if (in.failedToOpen())
@@ -49,7 +49,7 @@ bool replaces(const FirmwareFileChoice& candidate, const std::optional<FirmwareF
 }
 } // namespace
 
-std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, int deviceType, FirmwareVersion minimum)
+std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, DeviceType deviceType, FirmwareVersion minimum)
 {
     const bool singleChannel = UnitFamily::isSingleChannel(deviceType);
     if (! UnitFamily::hasPages(deviceType) || ! folder.isDirectory())
@@ -86,7 +86,7 @@ std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, i
     return best;
 }
 
-std::optional<FirmwareFileChoice> findInstallableFirmware(const juce::File& folder, int deviceType)
+std::optional<FirmwareFileChoice> findInstallableFirmware(const juce::File& folder, DeviceType deviceType)
 {
     if (UnitFamily::isSingleChannel(deviceType))
         return findNewestFirmware(folder, deviceType, { 2, 7 });
@@ -95,7 +95,7 @@ std::optional<FirmwareFileChoice> findInstallableFirmware(const juce::File& fold
     return std::nullopt;
 }
 
-std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, int deviceType)
+std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, DeviceType deviceType)
 {
     if (const auto newest = findNewestFirmware(folder, deviceType))
         return newest->version;

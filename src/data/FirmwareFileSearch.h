@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "data/FirmwareFile.h"
 
 #include <juce_core/juce_core.h>
@@ -31,15 +32,15 @@ constexpr juce::int64 maximumFirmwareFileBytes = 8 * 1024 * 1024;
     wins, so the choice does not depend on the order the folder lists its files. Nothing for other
     types, an empty or missing folder, or when no file qualifies; files that cannot be read or
     whose names carry no version are skipped. */
-std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, int deviceType,
+std::optional<FirmwareFileChoice> findNewestFirmware(const juce::File& folder, DeviceType deviceType,
                                                      FirmwareVersion minimum = {});
 
 /** The file the firmware page sends to a unit in its loader: the newest for the device type of
     at least the oldest firmware the page installs (2.07 for the single-channel units, 3.00 for
     the two-channel ones). Nothing when the folder holds none; a unit is not sent into its loader
     then, as nothing could bring it back. */
-std::optional<FirmwareFileChoice> findInstallableFirmware(const juce::File& folder, int deviceType);
+std::optional<FirmwareFileChoice> findInstallableFirmware(const juce::File& folder, DeviceType deviceType);
 
 /** The version of findNewestFirmware's file, for the shell's firmware checks. */
-std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, int deviceType);
+std::optional<FirmwareVersion> findNewestFirmwareFile(const juce::File& folder, DeviceType deviceType);
 } // namespace zavori

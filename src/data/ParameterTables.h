@@ -197,11 +197,29 @@ inline constexpr std::array<ZTParameterDescription, ztParameterTableSize> ztPara
     lie twoChannelValuesPerChannel higher). */
 namespace ZTParameter
 {
+inline constexpr int simuMode = 7;      // "Simu Mode"
+inline constexpr int cabinet = 8;       // "Cabinet"
+inline constexpr int microphone = 10;   // "Microphone"
+inline constexpr int compMakeUp = 34;   // "Comp MakeUp"
 inline constexpr int inputVolume = 35;  // "Input Vol": the arcade rack's input boost
 inline constexpr int outputVolume = 36; // "Output Vol"
 inline constexpr int pan = 37;          // "Pan"
 inline constexpr int mute = 38;         // "Mute"
+inline constexpr int room = 40;         // "Rev Room"
+inline constexpr int arcadePowerAmp = 58;    // "Arcade Power Amp"
+inline constexpr int arcadeDistance = 59;    // "Arcade Distance"
+inline constexpr int arcadeTone = 60;        // "Arcade Tone"
+inline constexpr int arcadeContour = 61;     // "Arcade Contour"
+inline constexpr int arcadeHarmonics = 62;   // "Arcade Harmonics"
+inline constexpr int arcadeDestroy = 63;     // "Arcade Destroy"
+inline constexpr int arcadeCompression = 64; // "Arcade Compression"
 inline constexpr int arcadeLevel = 65;  // "Arcade Level": the arcade page's output volume
 inline constexpr int arcadeMode = 66;   // "Arcade Mode"
+
+// Unit-wide rows: one for the unit, after channel B's values.
+inline constexpr int setupInput = 134;   // "Input": the first unit-wide row
+inline constexpr int presetNumber = 149; // "SetupPreset": the preset the unit plays
+inline constexpr int presetSource = 150; // "SetupPresetSource": the preset the played one came from
+inline constexpr int compare = 152;      // "SetupCompare": compare is on
 } // namespace ZTParameter
 } // namespace zavori

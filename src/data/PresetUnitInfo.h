@@ -1,12 +1,14 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 namespace zavori
 {
 /** What the preset files record of the connected unit and of the editor that writes them.
-    With no unit connected the device type is 0 (deviceTypeNone). */
+    With no unit connected the device type is DeviceType::none. */
 struct PresetUnitInfo
 {
-    int deviceType = 0;
+    DeviceType deviceType = DeviceType::none;
     int firmwareMajor = 0;
     int firmwareMinor = 0;
     int softwareMajor = 0;

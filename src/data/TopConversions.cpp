@@ -64,16 +64,18 @@ bool frontBackStoredAsIs(int version, int product, int softwareMajor, int softwa
         && softwareMinor >= 3 && softwareMinor <= 5;
 }
 
-std::optional<int> productCodeForDeviceType(int deviceType) noexcept
+std::optional<int> productCodeForDeviceType(DeviceType deviceType) noexcept
 {
     switch (deviceType)
     {
-        case deviceTypeZT515: return 1;
-        case deviceTypeKY626: return 2;
-        case deviceTypePelka: return 4;
-        case deviceTypeDRX: return 5;
-        case deviceTypeHalvo: return 7;
-        default: return std::nullopt;
+        case DeviceType::zt515: return 1;
+        case DeviceType::ky626: return 2;
+        case DeviceType::pelka: return 4;
+        case DeviceType::drx: return 5;
+        case DeviceType::halvo: return 7;
+        case DeviceType::none:
+        case DeviceType::tarvik: break;
     }
+    return std::nullopt;
 }
 } // namespace zavori

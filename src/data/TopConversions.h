@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <array>
 #include <optional>
 
@@ -56,6 +58,6 @@ bool frontBackStoredAsIs(int version, int product, int softwareMajor, int softwa
                          int softwareMinor) noexcept;
 
 /** The .top product code of a device type, or nothing for a type that has none. */
-std::optional<int> productCodeForDeviceType(int deviceType) noexcept;
+std::optional<int> productCodeForDeviceType(DeviceType deviceType) noexcept;
 
 } // namespace zavori

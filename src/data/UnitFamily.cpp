@@ -10,12 +10,12 @@ const UnitFamily& UnitFamily::get(UnitModel model)
     return unitFamilies[1];
 }
 
-int UnitFamily::deviceTypeForProduct(const juce::String& product)
+DeviceType UnitFamily::deviceTypeForProduct(const juce::String& product)
 {
     for (auto& f : unitFamilies)
         if (product.startsWith(f.productText) || (f.productTextAlias != nullptr && product.startsWith(f.productTextAlias)))
             return f.deviceKind;
-    return deviceTypeNone;
+    return DeviceType::none;
 }
 
 const UnitFamily* UnitFamily::fromName(const juce::String& name)

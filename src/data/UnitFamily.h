@@ -15,13 +15,13 @@ enum class UnitModel { zt515, pelka, drx, halvo };
 inline constexpr int singleChannelValueCount = 35;
 inline constexpr int twoChannelValuesPerChannel = 67;
 
-/** What differs between the unit models, in one row each: the models with pages (device types
-    1, 3, 4 and 6). The program asks its questions about a device type through the queries
+/** What differs between the unit models, in one row each: the models with pages (ZT-515,
+    Pelka, D.R.X. and Halvo). The program asks its questions about a device type through the queries
     below, never by comparing the number; the emulator builds its units from the rows. */
 struct UnitFamily
 {
     UnitModel model;
-    int deviceKind;          // the device type: 1 ZT-515, 3 Pelka, 4 D.R.X., 6 Halvo
+    DeviceType deviceKind;   // ZT-515, Pelka, D.R.X. or Halvo
     const char* displayName; // the model in titles, menus and messages: "ZT-515", "D.R.X."
     const char* productText; // USB product string
     const char* productTextAlias; // an older USB product string of the model; null: none
@@ -53,45 +53,45 @@ struct UnitFamily
     static const UnitFamily* fromName(const juce::String& name);
 
     //==============================================================================
-    // Questions about a device type. Types without a row (0, the KY-626, the Tarvik, any other
-    // number) answer false, or 0 for a count.
+    // Questions about a device type. Types without a row (none, the KY-626, the Tarvik) answer
+    // false, or 0 for a count.
 
     /** The row of a device type; null when the type has no pages. */
-    static constexpr const UnitFamily* forDeviceType(int deviceType) noexcept;
+    static constexpr const UnitFamily* forDeviceType(DeviceType deviceType) noexcept;
     /** The device type of a USB product string: a row's product text or its alias begins it;
-        deviceTypeNone for any other. */
-    static int deviceTypeForProduct(const juce::String& product);
+        DeviceType::none for any other. */
+    static DeviceType deviceTypeForProduct(const juce::String& product);
 
     /** A model the program has pages for: ZT-515, Pelka, D.R.X., Halvo. */
-    static constexpr bool hasPages(int deviceType) noexcept { return forDeviceType(deviceType) != nullptr; }
+    static constexpr bool hasPages(DeviceType deviceType) noexcept { return forDeviceType(deviceType) != nullptr; }
     /** ZT-515 and Halvo: channels A and B of 67 parameters each. */
-    static constexpr bool isTwoChannel(int deviceType) noexcept;
+    static constexpr bool isTwoChannel(DeviceType deviceType) noexcept;
     /** Pelka and D.R.X.: one instance of 35 parameters. */
-    static constexpr bool isSingleChannel(int deviceType) noexcept;
+    static constexpr bool isSingleChannel(DeviceType deviceType) noexcept;
     /** Pelka, D.R.X. and Halvo: the models this version edits whole (lists, factory reset,
         firmware restart). */
-    static constexpr bool isEditedByThisVersion(int deviceType) noexcept;
+    static constexpr bool isEditedByThisVersion(DeviceType deviceType) noexcept;
     /** ZT-515 and KY-626: the program only asks the user for its earlier version. */
-    static constexpr bool needsEarlierVersion(int deviceType) noexcept
+    static constexpr bool needsEarlierVersion(DeviceType deviceType) noexcept
     {
-        return deviceType == deviceTypeZT515 || deviceType == deviceTypeKY626;
+        return deviceType == DeviceType::zt515 || deviceType == DeviceType::ky626;
     }
     /** Files of one firmware update: 2 for the ZT-515, the KY-626 and the Halvo, else 1. */
-    static constexpr int firmwareFileCount(int deviceType) noexcept;
+    static constexpr int firmwareFileCount(DeviceType deviceType) noexcept;
     /** Cabinet slots of the unit: 32 or 50; 0 without pages. */
-    static constexpr int cabinetSlotCount(int deviceType) noexcept;
+    static constexpr int cabinetSlotCount(DeviceType deviceType) noexcept;
     /** User-impulse banks of the unit: 4 or 1; 0 without pages. */
-    static constexpr int impulseBankCount(int deviceType) noexcept;
+    static constexpr int impulseBankCount(DeviceType deviceType) noexcept;
 };
 
 inline constexpr std::array<UnitFamily, 4> unitFamilies { {
-    { UnitModel::zt515, deviceTypeZT515, "ZT-515", "Corvane ZT-515", "Corvane ZT515", "zt515", true, false, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 3, 99, 0x1A000001, 30, "ZT-515", "" },
-    { UnitModel::pelka, deviceTypePelka, "Pelka", "Corvane Pelka", nullptr, "pelka", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x3A000001, 10, "Pelka", "Corvane Pelka" },
-    { UnitModel::drx, deviceTypeDRX, "D.R.X.", "Corvane D.R.X.", nullptr, "drx", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x4A000001, 10, "Drx", "Corvane DRX" },
-    { UnitModel::halvo, deviceTypeHalvo, "Halvo", "Corvane Halvo", nullptr, "halvo", true, true, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 4, 2, 0x6A000001, 30, "Halvo", "" },
+    { UnitModel::zt515, DeviceType::zt515, "ZT-515", "Corvane ZT-515", "Corvane ZT515", "zt515", true, false, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 3, 99, 0x1A000001, 30, "ZT-515", "" },
+    { UnitModel::pelka, DeviceType::pelka, "Pelka", "Corvane Pelka", nullptr, "pelka", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x3A000001, 10, "Pelka", "Corvane Pelka" },
+    { UnitModel::drx, DeviceType::drx, "D.R.X.", "Corvane D.R.X.", nullptr, "drx", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x4A000001, 10, "Drx", "Corvane DRX" },
+    { UnitModel::halvo, DeviceType::halvo, "Halvo", "Corvane Halvo", nullptr, "halvo", true, true, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 4, 2, 0x6A000001, 30, "Halvo", "" },
 } };
 
-constexpr const UnitFamily* UnitFamily::forDeviceType(int deviceType) noexcept
+constexpr const UnitFamily* UnitFamily::forDeviceType(DeviceType deviceType) noexcept
 {
     for (const auto& family : unitFamilies)
         if (family.deviceKind == deviceType)
@@ -99,39 +99,39 @@ constexpr const UnitFamily* UnitFamily::forDeviceType(int deviceType) noexcept
     return nullptr;
 }
 
-constexpr bool UnitFamily::isTwoChannel(int deviceType) noexcept
+constexpr bool UnitFamily::isTwoChannel(DeviceType deviceType) noexcept
 {
     const auto* family = forDeviceType(deviceType);
     return family != nullptr && family->twoChannel;
 }
 
-constexpr bool UnitFamily::isSingleChannel(int deviceType) noexcept
+constexpr bool UnitFamily::isSingleChannel(DeviceType deviceType) noexcept
 {
     const auto* family = forDeviceType(deviceType);
     return family != nullptr && ! family->twoChannel;
 }
 
-constexpr bool UnitFamily::isEditedByThisVersion(int deviceType) noexcept
+constexpr bool UnitFamily::isEditedByThisVersion(DeviceType deviceType) noexcept
 {
     const auto* family = forDeviceType(deviceType);
     return family != nullptr && family->editedByThisVersion;
 }
 
-constexpr int UnitFamily::firmwareFileCount(int deviceType) noexcept
+constexpr int UnitFamily::firmwareFileCount(DeviceType deviceType) noexcept
 {
-    if (deviceType == deviceTypeKY626)
+    if (deviceType == DeviceType::ky626)
         return 2;
     const auto* family = forDeviceType(deviceType);
     return family != nullptr ? family->firmwareFiles : 1;
 }
 
-constexpr int UnitFamily::cabinetSlotCount(int deviceType) noexcept
+constexpr int UnitFamily::cabinetSlotCount(DeviceType deviceType) noexcept
 {
     const auto* family = forDeviceType(deviceType);
     return family != nullptr ? family->cabinetSlots : 0;
 }
 
-constexpr int UnitFamily::impulseBankCount(int deviceType) noexcept
+constexpr int UnitFamily::impulseBankCount(DeviceType deviceType) noexcept
 {
     const auto* family = forDeviceType(deviceType);
     return family != nullptr ? family->impulseBanks : 0;

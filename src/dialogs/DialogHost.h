@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_core/juce_core.h>
 
 namespace zavori
@@ -44,12 +46,12 @@ public:
     // The selected unit
 
     /** 1 ZT-515 ... 6 Halvo; 0 none. */
-    virtual int getDeviceType() = 0;
+    virtual DeviceType getDeviceType() = 0;
     virtual juce::String getUnitSerial() = 0;
     /** The selected unit's reports have arrived. */
     virtual bool isUnitReported() = 0;
     /** 1 the firmware loader, 2 normal operation. */
-    virtual int getUnitMode() = 0;
+    virtual UnitMode getUnitMode() = 0;
     /** When the reader decoded its first report (milliseconds of the system clock); 0 before. */
     virtual juce::int64 getFirstReportTime() = 0;
     /** Sends command [3]: the unit restarts in its firmware loader. */

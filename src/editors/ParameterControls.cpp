@@ -16,7 +16,7 @@ constexpr int largeKnobWidth = 86, largeBoxY = 84, largeBoxWidth = 86;
 
 const juce::Identifier ParameterControls::numParam { "NumParam" };
 
-ParameterControls::ParameterControls(const SimulationPageTable& t, int type)
+ParameterControls::ParameterControls(const SimulationPageTable& t, DeviceType type)
     : table(t), deviceType(type), controls(static_cast<size_t>(t.parameterCount), nullptr)
 {
 }

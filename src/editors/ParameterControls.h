@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "editors/SimulationPageTable.h"
 #include "services/EditorUnit.h"
 #include "widgets/CorvaneSlider.h"
@@ -29,7 +30,7 @@ class ParameterControls
 {
 public:
     /** The knobs take the ranges the table gives for a unit of deviceType. */
-    explicit ParameterControls(const SimulationPageTable& table, int deviceType = 0);
+    explicit ParameterControls(const SimulationPageTable& table, DeviceType deviceType = DeviceType::none);
     ~ParameterControls();
 
     /** The property every bound control carries. */
@@ -99,7 +100,7 @@ public:
 
 private:
     const SimulationPageTable& table;
-    const int deviceType;
+    const DeviceType deviceType;
     std::vector<juce::Component*> controls;
 };
 } // namespace zavori

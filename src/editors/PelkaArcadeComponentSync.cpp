@@ -19,7 +19,7 @@ constexpr int editBufferPreset = 128;
 
 bool PelkaArcadeComponent::isGateOpen()
 {
-    const int type = unit.getDeviceType();
+    const DeviceType type = unit.getDeviceType();
     return ! unit.isDeviceLost() && UnitFamily::isSingleChannel(type) && ! unit.isQuitting() && ! unit.isFileTransferActive();
 }
 

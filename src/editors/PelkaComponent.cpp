@@ -56,9 +56,9 @@ PelkaComponent::~PelkaComponent()
 }
 
 //==================================================================================================
-juce::String PelkaComponent::modelLabelPicture(int deviceType, float s)
+juce::String PelkaComponent::modelLabelPicture(DeviceType deviceType, float s)
 {
-    const juce::String model = deviceType == deviceTypeDRX ? "corvane_drx_label_" : "corvane_pelka_label_";
+    const juce::String model = deviceType == DeviceType::drx ? "corvane_drx_label_" : "corvane_pelka_label_";
     if (s == 1.0f)
         return model + "xl_png";
     if (s == 0.75f)

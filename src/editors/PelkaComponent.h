@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "editors/LoginStatusDisplay.h"
 #include "editors/SimulationPage.h"
 #include "widgets/CorvaneDrawableButton.h"
@@ -75,7 +76,7 @@ public:
 
     /** The resource names of the model label and of the equaliser voicing legend drawn at a
         window scale of 1.0, 0.75 or 0.5; empty at any other scale (only the background shows). */
-    static juce::String modelLabelPicture(int deviceType, float scale);
+    static juce::String modelLabelPicture(DeviceType deviceType, float scale);
     static juce::String eqVoicingPicture(bool bass, float scale);
 
 private:

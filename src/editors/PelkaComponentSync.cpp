@@ -143,7 +143,7 @@ void PelkaComponent::followUnit()
     // A transfer that can no longer end is ended even while the rest of the page stands still.
     flows->getTransfer().watch();
 
-    const int type = unit.getDeviceType();
+    const DeviceType type = unit.getDeviceType();
     if (unit.isDeviceLost() || ! UnitFamily::isSingleChannel(type) || unit.isQuitting() || unit.isFileTransferActive())
         return;
 

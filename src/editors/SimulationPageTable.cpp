@@ -72,7 +72,7 @@ SimulationPageTable makeZtPageTable()
     t.parameterCount = twoChannelStride;
     t.presetSlotCount = 100;
     t.modifiedPresetId = 0;
-    t.presetParameter = 149;
+    t.presetParameter = ZTParameter::presetNumber;
     t.presetSourceParameter = -1;
     t.presetModifiedParameter = -1;
     t.editBufferPreset = 100;
@@ -94,7 +94,7 @@ SimulationPageTable makeZtPageTable()
     t.pollSkipsUnreported = false;
     t.range = ztParameterRange;
     // The Halvo's input volume is a gain of 0..20 dB, where the ZT-515 attenuates.
-    t.deviceRanges = { { 6, 35, { 0.0, 20.0, 1.0, 0.0, "dB" } } };
+    t.deviceRanges = { { DeviceType::halvo, 35, { 0.0, 20.0, 1.0, 0.0, "dB" } } };
     t.backgroundPicture = "background_simu_png";
     t.width = L::width;
     t.height = L::height;
@@ -153,7 +153,7 @@ SimulationPageTable makeZtPageTable()
 }
 } // namespace
 
-ParameterRange SimulationPageTable::rangeOf(int number, int deviceType) const
+ParameterRange SimulationPageTable::rangeOf(int number, DeviceType deviceType) const
 {
     for (const auto& d : deviceRanges)
         if (d.deviceType == deviceType && d.parameter == number)

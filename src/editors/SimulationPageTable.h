@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -104,13 +106,13 @@ struct SimulationPageTable
     /** A unit type of the family whose range of one parameter differs from the family's. */
     struct DeviceRange
     {
-        int deviceType;
+        DeviceType deviceType;
         int parameter;
         ParameterRange range;
     };
     std::vector<DeviceRange> deviceRanges;
     /** The display range of a parameter on a unit of that device type. */
-    ParameterRange rangeOf(int number, int deviceType) const;
+    ParameterRange rangeOf(int number, DeviceType deviceType) const;
 
     // Background and page size at scale 1.0.
     const char* backgroundPicture = "";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ParameterTables.h"
 #include "editors/ArcadeCabinetPicture.h"
 #include "editors/ArcadeFlyCase.h"
 #include "editors/ArcadePage.h"
@@ -51,7 +52,7 @@ public:
         presetIndex. */
     static constexpr int controlSlots = 306;
     static constexpr int channelStride = twoChannelStride;
-    static constexpr int presetIndex = 149;
+    static constexpr int presetIndex = ZTParameter::presetNumber;
 
     /** One channel's children, fly case and cabinet. Its flows report to it: the wait label,
         the pictures and microphones once a preview arrives, a new cabinet source. */

@@ -1,5 +1,6 @@
 #include "editors/ZTArcadeComponent.h"
 
+#include "data/ParameterTables.h"
 #include "services/PageShell.h"
 #include "editors/ArcadeConversion.h"
 #include "editors/CabinetRecords.h"
@@ -15,7 +16,7 @@ namespace
 {
 // The unit's current preset (100 slots, 0..99), the one an edited copy comes from, the preset
 // whose name the store command takes, and how much of a preset name the unit keeps.
-constexpr int presetNumber = 149, presetSource = 150, presetSlots = 100, editedPreset = 100, presetNameLength = 13;
+constexpr int presetNumber = ZTParameter::presetNumber, presetSource = ZTParameter::presetSource, presetSlots = 100, editedPreset = 100, presetNameLength = 13;
 constexpr int cabinetSourceParameter = 7, cabinetSlotParameter = 8;
 constexpr int unitCabinetSource = 1, computerCabinetSource = 4;
 } // namespace

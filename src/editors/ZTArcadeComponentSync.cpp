@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "data/DeviceType.h"
+#include "data/ParameterTables.h"
 #include "usb/UnitProtocol.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -12,11 +13,16 @@ namespace zavori
 {
 namespace
 {
-constexpr int arcadeModeParameter = 66;
+constexpr int arcadeModeParameter = ZTParameter::arcadeMode;
 constexpr int unitPresetCount = 100;
 constexpr juce::int64 blinkMs = 61;
 /** The parameters the page shows, in the order the timer takes them. */
-constexpr int shownParameters[] = { 7, 8, 10, 34, 35, 37, 38, 40, 58, 59, 60, 61, 62, 63, 64, 65 };
+constexpr int shownParameters[] = {
+    ZTParameter::simuMode,       ZTParameter::cabinet,         ZTParameter::microphone,     ZTParameter::compMakeUp,
+    ZTParameter::inputVolume,    ZTParameter::pan,             ZTParameter::mute,           ZTParameter::room,
+    ZTParameter::arcadePowerAmp, ZTParameter::arcadeDistance,  ZTParameter::arcadeTone,     ZTParameter::arcadeContour,
+    ZTParameter::arcadeHarmonics, ZTParameter::arcadeDestroy,  ZTParameter::arcadeCompression, ZTParameter::arcadeLevel,
+};
 } // namespace
 
 bool ZTArcadeComponent::isLinkIdle() const
@@ -27,7 +33,7 @@ bool ZTArcadeComponent::isLinkIdle() const
 bool ZTArcadeComponent::isGateOpen() const
 {
     // The arcade parameters exist on the Halvo alone: a ZT-515's page stands still.
-    return isLinkIdle() && unit.getDeviceType() == deviceTypeHalvo;
+    return isLinkIdle() && unit.getDeviceType() == DeviceType::halvo;
 }
 
 void ZTArcadeComponent::followUnit()

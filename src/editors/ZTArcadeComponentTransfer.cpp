@@ -59,8 +59,8 @@ void ZTArcadeComponent::followTransfers()
     // Unlike the rest of the timer, on a ZT-515 too: its transfers end on the same
     // acknowledgements. Steps wait while a file is on its way; a transfer that can no longer
     // end is ended meanwhile.
-    const int type = unit.getDeviceType();
-    const bool gateOpen = isLinkIdle() && (type == deviceTypeZT515 || type == deviceTypeHalvo);
+    const DeviceType type = unit.getDeviceType();
+    const bool gateOpen = isLinkIdle() && (type == DeviceType::zt515 || type == DeviceType::halvo);
     for (auto& ch : channels)
         if (ch->flows != nullptr)
             ch->flows->timerTick(gateOpen);

@@ -72,24 +72,24 @@ void ZTArcadeRack::build(juce::Component& page, juce::Button::Listener& buttons)
     powerAmpSlider->setFrontStrip("tubes_cold_hot_16_png", 16, 63, 15);
     const char* const halos[] = { "halo_20_png", "halo_40_png", "halo_60_png", "halo_80_png", "halo_100_png" };
     powerAmpSlider->setGlowImages(5, halos, 15, 63, 15);
-    powerAmpSlider->getProperties().set(ParameterControls::numParam, 58);
+    powerAmpSlider->getProperties().set(ParameterControls::numParam, ZTParameter::arcadePowerAmp);
 
-    distanceSlider = knob(named("Distance Slider"), 59, "distance_png", strips);
+    distanceSlider = knob(named("Distance Slider"), ZTParameter::arcadeDistance, "distance_png", strips);
     distanceSlider->setBackgroundImage(loadResourceImage("distance_rack_png"));
     distanceSlider->setOverlayStrip("distance2_png", strips, false, true);
     distanceSlider->setKnobPosition(38, 6);
     distanceSlider->setOverlayPosition(146, 17);
-    toneSlider = knob(named("Tone Slider"), 60, "tone_png", strips);
+    toneSlider = knob(named("Tone Slider"), ZTParameter::arcadeTone, "tone_png", strips);
     toneSlider->setOverlayStrip("tone_rack_halvo_png", strips, false, false);
     toneSlider->setKnobPosition(142, 20);
-    harmonicsSlider = knob(named("Harmonics Slider"), 62, "harmonics_btn_png", strips);
+    harmonicsSlider = knob(named("Harmonics Slider"), ZTParameter::arcadeHarmonics, "harmonics_btn_png", strips);
     harmonicsSlider->setKnobPosition(217, 20);
     showDestroy(false);
-    compressionSlider = knob(named("Compression Slider"), 64, "comp_png", 36);
+    compressionSlider = knob(named("Compression Slider"), ZTParameter::arcadeCompression, "comp_png", 36);
     compressionSlider->setOverlayStrip("comp_rack_png", 36, false, false);
     compressionSlider->setKnobPosition(159, 10);
-    makeupSlider = knob(channel == 0 ? "Compression Makeup Slider A" : "CompressionMakeup Slider B", 34, "comp_level_png", 37);
-    contourSlider = knob(named("Contour Slider"), 61, "contour_png", 41);
+    makeupSlider = knob(channel == 0 ? "Compression Makeup Slider A" : "CompressionMakeup Slider B", ZTParameter::compMakeUp, "comp_level_png", 37);
+    contourSlider = knob(named("Contour Slider"), ZTParameter::arcadeContour, "contour_png", 41);
     contourSlider->setOverlayStrip("contour_halvo_png", 41, false, false);
     contourSlider->setKnobPosition(176, 6);
     screwImage = picture(named("Screw Image"), channel == 0 ? "screws_rack_a_png" : "screws_rack_b_png");
@@ -147,15 +147,15 @@ juce::Slider* ZTArcadeRack::knobFor(int parameter) const
 {
     switch (parameter)
     {
-        case 34: return makeupSlider;
+        case ZTParameter::compMakeUp: return makeupSlider;
         case ZTParameter::inputVolume: return inputBoostSlider;
         case ZTParameter::pan: return panSlider;
-        case 58: return powerAmpSlider;
-        case 59: return distanceSlider;
-        case 60: return toneSlider;
-        case 61: return contourSlider;
-        case 62: return harmonicsSlider;
-        case 64: return compressionSlider;
+        case ZTParameter::arcadePowerAmp: return powerAmpSlider;
+        case ZTParameter::arcadeDistance: return distanceSlider;
+        case ZTParameter::arcadeTone: return toneSlider;
+        case ZTParameter::arcadeContour: return contourSlider;
+        case ZTParameter::arcadeHarmonics: return harmonicsSlider;
+        case ZTParameter::arcadeCompression: return compressionSlider;
         case ZTParameter::arcadeLevel: return outputVolumeSlider;
         default: return nullptr;
     }

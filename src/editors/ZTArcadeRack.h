@@ -30,9 +30,12 @@ class ZTArcadeRack
 public:
     /** The parameters with a knob on the rack, as channel A numbers them. */
     static constexpr int knobParameters[]
-        = { 34, ZTParameter::inputVolume, ZTParameter::pan, 58, 59, 60, 61, 62, 64, ZTParameter::arcadeLevel };
+        = { ZTParameter::compMakeUp,     ZTParameter::inputVolume,    ZTParameter::pan,
+            ZTParameter::arcadePowerAmp, ZTParameter::arcadeDistance, ZTParameter::arcadeTone,
+            ZTParameter::arcadeContour,  ZTParameter::arcadeHarmonics, ZTParameter::arcadeCompression,
+            ZTParameter::arcadeLevel };
     static constexpr int muteParameter = ZTParameter::mute;
-    static constexpr int destroyParameter = 63;
+    static constexpr int destroyParameter = ZTParameter::arcadeDestroy;
 
     explicit ZTArcadeRack(int channel);
 

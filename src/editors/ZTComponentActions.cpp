@@ -1,5 +1,6 @@
 #include "editors/ZTComponent.h"
 
+#include "data/ParameterTables.h"
 #include "editors/PresetSaveDialog.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
@@ -18,10 +19,10 @@ namespace
 constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, simuMode = 7, frontBack = 13, fxOnOff = 17, eqMode = 20,
               exciterOnOff = 26, compOnOff = 29, mute = 38, reverbOnOff = 39, eqTypeLow = 50, eqTypeHigh = 55,
               eqBands = 56;
-constexpr int compareState = 152;
+constexpr int compareState = ZTParameter::compare;
 // The unit's current preset (100 slots, 0..99), the one an edited copy comes from, the preset
 // whose name the store command takes, and how much of a preset name the unit keeps.
-constexpr int presetNumber = 149, presetSource = 150, presetSlots = 100, editedPreset = 100, presetNameLength = 13;
+constexpr int presetNumber = ZTParameter::presetNumber, presetSource = ZTParameter::presetSource, presetSlots = 100, editedPreset = 100, presetNameLength = 13;
 } // namespace
 
 void ZTComponent::buttonClicked(juce::Button* button)

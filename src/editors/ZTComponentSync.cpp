@@ -1,6 +1,7 @@
 #include "editors/ZTComponent.h"
 
 #include "data/PanPercent.h"
+#include "data/ParameterTables.h"
 #include "editors/SectionSwitches.h"
 #include "platform/LogWriter.h"
 #include "usb/UnitProtocol.h"
@@ -19,7 +20,7 @@ constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuM
               pan = 37, mute = 38, reverbOnOff = 39, reverbRoom = 40, eqTypeLow = 50, eqTypeHigh = 55, eqBands = 56,
               arcadeMode = 66;
 // Unit-wide values, read at their own index.
-constexpr int overloadSetup = 145, compareState = 152;
+constexpr int overloadSetup = 145, compareState = ZTParameter::compare;
 
 bool shiftHeld()
 {
@@ -142,7 +143,7 @@ void ZTComponent::getChannelCabinetNames(juce::String& cabinetName, juce::String
 
 bool ZTComponent::timerGateOpen()
 {
-    const int type = unit.getDeviceType();
+    const DeviceType type = unit.getDeviceType();
     return ! unit.isDeviceLost() && UnitFamily::isTwoChannel(type) && ! unit.isQuitting();
 }
 

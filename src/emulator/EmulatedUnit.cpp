@@ -87,8 +87,8 @@ juce::String EmulatedUnit::getSerial() const { std::lock_guard<std::mutex> g(loc
 void EmulatedUnit::setSerial(const juce::String& s) { std::lock_guard<std::mutex> g(lock); serial = s; }
 juce::String EmulatedUnit::getDisplayName() const { std::lock_guard<std::mutex> g(lock); return displayName; }
 void EmulatedUnit::setDisplayName(const juce::String& n) { std::lock_guard<std::mutex> g(lock); displayName = n; }
-int EmulatedUnit::getUnitMode() const { std::lock_guard<std::mutex> g(lock); return unitMode; }
-void EmulatedUnit::setUnitMode(int m) { std::lock_guard<std::mutex> g(lock); unitMode = m; }
+UnitMode EmulatedUnit::getUnitMode() const { std::lock_guard<std::mutex> g(lock); return unitMode; }
+void EmulatedUnit::setUnitMode(UnitMode m) { std::lock_guard<std::mutex> g(lock); unitMode = m; }
 
 void EmulatedUnit::setFirmwareVersion(int major, int minor)
 {

@@ -164,8 +164,8 @@ public:
     void setSerial(const juce::String& serial);
     juce::String getDisplayName() const;
     void setDisplayName(const juce::String& name); // string descriptor 4 (hidraw cannot read it)
-    int getUnitMode() const;
-    void setUnitMode(int mode);
+    UnitMode getUnitMode() const;
+    void setUnitMode(UnitMode mode);
     void setFirmwareVersion(int major, int minor);
     std::pair<int, int> getFirmwareVersion() const;
 
@@ -290,7 +290,7 @@ private:
     EmulatorSettings settings;
 
     juce::String serial, displayName;
-    int unitMode = unitModeNormal;
+    UnitMode unitMode = UnitMode::normal;
     int firmwareMajor, firmwareMinor;
     std::array<int, 256> parameters {};
     std::vector<EmulatedPreset> presets;

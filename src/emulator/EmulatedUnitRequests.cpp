@@ -183,7 +183,7 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
     {
         case UnitCommand::askIdentity: emitIdentity(); break;
         case UnitCommand::enterFirmwareLoader:
-            unitMode = unitModeFirmwareLoader;
+            unitMode = UnitMode::firmwareLoader;
             emitIdentity();
             break;
         case UnitCommand::restart:
@@ -380,7 +380,7 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
     }
     if (file.type == secondFirmwareFile || file.type == singleChannelFirmware)
     {
-        unitMode = unitModeNormal;
+        unitMode = UnitMode::normal;
         emitIdentity();
     }
 }
@@ -390,12 +390,12 @@ void EmulatedUnit::storeFile(const ReceivedFile& file)
 void EmulatedUnit::emitIdentity()
 {
     auto r = startReport(UnitMessage::identity);
-    r[1] = low8(unitMode);
+    r[1] = low8(unitModeNumber(unitMode));
     r[2] = 1;
     r[3] = 0;
     r[4] = low8(firmwareMajor);
     r[5] = low8(firmwareMinor);
-    r[6] = low8(family.deviceKind);
+    r[6] = low8(deviceTypeNumber(family.deviceKind));
     if (family.twoChannel)
         r[15] = 1;
     emit(r);

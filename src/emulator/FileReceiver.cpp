@@ -18,8 +18,8 @@ static UsbReport percentReport(int percent)
 {
     UsbReport r {};
     r[0] = UnitMessage::progress;
-    r[1] = 1;
-    r[2] = 5;
+    r[1] = UnitProgress::operationClass;
+    r[2] = UnitProgress::fraction;
     r[3] = static_cast<std::uint8_t>(percent);
     r[4] = 100;
     return r;
@@ -103,7 +103,7 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
     {
         file.type = r[1];
         size = be32(2);
-        const bool halvoLayout = limits.deviceKind == deviceTypeHalvo;
+        const bool halvoLayout = limits.deviceKind == DeviceType::halvo;
         if (halvoLayout)
         {
             file.versionMajor = r[6];

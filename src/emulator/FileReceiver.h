@@ -42,7 +42,7 @@ public:
     struct Limits
     {
         bool twoChannel = false;
-        int deviceKind = deviceTypePelka; // the Halvo's firmware header has a layout of its own
+        DeviceType deviceKind = DeviceType::pelka; // the Halvo's firmware header has a layout of its own
         int cabinetSlots = 32;
         int impulseBanks = 4;
         int holdEvery = 64;        // two-channel bursts; 0 = never hold

@@ -113,7 +113,7 @@ CorvaneUpdateComponent::~CorvaneUpdateComponent()
 //==================================================================================================
 void CorvaneUpdateComponent::refreshFirmwareInfo()
 {
-    const int type = link.getDeviceType();
+    const DeviceType type = link.getDeviceType();
     mShownDeviceType = type;
     mShownSerial = link.getSerialNumber();
     mFirmwareFile.reset();

@@ -80,12 +80,12 @@ private:
     void finish();
     void followSingleChannelTransfer();
     void followTwoChannelTransfer();
-    bool isTwoChannel() const { return UnitFamily::isTwoChannel(mShownDeviceType); }
+    bool isTwoChannel() const { return UnitFamily::isTwoChannel(mShownDeviceType.value_or(DeviceType::none)); }
 
     UnitPageLink link;
     juce::Image mBackground, mFront;
     State state = State::noFile;
-    int mShownDeviceType = -1;
+    std::optional<DeviceType> mShownDeviceType; // none until the first refresh
     juce::String mShownSerial;
     double mProgress = 0.0;
     double barValue = 0.0; // what the progress bar shows of mProgress

@@ -276,7 +276,7 @@ void SetupComponent::followUnit()
 
     const int input = link.getParameterEntry(rows[index(SetupItem::input)].parameter).value;
     getControl(SetupItem::output).setEnabled(! inputFixesOutputRouting(input));
-    const bool reactiveLoad = deviceType == deviceTypeHalvo && link.getParameterEntry(rows[index(SetupItem::loadbox)].parameter).value == 1;
+    const bool reactiveLoad = deviceType == DeviceType::halvo && link.getParameterEntry(rows[index(SetupItem::loadbox)].parameter).value == 1;
     getControl(SetupItem::loadCompensation).setEnabled(input >= 0 && input <= 3 && ! reactiveLoad);
 }
 

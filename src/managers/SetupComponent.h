@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "managers/SetupPageTable.h"
 #include "services/UnitPageLink.h"
 #include "widgets/CorvaneComboBox.h"
@@ -73,7 +74,7 @@ private:
     int rowY(const SetupPlacement& placement) const;
 
     UnitPageLink link;
-    int deviceType = 0;
+    DeviceType deviceType = DeviceType::none;
     juce::Image backgroundImage;
     juce::Image panelsImage;
     std::array<Row, setupItemCount> rows;

@@ -1,5 +1,6 @@
 #include "managers/SetupPageTable.h"
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 
 namespace zavori
@@ -47,16 +48,16 @@ SetupRowSpec valueLabel(const char* caption)
 }
 
 /** The row's parameter on the device types listed, else -1. */
-int on(int type, std::initializer_list<int> types, int parameter)
+int on(DeviceType type, std::initializer_list<DeviceType> types, int parameter)
 {
-    for (int t : types)
+    for (DeviceType t : types)
         if (t == type)
             return parameter;
     return -1;
 }
 } // namespace
 
-SetupRowSpec setupRow(SetupItem item, int type)
+SetupRowSpec setupRow(SetupItem item, DeviceType type)
 {
     const bool single = UnitFamily::isSingleChannel(type);
     const bool two = UnitFamily::isTwoChannel(type);
@@ -70,44 +71,44 @@ SetupRowSpec setupRow(SetupItem item, int type)
         case SetupItem::midiCc: return choice("MIDI CC ", single ? 46 : two ? 138 : -1, offOn);
         case SetupItem::midiPc: return choice("MIDI PC ", single ? 47 : two ? 139 : -1, offOn);
         case SetupItem::midiChannel: return choice("MIDI Channel ", single ? 48 : two ? 137 : -1, midiChannels);
-        case SetupItem::spdifFreq: return choice("SPDIF Freq ", on(type, { deviceTypePelka }, 45), { { "48kHz", 0 }, { "96kHz", 1 } });
+        case SetupItem::spdifFreq: return choice("SPDIF Freq ", on(type, { DeviceType::pelka }, 45), { { "48kHz", 0 }, { "96kHz", 1 } });
         case SetupItem::spdifMode:
-            return choice("Output ", on(type, { deviceTypePelka }, 49),
+            return choice("Output ", on(type, { DeviceType::pelka }, 49),
                           { { "Dry/Dry", 0 }, { "Dry/Wet", 1 }, { "Wet/Dry", 2 }, { "Wet/Wet", 3 } });
-        case SetupItem::switchA: return choice("Switch A ", on(type, { deviceTypeDRX }, 41), footswitchActions);
-        case SetupItem::switchAHold: return choice("Switch A Hold ", on(type, { deviceTypeDRX }, 42), footswitchActions);
-        case SetupItem::switchB: return choice("Switch B ", on(type, { deviceTypeDRX }, 43), footswitchActions);
-        case SetupItem::switchBHold: return choice("Switch B Hold ", on(type, { deviceTypeDRX }, 44), footswitchActions);
+        case SetupItem::switchA: return choice("Switch A ", on(type, { DeviceType::drx }, 41), footswitchActions);
+        case SetupItem::switchAHold: return choice("Switch A Hold ", on(type, { DeviceType::drx }, 42), footswitchActions);
+        case SetupItem::switchB: return choice("Switch B ", on(type, { DeviceType::drx }, 43), footswitchActions);
+        case SetupItem::switchBHold: return choice("Switch B Hold ", on(type, { DeviceType::drx }, 44), footswitchActions);
 
-        case SetupItem::input: return choice("Input", on(type, { deviceTypeZT515, deviceTypeHalvo }, 134), type == deviceTypeHalvo ? halvoInputs : ztInputs);
+        case SetupItem::input: return choice("Input", on(type, { DeviceType::zt515, DeviceType::halvo }, ZTParameter::setupInput), type == DeviceType::halvo ? halvoInputs : ztInputs);
         case SetupItem::autoGain:
-            return choice("S.G.A.", on(type, { deviceTypeZT515, deviceTypeHalvo }, 142), type == deviceTypeHalvo ? halvoGainLinks : ztGainLinks);
-        case SetupItem::loadbox: return choice("Loadbox Mode", on(type, { deviceTypeHalvo }, 147), { { "Resistive", 0 }, { "Reactive", 1 } });
-        case SetupItem::inputGainMode: return choice("Input Gain Mode", on(type, { deviceTypeZT515 }, 146), { { "Preset", 0 }, { "Global", 1 } });
+            return choice("S.G.A.", on(type, { DeviceType::zt515, DeviceType::halvo }, 142), type == DeviceType::halvo ? halvoGainLinks : ztGainLinks);
+        case SetupItem::loadbox: return choice("Loadbox Mode", on(type, { DeviceType::halvo }, 147), { { "Resistive", 0 }, { "Reactive", 1 } });
+        case SetupItem::inputGainMode: return choice("Input Gain Mode", on(type, { DeviceType::zt515 }, 146), { { "Preset", 0 }, { "Global", 1 } });
         case SetupItem::output:
-            return choice("Output", on(type, { deviceTypeZT515, deviceTypeHalvo }, 148),
+            return choice("Output", on(type, { DeviceType::zt515, DeviceType::halvo }, 148),
                           { { "Stereo", 0 }, { "Dry/Dual Miking", 1 }, { "Dual Miking/Dry", 2 } });
-        case SetupItem::latency: return choice("Latency Mode", on(type, { deviceTypeZT515, deviceTypeHalvo }, 145), { { "Normal", 0 }, { "Low", 1 } });
+        case SetupItem::latency: return choice("Latency Mode", on(type, { DeviceType::zt515, DeviceType::halvo }, 145), { { "Normal", 0 }, { "Low", 1 } });
         case SetupItem::sync:
-            return choice("Sync", on(type, { deviceTypeZT515, deviceTypeHalvo }, 135),
+            return choice("Sync", on(type, { DeviceType::zt515, DeviceType::halvo }, 135),
                           { { "Internal", 0 }, { "AES/EBU", 1 }, { "S/PDIF", 2 }, { "Wordclock", 3 } });
         case SetupItem::outputFreq:
-            return choice("Output Freq", on(type, { deviceTypeZT515, deviceTypeHalvo }, 136),
+            return choice("Output Freq", on(type, { DeviceType::zt515, DeviceType::halvo }, 136),
                           { { "44.1 kHz", 0 }, { "48 kHz", 1 }, { "88.2 kHz", 2 }, { "96 kHz", 3 } });
-        case SetupItem::loadCompensation: return choice("Load Compensation ", on(type, { deviceTypeZT515, deviceTypeHalvo }, 143), offOn);
+        case SetupItem::loadCompensation: return choice("Load Compensation ", on(type, { DeviceType::zt515, DeviceType::halvo }, 143), offOn);
         case SetupItem::fan:
             // "Auto" is a ZT-515 setting only.
-            if (type == deviceTypeZT515)
+            if (type == DeviceType::zt515)
                 return choice("Fan Control", 141, { { "Off", 0 }, { "Auto", 1 }, { "On", 2 } });
-            return choice("Fan Control", on(type, { deviceTypeHalvo }, 141), { { "Off", 0 }, { "On", 2 } });
+            return choice("Fan Control", on(type, { DeviceType::halvo }, 141), { { "Off", 0 }, { "On", 2 } });
 
-        case SetupItem::brightness: return { "Brightness", SetupControlKind::slider, on(type, { deviceTypeZT515, deviceTypeHalvo }, 140), {} };
+        case SetupItem::brightness: return { "Brightness", SetupControlKind::slider, on(type, { DeviceType::zt515, DeviceType::halvo }, 140), {} };
         case SetupItem::count: break;
     }
     return valueLabel("");
 }
 
-const SetupLayout& setupLayout(int type)
+const SetupLayout& setupLayout(DeviceType type)
 {
     using I = SetupItem;
     static const SetupLayout pelka {
@@ -140,11 +141,14 @@ const SetupLayout& setupLayout(int type)
 
     switch (type)
     {
-        case deviceTypeZT515: return zt515;
-        case deviceTypePelka: return pelka;
-        case deviceTypeDRX: return drx;
-        case deviceTypeHalvo: return halvo;
-        default: return none;
+        case DeviceType::zt515: return zt515;
+        case DeviceType::pelka: return pelka;
+        case DeviceType::drx: return drx;
+        case DeviceType::halvo: return halvo;
+        case DeviceType::none:
+        case DeviceType::ky626:
+        case DeviceType::tarvik: break;
     }
+    return none;
 }
 } // namespace zavori

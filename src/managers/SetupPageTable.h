@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <vector>
@@ -40,7 +42,7 @@ struct SetupRowSpec
     std::vector<SetupChoice> choices;
 };
 
-SetupRowSpec setupRow(SetupItem item, int deviceType);
+SetupRowSpec setupRow(SetupItem item, DeviceType deviceType);
 
 /** Where a row sits in a layout: its column (0 left, 1 right) and row number; rows of the MIDI
     section of the two-channel layout sit a little lower. */
@@ -68,7 +70,7 @@ struct SetupLayout
     const char* panels = nullptr;  // laid over the background where the page shares it
 };
 
-const SetupLayout& setupLayout(int deviceType);
+const SetupLayout& setupLayout(DeviceType deviceType);
 
 /** Design sizes shared by the layouts. */
 namespace setupGeometry

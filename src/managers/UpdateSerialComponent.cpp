@@ -153,7 +153,7 @@ UpdateSerialComponent::~UpdateSerialComponent()
 void UpdateSerialComponent::showToday()
 {
     const auto today = juce::Time::getCurrentTime();
-    selectIfPresent(*mCBDevice, link.getDeviceType());
+    selectIfPresent(*mCBDevice, deviceTypeNumber(link.getDeviceType()));
     selectIfPresent(*mCBDay, today.getDayOfMonth());
     selectIfPresent(*mCBMonth, today.getMonth() + 1);
     selectIfPresent(*mCBYear, today.getYear() - (firstYear - 1));
@@ -188,7 +188,7 @@ void UpdateSerialComponent::checkSerial()
         info = juce::CharPointer_UTF8("Numero d\xc3\xa9ja existant");
     mLblInfo->setText(info, juce::dontSendNotification);
 
-    mSendButton->setEnabled(acceptable && mCBDevice->getSelectedId() == link.getDeviceType());
+    mSendButton->setEnabled(acceptable && mCBDevice->getSelectedId() == deviceTypeNumber(link.getDeviceType()));
 }
 
 void UpdateSerialComponent::textEditorTextChanged(juce::TextEditor& editor)

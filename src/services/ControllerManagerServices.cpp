@@ -58,7 +58,7 @@ void ControllerManagerSession::endStartupMode()
     controller.getShellFlags().cabinetInstallMode = ShellFlags::normalStart;
 }
 
-juce::StringArray ControllerManagerSession::getDefaultCabinetNames(int deviceType) const
+juce::StringArray ControllerManagerSession::getDefaultCabinetNames(DeviceType deviceType) const
 {
     return FactoryReset::factoryCabinetNames(deviceType);
 }

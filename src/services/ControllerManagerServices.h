@@ -2,6 +2,7 @@
 
 #include "controller/ControllerPresetAccess.h"
 #include "controller/WriterPresetSender.h"
+#include "data/DeviceType.h"
 #include "services/ManagerServices.h"
 
 namespace zavori
@@ -32,7 +33,7 @@ public:
     void clearPendingInstallFile() override { pendingInstallFile = juce::File(); }
     int getStartupMode() const override;
     void endStartupMode() override;
-    juce::StringArray getDefaultCabinetNames(int deviceType) const override;
+    juce::StringArray getDefaultCabinetNames(DeviceType deviceType) const override;
     bool getShowWelcomeMemoryManager() const override;
     void setShowWelcomeMemoryManager(bool show) override;
     bool isMemoryManagerWelcomeShown() const override;

@@ -45,7 +45,7 @@ void LocalEditorSession::sendCurrentPresetToUnit(int slot)
         zavori::sendCurrentPresetToUnit(slot, *presetSender);
 }
 
-bool LocalEditorSession::loadDualPresetFile(const juce::File& file, int deviceType)
+bool LocalEditorSession::loadDualPresetFile(const juce::File& file, DeviceType deviceType)
 {
     if (! dualPresetStore().loadFile(file, deviceType))
     {

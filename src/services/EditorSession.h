@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "web/CabinetDescription.h"
 #include "web/StoreAddress.h"
 #include "data/DualPreset.h"
@@ -74,7 +75,7 @@ public:
     /** Loads a .top file into the store for a unit of that device type; on success the file
         becomes the current preset file and its folder the last preset folder. False (logged,
         nothing changed) when the file is missing, not XML or its root is not "TOP". */
-    virtual bool loadDualPresetFile(const juce::File& file, int deviceType) = 0;
+    virtual bool loadDualPresetFile(const juce::File& file, DeviceType deviceType) = 0;
     /** The two-instance preset last loaded. */
     virtual DualPreset getLoadedDualPreset() const = 0;
     /** Sends it, both channels, to a preset of the unit (100: the unit's edit buffer). */
@@ -230,7 +231,7 @@ public:
     bool loadPresetFile(const juce::File& file) override;
     LoadedPreset getLoadedPreset() const override;
     void sendCurrentPresetToUnit(int slot) override;
-    bool loadDualPresetFile(const juce::File& file, int deviceType) override;
+    bool loadDualPresetFile(const juce::File& file, DeviceType deviceType) override;
     DualPreset getLoadedDualPreset() const override;
     void sendLoadedDualPreset(int slot) override;
     bool writePresetFile(const juce::File& file) override;

@@ -10,7 +10,7 @@ namespace zavori
 {
 UnitStateEditorUnit::UnitStateEditorUnit(UnitState& s) : state(s) {}
 
-int UnitStateEditorUnit::getDeviceType() const
+DeviceType UnitStateEditorUnit::getDeviceType() const
 {
     return state.deviceType.load();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "usb/ReaderState.h"
 #include "usb/UnitState.h"
 
@@ -26,7 +27,7 @@ public:
     virtual ~EditorUnit() = default;
 
     // Identity and link state.
-    virtual int getDeviceType() const = 0;
+    virtual DeviceType getDeviceType() const = 0;
     /** "Pelka", "D.R.X.", "ZT-515", "Halvo"; empty for any other type. */
     virtual juce::String getDeviceName() const = 0;
     /** "Corvane " + the model name + " - " + the unit's name or serial. */
@@ -141,7 +142,7 @@ public:
     /** Finds the current writer (replaced like the reader); null while there is none. */
     void setWriterLookup(std::function<USBThread*()> lookup) { writerLookup = std::move(lookup); }
 
-    int getDeviceType() const override;
+    DeviceType getDeviceType() const override;
     juce::String getDeviceName() const override;
     juce::String getDeviceTitle() const override;
     bool isDeviceLost() const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "services/EditorServices.h"
 
 #include <juce_core/juce_core.h>
@@ -49,7 +50,7 @@ public:
     /** The installation asked for at start-up is over (done or given up). */
     virtual void endStartupMode() = 0;
     /** The default cabinets of a device type, in their order (32 or 50). */
-    virtual juce::StringArray getDefaultCabinetNames(int deviceType) const = 0;
+    virtual juce::StringArray getDefaultCabinetNames(DeviceType deviceType) const = 0;
 
     // The memory manager's welcome window.
     virtual bool getShowWelcomeMemoryManager() const = 0;
@@ -119,7 +120,7 @@ public:
     void clearPendingInstallFile() override { pendingInstallFile = juce::File(); }
     int getStartupMode() const override { return startupMode; }
     void endStartupMode() override;
-    juce::StringArray getDefaultCabinetNames(int) const override { return defaultCabinetNames; }
+    juce::StringArray getDefaultCabinetNames(DeviceType) const override { return defaultCabinetNames; }
     bool getShowWelcomeMemoryManager() const override { return showWelcome; }
     void setShowWelcomeMemoryManager(bool show) override;
     bool isMemoryManagerWelcomeShown() const override { return welcomeShown; }

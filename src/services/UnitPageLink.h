@@ -2,6 +2,7 @@
 
 #include "controller/ShellFlags.h"
 #include "controller/UnitPresence.h"
+#include "data/DeviceType.h"
 #include "data/FirmwareFile.h"
 #include "usb/UnitState.h"
 
@@ -38,7 +39,7 @@ public:
     static UnitPageLink detached();
 
     // --- The selected unit --------------------------------------------------------------------
-    int getDeviceType() const { return unit.deviceType.load(); }
+    DeviceType getDeviceType() const { return unit.deviceType.load(); }
     juce::String getSerialNumber() const { return unit.getUnitSerial(); }
     /** The serial the writer opens the unit by (the serial page stores the one it wrote). A unit
         without a name of its own is shown by its serial: the new one from now on. */
@@ -48,7 +49,7 @@ public:
     /** {255, 255} while the unit has reported none. */
     FirmwareVersion getFirmwareVersion() const { return { unit.firmwareMajor.load(), unit.firmwareMinor.load() }; }
     /** 1 firmware loader, 2 normal operation (0 before the unit told). */
-    int getUnitMode() const { return unit.unitMode.load(); }
+    UnitMode getUnitMode() const { return unit.unitMode.load(); }
     /** The unit's reports arrive. */
     bool isUnitReporting() const { return unit.reportSeen.load(); }
 

@@ -202,7 +202,7 @@ void MarkettaPage::paint(juce::Graphics& g)
     if (! table.deviceNameImage)
     {
         // The unit's label comes in one picture a window size, each at its own place.
-        const char* kind = unit.getDeviceType() == deviceTypeDRX ? "drx" : "pelka";
+        const char* kind = unit.getDeviceType() == DeviceType::drx ? "drx" : "pelka";
         struct Label
         {
             float scale;
@@ -384,7 +384,7 @@ int MarkettaPage::valueOf(int number)
 
 bool MarkettaPage::isMyDevice() const
 {
-    const int type = unit.getDeviceType();
+    const DeviceType type = unit.getDeviceType();
     return type == table.deviceTypes[0] || type == table.deviceTypes[1];
 }
 

@@ -77,14 +77,14 @@ juce::Button* MarkettaPage::makeStateButton(const juce::String& name, int states
 
 void MarkettaPage::buildStrip()
 {
-    const int deviceType = unit.getDeviceType();
+    const DeviceType deviceType = unit.getDeviceType();
     if (table.deviceNameImage)
     {
         deviceNameImage = new juce::ImageComponent("device name image");
         addAndMakeVisible(deviceNameImage);
-        if (deviceType == deviceTypeHalvo)
+        if (deviceType == DeviceType::halvo)
             deviceNameImage->setImage(loadResourceImage("corvane_halvo_label_xl_png"));
-        else if (deviceType == deviceTypeZT515)
+        else if (deviceType == DeviceType::zt515)
             deviceNameImage->setImage(loadResourceImage("corvane_zt515_label_xl_png"));
     }
     if (table.presetAndMute)
@@ -126,7 +126,7 @@ void MarkettaPage::buildStrip()
 
     for (const auto& row : table.knobs.knobs)
         parameterControls.addKnob(*this, row, valueOf(row.parameter), this);
-    if (table.twoChannel && deviceType == deviceTypeHalvo)
+    if (table.twoChannel && deviceType == DeviceType::halvo)
         if (auto* input = dynamic_cast<CorvaneSlider*>(parameterControls.get(35)))
             input->setRange(0.0, 20.0, 1.0);
 

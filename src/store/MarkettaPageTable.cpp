@@ -40,7 +40,7 @@ MarkettaPageTable makePelka()
     t.className = "PelkaMarkettaComponent";
     t.twoChannel = false;
     t.backgroundPicture = "background_marketta_Pelka_png";
-    t.deviceTypes = { 3, 4 };
+    t.deviceTypes = { DeviceType::pelka, DeviceType::drx };
     t.powerAmpOnOff = 0;
     t.powerAmpModel = 1;
     t.powerAmpPresence = 3;
@@ -92,7 +92,7 @@ MarkettaPageTable makeZt()
     t.className = "ZTMarkettaComponent";
     t.twoChannel = true;
     t.backgroundPicture = "background_marketta_Halvo_png";
-    t.deviceTypes = { 1, 6 };
+    t.deviceTypes = { DeviceType::zt515, DeviceType::halvo };
     t.powerAmpOnOff = 1;
     t.powerAmpModel = 2;
     t.powerAmpPresence = 4;

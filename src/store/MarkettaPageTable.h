@@ -36,7 +36,7 @@ struct MarkettaPageTable
     bool twoChannel;
     const char* backgroundPicture;
     /** The device types the page serves; its timer is idle on any other. */
-    std::array<int, 2> deviceTypes;
+    std::array<DeviceType, 2> deviceTypes;
 
     // Parameters of the strip (the page reads them on channel A).
     int powerAmpOnOff;

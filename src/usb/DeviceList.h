@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -14,7 +16,7 @@ struct DeviceListEntry
 {
     std::int32_t firstWord = 0;
     std::int32_t secondWord = 0;
-    std::int32_t kind = 0; // 1 ZT-515, 3 Pelka, 4 D.R.X., 6 Halvo
+    DeviceType kind = DeviceType::none; // ZT-515, Pelka, D.R.X. or Halvo
     std::uint8_t firstByte = 0;
     juce::String serial;
     juce::String displayName;

@@ -126,7 +126,7 @@ static int leadingNumber(const juce::String& text)
     return NumberText::readInt(text.initialSectionContainingOnly("0123456789"), 0);
 }
 
-UsbReport HostReports::fileHeader(const FileTransferRequest& request, int deviceKind)
+UsbReport HostReports::fileHeader(const FileTransferRequest& request, DeviceType deviceKind)
 {
     auto r = cleared(HostReportKind::fileHeader);
     const bool firmwarePair = request.type == firstFirmwareFile || request.type == secondFirmwareFile;
@@ -135,7 +135,7 @@ UsbReport HostReports::fileHeader(const FileTransferRequest& request, int device
     {
         r[1] = low8(request.type);
         putSize(r, 2, request.size());
-        if (deviceKind == deviceTypeHalvo)
+        if (deviceKind == DeviceType::halvo)
         {
             // The Halvo learns the version of the file from its name: Corvane_Halvo_vMAJOR_MINOR.
             static const juce::String prefix("Corvane_Halvo_v");
@@ -165,7 +165,7 @@ UsbReport HostReports::fileHeader(const FileTransferRequest& request, int device
     return r;
 }
 
-std::vector<UsbReport> HostReports::fileHeaderContinuations(const FileTransferRequest& request, int deviceKind)
+std::vector<UsbReport> HostReports::fileHeaderContinuations(const FileTransferRequest& request, DeviceType deviceKind)
 {
     struct Piece { int from; int count; };
     static constexpr Piece cabinetPieces[] = { { 55, 61 }, { 116, 61 }, { 177, 39 } };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/UnitProtocol.h"
 #include "usb/UsbReport.h"
@@ -40,10 +41,10 @@ struct HostReports
     static UsbReport reply();
 
     /** The file header report. deviceKind picks the two-channel layouts (1 ZT-515, 6 Halvo). */
-    static UsbReport fileHeader(const FileTransferRequest& request, int deviceKind);
+    static UsbReport fileHeader(const FileTransferRequest& request, DeviceType deviceKind);
 
     /** The header continuation reports that follow a type 5 (three) or type 6 (one) header. */
-    static std::vector<UsbReport> fileHeaderContinuations(const FileTransferRequest& request, int deviceKind);
+    static std::vector<UsbReport> fileHeaderContinuations(const FileTransferRequest& request, DeviceType deviceKind);
 
     /** [0x6F, chunk bytes]: chunk `index` covers the data from H + 60 * index; a short chunk
         (and anything past the end of the data) is 0. */

@@ -8,7 +8,7 @@ namespace zavori
 {
 void StartupListWatch::reportDecoded(const std::uint8_t* report, juce::int64 now)
 {
-    if (report[0] == UnitMessage::identity && report[1] == unitModeNormal && unit.unitMode.load() == unitModeNormal)
+    if (report[0] == UnitMessage::identity && unitModeFromReport(report[1]) == UnitMode::normal && unit.unitMode.load() == UnitMode::normal)
     {
         watching = true;
         lastProgress = now;

@@ -19,8 +19,8 @@ void runEnumerationPass(const HidTransport& transport, DeviceList& list)
             continue;
         if (! isCorvaneManufacturer(device.manufacturer))
             continue;
-        const int kind = UnitFamily::deviceTypeForProduct(device.product);
-        if (kind == deviceTypeNone)
+        const DeviceType kind = UnitFamily::deviceTypeForProduct(device.product);
+        if (kind == DeviceType::none)
             continue;
 
         bool known = false;

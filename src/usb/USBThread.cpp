@@ -386,7 +386,7 @@ bool USBThread::drainInput(HidConnection& connection)
 
 bool USBThread::runPass(HidConnection& connection)
 {
-    const int kind = unitState.deviceType.load();
+    const DeviceType kind = unitState.deviceType.load();
     const bool twoChannel = UnitFamily::isTwoChannel(kind);
     if (! UnitFamily::hasPages(kind))
         return true;
@@ -564,7 +564,7 @@ bool USBThread::sendFourByteRequest(HidConnection& connection)
 
 // --- File transfer --------------------------------------------------------------------------
 
-bool USBThread::stepFileTransfer(HidConnection& connection, int kind)
+bool USBThread::stepFileTransfer(HidConnection& connection, DeviceType kind)
 {
     auto& t = unitState.transfer;
     std::shared_ptr<const FileTransferRequest> request;
@@ -609,7 +609,7 @@ bool USBThread::stepFileTransfer(HidConnection& connection, int kind)
     return stepChunks(connection, *request, twoChannel);
 }
 
-bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequest& request, int kind)
+bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequest& request, DeviceType kind)
 {
     auto& t = unitState.transfer;
     const bool twoChannelFirmware = UnitFamily::isTwoChannel(kind)
@@ -802,7 +802,7 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
         unitState.setStatusValue(i, -1);
     }
 
-    const int kind = unitState.deviceType.load();
+    const DeviceType kind = unitState.deviceType.load();
     if (UnitFamily::isTwoChannel(kind))
     {
         {
@@ -874,7 +874,7 @@ void USBThread::run()
             wait(10);
             continue;
         }
-        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == deviceTypeNone)
+        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == DeviceType::none)
         {
             wait(100);
             continue;

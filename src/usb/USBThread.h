@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/HidTransport.h"
 #include "usb/UnitProtocol.h"
@@ -172,8 +173,8 @@ private:
     bool sendSerialRequest(HidConnection&);
     bool sendFourByteRequest(HidConnection&);
 
-    bool stepFileTransfer(HidConnection&, int deviceKind);
-    bool sendFileHeader(HidConnection&, const FileTransferRequest&, int deviceKind);
+    bool stepFileTransfer(HidConnection&, DeviceType deviceKind);
+    bool sendFileHeader(HidConnection&, const FileTransferRequest&, DeviceType deviceKind);
     bool stepChunks(HidConnection&, const FileTransferRequest&, bool twoChannel);
     bool stepFirmwareChunks(HidConnection&, const FileTransferRequest&);
     bool burst(HidConnection&, const FileTransferRequest&);

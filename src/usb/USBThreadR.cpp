@@ -61,10 +61,10 @@ std::unique_ptr<HidConnection> USBThreadR::openSelectedUnit()
     }
     disconnectReported = false;
     stopRequested.store(false);
-    const int type = unitState.deviceType.load();
+    const DeviceType type = unitState.deviceType.load();
     if (UnitFamily::isTwoChannel(type))
     {
-        unitState.unitMode.store(unitModeFirmwareLoader);
+        unitState.unitMode.store(UnitMode::firmwareLoader);
         parameterCount.store(twoChannelStride);
         writer.queueMessage({ UnitCommand::hostPresent, 100 });
     }
@@ -146,7 +146,7 @@ void USBThreadR::runConnection(HidConnection& connection)
             exitRequested.store(true);
             return;
         }
-        const int type = unitState.deviceType.load();
+        const DeviceType type = unitState.deviceType.load();
         if (UnitFamily::hasPages(type))
         {
             if (! pollOnce(connection))
@@ -172,7 +172,7 @@ void USBThreadR::run()
             wait(10);
             continue;
         }
-        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == deviceTypeNone)
+        if (unitState.getUnitSerial().isEmpty() || unitState.deviceType.load() == DeviceType::none)
         {
             wait(100);
             continue;

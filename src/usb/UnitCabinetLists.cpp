@@ -16,7 +16,7 @@ UnitCabinetLists::Family::Family(int cabinetSlots, int banks)
     committedBanks.assign(static_cast<size_t>(banks), std::vector<UserImpulseEntry>(userImpulseSlots, freeSlot));
 }
 
-UnitCabinetLists::UnitCabinetLists(const std::atomic<int>& type) : deviceType(type) {}
+UnitCabinetLists::UnitCabinetLists(const std::atomic<DeviceType>& type) : deviceType(type) {}
 
 UnitCabinetLists::CabinetEntry UnitCabinetLists::emptyStagedCabinet()
 {
@@ -216,7 +216,7 @@ void UnitCabinetLists::commitUnitCabinetList(int list, bool requestFilterPass)
 
 void UnitCabinetLists::commitUnitCabinetLists()
 {
-    const int type = deviceType.load();
+    const DeviceType type = deviceType.load();
     if (UnitFamily::isTwoChannel(type))
     {
         commitUnitCabinetList(0, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -56,7 +58,7 @@ public:
         virtual void filterPassRequested() = 0;
     };
 
-    explicit UnitCabinetLists(const std::atomic<int>& deviceType);
+    explicit UnitCabinetLists(const std::atomic<DeviceType>& deviceType);
 
     void setListener(Listener* newListener) noexcept { listener.store(newListener); }
 
@@ -119,7 +121,7 @@ private:
     void commitCabinets(Family& f);
     void commitBank(Family& f, int bank);
 
-    const std::atomic<int>& deviceType;
+    const std::atomic<DeviceType>& deviceType;
     std::atomic<Listener*> listener { nullptr };
     mutable std::mutex lock;
     Family single { singleChannelCabinetSlots, singleChannelBanks };

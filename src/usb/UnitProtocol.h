@@ -102,6 +102,16 @@ inline constexpr std::uint8_t transferHold = 121;    // two-channel: hold the fi
 inline constexpr std::uint8_t presetPlaying = 122;   // [4, 122, preset] two-channel
 } // namespace UnitStatus
 
+/** Bytes 1 and 2 of a UnitMessage::progress report [8, class, event, arguments]: what a unit says
+    of a file it takes or of a long operation. */
+namespace UnitProgress
+{
+inline constexpr std::uint8_t operationClass = 1;   // the only class the host reads
+inline constexpr std::uint8_t operationEnd = 3;     // two-channel: either of these two ends the
+inline constexpr std::uint8_t operationEndAlso = 4; // operation under way (operationDone)
+inline constexpr std::uint8_t fraction = 5;         // single-channel: [8, 1, 5, done, total]
+} // namespace UnitProgress
+
 /** Entries of the status table (UnitMessage::statusValues) that the pages read. Levels are
     0..255; a flag is set when not 0. */
 namespace StatusIndex

@@ -89,7 +89,7 @@ UnitReportDecoder::Result UnitReportDecoder::decode(const std::uint8_t* bytes, s
         programLog.logPrintf("USB report ignored: %i bytes", static_cast<int>(bytes == nullptr ? 0 : size));
         return Result::rejected;
     }
-    const int type = unit.deviceType.load();
+    const DeviceType type = unit.deviceType.load();
     if (! UnitFamily::hasPages(type))
         return Result::ignored;
 
@@ -203,7 +203,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeTwoChannelDump(const Report& 
     if (newerLayout && r[3] != 1 && r[3] != 2)
         return reject(r, "half", r[3]);
 
-    unit.unitMode.store(unitModeNormal);
+    unit.unitMode.store(UnitMode::normal);
     std::array<int, 61> values {};
     bool blockComplete = false;
     if (newerLayout)
@@ -480,10 +480,11 @@ UnitReportDecoder::Result UnitReportDecoder::decodeProgress(const Report& r)
     if (r.singleChannel)
     {
         // A total of 0 would give no meaningful fraction; the last progress stays.
-        if (r[1] == 1 && r[2] == 5 && r[4] != 0)
+        if (r[1] == UnitProgress::operationClass && r[2] == UnitProgress::fraction && r[4] != 0)
             reader.setProgress(static_cast<float>(r[3]) / static_cast<float>(r[4]));
     }
-    else if (r[1] == 1 && (r[2] == 3 || r[2] == 4))
+    else if (r[1] == UnitProgress::operationClass
+             && (r[2] == UnitProgress::operationEnd || r[2] == UnitProgress::operationEndAlso))
         reader.operationDone.store(true);
     acknowledge();
     return Result::handled;
@@ -491,11 +492,11 @@ UnitReportDecoder::Result UnitReportDecoder::decodeProgress(const Report& r)
 
 UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
 {
-    const int type = r[6];
-    if (type < 1 || type > 6)
-        return reject(r, "device type", type);
+    const DeviceType type = deviceTypeFromNumber(r[6]);
+    if (type == DeviceType::none)
+        return reject(r, "device type", r[6]);
 
-    unit.unitMode.store(r[1]);
+    unit.unitMode.store(unitModeFromReport(static_cast<std::uint8_t>(r[1])));
     unit.identityByte2.store(r[2]);
     unit.identityByte3.store(r[3]);
     unit.firmwareMajor.store(r[4]);
@@ -506,13 +507,13 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
 
     const juce::String version(r[4] + r[5] / 100.0, 2);
     programLog.logPrintf("Corvane Device serial %s version %s mode = %i", unit.getUnitSerial(), version,
-                         unit.unitMode.load());
+                         unitModeNumber(unit.unitMode.load()));
     if (r.singleChannel)
         acknowledge();
 
     unit.markProgress();
 
-    if (unit.unitMode.load() == unitModeNormal && writer != nullptr)
+    if (unit.unitMode.load() == UnitMode::normal && writer != nullptr)
     {
         // One request: the preset names ([9]) must reach the unit before the values ([10]),
         // whose preset row is only taken once its preset's name is known.

@@ -136,7 +136,7 @@ void UnitState::setUnitPresetArcadeFlag(int preset, bool isArcade) noexcept
 int UnitState::clampParameterValue(int row, int value) const
 {
     int maximum = 127;
-    const int type = deviceType.load();
+    const DeviceType type = deviceType.load();
     if (UnitFamily::isSingleChannel(type))
     {
         if (row >= 0 && row < static_cast<int>(singleChannelMaxima.size()))
@@ -158,8 +158,8 @@ int UnitState::clampParameterValue(int row, int value) const
 
 void UnitState::trackPresetMode(int row, int v)
 {
-    const int type = deviceType.load();
-    if (type == deviceTypeHalvo)
+    const DeviceType type = deviceType.load();
+    if (type == DeviceType::halvo)
     {
         if (row == twoChannelArcadeRowA)
         {
@@ -451,7 +451,7 @@ void UnitState::resetDeviceState()
     for (auto& flag : unitPresetArcadeFlags)
         flag.store(false);
 
-    deviceType.store(deviceTypeNone);
+    deviceType.store(DeviceType::none);
     setUnitSerial({});
     identityByte2.store(255);
     identityByte3.store(255);
@@ -459,7 +459,7 @@ void UnitState::resetDeviceState()
     firmwareMinor.store(255);
     setUnitDisplayName({});
     reportSeen.store(false);
-    unitMode.store(unitModeUnknown);
+    unitMode.store(UnitMode::unknown);
     identityByte15.store(0);
 }
 } // namespace zavori

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "usb/TransferAcknowledgement.h"
 #include "usb/UnitCabinetLists.h"
@@ -62,17 +63,17 @@ public:
     static constexpr int singleChannelEditBuffer = 128;
     static constexpr int twoChannelArcadeRowA = 66;
     static constexpr int twoChannelArcadeLinkRow = 133;
-    static constexpr int twoChannelPresetRow = 149;
-    static constexpr int twoChannelPresetSourceRow = 150;
-    static constexpr int twoChannelCompareRow = 152;
+    static constexpr int twoChannelPresetRow = ZTParameter::presetNumber;
+    static constexpr int twoChannelPresetSourceRow = ZTParameter::presetSource;
+    static constexpr int twoChannelCompareRow = ZTParameter::compare;
     static constexpr int twoChannelEditBuffer = 99;
 
     UnitState();
 
     //==============================================================================
     // Identity of the selected unit.
-    std::atomic<int> deviceType { deviceTypeNone };
-    std::atomic<int> unitMode { unitModeUnknown };
+    std::atomic<DeviceType> deviceType { DeviceType::none };
+    std::atomic<UnitMode> unitMode { UnitMode::unknown };
     std::atomic<int> identityByte2 { 255 };
     std::atomic<int> identityByte3 { 255 };
     std::atomic<int> firmwareMajor { 255 };

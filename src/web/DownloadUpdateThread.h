@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "platform/LockedListenerList.h"
 #include "platform/ProgramVersion.h"
 #include "web/StoreAddress.h"
@@ -53,7 +54,7 @@ public:
         virtual ~Host() = default;
         virtual StoreAddress getStoreAddress() = 0;
         virtual ProgramVersion getProgramVersion() = 0;
-        virtual int getDeviceType() = 0;
+        virtual DeviceType getDeviceType() = 0;
         virtual FirmwareVersion getFirmwareVersion() = 0;
         virtual juce::File getBinariesFolder() = 0;
         /** 2: cabinets in "Cabinets" listed as "qlcab"; 1: "Qvx Cabinets" listed as "impulse". */
@@ -162,7 +163,6 @@ private:
     std::atomic<bool> firmwareDownloadOk { false };
 
     mutable juce::CriticalSection itemLock;
-    juce::Array<int> installedIndexes;
     juce::Array<UpdateItem> cabinetItems;
     UpdateItem programItem;
     std::array<UpdateItem, 2> firmwareItems;

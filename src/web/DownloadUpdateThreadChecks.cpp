@@ -133,7 +133,7 @@ void DownloadUpdateThread::readFirmwareUpdate(const juce::XmlElement& list)
         return;
 
     // The D.R.X. shows its minor number with two digits.
-    const bool twoDigitMinor = model->deviceType == deviceTypeDRX && UpdateList::readDecimal(minor) < 10;
+    const bool twoDigitMinor = model->deviceType == DeviceType::drx && UpdateList::readDecimal(minor) < 10;
     const auto version = major + "." + (twoDigitMinor ? "0" : "") + minor;
     const auto name = UpdateList::valueOf(*entry, "name");
 

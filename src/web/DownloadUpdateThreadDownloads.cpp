@@ -135,10 +135,6 @@ void DownloadUpdateThread::downloadFirmwareFile(int index)
 void DownloadUpdateThread::downloadCabinets()
 {
     progress.store(0.0f);
-    {
-        const juce::ScopedLock sl(itemLock);
-        installedIndexes.clear();
-    }
 
     const auto items = getCabinetItems();
     const int count = items.size();
@@ -217,7 +213,6 @@ void DownloadUpdateThread::downloadCabinets()
 
     {
         const juce::ScopedLock sl(itemLock);
-        installedIndexes = installed;
         for (int k = installed.size(); --k >= 0;)
             cabinetItems.remove(installed.getUnchecked(k));
     }

@@ -85,14 +85,14 @@ void UpdateList::readChecksums(const juce::String& text, int& first, int& second
     second = readHex(1);
 }
 
-const UpdateList::FirmwareModel* UpdateList::firmwareModelFor(int deviceType)
+const UpdateList::FirmwareModel* UpdateList::firmwareModelFor(DeviceType deviceType)
 {
     static const FirmwareModel models[] = {
-        { deviceTypePelka, "PelkaV3", "Pelka", 1, true },
-        { deviceTypeDRX,   "DRXV3",   "DRX",   1, true },
-        { deviceTypeZT515, "ZT515V3", "ZT515", 2, true },
-        { deviceTypeKY626, "KY626V3", "KY626", 2, false },
-        { deviceTypeHalvo, "HALVO",   "HALVO", 2, true },
+        { DeviceType::pelka, "PelkaV3", "Pelka", 1, true },
+        { DeviceType::drx,   "DRXV3",   "DRX",   1, true },
+        { DeviceType::zt515, "ZT515V3", "ZT515", 2, true },
+        { DeviceType::ky626, "KY626V3", "KY626", 2, false },
+        { DeviceType::halvo, "HALVO",   "HALVO", 2, true },
     };
 
     for (auto& model : models)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -18,7 +20,7 @@ struct UpdateList
     /** One firmware entry of the list and the unit model it belongs to. */
     struct FirmwareModel
     {
-        int deviceType;
+        DeviceType deviceType;
         const char* entryTag;
         const char* id;
         int fileCount;
@@ -44,7 +46,7 @@ struct UpdateList
 
     /** The model table: Pelka, D.R.X. (one file); ZT-515, KY-626, Halvo (two files). Null for a
         device type without firmware on the list. */
-    static const FirmwareModel* firmwareModelFor(int deviceType);
+    static const FirmwareModel* firmwareModelFor(DeviceType deviceType);
 
     /** Whether the listed program version is newer than the running one (major, minor, patch). */
     static bool isNewerProgram(const ProgramVersion& running, int listedMajor, int listedMinor, int listedBuild);

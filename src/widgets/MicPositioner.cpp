@@ -288,7 +288,7 @@ void MicPositioner::renderPad()
             }
             else
             {
-                const int deviceType = WidgetEnvironment::current().getDeviceType();
+                const DeviceType deviceType = WidgetEnvironment::current().getDeviceType();
                 x = juce::roundToInt((356.0f - (float) cabinet.crdMicX * k) * s)
                     + (UnitFamily::isTwoChannel(deviceType) ? shift : 0);
             }

@@ -1,5 +1,6 @@
 #include "widgets/SavePresetComp.h"
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/DialogControls.h"
@@ -16,7 +17,7 @@ constexpr const char* panelFace = "corvane_sans_1";
 // Parameters of the value table that hold the unit's current preset number.
 constexpr int singleChannelPresetParameter = 38;
 constexpr int singleChannelPresetFallbackParameter = 39;
-constexpr int twoChannelPresetParameter = 149;
+constexpr int twoChannelPresetParameter = ZTParameter::presetNumber;
 } // namespace
 
 const char* const SavePresetComp::allowedNameCharacters =

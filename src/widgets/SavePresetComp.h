@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DeviceType.h"
 #include "widgets/CorvaneComboBox.h"
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/PresetSaveService.h"
@@ -56,7 +57,7 @@ private:
     juce::Font panelFont() const;
 
     PresetSaveService& service;
-    const int deviceType;
+    const DeviceType deviceType;
     juce::TextEditor nameEditor { "Rename TextEditor" };
     juce::Label renameLabel { "rename label", "RENAME :" };
     juce::Label saveLabel { "save label", "SAVE PRESET TO :" };

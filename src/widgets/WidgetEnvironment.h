@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DeviceType.h"
+
 #include <juce_core/juce_core.h>
 
 namespace zavori
@@ -17,7 +19,7 @@ public:
     /** 0.5, 0.75 or 1.0: the size of the editor window the user chose. */
     virtual float getGuiScale() const = 0;
     /** 1 ZT-515 ... 6 Halvo; 0 when no unit is selected. */
-    virtual int getDeviceType() const = 0;
+    virtual DeviceType getDeviceType() const = 0;
     /** Where the cabinet pictures lie; an empty File when there is none. */
     virtual juce::File getCabinetsFolder() const = 0;
 
@@ -34,11 +36,11 @@ class FixedWidgetEnvironment : public WidgetEnvironment
 {
 public:
     float guiScale = 1.0f;
-    int deviceType = 0;
+    DeviceType deviceType = DeviceType::none;
     juce::File cabinetsFolder;
 
     float getGuiScale() const override { return guiScale; }
-    int getDeviceType() const override { return deviceType; }
+    DeviceType getDeviceType() const override { return deviceType; }
     juce::File getCabinetsFolder() const override { return cabinetsFolder; }
 };
 

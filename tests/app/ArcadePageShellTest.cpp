@@ -31,7 +31,7 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     unit->setParameter(34, 1, true);
     ASSERT_TRUE(shell.waitForPage("PelkaArcadeComponent")) << shell.pageClass();
     const int arcadePictures = decodedResourceImageCount();
-    EXPECT_EQ(shell.main().getCurrentPageNumber(), arcadePageNumber);
+    EXPECT_EQ(shell.main().getCurrentPageNumber(), PageNumber::arcade);
     auto* page = dynamic_cast<PelkaArcadeComponent*>(shell.main().getPage());
     ASSERT_NE(page, nullptr);
     // The window follows the page through the window manager, which a busy machine keeps late.

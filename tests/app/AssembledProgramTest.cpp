@@ -251,7 +251,7 @@ TEST(AssembledProgram, FactoryResetFromTheMenuBringsAHalvoBackToItsFactoryConten
     for (int p = 0; p < 100; ++p)
     {
         DualPreset expected;
-        ASSERT_TRUE(expected.loadFromText(presets[(size_t) p].name, presets[(size_t) p].content, 6));
+        ASSERT_TRUE(expected.loadFromText(presets[(size_t) p].name, presets[(size_t) p].content, DeviceType::halvo));
         const auto stored = unit.getPreset(p);
         EXPECT_EQ(stored.name, presets[(size_t) p].name) << p;
         ASSERT_EQ(stored.values.size(), 134u);

@@ -63,7 +63,7 @@ TEST_F(DialogTest, MigrationOfferNamesTheUnit)
 
 TEST_F(DialogTest, MigrationBacksUpChecksAndSendsTheUnitToItsLoader)
 {
-    for (int unitMode : { 2, 1 })
+    for (UnitMode unitMode : { UnitMode::normal, UnitMode::firmwareLoader })
     {
         FakeDialogHost host;
         host.unitMode = unitMode;
@@ -77,7 +77,7 @@ TEST_F(DialogTest, MigrationBacksUpChecksAndSendsTheUnitToItsLoader)
         EXPECT_EQ(host.checks, juce::StringArray("100@0"));
         EXPECT_EQ(host.migrationState, 7);
         // A unit already in its loader is not told again.
-        EXPECT_EQ(host.restarts, unitMode == 2 ? 1 : 0);
+        EXPECT_EQ(host.restarts, unitMode == UnitMode::normal ? 1 : 0);
         EXPECT_TRUE(host.firmwareUpdateInProgress);
     }
 }

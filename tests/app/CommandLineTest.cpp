@@ -24,21 +24,21 @@ TEST(CommandLine, WellFormedFieldsAreTaken)
     ASSERT_TRUE(fields.has_value());
     EXPECT_EQ(fields->cabinetInstallMode, ShellFlags::installMissingCabinets);
     EXPECT_EQ(fields->unitSerial, "0A1B2C3D");
-    EXPECT_EQ(fields->deviceType, deviceTypePelka);
+    EXPECT_EQ(fields->deviceType, DeviceType::pelka);
 
     // A fourth field is accepted and has no meaning; blanks from joined arguments do not matter.
     const auto withFourth = parseCommandLine(" 0 # 0a1b2c3d # 6 # whatever ");
     ASSERT_TRUE(withFourth.has_value());
     EXPECT_EQ(withFourth->cabinetInstallMode, ShellFlags::normalStart);
     EXPECT_EQ(withFourth->unitSerial, "0a1b2c3d");
-    EXPECT_EQ(withFourth->deviceType, deviceTypeHalvo);
+    EXPECT_EQ(withFourth->deviceType, DeviceType::halvo);
 
     // Empty fields are absent ones: a lone "#" is normal operation with no unit named.
     const auto lone = parseCommandLine("#");
     ASSERT_TRUE(lone.has_value());
     EXPECT_EQ(lone->cabinetInstallMode, ShellFlags::normalStart);
     EXPECT_TRUE(lone->unitSerial.isEmpty());
-    EXPECT_EQ(lone->deviceType, deviceTypeNone);
+    EXPECT_EQ(lone->deviceType, DeviceType::none);
 }
 
 TEST(CommandLine, EmptyLineGivesNothingSilently)
@@ -102,7 +102,7 @@ TEST(CommandLine, BytesThatAreNotUtf8AreRefusedAsMalformed)
     const auto fourth = parseCommandLine(fromArguments("1#0A1B2C3D#6#\xFF"));
     ASSERT_TRUE(fourth.has_value());
     EXPECT_EQ(fourth->cabinetInstallMode, ShellFlags::installMissingCabinets);
-    EXPECT_EQ(fourth->deviceType, deviceTypeHalvo);
+    EXPECT_EQ(fourth->deviceType, DeviceType::halvo);
 }
 
 TEST(CommandLine, TheFrameworkGetsWellFormedCopiesOfTheArguments)

@@ -85,12 +85,12 @@ protected:
     }
 
     /** Waits until the emulated unit has been opened and has sent its presets' names. */
-    static bool unitReady(MainTraitement& controller, int deviceType)
+    static bool unitReady(MainTraitement& controller, DeviceType deviceType)
     {
         auto& unit = controller.getUnitState();
         return runMessageLoopUntil([&] {
             return unit.deviceType.load() == deviceType && unit.reportSeen.load() && unit.presetNamesComplete.load()
-                   && unit.unitMode.load() == 2 && controller.getUnitPresence().getCurrentWriter() != nullptr;
+                   && unit.unitMode.load() == UnitMode::normal && controller.getUnitPresence().getCurrentWriter() != nullptr;
         }, 20000);
     }
 
@@ -166,7 +166,7 @@ TEST_F(ControllerDialogsTest, NewerProgramAndFirmwareReachTheComputerAndTheUnit)
     serveFile(server, "fw/Corvane_Halvo_v4_12.tfb", tfb);
 
     auto& controller = startController(server.rootUrl(), UnitModel::halvo);
-    ASSERT_TRUE(unitReady(controller, 6));
+    ASSERT_TRUE(unitReady(controller, DeviceType::halvo));
     auto& updates = controller.getDownloadUpdateThread();
     updates.requestProgramUpdateCheck();
     updates.requestFirmwareUpdateCheck();
@@ -195,7 +195,7 @@ TEST_F(ControllerDialogsTest, NewerProgramAndFirmwareReachTheComputerAndTheUnit)
     }
     EXPECT_TRUE(host->firmwareUpdateInProgress);
     auto& unit = controller.getUnitState();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return unit.unitMode.load() == 1; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unit.unitMode.load() == UnitMode::firmwareLoader; }, 10000));
     EXPECT_TRUE(controller.getFolders().makerFolder.getChildFile("Presets/Backup/" + unit.getUnitSerial()).isDirectory());
 
     // What the firmware-update page then does: both files to the loader, which reports the new
@@ -213,14 +213,14 @@ TEST_F(ControllerDialogsTest, NewerProgramAndFirmwareReachTheComputerAndTheUnit)
         ++type;
     }
     EXPECT_TRUE(runMessageLoopUntil([&] {
-        return unit.firmwareMajor.load() == 4 && unit.firmwareMinor.load() == 12 && unit.unitMode.load() == 2;
+        return unit.firmwareMajor.load() == 4 && unit.firmwareMinor.load() == 12 && unit.unitMode.load() == UnitMode::normal;
     }, 10000));
 }
 
 TEST_F(ControllerDialogsTest, MigrationBacksUpAnEmulatedUnitAndStopsWhenItFallsSilent)
 {
     auto& controller = startController(TestHttpServer::refusedRootUrl(), UnitModel::pelka);
-    ASSERT_TRUE(unitReady(controller, 3));
+    ASSERT_TRUE(unitReady(controller, DeviceType::pelka));
 
     BackupAndMigrateStep1Window window;
     window.showCentredOver(nullptr);
@@ -236,7 +236,7 @@ TEST_F(ControllerDialogsTest, MigrationBacksUpAnEmulatedUnitAndStopsWhenItFallsS
     EXPECT_FALSE(ended->has_value());
     EXPECT_EQ(host->migrationState, 0);
     EXPECT_FALSE(host->firmwareUpdateInProgress);
-    EXPECT_EQ(emulated->getUnitMode(), 2);
+    EXPECT_EQ(emulated->getUnitMode(), UnitMode::normal);
 
     // It answers again: Update saves every preset, checks them and sends the unit to its loader.
     emulated->setSilent(false);
@@ -245,5 +245,5 @@ TEST_F(ControllerDialogsTest, MigrationBacksUpAnEmulatedUnitAndStopsWhenItFallsS
     EXPECT_EQ(**ended, 1);
     EXPECT_EQ(host->migrationState, 7);
     EXPECT_TRUE(host->firmwareUpdateInProgress);
-    EXPECT_TRUE(runMessageLoopUntil([&] { return emulated->getUnitMode() == 1; }, 5000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return emulated->getUnitMode() == UnitMode::firmwareLoader; }, 5000));
 }

@@ -58,10 +58,10 @@ public:
     InternetInfosThread& getInternetInfosThread() override { return storeInformationThread; }
     TsrListThread& getTsrListThread() override { return cabinetListThread; }
 
-    int getDeviceType() override { return deviceType.load(); }
+    DeviceType getDeviceType() override { return deviceType.load(); }
     juce::String getUnitSerial() override { return unitSerial; }
     bool isUnitReported() override { return unitReported; }
-    int getUnitMode() override { return unitMode; }
+    UnitMode getUnitMode() override { return unitMode; }
     juce::int64 getFirstReportTime() override { return firstReportTime; }
     void restartUnitInLoader() override { ++restarts; }
     void setFirmwareUpdateInProgress(bool inProgress) override { firmwareUpdateInProgress = inProgress; }
@@ -120,10 +120,10 @@ public:
 
     // Values the dialogs read
     juce::String accountLogin, acceptedPassword;
-    std::atomic<int> deviceType { deviceTypePelka };
+    std::atomic<DeviceType> deviceType { DeviceType::pelka };
     juce::String unitSerial { "0A1B2C3D" };
     bool unitReported = true;
-    int unitMode = unitModeNormal;
+    UnitMode unitMode = UnitMode::normal;
     juce::int64 firstReportTime = 0;
     bool updateAlert = true;
     int newestFileMajor = 0, newestFileMinor = 0;

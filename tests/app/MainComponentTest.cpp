@@ -15,7 +15,7 @@ TEST(MainComponent, StartsOnTheIdlePageWithoutAUnit)
     AssembledProgram shell;
     auto& main = shell.main();
 
-    EXPECT_EQ(main.getCurrentPageNumber(), idlePageNumber);
+    EXPECT_EQ(main.getCurrentPageNumber(), PageNumber::idle);
     ASSERT_NE(main.getIdlePage(), nullptr);
     EXPECT_EQ(main.getWidth(), main.getPage()->getWidth());
     EXPECT_EQ(main.getHeight(), main.getPage()->getHeight());
@@ -37,7 +37,7 @@ TEST(MainComponent, EmulatedUnitsReachTheirFamilysEditor)
         AssembledProgram shell;
         auto unit = shell.addUnit(model);
         ASSERT_TRUE(shell.waitForPage(page)) << page << " / shown: " << shell.pageClass() << " " << shell.idleText();
-        EXPECT_EQ(shell.main().getCurrentPageNumber(), editorPageNumber);
+        EXPECT_EQ(shell.main().getCurrentPageNumber(), PageNumber::editor);
         EXPECT_EQ(shell.window().getName(), juce::String("Corvane ") + UnitFamily::get(model).displayName + " - " + unit->getSerial());
         // The window follows the page through the window manager, which a busy machine keeps late.
         EXPECT_TRUE(shell.waitFor([&] { return shell.main().getWidth() == shell.main().getPage()->getWidth(); }))
@@ -122,7 +122,7 @@ TEST(MainComponent, APageBuiltAgainShowsAsItDidTheFirstTime)
     for (int item : { MainComponent::setupManagerItem, MainComponent::memoryManagerItem })
     {
         shell.chooseMenuItem(MainComponent::managersMenu, item);
-        ASSERT_TRUE(shell.waitFor([&] { return shell.main().getCurrentPageNumber() != editorPageNumber; }));
+        ASSERT_TRUE(shell.waitFor([&] { return shell.main().getCurrentPageNumber() != PageNumber::editor; }));
         shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::editWindowItem);
         ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
         int differing = -1;

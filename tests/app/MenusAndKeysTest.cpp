@@ -87,7 +87,7 @@ TEST(HotKeys, PageUpAndDownWalkTheDeviceListRoundTheEnds)
 
     EXPECT_TRUE(shell.main().keyPressed(pageUp, &shell.main()));
     EXPECT_EQ(unitState.getUnitSerial(), third->getSerial());
-    EXPECT_EQ(unitState.deviceType.load(), deviceTypeHalvo);
+    EXPECT_EQ(unitState.deviceType.load(), DeviceType::halvo);
 
     EXPECT_TRUE(shell.main().keyPressed(pageDown, &shell.main()));
     EXPECT_EQ(unitState.getUnitSerial(), first->getSerial());
@@ -138,7 +138,7 @@ TEST(Menus, DeviceMenuListsTheUnitsAndTicksTheSelectedOne)
 
     // Choosing the Halvo goes through the idle page to its editor.
     shell.main().menuItemSelected(2, MainComponent::deviceMenu);
-    EXPECT_EQ(shell.main().getCurrentPageNumber(), idlePageNumber);
+    EXPECT_EQ(shell.main().getCurrentPageNumber(), PageNumber::idle);
     EXPECT_TRUE(shell.waitForPage("ZTComponent")) << shell.pageClass();
 
     // Not in cabinet-installation mode, and not past the end of a list that shrank.
@@ -197,7 +197,7 @@ TEST(Menus, UpdateFirmwareRestartsTheUnitInItsLoaderOnlyWithAFirmwareToInstall)
     EXPECT_FALSE(received(*pelka, { 4, 3 }));
     EXPECT_EQ(shell.pageClass(), "PelkaComponent");
 
-    const auto header = SingleChannelFirmwareHeader::make(deviceTypePelka, { 3, 20 });
+    const auto header = SingleChannelFirmwareHeader::make(DeviceType::pelka, { 3, 20 });
     juce::MemoryBlock firmware(header.data(), header.size());
     firmware.setSize(4000, true);
     ASSERT_TRUE(shell.controller().getSettings().binariesFolder.getChildFile("Pelka_3_20.tfu").replaceWithData(

@@ -45,18 +45,18 @@ TEST(PageRequests, AMenuChoiceReplacesTheRequestsAndAPageEndsItsOwn)
 {
     PageRequests requests;
     requests.raise(Request::memoryManager);
-    requests.replaceWithPage(setupPageNumber);
+    requests.replaceWithPage(PageNumber::setup);
     EXPECT_TRUE(requests.first() == Request::setup);
     EXPECT_FALSE(requests.isRaised(Request::memoryManager));
-    EXPECT_EQ(PageRequests::pageNumberOf(*requests.first()), setupPageNumber);
+    EXPECT_EQ(PageRequests::pageNumberOf(*requests.first()), PageNumber::setup);
 
     requests.raise(Request::presetManager);
     requests.end(Request::setup);
     EXPECT_TRUE(requests.first() == Request::presetManager);
-    EXPECT_EQ(PageRequests::pageNumberOf(Request::presetManager), presetManagerPageNumber);
-    EXPECT_EQ(PageRequests::pageNumberOf(Request::memoryManager), memoryManagerPageNumber);
+    EXPECT_EQ(PageRequests::pageNumberOf(Request::presetManager), PageNumber::presetManager);
+    EXPECT_EQ(PageRequests::pageNumberOf(Request::memoryManager), PageNumber::memoryManager);
 
-    requests.replaceWithPage(editorPageNumber);
+    requests.replaceWithPage(PageNumber::editor);
     EXPECT_FALSE(requests.first().has_value());
 }
 } // namespace zavori

@@ -15,7 +15,7 @@ TEST(ProgramLifetime, CommandLineStartsInCabinetInstallationMode)
     EXPECT_EQ(shell.controller().getShellFlags().cabinetInstallMode.load(), ShellFlags::installMissingCabinets);
     EXPECT_EQ(shell.controller().getUnitPresence().startupMode.load(), ShellFlags::installMissingCabinets);
     EXPECT_EQ(unit.getUnitSerial(), "0A1B2C3D");
-    EXPECT_EQ(unit.deviceType.load(), deviceTypePelka);
+    EXPECT_EQ(unit.deviceType.load(), DeviceType::pelka);
 }
 
 TEST(ProgramLifetime, MalformedCommandLineChangesNothing)

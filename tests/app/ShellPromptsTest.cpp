@@ -182,21 +182,21 @@ TEST(ShellPrompts, FactoryResetWizardSteps)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     };
 
-    main.showDialog(MainComponent::factoryResetExplanation);
+    main.showDialog(MainComponent::DialogId::factoryResetExplanation);
     auto* explanation = dynamic_cast<QuorleMessageWindow*>(main.getDialog());
     ASSERT_NE(explanation, nullptr);
     EXPECT_EQ(explanation->mTitleLabel->getText(), "Factory Reset");
     EXPECT_EQ(explanation->mRightButton->getButtonText(), "Next >");
 
     // Another dialog is refused while one is open.
-    main.showDialog(MainComponent::aboutDialog);
-    EXPECT_EQ(main.getCurrentDialogId(), MainComponent::factoryResetExplanation);
+    main.showDialog(MainComponent::DialogId::about);
+    EXPECT_EQ(main.getCurrentDialogId(), MainComponent::DialogId::factoryResetExplanation);
 
     finish(1);
     ASSERT_NE(dynamic_cast<FactoryResetConfirmationWindow*>(main.getDialog()), nullptr);
     finish(0); // "< Back"
     ASSERT_NE(dynamic_cast<QuorleMessageWindow*>(main.getDialog()), nullptr);
-    EXPECT_EQ(main.getCurrentDialogId(), MainComponent::factoryResetExplanation);
+    EXPECT_EQ(main.getCurrentDialogId(), MainComponent::DialogId::factoryResetExplanation);
     finish(1);
     finish(1); // reset chosen
 
@@ -207,7 +207,7 @@ TEST(ShellPrompts, FactoryResetWizardSteps)
     EXPECT_NE(running->mProgressBar, nullptr);
 
     // A dismissal without a result leaves the window where it is.
-    main.dialogFinished(MainComponent::factoryResetRunning, -1);
+    main.dialogFinished(MainComponent::DialogId::factoryResetRunning, -1);
     EXPECT_EQ(main.getDialog(), running);
 
     finish(1); // the state timer does this once the reset has finished
@@ -228,7 +228,7 @@ TEST(ShellPrompts, HotkeysFollowTheUnitFamilyAndThePlatformsCommandKey)
         AssembledProgram shell;
         shell.addUnit(model);
         ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "Component")));
-        shell.main().showDialog(MainComponent::hotkeysDialog);
+        shell.main().showDialog(MainComponent::DialogId::hotkeys);
         auto* window = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
         ASSERT_NE(window, nullptr);
         const auto lines = juce::StringArray::fromLines(window->mMessageLabel->getText().trimEnd());
@@ -245,7 +245,7 @@ TEST(ShellPrompts, HotkeysFollowTheUnitFamilyAndThePlatformsCommandKey)
 TEST(ShellPrompts, AboutNamesTheVersion)
 {
     AssembledProgram shell;
-    shell.main().showDialog(MainComponent::aboutDialog);
+    shell.main().showDialog(MainComponent::DialogId::about);
     auto* window = dynamic_cast<QuorleMessageWindow*>(shell.main().getDialog());
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->mMessageLabel->getText().startsWith(

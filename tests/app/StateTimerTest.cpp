@@ -25,7 +25,7 @@ TEST(StateTimer, UnitsThatAreNotEditedAsTheyAre)
         { "Halvo with firmware 3.98 and no file", UnitModel::halvo,
           [](EmulatedUnit& u) { u.setFirmwareVersion(3, 98); },
           "Incompatible firmware version.\nPlease download a new firmware and update your Corvane.", nullptr },
-        { "Halvo in its firmware loader", UnitModel::halvo, [](EmulatedUnit& u) { u.setUnitMode(unitModeFirmwareLoader); }, nullptr,
+        { "Halvo in its firmware loader", UnitModel::halvo, [](EmulatedUnit& u) { u.setUnitMode(UnitMode::firmwareLoader); }, nullptr,
           "CorvaneUpdateComponent" },
         { "blank Pelka", UnitModel::pelka, [](EmulatedUnit& u) { u.setSerial("FFFFFFFF"); }, "No serial...", nullptr },
     };

@@ -82,7 +82,7 @@ TEST(StorePageShell, AHalvoInStoreModeShowsTheTwoChannelStorePage)
     TestHttpServer server;
     serveStoreWithCategories(server);
     AssembledProgram program({ "halvo", server.rootUrl() });
-    ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == deviceTypeHalvo; }));
+    ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().deviceType.load() == DeviceType::halvo; }));
     ASSERT_TRUE(signedIn(program));
 
     program.controller().getCabinetSender().setMarkettaMode(true);

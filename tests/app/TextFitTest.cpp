@@ -485,13 +485,14 @@ TEST(TextFit, DialogsAtEveryWindowSize)
                   "Load default cabinets", "Load cabinets manually");
           } },
     };
-    const std::pair<const char*, int> numbered[] = { { "about", MainComponent::aboutDialog },
-                                                      { "hotkeys", MainComponent::hotkeysDialog },
-                                                      { "server_error", MainComponent::serverErrorDialog },
-                                                      { "factory_reset_1", MainComponent::factoryResetExplanation },
-                                                      { "factory_reset_2", MainComponent::factoryResetConfirmation },
-                                                      { "factory_reset_4", MainComponent::factoryResetDone },
-                                                      { "firmware_updated", MainComponent::firmwareUpdatedDialog } };
+    using Dialog = MainComponent::DialogId;
+    const std::pair<const char*, Dialog> numbered[] = { { "about", Dialog::about },
+                                                        { "hotkeys", Dialog::hotkeys },
+                                                        { "server_error", Dialog::serverError },
+                                                        { "factory_reset_1", Dialog::factoryResetExplanation },
+                                                        { "factory_reset_2", Dialog::factoryResetConfirmation },
+                                                        { "factory_reset_4", Dialog::factoryResetDone },
+                                                        { "firmware_updated", Dialog::firmwareUpdated } };
 
     for (const auto& size : sizes)
     {
@@ -517,7 +518,7 @@ TEST(TextFit, DialogsAtEveryWindowSize)
             ASSERT_NE(dialog, nullptr) << name;
             expectTextsFit(*dialog, juce::String("textfit_") + name + size.suffix);
             // "Do not reset" ends the confirmation without going back to the first step.
-            dialog->exitModalState(number == MainComponent::factoryResetConfirmation ? 2 : 0);
+            dialog->exitModalState(number == MainComponent::DialogId::factoryResetConfirmation ? 2 : 0);
             ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().getDialog() == nullptr; }, 10000)) << name;
         }
     }

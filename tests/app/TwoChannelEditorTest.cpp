@@ -115,7 +115,7 @@ TEST(TwoChannelEditor, SavePresetStoresIntoTheUnitAndIntoAFile)
     setDialogService(programService);
     ASSERT_TRUE(written);
     DualPreset preset;
-    ASSERT_TRUE(preset.loadFile(file, 6));
+    ASSERT_TRUE(preset.loadFile(file, DeviceType::halvo));
     EXPECT_EQ(preset.getParam(0, 3), 20);
     EXPECT_EQ(shell.controller().getSettings().presetFolder, file.getParentDirectory());
 }

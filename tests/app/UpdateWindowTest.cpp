@@ -255,7 +255,7 @@ TEST_F(UpdateWindowTest, FirmwareDownloadIgnoresAFailedProgramEntryAndAsksBefore
 
 TEST_F(UpdateWindowTest, TwoFileFirmwareWithAFailingSecondFileShowsTheFirmwareError)
 {
-    host.deviceType = deviceTypeHalvo;
+    host.deviceType = DeviceType::halvo;
     const auto a = fileData("halvo-a"), b = fileData("halvo-b");
     serveList(server, twoFileFirmware("HALVO", "HALVO", 4, 9, "fw/halvo.tfa", a, "fw/halvo.tfb", b));
     serveFile(server, "fw/halvo.tfa", a);
@@ -281,7 +281,7 @@ TEST_F(UpdateWindowTest, TwoFileFirmwareWithAFailingSecondFileShowsTheFirmwareEr
 TEST_F(UpdateWindowTest, AFirmwareDownloadThatTricklesEndsWithTheFirmwareError)
 {
     const ScopedWebDeadlines deadlines({ 30000, 1000, 16 * 1024 });
-    host.deviceType = deviceTypeHalvo;
+    host.deviceType = DeviceType::halvo;
     const auto a = fileData("halvo-a"), b = fileData("halvo-b");
     serveList(server, twoFileFirmware("HALVO", "HALVO", 4, 9, "fw/halvo.tfa", a, "fw/halvo.tfb", b));
     serveFile(server, "fw/halvo.tfa", a);
@@ -301,7 +301,7 @@ TEST_F(UpdateWindowTest, AFirmwareDownloadThatTricklesEndsWithTheFirmwareError)
 
 TEST_F(UpdateWindowTest, UnitsThatCannotRestartThemselvesAreWaitedForInTheirLoader)
 {
-    host.deviceType = deviceTypeZT515;
+    host.deviceType = DeviceType::zt515;
     host.firmware = { 3, 0 };
     const auto a = fileData("zt-a"), b = fileData("zt-b");
     serveList(server, twoFileFirmware("ZT515V3", "ZT515", 3, 99, "fw/zt.tfa", a, "fw/zt.tfb", b));
@@ -312,7 +312,7 @@ TEST_F(UpdateWindowTest, UnitsThatCannotRestartThemselvesAreWaitedForInTheirLoad
     for (int mode : { 2, 3 })
     {
         SCOPED_TRACE(mode);
-        host.unitMode = unitModeNormal;
+        host.unitMode = UnitMode::normal;
         host.firstReportTime = juce::Time::currentTimeMillis();
         host.firmwareUpdateInProgress = false;
 
@@ -338,7 +338,7 @@ TEST_F(UpdateWindowTest, UnitsThatCannotRestartThemselvesAreWaitedForInTheirLoad
         // The unit comes back in its loader: the window waits until its first report is a
         // second old. When it ends is taken by the clock it reads, not by how long the test
         // looked: a busy machine may keep this process away for longer than the second.
-        host.unitMode = unitModeFirmwareLoader;
+        host.unitMode = UnitMode::firmwareLoader;
         host.firstReportTime = juce::Time::currentTimeMillis();
         EXPECT_TRUE(runMessageLoopUntil([&] { return ended->has_value(); }, 20000));
         EXPECT_GE(*endedAt - host.firstReportTime, 1000);

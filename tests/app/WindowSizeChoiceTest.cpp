@@ -40,12 +40,13 @@ TEST(WindowSizeChoice, TheLargestPageSizeHoldsEveryPage)
     for (const auto family : { PageFamily::singleChannel, PageFamily::twoChannel })
     {
         FixedWidgetEnvironment env;
-        env.deviceType = family == PageFamily::singleChannel ? 3 : 6;
+        env.deviceType = family == PageFamily::singleChannel ? DeviceType::pelka : DeviceType::halvo;
         const ScopedWidgetEnvironment scoped(env);
-        for (int number = idlePageNumber; number <= storePageNumber; ++number)
+        for (int n = static_cast<int>(PageNumber::idle); n <= static_cast<int>(PageNumber::store); ++n)
         {
+            const auto number = static_cast<PageNumber>(n);
             auto page = createPage(number, family);
-            ASSERT_NE(page, nullptr) << number;
+            ASSERT_NE(page, nullptr) << n;
             EXPECT_LE(page->getWidth(), largestPageDesignWidth) << pageClassName(number, family);
             EXPECT_LE(page->getHeight(), largestPageDesignHeight) << pageClassName(number, family);
             reached = { juce::jmax(reached.x, page->getWidth()), juce::jmax(reached.y, page->getHeight()) };

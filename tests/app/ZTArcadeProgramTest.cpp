@@ -27,7 +27,7 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
     }
     unit.setParameter(66, 1, true);
     ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
-    EXPECT_EQ(program.main().getCurrentPageNumber(), arcadePageNumber);
+    EXPECT_EQ(program.main().getCurrentPageNumber(), PageNumber::arcade);
     auto* page = program.page<ZTArcadeComponent>();
     ASSERT_NE(page, nullptr);
     // The tone was set on the unit quietly: it reaches the page with the values the unit tells

@@ -7,12 +7,12 @@ using namespace zavori;
 
 TEST(DeviceNames, ModelAndProductNamesByType)
 {
-    EXPECT_EQ(getDeviceName(deviceTypeZT515), "ZT-515");
-    EXPECT_EQ(getDeviceName(deviceTypeDRX), "D.R.X.");
-    EXPECT_EQ(getDeviceName(deviceTypeTarvik), ""); // no pages, no model name
-    EXPECT_EQ(getProductName(deviceTypeTarvik), "Corvane Tarvik");
-    EXPECT_EQ(getProductName(deviceTypeKY626), "Corvane KY-626");
-    EXPECT_EQ(getProductName(7), "");
-    EXPECT_EQ(getDeviceTitle(6, "Stage Left"), "Corvane Halvo - Stage Left");
-    EXPECT_EQ(getDeviceTitle(3, "0A1B2C3D"), "Corvane Pelka - 0A1B2C3D");
+    EXPECT_EQ(getDeviceName(DeviceType::zt515), "ZT-515");
+    EXPECT_EQ(getDeviceName(DeviceType::drx), "D.R.X.");
+    EXPECT_EQ(getDeviceName(DeviceType::tarvik), ""); // no pages, no model name
+    EXPECT_EQ(getProductName(DeviceType::tarvik), "Corvane Tarvik");
+    EXPECT_EQ(getProductName(DeviceType::ky626), "Corvane KY-626");
+    EXPECT_EQ(getProductName(DeviceType::none), "");
+    EXPECT_EQ(getDeviceTitle(DeviceType::halvo, "Stage Left"), "Corvane Halvo - Stage Left");
+    EXPECT_EQ(getDeviceTitle(DeviceType::pelka, "0A1B2C3D"), "Corvane Pelka - 0A1B2C3D");
 }

@@ -31,17 +31,17 @@ TEST(FactoryPresetList, EachFamilyReadsItsOwnNumbersAndNames)
                                             "PELKA_03_EMPTY_top" });
     test::ScopedLogCapture log;
 
-    EXPECT_EQ(describe(buildFactoryPresetList(3, resources)),
+    EXPECT_EQ(describe(buildFactoryPresetList(DeviceType::pelka, resources)),
               (juce::StringArray { "0 CLEAN BALLADE | <TOP>PELKA_01_CLEAN_BALLADE_top</TOP>",
                                    "99 METAL 3 | <TOP>PELKA_100_METAL_3_top</TOP>" }));
-    EXPECT_EQ(describe(buildFactoryPresetList(4, resources)), juce::StringArray { "1 FAT | <TOP>DRX_02_FAT_top</TOP>" });
-    EXPECT_EQ(describe(buildFactoryPresetList(6, resources)),
+    EXPECT_EQ(describe(buildFactoryPresetList(DeviceType::drx, resources)), juce::StringArray { "1 FAT | <TOP>DRX_02_FAT_top</TOP>" });
+    EXPECT_EQ(describe(buildFactoryPresetList(DeviceType::halvo, resources)),
               (juce::StringArray { "0 X Y | <TOP>HALVO_00_X_Y_top</TOP>", "7 Z | <TOP>HALVO_07_Z_top</TOP>" }));
-    for (int type : { 0, 1, 2, 5 })
-        EXPECT_TRUE(buildFactoryPresetList(type, resources).empty()) << type;
+    for (DeviceType type : { DeviceType::none, DeviceType::zt515, DeviceType::ky626, DeviceType::tarvik })
+        EXPECT_TRUE(buildFactoryPresetList(type, resources).empty()) << deviceTypeNumber(type);
     EXPECT_EQ(log.count("Factory preset PELKA_xx_BAD_top: no number"), 1);
     EXPECT_EQ(log.count("Factory preset PELKA_03_EMPTY_top: no content"), 1);
 
-    EXPECT_TRUE(buildFactoryPresetList(3, {}).empty()); // no resources handed in yet
+    EXPECT_TRUE(buildFactoryPresetList(DeviceType::pelka, {}).empty()); // no resources handed in yet
 }
 } // namespace zavori

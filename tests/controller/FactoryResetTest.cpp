@@ -109,7 +109,7 @@ std::vector<FactoryPreset> makePresets(int count, bool twoChannel)
 TEST(FactoryReset, BringsASingleChannelUnitBackToItsFactoryContent)
 {
     Fixture f(UnitModel::pelka);
-    const auto factory = FactoryReset::factoryCabinetNames(deviceTypePelka);
+    const auto factory = FactoryReset::factoryCabinetNames(DeviceType::pelka);
     // A full list: 30 factory cabinets with two out of place, two foreign ones after them; two
     // factory cabinets missing. Once the foreign ones are gone the missing ones go to 30 and 31.
     for (int slot = 0; slot < 30; ++slot)
@@ -189,7 +189,7 @@ TEST(FactoryReset, BringsASingleChannelUnitBackToItsFactoryContent)
 TEST(FactoryReset, BringsAHalvoBackWithFewFactoryPresets)
 {
     Fixture f(UnitModel::halvo);
-    const auto factory = FactoryReset::factoryCabinetNames(deviceTypeHalvo);
+    const auto factory = FactoryReset::factoryCabinetNames(DeviceType::halvo);
     for (int slot = 0; slot < 50; ++slot)
         f.link.unit->setCabinet(slot, factory[slot]);
     f.link.unit->setUserImpulse(0, 3, "Mine");
@@ -203,7 +203,7 @@ TEST(FactoryReset, BringsAHalvoBackWithFewFactoryPresets)
     for (int p = 0; p < 100; ++p)
         EXPECT_EQ(f.link.unit->getPreset(p).name.isEmpty(), p >= 3) << p;
     DualPreset factoryValues;
-    ASSERT_TRUE(factoryValues.loadFromText("x", f.host.presets[0].content, 6));
+    ASSERT_TRUE(factoryValues.loadFromText("x", f.host.presets[0].content, DeviceType::halvo));
     const auto stored = f.link.unit->getPreset(2).values;
     ASSERT_EQ(stored.size(), 134u);
     for (int c = 0; c < 2; ++c)
@@ -218,7 +218,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
     {
         // The unit stops answering in the middle of the cabinets.
         Fixture f(UnitModel::pelka);
-        const auto factory = FactoryReset::factoryCabinetNames(deviceTypePelka);
+        const auto factory = FactoryReset::factoryCabinetNames(DeviceType::pelka);
         for (int slot = 0; slot < 31; ++slot)
             f.link.unit->setCabinet(slot, factory[slot]);
         f.host.presets = makePresets(100, false);
@@ -234,7 +234,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
     {
         // A factory cabinet that cannot be had.
         Fixture f(UnitModel::pelka);
-        const auto factory = FactoryReset::factoryCabinetNames(deviceTypePelka);
+        const auto factory = FactoryReset::factoryCabinetNames(DeviceType::pelka);
         for (int slot = 0; slot < 31; ++slot)
             f.link.unit->setCabinet(slot, factory[slot]);
         f.host.missingCabinets.add(factory[31]);
@@ -253,7 +253,7 @@ TEST(FactoryReset, EndsWithAnErrorInsteadOfWaitingForEver)
     {
         // A factory preset that does not load.
         Fixture f(UnitModel::halvo);
-        const auto factory = FactoryReset::factoryCabinetNames(deviceTypeHalvo);
+        const auto factory = FactoryReset::factoryCabinetNames(DeviceType::halvo);
         for (int slot = 0; slot < 50; ++slot)
             f.link.unit->setCabinet(slot, factory[slot]);
         f.host.presets = makePresets(3, true);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+using zavori::DeviceType;
 using zavori::MainTraitement;
 using zavori::UserSettingsFile;
 using Reply = zavori::test::TestHttpServer::Reply;

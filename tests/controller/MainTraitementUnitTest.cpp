@@ -16,7 +16,7 @@ TEST(MainTraitementUnit, CurrentCabinetRecordFollowsTheFamilyAndTheShownChannel)
         return d;
     };
 
-    unit.deviceType = deviceTypeHalvo;
+    unit.deviceType = DeviceType::halvo;
     unit.currentChannel = 1;
     controller->setCurrentCabinet(named("B"), -1);
     controller->setCurrentCabinet(named("A"), 0);
@@ -24,7 +24,7 @@ TEST(MainTraitementUnit, CurrentCabinetRecordFollowsTheFamilyAndTheShownChannel)
     EXPECT_EQ(controller->getCurrentCabinet(1).name, "B");
     EXPECT_EQ(controller->getCurrentCabinet(0).name, "A again");
 
-    unit.deviceType = deviceTypePelka; // single-channel units keep one record whatever channel is given
+    unit.deviceType = DeviceType::pelka; // single-channel units keep one record whatever channel is given
     controller->setCurrentCabinet(named("Pelka"), 1);
     EXPECT_EQ(controller->getCurrentCabinet(0).name, "Pelka");
     EXPECT_EQ(controller->getCurrentCabinet(-1).name, "Pelka");

@@ -91,7 +91,7 @@ TEST(UnitPresence, FirstTickSelectsTheFirstUnitAndTimerZeroOpensIt)
     // Right after start-up the first tick of timer 1 already looks for units.
     p.arrival();
     EXPECT_TRUE(p.unit.linkLost.load());
-    EXPECT_EQ(p.unit.deviceType.load(), deviceTypePelka);
+    EXPECT_EQ(p.unit.deviceType.load(), DeviceType::pelka);
     EXPECT_EQ(p.unit.getUnitSerial(), "0A1B2C3D");
     EXPECT_EQ(p.unit.getUnitDisplayName(), "Stage Left");
     EXPECT_EQ(p.selections, 1);
@@ -123,7 +123,7 @@ TEST(UnitPresence, StartLooksForUnitsAtTheFirstTurnOfTheMessageLoop)
     EXPECT_EQ(p.presence.getCurrentWriter(), nullptr);
     EXPECT_LT(p.presence.getTimerInterval(UnitPresence::arrivalTimer), p.presence.getTimerInterval(UnitPresence::connectionTimer));
     ASSERT_TRUE(test::runMessageLoopUntil([&] { return p.presence.getCurrentWriter() != nullptr && p.presence.getCurrentReader() != nullptr; }, 5000));
-    EXPECT_EQ(p.unit.deviceType.load(), deviceTypePelka);
+    EXPECT_EQ(p.unit.deviceType.load(), DeviceType::pelka);
     EXPECT_EQ(p.unit.getUnitSerial(), "0A1B2C3D");
     EXPECT_FALSE(p.unit.linkLost.load());
     EXPECT_EQ(p.deviceLostCalls, 1);
@@ -135,7 +135,7 @@ TEST(UnitPresence, StartLooksForUnitsAtTheFirstTurnOfTheMessageLoop)
     Presence empty;
     empty.presence.start();
     ASSERT_TRUE(test::runMessageLoopUntil([&] { return empty.presence.getTimerInterval(UnitPresence::arrivalTimer) == 1000; }, 5000));
-    EXPECT_EQ(empty.unit.deviceType.load(), deviceTypeNone);
+    EXPECT_EQ(empty.unit.deviceType.load(), DeviceType::none);
     EXPECT_EQ(empty.presence.getCurrentWriter(), nullptr);
 }
 
@@ -147,16 +147,16 @@ TEST(UnitPresence, UnitWithAnUnusableSerialIsPassedOver)
     p.add(UnitModel::zt515, "0C000001");
     p.arrival();
     EXPECT_EQ(p.unit.getUnitSerial(), "0C000001");
-    EXPECT_EQ(p.unit.deviceType.load(), deviceTypeZT515);
+    EXPECT_EQ(p.unit.deviceType.load(), DeviceType::zt515);
     EXPECT_TRUE(log.lines().contains("USB unit with serial PELKA-01 and kind 3 ignored"));
 }
 
 TEST(UnitPresence, NoUnitMeansNoDevice)
 {
     Presence p;
-    p.unit.deviceType = deviceTypePelka;
+    p.unit.deviceType = DeviceType::pelka;
     p.arrival();
-    EXPECT_EQ(p.unit.deviceType.load(), deviceTypeNone);
+    EXPECT_EQ(p.unit.deviceType.load(), DeviceType::none);
     EXPECT_FALSE(p.unit.linkLost.load());
 
     // Within four seconds of the last sight the next tick does not look again.
@@ -272,7 +272,7 @@ TEST(UnitPresence, EmulatedUnitsFromTheEnvironmentSurviveVanishingAndComingBack)
     p.connection();
     p.now += 5000;
     p.arrival();
-    EXPECT_EQ(p.unit.deviceType.load(), deviceTypeNone);
+    EXPECT_EQ(p.unit.deviceType.load(), DeviceType::none);
     halvo->replug();
     p.unit.presetNamesComplete = false;
     ASSERT_TRUE(p.connectFirstUnit());

@@ -31,12 +31,12 @@ TEST(WebThreadHost, AnswersFromTheUnitTheAccountTheFoldersAndTheCabinetListing)
     EXPECT_EQ(host.getStoreCabinetsFolder(), folders.cabinetsFolder);
 
     // No unit yet: unknown type and firmware; then the reader's identity.
-    EXPECT_EQ(host.getDeviceType(), 0);
+    EXPECT_EQ(host.getDeviceType(), DeviceType::none);
     EXPECT_EQ(host.getFirmwareVersion().major, 255);
-    unit.deviceType = deviceTypeHalvo;
+    unit.deviceType = DeviceType::halvo;
     unit.firmwareMajor = 3;
     unit.firmwareMinor = 98;
-    EXPECT_EQ(host.getDeviceType(), 6);
+    EXPECT_EQ(host.getDeviceType(), DeviceType::halvo);
     EXPECT_EQ(host.getFirmwareVersion().major, 3);
     EXPECT_EQ(host.getFirmwareVersion().minor, 98);
 

@@ -128,7 +128,7 @@ TEST(CurrentPresetBuffer, SavingFromTheEditorOrTheUnitsDump)
 {
     test::TemporaryFolder folder;
     test::FakePresetUnit unit;
-    unit.info = { 3, 2, 5, 4, 0, 3 };
+    unit.info = { DeviceType::pelka, 2, 5, 4, 0, 3 };
     for (int i = 0; i < 35; ++i)
     {
         unit.parameters[0][static_cast<std::size_t>(i)] = fixtureValues[i];

@@ -8,8 +8,8 @@ using namespace zavori;
 
 namespace
 {
-const PresetUnitInfo halvoUnit { 6, 4, 2, 4, 0, 3 };
-const PresetUnitInfo zt515Firmware3 { 1, 3, 1, 4, 0, 3 };
+const PresetUnitInfo halvoUnit { DeviceType::halvo, 4, 2, 4, 0, 3 };
+const PresetUnitInfo zt515Firmware3 { DeviceType::zt515, 3, 1, 4, 0, 3 };
 
 // The two instances the fixtures dual_halvo_current.top and dual_zt515_fw3.top were written from.
 const std::array<int, 67> row0 { 1, 1, 5, 12, 70, 60, 0, 2, 3, 0, 3, 25, 35, 1, 10, 20, 100, 1, 22, 87, 4, 20, 21,
@@ -30,7 +30,7 @@ DualPresetSource fixtureSource()
 }
 
 /** Reads one instance element (ID 0) into a fresh store. */
-DualPreset readInstance(const juce::String& header, const juce::String& elements, int deviceType = deviceTypeZT515)
+DualPreset readInstance(const juce::String& header, const juce::String& elements, DeviceType deviceType = DeviceType::zt515)
 {
     DualPreset preset;
     EXPECT_TRUE(preset.loadFromText("t", test::topText(header, "<INSTANCE ID=\"0\">" + elements + "</INSTANCE>"), deviceType));
@@ -73,7 +73,7 @@ TEST(DualPreset, WritesBothLayoutsByteForByte)
 TEST(DualPreset, CurrentLayoutReadsBackToTheWrittenValues)
 {
     DualPreset preset;
-    ASSERT_TRUE(preset.loadFile(test::testDataFile("presets/dual_halvo_current.top"), deviceTypeHalvo));
+    ASSERT_TRUE(preset.loadFile(test::testDataFile("presets/dual_halvo_current.top"), DeviceType::halvo));
     EXPECT_EQ(preset.presetName, "dual_halvo_current");
     EXPECT_EQ(preset.product, 7);
     EXPECT_EQ(preset.arcadePreset, 1);
@@ -102,7 +102,7 @@ TEST(DualPreset, CurrentLayoutReadsBackToTheWrittenValues)
 TEST(DualPreset, Firmware3LayoutReadsBackThroughTheLowCutRule)
 {
     DualPreset preset;
-    ASSERT_TRUE(preset.loadFile(test::testDataFile("presets/dual_zt515_fw3.top"), deviceTypeZT515));
+    ASSERT_TRUE(preset.loadFile(test::testDataFile("presets/dual_zt515_fw3.top"), DeviceType::zt515));
     // EQ mode 4 has no firmware-3 form (written as 0); the low-cut switch then sets the EQ
     // gains flat and the mode to 1.
     EXPECT_EQ(preset.getParam(0, 20), 1);
@@ -185,7 +185,7 @@ TEST(DualPreset, ReadingConversions)
         { v4, "", 1, 28, 64 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(readInstance(c.header, c.elements, c.deviceType).getParam(0, c.parameter), c.expected)
+        EXPECT_EQ(readInstance(c.header, c.elements, deviceTypeFromNumber(c.deviceType)).getParam(0, c.parameter), c.expected)
             << c.header << " " << c.elements << " on type " << c.deviceType;
 }
 
@@ -196,10 +196,10 @@ TEST(DualPreset, AnEmptyInstanceTakesTheDefaultsOfTheTwoChannelTable)
                                49, 50, 127, 1, 50, 50, 50, 50, 1, 0, 0, 0, 22, 22, 15, 22, 0, 17, 95, 0 };
     DualPreset preset;
     preset.values[0].fill(-5);
-    ASSERT_TRUE(preset.loadFromText("t", test::topText(version(4), "<INSTANCE ID=\"0\"/>"), deviceTypeZT515));
+    ASSERT_TRUE(preset.loadFromText("t", test::topText(version(4), "<INSTANCE ID=\"0\"/>"), DeviceType::zt515));
     for (unsigned n = 0; n < 67; ++n)
         EXPECT_EQ(preset.getParam(0, n), expected[n]) << "parameter " << n;
-    EXPECT_EQ(getDualPresetDefault(35, deviceTypeHalvo), 0);
+    EXPECT_EQ(getDualPresetDefault(35, DeviceType::halvo), 0);
 }
 
 TEST(DualPreset, WhatADocumentLacksKeepsThePreviousLoad)
@@ -209,13 +209,13 @@ TEST(DualPreset, WhatADocumentLacksKeepsThePreviousLoad)
     preset.cabinetNames = { "A", "B" };
 
     // Only instance 0, two instances announced: instance 1 stays.
-    ASSERT_TRUE(preset.loadFromText("x", test::topText(key("TOP_NB_INST", 2), "<INSTANCE ID=\"0\"/>"), 1));
+    ASSERT_TRUE(preset.loadFromText("x", test::topText(key("TOP_NB_INST", 2), "<INSTANCE ID=\"0\"/>"), DeviceType::zt515));
     EXPECT_EQ(preset.getParam(1, 3), 9);
     EXPECT_EQ(preset.getCabinetName(0), "A");
 
     // One instance announced: instance 1 becomes a copy, cabinet name included.
     ASSERT_TRUE(preset.loadFromText("x", test::topText(key("TOP_NB_INST", 1),
-                                                       "<INSTANCE ID=\"0\">" + key("TOP_AMP_GAIN", 3) + "<TOP_NOM_MESURE value=\"C\"/></INSTANCE>"), 1));
+                                                       "<INSTANCE ID=\"0\">" + key("TOP_AMP_GAIN", 3) + "<TOP_NOM_MESURE value=\"C\"/></INSTANCE>"), DeviceType::zt515));
     EXPECT_EQ(preset.getParam(1, 3), 3);
     EXPECT_EQ(preset.getCabinetName(1), "C");
 
@@ -223,13 +223,13 @@ TEST(DualPreset, WhatADocumentLacksKeepsThePreviousLoad)
     ASSERT_TRUE(preset.loadFromText("x", test::topText(key("TOP_NB_INST", 2),
                                                        "<INSTANCE ID=\"2\">" + key("TOP_AMP_GAIN", 20) + "</INSTANCE>"
                                                        "<INSTANCE ID=\"-1\">" + key("TOP_AMP_GAIN", 21) + "</INSTANCE>"
-                                                       "<OTHER>" + key("TOP_AMP_GAIN", 22) + "</OTHER>"), 1));
+                                                       "<OTHER>" + key("TOP_AMP_GAIN", 22) + "</OTHER>"), DeviceType::zt515));
     EXPECT_EQ(preset.getParam(0, 3), 22);
     EXPECT_EQ(preset.getParam(1, 3), 3);
 
     // Without INSTANCES only the header changes, and nothing is copied.
     preset.values[1][3] = 30;
-    ASSERT_TRUE(preset.loadFromText("x", "<TOP>" + key("TOP_NB_INST", 1) + key("TOP_VERSION", 9) + "</TOP>", 1));
+    ASSERT_TRUE(preset.loadFromText("x", "<TOP>" + key("TOP_NB_INST", 1) + key("TOP_VERSION", 9) + "</TOP>", DeviceType::zt515));
     EXPECT_EQ(preset.version, 9);
     EXPECT_EQ(preset.product, 0);
     EXPECT_EQ(preset.getParam(1, 3), 30);
@@ -266,9 +266,9 @@ TEST(DualPreset, LoadingAFile)
     EXPECT_TRUE(log.contains("Error reading preset file lower.top"));
 
     // The same text from memory is read whatever its root.
-    EXPECT_TRUE(loadDualPresetFromText("Factory", lowerRoot.loadFileAsString(), deviceTypeHalvo));
+    EXPECT_TRUE(loadDualPresetFromText("Factory", lowerRoot.loadFileAsString(), DeviceType::halvo));
     EXPECT_EQ(store.presetName, "Factory");
-    EXPECT_FALSE(loadDualPresetFromText("Nope", "<TOP", deviceTypeHalvo));
+    EXPECT_FALSE(loadDualPresetFromText("Nope", "<TOP", DeviceType::halvo));
     EXPECT_EQ(store.presetName, "Factory");
 }
 
@@ -346,7 +346,7 @@ TEST(DualPreset, SavingTakesValuesAndCabinetNamesFromTheUnit)
     EXPECT_EQ(file.loadFileAsString(), test::presetFixtureText("dual_zt515_fw3.top"));
 
     // A unit that is not a two-channel one gets no product code.
-    unit.info.deviceType = deviceTypePelka;
+    unit.info.deviceType = DeviceType::pelka;
     ASSERT_TRUE(saveDualPresetFile(file, true, unit));
     EXPECT_FALSE(file.loadFileAsString().contains("TOP_PRODUCT"));
 }

@@ -7,7 +7,7 @@ using namespace zavori;
 
 namespace
 {
-const PresetUnitInfo pelkaUnit { 3, 2, 5, 4, 0, 3 };
+const PresetUnitInfo pelkaUnit { DeviceType::pelka, 2, 5, 4, 0, 3 };
 
 /** The object the fixture single_pelka.top was written from. */
 SinglePreset fixturePreset()
@@ -186,7 +186,7 @@ TEST(SinglePreset, HeaderFromTheUnitAndInstanceCount)
     for (const auto& u : units)
     {
         SinglePreset preset;
-        preset.initFromUnit({ u.deviceType, 2, 5, 4, 0, 3 }, 1);
+        preset.initFromUnit({ deviceTypeFromNumber(u.deviceType), 2, 5, 4, 0, 3 }, 1);
         EXPECT_EQ(preset.getHeaderByte(0), u.product) << u.deviceType;
         EXPECT_EQ(preset.getHeaderByte(12), 1);
     }

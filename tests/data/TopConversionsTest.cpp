@@ -46,11 +46,13 @@ TEST(TopConversions, MicrophoneNumberingAndProductCodes)
     EXPECT_FALSE(microphoneFromPre7FileValue(8).has_value());
     EXPECT_FALSE(microphoneFromPre7FileValue(-1).has_value());
 
-    const struct { int type; int code; } products[] = { { 1, 1 }, { 2, 2 }, { 3, 4 }, { 4, 5 }, { 6, 7 } };
+    const struct { DeviceType type; int code; } products[] = {
+        { DeviceType::zt515, 1 }, { DeviceType::ky626, 2 }, { DeviceType::pelka, 4 }, { DeviceType::drx, 5 }, { DeviceType::halvo, 7 },
+    };
     for (const auto& p : products)
         EXPECT_EQ(productCodeForDeviceType(p.type), p.code);
-    EXPECT_FALSE(productCodeForDeviceType(5).has_value());
-    EXPECT_FALSE(productCodeForDeviceType(0).has_value());
+    EXPECT_FALSE(productCodeForDeviceType(DeviceType::tarvik).has_value());
+    EXPECT_FALSE(productCodeForDeviceType(DeviceType::none).has_value());
 }
 
 TEST(TopDocument, IntegersReadAsTheUnitFamilysFilesWriteThem)

@@ -4,30 +4,27 @@
 
 using namespace zavori;
 
-// Every question the program asks about a device type, over every number it can meet: the six
-// models, no unit, and numbers no model has.
+// Every question the program asks about a device type, over every type: the six models and no
+// unit.
 TEST(UnitFamily, QuestionsAboutEveryDeviceType)
 {
     const struct
     {
-        int type;
+        DeviceType type;
         bool pages, two, single, edited, earlier;
         int firmwareFiles, cabinetSlots, impulseBanks;
     } cases[] = {
-        { deviceTypeNone, false, false, false, false, false, 1, 0, 0 },
-        { deviceTypeZT515, true, true, false, false, true, 2, 50, 1 },
-        { deviceTypeKY626, false, false, false, false, true, 2, 0, 0 },
-        { deviceTypePelka, true, false, true, true, false, 1, 32, 4 },
-        { deviceTypeDRX, true, false, true, true, false, 1, 32, 4 },
-        { deviceTypeTarvik, false, false, false, false, false, 1, 0, 0 },
-        { deviceTypeHalvo, true, true, false, true, false, 2, 50, 1 },
-        { 7, false, false, false, false, false, 1, 0, 0 },
-        { 255, false, false, false, false, false, 1, 0, 0 },
-        { -1, false, false, false, false, false, 1, 0, 0 },
+        { DeviceType::none, false, false, false, false, false, 1, 0, 0 },
+        { DeviceType::zt515, true, true, false, false, true, 2, 50, 1 },
+        { DeviceType::ky626, false, false, false, false, true, 2, 0, 0 },
+        { DeviceType::pelka, true, false, true, true, false, 1, 32, 4 },
+        { DeviceType::drx, true, false, true, true, false, 1, 32, 4 },
+        { DeviceType::tarvik, false, false, false, false, false, 1, 0, 0 },
+        { DeviceType::halvo, true, true, false, true, false, 2, 50, 1 },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE("device type " + std::to_string(c.type));
+        SCOPED_TRACE("device type " + std::to_string(deviceTypeNumber(c.type)));
         EXPECT_EQ(UnitFamily::hasPages(c.type), c.pages);
         EXPECT_EQ(UnitFamily::isTwoChannel(c.type), c.two);
         EXPECT_EQ(UnitFamily::isSingleChannel(c.type), c.single);
@@ -45,17 +42,36 @@ TEST(UnitFamily, QuestionsAboutEveryDeviceType)
     }
 }
 
+// The number a unit, the command line or a firmware file gives: the six models keep their
+// numbers, and a number no model has is no unit.
+TEST(UnitFamily, DeviceTypeOfANumber)
+{
+    const struct { int number; DeviceType type; } cases[] = {
+        { 0, DeviceType::none }, { 1, DeviceType::zt515 }, { 2, DeviceType::ky626 }, { 3, DeviceType::pelka },
+        { 4, DeviceType::drx }, { 5, DeviceType::tarvik }, { 6, DeviceType::halvo }, { 7, DeviceType::none },
+        { 255, DeviceType::none }, { -1, DeviceType::none },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(deviceTypeFromNumber(c.number), c.type) << c.number;
+        if (c.type != DeviceType::none)
+        {
+            EXPECT_EQ(deviceTypeNumber(c.type), c.number);
+        }
+    }
+}
+
 TEST(UnitFamily, EmulatedUnitNamesInAnySpelling)
 {
-    const struct { const char* text; int type; } cases[] = {
-        { "zt515", deviceTypeZT515 }, { "ZT-515", deviceTypeZT515 }, { " Pelka ", deviceTypePelka },
-        { "d.r.x.", deviceTypeDRX }, { "DRX", deviceTypeDRX }, { "HALVO", deviceTypeHalvo },
-        { "tarvik", deviceTypeNone }, { "ky626", deviceTypeNone }, { "", deviceTypeNone },
+    const struct { const char* text; DeviceType type; } cases[] = {
+        { "zt515", DeviceType::zt515 }, { "ZT-515", DeviceType::zt515 }, { " Pelka ", DeviceType::pelka },
+        { "d.r.x.", DeviceType::drx }, { "DRX", DeviceType::drx }, { "HALVO", DeviceType::halvo },
+        { "tarvik", DeviceType::none }, { "ky626", DeviceType::none }, { "", DeviceType::none },
     };
     for (const auto& c : cases)
     {
         const auto* family = UnitFamily::fromName(c.text);
-        EXPECT_EQ(family != nullptr ? family->deviceKind : deviceTypeNone, c.type) << c.text;
+        EXPECT_EQ(family != nullptr ? family->deviceKind : DeviceType::none, c.type) << c.text;
     }
 }
 
@@ -65,18 +81,18 @@ TEST(UnitFamily, EachModelsTextsAndInstallMinutes)
 {
     const struct
     {
-        int type;
+        DeviceType type;
         const char *displayName, *promptName, *migrationName;
         int defaultCabinets, minutes;
     } cases[] = {
-        { deviceTypeZT515, "ZT-515", "ZT-515", "", 50, 30 },
-        { deviceTypePelka, "Pelka", "Pelka", "Corvane Pelka", 32, 10 },
-        { deviceTypeDRX, "D.R.X.", "Drx", "Corvane DRX", 32, 10 },
-        { deviceTypeHalvo, "Halvo", "Halvo", "", 50, 30 },
+        { DeviceType::zt515, "ZT-515", "ZT-515", "", 50, 30 },
+        { DeviceType::pelka, "Pelka", "Pelka", "Corvane Pelka", 32, 10 },
+        { DeviceType::drx, "D.R.X.", "Drx", "Corvane DRX", 32, 10 },
+        { DeviceType::halvo, "Halvo", "Halvo", "", 50, 30 },
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE("device type " + std::to_string(c.type));
+        SCOPED_TRACE("device type " + std::to_string(deviceTypeNumber(c.type)));
         const auto* family = UnitFamily::forDeviceType(c.type);
         ASSERT_NE(family, nullptr);
         EXPECT_STREQ(family->displayName, c.displayName);
@@ -91,12 +107,12 @@ TEST(UnitFamily, EachModelsTextsAndInstallMinutes)
 // included; the models without pages and anything else are no unit of ours.
 TEST(UnitFamily, DeviceTypeOfAUsbProductText)
 {
-    const struct { const char* product; int type; } cases[] = {
-        { "Corvane ZT-515", deviceTypeZT515 }, { "Corvane ZT515 rev B", deviceTypeZT515 },
-        { "Corvane Pelka", deviceTypePelka }, { "Corvane D.R.X.", deviceTypeDRX },
-        { "Corvane Halvo 2", deviceTypeHalvo }, { "Corvane DRX", deviceTypeNone },
-        { "Corvane Tarvik", deviceTypeNone }, { "Corvane KY-626", deviceTypeNone },
-        { "corvane pelka", deviceTypeNone }, { "Corvane", deviceTypeNone }, { "", deviceTypeNone },
+    const struct { const char* product; DeviceType type; } cases[] = {
+        { "Corvane ZT-515", DeviceType::zt515 }, { "Corvane ZT515 rev B", DeviceType::zt515 },
+        { "Corvane Pelka", DeviceType::pelka }, { "Corvane D.R.X.", DeviceType::drx },
+        { "Corvane Halvo 2", DeviceType::halvo }, { "Corvane DRX", DeviceType::none },
+        { "Corvane Tarvik", DeviceType::none }, { "Corvane KY-626", DeviceType::none },
+        { "corvane pelka", DeviceType::none }, { "Corvane", DeviceType::none }, { "", DeviceType::none },
     };
     for (const auto& c : cases)
         EXPECT_EQ(UnitFamily::deviceTypeForProduct(c.product), c.type) << c.product;

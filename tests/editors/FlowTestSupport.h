@@ -103,14 +103,14 @@ inline juce::File writeDualPreset(const juce::File& file, int sourceA, const juc
     DualPresetSource source;
     for (auto& values : source.values)
         for (int n = 0; n < 67; ++n)
-            values[(size_t) n] = getDualPresetDefault(n, 6);
+            values[(size_t) n] = getDualPresetDefault(n, DeviceType::halvo);
     source.values[0][7] = sourceA;
     source.values[1][7] = sourceB;
     source.values[0][3] = 21;
     // An arcade preset, as its header says too.
     source.values[0][66] = 1;
     source.cabinetNames = { cabinetA, cabinetB };
-    const PresetUnitInfo halvo { 6, 4, 2, 4, 0, 3 };
+    const PresetUnitInfo halvo { DeviceType::halvo, 4, 2, 4, 0, 3 };
     EXPECT_TRUE(writeDualPresetXml(file, source, { halvo, true }));
     return file;
 }

@@ -182,11 +182,11 @@ TEST(PelkaComponent, PageSizeAndPlacesFollowTheWindowScale)
                   juce::Rectangle<int>(juce::roundToInt(310 * scale), juce::roundToInt(294 * scale),
                                        juce::roundToInt(68 * scale), juce::roundToInt(104 * scale)))
             << scale;
-        EXPECT_TRUE(PelkaComponent::modelLabelPicture(3, scale).isNotEmpty());
+        EXPECT_TRUE(PelkaComponent::modelLabelPicture(DeviceType::pelka, scale).isNotEmpty());
     }
-    EXPECT_EQ(PelkaComponent::modelLabelPicture(4, 1.0f), "corvane_drx_label_xl_png");
+    EXPECT_EQ(PelkaComponent::modelLabelPicture(DeviceType::drx, 1.0f), "corvane_drx_label_xl_png");
     EXPECT_EQ(PelkaComponent::eqVoicingPicture(true, 0.5f), "bass_eq_s_png");
-    EXPECT_TRUE(PelkaComponent::modelLabelPicture(3, 0.6f).isEmpty());
+    EXPECT_TRUE(PelkaComponent::modelLabelPicture(DeviceType::pelka, 0.6f).isEmpty());
 
     // A new window size reaches the page on its next tick.
     PelkaPage p;

@@ -221,7 +221,7 @@ TEST(EmulatedUnit, StoresPresetsItIsSent)
 // those values when it asks for the current settings.
 TEST(EmulatedUnit, LoadsFactoryPresetsAndPlaysTheFirst)
 {
-    const PresetUnitInfo pelkaUnit { 3, 2, 29, 4, 0, 0 };
+    const PresetUnitInfo pelkaUnit { DeviceType::pelka, 2, 29, 4, 0, 0 };
     SinglePreset arcade;
     arcade.initFromUnit(pelkaUnit, 1);
     arcade.setValue(0, 1);
@@ -260,7 +260,7 @@ TEST(EmulatedUnit, LoadsFactoryPresetsAndPlaysTheFirst)
     source.values[1][36] = 80;
     source.cabinetNames = { "4x12 Brit", "2x12 Open" };
     DualPresetWriteSettings settings;
-    settings.unit = { 6, 4, 2, 4, 0, 0 };
+    settings.unit = { DeviceType::halvo, 4, 2, 4, 0, 0 };
     Bench halvo(UnitModel::halvo);
     halvo.unit->loadFactoryPresets({ { "WELCOME TO THE SHOW", createDualPresetText(source, settings), 0 } });
     const auto welcome = halvo.unit->getPreset(0);

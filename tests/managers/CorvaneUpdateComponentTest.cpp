@@ -9,7 +9,7 @@ namespace zavori::test
 namespace
 {
 /** A single-channel firmware file: its masked header, then `size` bytes in all. */
-std::vector<std::uint8_t> tfuImage(int deviceType, FirmwareVersion version, int size)
+std::vector<std::uint8_t> tfuImage(DeviceType deviceType, FirmwareVersion version, int size)
 {
     std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -46,11 +46,11 @@ int reportsOfClass(const EmulatedUnit& unit, int reportClass)
 TEST(FirmwarePage, SendsTheNewestSingleChannelFileWhole)
 {
     UnitPageFixture f(UnitModel::pelka);
-    write(f.folder.file("pelka_2_05.tfu"), tfuImage(3, { 2, 5 }, 3000));
-    write(f.folder.file("pelka_2_07.tfu"), tfuImage(3, { 2, 7 }, 3000));
-    const auto newest = tfuImage(3, { 2, 10 }, 3000 + 37);
+    write(f.folder.file("pelka_2_05.tfu"), tfuImage(DeviceType::pelka, { 2, 5 }, 3000));
+    write(f.folder.file("pelka_2_07.tfu"), tfuImage(DeviceType::pelka, { 2, 7 }, 3000));
+    const auto newest = tfuImage(DeviceType::pelka, { 2, 10 }, 3000 + 37);
     write(f.folder.file("PELKA_2_10.TFU"), newest);
-    write(f.folder.file("drx_9_00.tfu"), tfuImage(4, { 9, 0 }, 3000)); // another model's
+    write(f.folder.file("drx_9_00.tfu"), tfuImage(DeviceType::drx, { 9, 0 }, 3000)); // another model's
     ASSERT_TRUE(f.openUnit());
     // The unit's completion status waits, so that the page shows the whole of the transfer.
     f.emulated->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::drop, 1, 4, 13 });
@@ -141,10 +141,10 @@ TEST(FirmwarePage, AFileThatCannotBeSentIsReportedAndNothingIsSent)
     };
     const Case cases[] = {
         { UnitModel::pelka, "truncated",
-          [](const TemporaryFolder& folder) { write(folder.file("p.tfu"), tfuImage(3, { 2, 10 }, 10)); }, {},
+          [](const TemporaryFolder& folder) { write(folder.file("p.tfu"), tfuImage(DeviceType::pelka, { 2, 10 }, 10)); }, {},
           "The firmware file p.tfu is too short to be a firmware." },
         { UnitModel::drx, "gone",
-          [](const TemporaryFolder& folder) { write(folder.file("d.tfu"), tfuImage(4, { 3, 20 }, 500)); },
+          [](const TemporaryFolder& folder) { write(folder.file("d.tfu"), tfuImage(DeviceType::drx, { 3, 20 }, 500)); },
           [](const TemporaryFolder& folder) { folder.file("d.tfu").deleteFile(); },
           "The firmware file d.tfu is no longer there." },
         // The search passes over empty and oversized files; these became so after the choice.

@@ -45,14 +45,14 @@ void writePresetFor(bool twoChannel, const juce::File& file)
         DualPresetSource source;
         source.values[0][14] = 5;
         DualPresetWriteSettings settings;
-        settings.unit.deviceType = deviceTypeHalvo;
+        settings.unit.deviceType = DeviceType::halvo;
         settings.unit.firmwareMajor = 4;
         ASSERT_TRUE(writeDualPresetXml(file, source, settings));
         return;
     }
     SinglePreset preset;
     PresetUnitInfo pelka;
-    pelka.deviceType = deviceTypePelka;
+    pelka.deviceType = DeviceType::pelka;
     pelka.firmwareMajor = 3;
     pelka.firmwareMinor = 11;
     preset.initFromUnit(pelka, 0);

@@ -262,7 +262,7 @@ TEST(PresetManager, SavedUnitPresetsReadBackAsTheUnitHoldsThem)
             if (p.twoChannel)
             {
                 DualPreset read;
-                ASSERT_TRUE(read.loadFile(file, 6));
+                ASSERT_TRUE(read.loadFile(file, DeviceType::halvo));
                 for (int channel = 0; channel < 2; ++channel)
                     for (int n : { 1, 2, 3, 14, 20 })
                         EXPECT_EQ(read.values[(size_t) channel][(size_t) n], expected[(size_t) (channel * 67 + n)]) << slot << " " << n;
@@ -287,7 +287,7 @@ void writeSingleTop(const juce::File& file, int sound)
 {
     SinglePreset preset;
     PresetUnitInfo pelka;
-    pelka.deviceType = deviceTypePelka;
+    pelka.deviceType = DeviceType::pelka;
     pelka.firmwareMajor = 3;
     pelka.firmwareMinor = 11;
     preset.initFromUnit(pelka, 0);
@@ -308,7 +308,7 @@ void writeDualTop(const juce::File& file, int sound)
             source.values[(size_t) c][(size_t) n] = values[(size_t) (c * 67 + n)];
     source.cabinetNames = { "Cab Y", "Cab Z" };
     DualPresetWriteSettings settings;
-    settings.unit.deviceType = deviceTypeHalvo;
+    settings.unit.deviceType = DeviceType::halvo;
     settings.unit.firmwareMajor = 4;
     ASSERT_TRUE(writeDualPresetXml(file, source, settings));
 }

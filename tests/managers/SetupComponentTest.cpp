@@ -35,7 +35,7 @@ void choose(SetupComponent& page, SetupItem item, const juce::String& text)
     writes, and whatever it sends is dropped. */
 struct DetachedUnit
 {
-    explicit DetachedUnit(int deviceType) { state.deviceType = deviceType; }
+    explicit DetachedUnit(DeviceType deviceType) { state.deviceType = deviceType; }
 
     UnitState state;
     HidTransport transport;
@@ -129,17 +129,17 @@ TEST(SetupPage, TwoChannelRowsPanelsAndQuitSitAtTheirDesignPlaces)
     };
     struct Case
     {
-        int deviceType;
+        DeviceType deviceType;
         std::vector<Row> rows;
         int systemRows;
     };
     const Case cases[] = {
-        { 1,
+        { DeviceType::zt515,
           { { SetupItem::deviceId, 0, 1, false }, { SetupItem::temperature, 0, 4, false }, { SetupItem::fan, 0, 6, false },
             { SetupItem::midiChannel, 0, 8, true }, { SetupItem::midiPc, 0, 10, true }, { SetupItem::input, 1, 1, false },
             { SetupItem::inputGainMode, 1, 4, false }, { SetupItem::outputFreq, 1, 8, false } },
           7 },
-        { 6,
+        { DeviceType::halvo,
           { { SetupItem::serial, 0, 2, false }, { SetupItem::brightness, 0, 4, false }, { SetupItem::fan, 0, 5, false },
             { SetupItem::midiCc, 0, 8, true }, { SetupItem::midiChannel, 0, 10, true }, { SetupItem::loadbox, 1, 4, false },
             { SetupItem::latency, 1, 6, false }, { SetupItem::outputFreq, 1, 8, false } },
@@ -153,7 +153,7 @@ TEST(SetupPage, TwoChannelRowsPanelsAndQuitSitAtTheirDesignPlaces)
         SetupComponent page(unit.link);
         for (float s : { 1.0f, 0.75f, 0.5f })
         {
-            SCOPED_TRACE(juce::String(c.deviceType) + " at " + juce::String(s));
+            SCOPED_TRACE(juce::String(deviceTypeNumber(c.deviceType)) + " at " + juce::String(s));
             environment.guiScale = s;
             page.timerCallback();
             const auto t = [s](float design) { return (int) (design * s); };
@@ -190,28 +190,28 @@ TEST(SetupPage, ControlsFollowTheValueTableAlone)
 {
     struct Case
     {
-        int deviceType;
+        DeviceType deviceType;
         std::vector<std::pair<int, int>> values; // rows not given stay unreported (-1)
         const char* what;
         std::function<void(SetupComponent&)> check;
     };
     const auto enabled = [](SetupComponent& page, SetupItem item) { return page.getControl(item).isEnabled(); };
     const Case cases[] = {
-        { 1, { { 134, 2 } }, "Amp+Line routes the output itself", [&](SetupComponent& page) {
+        { DeviceType::zt515, { { 134, 2 } }, "Amp+Line routes the output itself", [&](SetupComponent& page) {
               EXPECT_FALSE(enabled(page, SetupItem::output));
               EXPECT_TRUE(enabled(page, SetupItem::loadCompensation));
           } },
-        { 1, { { 134, 1 }, { 137, 16 }, { 140, 40 } }, "a ZT-515 has no input 1", [&](SetupComponent& page) {
+        { DeviceType::zt515, { { 134, 1 }, { 137, 16 }, { 140, 40 } }, "a ZT-515 has no input 1", [&](SetupComponent& page) {
               EXPECT_EQ(shown(page, SetupItem::input), "");
               EXPECT_TRUE(enabled(page, SetupItem::output));
               EXPECT_EQ(shown(page, SetupItem::midiChannel), "All");
               EXPECT_EQ(page.getBrightnessSlider().getValue(), 40.0);
           } },
-        { 6, { { 134, 3 }, { 147, 1 } }, "reactive load", [&](SetupComponent& page) {
+        { DeviceType::halvo, { { 134, 3 }, { 147, 1 } }, "reactive load", [&](SetupComponent& page) {
               EXPECT_FALSE(enabled(page, SetupItem::output));
               EXPECT_FALSE(enabled(page, SetupItem::loadCompensation));
           } },
-        { 6, { { 141, 1 } }, "input unknown; Auto is the ZT-515's", [&](SetupComponent& page) {
+        { DeviceType::halvo, { { 141, 1 } }, "input unknown; Auto is the ZT-515's", [&](SetupComponent& page) {
               EXPECT_TRUE(enabled(page, SetupItem::output));
               EXPECT_FALSE(enabled(page, SetupItem::loadCompensation));
               EXPECT_EQ(shown(page, SetupItem::fan), "");
@@ -229,7 +229,7 @@ TEST(SetupPage, ControlsFollowTheValueTableAlone)
     }
 
     // Without a writer a choice goes nowhere, and the next tick shows the table's value again.
-    DetachedUnit halvo(6);
+    DetachedUnit halvo(DeviceType::halvo);
     halvo.state.storeParameterValue(145, 0);
     SetupComponent page(halvo.link);
     page.timerCallback();
@@ -249,7 +249,7 @@ TEST(SetupPage, ControlsFollowTheValueTableAlone)
     EXPECT_EQ(page.getHeight(), 350);
 
     // A unit without a setup page gets an empty page.
-    DetachedUnit kyo(2);
+    DetachedUnit kyo(DeviceType::ky626);
     SetupComponent empty(kyo.link);
     EXPECT_EQ(empty.getWidth(), 0);
     EXPECT_EQ(empty.getHeight(), 0);

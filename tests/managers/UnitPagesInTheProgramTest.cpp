@@ -45,7 +45,7 @@ TEST(UnitPagesInTheProgram, UpdateFirmwareInstallsTheNewestFile)
     auto pelka = shell.addUnit(UnitModel::pelka);
     ASSERT_TRUE(shell.waitForPage("PelkaComponent")) << shell.pageClass() << " " << shell.idleText();
 
-    const auto header = SingleChannelFirmwareHeader::make(3, { 3, 20 });
+    const auto header = SingleChannelFirmwareHeader::make(DeviceType::pelka, { 3, 20 });
     juce::MemoryBlock firmware(header.data(), header.size());
     firmware.setSize(4000, true);
     const auto binaries = shell.controller().getSettings().binariesFolder;

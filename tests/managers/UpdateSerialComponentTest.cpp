@@ -131,7 +131,7 @@ TEST(SerialPage, AWriteTheLinkWouldDropIsRefused)
 {
     // No USB thread serves this unit: the number is not taken as written.
     UnitState state;
-    state.deviceType = deviceTypePelka;
+    state.deviceType = DeviceType::pelka;
     state.setUnitSerial("FFFFFFFF");
     HidTransport transport;
     DeviceList devices;

@@ -130,7 +130,7 @@ TEST(FactoryPresets, HalvoFamilyHasItsCountsNumbersAndHeaders)
         expectUnitFileText(p);
         const bool current = p.number < 50;
         DualPreset preset;
-        ASSERT_TRUE(preset.loadFromText(p.title, p.text, deviceTypeHalvo)) << p.name;
+        ASSERT_TRUE(preset.loadFromText(p.title, p.text, DeviceType::halvo)) << p.name;
         EXPECT_EQ(preset.product, current ? 7 : 1) << p.name;
         EXPECT_EQ(preset.version, 4) << p.name;
         EXPECT_EQ(preset.instanceCount, 2) << p.name;
@@ -158,8 +158,8 @@ TEST(FactoryPresets, HalvoFamilyHasItsCountsNumbersAndHeaders)
     {
         EXPECT_EQ(halvo[size_t(i)].title, halvo[size_t(i + 50)].title);
         DualPreset current, older;
-        current.loadFromText(halvo[size_t(i)].title, halvo[size_t(i)].text, deviceTypeHalvo);
-        older.loadFromText(halvo[size_t(i + 50)].title, halvo[size_t(i + 50)].text, deviceTypeHalvo);
+        current.loadFromText(halvo[size_t(i)].title, halvo[size_t(i)].text, DeviceType::halvo);
+        older.loadFromText(halvo[size_t(i + 50)].title, halvo[size_t(i + 50)].text, DeviceType::halvo);
         for (unsigned instance = 0; instance < 2; ++instance)
         {
             EXPECT_EQ(current.getCabinetName(instance), older.getCabinetName(instance)) << halvo[size_t(i)].name;
@@ -196,7 +196,7 @@ TEST(FactoryPresets, SoundsAreVaried)
     for (const auto& p : family("HALVO"))
     {
         DualPreset preset;
-        preset.loadFromText(p.title, p.text, deviceTypeHalvo);
+        preset.loadFromText(p.title, p.text, DeviceType::halvo);
         halvoCabinets.insert(preset.getCabinetName(0));
         pans.insert(preset.getParam(0, 37));
     }

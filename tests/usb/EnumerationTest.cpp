@@ -38,7 +38,7 @@ TEST(Enumeration, ListsZeroOneAndThreeEmulatedUnits)
     auto pelka = backend->addUnit(UnitModel::pelka, "0A1B2C3D");
     runEnumerationPass(transport, list);
     ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list.getEntry(0).kind, 3);
+    EXPECT_EQ(list.getEntry(0).kind, DeviceType::pelka);
     EXPECT_EQ(list.getEntry(0).serial, "0A1B2C3D");
     EXPECT_EQ(list.getEntry(0).displayName, "0A1B2C3D"); // no display-name descriptor
 
@@ -48,16 +48,16 @@ TEST(Enumeration, ListsZeroOneAndThreeEmulatedUnits)
     runEnumerationPass(transport, list);
     ASSERT_EQ(list.size(), 3);
     EXPECT_EQ(list.getFoundCount(), 3);
-    EXPECT_EQ(list.getEntry(1).kind, 6);
+    EXPECT_EQ(list.getEntry(1).kind, DeviceType::halvo);
     EXPECT_EQ(list.getEntry(1).displayName, "Stage Left");
-    EXPECT_EQ(list.getEntry(2).kind, 4);
+    EXPECT_EQ(list.getEntry(2).kind, DeviceType::drx);
 
     // Unplugged between passes: gone; the others keep what their first pass gave them.
     halvo->setDisplayName("Renamed");
     pelka->unplug();
     runEnumerationPass(transport, list);
     ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list.getEntry(0).kind, 6);
+    EXPECT_EQ(list.getEntry(0).kind, DeviceType::halvo);
     EXPECT_EQ(list.getEntry(0).displayName, "Stage Left");
 }
 
@@ -85,7 +85,7 @@ TEST(Enumeration, KeepsOnlyTheMakersKnownProducts)
         DeviceList list;
         runEnumerationPass(transport, list);
         EXPECT_EQ(list.size(), c.kind == 0 ? 0 : 1);
-        EXPECT_EQ(list.getEntry(0).kind, c.kind);
+        EXPECT_EQ(list.getEntry(0).kind, deviceTypeFromNumber(c.kind));
     }
 }
 
@@ -98,7 +98,7 @@ TEST(Enumeration, TwoUnitsWithTheSameSerialShareAnEntry)
     DeviceList list;
     runEnumerationPass(transport, list);
     ASSERT_EQ(list.size(), 1);
-    EXPECT_EQ(list.getEntry(0).kind, 3);
+    EXPECT_EQ(list.getEntry(0).kind, DeviceType::pelka);
 }
 
 TEST(Enumeration, EmulatedUnitsComeFromTheirListAndUnusableEntriesAreLeftOut)
@@ -109,9 +109,9 @@ TEST(Enumeration, EmulatedUnitsComeFromTheirListAndUnusableEntriesAreLeftOut)
     DeviceList list;
     runEnumerationPass(transport, list);
     ASSERT_EQ(list.size(), 3);
-    EXPECT_EQ(list.getEntry(0).kind, 3);
+    EXPECT_EQ(list.getEntry(0).kind, DeviceType::pelka);
     EXPECT_EQ(list.getEntry(1).serial, "0A1B2C3D");
-    EXPECT_EQ(list.getEntry(2).kind, 1);
+    EXPECT_EQ(list.getEntry(2).kind, DeviceType::zt515);
 
     HidTransport empty;
     EXPECT_EQ(registerEmulatedUnits(empty, ""), nullptr);

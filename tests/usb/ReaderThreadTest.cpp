@@ -89,7 +89,7 @@ TEST(ReaderThread, ConnectedUnitReportsItsIdentityValuesNamesAndLists)
         EXPECT_EQ(link.reader->getOpenedSerial(), "0A1B2C3D");
         EXPECT_EQ(link.reader->getParameterCount(), family.valuesPerChannel);
         EXPECT_EQ(link.state.deviceType.load(), family.deviceKind);
-        EXPECT_EQ(link.state.unitMode.load(), 2);
+        EXPECT_EQ(link.state.unitMode.load(), UnitMode::normal);
         const auto [major, minor] = link.unit->getFirmwareVersion();
         EXPECT_EQ(link.state.firmwareMajor.load(), major);
         EXPECT_EQ(link.state.firmwareMinor.load(), minor);
@@ -208,7 +208,7 @@ TEST(ReaderThread, OpeningATwoChannelUnitAnnouncesTheHost)
     auto connection = link.reader->openSelectedUnit();
     ASSERT_NE(connection, nullptr);
     EXPECT_TRUE(link.reader->isConnected());
-    EXPECT_EQ(link.state.unitMode.load(), 1);
+    EXPECT_EQ(link.state.unitMode.load(), UnitMode::firmwareLoader);
     EXPECT_EQ(link.state.lastTrafficTime.load(), link.now.load());
 
     // The reader's request waits in the writer's mailbox for its first pass.

@@ -5,6 +5,7 @@
 #include "usb/StartupListWatch.h"
 #include "usb/UnitState.h"
 
+using zavori::DeviceType;
 using zavori::StartupListWatch;
 using zavori::UnitState;
 using zavori::test::ScopedLogCapture;
@@ -20,9 +21,9 @@ struct Watched
 {
     explicit Watched(int mode)
     {
-        unit.deviceType = 6;
+        unit.deviceType = DeviceType::halvo;
         unit.setUnitSerial("6A000001");
-        unit.unitMode = mode;
+        unit.unitMode = zavori::unitModeFromReport(static_cast<std::uint8_t>(mode));
         watch.reportDecoded(reportOf({ 11, mode, 1, 0, 4, 2, 6 }).data(), 0);
     }
 

@@ -5,11 +5,12 @@
 
 #include <atomic>
 
+using zavori::DeviceType;
 using zavori::UnitCabinetLists;
 
 namespace
 {
-constexpr int zt515 = 1, pelka = 3;
+constexpr DeviceType zt515 = DeviceType::zt515, pelka = DeviceType::pelka;
 
 class RecordingListener : public UnitCabinetLists::Listener
 {
@@ -30,7 +31,7 @@ public:
 
 struct Lists
 {
-    explicit Lists(int type) : deviceType(type) { lists.setListener(&listener); }
+    explicit Lists(DeviceType type) : deviceType(type) { lists.setListener(&listener); }
 
     void stageCabinetKinds(std::initializer_list<int> kinds)
     {
@@ -45,7 +46,7 @@ struct Lists
             lists.setStagedUserImpulseByte(bank, index++, 0, static_cast<std::uint8_t>(kind));
     }
 
-    std::atomic<int> deviceType;
+    std::atomic<DeviceType> deviceType;
     RecordingListener listener;
     UnitCabinetLists lists { deviceType };
 };
@@ -154,7 +155,7 @@ TEST(UnitCabinetLists, CabinetChecksLookAtTheCommittedList)
     l.lists.commitUnitCabinetList(0, false);
     EXPECT_EQ(l.lists.checkUnitCabinets(), 3);
 
-    l.deviceType = zavori::deviceTypeKY626; // a type without cabinet pages
+    l.deviceType = zavori::DeviceType::ky626; // a type without cabinet pages
     EXPECT_EQ(l.lists.checkUnitCabinets(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+using zavori::DeviceType;
 using zavori::ReaderState;
 using zavori::UnitCabinetLists;
 using zavori::UnitReportDecoder;
@@ -20,7 +21,7 @@ using Result = UnitReportDecoder::Result;
 
 namespace
 {
-constexpr int zt515 = 1, pelka = 3, halvo = 6;
+constexpr DeviceType zt515 = DeviceType::zt515, pelka = DeviceType::pelka, halvo = DeviceType::halvo;
 
 /** A 64-byte report: the given bytes, then zeros. */
 std::array<std::uint8_t, 64> report(std::initializer_list<int> bytes)
@@ -43,7 +44,7 @@ std::array<std::uint8_t, 64> withText(std::array<std::uint8_t, 64> r, int offset
 class Decoder : public ::testing::Test
 {
 protected:
-    void useUnit(int type, int major = 4, int minor = 0)
+    void useUnit(DeviceType type, int major = 4, int minor = 0)
     {
         unit.deviceType = type;
         unit.firmwareMajor = major;
@@ -93,7 +94,7 @@ protected:
         n.insert(n.end(), { reader.operationDone.load(), unit.namesComplete.load(), reader.presetDumpReady.load(),
                             unit.presetNamesChanged.load(), unit.presetDisplayRefresh.load(),
                             unit.unitParameterChanged.load(), unit.presetNamesComplete.load(), unit.transfer.transferHold.load(),
-                            unit.deviceType.load(), unit.unitMode.load(), unit.firmwareMajor.load(),
+                            zavori::deviceTypeNumber(unit.deviceType.load()), zavori::unitModeNumber(unit.unitMode.load()), unit.firmwareMajor.load(),
                             unit.currentChannel.load(), unit.statusValue119.load(),
                             static_cast<juce::int64>(reader.getProgress() * 1000000) });
         for (auto& t : reader.listCommitTimes)
@@ -151,7 +152,7 @@ TEST_F(Decoder, ValueReportsLandInTheirRows)
 {
     struct Case
     {
-        int type;
+        DeviceType type;
         std::array<std::uint8_t, 64> r;
         int row, value;
     };
@@ -171,7 +172,7 @@ TEST_F(Decoder, ValueReportsLandInTheirRows)
         unit.resetValues();
         useUnit(c.type);
         EXPECT_EQ(decode(c.r), Result::handled);
-        EXPECT_EQ(unit.getParameterEntryAt(c.row).value, c.value) << "type " << c.type << " row " << c.row;
+        EXPECT_EQ(unit.getParameterEntryAt(c.row).value, c.value) << "type " << zavori::deviceTypeNumber(c.type) << " row " << c.row;
         EXPECT_TRUE(acknowledged());
     }
     EXPECT_EQ(reader.lastArguments[1].load(), 7);
@@ -216,9 +217,9 @@ TEST_F(Decoder, RepeatedStatusValuesChangeNothingTheWindowShows)
 {
     // A unit at rest repeats its meters several times a second; only the first report of the
     // unit, a value that moved and any other report are news for the window.
-    for (const int family : { pelka, halvo })
+    for (const DeviceType family : { pelka, halvo })
     {
-        SCOPED_TRACE(family);
+        SCOPED_TRACE(zavori::deviceTypeNumber(family));
         unit.setStatusValue(0, -1);
         reader.firstReportTime = 0;
         useUnit(family);
@@ -302,7 +303,7 @@ TEST_F(Decoder, TwoChannelDumpInFourReportsOfTheSameCodeFillsBothChannels)
         EXPECT_TRUE(acknowledged());
         EXPECT_EQ(reader.presetDumpReady.load(), channel == 1);
     }
-    EXPECT_EQ(unit.unitMode.load(), 2);
+    EXPECT_EQ(unit.unitMode.load(), zavori::UnitMode::normal);
     EXPECT_TRUE(unit.presetDisplayRefresh.load());
     EXPECT_EQ(unit.getParameterEntryAt(1).value, 1);
     EXPECT_EQ(unit.getParameterEntryAt(2).value, 0);
@@ -338,7 +339,8 @@ TEST_F(Decoder, PresetNameLayoutFollowsTheFirmware)
 {
     struct Case
     {
-        int type, major, minor, flagByte;
+        DeviceType type;
+        int major, minor, flagByte;
         const char* text;
         int textOffset;
         const char* expected;
@@ -408,7 +410,7 @@ TEST_F(Decoder, WhatTheUnitsPageWaitsForIsToldAsItComes)
     unit.setProgressListener([&] { ++told; });
     useUnit(pelka, 3, 14);
     const std::pair<std::array<std::uint8_t, 64>, int> steps[] = {
-        { report({ 11, 2, 1, 0, 3, 14, pelka }), 1 },            // identity
+        { report({ 11, 2, 1, 0, 3, 14, zavori::deviceTypeNumber(pelka) }), 1 },            // identity
         { report({ 7, 32, 2 }), 1 },                             // a list is announced
         { report({ 6, 0, 0, 0, 1 }), 1 },                        // a list entry
         { report({ 4, 16, 7 }), 2 },                             // the lists are committed
@@ -574,7 +576,7 @@ TEST_F(Decoder, MalformedReportsChangeNothing)
 {
     struct Case
     {
-        int type;
+        DeviceType type;
         std::array<std::uint8_t, 64> r;
         size_t length;
         Result expected;
@@ -599,15 +601,15 @@ TEST_F(Decoder, MalformedReportsChangeNothing)
         { pelka, report({ 9, 1, 1 }), 64, Result::ignored },
         { halvo, report({ 10, 1, 1 }), 64, Result::ignored },
         { halvo, report({ 200, 1, 1 }), 64, Result::ignored },
-        { 0, report({ 1, 3, 3 }), 64, Result::ignored },                  // no unit selected
+        { DeviceType::none, report({ 1, 3, 3 }), 64, Result::ignored },                  // no unit selected
     };
     ScopedLogCapture log;
     for (const auto& c : cases)
     {
         useUnit(c.type);
         const auto before = snapshot();
-        EXPECT_EQ(decoder.decode(c.r.data(), c.length), c.expected) << "code " << int(c.r[0]) << " type " << c.type;
-        EXPECT_TRUE(snapshot() == before) << "code " << int(c.r[0]) << " type " << c.type;
+        EXPECT_EQ(decoder.decode(c.r.data(), c.length), c.expected) << "code " << int(c.r[0]) << " type " << zavori::deviceTypeNumber(c.type);
+        EXPECT_TRUE(snapshot() == before) << "code " << int(c.r[0]) << " type " << zavori::deviceTypeNumber(c.type);
     }
     EXPECT_FALSE(acknowledged());
     EXPECT_TRUE(writer.messages.empty());

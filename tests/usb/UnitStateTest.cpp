@@ -7,17 +7,19 @@
 #include <set>
 #include <string>
 
+using zavori::DeviceType;
 using zavori::UnitState;
 using zavori::test::RecordingWriter;
 using zavori::test::ScopedLogCapture;
 
 namespace
 {
-constexpr int zt515 = 1, pelka = 3, drx = 4, halvo = 6;
+constexpr DeviceType zt515 = DeviceType::zt515, pelka = DeviceType::pelka, drx = DeviceType::drx, halvo = DeviceType::halvo;
 
 struct ClampCase
 {
-    int type, row, value, expected;
+    DeviceType type;
+    int row, value, expected;
 };
 } // namespace
 
@@ -34,7 +36,8 @@ TEST(UnitState, StoredValuesAreClampedToTheRowMaximumOfTheFamily)
         { zt515, 8, 60, 49 },   { zt515, 35, 127, 107 }, { zt515, 105, 5, 1 }, { zt515, 106, 127, 127 },
         { zt515, 149, 200, 127 }, { zt515, 152, -5, 0 },
         // no unit, or a type without pages: 0..127 everywhere
-        { 0, 0, 100, 100 },     { 0, 38, 128, 127 },   { 2, 1, 5, 5 },         { 5, 255, -1, 0 },
+        { DeviceType::none, 0, 100, 100 }, { DeviceType::none, 38, 128, 127 }, { DeviceType::ky626, 1, 5, 5 },
+        { DeviceType::tarvik, 255, -1, 0 },
     };
     UnitState unit;
     for (const auto& c : cases)
@@ -42,7 +45,7 @@ TEST(UnitState, StoredValuesAreClampedToTheRowMaximumOfTheFamily)
         unit.deviceType = c.type;
         unit.storeParameterValue(c.row, c.value);
         const auto entry = unit.getParameterEntryAt(c.row);
-        EXPECT_EQ(entry.value, c.expected) << "type " << c.type << " row " << c.row << " value " << c.value;
+        EXPECT_EQ(entry.value, c.expected) << "type " << zavori::deviceTypeNumber(c.type) << " row " << c.row << " value " << c.value;
         EXPECT_TRUE(entry.changed);
     }
 }
@@ -64,7 +67,7 @@ TEST(UnitState, OnlyAResetPutsTheUnknownValueInTheTable)
     unit.resetDeviceState();
     EXPECT_EQ(unit.getParameterEntryAt(3).value, -1);
     EXPECT_EQ(unit.getStatusValue(0), -1);
-    EXPECT_EQ(unit.deviceType.load(), zavori::deviceTypeNone);
+    EXPECT_EQ(unit.deviceType.load(), zavori::DeviceType::none);
     EXPECT_EQ(unit.firmwareMajor.load(), 255);
     EXPECT_TRUE(unit.getUnitPresetName(4).isEmpty());
     EXPECT_TRUE(unit.getUnitSerial().isEmpty());

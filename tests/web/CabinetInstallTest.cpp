@@ -37,7 +37,7 @@ public:
     // The update thread's host
     StoreAddress getStoreAddress() override { return StoreAddress(root); }
     ProgramVersion getProgramVersion() override { return ProgramVersion {}; }
-    int getDeviceType() override { return 0; }
+    DeviceType getDeviceType() override { return DeviceType::none; }
     DownloadUpdateThread::FirmwareVersion getFirmwareVersion() override { return {}; }
     juce::File getBinariesFolder() override { return folder.getSiblingFile("Binaries"); }
     int getCabinetGeneration() override { return 2; }

@@ -34,7 +34,7 @@ class TestHost : public DownloadUpdateThread::Host
 public:
     StoreAddress getStoreAddress() override { return StoreAddress::load(folders().programFolder); }
     ProgramVersion getProgramVersion() override { return ProgramVersion {}; }
-    int getDeviceType() override { return deviceType.load(); }
+    DeviceType getDeviceType() override { return deviceType.load(); }
     DownloadUpdateThread::FirmwareVersion getFirmwareVersion() override { return firmware; }
     juce::File getBinariesFolder() override { return folders().binariesFolder; }
     int getCabinetGeneration() override { return 2; }
@@ -51,7 +51,7 @@ public:
     void startCabinetRefreshListing() override { ++listings; }
     void revealFile(const juce::File& file) override { revealed.add(file); }
 
-    std::atomic<int> deviceType { deviceTypeNone };
+    std::atomic<DeviceType> deviceType { DeviceType::none };
     DownloadUpdateThread::FirmwareVersion firmware;
     juce::Array<juce::File> missing;
     juce::StringArray failingUnpacks;
@@ -255,7 +255,7 @@ TEST_F(UpdateThreadTest, FirmwareCheckFollowsTheModelAndItsVersionRule)
     for (auto& c : cases)
     {
         SCOPED_TRACE("device type " + juce::String(c.deviceType));
-        host.deviceType = c.deviceType;
+        host.deviceType = deviceTypeFromNumber(c.deviceType);
         host.firmware = { (std::uint8_t) c.major, (std::uint8_t) c.minor };
 
         DownloadUpdateThread thread(host);
@@ -344,7 +344,7 @@ TEST_F(UpdateThreadTest, TwoFileFirmwareDownloadAlertsOnceForTheBadFile)
     serveList("<firmware>" + twoFileFirmware("ZT515V3", "ZT515", 2, 0, "fw/zt-a.bin", a, "fw/zt-b.bin", b) + "</firmware>");
     serveFile("fw/zt-a.bin", Reply::bytes(a).truncatedAfter(50000));
     serveFile("fw/zt-b.bin", Reply::bytes(b).withoutLength());
-    host.deviceType = deviceTypeZT515;
+    host.deviceType = DeviceType::zt515;
     host.firmware = { 1, 0 };
     // A cut transfer leaves the file of an earlier download as it was.
     const auto firstFile = folders().binariesFolder.getChildFile("zt-a.bin");
@@ -521,7 +521,7 @@ TEST_F(UpdateThreadTest, RunDoesItsJobsInOrderThenTellsTheListenersLastFirst)
     serveFile("setup/zavori-4.1.0.deb", Reply::bytes(installer));
     serveFile("fw/drx.bin", Reply::bytes(firmware));
     serveFile("cabs/Cab.qlcab", Reply::bytes(cabinet));
-    host.deviceType = deviceTypeDRX;
+    host.deviceType = DeviceType::drx;
     host.firmware = { 2, 9 };
     host.missing.add(folders().cabinetsFolder.getChildFile("Cab.qlcab"));
 

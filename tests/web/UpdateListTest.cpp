@@ -83,15 +83,15 @@ TEST(UpdateList, VersionRules)
     EXPECT_TRUE(UpdateList::isNewerProgram(running, 4, 1, 0));
     EXPECT_FALSE(UpdateList::isNewerProgram(running, 3, 9, 9));
 
-    const auto& drx = *UpdateList::firmwareModelFor(4);
-    const auto& ky626 = *UpdateList::firmwareModelFor(2);
+    const auto& drx = *UpdateList::firmwareModelFor(DeviceType::drx);
+    const auto& ky626 = *UpdateList::firmwareModelFor(DeviceType::ky626);
     EXPECT_TRUE(UpdateList::isNewerFirmware(drx, 2, 9, 3, 1));
     EXPECT_TRUE(UpdateList::isNewerFirmware(drx, 3, 0, 3, 1));
     EXPECT_FALSE(UpdateList::isNewerFirmware(drx, 3, 1, 3, 1));
     EXPECT_TRUE(UpdateList::isNewerFirmware(drx, 255, 255, 1, 0));
     EXPECT_FALSE(UpdateList::isNewerFirmware(ky626, 255, 0, 9, 9));
     EXPECT_TRUE(UpdateList::isNewerFirmware(ky626, 255, 0, 256, 0));
-    EXPECT_EQ(UpdateList::firmwareModelFor(5), nullptr);
+    EXPECT_EQ(UpdateList::firmwareModelFor(DeviceType::tarvik), nullptr);
 }
 
 TEST(SafeFileName, OnlyOnePlainPathComponentPasses)

@@ -37,7 +37,7 @@ struct PadFixture
     ScopedWidgetEnvironment scoped { env };
     MicPositioner pad { 1 };
 
-    explicit PadFixture(int deviceType = 3, float scale = 1.0f)
+    explicit PadFixture(DeviceType deviceType = DeviceType::pelka, float scale = 1.0f)
     {
         env.deviceType = deviceType;
         ResizableEditor layout;
@@ -185,7 +185,7 @@ TEST(MicPositioner, CabinetShiftsRightInBackViewAndForTwoChannelUnits)
     const Case cases[] = { { 3, 0, 256 }, { 4, 0, 256 }, { 6, 0, 258 }, { 1, 0, 258 }, { 3, 1, 258 }, { 6, 1, 258 } };
     for (const auto& c : cases)
     {
-        PadFixture f(c.deviceType);
+        PadFixture f(deviceTypeFromNumber(c.deviceType));
         f.pad.setCabinet(exampleCabinet());
         f.pad.setBackView(c.back);
         EXPECT_EQ(f.pad.getCabinetBounds().getX(), c.x) << "type " << c.deviceType << " back " << c.back;
@@ -194,7 +194,7 @@ TEST(MicPositioner, CabinetShiftsRightInBackViewAndForTwoChannelUnits)
 
 TEST(MicPositioner, HalfSizeWindow)
 {
-    PadFixture f(3, 0.5f);
+    PadFixture f(DeviceType::pelka, 0.5f);
     f.pad.setCabinet(exampleCabinet());
     f.pad.setCenter(50);
     f.pad.setDistance(50);

@@ -34,7 +34,7 @@ struct FakePresetService : public PresetSaveService
 
 struct PanelFixture
 {
-    explicit PanelFixture(int deviceType, float scale = 1.0f)
+    explicit PanelFixture(DeviceType deviceType, float scale = 1.0f)
     {
         env.deviceType = deviceType;
         env.guiScale = scale;
@@ -86,7 +86,7 @@ TEST(SavePresetComp, SlotListsAndTheCurrentSlotPerFamily)
     };
     for (const auto& c : cases)
     {
-        PanelFixture f(c.deviceType);
+        PanelFixture f(deviceTypeFromNumber(c.deviceType));
         f.service.parameters = c.parameters;
         auto& panel = f.open();
         auto& slots = panel.getSlotBox();
@@ -97,7 +97,7 @@ TEST(SavePresetComp, SlotListsAndTheCurrentSlotPerFamily)
         EXPECT_EQ(panel.getNameEditor().getText(), c.proposal) << c.deviceType;
     }
 
-    PanelFixture f(3);
+    PanelFixture f(DeviceType::pelka);
     EXPECT_EQ(f.open().getSlotBox().getItemText(127), "128 PRESET 127");
 }
 
@@ -117,7 +117,7 @@ TEST(SavePresetComp, NameRules)
     };
     for (const auto& c : cases)
     {
-        PanelFixture f(c.deviceType);
+        PanelFixture f(deviceTypeFromNumber(c.deviceType));
         f.service.parameters = { { 38, 2 }, { 149, 2 } };
         f.open();
         f.type(juce::String::fromUTF8(c.typed.toRawUTF8()));
@@ -135,7 +135,7 @@ TEST(SavePresetComp, NameRules)
 
 TEST(SavePresetComp, OkWithoutASlotSavesNothing)
 {
-    PanelFixture f(3);
+    PanelFixture f(DeviceType::pelka);
     f.service.parameters = { { 38, -1 } }; // the unit has not reported its preset number
     auto& panel = f.open();
     EXPECT_EQ(panel.getSlotBox().getSelectedId(), 0);
@@ -161,7 +161,7 @@ TEST(SavePresetComp, OkWithoutASlotSavesNothing)
 
 TEST(SavePresetComp, PresetFromAFileOpensInComputerMode)
 {
-    PanelFixture f(3);
+    PanelFixture f(DeviceType::pelka);
     f.service.onUnit = false;
     f.service.presetFile = juce::File("/presets/Warm Crunch.top");
     f.service.parameters = { { 38, 4 } };
@@ -192,7 +192,7 @@ TEST(SavePresetComp, LayoutFollowsTheScale)
 {
     for (float scale : { 1.0f, 0.5f })
     {
-        PanelFixture f(3, scale);
+        PanelFixture f(DeviceType::pelka, scale);
         auto& panel = f.open();
         const auto s = [scale](int v) { return juce::roundToInt((float) v * scale); };
         EXPECT_EQ(panel.getBounds(), juce::Rectangle<int>(s(82), s(82), s(180), s(222)));

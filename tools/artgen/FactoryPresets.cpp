@@ -307,7 +307,7 @@ Resource textResource(const juce::String& name, const juce::String& text)
     return { name, juce::MemoryBlock(text.toRawUTF8(), text.getNumBytesAsUTF8()) };
 }
 
-void singleChannelFamily(std::vector<Resource>& out, const char* prefix, int deviceType, bool olderArcadeDialect)
+void singleChannelFamily(std::vector<Resource>& out, const char* prefix, DeviceType deviceType, bool olderArcadeDialect)
 {
     const auto& sounds = singleChannelSounds();
     const PresetUnitInfo unit { deviceType, singleChannelFirmwareMajor, singleChannelFirmwareMinor,
@@ -427,9 +427,9 @@ void halvoFamily(std::vector<Resource>& out)
 {
     const auto& sounds = twoChannelSounds();
     DualPresetWriteSettings current;
-    current.unit = { deviceTypeHalvo, halvoFirmwareMajor, halvoFirmwareMinor, editorMajor, editorIntermediate, editorMinor };
+    current.unit = { DeviceType::halvo, halvoFirmwareMajor, halvoFirmwareMinor, editorMajor, editorIntermediate, editorMinor };
     DualPresetWriteSettings older;
-    older.unit = { deviceTypeZT515, olderFirmwareMajor, olderFirmwareMinor, editorMajor, editorIntermediate, editorMinor };
+    older.unit = { DeviceType::zt515, olderFirmwareMajor, olderFirmwareMinor, editorMajor, editorIntermediate, editorMinor };
 
     for (size_t i = 0; i < sounds.size(); ++i)
         out.push_back(textResource(presetName("HALVO", int(i), sounds[i].title),
@@ -443,8 +443,8 @@ void halvoFamily(std::vector<Resource>& out)
 std::vector<Resource> factoryPresets()
 {
     std::vector<Resource> out;
-    singleChannelFamily(out, "PELKA", deviceTypePelka, false);
-    singleChannelFamily(out, "DRX", deviceTypeDRX, true);
+    singleChannelFamily(out, "PELKA", DeviceType::pelka, false);
+    singleChannelFamily(out, "DRX", DeviceType::drx, true);
     halvoFamily(out);
     return out;
 }

@@ -565,7 +565,7 @@ void positionerSection(Sheet& sheet)
     for (const auto& c : cases)
     {
         FixedWidgetEnvironment env;
-        env.deviceType = c.deviceType;
+        env.deviceType = deviceTypeFromNumber(c.deviceType);
         ScopedWidgetEnvironment scoped(env);
         MicPositioner pad(1);
         pad.setCabinet(exampleCabinet());
@@ -972,7 +972,7 @@ void savePresetSection(Sheet& sheet)
     for (const auto& c : cases)
     {
         FixedWidgetEnvironment env;
-        env.deviceType = c.deviceType;
+        env.deviceType = deviceTypeFromNumber(c.deviceType);
         env.guiScale = c.scale;
         ScopedWidgetEnvironment scoped(env);
         Service service;
