@@ -451,6 +451,7 @@ BENCHMARK(FileMenuStalls)->Arg(100)->Arg(1000)->Arg(10000)->ArgName("files")->It
 
 int main(int argc, char** argv)
 {
+    zavori::bench::setUpTheDisplayAsTheProgramDoes();
     juce::ScopedJuceInitialiser_GUI gui;
     benchmark::Initialize(&argc, argv);
     auto& p = program();

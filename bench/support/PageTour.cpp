@@ -396,6 +396,7 @@ int runTour(const TourOptions& options)
     ::setenv("ZAVORI_EMULATED_UNITS", unit.toRawUTF8(), 1);
     TourFigures figures;
     juce::String error;
+    setUpTheDisplayAsTheProgramDoes();
     {
         juce::ScopedJuceInitialiser_GUI gui;
         ProgramLifetime lifetime([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });

@@ -22,6 +22,7 @@
 // thread and waits for it; everything of the program runs on the message thread.
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <optional>
 #include <vector>
@@ -32,6 +33,15 @@ namespace zavori::bench
     it (the XDG folders and HOME are set to it); the store address points at storeRoot, or at a
     closed local port. */
 juce::File makeFreshHome(const juce::String& storeRoot = {});
+
+/** Call before the framework starts in a process that runs the program without being it. The
+    framework sets up the X display as for the program (its X error handler among it) only when
+    it believes it runs as an application; without that, a harmless error (a window just gone,
+    asked about once more) ends the process with Xlib's own handler. */
+inline void setUpTheDisplayAsTheProgramDoes()
+{
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
+}
 
 struct PageFigures
 {
