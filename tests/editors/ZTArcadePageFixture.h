@@ -30,12 +30,19 @@ struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
 
     /** Builds the page and waits for the unit's answer to its opening requests: an answer that
         arrived after a test's first moves would put the old values back. The answer is marked
-        by a row changed quietly on the unit before the page opens. */
+        by a row changed quietly on the unit before the page opens. The unit sends the preset's
+        values in four reports (each channel's two halves) and then its unit-wide rows, so the
+        preset source, marked too, says that the last half has been read as well. */
     bool buildOnceAnswered(int markRow, int markValue)
     {
+        const int sourceMark = (state.getParameterEntryAt(ZTParameter::presetSource).value + 1) % 100;
         emulated->setParameter(markRow, markValue, false);
+        emulated->setParameter(ZTParameter::presetSource, sourceMark, false);
         build();
-        return runMessageLoopUntil([&] { return state.getParameterEntryAt(markRow).value == markValue; }, 20000);
+        return runMessageLoopUntil([&] {
+            return state.getParameterEntryAt(markRow).value == markValue
+                   && state.getParameterEntryAt(ZTParameter::presetSource).value == sourceMark;
+        }, 20000);
     }
 
     /** Names the unit's microphones of cabinet slot (kinds 0..3 in turn). */
