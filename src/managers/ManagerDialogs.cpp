@@ -128,8 +128,13 @@ void CorvaneManagerDialogs::dismissAll()
         welcomeWindow->exitModalState(-1);
         // Hidden at once; the window itself goes in a message of its own, not while the page
         // that replaces the one leaving waits to be built: taking it off the desktop is slow.
+        // When the program is quitting no message comes any more, and the window goes now,
+        // while the desktop it stands on is still there.
         welcomeWindow->setVisible(false);
-        juce::MessageManager::callAsync([window = std::shared_ptr<QuorleMessageWindow>(std::move(welcomeWindow))] {});
+        if (juce::MessageManager::getInstance()->hasStopMessageBeenSent())
+            welcomeWindow.reset();
+        else
+            juce::MessageManager::callAsync([window = std::shared_ptr<QuorleMessageWindow>(std::move(welcomeWindow))] {});
     }
 }
 } // namespace zavori
