@@ -30,6 +30,19 @@ struct CabinetDescription
     juce::String studio;            // whom the cabinet is credited to
     juce::StringArray microphones;
     juce::StringArray categories;
+
+    /** Every field alike (the picture the same image). Written beside the fields, so that a field
+        added to the record is compared too. */
+    bool operator==(const CabinetDescription& o) const
+    {
+        return name == o.name && isCabinet == o.isCabinet && sizeIndex == o.sizeIndex && sizeName == o.sizeName
+               && type == o.type && userBank == o.userBank && location == o.location && index == o.index
+               && computerIndex == o.computerIndex && storeId == o.storeId && userPath == o.userPath
+               && favourite == o.favourite && description == o.description && picture == o.picture
+               && listIndex == o.listIndex && studio == o.studio && microphones == o.microphones
+               && categories == o.categories;
+    }
+    bool operator!=(const CabinetDescription& o) const { return ! (*this == o); }
 };
 
 /** Puts a record back to its empty values: texts empty, numbers -1, flags false. The file, the

@@ -44,26 +44,6 @@ juce::Thread::Priority threadPriorityOf(int oldScale)
     return juce::Thread::Priority::highest;
 }
 
-bool sameEntry(const CabinetDescription& a, const CabinetDescription& b)
-{
-    return a.name == b.name && a.isCabinet == b.isCabinet && a.sizeIndex == b.sizeIndex && a.sizeName == b.sizeName
-           && a.type == b.type && a.userBank == b.userBank && a.location == b.location && a.index == b.index
-           && a.computerIndex == b.computerIndex && a.storeId == b.storeId && a.userPath == b.userPath
-           && a.favourite == b.favourite && a.description == b.description && a.picture == b.picture
-           && a.listIndex == b.listIndex && a.studio == b.studio && a.microphones == b.microphones
-           && a.categories == b.categories;
-}
-
-bool sameEntries(const juce::Array<CabinetDescription>& a, const juce::Array<CabinetDescription>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (! sameEntry(a.getReference(i), b.getReference(i)))
-            return false;
-    return true;
-}
-
 /** A name of at most 58 bytes from byte 3 of a unit entry, ending at the first zero byte. */
 juce::String unitEntryName(const juce::uint8* entry, bool utf8)
 {
@@ -811,8 +791,8 @@ void FilterThread::applyFilters()
 
     // Compared here, off the message thread and outside the lock, so that the pages need not
     // build menus again that would come out the same.
-    const bool changed = ! sameEntries(before, newResults) || ! sameEntries(beforeFavourites, newFavouriteResults)
-                         || beforeFiles != newUserFiles || beforeConfigs != configs;
+    const bool changed = before != newResults || beforeFavourites != newFavouriteResults || beforeFiles != newUserFiles
+                         || beforeConfigs != configs;
 
     const juce::ScopedLock sl(listLock);
     if (changed || resultsVersion.load() != beforeVersion)
