@@ -42,6 +42,17 @@ XWindow windowOf(juce::Component& topLevel)
     return peer != nullptr ? (XWindow) (::Window) peer->getNativeHandle() : 0;
 }
 
+void hearNoRealPointer(XWindow window)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* display = asDisplay(programDisplay());
+    // What the framework asks of its windows, less the pointer's events.
+    const long keysFocusAndExposure = KeyPressMask | KeyReleaseMask | KeymapStateMask | ExposureMask | StructureNotifyMask
+                                      | FocusChangeMask | PropertyChangeMask;
+    xlib().xSelectInput(display, (::Window) window, keysFocusAndExposure);
+    xlib().xSync(display, False);
+}
+
 XDisplay openDisplay(const juce::String& name)
 {
     // The framework loads Xlib when it opens its own display, which a test without one has not.

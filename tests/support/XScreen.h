@@ -19,6 +19,12 @@ XDisplay programDisplay();
 /** The X window of a component on the desktop (0 when it has none). */
 XWindow windowOf(juce::Component& topLevel);
 
+/** The program's own window (on programDisplay) hears no pointer from X from now on: no enters,
+    moves, leaves or buttons. The pointer is shared by every test process on the display, and one
+    moving it across the window would give the window mouse events its own test did not make; a
+    test that hears no real pointer gives the window's peer its moves itself. */
+void hearNoRealPointer(XWindow window);
+
 /** A connection of the test's own to the display called name (":7"); null when none answers. */
 XDisplay openDisplay(const juce::String& name);
 void closeDisplay(XDisplay display);

@@ -1,6 +1,7 @@
 #include "widgets/HoverTooltips.h"
 
 #include "support/MessageLoop.h"
+#include "support/XScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +26,14 @@ struct TipArea
         child->setTooltip("A TIP");
         window.addToDesktop(0);
         window.setVisible(true);
+        // Only this test's moves reach the window (moveMouseTo), not another test process's.
+        hearNoRealPointer(windowOf(window));
     }
     ~TipArea() { window.removeFromDesktop(); }
 
     /** Tips show only in the program the user works in: the window takes the display's focus
         once, as the user's click on it would. Once it has it, the window manager has also placed
-        it, so the pointer goes where the window's moves say. The display is shared by every test
+        it, so its points on the screen are where it stands. The display is shared by every test
         process on it, and another may take the focus or move the pointer afterwards: the tips are
         told that this one stays in front and where this test put the pointer (inFront, pointer). */
     bool isForeground()
@@ -49,12 +52,11 @@ struct TipArea
         return [this] { return lastPointer; };
     }
 
-    /** The pointer at a point of the window (outside it when the point is), and the move the
-        window's peer gets from X. */
+    /** The pointer at a point of the window (outside it when the point is), as the window's peer
+        would get its move from X. */
     void moveMouseTo(juce::Point<int> local)
     {
         lastPointer = window.localPointToGlobal(local);
-        juce::Desktop::setMousePosition(lastPointer);
         window.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, local.toFloat(), {},
                                            juce::MouseInputSource::defaultPressure,
                                            juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
