@@ -101,19 +101,34 @@ MainComponent::~MainComponent()
 }
 
 //==================================================================================================
+namespace
+{
+/** The pages a player opens from the editor and comes back from. */
+bool isVisitFromTheEditor(PageNumber number)
+{
+    return number == PageNumber::memoryManager || number == PageNumber::presetManager || number == PageNumber::setup;
+}
+} // namespace
+
 void MainComponent::showPage(PageNumber number)
 {
     if (number != currentPageNumber)
     {
         juce::MouseCursor::showWaitCursor();
+        const auto previous = currentPageNumber;
         currentPageNumber = number;
         if (page != nullptr)
             page->removeComponentListener(this);
         idlePage = nullptr;
         if (page != nullptr)
         {
+            if (previous == PageNumber::editor && isVisitFromTheEditor(number))
+                editorPicturesKept = decodedResourcePictures();
+            else if (! isVisitFromTheEditor(number) && number != PageNumber::editor)
+                editorPicturesKept.clear();
             page.reset();
-            // The page's pictures went with it: decoded again if the next page needs them.
+            // The page's pictures went with it (but those kept for the editor's return): decoded
+            // again if the next page needs them.
             releaseUnusedResourceImages();
         }
     }
@@ -139,6 +154,10 @@ void MainComponent::showPage(PageNumber number)
     paintAhead(*page);
     setSize(page->getWidth(), page->getHeight());
     page->addComponentListener(this);
+    // The editor holds what it draws again; what its paints decode and let go stays in the cache
+    // until the next page comes, as it did the first time.
+    if (number == PageNumber::editor)
+        editorPicturesKept.clear();
 
     // A fresh overlay above the new page: whatever the old page left showing is gone with it.
     waitOverlay = std::make_unique<juce::Component>("Transparent Top Component");

@@ -283,6 +283,10 @@ private:
     double factoryResetProgress = 0.0; // the running factory reset's bar shows this
     bool serialPageRequested = false;
     std::unique_ptr<juce::Component> page;
+    /** The editor page's pictures, kept decoded while a manager or the setup page shows: a
+        player goes there and back, and the editor built again takes them as they are instead of
+        decoding them again. Let go once the editor is back or another page shows. */
+    std::vector<juce::Image> editorPicturesKept;
     std::unique_ptr<HoverTooltips> tooltips;
     DialogId currentDialogId = DialogId::none;
     std::atomic<DialogId> pendingDialogRequest { DialogId::none }; // a connection message to show

@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -75,6 +76,8 @@ juce::Point<int> jpegSize(const juce::uint8* data, int size)
     }
     return {};
 }
+
+std::atomic<juce::int64> picturesDecodedSoFar { 0 };
 
 DecodedPictures& decodedPictures()
 {
@@ -227,6 +230,7 @@ juce::Image loadResourceImage(const char* name)
         return {};
     if (isLarge(picture.getWidth(), picture.getHeight()))
         picture = MappedImageType::adopt(picture);
+    ++picturesDecodedSoFar;
     std::lock_guard<std::mutex> guard(decoded.lock);
     return decoded.pictures.emplace(data, picture).first->second;
 }
@@ -290,6 +294,7 @@ juce::Image loadResourcePictureAtSize(const char* name, int frames, bool vertica
             g.drawImage(design.getClippedImage(source), cell.toFloat(), placement);
         }
     }
+    ++picturesDecodedSoFar;
     // The design picture and the picture's other sizes go unless someone still draws them (a
     // window that changed size leaves its old ones).
     releaseUnusedResourcePicture(name);
@@ -448,6 +453,21 @@ void releaseUnusedResourceImages()
         i = i->second.first.getReferenceCount() <= 1 ? decoded.trimmed.erase(i) : std::next(i);
 }
 
+std::vector<juce::Image> decodedResourcePictures()
+{
+    forgetLastResourceFrameStrip();
+    std::vector<juce::Image> decodedNow;
+    auto& decoded = decodedPictures();
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    for (const auto& entry : decoded.pictures)
+        decodedNow.push_back(entry.second);
+    for (const auto& entry : decoded.drawn)
+        decodedNow.push_back(entry.second);
+    for (const auto& entry : decoded.trimmed)
+        decodedNow.push_back(entry.second.first);
+    return decodedNow;
+}
+
 void releaseUnusedResourcePicture(const char* name)
 {
     int size = 0;
@@ -501,6 +521,20 @@ int decodedResourceImageCount()
     auto& decoded = decodedPictures();
     std::lock_guard<std::mutex> guard(decoded.lock);
     return (int) (decoded.pictures.size() + decoded.drawn.size() + decoded.trimmed.size());
+}
+
+juce::int64 resourcePicturesDecodedSoFar()
+{
+    return picturesDecodedSoFar.load();
+}
+
+bool isResourcePictureDecoded(const char* name)
+{
+    int size = 0;
+    const void* data = findResourceData(name, size);
+    auto& decoded = decodedPictures();
+    std::lock_guard<std::mutex> guard(decoded.lock);
+    return data != nullptr && decoded.pictures.count(data) > 0;
 }
 
 juce::Image loadResourceImageOrStandIn(const char* name, int width, int height, const juce::String& text)

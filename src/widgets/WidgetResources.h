@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace zavori
 {
 /** The embedded block of that name (resource names end in "_png", "_jpg", ...), or nullptr with
@@ -64,6 +66,12 @@ void forgetLastResourceFrameStrip();
     pictures with it). Any thread. */
 void releaseUnusedResourceImages();
 
+/** Every picture the cache holds decoded now, at every size, but the strip loadResourceFrame
+    keeps: those a page holds and those its paints decoded and let go. Holding them keeps them
+    decoded through releaseUnusedResourceImages, until the list goes and that runs again. Any
+    thread. */
+std::vector<juce::Image> decodedResourcePictures();
+
 /** Forgets the picture of that name, at design size and at every drawn size, wherever only this
     cache still holds it (a widget that stopped drawing one size of it). Any thread. */
 void releaseUnusedResourcePicture(const char* name);
@@ -74,6 +82,11 @@ juce::StringArray describeHeldResourcePictures();
 
 /** How many decoded pictures the cache holds. */
 int decodedResourceImageCount();
+/** How many pictures the cache has decoded since the program started, at design size and drawn
+    at a size: a picture decoded again counts again. */
+juce::int64 resourcePicturesDecodedSoFar();
+/** True while the cache holds the picture of that name decoded at design size. */
+bool isResourcePictureDecoded(const char* name);
 
 /** The embedded picture of that name or, while the program lacks it, a plain stand-in of the
     picture's known size (a grey panel with the text, if any, in its middle), so that layouts and

@@ -3,6 +3,7 @@
 #include "app/PageTable.h"
 #include "services/PageShell.h"
 #include "support/UnitFamilies.h"
+#include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ TEST(MainComponent, IsTheShellOfItsPagesWhileItLives)
 }
 
 // A page built again after another page shows as it did the first time: the same pixels, with
-// its pictures read again and its menus filled from listings kept since.
+// the pictures it had and its menus filled from listings kept since.
 TEST(MainComponent, APageBuiltAgainShowsAsItDidTheFirstTime)
 {
     AssembledProgram shell;
@@ -129,5 +130,41 @@ TEST(MainComponent, APageBuiltAgainShowsAsItDidTheFirstTime)
         EXPECT_TRUE(test::runMessageLoopUntil([&] { return (differing = differingPixels(first, snapshot())) == 0; }, 20000))
             << differing << " pixels differ after page " << item;
     }
+}
+
+// A player goes from the editor to a manager and back: the editor comes back with the pictures
+// it had, none decoded again. Once another page shows, they are let go.
+TEST(MainComponent, TheEditorComesBackFromAManagerWithThePicturesItHad)
+{
+    AssembledProgram shell;
+    auto unit = shell.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+    // The pages' art is decoded at their first paint.
+    auto paintWindow = [&shell] { (void) shell.main().createComponentSnapshot(shell.main().getLocalBounds()); };
+    paintWindow();
+
+    for (int item : { MainComponent::memoryManagerItem, MainComponent::setupManagerItem })
+    {
+        shell.chooseMenuItem(MainComponent::managersMenu, item);
+        ASSERT_TRUE(shell.waitFor([&] { return shell.main().getCurrentPageNumber() != PageNumber::editor; }));
+        paintWindow();
+        releaseUnusedResourceImages();
+        const auto decodedBeforeTheReturn = resourcePicturesDecodedSoFar();
+
+        shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::editWindowItem);
+        ASSERT_TRUE(shell.waitForPage("PelkaComponent"));
+        paintWindow();
+        EXPECT_EQ(resourcePicturesDecodedSoFar(), decodedBeforeTheReturn) << "after page " << item;
+    }
+
+    // From a manager to another page (the unit chosen again from the Device menu shows the idle
+    // page first): what the editor drew is let go.
+    shell.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
+    ASSERT_TRUE(shell.waitFor([&] { return shell.main().getCurrentPageNumber() == PageNumber::memoryManager; }));
+    ASSERT_TRUE(isResourcePictureDecoded("save_simu_up_png"));
+    shell.chooseMenuItem(MainComponent::deviceMenu, 1);
+    ASSERT_EQ(shell.main().getCurrentPageNumber(), PageNumber::idle);
+    releaseUnusedResourceImages();
+    EXPECT_FALSE(isResourcePictureDecoded("save_simu_up_png"));
 }
 } // namespace zavori
