@@ -44,9 +44,11 @@ struct CabinetMenuInput
     only under "Favorites" when it is a favourite.
 
     The builder keeps what the page keeps from one build to the next: the per-configuration menus
-    and the computer folder menu. The computer's files come from the filter's results, read and
-    sorted on the filter's thread; the builder never reads the folder itself. Message thread
-    only. */
+    and the computer folder menu, whose file lists the menus it builds share. Each level is built
+    once and moved into its parent, up to the combo box: a build copies no item, so that 10,000
+    user impulses cost the message thread one pass over them. The computer's files come from the
+    filter's results, read and sorted on the filter's thread; the builder never reads the folder
+    itself. Message thread only. */
 class CabinetMenuBuilder
 {
 public:
