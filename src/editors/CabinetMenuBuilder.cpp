@@ -40,6 +40,11 @@ CabinetMenuBuilder::~CabinetMenuBuilder()
         folderMenu->deleteFileLists();
 }
 
+juce::String CabinetMenuBuilder::closedBoxText(const juce::String& currentName)
+{
+    return currentName.isEmpty() ? juce::String(impulseNotFoundText) : currentName;
+}
+
 int CabinetMenuBuilder::findItemIdForFile(const juce::Array<CabinetDescription>& results, const juce::File& file)
 {
     for (int k = 0; k < results.size(); ++k)
@@ -205,12 +210,10 @@ bool CabinetMenuBuilder::refresh(SubMenuComboBox& box, const CabinetMenuInput& i
     box.setMenu(std::move(result.menu));
 
     const auto& name = input.current.name;
-    if (name.isEmpty())
-        box.setText(impulseNotFoundText, juce::dontSendNotification);
-    else if (result.selectedId > 0 && box.getItemText(box.indexOfItemId(result.selectedId)) == name)
+    if (name.isNotEmpty() && result.selectedId > 0 && box.getItemText(box.indexOfItemId(result.selectedId)) == name)
         box.selectItemId(result.selectedId, juce::dontSendNotification);
     else
-        box.setText(name, juce::dontSendNotification);
+        box.setText(closedBoxText(name), juce::dontSendNotification);
     return true;
 }
 } // namespace zavori

@@ -84,6 +84,10 @@ public:
         abandoned build it keeps its menu and has no items. True when the menu was built. */
     bool refresh(SubMenuComboBox& box, const CabinetMenuInput& input, const std::function<bool()>& shouldStop = {});
 
+    /** What the closed box shows after a build: the current cabinet's name, or that there is
+        none. */
+    static juce::String closedBoxText(const juce::String& currentName);
+
     /** The results entry (id) of a file picked in the computer folder menu; -1 when none. */
     static int findItemIdForFile(const juce::Array<CabinetDescription>& results, const juce::File& file);
 
