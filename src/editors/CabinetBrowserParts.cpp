@@ -25,14 +25,27 @@ void CabinetBrowserParts::HeaderComponent::paint(juce::Graphics& g)
         g.drawImage(image, 0, 0, getWidth(), getHeight(), 0, 0, image.getWidth(), image.getHeight());
 }
 
-CabinetBrowserParts::CabMenuComboBox::CabMenuComboBox(const juce::String& name, FilterThread& f)
-    : SubMenuComboBox(name), filter(f)
+CabinetBrowserParts::CabMenuComboBox::CabMenuComboBox(const juce::String& name, CabinetBrowserParts& b)
+    : SubMenuComboBox(name), browser(b)
 {
 }
 
 int CabinetBrowserParts::CabMenuComboBox::findItemIdForFile()
 {
-    return CabinetMenuBuilder::findItemIdForFile(filter.getResults(), currentFile);
+    return CabinetMenuBuilder::findItemIdForFile(browser.filter.getResults(), currentFile);
+}
+
+void CabinetBrowserParts::CabMenuComboBox::showPopup()
+{
+    browser.buildPendingCabinetMenu();
+    SubMenuComboBox::showPopup();
+}
+
+void CabinetBrowserParts::CabMenuComboBox::mouseWheelMove(const juce::MouseEvent& e,
+                                                          const juce::MouseWheelDetails& wheel)
+{
+    browser.buildPendingCabinetMenu();
+    SubMenuComboBox::mouseWheelMove(e, wheel);
 }
 
 //==================================================================================================
@@ -55,6 +68,8 @@ void CabinetBrowserParts::startListening(juce::KeyListener* keys)
 
 void CabinetBrowserParts::stopListening(juce::KeyListener* keys)
 {
+    firstMenuMessage.cancelPendingUpdate();
+    firstMenuPending = false;
     if (auto* store = session.getStoreInformationThread())
         store->removeListener(this);
     filter.removeListener(this);
@@ -143,7 +158,7 @@ void CabinetBrowserParts::addCabinetMenus(juce::ComboBox::Listener* menus)
     cabMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
     cabMenuImage->addMouseListener(&page, false);
 
-    cabComboBox = new CabMenuComboBox("Cab Box", filter);
+    cabComboBox = new CabMenuComboBox("Cab Box", *this);
     page.addAndMakeVisible(cabComboBox);
     simulationPage::setUpMenuBox(*cabComboBox, menus);
     cabComboBox->setMouseCursor(hand);
@@ -446,17 +461,42 @@ void CabinetBrowserParts::refreshCabinetMenu()
 {
     if (cabComboBox == nullptr)
         return;
+    const bool first = firstMenuPending;
+    firstMenuPending = false;
+    firstMenuMessage.cancelPendingUpdate();
+
     // Read before the results: results newer than it only make the next comparison miss.
     const auto version = filter.getResultsVersion();
+    const auto current = session.getCurrentCabinet(-1);
     // A pass being stopped leaves the box with its previous menu.
     const bool built = cabinetMenuBuilder.refresh(*cabComboBox,
-                                                  simulationPage::cabinetMenuInput(filter, session, session.getCurrentCabinet(-1),
+                                                  simulationPage::cabinetMenuInput(filter, session, current,
                                                                                    typeFilterButtons, locationFilterButtons),
                                                   [this] { return filter.threadShouldExit(); });
     if (built)
         builtMenuSource = currentMenuSource(version);
     else
         builtMenuSource.reset();
+    if (first && current.name.isNotEmpty())
+        selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
+}
+
+void CabinetBrowserParts::buildPendingCabinetMenu()
+{
+    if (firstMenuPending)
+        refreshCabinetMenu();
+}
+
+void CabinetBrowserParts::postFirstCabinetMenu()
+{
+    if (cabComboBox == nullptr)
+        return;
+    // The box as the build leaves it, but for its items; a build before any pass leaves it alone.
+    if (! filter.getSpeakerConfigs().isEmpty())
+        cabComboBox->setText(CabinetMenuBuilder::closedBoxText(session.getCurrentCabinet(-1).name),
+                             juce::dontSendNotification);
+    firstMenuPending = true;
+    firstMenuMessage.triggerAsyncUpdate();
 }
 
 bool CabinetBrowserParts::refreshCabinetMenuIfChanged()

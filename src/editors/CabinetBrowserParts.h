@@ -54,15 +54,18 @@ public:
         juce::Image image;
     };
 
-    /** The cabinet menu: a file picked in its computer folder names its browser entry. */
+    /** The cabinet menu: a file picked in its computer folder names its browser entry. Opened
+        or stepped by the wheel before the page's first menu has been built, it builds it first. */
     class CabMenuComboBox : public SubMenuComboBox
     {
     public:
-        CabMenuComboBox(const juce::String& name, FilterThread& filter);
+        CabMenuComboBox(const juce::String& name, CabinetBrowserParts& browser);
         int findItemIdForFile() override;
+        void showPopup() override;
+        void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
     private:
-        FilterThread& filter;
+        CabinetBrowserParts& browser;
     };
 
     //==============================================================================================
@@ -145,8 +148,13 @@ public:
 
     /** Shows or hides the details panel; the page lays itself out again. */
     void setCabinetDetailsVisible(bool visible);
-    /** Rebuilds the cabinet menu from the filter's results and the toggles. */
+    /** Rebuilds the cabinet menu from the filter's results and the toggles. The first build of
+        a page also sets the list position from the menu's selection. */
     void refreshCabinetMenu();
+    /** Builds the page's first cabinet menu now when its message has not come yet; for whatever
+        needs the menu, its items or the list position before then. */
+    void buildPendingCabinetMenu();
+    bool isCabinetMenuPending() const noexcept { return firstMenuPending; }
     /** Rebuilds the cabinet menu unless it was built from the same results, current cabinet,
         toggles and impulse folder as now; true when it was built. */
     bool refreshCabinetMenuIfChanged();
@@ -162,7 +170,13 @@ protected:
 
     /** The page hears the filter's and the store's threads and its keys from now on. */
     void startListening(juce::KeyListener* keys);
+    /** ... and no more; a first cabinet menu not built yet is not built any more either. */
     void stopListening(juce::KeyListener* keys);
+
+    /** The page's first cabinet menu comes in a message of its own, after the page's build: with
+        10,000 user impulses it takes as long as the rest of the page. Meanwhile the closed box
+        shows what it shows once the menu is there. */
+    void postFirstCabinetMenu();
 
     // Making the parts, each group in the order it stacks, the page listening.
     /** The separator, the "Type" and "Location" captions, the search field, its count label,
@@ -255,6 +269,16 @@ private:
 
     std::optional<CabinetMenuSource> builtMenuSource;
     std::unique_ptr<juce::GlowEffect> waitGlow;
+
+    /** The message that builds the first cabinet menu. */
+    struct FirstMenuMessage : juce::AsyncUpdater
+    {
+        explicit FirstMenuMessage(CabinetBrowserParts& b) : browser(b) {}
+        void handleAsyncUpdate() override { browser.buildPendingCabinetMenu(); }
+        CabinetBrowserParts& browser;
+    };
+    FirstMenuMessage firstMenuMessage { *this };
+    bool firstMenuPending = false;
 
     JUCE_DECLARE_NON_COPYABLE(CabinetBrowserParts)
 };

@@ -17,16 +17,16 @@ juce::Image locationPicture(int location, bool negative = false)
     return {};
 }
 
-/** The menu added under its own name, or its only entry in its place. */
-void addCollapsed(CorvPopupMenu& parent, const juce::String& name, CorvPopupMenu& menu, bool ticked)
+/** The menu moved in under its own name, or its only entry in its place. */
+void addCollapsed(CorvPopupMenu& parent, const juce::String& name, CorvPopupMenu&& menu, bool ticked)
 {
     if (menu.getNumItems() == 1)
         if (auto* only = menu.getSubMenu(0))
         {
-            parent.addSubMenu(name, *only, true, {}, ticked, 0);
+            parent.addSubMenu(name, std::move(*only), true, {}, ticked, 0);
             return;
         }
-    parent.addSubMenu(name, menu, true, {}, ticked, 0);
+    parent.addSubMenu(name, std::move(menu), true, {}, ticked, 0);
 }
 } // namespace
 
@@ -38,6 +38,11 @@ CabinetMenuBuilder::~CabinetMenuBuilder()
 {
     if (folderMenu != nullptr)
         folderMenu->deleteFileLists();
+}
+
+juce::String CabinetMenuBuilder::closedBoxText(const juce::String& currentName)
+{
+    return currentName.isEmpty() ? juce::String(impulseNotFoundText) : currentName;
 }
 
 int CabinetMenuBuilder::findItemIdForFile(const juce::Array<CabinetDescription>& results, const juce::File& file)
@@ -120,8 +125,9 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
         {
             auto& menu = menus[(size_t) i];
             menu.setOwnerComboBox(owner);
+            // Moved: the next build clears the kept menu anyway.
             if (menu.getNumItems() > 0)
-                typeMenus[type].addSubMenu(categories[i], menu, true, {},
+                typeMenus[type].addSubMenu(categories[i], std::move(menu), true, {},
                                            tickNormal && i == current.sizeIndex && type == current.type, 0);
         }
     }
@@ -132,7 +138,7 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
             auto& menu = bankMenus[(size_t) bank];
             menu.setOwnerComboBox(owner);
             if (menu.getNumItems() > 0)
-                unitLocation.addSubMenu(userBankNames[(size_t) bank], menu, true, {},
+                unitLocation.addSubMenu(userBankNames[(size_t) bank], std::move(menu), true, {},
                                         tickNormal && bank == current.userBank, 0);
         }
     unitLocation.setOwnerComboBox(owner);
@@ -146,26 +152,27 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
     }
     folderMenu->fillFromPathList(input.userImpulseFolder, input.userImpulsePaths, current.userPath, true,
                                  selectDirectoryText, selectDirectoryId);
-    computerLocation = *folderMenu;
+    // The folder menu's lists stay with the builder, which the menu's copies share; its items go.
+    computerLocation = folderMenu->takeItems();
 
     const bool userTicked = tickNormal && current.type == cabinetTypeUserImpulse;
     auto& userMenu = typeMenus[cabinetTypeUserImpulse];
     if (input.locationFilters[locationUnit] && unitLocation.getNumItems() > 0)
     {
         if (table.userBankCount > 1)
-            addCollapsed(userMenu, cabinetLocationNames[locationUnit], unitLocation,
+            addCollapsed(userMenu, cabinetLocationNames[locationUnit], std::move(unitLocation),
                          userTicked && current.location == locationUnit);
         else
-            userMenu.addSubMenu(cabinetLocationNames[locationUnit], unitLocation, true, {},
+            userMenu.addSubMenu(cabinetLocationNames[locationUnit], std::move(unitLocation), true, {},
                                 userTicked && current.location == locationUnit, 0);
     }
     if (input.locationFilters[locationComputer] && computerLocation.getNumItems() > 0)
-        userMenu.addSubMenu(cabinetLocationNames[locationComputer], computerLocation, true, {},
+        userMenu.addSubMenu(cabinetLocationNames[locationComputer], std::move(computerLocation), true, {},
                             userTicked && current.location == locationComputer, 0);
 
     for (int i = 0; i < 3; ++i)
         if (input.typeFilters[(size_t) i] && typeMenus[i].getNumItems() > 0)
-            addCollapsed(root, cabinetTypeNames[(size_t) i], typeMenus[i], tickNormal && i == current.type);
+            addCollapsed(root, cabinetTypeNames[(size_t) i], std::move(typeMenus[i]), tickNormal && i == current.type);
 
     for (int k = 0; k < input.favouriteResults.size(); ++k)
     {
@@ -178,13 +185,13 @@ CabinetMenuBuilder::Result CabinetMenuBuilder::build(const CabinetMenuInput& inp
             result.selectedId = id;
     }
     if (favourites.getNumItems() > 0)
-        root.addSubMenu("Favorites", favourites, true, {}, current.favourite, 0);
+        root.addSubMenu("Favorites", std::move(favourites), true, {}, current.favourite, 0);
 
     root.setOwnerComboBox(owner);
     if (root.getNumItems() == 1 && root.getSubMenu(0) != nullptr)
-        result.menu = *root.getSubMenu(0);
+        result.menu = std::move(*root.getSubMenu(0));
     else
-        result.menu = root;
+        result.menu = std::move(root);
     return result;
 }
 
@@ -200,15 +207,13 @@ bool CabinetMenuBuilder::refresh(SubMenuComboBox& box, const CabinetMenuInput& i
     for (const auto& item : result.items)
         box.addItem(item.text, item.id);
     box.setExtraItem(selectDirectoryId, {});
-    box.setMenu(result.menu);
+    box.setMenu(std::move(result.menu));
 
     const auto& name = input.current.name;
-    if (name.isEmpty())
-        box.setText(impulseNotFoundText, juce::dontSendNotification);
-    else if (result.selectedId > 0 && box.getItemText(box.indexOfItemId(result.selectedId)) == name)
+    if (name.isNotEmpty() && result.selectedId > 0 && box.getItemText(box.indexOfItemId(result.selectedId)) == name)
         box.selectItemId(result.selectedId, juce::dontSendNotification);
     else
-        box.setText(name, juce::dontSendNotification);
+        box.setText(closedBoxText(name), juce::dontSendNotification);
     return true;
 }
 } // namespace zavori

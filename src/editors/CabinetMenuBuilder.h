@@ -44,9 +44,11 @@ struct CabinetMenuInput
     only under "Favorites" when it is a favourite.
 
     The builder keeps what the page keeps from one build to the next: the per-configuration menus
-    and the computer folder menu. The computer's files come from the filter's results, read and
-    sorted on the filter's thread; the builder never reads the folder itself. Message thread
-    only. */
+    and the computer folder menu, whose file lists the menus it builds share. Each level is built
+    once and moved into its parent, up to the combo box: a build copies no item, so that 10,000
+    user impulses cost the message thread one pass over them. The computer's files come from the
+    filter's results, read and sorted on the filter's thread; the builder never reads the folder
+    itself. Message thread only. */
 class CabinetMenuBuilder
 {
 public:
@@ -81,6 +83,10 @@ public:
         is left alone when there are no speaker configurations yet (no pass has run); after an
         abandoned build it keeps its menu and has no items. True when the menu was built. */
     bool refresh(SubMenuComboBox& box, const CabinetMenuInput& input, const std::function<bool()>& shouldStop = {});
+
+    /** What the closed box shows after a build: the current cabinet's name, or that there is
+        none. */
+    static juce::String closedBoxText(const juce::String& currentName);
 
     /** The results entry (id) of a file picked in the computer folder menu; -1 when none. */
     static int findItemIdForFile(const juce::Array<CabinetDescription>& results, const juce::File& file);

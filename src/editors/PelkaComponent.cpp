@@ -33,9 +33,7 @@ PelkaComponent::PelkaComponent(EditorServices& s) : SimulationPage(s, pelkaPageT
     cabinetSource = getParameterValue(7);
     updateCurrentCabinet();
     refreshCabinetInfo();
-    refreshCabinetMenu();
-    if (session.getCurrentCabinet(-1).name.isNotEmpty())
-        selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
+    postFirstCabinetMenu();
 
     startListening(this);
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())

@@ -97,10 +97,12 @@ void PresetMenu::refresh(SubMenuComboBox& box)
     folderMenu->fillFromFolder(builtFrom != nullptr ? *builtFrom : FolderListing { presetFolder, {}, {}, {} },
                                currentFile, true, juce::File(), selectDirectoryText, selectDirectoryId);
 
-    top.addSubMenu("Corvane", unitMenu, true, {}, unitSelected, 0);
+    // The folder menu keeps its items: the box refills it at every press and gives its copy in
+    // the menu the items again.
+    top.addSubMenu("Corvane", std::move(unitMenu), true, {}, unitSelected, 0);
     top.addSubMenu("Computer", *folderMenu, true, {}, ! unitSelected, 0);
     top.setOwnerComboBox(&box);
-    box.setMenu(top);
+    box.setMenu(std::move(top));
     box.setFolderMenu(folderMenu.get());
     box.setFolder(presetFolder);
 

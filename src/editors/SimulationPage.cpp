@@ -243,7 +243,11 @@ bool SimulationPage::stepByArrow(juce::Button* button)
     if (i < 2)
         stepMenu(*powerAmpModelBox, i == 1);
     else if (i < 4)
+    {
+        // The arrows step from the list position the first menu sets.
+        buildPendingCabinetMenu();
         selectListCabinet(selectedCabinetIndex + (i == 3 ? 1 : -1));
+    }
     else
         stepMenu(*micComboBox, i == 5);
     return true;

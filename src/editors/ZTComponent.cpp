@@ -36,11 +36,9 @@ ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), z
     updateCurrentCabinet(0);
     updateCurrentCabinet(1);
     refreshCabinetInfo();
-    refreshCabinetMenu();
+    postFirstCabinetMenu();
     loadCabinetMicrophones(0);
     loadCabinetMicrophones(1);
-    if (session.getCurrentCabinet(-1).name.isNotEmpty())
-        selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
 
     setOpaque(true);
     startListening(this);

@@ -119,6 +119,8 @@ bool CorvPopupMenu::Item::hasActiveSubMenu() const noexcept
 CorvPopupMenu::CorvPopupMenu() = default;
 CorvPopupMenu::CorvPopupMenu(const CorvPopupMenu&) = default;
 CorvPopupMenu& CorvPopupMenu::operator=(const CorvPopupMenu&) = default;
+CorvPopupMenu::CorvPopupMenu(CorvPopupMenu&&) noexcept = default;
+CorvPopupMenu& CorvPopupMenu::operator=(CorvPopupMenu&&) noexcept = default;
 CorvPopupMenu::~CorvPopupMenu() = default;
 
 void CorvPopupMenu::clear()
@@ -141,6 +143,13 @@ void CorvPopupMenu::addSubMenu(const juce::String& name, const CorvPopupMenu& su
                                const juce::Image& picture, bool isTicked, int itemID)
 {
     items.emplace_back(itemID, name, isActive, isTicked, picture, juce::Colours::black, false, &subMenu);
+}
+
+void CorvPopupMenu::addSubMenu(const juce::String& name, CorvPopupMenu&& subMenu, bool isActive,
+                               const juce::Image& picture, bool isTicked, int itemID)
+{
+    auto& item = items.emplace_back(itemID, name, isActive, isTicked, picture, juce::Colours::black, false, nullptr);
+    item.subMenu = std::make_unique<CorvPopupMenu>(std::move(subMenu));
 }
 
 void CorvPopupMenu::addSeparator()
@@ -169,6 +178,15 @@ void CorvPopupMenu::deleteFileLists()
 {
     filePaths.reset();
     fileNames.reset();
+}
+
+CorvPopupMenu CorvPopupMenu::takeItems()
+{
+    auto taken = std::move(items);
+    items.clear();
+    CorvPopupMenu menu(*this);
+    menu.items = std::move(taken);
+    return menu;
 }
 
 void CorvPopupMenu::ensureFileLists()

@@ -101,6 +101,9 @@ public:
     CorvPopupMenu();
     CorvPopupMenu(const CorvPopupMenu&);
     CorvPopupMenu& operator=(const CorvPopupMenu&);
+    /** Takes the items as they are: a menu built once and handed on is not copied on its way. */
+    CorvPopupMenu(CorvPopupMenu&&) noexcept;
+    CorvPopupMenu& operator=(CorvPopupMenu&&) noexcept;
     ~CorvPopupMenu();
 
     //==============================================================================
@@ -128,6 +131,9 @@ public:
     /** The item is active as asked, even when the sub-menu is empty. */
     void addSubMenu(const juce::String& name, const CorvPopupMenu& subMenu, bool isActive = true,
                     const juce::Image& picture = {}, bool isTicked = false, int itemID = 0);
+    /** The same, the sub-menu moved into the item rather than copied. */
+    void addSubMenu(const juce::String& name, CorvPopupMenu&& subMenu, bool isActive = true,
+                    const juce::Image& picture = {}, bool isTicked = false, int itemID = 0);
     /** Unless the menu is empty or already ends with a separator. */
     void addSeparator();
     /** Items that are not separators. */
@@ -145,6 +151,9 @@ public:
     void createFileLists();
     /** Lets go of this menu's two lists; copies that share them keep them. */
     void deleteFileLists();
+    /** A copy of this menu whose items are moved out of this one, which keeps everything else
+        (its lists shared with the copy) and is left without items. */
+    CorvPopupMenu takeItems();
     void setOwnerComboBox(SubMenuComboBox* box);
     /** The sub-menu of item index (separators count), null when it has none or index is out of range. */
     CorvPopupMenu* getSubMenu(int index) noexcept;

@@ -29,9 +29,9 @@ SubMenuComboBox::SubMenuComboBox(const juce::String& name) : juce::ComboBox(name
 
 SubMenuComboBox::~SubMenuComboBox() = default;
 
-void SubMenuComboBox::setMenu(const CorvPopupMenu& m)
+void SubMenuComboBox::setMenu(CorvPopupMenu m)
 {
-    menu = m;
+    menu = std::move(m);
     menu.ownerComboBox = this;
     hidePopup();
 }

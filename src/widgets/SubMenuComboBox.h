@@ -28,9 +28,10 @@ public:
     explicit SubMenuComboBox(const juce::String& name);
     ~SubMenuComboBox() override;
 
-    /** menu = a copy of m (items deep-copied, lists shared), owned by this box; closes a standard
-        popup of the box. */
-    void setMenu(const CorvPopupMenu& m);
+    /** menu = m (a copy of the caller's menu, items deep-copied and lists shared, or the menu
+        itself when the caller moves it in), owned by this box; closes a standard popup of the
+        box. */
+    void setMenu(CorvPopupMenu m);
     /** A menu (not owned) refilled from the folder's listing at every mouse press, so that the
         shared file lists hold the folder's files again after a folder sub-menu overwrote them;
         the copy of it inside menu is refreshed with it, so files added meanwhile show (once the

@@ -2,6 +2,7 @@
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
 #include "support/UnitFamilies.h"
+#include "widgets/CorvPopupMenuWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,110 @@ TEST_P(SimulationPages, TheCabinetMenuIsBuiltAgainOnlyWhenAPassChangedItsResults
         EXPECT_EQ(box.indexOfItemId(markerId) < 0, step.builtAgain);
         box.clear(juce::dontSendNotification);
         page.refreshCabinetMenu();
+    }
+}
+
+// The page's first cabinet menu is built in a message of its own, after the page's build: with
+// 10,000 user impulses it holds the message thread as long as the rest of the page. Until then
+// the closed box already shows the current cabinet's name; and whatever needs the menu before
+// the message comes (a press on the box, the cabinet arrows, the wheel over the box) builds it
+// there and then. The current cabinet is a favourite: the menu ticks it under "Favorites", and
+// the position the arrows and the wheel step from is that entry's, which only the menu tells.
+TEST_P(SimulationPages, TheFirstCabinetMenuComesInAMessageOfItsOwnAndIsBuiltWhereverItIsNeededFirst)
+{
+    // The unit plays its first cabinet; a page has been there before, so the unit has told it.
+    p.emulated->setParameter(7, family.unitCabinetSource, false);
+    p.emulated->setParameter(8, 0, false);
+    ASSERT_NO_FATAL_FAILURE(open());
+    feedUnitLists(p.filter, *p.emulated);
+    auto passEnded = [&](int mode) {
+        p.filter.startFiltering(mode);
+        return runMessageLoopUntil(
+            [&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }, 10000);
+    };
+    ASSERT_TRUE(passEnded(FilterThread::rebuildPass));
+    for (auto entry : p.filter.getAllEntries())
+        if (entry.location == locationUnit && entry.isCabinet && entry.index == 0)
+            p.filter.toggleFavourite(entry);
+    ASSERT_TRUE(passEnded(FilterThread::filterPass));
+
+    // The browser list: the results, then the favourites.
+    auto list = p.filter.getResults();
+    const int favouritePosition = list.size();
+    list.addArray(p.filter.getFavouriteResults());
+    ASSERT_EQ(list.size(), favouritePosition + 1);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void(SimulationPage&)> first;
+    };
+    const Case cases[] = {
+        { "its own message", [](SimulationPage&) { ASSERT_TRUE(deliverPostedMessages()); } },
+        { "a press on the box", [](SimulationPage& page) { page.cabComboBox->showPopup(); } },
+        { "the wheel over the box", [](SimulationPage& page) {
+              auto& box = *page.cabComboBox;
+              const auto at = box.getLocalBounds().getCentre().toFloat();
+              const auto now = juce::Time::getCurrentTime();
+              const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), at, {},
+                                       juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                       juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                       juce::MouseInputSource::defaultTiltY, &box, &box, now, at, now, 1, false);
+              juce::MouseWheelDetails down {};
+              down.deltaY = -1.0f;
+              box.mouseWheelMove(e, down);
+          } },
+        { "the previous-cabinet arrow", [](SimulationPage& page) {
+              static_cast<juce::Button::Listener&>(page).buttonClicked(page.arrowButtons[2]);
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        p.page.reset();
+        p.page = family.make(p.services);
+        auto& page = *p.page;
+        auto& box = *page.cabComboBox;
+        const auto current = p.session.getCurrentCabinet(-1);
+        ASSERT_EQ(current.name, list[favouritePosition].name);
+        ASSERT_TRUE(current.favourite);
+
+        EXPECT_EQ(box.getNumItems(), 0) << "the page's build left the menu to its message";
+        EXPECT_TRUE(box.menu.items.empty());
+        EXPECT_EQ(box.getText(), current.name);
+
+        c.first(page);
+        EXPECT_EQ(box.getNumItems(), list.size());
+        EXPECT_FALSE(box.menu.items.empty());
+        if (c.what == cases[1].what)
+        {
+            const auto& windows = CorvPopupMenu::Window::getOpenWindows();
+            EXPECT_EQ(windows.size(), 1);
+            if (! windows.isEmpty())
+            {
+                EXPECT_EQ(windows[0]->getNumItemComponents(), (int) box.menu.items.size());
+                windows[0]->dismissMenu(nullptr);
+                EXPECT_TRUE(runMessageLoopUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }));
+            }
+        }
+        else if (c.what == cases[2].what)
+        {
+            // From the favourite, the last item, round to the first.
+            EXPECT_EQ(box.getSelectedItemIndex(), 0);
+        }
+        else if (c.what == cases[3].what)
+        {
+            // The last case: the page loads the cabinet it steps to. From the favourite, the
+            // last entry, to the one before it.
+            EXPECT_EQ(p.session.getCurrentCabinet(-1).name, list[favouritePosition - 1].name);
+        }
+        else
+        {
+            EXPECT_EQ(box.getText(), current.name) << "the box showed what the build shows";
+            EXPECT_EQ(box.getSelectedId(), favouritePosition + 1);
+            EXPECT_EQ(page.selectedCabinetIndex, favouritePosition);
+        }
+        EXPECT_FALSE(page.isCabinetMenuPending()) << "the message finds nothing left to build";
     }
 }
 

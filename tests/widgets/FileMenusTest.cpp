@@ -284,3 +284,38 @@ TEST(FileMenus, CopiesShareTheListsAndOutliveTheirCreator)
     copy->fillFromFolder(folder.folder(), {}, false, {}, {}, 0);
     EXPECT_EQ(copy->filePaths->size(), 1);
 }
+
+// A built level handed on to its parent, or its items to a menu of their own, moves rather than
+// copies: what arrives is what was built, and the lists stay shared with the menu that keeps them.
+TEST(FileMenus, MovedMenusAndTakenItemsArriveWholeAndKeepTheSharedLists)
+{
+    const juce::File root("/impulses");
+    const juce::StringArray paths { "/impulses/Sub/far.wav", "/impulses/take.wav" };
+    UserImpulsePopupParam param;
+    CorvPopupMenu kept;
+    kept.createFileLists();
+    kept.popupParam = &param;
+    kept.fillFromPathList(root, paths, {}, true, "Select directory...", 5000);
+    const auto texts = itemTexts(kept);
+
+    auto taken = kept.takeItems();
+    EXPECT_EQ(itemTexts(taken), texts);
+    EXPECT_EQ(itemIds(taken), juce::Array<int>({ 5000, 0, 0, 1 }));
+    EXPECT_TRUE(kept.items.empty());
+    EXPECT_TRUE(taken.pathListMode);
+    EXPECT_EQ(taken.popupParam, &param);
+    ASSERT_NE(kept.filePaths, nullptr) << "the keeper still has its lists";
+    EXPECT_EQ(taken.filePaths, kept.filePaths);
+    EXPECT_EQ(taken.fileNames, kept.fileNames);
+
+    CorvPopupMenu parent;
+    parent.addSubMenu("Computer", std::move(taken), true, {}, true, 0);
+    ASSERT_NE(parent.getSubMenu(0), nullptr);
+    EXPECT_EQ(itemTexts(*parent.getSubMenu(0)), texts);
+    EXPECT_TRUE(parent.items[0].isTicked);
+    EXPECT_EQ(parent.getSubMenu(0)->items[2].fileList, juce::StringArray({ paths[0] }));
+
+    // Refilling the keeper writes the lists the moved menu reads, as it would a copy's.
+    kept.fillFromPathList(root, { "/impulses/other.wav" }, {}, false, {}, 0);
+    EXPECT_EQ(*parent.getSubMenu(0)->filePaths, juce::StringArray({ "/impulses/other.wav" }));
+}
