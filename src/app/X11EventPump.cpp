@@ -23,6 +23,11 @@ int connectionWithEventsWaiting()
     auto* display = frameworkDisplay();
     if (display == nullptr)
         return -1;
+    // Asked at every frame, most often of an empty queue: its length is read as it stands first,
+    // without taking the display's lock. Only the message thread, this one, reads the connection
+    // (the framework's X calls all run on it), so the queue cannot grow meanwhile.
+    if (QLength(display) == 0)
+        return -1;
     auto& xlib = *juce::X11Symbols::getInstance();
     const juce::XWindowSystemUtilities::ScopedXLock lock;
     // QueuedAlready: only what Xlib holds, without reading the socket.

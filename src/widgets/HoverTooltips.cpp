@@ -130,12 +130,26 @@ void HoverTooltips::timerCallback()
 
 bool HoverTooltips::isPointerOverTipComponent() const
 {
+    // Asked twice a second for as long as a tip shows, so nothing here waits for the X server
+    // while the mouse's events still say where the pointer is: isShowing() would ask for the
+    // window's state, isMouseOver() and the framework's mouse position for the pointer.
     auto* c = tipComponent.getComponent();
-    if (c == nullptr || ! c->isShowing())
+    if (c == nullptr || ! isOnDesktop(*c))
         return false;
-    if (c->isMouseOver(false))
+    // Where the mouse's last event left it: the pointer has not left c since, or an exit would
+    // have come.
+    auto* under = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
+    if (under != nullptr && (under == c || c->isParentOf(under)))
         return true;
     // The component under the mouse may have gone without a word: the pointer itself decides.
     return c->getScreenBounds().contains(pointerAt());
+}
+
+bool HoverTooltips::isOnDesktop(const juce::Component& c)
+{
+    for (auto* p = &c; p != nullptr; p = p->getParentComponent())
+        if (! p->isVisible())
+            return false;
+    return c.getPeer() != nullptr;
 }
 } // namespace zavori

@@ -53,6 +53,9 @@ private:
     void pointerOver(juce::Component* c, juce::Point<int> pos);
     juce::String tipFor(juce::Component& c) const;
     bool isPointerOverTipComponent() const;
+    /** Visible all the way up to a window on the desktop; unlike isShowing(), without asking
+        the X server whether that window is minimised (the pointer leaves a window that goes). */
+    static bool isOnDesktop(const juce::Component& c);
     void endTip();
 
     juce::Component& area;

@@ -36,6 +36,12 @@ XDisplay programDisplay()
     return juce::XWindowSystem::getInstance()->getDisplay();
 }
 
+unsigned long nextRequestSerial(XDisplay display)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    return NextRequest(asDisplay(display));
+}
+
 XWindow windowOf(juce::Component& topLevel)
 {
     auto* peer = topLevel.getPeer();

@@ -48,6 +48,10 @@ XWindow findWindowTitled(XDisplay display, const juce::String& prefix);
 /** The title of a window. */
 juce::String titleOf(XDisplay display, XWindow window);
 
+/** The serial number the next request on the connection will have: a stretch of code that
+    leaves it as it found it asked the server nothing, and waited for no reply. */
+unsigned long nextRequestSerial(XDisplay display);
+
 /** The share of the pixels of `shown` that differ from those of `drawn` by at most a few steps
     in each colour. */
 double shareOfMatchingPixels(const juce::Image& shown, const juce::Image& drawn);

@@ -123,3 +123,28 @@ TEST(HoverTooltips, TheTipEndsWhenTheMouseLeavesEvenAfterTheComponentUnderItWent
     area.moveMouseTo({ 50, 40 });
     EXPECT_TRUE(runMessageLoopUntil([&] { return tips.getWindow() != nullptr; }));
 }
+
+// A tip may show for as long as the pointer rests on its component, and the check that ends it
+// runs twice a second meanwhile: while the mouse's events say the pointer is there, the check
+// asks the X server nothing (neither the window's state nor the pointer's place).
+TEST(HoverTooltips, WhileATipShowsItsChecksAskTheXServerNothing)
+{
+    TipArea area;
+    int checks = 0;
+    // Every check of a shown tip asks again whether the program is in front.
+    HoverTooltips tips(area.window, 100, [&checks] { ++checks; return true; }, area.pointer());
+    ASSERT_TRUE(area.isForeground());
+
+    area.moveMouseTo({ 50, 40 });
+    ASSERT_TRUE(runMessageLoopUntil([&] { return tips.getWindow() != nullptr && tips.getWindow()->isVisible(); }));
+    // The tip window's first paint is behind it.
+    const int shownAt = checks;
+    ASSERT_TRUE(runMessageLoopUntil([&] { return checks > shownAt; }, 5000));
+
+    const auto display = programDisplay();
+    const auto before = nextRequestSerial(display);
+    const int checksBefore = checks;
+    ASSERT_TRUE(runMessageLoopUntil([&] { return checks >= checksBefore + 2; }, 5000));
+    EXPECT_EQ(nextRequestSerial(display), before);
+    EXPECT_NE(tips.getWindow(), nullptr);
+}
