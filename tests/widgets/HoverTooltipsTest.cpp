@@ -141,10 +141,15 @@ TEST(HoverTooltips, WhileATipShowsItsChecksAskTheXServerNothing)
     const int shownAt = checks;
     ASSERT_TRUE(runMessageLoopUntil([&] { return checks > shownAt; }, 5000));
 
+    // Two checks run here, one after the other, rather than at their time: in between, the
+    // message loop would also run what other windows and processes on the display set going.
+    auto& check = (juce::Timer&) tips; // the timer is a private base: a C-style cast reaches it
     const auto display = programDisplay();
     const auto before = nextRequestSerial(display);
     const int checksBefore = checks;
-    ASSERT_TRUE(runMessageLoopUntil([&] { return checks >= checksBefore + 2; }, 5000));
+    check.timerCallback();
+    check.timerCallback();
+    EXPECT_EQ(checks, checksBefore + 2);
     EXPECT_EQ(nextRequestSerial(display), before);
     EXPECT_NE(tips.getWindow(), nullptr);
 }
