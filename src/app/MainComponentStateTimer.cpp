@@ -26,17 +26,9 @@ void MainComponent::returnKeysToPage()
     // A page shown while a menu or a dialog was modal could not take the keyboard focus, and when
     // a menu or a dialog goes the focus falls to the window itself or to nothing: Page Up and
     // Page Down would then reach nothing until the player clicked the page.
-    // Every tick of the state timer asks, the window at rest included, so the questions the
-    // program answers itself come first: isShowing() (whether the window is minimised) and
-    // isFocused() each wait for a reply of the X server, and a window whose keys are where they
-    // belong, or that has no keys at all, needs neither.
-    if (page == nullptr || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
-        return;
-    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && ! focused->isParentOf(this))
-        return;
-    // The framework follows the X focus events: false while none of the program's windows has
-    // the keys.
-    if (! juce::Process::isForegroundProcess() || ! isShowing())
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (page == nullptr || ! isShowing() || (focused != nullptr && ! focused->isParentOf(this))
+        || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
         return;
     if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
         page->grabKeyboardFocus();

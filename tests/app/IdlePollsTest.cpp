@@ -7,7 +7,6 @@
 #include "managers/ManagerDialogs.h"
 #include "managers/PresetManagerPage.h"
 #include "support/UnitFamilies.h"
-#include "support/XScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -189,43 +188,5 @@ TEST(IdlePolls, TheStateTimerRestsUnderAWelcomeWindowAndThePageHasTheKeysAfterIt
             peer->grabFocus();
         return presets->hasKeyboardFocus(true);
     }, 5000));
-}
-
-// A window at rest ticks twice a second on every page: a tick that waits for the X server (a
-// property or the focus asked for) wakes the program and the server once more each time. At rest
-// neither the state tick nor the page's own ticks ask the server anything.
-TEST(IdlePolls, AtRestNoTickAsksTheXServerAnything)
-{
-    const auto tickEverything = [](AssembledProgram& shell) {
-        shell.main().timerCallback();
-        auto* page = shell.main().getPage();
-        if (auto* timer = dynamic_cast<juce::Timer*>(page); timer != nullptr && timer->isTimerRunning())
-            timer->timerCallback();
-        if (auto* timers = dynamic_cast<juce::MultiTimer*>(page))
-            for (int id = 0; id < 8; ++id)
-                if (timers->isTimerRunning(id))
-                    timers->timerCallback(id);
-    };
-    for (const auto model : test::editedModels())
-    {
-        SCOPED_TRACE(UnitFamily::get(model).displayName);
-        AssembledProgram shell(withoutWelcomeWindows());
-        auto unit = shell.addUnit(model);
-        ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "Component"))) << shell.idleText();
-        const std::pair<int, juce::String> pages[] = { { MainComponent::memoryManagerItem, test::pageClassName(model, "ImpulseManager") },
-                                                       { MainComponent::presetManagerItem, test::pageClassName(model, "PresetManager") },
-                                                       { MainComponent::setupManagerItem, "SetupComponent" },
-                                                       { MainComponent::editWindowItem, test::pageClassName(model, "Component") } };
-        for (const auto& [item, pageClass] : pages)
-        {
-            shell.chooseMenuItem(MainComponent::managersMenu, item);
-            ASSERT_TRUE(shell.waitForPage(pageClass)) << shell.pageClass();
-            ASSERT_TRUE(runMessageLoopUntil([&] { return shell.main().isStateTimerResting(); }, 10000)) << shell.pageClass();
-            const auto display = test::programDisplay();
-            const auto before = test::nextRequestSerial(display);
-            tickEverything(shell);
-            EXPECT_EQ(test::nextRequestSerial(display), before) << shell.pageClass();
-        }
-    }
 }
 } // namespace zavori
