@@ -63,7 +63,15 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
 
     const auto cabinet = a.cabinetPicture.getHitArea().getCentre().roundToInt();
     mouse.move(mouse.at(*page, cabinet));
-    EXPECT_TRUE(program.waitFor([&] { return a.cabinetNameLabel->isVisible() && a.cabinetNameLabel->getAlpha() == 1.0f; }));
+    // The display's one pointer is shared with the other test processes, and the hover follows
+    // where it really is: put back when another process has taken it away meanwhile.
+    const auto rest = window->localPointToGlobal(mouse.at(*page, cabinet)).roundToInt();
+    EXPECT_TRUE(program.waitFor([&] {
+        if (juce::Desktop::getMousePosition() != rest)
+            mouse.move(mouse.at(*page, cabinet));
+        return a.cabinetNameLabel->isVisible() && a.cabinetNameLabel->getAlpha() == 1.0f
+               && a.arrowButtons[2]->getState() == juce::Button::buttonOver;
+    }));
     EXPECT_EQ(a.cabinetNameLabel->getText(), "ZEBRA BOX");
     EXPECT_EQ(a.arrowButtons[2]->getState(), juce::Button::buttonOver);
 
