@@ -64,11 +64,9 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
     const auto cabinet = a.cabinetPicture.getHitArea().getCentre().roundToInt();
     mouse.move(mouse.at(*page, cabinet));
     // The display's one pointer is shared with the other test processes, and the hover follows
-    // where it really is: put back when another process has taken it away meanwhile.
-    const auto rest = window->localPointToGlobal(mouse.at(*page, cabinet)).roundToInt();
+    // where it really is.
     EXPECT_TRUE(program.waitFor([&] {
-        if (juce::Desktop::getMousePosition() != rest)
-            mouse.move(mouse.at(*page, cabinet));
+        mouse.keepAt(mouse.at(*page, cabinet));
         return a.cabinetNameLabel->isVisible() && a.cabinetNameLabel->getAlpha() == 1.0f
                && a.arrowButtons[2]->getState() == juce::Button::buttonOver;
     }));

@@ -27,6 +27,14 @@ struct WindowPointer
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
     }
+    /** The pointer moved back to p when another test process has taken the display's one
+        pointer away since (the framework's hover asks where it really is); nothing otherwise.
+        For a wait on a hover: call it in the wait's condition. */
+    void keepAt(juce::Point<float> p) const
+    {
+        if (juce::Desktop::getMousePosition() != window.localPointToGlobal(p).roundToInt())
+            move(p);
+    }
     void press(juce::Point<float> p) const
     {
         move(p);
