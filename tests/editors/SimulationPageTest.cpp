@@ -2,6 +2,7 @@
 #include "editors/PelkaComponent.h"
 #include "editors/ZTComponent.h"
 #include "support/UnitFamilies.h"
+#include "widgets/WidgetTestSupport.h"
 #include "widgets/CorvPopupMenuWindow.h"
 
 #include <gtest/gtest.h>
@@ -219,15 +220,9 @@ TEST_P(SimulationPages, TheFirstCabinetMenuComesInAMessageOfItsOwnAndIsBuiltWher
         { "a press on the box", [](SimulationPage& page) { page.cabComboBox->showPopup(); } },
         { "the wheel over the box", [](SimulationPage& page) {
               auto& box = *page.cabComboBox;
-              const auto at = box.getLocalBounds().getCentre().toFloat();
-              const auto now = juce::Time::getCurrentTime();
-              const juce::MouseEvent e(juce::Desktop::getInstance().getMainMouseSource(), at, {},
-                                       juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                       juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                                       juce::MouseInputSource::defaultTiltY, &box, &box, now, at, now, 1, false);
               juce::MouseWheelDetails down {};
               down.deltaY = -1.0f;
-              box.mouseWheelMove(e, down);
+              box.mouseWheelMove(test::mouseEvent(box, box.getLocalBounds().getCentre(), {}), down);
           } },
         { "the previous-cabinet arrow", [](SimulationPage& page) {
               static_cast<juce::Button::Listener&>(page).buttonClicked(page.arrowButtons[2]);
