@@ -1,6 +1,7 @@
 #include "web/StoreAddress.h"
 
 #include "platform/LogWriter.h"
+#include "web/UntrustedText.h"
 
 namespace zavori
 {
@@ -13,8 +14,12 @@ StoreAddress StoreAddress::load(const juce::File& programFolder)
     if (! overrideFile.existsAsFile())
         return StoreAddress();
 
-    // Editors end a text file with a line break; an address never holds white space at its ends.
-    const auto text = overrideFile.loadFileAsString().trim();
+    // The file is anyone's text: bytes that are not UTF-8 would make the framework's URL
+    // code write past its own buffer, so they are read as every outside text is. Editors end
+    // a text file with a line break; an address never holds white space at its ends.
+    juce::MemoryBlock bytes;
+    overrideFile.loadFileAsData(bytes);
+    const auto text = textFromUntrustedBytes(bytes.getData(), bytes.getSize()).trim();
 
     if (text.isEmpty())
     {

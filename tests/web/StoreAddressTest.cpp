@@ -23,6 +23,23 @@ TEST(StoreAddress, OverrideFileReplacesTheBuiltInRootWithoutItsLineBreak)
     EXPECT_EQ(address.getFileBase(), "http://127.0.0.1:8080/staging/quorle_data/qvx/");
 }
 
+TEST(StoreAddress, AnOverrideFileThatIsNotUtf8GivesAnAddressThatEveryUrlCanBeBuiltOn)
+{
+    test::ScopedXdgHome home;
+    const auto programFolder = ProgramFolders::locate(getPlatformFolders().getMakerFolder()).programFolder;
+    programFolder.createDirectory();
+
+    // An overlong NUL and a stray continuation byte: the framework took them on trust and
+    // wrote past its buffer while building the URL.
+    const char bytes[] = "http://h/.?\xc0\x80\0 \nx\x05\x80LL";
+    programFolder.getChildFile("VadareLocalConfig.txt").replaceWithData(bytes, sizeof(bytes) - 1);
+    const auto address = StoreAddress::load(programFolder);
+
+    EXPECT_TRUE(address.getRoot().startsWith("http://h/.?"));
+    EXPECT_TRUE(address.getRoot().containsChar(0xfffd));
+    EXPECT_TRUE(address.getUpdateListUrl("4.0.3").toString(true).startsWith("http://h/"));
+}
+
 TEST(StoreAddress, QueryValuesAndPathNamesAreEscapedOnTheirOwn)
 {
     const StoreAddress address("http://h/");
