@@ -12,12 +12,16 @@
 //
 // IdleCpu/0, /1, /2 (no unit, an emulated Pelka, an emulated Halvo): the share of one core the
 // process uses over --idle-seconds (default 30) once its page is up and a few seconds have
-// passed, against the bare window measured the same way in the same iteration ("ratio").
+// passed, against the bare window's share over the very same seconds ("ratio"). The bare window
+// runs beside the program on the same one core (measurementCore: on a shared or virtual machine
+// a wake-up's cost moves by half from core to core and second to second, and this way both
+// meet the same cost), so that the ratio resolves a few percent.
 //
 // IdleCpuPerPage/<unit>/<way> (unit 1 an emulated Pelka, 2 an emulated Halvo): the program walks
 // its pages in a process of its own (support/PageTour.h), each page reached as a user reaches it,
 // and sits on each for --idle-seconds; "<page>_ratio" is its share of a core over the bare
-// window's (measured in the same iteration), "max_ratio" the largest of them. Way 0: signed out,
+// window's, which runs beside it and is measured over the same seconds ("bare_cpu_pct" is the
+// bare window's mean over the pages), "max_ratio" the largest of them. Way 0: signed out,
 // the pointer away from the window, the size the program chose. Way 1: signed in to a store of 40
 // cabinets (support/BenchStore.h), at size XL, the pointer resting on a control of each page (a
 // knob where there is one). Way 2: signed in as way 1, the pointer away from the window. Signed
@@ -48,6 +52,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 extern char** environ;
 
@@ -287,14 +292,18 @@ std::optional<double> pageAfterMap(WindowWatch& x, const Started& started, std::
     return since(mapped);
 }
 
-double idleCpuShare(const Launch& launch)
+/** The shares of a core the program and the bare window, both running, use over the same
+    seconds, once whatever the start set going (the unit's lists, the web checks) has settled.
+    Measured side by side, both meet the same load and the same clock speeds. */
+std::pair<double, double> idleCpuShares(const Launch& program, const Launch& bare)
 {
-    // Whatever the start set going (the unit's lists, the web checks) settles first.
     std::this_thread::sleep_for(std::chrono::duration<double>(std::min(3.0, idleSeconds)));
-    const double before = launch.cpuSeconds();
+    const double programBefore = program.cpuSeconds(), bareBefore = bare.cpuSeconds();
     const auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(idleSeconds));
-    return (launch.cpuSeconds() - before) / since(start);
+    const double programAfter = program.cpuSeconds(), bareAfter = bare.cpuSeconds();
+    const double seconds = since(start);
+    return { (programAfter - programBefore) / seconds, (bareAfter - bareBefore) / seconds };
 }
 
 void StartToEditorPage(benchmark::State& state)
@@ -355,18 +364,19 @@ juce::String emulatedUnitOf(const benchmark::State& state)
     return units[state.range(0)];
 }
 
-/** The bare window's idle share of a core, measured as the program's is; false (the benchmark
-    skipped) when it did not map. */
-bool bareIdleShare(benchmark::State& state, WindowWatch& x, double& share)
+/** The bare window started, to run beside the program while both are measured; nothing (the
+    benchmark skipped) when it did not map. */
+std::optional<Started> startBareWindow(benchmark::State& state, WindowWatch& x)
 {
-    const auto bare = startAndWaitForWindow(x, ZAVORI_BARE_WINDOW, {});
+    auto bare = startAndWaitForWindow(x, ZAVORI_BARE_WINDOW, {});
     if (! bare)
-    {
         state.SkipWithError("the bare window did not map");
-        return false;
+    else if (! zavori::bench::pinToCore(bare->launch->pid, zavori::bench::measurementCore()))
+    {
+        state.SkipWithError("the bare window could not be kept on the measurement core");
+        return std::nullopt;
     }
-    share = idleCpuShare(*bare->launch);
-    return true;
+    return bare;
 }
 
 void IdleCpu(benchmark::State& state)
@@ -380,7 +390,8 @@ void IdleCpu(benchmark::State& state)
     double bareShare = 0, share = 0;
     for (auto _ : state)
     {
-        if (! bareIdleShare(state, x, bareShare))
+        const auto bare = startBareWindow(state, x);
+        if (! bare)
             return;
         const auto started = startAndWaitForWindow(x, ZAVORI_PROGRAM, unit);
         if (! started || (idleSize && ! pageAfterMap(x, *started, *idleSize)))
@@ -388,7 +399,12 @@ void IdleCpu(benchmark::State& state)
             state.SkipWithError("the program did not show its page");
             return;
         }
-        share = idleCpuShare(*started->launch);
+        if (! zavori::bench::pinToCore(started->launch->pid, zavori::bench::measurementCore()))
+        {
+            state.SkipWithError("the program could not be kept on the measurement core");
+            return;
+        }
+        std::tie(share, bareShare) = idleCpuShares(*started->launch, *bare->launch);
         state.SetIterationTime(idleSeconds);
     }
     state.counters["bare_cpu_pct"] = bareShare * 100.0;
@@ -415,12 +431,14 @@ void IdleCpuPerPage(benchmark::State& state)
         options.visitStore = true;
     }
 
-    double bareShare = 0;
     zavori::bench::TourFigures figures;
     for (auto _ : state)
     {
-        if (! bareIdleShare(state, x, bareShare))
+        const auto bare = startBareWindow(state, x);
+        if (! bare)
             return;
+        options.referencePid = bare->launch->pid;
+        options.core = zavori::bench::measurementCore();
         juce::String error;
         const auto tour = zavori::bench::tourInChild(options, error);
         if (! tour)
@@ -431,15 +449,21 @@ void IdleCpuPerPage(benchmark::State& state)
         figures = *tour;
         state.SetIterationTime(idleSeconds * (double) figures.pages.size());
     }
-    state.counters["bare_cpu_pct"] = bareShare * 100.0;
-    double worst = 0;
+    double worst = 0, bareShares = 0;
     for (const auto& page : figures.pages)
     {
-        const double ratio = page.idleCpuShare / bareShare;
+        if (page.referenceCpuShare <= 0)
+        {
+            state.SkipWithError("the bare window ended during the tour");
+            return;
+        }
+        bareShares += page.referenceCpuShare;
+        const double ratio = page.idleCpuShare / page.referenceCpuShare;
         state.counters[(page.page + "_ratio").toStdString()] = ratio;
         worst = std::max(worst, ratio);
     }
     state.counters["max_ratio"] = worst;
+    state.counters["bare_cpu_pct"] = bareShares / (double) figures.pages.size() * 100.0;
 }
 } // namespace
 

@@ -20,6 +20,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -245,10 +246,17 @@ private:
         {
             if (options.pointerOnControl && restPointerOnControl())
                 pause(settleSeconds); // what the pointer's arrival set going (a value box, a tooltip) ends
+            const auto reference = options.referencePid;
+            const double referenceBefore = reference > 0 ? zavori::bench::processCpuNanoseconds(reference) : 0;
             const double before = processCpuNanoseconds();
             const auto start = juce::Time::getMillisecondCounterHiRes();
             pause(idleSeconds);
-            page.idleCpuShare = (processCpuNanoseconds() - before) / 1e6 / (juce::Time::getMillisecondCounterHiRes() - start);
+            const double after = processCpuNanoseconds();
+            const double referenceAfter = reference > 0 ? zavori::bench::processCpuNanoseconds(reference) : 0;
+            const double milliseconds = juce::Time::getMillisecondCounterHiRes() - start;
+            page.idleCpuShare = (after - before) / 1e6 / milliseconds;
+            if (reference > 0 && referenceBefore >= 0 && referenceAfter >= referenceBefore)
+                page.referenceCpuShare = (referenceAfter - referenceBefore) / 1e6 / milliseconds;
             if (options.pointerOnControl)
                 restPointerAway();
         }
@@ -419,7 +427,8 @@ int runTour(const TourOptions& options)
     }
     std::printf("start %.2f\npeak %.2f\n", figures.startMb, figures.peakMb);
     for (const auto& page : figures.pages)
-        std::printf("page %s %.2f %.2f %.2f %.5f\n", page.page.toRawUTF8(), page.beforeMb, page.onMb, page.afterMb, page.idleCpuShare);
+        std::printf("page %s %.2f %.2f %.2f %.6f %.6f\n", page.page.toRawUTF8(), page.beforeMb, page.onMb, page.afterMb,
+                    page.idleCpuShare, page.referenceCpuShare);
     return 0;
 }
 
@@ -490,9 +499,19 @@ std::optional<int> runPageTourIfAsked(int argc, char** argv)
             options.pointerOnControl = true;
         else if (arg == "--tour-store-page")
             options.visitStore = true;
+        else if (arg.startsWith("--tour-reference-pid="))
+            options.referencePid = value.getIntValue();
+        else if (arg.startsWith("--tour-core="))
+            options.core = value.getIntValue();
     }
     if (options.unit.isEmpty())
         return std::nullopt;
+    // Before any thread starts: every thread of the program inherits the core.
+    if (options.core >= 0 && ! pinToCore(0, options.core))
+    {
+        std::printf("error the tour could not run on core %d\n", options.core);
+        return 1;
+    }
     return runTour(options);
 }
 
@@ -517,6 +536,10 @@ std::optional<TourFigures> tourInChild(const TourOptions& options, juce::String&
         arguments.push_back("--tour-pointer-on-control");
     if (options.visitStore)
         arguments.push_back("--tour-store-page");
+    if (options.referencePid > 0)
+        arguments.push_back("--tour-reference-pid=" + std::to_string(options.referencePid));
+    if (options.core >= 0)
+        arguments.push_back("--tour-core=" + std::to_string(options.core));
     const pid_t pid = spawn(arguments, fds[1]);
     close(fds[1]);
     std::string output;
@@ -544,7 +567,7 @@ std::optional<TourFigures> tourInChild(const TourOptions& options, juce::String&
         {
             PageFigures page;
             std::string name;
-            fields >> name >> page.beforeMb >> page.onMb >> page.afterMb >> page.idleCpuShare;
+            fields >> name >> page.beforeMb >> page.onMb >> page.afterMb >> page.idleCpuShare >> page.referenceCpuShare;
             page.page = name;
             figures.pages.push_back(page);
         }
@@ -558,6 +581,37 @@ std::optional<TourFigures> tourInChild(const TourOptions& options, juce::String&
         return std::nullopt;
     }
     return figures;
+}
+
+int measurementCore()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return -1;
+    for (int core = CPU_SETSIZE - 1; core >= 0; --core)
+        if (CPU_ISSET(core, &allowed))
+            return core;
+    return -1;
+}
+
+bool pinToCore(int pid, int core)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    if (pid == 0)
+        return sched_setaffinity(0, sizeof one, &one) == 0;
+    const auto tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr)
+        return false;
+    bool all = true;
+    while (auto* entry = readdir(folder))
+        if (entry->d_name[0] != '.')
+            all = sched_setaffinity(std::atoi(entry->d_name), sizeof one, &one) == 0 && all;
+    closedir(folder);
+    return all;
 }
 
 double processCpuNanoseconds(int pid)

@@ -10,7 +10,8 @@
 // itself) and left back to it. Figures of a page: the resident memory on the home page before,
 // on the page, back on the home page after (each once whatever the move set going has settled),
 // and the share of one core the process used while it sat on the page (over the idle seconds,
-// from the process's CPU clock, in nanoseconds). The pointer rests in a corner of the screen,
+// from the process's CPU clock, in nanoseconds), and, given a reference process, that one's
+// share over the same seconds. The pointer rests in a corner of the screen,
 // away from the window, or, when asked, on a control of each page (a knob where the page has
 // one on screen, else a button), as a user's hand rests on the mouse.
 //
@@ -48,6 +49,9 @@ struct PageFigures
     juce::String page; // "editor", "memory", "preset", "setup", "arcade", "store"
     double beforeMb = 0, onMb = 0, afterMb = 0;
     double idleCpuShare = 0;
+    /** The share of a core the reference process (TourOptions::referencePid) used over the very
+        same seconds; 0 without one. */
+    double referenceCpuShare = 0;
 };
 
 struct TourFigures
@@ -72,6 +76,11 @@ struct TourOptions
     /** Signed in, the tour ends on the store page, entered through the editor's store button
         (its welcome window closed) and left through the Managers menu. */
     bool visitStore = false;
+    /** A process watched beside each page over the same seconds (the bare window), so that a
+        page's share is set against the reference's under the same machine load; 0: none. */
+    int referencePid = 0;
+    /** The one core the child runs on (pinToCore), the reference's too; -1: any. */
+    int core = -1;
 };
 
 /** In the child (--page-tour=<unit> among the arguments): runs the tour, prints its lines and
@@ -88,6 +97,16 @@ double residentMb(int pid);
 /** The bare window (bench/reference) started, its resident memory read once it has settled, and
     ended. */
 std::optional<double> bareWindowResidentMb(const char* path);
+
+/** The core an idle program and its reference are measured on: the last this process may run
+    on. On a shared or virtual machine a wake-up's cost moves by half from one core to the next
+    and from one second to the next; two processes on one core over the same seconds meet the
+    same cost, and their ratio resolves a few percent. */
+int measurementCore();
+
+/** Confines every thread of a process (0: this one) to one core; the threads it starts later
+    inherit it. False when a thread could not be moved. */
+bool pinToCore(int pid, int core);
 
 /** The CPU time a process has used on all its threads now running, in nanoseconds (the sum of
     /proc/<pid>/task/<tid>/schedstat); -1 when the process is gone. */

@@ -660,7 +660,10 @@ void EmulatedUnit::pump(juce::int64 now)
 {
     if (settings.statusIntervalMs > 0 && ! connections.empty() && now >= nextStatusTime)
     {
-        emitStatusValues();
+        // The unit's own periodic values are due now, not a frame after the reader found them
+        // due: made a frame ahead, they are handed over in this same pass, and a resting
+        // reader wakes once a period instead of twice.
+        emitStatusValues(-frame());
         nextStatusTime = now + settings.statusIntervalMs * 1000LL;
     }
 

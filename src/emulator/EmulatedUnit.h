@@ -273,7 +273,7 @@ private:
     void storeFile(const ReceivedFile& file);
 
     void emitIdentity();
-    void emitStatusValues();
+    void emitStatusValues(juce::int64 extraMicros = 0);
     void emitRows(int first, int last);
     void emitPresetNames();
     void emitCabinetNames(int preset);

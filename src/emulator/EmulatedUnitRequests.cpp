@@ -401,7 +401,7 @@ void EmulatedUnit::emitIdentity()
     emit(r);
 }
 
-void EmulatedUnit::emitStatusValues()
+void EmulatedUnit::emitStatusValues(juce::int64 extraMicros)
 {
     auto r = startReport(UnitMessage::statusValues);
     if (family.twoChannel)
@@ -415,7 +415,7 @@ void EmulatedUnit::emitStatusValues()
         for (size_t i = 0; i < 6; ++i)
             r[1 + i] = i == 4 ? 0 : low8(statusValues[i]);
     }
-    emit(r);
+    emit(r, extraMicros);
 }
 
 void EmulatedUnit::emitRows(int first, int last)
