@@ -26,8 +26,12 @@ void MainComponent::returnKeysToPage()
     // A page shown while a menu or a dialog was modal could not take the keyboard focus, and when
     // a menu or a dialog goes the focus falls to the window itself or to nothing: Page Up and
     // Page Down would then reach nothing until the player clicked the page.
+    // A page that has the keys already is left as it is: asking whether the window shows is a
+    // round trip to the X server, and this runs at every tick of the state timer.
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (page == nullptr || ! isShowing() || (focused != nullptr && ! focused->isParentOf(this))
+    if (page == nullptr || focused == page.get())
+        return;
+    if (! isShowing() || (focused != nullptr && ! focused->isParentOf(this))
         || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
         return;
     if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())

@@ -3,6 +3,7 @@
 #include "app/PageTable.h"
 #include "services/PageShell.h"
 #include "support/UnitFamilies.h"
+#include "widgets/CorvaneSlider.h"
 #include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,23 @@ TEST(MainComponent, APageBuiltAgainShowsAsItDidTheFirstTime)
                 differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
         return differing;
     };
-    // What the unit's first answers set going has settled once the page shows the same twice.
+    // The unit's first answers show every value in its box for a while, and the cabinet filter
+    // lists the unit's cabinets a moment later: two equal snapshots alone could catch that
+    // passing state on a busy machine. The page is at rest once the boxes are down again and the
+    // cabinets are counted.
+    std::function<bool(juce::Component&)> cabinetsCounted = [&](juce::Component& c) {
+        if (auto* label = dynamic_cast<juce::Label*>(&c))
+            if (label->getText().endsWith(" available items") && label->getText().getIntValue() > 0)
+                return true;
+        for (auto* child : c.getChildren())
+            if (cabinetsCounted(*child))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(shell.waitFor([&] {
+        auto* page = shell.main().getPage();
+        return page != nullptr && ! CorvaneSlider::anyShowsValueBox(*page) && cabinetsCounted(*page);
+    }));
     juce::Image first = snapshot();
     ASSERT_TRUE(test::runMessageLoopUntil([&] {
         auto next = snapshot();
