@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -59,6 +60,21 @@ double processCpuNanoseconds()
     timespec t {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return (double) t.tv_sec * 1e9 + (double) t.tv_nsec;
+}
+
+/** The ids of a process's threads now running (the entries of /proc/<pid>/task); nothing when
+    the process is gone. */
+std::optional<std::vector<std::string>> threadsOf(int pid)
+{
+    DIR* folder = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+    if (folder == nullptr)
+        return std::nullopt;
+    std::vector<std::string> threads;
+    while (auto* entry = readdir(folder))
+        if (entry->d_name[0] != '.')
+            threads.emplace_back(entry->d_name);
+    closedir(folder);
+    return threads;
 }
 
 
@@ -602,35 +618,28 @@ bool pinToCore(int pid, int core)
     CPU_SET(core, &one);
     if (pid == 0)
         return sched_setaffinity(0, sizeof one, &one) == 0;
-    const auto tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* folder = opendir(tasks.c_str());
-    if (folder == nullptr)
+    const auto threads = threadsOf(pid);
+    if (! threads)
         return false;
     bool all = true;
-    while (auto* entry = readdir(folder))
-        if (entry->d_name[0] != '.')
-            all = sched_setaffinity(std::atoi(entry->d_name), sizeof one, &one) == 0 && all;
-    closedir(folder);
+    for (const auto& thread : *threads)
+        all = sched_setaffinity(std::stoi(thread), sizeof one, &one) == 0 && all;
     return all;
 }
 
 double processCpuNanoseconds(int pid)
 {
-    const auto tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* folder = opendir(tasks.c_str());
-    if (folder == nullptr)
+    const auto threads = threadsOf(pid);
+    if (! threads)
         return -1;
     double total = 0;
-    while (auto* entry = readdir(folder))
+    for (const auto& thread : *threads)
     {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + thread + "/schedstat");
         double onCpu = 0;
         if (in >> onCpu)
             total += onCpu;
     }
-    closedir(folder);
     return total;
 }
 

@@ -1,6 +1,7 @@
 #include "AssembledProgram.h"
 
 #include "app/PageTable.h"
+#include "editors/PelkaComponent.h"
 #include "services/PageShell.h"
 #include "support/UnitFamilies.h"
 #include "widgets/CorvaneSlider.h"
@@ -116,18 +117,9 @@ TEST(MainComponent, APageBuiltAgainShowsAsItDidTheFirstTime)
     // lists the unit's cabinets a moment later: two equal snapshots alone could catch that
     // passing state on a busy machine. The page is at rest once the boxes are down again and the
     // cabinets are counted.
-    std::function<bool(juce::Component&)> cabinetsCounted = [&](juce::Component& c) {
-        if (auto* label = dynamic_cast<juce::Label*>(&c))
-            if (label->getText().endsWith(" available items") && label->getText().getIntValue() > 0)
-                return true;
-        for (auto* child : c.getChildren())
-            if (cabinetsCounted(*child))
-                return true;
-        return false;
-    };
     ASSERT_TRUE(shell.waitFor([&] {
-        auto* page = shell.main().getPage();
-        return page != nullptr && ! CorvaneSlider::anyShowsValueBox(*page) && cabinetsCounted(*page);
+        auto* page = shell.page<PelkaComponent>();
+        return page != nullptr && ! CorvaneSlider::anyShowsValueBox(*page) && page->searchLabel->getText().getIntValue() > 0;
     }));
     juce::Image first = snapshot();
     ASSERT_TRUE(test::runMessageLoopUntil([&] {
