@@ -184,8 +184,18 @@ TEST(UnitPresence, TwoChannelSilenceIsReconnectedButASingleChannelUnitStays)
         const bool twoChannel = emulated->getFamily().twoChannel;
         if (twoChannel)
         {
-            // The reader's own watchdog may see it first; either way a reconnection is due.
-            EXPECT_TRUE(test::waitUntil([&] { return p.unit.linkLost.load(); }));
+            // The reader's own watchdog may see it first; either way a reconnection is due. A
+            // report the unit sent before it fell silent can still be in the host's queue, or in
+            // the reader's hands, and counts as traffic when it is decoded, at the clock's time
+            // then: time goes on, as it would, until the silence has lasted from the last of them.
+            EXPECT_TRUE(test::waitUntil([&] {
+                if (! p.unit.linkLost.load())
+                {
+                    p.now += 5001;
+                    p.connection();
+                }
+                return p.unit.linkLost.load();
+            }, 20000));
         }
         else
         {
