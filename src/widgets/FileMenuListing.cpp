@@ -128,12 +128,17 @@ FileMenuListings::Listing FileMenuListings::get(const juce::File& folder)
     if (found != kept.end() && upToDate(found->second, folder))
         return found->second.listing;
 
-    if (askedFor.insert(key).second)
+    // A reading still queued will see the folder as it is now. One the thread has already
+    // begun may have read it before the change that makes it out of date: another follows it.
+    bool ask = askedFor.insert(key).second;
     {
-        {
-            const juce::ScopedLock sl(lock);
+        const juce::ScopedLock sl(lock);
+        ask = ask || queued.count(key) == 0;
+        if (ask)
             queued.insert(key);
-        }
+    }
+    if (ask)
+    {
         if (! isThreadRunning())
             startThread();
         notify();
@@ -184,6 +189,12 @@ void FileMenuListings::forgetAll()
 {
     kept.clear();
     lastUse.clear();
+}
+
+bool FileMenuListings::hasReadingsToHandOver() const
+{
+    const juce::ScopedLock sl(lock);
+    return ! readings.empty();
 }
 
 void FileMenuListings::run()

@@ -91,6 +91,8 @@ public:
 
     /** Forgets every kept listing (tests). */
     void forgetAll();
+    /** A reading is done and waits for the message thread to take it (tests). */
+    bool hasReadingsToHandOver() const;
 
 private:
     struct Kept
@@ -110,9 +112,9 @@ private:
     std::map<juce::String, juce::uint32> lastUse;
     juce::ListenerList<Listener> listeners;
 
-    juce::CriticalSection lock;
+    mutable juce::CriticalSection lock;
     std::set<juce::String> queued;             // under lock
     std::map<juce::String, Kept> readings;     // under lock: read, not yet handed over
-    std::set<juce::String> askedFor;           // message thread: queued and not handed over
+    std::set<juce::String> askedFor;           // message thread: asked for and not handed over
 };
 } // namespace zavori

@@ -156,8 +156,12 @@ TEST(FileMenuListing, ReadsOffTheMessageThreadAndAgainWhenTheFolderChanges)
     ASSERT_NE(listing, nullptr);
     EXPECT_EQ(fileNamesOf(listing->files), juce::StringArray({ "one.top" }));
 
-    // A file added: the kept listing still answers at once, and the new one follows.
+    // A file added: the kept listing still answers at once, and the new one follows. The
+    // listing just read is too close to the folder's change to be trusted, so it is read once
+    // more; that reading is done before the file comes, and handed over after the next ask.
     recorder.listed.clear();
+    listings.get(folder.folder());
+    ASSERT_TRUE(test::waitUntil([&] { return listings.hasReadingsToHandOver(); }));
     touch(folder.file("two.top"));
     listing = listings.get(folder.folder());
     ASSERT_NE(listing, nullptr);
