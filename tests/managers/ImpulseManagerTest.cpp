@@ -417,10 +417,14 @@ TEST(ImpulseManager, ALossThatIsOverBeforeThePageLooksStillEndsTheBatch)
     ASSERT_TRUE(p.start());
     p.showComputerCabinets();
     p.page->mComputerList->selectRangeOfRows(0, 0);
-    p.emulated->vanishAtTransferBlock(20);
+    // The unit holds its answer to the file's header back, so the transfer is still under way
+    // however late this test looks; it goes away while the page does not look.
+    p.emulated->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::delay, 1, UnitMessage::status,
+                           UnitStatus::fileAcknowledged, 0, 600000 });
     p.dropOnUnitList(3, true);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.presence.getUSBThread(false)->isFileTransferPending(); }, 20000));
     p.page->stopTimer(ImpulseManagerPage::tickTimer);
+    p.emulated->unplug();
     ASSERT_TRUE(waitUntil([&] { return p.state.linkLost.load(); }, 20000));
     p.presence.timerCallback(UnitPresence::connectionTimer);
     ASSERT_FALSE(p.state.linkLost.load());
