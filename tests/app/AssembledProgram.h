@@ -297,6 +297,16 @@ public:
         return dynamic_cast<Page*>(main().getPage());
     }
 
+    /** What stands in the way of a choice or a click: the main component's open dialog and the
+        modal component, each by name; for a failing wait's message. */
+    juce::String describeDialogs() const
+    {
+        const auto describe = [](const juce::Component* c) {
+            return c == nullptr ? juce::String("none") : "\"" + c->getName() + "\"";
+        };
+        return "dialog " + describe(main().getDialog()) + ", modal " + describe(juce::Component::getCurrentlyModalComponent());
+    }
+
     /** The main component's open dialog once it is a Window (null after the time-out). */
     template <typename Window>
     Window* waitForDialog(int timeoutMs = 20000) const
@@ -364,13 +374,18 @@ public:
         chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
         auto* window = waitForDialog<MarkettaLoginWindow>();
         if (window == nullptr)
+        {
+            ADD_FAILURE() << "Log In showed no sign-in window: " << describeDialogs();
             return result;
+        }
         type(window->getLoginEditor(), login);
         type(window->getPasswordEditor(), password);
         window->getLoginButton().triggerClick();
         if (waitFor([&] { return main().getDialog() != window; }, 20000)
             && (! unitsPageShown || waitFor([&] { return pageClass() != "IdleComponent"; }, 20000)))
             result = 1;
+        else
+            ADD_FAILURE() << "the sign-in did not end: " << describeDialogs() << ", page " << pageClass();
         return result;
     }
 

@@ -166,7 +166,7 @@ TEST(Menus, DeviceMenuWithoutAUnitSaysSoAndTheMenuBarKeepsWorking)
     {
         ASSERT_TRUE(windowHasFocus(shell.window()));
         clickMenuBarItem(shell.window(), index);
-        EXPECT_TRUE(runMessageLoopUntil(aMenuIsOpen, 20000)) << index;
+        EXPECT_TRUE(runMessageLoopUntil(aMenuIsOpen, 20000)) << index << ": " << shell.describeDialogs();
         juce::PopupMenu::dismissAllActiveMenus();
         ASSERT_TRUE(runMessageLoopUntil([] { return ! aMenuIsOpen(); }, 20000));
         runQueuedMessages(); // the bar hears that its menu closed
