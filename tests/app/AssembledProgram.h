@@ -385,7 +385,8 @@ public:
             && (! unitsPageShown || waitFor([&] { return pageClass() != "IdleComponent"; }, 20000)))
             result = 1;
         else
-            ADD_FAILURE() << "the sign-in did not end: " << describeDialogs() << ", page " << pageClass();
+            ADD_FAILURE() << "the sign-in did not end: " << describeDialogs() << ", page " << pageClass()
+                          << (main().getDialog() == window ? ", its error \"" + window->getErrorLabel().getText() + "\"" : juce::String());
         return result;
     }
 
