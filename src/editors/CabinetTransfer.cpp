@@ -218,6 +218,7 @@ void CabinetTransfer::begin(Kind newKind, const juce::String& path, int newSlot,
     bank = newBank;
     cabinetName = name;
     slotErased = false;
+    linkReplacementsAtBegin = host.getLinkReplacements();
     // The reader raises the flag for every finished operation, and it starts raised: a stale
     // flag would otherwise be taken for the end of this transfer's first step.
     host.clearOperationDone();
@@ -290,7 +291,9 @@ void CabinetTransfer::watch()
         return;
     // The bar moves while the file goes out too, when the page's timer otherwise stands still.
     dialogs.setTransferProgress(table.progressFromReader ? host.getReaderProgress() : host.getWriterProgress());
-    if (host.isDeviceLost())
+    // The link may have been lost and already replaced since the last look (a busy message
+    // thread ticks late): the new link knows nothing of this transfer, which is over just the same.
+    if (host.isDeviceLost() || host.getLinkReplacements() != linkReplacementsAtBegin)
     {
         fail("The unit was disconnected.");
         return;

@@ -61,6 +61,8 @@ public:
         virtual void clearOperationDone() = 0;
         virtual bool isFileTransferActive() = 0;
         virtual bool isDeviceLost() = 0;
+        /** Grows each time the link to the unit was replaced. */
+        virtual int getLinkReplacements() = 0;
         virtual double getReaderProgress() = 0;
         virtual double getWriterProgress() = 0;
         virtual void resetTransferProgress() = 0;
@@ -129,6 +131,7 @@ private:
     bool slotErased = false;
     juce::uint32 lastActivity = 0;
     double lastReaderProgress = -1.0, lastWriterProgress = -1.0;
+    int linkReplacementsAtBegin = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(CabinetTransfer)
     JUCE_DECLARE_NON_COPYABLE(CabinetTransfer)

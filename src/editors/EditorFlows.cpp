@@ -189,6 +189,11 @@ bool EditorFlows::isDeviceLost()
     return unit.isDeviceLost();
 }
 
+int EditorFlows::getLinkReplacements()
+{
+    return unit.getLinkReplacements();
+}
+
 double EditorFlows::getReaderProgress()
 {
     return unit.getReaderProgress();

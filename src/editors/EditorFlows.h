@@ -109,6 +109,7 @@ private:
     bool isOperationDone() override;
     void clearOperationDone() override;
     bool isDeviceLost() override;
+    int getLinkReplacements() override;
     double getReaderProgress() override;
     double getWriterProgress() override;
     void resetTransferProgress() override;

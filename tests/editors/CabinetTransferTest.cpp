@@ -64,10 +64,12 @@ struct FakeHost : RecordingHostBase
     void clearOperationDone() override { operationDone = false; }
     bool isFileTransferActive() override { return false; }
     bool isDeviceLost() override { return false; }
+    int getLinkReplacements() override { return linkReplacements; }
     double getReaderProgress() override { return 0.0; }
     double getWriterProgress() override { return 0.0; }
 
     juce::StringArray unitCabinets;
+    int linkReplacements = 0;
     std::array<juce::StringArray, 4> banks;
     juce::StringArray sends;
     bool sendsSucceed = true;
@@ -130,6 +132,7 @@ struct LinkHost : RecordingHostBase
     void clearOperationDone() override { link.reader()->getState().operationDone.store(false); }
     bool isFileTransferActive() override { return link.writer()->isFileTransferPending(); }
     bool isDeviceLost() override { return link.reader() == nullptr || ! link.reader()->isConnected(); }
+    int getLinkReplacements() override { return link.state.linkReplacements.load(); }
     double getReaderProgress() override { return link.reader()->getProgress(); }
     double getWriterProgress() override { return link.writer()->getProgress(); }
 
@@ -334,15 +337,29 @@ TEST_F(EmptyUnitTransfer, AUnitLostMidTransferEndsItWithAnErrorInsteadOfWaitingF
     }
 }
 
+namespace
+{
+/** A Pelka page's transfer of the account cabinet "Room", chosen on the computer, over a fake host. */
+struct RoomFromComputer
+{
+    RoomFromComputer()
+    {
+        folder.file("Room.qvx").replaceWithText("x");
+        host.cabinetsFolder = folder.folder();
+        host.current = cabinetAt("Room", 1);
+    }
+
+    TemporaryFolder folder;
+    FakeHost host;
+    ScriptedDialogs dialogs;
+    CabinetTransfer transfer { host, dialogs, pelkaFlowTable(), -1 };
+};
+} // namespace
+
 TEST(CabinetTransfer, AStaleOperationFlagDoesNotCountAsTheEndOfTheFirstStep)
 {
-    TemporaryFolder folder;
-    folder.file("Room.qvx").replaceWithText("x");
-    FakeHost host;
-    host.cabinetsFolder = folder.folder();
-    host.current = cabinetAt("Room", 1);
-    ScriptedDialogs dialogs;
-    CabinetTransfer transfer(host, dialogs, pelkaFlowTable(), -1);
+    RoomFromComputer room;
+    auto& [folder, host, dialogs, transfer] = room;
 
     transfer.transferCurrentCabinet();
     ASSERT_TRUE(transfer.isStarted());
@@ -354,6 +371,27 @@ TEST(CabinetTransfer, AStaleOperationFlagDoesNotCountAsTheEndOfTheFirstStep)
     transfer.advance();
     EXPECT_EQ(host.sends[1], "[14]");
     EXPECT_EQ(dialogs.windowMessage, "Reinitialising...");
+}
+
+// A busy message thread can look again only once the lost link has been replaced: the loss flag
+// is down by then and the new link's reader reports its first operation done. The transfer still
+// ends as failed, and the unit's cabinet is not taken for the one sent.
+TEST(CabinetTransfer, ALinkReplacedBetweenTwoLooksEndsTheTransferAsFailed)
+{
+    RoomFromComputer room;
+    auto& [folder, host, dialogs, transfer] = room;
+
+    transfer.transferCurrentCabinet();
+    ASSERT_TRUE(transfer.isStarted());
+    ++host.linkReplacements;
+    host.operationDone = true;
+    transfer.watch();
+    transfer.advance();
+    EXPECT_FALSE(transfer.isStarted());
+    EXPECT_EQ(dialogs.windowTitle, "Transfer failed!");
+    EXPECT_TRUE(dialogs.windowMessage.endsWith("The unit was disconnected.")) << dialogs.windowMessage;
+    EXPECT_TRUE(host.parameters.empty());
+    EXPECT_EQ(host.current.location, locationComputer);
 }
 
 TEST(CabinetTransfer, OnlyComputerItemsNotYetInTheUnitAreTransferred)
