@@ -130,12 +130,10 @@ FileMenuListings::Listing FileMenuListings::get(const juce::File& folder)
 
     // A reading still queued will see the folder as it is now. One the thread has already
     // begun may have read it before the change that makes it out of date: another follows it.
-    bool ask = askedFor.insert(key).second;
+    bool ask = false;
     {
         const juce::ScopedLock sl(lock);
-        ask = ask || queued.count(key) == 0;
-        if (ask)
-            queued.insert(key);
+        ask = queued.insert(key).second;
     }
     if (ask)
     {
@@ -234,9 +232,6 @@ void FileMenuListings::handleAsyncUpdate()
         handed.swap(readings);
     }
     for (auto& [key, reading] : handed)
-    {
-        askedFor.erase(key);
         keep(key, std::move(reading.listing), reading.readAt);
-    }
 }
 } // namespace zavori

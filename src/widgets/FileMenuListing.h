@@ -115,6 +115,5 @@ private:
     mutable juce::CriticalSection lock;
     std::set<juce::String> queued;             // under lock
     std::map<juce::String, Kept> readings;     // under lock: read, not yet handed over
-    std::set<juce::String> askedFor;           // message thread: asked for and not handed over
 };
 } // namespace zavori
