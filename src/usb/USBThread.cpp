@@ -24,6 +24,9 @@ static juce::int64 nowMs()
 // Every request and the exit signal wake it before then.
 static constexpr int idleWaitMs = 500;
 
+// Far more turns of values and messages than a stalled pass lets pile up while a unit is open.
+static constexpr size_t maxValueTurns = 256;
+
 // Whether one of the turns [first, last) holds a value for the row.
 template <typename TurnIterator>
 static bool anyTurnHolds(TurnIterator first, TurnIterator last, int index)
@@ -80,6 +83,16 @@ void USBThread::queueParameter(int index, int value, bool onlyWhenChanged)
         }
         if (pendingParameters.empty() || pendingParameters.back().turn != currentTurn)
         {
+            // Without a unit nothing drains the turns until the next connection clears them: the
+            // two oldest become one rather than the queue growing without end.
+            if (pendingParameters.size() >= maxValueTurns)
+            {
+                auto& merged = pendingParameters[1];
+                for (size_t row = 0; row < merged.values.size(); ++row)
+                    if (merged.values[row] == -1)
+                        merged.values[row] = pendingParameters[0].values[row];
+                pendingParameters.pop_front();
+            }
             pendingParameters.push_back({ currentTurn, {} });
             pendingParameters.back().values.fill(-1);
         }
