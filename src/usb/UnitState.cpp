@@ -281,6 +281,11 @@ ParameterValue UnitState::getUnitPresetEntry(int number, int channel) const
     return isRow(row) ? unitPresetValues[static_cast<size_t>(row)].load() : ParameterValue {};
 }
 
+ParameterValue UnitState::takeParameterEntryAt(int row)
+{
+    return isRow(row) ? parameterValues[static_cast<size_t>(row)].take() : ParameterValue {};
+}
+
 void UnitState::clearParameterChanged(int row)
 {
     if (isRow(row))
@@ -318,11 +323,9 @@ int UnitState::percentToUnit(int percent) noexcept
 
 int UnitState::getParameter(int number, bool* changed, bool clear)
 {
-    const auto entry = getParameterEntryAt(number);
+    const auto entry = clear ? takeParameterEntryAt(number) : getParameterEntryAt(number);
     if (changed != nullptr)
         *changed = entry.changed;
-    if (clear && entry.changed)
-        clearParameterChanged(number);
     return isSingleChannelPercentNumber(number) ? unitToPercent(entry.value) : entry.value;
 }
 
@@ -373,19 +376,13 @@ int UnitState::getChannelParameter(int number, bool* changed, bool clear, int ch
 {
     int n = 0;
     const int row = readChannelRow(number, channel, n);
-    const auto entry = getParameterEntryAt(row);
+    // The simulation and effects switches are shown once for both channels: reading either
+    // copy lowers both flags, before the value is read (AtomicParameterValue::take).
+    if (clear && (n == 0 || n == 17))
+        clearParameterChanged(row == n ? n + twoChannelStride : n);
+    const auto entry = clear ? takeParameterEntryAt(row) : getParameterEntryAt(row);
     if (changed != nullptr)
         *changed = entry.changed;
-    if (clear)
-    {
-        clearParameterChanged(row);
-        // The simulation and effects switches are shown once for both channels.
-        if (n == 0 || n == 17)
-        {
-            clearParameterChanged(n);
-            clearParameterChanged(n + twoChannelStride);
-        }
-    }
     return convertForReadTwoChannel(n, entry.value);
 }
 
