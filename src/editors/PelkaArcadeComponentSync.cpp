@@ -155,6 +155,10 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
         case 34:
         {
             const bool arcade = v != 0;
+            // The store turns the unit's arcade mode off for its try-out (this page may still
+            // show then): not the mode of the preset the unit plays.
+            if (session.isMarkettaMode())
+                break;
             if (unit.isUnitPresetSelected())
             {
                 bool presetChanged = false;
