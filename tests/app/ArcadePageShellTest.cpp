@@ -1,4 +1,5 @@
 #include "AssembledProgram.h"
+#include "support/WindowPointer.h"
 
 #include "editors/FlowTestSupport.h"
 #include "editors/UnitCabinetRows.h"
@@ -97,5 +98,50 @@ TEST(ArcadePageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecome
     const auto current = program.controller().getCurrentCabinet(-1);
     EXPECT_EQ(current.location, locationUnit);
     EXPECT_EQ(current.index, 5);
+}
+
+// The pointer leaves the window straight from the cabinet or from the microphone: the name it
+// showed fades and the arrows lose their hover colour.
+TEST(ArcadePageShell, LeavingTheWindowFromTheCabinetOrTheMicrophoneEndsItsHover)
+{
+    AssembledProgram program({ "pelka" });
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    auto* page = program.page<PelkaArcadeComponent>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(program.waitFor([&] {
+        return ! page->cabinetPicture.front()->getImage().isNull() && page->micComboBox->getText().isNotEmpty();
+    }));
+    ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
+
+    auto* window = page->getTopLevelComponent();
+    ASSERT_NE(window->getPeer(), nullptr);
+    const test::WindowPointer mouse(*window);
+    const juce::Point<float> outside(-20.0f, -20.0f);
+
+    struct Zone
+    {
+        const char* name;
+        juce::Point<float> at;
+        juce::Label* hint;
+        int arrow;
+    };
+    const Zone zones[] = {
+        { "cabinet", mouse.at(*page, page->cabinetPicture.getHitArea().getCentre().roundToInt()), page->flyCaseHintLabel, 2 },
+        { "microphone", mouse.centreOf(*page->micZone), page->micHintLabel, 4 },
+    };
+    for (const auto& zone : zones)
+    {
+        SCOPED_TRACE(zone.name);
+        auto& arrow = *page->arrowButtons[(size_t) zone.arrow];
+        mouse.move(zone.at);
+        ASSERT_TRUE(program.waitFor([&] {
+            mouse.keepAt(zone.at);
+            return zone.hint->isVisible() && zone.hint->getAlpha() == 1.0f && arrow.getState() == juce::Button::buttonOver;
+        }));
+        mouse.move(outside);
+        EXPECT_TRUE(program.waitFor([&] { return ! zone.hint->isVisible(); }));
+        EXPECT_EQ(arrow.getState(), juce::Button::buttonNormal);
+        EXPECT_EQ(page->arrowButtons[(size_t) zone.arrow + 1]->getState(), juce::Button::buttonNormal);
+    }
 }
 } // namespace zavori
