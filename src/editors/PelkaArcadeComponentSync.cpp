@@ -47,6 +47,11 @@ void PelkaArcadeComponent::followUnit()
                     session.setCurrentCabinet(entry, -1);
                     break;
                 }
+            // The unit's lists may come after the unit's reports of its cabinet have all been
+            // taken: a computer cabinet on preview whose name the unit now holds becomes the
+            // unit's here, or nothing would ever ask for it.
+            if (simuMode == 6)
+                syncCurrentCabinet();
             updateCabinetPanel();
             rebuildCabinetMenu();
             selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
@@ -101,6 +106,10 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
                 simuMode = 0;
                 setParameterValue(7, 0);
             }
+            // A computer cabinet reported while the unit already lists one of its name is the
+            // unit's: the filter's pass that brought that list may have been taken before.
+            if (simuMode == 6)
+                syncCurrentCabinet();
             if (simuMode == 0)
             {
                 syncCurrentCabinet();
