@@ -25,8 +25,10 @@ if [ "${1:-}" = "--asan" ]; then
 fi
 
 "$root/scripts/setup.sh"
-# No include may point up the layers of ARCHITECTURE.md; cheap, so before the build.
+# No include may point up the layers of ARCHITECTURE.md, and the developers' manuals name no
+# file that is gone; both cheap, so before the build.
 "$root/scripts/check-layers.sh"
+"$root/scripts/check-map-paths.sh"
 "$root/scripts/build.sh" "$root/build"
 
 if command -v clang++-14 >/dev/null && [ "${ZAVORI_SKIP_FUZZ:-0}" != 1 ]; then
