@@ -13,7 +13,6 @@ namespace zavori
 namespace
 {
 constexpr int polledParameters = 50;
-constexpr int presetParameter = 38;
 constexpr int editBufferPreset = 128;
 } // namespace
 
@@ -77,13 +76,15 @@ void PelkaArcadeComponent::pollParameters()
         // A parameter the unit has not reported yet is left alone.
         if (unit.getParameter(i, nullptr, false, 0) == -1)
             continue;
-        const bool handled = i == 7 || i == 8 || i == 13 || i == 26 || (i >= 29 && i <= 36) || i == presetParameter;
+        const bool handled = i == PelkaParameter::simuMode || i == PelkaParameter::cabinet || i == PelkaParameter::microphone
+            || i == PelkaParameter::reverbRoom || (i >= PelkaParameter::arcadePowerAmp && i <= PelkaParameter::setupMute)
+            || i == PelkaParameter::setupPreset;
         if (! handled)
             continue;
         bool changed = false;
         const int v = unit.getParameter(i, &changed, true, 0);
         // The mute switch follows the unit on every tick.
-        if (changed || i == 36)
+        if (changed || i == PelkaParameter::setupMute)
             applyParameter(i, v);
     }
 }
@@ -92,14 +93,14 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
 {
     switch (number)
     {
-        case 7:
+        case PelkaParameter::simuMode:
             if (v == simuMode)
                 break;
             simuMode = v;
             if (v >= 1 && v <= 5)
             {
                 simuMode = 0;
-                setParameterValue(7, 0);
+                setParameterValue(PelkaParameter::simuMode, 0);
             }
             if (simuMode == 0)
             {
@@ -109,7 +110,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             }
             break;
 
-        case 8:
+        case PelkaParameter::cabinet:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
             if (! cabinet.isCabinet || cabinet.location != locationUnit)
@@ -124,7 +125,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case 13:
+        case PelkaParameter::microphone:
         {
             const int n = juce::jmin(v + 1, 8);
             if (n != 0 && n != micComboBox->getSelectedId())
@@ -137,7 +138,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case 26:
+        case PelkaParameter::reverbRoom:
         {
             const int n = juce::jmin(v + 1, 8);
             if (n != 0 && n != reverbTypeComboBox->getSelectedId())
@@ -152,13 +153,13 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case 34:
+        case PelkaParameter::arcadeMode:
         {
             const bool arcade = v != 0;
             if (unit.isUnitPresetSelected())
             {
                 bool presetChanged = false;
-                const int preset = unit.getParameter(presetParameter, &presetChanged, true, 0);
+                const int preset = unit.getParameter(PelkaParameter::setupPreset, &presetChanged, true, 0);
                 // Index 128 is the flag of the unit's edit buffer; anything else names no slot.
                 if (juce::isPositiveAndNotGreaterThan(preset, editBufferPreset))
                     unit.setUnitPresetArcadeFlag(preset, arcade);
@@ -168,7 +169,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case 36:
+        case PelkaParameter::setupMute:
         {
             const bool muted = v >= 1;
             if (muteButton->getToggleState() != muted)
@@ -180,7 +181,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case presetParameter:
+        case PelkaParameter::setupPreset:
             if (v != editBufferPreset)
                 unit.setUnitPresetSelected(true);
             if (unit.isUnitPresetSelected() && presetComboBox->getSelectedId() != v + 1)

@@ -35,13 +35,13 @@ struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
         preset source, marked too, says that the last half has been read as well. */
     bool buildOnceAnswered(int markRow, int markValue)
     {
-        const int sourceMark = (state.getParameterEntryAt(ZTParameter::presetSource).value + 1) % 100;
+        const int sourceMark = (state.getParameterEntryAt(ZTParameter::setupPresetSource).value + 1) % 100;
         emulated->setParameter(markRow, markValue, false);
-        emulated->setParameter(ZTParameter::presetSource, sourceMark, false);
+        emulated->setParameter(ZTParameter::setupPresetSource, sourceMark, false);
         build();
         return runMessageLoopUntil([&] {
             return state.getParameterEntryAt(markRow).value == markValue
-                   && state.getParameterEntryAt(ZTParameter::presetSource).value == sourceMark;
+                   && state.getParameterEntryAt(ZTParameter::setupPresetSource).value == sourceMark;
         }, 20000);
     }
 
