@@ -7,9 +7,10 @@
 
 Any login and password sign in (User > Log In). The store holds 40 cabinets in four categories
 (six of them bought already, and the account owns the units' factory cabinets too), three quantity
-discounts, each cabinet's information file with its
-pictures (drawn here at start) and a preview that plays on the unit; votes are kept while the
-server runs. Only 127.0.0.1 is served."""
+discounts, each cabinet's information file with its pictures (drawn here at start) and a preview
+that plays on the unit; votes are kept while the server runs. Only 127.0.0.1 is served. Port 0
+takes a free port; the line "store ready on http://127.0.0.1:PORT/" says which, once it answers."""
+import re
 import struct
 import sys
 import threading
@@ -58,7 +59,8 @@ for category_index, (category, description, members) in enumerate(CATEGORIES):
     for name, size, open_back, instrument, price, rating in members:
         cab_id = len(CABINETS) + 1
         CABINETS.append({"id": cab_id, "name": name, "size": size, "open": open_back, "instrument": instrument,
-                         "price": price, "votes": [rating], "rated": False, "bought": cab_id in BOUGHT,
+                         "price": price, "votes": [rating], "rated": False, "bought": cab_id in BOUGHT, "onSale": True,
+                         "cabSize": ["2x10", "4x10", "", "8x10", "1x12", "2x12", "4x12", "1x15"][size],
                          "category": category, "studio": STUDIOS[category_index],
                          "colour": [(70, 52, 40), (110, 30, 30), (35, 45, 60), (90, 70, 35)][category_index]})
 BY_NAME = {c["name"]: c for c in CABINETS}
@@ -153,10 +155,10 @@ def geometry(cabinet):
 def description_xml(cabinet, payloads):
     mics = "".join("<mic name=%s/>" % quoteattr(m[0]) for m in MICROPHONES)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n<Cab Version="2" Size="%d" Open="%d" Instrument="%d" Date="%s" '
-            'InfDate="%s" Studio=%s OnSale="1" %s>'
+            'InfDate="%s" Studio=%s OnSale="%d" %s>'
             '<CabDsc>%s</CabDsc><mics>%s</mics><catgs><catg name=%s/></catgs>%s</Cab>'
             % (cabinet["size"], cabinet["open"], cabinet["instrument"], INFO_DATE, INFO_DATE, quoteattr(cabinet["studio"]),
-               geometry(cabinet),
+               cabinet["onSale"], geometry(cabinet),
                escape("%s, recorded at %s. A %s cabinet for the demo store."
                       % (cabinet["name"], cabinet["studio"], cabinet["category"].lower())),
                mics, quoteattr(cabinet["category"]),
@@ -167,13 +169,15 @@ PICTURES = {}
 
 
 def pictures(cabinet):
+    """Cabinets that look alike share their pictures: drawing them is most of the start's time."""
+    look = (cabinet["size"], cabinet["open"], cabinet["colour"])
     with LOCK:
-        if cabinet["name"] not in PICTURES:
-            PICTURES[cabinet["name"]] = [("Image", draw_cabinet(cabinet, 200, 200, "front")),
-                                         ("Image_t", draw_cabinet(cabinet, 200, 100, "top")),
-                                         ("Image_b", draw_cabinet(cabinet, 200, 200, "back")),
-                                         ("Image_c", draw_card(cabinet))]
-        return PICTURES[cabinet["name"]]
+        if look not in PICTURES:
+            PICTURES[look] = [("Image", draw_cabinet(cabinet, 200, 200, "front")),
+                              ("Image_t", draw_cabinet(cabinet, 200, 100, "top")),
+                              ("Image_b", draw_cabinet(cabinet, 200, 200, "back")),
+                              ("Image_c", draw_card(cabinet))]
+        return PICTURES[look]
 
 
 def info_file(cabinet):
@@ -234,10 +238,9 @@ def rating(cabinet):
 def catalogue():
     with LOCK:
         products = "".join(
-            '<p name=%s id="%d" onSale="1" cabBought="%d" cabSize=%s cabRate="%.2f" rated="%d" cabPrice="%.2f" infDate="%s"/>'
-            % (quoteattr(c["name"]), c["id"], c["bought"], quoteattr(
-                ["2x10", "4x10", "", "8x10", "1x12", "2x12", "4x12", "1x15"][c["size"]]), rating(c), c["rated"],
-               c["price"], INFO_DATE) for c in CABINETS)
+            '<p name=%s id="%d" onSale="%d" cabBought="%d" cabSize=%s cabRate="%.2f" rated="%d" cabPrice="%.2f" infDate="%s"/>'
+            % (quoteattr(c["name"]), c["id"], c["onSale"], c["bought"], quoteattr(c["cabSize"]), rating(c), c["rated"],
+               c["price"], INFO_DATE) for c in CABINETS + FACTORY)
     return '<s><taxRate value="20"/><products>%s</products></s>' % products
 
 
@@ -278,10 +281,11 @@ def checksums(data):
     return "%x;%x" % (first, second)
 
 
-# The units' factory cabinets. The account owns them, as a maker's account does: the program then
-# finds each one on the computer, so a factory cabinet replaced in the unit or a factory reset can
-# put it back. A two-channel unit's 50 hold the single-channel units' 32. They are no store goods
-# (no category, no price), only files the update list offers with the bought ones.
+# The units' factory cabinets. The account owns them, as a maker's account does: the catalogue
+# lists them as bought products that are not on sale (no category, no price), so the program
+# counts them among the account's cabinets, offers to download them with the bought ones, and a
+# factory cabinet replaced in the unit or a factory reset finds them on the computer. A
+# two-channel unit's 50 hold the single-channel units' 32.
 FACTORY_NAMES = [
     "1x10 Combo", "1x10 Tweed", "1x12 Black", "1x12 Blue", "1x12 Boxed", "1x12 Cream", "1x12 Open",
     "1x12 Tweed", "1x15 Bass", "1x15 Jazz", "1x18 Sub", "1x6 Toy", "1x8 Tweed", "2x10 Bass",
@@ -292,22 +296,13 @@ FACTORY_NAMES = [
     "8x10 Stack", "9x10 Wall", "Acoustic", "DI Box", "Mixed Bass", "Mixed Gtr", "Open Back",
     "Tube Room"]
 SIZES = {"2x10": 0, "4x10": 1, "8x10": 3, "1x12": 4, "2x12": 5, "4x12": 6, "1x15": 7}
-FACTORY = {name: {"name": name, "size": SIZES.get(name[:4], 4), "open": int("Open" in name),
-                  "instrument": int("Bass" in name or "Sub" in name), "category": "Factory", "studio": STUDIOS[0]}
-           for name in FACTORY_NAMES}
-FACTORY_FILES = {}
-
-
-def factory_file(cabinet):
-    """A factory cabinet's file: its description with its data file, no pictures."""
-    with LOCK:
-        cached = FACTORY_FILES.get(cabinet["name"])
-    if cached is None:
-        data = zlib.compress(description_xml(cabinet, [("Qvx", data_file(cabinet))]).encode("utf-8"))
-        cached = (data, checksums(data))
-        with LOCK:
-            FACTORY_FILES[cabinet["name"]] = cached
-    return cached
+FACTORY_FIRST_ID = 101  # after the store's cabinets
+FACTORY = [{"id": FACTORY_FIRST_ID + i, "name": name, "size": SIZES.get(name[:4], 4), "open": int("Open" in name),
+            "instrument": int("Bass" in name or "Sub" in name), "price": 0.0, "votes": [0], "rated": False,
+            "bought": True, "onSale": False, "cabSize": name.split()[0] if re.fullmatch(r"\d+x\d+", name.split()[0]) else "",
+            "category": "Factory", "studio": STUDIOS[0], "colour": (60, 60, 64)}
+           for i, name in enumerate(FACTORY_NAMES)]
+BY_NAME.update({c["name"]: c for c in FACTORY})
 
 
 def update_list():
@@ -315,18 +310,13 @@ def update_list():
     bought and the factory ones), which the program offers to download when they are missing from
     the computer."""
     entries = []
-
-    def entry(cabinet, data, checksum):
-        entries.append("<impulse><name>%s</name><fileurl>cabinets/%s.qlcab</fileurl><filesize>%d</filesize>"
-                       "<filechecksum>%s</filechecksum><description>%s</description></impulse>"
-                       % (escape(cabinet["name"]), cabinet["name"].replace(" ", "%20"), len(data), checksum,
-                          escape(cabinet["category"])))
-    for cabinet in CABINETS:
+    for cabinet in CABINETS + FACTORY:
         if cabinet["bought"]:
             data = preview(cabinet)
-            entry(cabinet, data, checksums(data))
-    for cabinet in FACTORY.values():
-        entry(cabinet, *factory_file(cabinet))
+            entries.append("<impulse><name>%s</name><fileurl>cabinets/%s.qlcab</fileurl><filesize>%d</filesize>"
+                           "<filechecksum>%s</filechecksum><description>%s</description></impulse>"
+                           % (escape(cabinet["name"]), cabinet["name"].replace(" ", "%20"), len(data),
+                              checksums(data), escape(cabinet["category"])))
     return '<?xml version="1.0" encoding="UTF-8"?>\n<quorle>%s</quorle>' % "".join(entries)
 
 
@@ -363,11 +353,6 @@ class Store(BaseHTTPRequestHandler):
             cabinet = cabinet_file(url.path, "/quorle_data/qvx/cabinets/", ".qlcab")
             if cabinet is not None and cabinet["bought"]:
                 body = preview(cabinet)
-            path = url.path
-            if path.startswith("/quorle_data/qvx/cabinets/") and path.endswith(".qlcab"):
-                cabinet = FACTORY.get(unquote(path[len("/quorle_data/qvx/cabinets/"):-len(".qlcab")]))
-                if cabinet is not None:
-                    body = factory_file(cabinet)[0]
         if body is None:
             self.send_error(404)
             return
@@ -388,8 +373,8 @@ if __name__ == "__main__":
     # The port listens before the pictures are drawn, so that a program started at the same time
     # waits for its first answers instead of finding no server.
     server = ThreadingHTTPServer(("127.0.0.1", port), Store)
-    for c in CABINETS:  # the pictures are drawn once, before the first request is answered
+    for c in CABINETS + FACTORY:  # the pictures are drawn once, before the first request is answered
         pictures(c)
     update_list()
-    print("store ready on http://127.0.0.1:%d/ (%d cabinets)" % (port, len(CABINETS)), flush=True)
+    print("store ready on http://127.0.0.1:%d/ (%d cabinets)" % (server.server_address[1], len(CABINETS)), flush=True)
     server.serve_forever()

@@ -412,14 +412,15 @@ void CabinetSender::setPreviewMode(bool on)
 void CabinetSender::setMarkettaMode(bool enter)
 {
     markettaMode.store(enter);
-    if (auto* writer = host.getWriter())
+    auto* writer = host.getWriter();
+    if (writer != nullptr && ! enter)
+        leaveMarkettaMode(*writer); // [25, 0] goes in its own place there
+    else
     {
-        if (enter)
+        if (writer != nullptr)
             enterMarkettaMode(*writer);
-        else
-            leaveMarkettaMode(*writer);
+        setPreviewMode(enter);
     }
-    setPreviewMode(enter);
 }
 
 void CabinetSender::leaveStoreAsUnitGoes()
@@ -491,6 +492,9 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
     if (savedArcadeMode)
         writer.setParameter(single ? S::arcadeMode : D::arcadeMode, 1);
     juce::Thread::sleep(50);
+    // The unit leaves its store state before the values come back: in that state it may take
+    // them apart from the preset's. Queued after them, [25, 0] would follow them to the unit.
+    setPreviewMode(false);
 
     // Values saved from another kind of unit (the unit was swapped meanwhile) do not fit this one.
     if (! savedValues.empty() && savedDeviceType == type)

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace zavori
 {
@@ -55,6 +56,8 @@ public:
 
     //==============================================================================================
     void mouseMove(const juce::MouseEvent&) override;
+    /** Leaving the cabinet or the microphone ends its hover, wherever the pointer went. */
+    void mouseExit(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void followUnit() override;
@@ -202,6 +205,11 @@ private:
     juce::Image microphoneRowPicture(int microphone);
     int microphoneFamily(int microphone);
     void setCabinetArrowsOver(bool over);
+    /** The microphone's name, cursor and arrows, shown while the pointer is on it. */
+    void hoverMicrophone(bool over);
+    /** The same for the cabinet, the pointer at pagePosition in the cabinet's zone (none: away
+        from it). */
+    void hoverCabinet(std::optional<juce::Point<float>> pagePosition);
 
     // FlowPage
     void cabinetSourceChanged(int source) override;

@@ -199,37 +199,8 @@ void PelkaArcadeComponent::mouseMove(const juce::MouseEvent& e)
         return;
     }
 
-    const bool overMicrophone = eventComponent == micZone;
-    if (overMicrophone)
-        micHints[0].fadeIn();
-    else
-        micHints[0].fadeOut();
-    micZone->setMouseCursor(overMicrophone ? hand : normal);
-    for (auto* arrow : { arrowButtons[4], arrowButtons[5] })
-        arrow->setState(overMicrophone ? juce::Button::buttonOver : juce::Button::buttonNormal);
-
-    if (eventComponent != cabZone)
-    {
-        cabinetPicture.mouseAway();
-        cabZone->setMouseCursor(normal);
-        setCabinetArrowsOver(false);
-        if (! silenceShown)
-            cabinetHints[0].fadeOut();
-    }
-    else
-    {
-        const auto p = e.position + cabZone->getPosition().toFloat();
-        const bool overCabinet = cabinetPicture.hover(p);
-        cabZone->setMouseCursor(overCabinet ? hand : normal);
-        setCabinetArrowsOver(overCabinet);
-        if (! silenceShown)
-        {
-            if (overCabinet)
-                cabinetHints[0].fadeIn();
-            else
-                cabinetHints[0].fadeOut();
-        }
-    }
+    hoverMicrophone(eventComponent == micZone);
+    hoverCabinet(eventComponent == cabZone ? std::optional(e.position + cabZone->getPosition().toFloat()) : std::nullopt);
 
     const bool overRoomSign = eventComponent == changeRoomButton;
     changeRoomButton->setMouseCursor(overRoomSign ? hand : normal);
@@ -239,6 +210,50 @@ void PelkaArcadeComponent::mouseMove(const juce::MouseEvent& e)
     const int row = flyCase.clickableRow(source);
     flyCaseUpButton->setState(row == 1 ? juce::Button::buttonOver : juce::Button::buttonNormal);
     flyCaseDownButton->setState(row == 3 ? juce::Button::buttonOver : juce::Button::buttonNormal);
+}
+
+void PelkaArcadeComponent::mouseExit(const juce::MouseEvent& e)
+{
+    if (e.eventComponent != micZone && e.eventComponent != cabZone)
+        return;
+    // The pointer may leave a zone for what tells the page nothing of its moves (a knob, the
+    // window's edge): the zone's name and arrows go with it all the same. Only the microphone's
+    // arrows keep its hover, as a move onto them does.
+    auto* now = e.source.getComponentUnderMouse();
+    if (now == arrowButtons[4] || now == arrowButtons[5])
+        return;
+    hoverMicrophone(false);
+    hoverCabinet(std::nullopt);
+}
+
+void PelkaArcadeComponent::hoverMicrophone(bool over)
+{
+    if (over)
+        micHints[0].fadeIn();
+    else
+        micHints[0].fadeOut();
+    micZone->setMouseCursor(over ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    for (auto* arrow : { arrowButtons[4], arrowButtons[5] })
+        arrow->setState(over ? juce::Button::buttonOver : juce::Button::buttonNormal);
+}
+
+void PelkaArcadeComponent::hoverCabinet(std::optional<juce::Point<float>> pagePosition)
+{
+    // The zone covers the stage; only the cabinet's box in it is the cabinet.
+    bool overCabinet = false;
+    if (pagePosition)
+        overCabinet = cabinetPicture.hover(*pagePosition);
+    else
+        cabinetPicture.mouseAway();
+    cabZone->setMouseCursor(overCabinet ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
+    setCabinetArrowsOver(overCabinet);
+    // The silence hint stands where the cabinet's name would.
+    if (silenceShown)
+        return;
+    if (overCabinet)
+        cabinetHints[0].fadeIn();
+    else
+        cabinetHints[0].fadeOut();
 }
 
 void PelkaArcadeComponent::mouseUp(const juce::MouseEvent& e)

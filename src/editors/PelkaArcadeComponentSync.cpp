@@ -46,6 +46,11 @@ void PelkaArcadeComponent::followUnit()
                     session.setCurrentCabinet(entry, -1);
                     break;
                 }
+            // The unit's lists may come after the unit's reports of its cabinet have all been
+            // taken: a computer cabinet on preview whose name the unit now holds becomes the
+            // unit's here, or nothing would ever ask for it.
+            if (simuMode == 6)
+                syncCurrentCabinet();
             updateCabinetPanel();
             rebuildCabinetMenu();
             selectedCabinetIndex = cabComboBox->getSelectedId() - 1;
@@ -102,6 +107,10 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
                 simuMode = 0;
                 setParameterValue(PelkaParameter::simuMode, 0);
             }
+            // A computer cabinet reported while the unit already lists one of its name is the
+            // unit's: the filter's pass that brought that list may have been taken before.
+            if (simuMode == 6)
+                syncCurrentCabinet();
             if (simuMode == 0)
             {
                 syncCurrentCabinet();
@@ -156,6 +165,10 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
         case PelkaParameter::arcadeMode:
         {
             const bool arcade = v != 0;
+            // The store turns the unit's arcade mode off for its try-out (this page may still
+            // show then): not the mode of the preset the unit plays.
+            if (session.isMarkettaMode())
+                break;
             if (unit.isUnitPresetSelected())
             {
                 bool presetChanged = false;

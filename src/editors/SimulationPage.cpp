@@ -323,6 +323,10 @@ void SimulationPage::refreshPresetMenuWhenChanged()
 
 void SimulationPage::followArcadeMode(bool on)
 {
+    // The store turns the unit's arcade mode off for its try-out and back on as it closes: that is
+    // the store's doing, not the mode of the preset the unit plays.
+    if (session.isMarkettaMode())
+        return;
     if (unit.isUnitPresetSelected())
     {
         bool presetChanged = false;

@@ -185,6 +185,10 @@ void ZTArcadeComponent::applyArcadeMode()
     const int link = unit.getParameter(ZTParameter::arcadeLink, &linkChanged, true, 1);
     if (! modeChanged && ! linkChanged)
         return;
+    // The store turns channel A's arcade mode off for its try-out (this page may still show then):
+    // not the mode of the preset the unit plays.
+    if (session.isMarkettaMode())
+        modeChanged = false;
 
     // The preset number lives in its own row, whatever the channel.
     if (unit.isUnitPresetSelected())

@@ -3,6 +3,7 @@
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
+#include "data/FactoryCabinetMicrophones.h"
 #include "data/ParameterTables.h"
 #include "emulator/EmulatorTrace.h"
 #include "platform/LogWriter.h"
@@ -41,14 +42,7 @@ static bool inUse(std::uint8_t kind) noexcept
 // 1 dynamic, 2 ribbon, 3 other) at 76.., names of up to 12 characters at 84 + 12 m.
 static std::array<std::uint8_t, 217> cabinetEntry(const juce::String& name, int speakerConfig, int instrument)
 {
-    struct Microphone
-    {
-        int kind;
-        const char* name;
-    };
-    static const Microphone microphones[] = { { 1, "DYNAMIC 57" }, { 0, "CONDENSER 87" }, { 2, "RIBBON 121" },
-                                              { 1, "DYNAMIC 421" }, { 0, "TUBE 47" }, { 3, "ROOM PAIR" } };
-
+    const auto& microphones = factoryCabinetMicrophones;
     std::array<std::uint8_t, 217> e {};
     e[0] = 1;
     e[1] = 8; // the image's format code

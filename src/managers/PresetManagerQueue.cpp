@@ -27,17 +27,26 @@ const juce::String welcomeText =
     "\t\t\tYou can also drag your device presets to your computer for back up or to use them on other Corvane "
     "devices.";
 
-/** What a name typed for a file becomes: one legal file name, without the leading dots and
-    blanks that would hide it or make it nothing. */
+/** A legal file name without the leading dots and blanks that would hide it or make it
+    nothing. */
+juce::String visibleStem(const juce::String& legal)
+{
+    return legal.trimCharactersAtStart(". ").trimEnd();
+}
+
+/** What a name typed for a file becomes: only what a file name here cannot hold goes. */
 juce::String legalFileStem(const juce::String& typed)
 {
-    return legalFileName(typed.trim()).trimCharactersAtStart(". ").trimEnd();
+    return visibleStem(legalFileName(typed.trim()));
 }
 } // namespace
 
 juce::String PresetManagerPage::presetFileName(const juce::String& unitName, int slot)
 {
-    const auto stem = legalFileStem(unitName);
+    // A unit's preset name is made a file name by the framework's rule, which also leaves out
+    // the characters other systems refuse (";", "|", ":" and the like), so that the files of a
+    // backup travel.
+    const auto stem = visibleStem(juce::File::createLegalFileName(unitName.trim()));
     if (stem.isNotEmpty())
         return stem;
     return "Preset " + juce::String(slot + 1).paddedLeft('0', 2);

@@ -1,59 +1,28 @@
 #include "platform/SafePngDecoder.h"
 
 #include "platform/LogWriter.h"
-
-#include <png.h>
+#include "platform/PngMemoryRead.h"
 
 #include <csetjmp>
-#include <cstring>
 #include <vector>
 
 namespace zavori
 {
 namespace
 {
-/** What libpng's callbacks reach: the bytes being read and the reason of a failure. libpng
-    reports an error by calling onError, which jumps back to the setjmp of the function that
-    made the libpng call. Every such function keeps its state in this object (never in its own
-    locals, which a jump may leave indeterminate) and creates nothing that needs destroying. */
-struct Decoding
+/** A read of one picture: libpng's state, and the picture's size once its header is read. */
+struct Decoding : PngMemoryRead
 {
-    const png_byte* data = nullptr;
-    size_t size = 0;
-    size_t position = 0;
-    char reason[160] = {};
+    using PngMemoryRead::PngMemoryRead;
 
-    png_structp png = nullptr;
-    png_infop info = nullptr;
     png_uint_32 width = 0, height = 0;
-
-    ~Decoding() { png_destroy_read_struct(&png, &info, nullptr); }
 };
-
-void readFromMemory(png_structp png, png_bytep out, png_size_t count)
-{
-    auto& d = *static_cast<Decoding*>(png_get_io_ptr(png));
-    if (count > d.size - d.position)
-        png_error(png, "the data ends early");
-    std::memcpy(out, d.data + d.position, count);
-    d.position += count;
-}
-
-void onError(png_structp png, png_const_charp message)
-{
-    auto& d = *static_cast<Decoding*>(png_get_error_ptr(png));
-    std::strncpy(d.reason, message != nullptr ? message : "error", sizeof d.reason - 1);
-    png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp) {}
 
 bool readHeader(Decoding& d)
 {
     if (setjmp(png_jmpbuf(d.png)))
         return false;
 
-    png_set_read_fn(d.png, &d, readFromMemory);
     png_set_user_limits(d.png, (png_uint_32) SafePngDecoder::maxSide, (png_uint_32) SafePngDecoder::maxSide);
     // No chunk can be longer than the bytes present: a length field that says otherwise is
     // refused before libpng allocates or reads for it.
@@ -112,24 +81,19 @@ bool readPixels(Decoding& d, png_bytep* rows, bool oneRow = false)
 }
 
 /** Starts decoding data: the header read and the size checked; false (reason set) otherwise. */
-bool startDecoding(Decoding& d, const void* data, size_t size, const char*& reason)
+bool startDecoding(Decoding& d, const char*& reason)
 {
     reason = nullptr;
-    if (data == nullptr || size == 0)
+    if (d.data == nullptr || d.size == 0)
         reason = "no data";
-    else if ((juce::int64) size > SafePngDecoder::maxFileBytes)
+    else if ((juce::int64) d.size > SafePngDecoder::maxFileBytes)
         reason = "larger than any picture the program shows";
-    else if (size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0)
+    else if (d.size < 8 || png_sig_cmp(d.data, 0, 8) != 0)
         reason = "not a PNG picture";
     if (reason != nullptr)
         return false;
 
-    d.data = static_cast<const png_byte*>(data);
-    d.size = size;
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onError, onWarning);
-    if (d.png != nullptr)
-        d.info = png_create_info_struct(d.png);
-    if (d.png == nullptr || d.info == nullptr)
+    if (! d.open())
         reason = "out of memory";
     else if (! readHeader(d))
         reason = d.reason;
@@ -147,9 +111,9 @@ juce::Image refuse(const juce::String& source, const char* reason)
 
 juce::Image decodePngSafely(const void* data, size_t size, const juce::String& source)
 {
-    Decoding d;
+    Decoding d(data, size);
     const char* reason = nullptr;
-    if (! startDecoding(d, data, size, reason))
+    if (! startDecoding(d, reason))
         return refuse(source, reason);
 
     // libpng writes straight into the picture's rows.
@@ -176,9 +140,9 @@ juce::Image decodePngSafely(const void* data, size_t size, const juce::String& s
 
 std::optional<juce::Point<int>> checkPngSafely(const void* data, size_t size, const juce::String& source)
 {
-    Decoding d;
+    Decoding d(data, size);
     const char* reason = nullptr;
-    if (! startDecoding(d, data, size, reason))
+    if (! startDecoding(d, reason))
     {
         refuse(source, reason);
         return std::nullopt;

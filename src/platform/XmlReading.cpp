@@ -3,11 +3,12 @@
 #include "platform/XmlCursor.h"
 #include "platform/NumberText.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -59,34 +60,19 @@ juce::Identifier attributeIdentifier(const juce::String& name)
     return names.emplace(name, juce::Identifier(name)).first->second;
 }
 
-/** The attributes of one element in document order, the first of each name kept. The
-    framework's element appends an attribute by walking those it has (a walk per attribute), so
-    an element with many gets them all at once from the framework's own reader, which appends
-    in one step, fed a tag written here from values already checked. */
+/** The attributes of one element for the framework's tree, in document order. The framework's
+    element appends an attribute by walking those it has (a walk per attribute), so an element
+    with many gets them all at once from the framework's own reader, which appends in one step,
+    fed a tag written here from values already checked. */
 class Attributes
 {
 public:
     int size() const noexcept { return (int) list.size(); }
-    const XmlAttributeList& items() const noexcept { return list; }
+    void clear() { list.clear(); }
 
-    void add(const juce::String& name, const juce::String& value)
+    void add(std::string_view name, std::string_view value)
     {
-        // A few attributes are compared in turn; past that, their names go into a set.
-        if (list.size() < fewAttributes)
-        {
-            for (const auto& attribute : list)
-                if (attribute.first == name)
-                    return;
-        }
-        else
-        {
-            if (names.empty())
-                for (const auto& attribute : list)
-                    names.insert(attribute.first.toStdString());
-            if (! names.insert(name.toStdString()).second)
-                return;
-        }
-        list.emplace_back(name, value);
+        list.emplace_back(fromUtf8(name), fromUtf8(value));
     }
 
     std::unique_ptr<juce::XmlElement> makeElement(const juce::String& name) const
@@ -117,6 +103,11 @@ public:
 private:
     static constexpr size_t fewAttributes = 32;
 
+    static juce::String fromUtf8(std::string_view text)
+    {
+        return juce::String::fromUTF8(text.data(), static_cast<int>(text.size()));
+    }
+
     static void writeEscaped(juce::MemoryOutputStream& out, const juce::String& value)
     {
         for (auto c : value)
@@ -137,8 +128,113 @@ private:
         }
     }
 
-    XmlAttributeList list;
-    std::unordered_set<std::string> names;
+    std::vector<std::pair<juce::String, juce::String>> list;
+};
+
+/** The names of one element's attributes, to keep the first of each. A few are compared in
+    turn; past that, a table holds where each name starts in the text (4 bytes a name, the name
+    itself stays in the text), so that an element of a few hundred thousand attributes costs a
+    few megabytes, not a string each. */
+class AttributeNames
+{
+public:
+    explicit AttributeNames(const char* textStart) noexcept : text(textStart) {}
+
+    int size() const noexcept { return count; }
+
+    /** False when an attribute of that name came before. name lies in the text. */
+    bool insert(std::string_view name)
+    {
+        if (count < fewNames)
+        {
+            for (int i = 0; i < count; ++i)
+                if (few[i] == name)
+                    return false;
+            few[count++] = name;
+            return true;
+        }
+
+        if (table.empty())
+        {
+            table.assign(initialSlots, 0);
+            for (int i = 0; i < fewNames; ++i)
+                place(few[i]);
+        }
+        else if ((size_t) (count + 1) * 2 > table.size())
+        {
+            grow();
+        }
+
+        const auto mask = table.size() - 1;
+        for (auto slot = hashOf(name) & mask;; slot = (slot + 1) & mask)
+        {
+            if (table[slot] == 0)
+            {
+                table[slot] = offsetOf(name);
+                ++count;
+                return true;
+            }
+            if (nameAt(table[slot]) == name)
+                return false;
+        }
+    }
+
+private:
+    static constexpr int fewNames = 32;
+    static constexpr size_t initialSlots = 256;
+
+    std::uint32_t offsetOf(std::string_view name) const noexcept
+    {
+        // Offsets count from 1: 0 marks a free slot.
+        return static_cast<std::uint32_t>(name.data() - text) + 1;
+    }
+
+    std::string_view nameAt(std::uint32_t offset) const noexcept
+    {
+        juce::CharPointer_UTF8 start(text + offset - 1), end(start);
+        while (XmlCursor::isNameChar(*end))
+            ++end;
+        return { start.getAddress(), static_cast<size_t>(end.getAddress() - start.getAddress()) };
+    }
+
+    std::uint64_t hashOf(std::string_view name) const noexcept
+    {
+        // FNV-1a from a seed of the process's own, so a server cannot pick names that all meet.
+        std::uint64_t hash = seed;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        return hash ^ (hash >> 29);
+    }
+
+    void place(std::string_view name)
+    {
+        const auto mask = table.size() - 1;
+        auto slot = hashOf(name) & mask;
+        while (table[slot] != 0)
+            slot = (slot + 1) & mask;
+        table[slot] = offsetOf(name);
+    }
+
+    void grow()
+    {
+        std::vector<std::uint32_t> old(table.size() * 2, 0);
+        old.swap(table);
+        for (const auto offset : old)
+            if (offset != 0)
+                place(nameAt(offset));
+    }
+
+    static std::uint64_t processSeed()
+    {
+        static const std::uint64_t value = 0xcbf29ce484222325ull ^ static_cast<std::uint64_t>(juce::Random().nextInt64());
+        return value;
+    }
+
+    const char* text;
+    const std::uint64_t seed = processSeed();
+    std::string_view few[fewNames];
+    int count = 0;
+    std::vector<std::uint32_t> table;
 };
 
 /** What the parser hands what it reads to: the framework's tree (TreeBuilder) or a visitor. */
@@ -146,8 +242,12 @@ class XmlSink
 {
 public:
     virtual ~XmlSink() = default;
-    /** An element's opening tag; false ends the reading. */
-    virtual bool open(const juce::String& name, const Attributes& attributes, int depth, bool empty) = 0;
+    /** An element's name, before its attributes; false ends the reading. */
+    virtual bool open(const juce::String& name, int depth) = 0;
+    /** One attribute of the element opened last, the first of its name; false ends the reading. */
+    virtual bool attribute(std::string_view name, std::string_view value) = 0;
+    /** The end of the opening tag; false ends the reading. */
+    virtual bool tagEnded(bool empty) = 0;
     /** The end of the element opened last that was not empty. */
     virtual void close() = 0;
     virtual void text(const juce::String& text) = 0;
@@ -161,9 +261,22 @@ public:
 class TreeBuilder final : public XmlSink
 {
 public:
-    bool open(const juce::String& name, const Attributes& attributes, int, bool empty) override
+    bool open(const juce::String& name, int) override
     {
-        auto element = attributes.makeElement(name);
+        pendingName = name;
+        pending.clear();
+        return true;
+    }
+
+    bool attribute(std::string_view name, std::string_view value) override
+    {
+        pending.add(name, value);
+        return true;
+    }
+
+    bool tagEnded(bool empty) override
+    {
+        auto element = pending.makeElement(pendingName);
         if (element == nullptr)
             return false;
         if (empty)
@@ -204,31 +317,33 @@ private:
             stack.back().children.push_back(std::move(element));
     }
 
+    juce::String pendingName;
+    Attributes pending;
     std::vector<Open> stack;
 };
 
-/** Hands each opening tag to a visitor; the text is checked and dropped. */
+/** Hands each opening tag and attribute to a visitor; the text is checked and dropped. */
 class VisitorSink final : public XmlSink
 {
 public:
     explicit VisitorSink(XmlElementVisitor& v) : visitor(v) {}
 
-    bool open(const juce::String& name, const Attributes& attributes, int depth, bool) override
-    {
-        stopped = ! visitor.openElement(name, attributes.items(), depth);
-        return ! stopped;
-    }
+    bool open(const juce::String& name, int depth) override { return carryOn(visitor.openElement(name, depth)); }
+    bool attribute(std::string_view name, std::string_view value) override { return carryOn(visitor.attribute(name, value)); }
+    bool tagEnded(bool) override { return true; }
     void close() override {}
     void text(const juce::String&) override {}
-    bool keepReading() override
-    {
-        stopped = stopped || ! visitor.keepReading();
-        return ! stopped;
-    }
+    bool keepReading() override { return carryOn(visitor.keepReading()); }
 
     bool stopped = false;
 
 private:
+    bool carryOn(bool answer)
+    {
+        stopped = stopped || ! answer;
+        return ! stopped;
+    }
+
     XmlElementVisitor& visitor;
 };
 
@@ -236,7 +351,8 @@ class XmlParser : private XmlCursor
 {
 public:
     XmlParser(const juce::String& text, const XmlReadingRules& rulesToUse, XmlSink& sinkToUse)
-        : XmlCursor(text.getCharPointer()), rules(rulesToUse), sink(sinkToUse)
+        : XmlCursor(text.getCharPointer()), rules(rulesToUse), sink(sinkToUse),
+          textStart(text.getCharPointer().getAddress())
     {
     }
 
@@ -259,6 +375,8 @@ private:
 
     const XmlReadingRules& rules;
     XmlSink& sink;
+    const char* textStart;
+    std::string decoded; // an attribute value whose references were resolved
 
     juce::String readName()
     {
@@ -270,32 +388,56 @@ private:
 
     bool readReference(juce::juce_wchar& out) { return readXmlReference(p, out); }
 
-    bool readQuoted(juce::String& value)
+    static std::string_view bytesBetween(juce::CharPointer_UTF8 start, juce::CharPointer_UTF8 end)
+    {
+        return { start.getAddress(), static_cast<size_t>(end.getAddress() - start.getAddress()) };
+    }
+
+    /** A quoted value: as it stands in the text, or, when it holds references, resolved into
+        `decoded`; valid until the next value is read. */
+    bool readQuoted(std::string_view& value)
     {
         const auto quote = *p;
         if (quote != '"' && quote != '\'')
             return false;
         ++p;
-        TextBuffer text;
+        const auto start = p;
+        while (*p != 0 && *p != quote && *p != '&')
+            ++p;
+        if (*p == quote)
+        {
+            value = bytesBetween(start, p);
+            ++p;
+            return true;
+        }
+
+        decoded.assign(start.getAddress(), static_cast<size_t>(p.getAddress() - start.getAddress()));
         for (;;)
         {
-            const auto start = p;
-            while (*p != 0 && *p != quote && *p != '&')
-                ++p;
-            text.append(start, p);
             if (*p == 0)
                 return false;
             if (*p == quote)
             {
                 ++p;
-                value = text.toString();
+                value = decoded;
                 return true;
             }
-            ++p;
-            juce::juce_wchar c = 0;
-            if (! readReference(c))
-                return false;
-            text.append(c);
+            if (*p == '&')
+            {
+                ++p;
+                juce::juce_wchar c = 0;
+                if (! readReference(c))
+                    return false;
+                char utf8[8] = {};
+                juce::CharPointer_UTF8 out(utf8);
+                out.write(c);
+                decoded.append(utf8, static_cast<size_t>(out.getAddress() - utf8));
+                continue;
+            }
+            const auto run = p;
+            while (*p != 0 && *p != quote && *p != '&')
+                ++p;
+            decoded.append(run.getAddress(), static_cast<size_t>(p.getAddress() - run.getAddress()));
         }
     }
 
@@ -306,9 +448,9 @@ private:
             return false;
         skipWhitespace(); // the framework's parser allows a gap after '<'
         const auto name = readName();
-        if (name.isEmpty())
+        if (name.isEmpty() || ! sink.open(name, depth))
             return false;
-        Attributes attributes;
+        AttributeNames names(textStart);
         bool empty = false;
         for (int read = 1;; ++read)
         {
@@ -326,21 +468,25 @@ private:
             }
             if (read % attributesBetweenChecks == 0 && ! sink.keepReading())
                 return false;
-            const auto attributeName = readName();
-            if (attributeName.isEmpty() || attributes.size() >= rules.maxAttributes)
+            const auto nameStart = p;
+            while (isNameChar(*p))
+                ++p;
+            const auto attributeName = bytesBetween(nameStart, p);
+            if (attributeName.empty() || names.size() >= rules.maxAttributes)
                 return false;
             skipWhitespace();
             if (*p != '=')
                 return false;
             ++p;
             skipWhitespace();
-            juce::String value;
+            std::string_view value;
             if (! readQuoted(value))
                 return false;
-            attributes.add(attributeName, value);
+            if (names.insert(attributeName) && ! sink.attribute(attributeName, value))
+                return false;
         }
 
-        if (! sink.open(name, attributes, depth, empty))
+        if (! sink.tagEnded(empty))
             return false;
         return empty || parseContent(depth);
     }

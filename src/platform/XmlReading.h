@@ -3,8 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 namespace zavori
 {
@@ -45,21 +44,24 @@ struct XmlReadingRules
     the text is ever read. Reading takes time in proportion to the text. */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules = {});
 
-/** An element's attributes in document order, the first of each name. */
-using XmlAttributeList = std::vector<std::pair<juce::String, juce::String>>;
-
 /** Takes a document's elements one by one as the parser meets them, for a reader that needs no
-    tree: no framework element is made. That matters for elements with many attributes (the
-    store's category lists): the framework's element keeps each attribute name in the global
-    string pool, which takes a new name by shifting every name it holds along, so reading
-    hundreds of thousands of them into elements takes time in the square of their number. */
+    tree: no framework element is made, and an attribute is handed over as it is read, never
+    kept. That matters for elements with many attributes (the store's category lists): the
+    framework's element keeps each attribute name in the global string pool, which takes a new
+    name by shifting every name it holds along, so reading hundreds of thousands of them into
+    elements takes time in the square of their number; and a string a name and a string a value
+    would take twenty times the reply's size. */
 class XmlElementVisitor
 {
 public:
     virtual ~XmlElementVisitor() = default;
-    /** An element's opening tag, at depth (0 for the root), in document order; false stops the
-        reading. */
-    virtual bool openElement(const juce::String& name, const XmlAttributeList& attributes, int depth) = 0;
+    /** An element's opening tag, at depth (0 for the root), in document order, before its
+        attributes; false stops the reading. */
+    virtual bool openElement(const juce::String& name, int depth) = 0;
+    /** One attribute of the element opened last, in document order, the first of each name:
+        its name and its value (references resolved), UTF-8, valid during the call only. False
+        stops the reading. */
+    virtual bool attribute(std::string_view name, std::string_view value) = 0;
     /** Asked before every element and every few thousand attributes; false stops the reading. */
     virtual bool keepReading() { return true; }
 };
@@ -67,7 +69,7 @@ public:
 enum class XmlVisitOutcome
 {
     read,    ///< the whole document, every element visited
-    refused, ///< not a document parseXmlText takes (elements before the fault were visited)
+    refused, ///< not a document parseXmlText takes (what came before the fault was visited)
     stopped  ///< the visitor stopped the reading
 };
 

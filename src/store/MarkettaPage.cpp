@@ -598,28 +598,33 @@ void MarkettaPage::refreshMiking(int value)
     const bool on = value != 0;
     if (mikingCover != nullptr)
         mikingCover->setVisible(! on);
-    cabPicture->setVisible(on);
     // The microphone choice shows once a previewed cabinet has brought its microphones.
-    const bool microphones = on && micBox->getNumItems() > 0;
-    micPicture->setVisible(microphones);
-    micBox->setVisible(microphones);
-    arrows[2]->setVisible(microphones);
-    arrows[3]->setVisible(microphones);
+    showMikingRow(on, on);
     micPad->setVisible(on);
 }
 
 void MarkettaPage::followUnitMiking(int value)
 {
-    // The miking cover follows on every tick (refreshParameters). A page opened while the unit
-    // played a computer cabinet on trial (miking 4) keeps the row of the cabinet under preview,
-    // on or off with the switch; any other page takes the microphone choice away and shows the
-    // cabinet while miking is on.
+    // The miking cover follows on every tick (refreshParameters). While a store cabinet is under
+    // preview, the unit in preview mode plays it: the controller puts the unit there each time
+    // it sends the cabinet again (another microphone, the other side), so the row of that
+    // cabinet stays with its microphone choice. A page opened while the unit played a computer
+    // cabinet on trial (miking 4) keeps that row, on or off with the switch; any other value
+    // takes the microphone choice away and shows the cabinet while miking is on.
     mikingCover->setVisible(false);
     const bool on = value != 0;
-    const bool previewRow = openingMikingValue == 4 && session.getPreviewCabinetName().isNotEmpty();
+    const bool previewRow = session.getPreviewCabinetName().isNotEmpty() && (openingMikingValue == 4 || value == previewMiking);
+    showMikingRow(on && (previewRow || openingMikingValue != 4), on && previewRow);
+}
+
+void MarkettaPage::showMikingRow(bool cabinet, bool microphones)
+{
+    cabPicture->setVisible(cabinet);
+    // The name belongs to the picture of the cabinet under preview.
+    cabPreviewLabel->setVisible(cabinet && session.getPreviewCabinetName().isNotEmpty());
+    microphones = microphones && micBox->getNumItems() > 0;
     for (auto* c : std::initializer_list<juce::Component*> { micPicture, micBox, arrows[2], arrows[3] })
-        c->setVisible(previewRow && on);
-    cabPicture->setVisible(on && (previewRow || openingMikingValue != 4));
+        c->setVisible(microphones);
 }
 
 void MarkettaPage::refreshMeters()

@@ -272,6 +272,9 @@ private:
     void refreshMiking(int value);
     /** The two-channel unit reports another miking value. */
     void followUnitMiking(int value);
+    /** The cabinet picture with the name of the cabinet under preview, and the microphone choice
+        (which only a preview's microphones fill). */
+    void showMikingRow(bool cabinet, bool microphones);
     void showPresetName();
     int readParameter(int number, bool& changed, bool clear);
     int valueOf(int number);
@@ -287,6 +290,8 @@ private:
     // microphone switch off, link (3) and five "on" states.
     static constexpr int powerAmpStates = 3;
     static constexpr int mikingStates = 7;
+    /** The two-channel unit's miking value while it plays the store cabinet under preview. */
+    static constexpr int previewMiking = 6;
 
     EditorServices& services;
     EditorUnit& unit;

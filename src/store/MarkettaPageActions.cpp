@@ -266,11 +266,10 @@ void MarkettaPage::refreshPreviewMicSection()
     }
     else
         cabPicture->setImage({});
-    cabPreviewLabel->setVisible(shown);
     if (table.twoChannel)
         refreshMiking(shownValue(mikingOnOff));
     else
-        for (auto* c : std::initializer_list<juce::Component*> { micPicture, micBox, arrows[2], arrows[3] })
+        for (auto* c : std::initializer_list<juce::Component*> { cabPreviewLabel, micPicture, micBox, arrows[2], arrows[3] })
             c->setVisible(shown);
     repaint();
 }

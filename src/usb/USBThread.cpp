@@ -8,6 +8,8 @@
 #include "usb/UnitProtocol.h"
 #include "usb/UsbTrace.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zavori
@@ -21,6 +23,16 @@ static juce::int64 nowMs()
 // a unit that went away while it had nothing to say (the reader notices first, as a rule).
 // Every request and the exit signal wake it before then.
 static constexpr int idleWaitMs = 500;
+
+// Far more turns of values and messages than a stalled pass lets pile up while a unit is open.
+static constexpr size_t maxValueTurns = 256;
+
+// Whether one of the turns [first, last) holds a value for the row.
+template <typename TurnIterator>
+static bool anyTurnHolds(TurnIterator first, TurnIterator last, int index)
+{
+    return std::any_of(first, last, [index](const auto& turn) { return turn.values[static_cast<size_t>(index)] != -1; });
+}
 
 USBThread::USBThread(UnitState& s, const HidTransport& t)
     : juce::Thread("USB Thread"), unitState(s), transport(t)
@@ -58,14 +70,33 @@ void USBThread::queueParameter(int index, int value, bool onlyWhenChanged)
     if (stopRequested.load() || index < 0 || index > 255)
         return;
     {
-        // Under the lock together with the writer's write-back of a sent value (sendParameters),
+        // Under the lock together with the writer's write-back of a sent value (sendValues),
         // so that the write-back never lands between this table write and its pending flag.
         std::lock_guard<std::mutex> guard(requestLock);
         if (onlyWhenChanged && unitState.getParameterEntryAt(index).value == value)
             return;
         unitState.storeParameterValue(index, value);
-        pendingParameters[static_cast<size_t>(index)] = value;
-        parametersPending = true;
+        if (messageInCurrentTurn)
+        {
+            ++currentTurn;
+            messageInCurrentTurn = false;
+        }
+        if (pendingParameters.empty() || pendingParameters.back().turn != currentTurn)
+        {
+            // Without a unit nothing drains the turns until the next connection clears them: the
+            // two oldest become one rather than the queue growing without end.
+            if (pendingParameters.size() >= maxValueTurns)
+            {
+                auto& merged = pendingParameters[1];
+                for (size_t row = 0; row < merged.values.size(); ++row)
+                    if (merged.values[row] == -1)
+                        merged.values[row] = pendingParameters[0].values[row];
+                pendingParameters.pop_front();
+            }
+            pendingParameters.push_back({ currentTurn, {} });
+            pendingParameters.back().values.fill(-1);
+        }
+        pendingParameters.back().values[static_cast<size_t>(index)] = value;
     }
     wake();
 }
@@ -95,19 +126,11 @@ void USBThread::storeMessageLocked(int length, const std::uint8_t* bytes)
     slot.bytes.fill(0);
     std::copy(bytes, bytes + length, slot.bytes.begin());
     slot.length = length;
+    // A message that replaces an unsent one takes the new one's place: the values set before
+    // it go out before it.
+    slot.turn = currentTurn;
+    messageInCurrentTurn = true;
     messagesPending = true;
-    // The values asked for before this message go out before it.
-    if (parametersPending)
-    {
-        for (size_t i = 0; i < pendingParameters.size(); ++i)
-            if (pendingParameters[i] != -1)
-            {
-                parametersAheadOfMessages[i] = pendingParameters[i];
-                pendingParameters[i] = -1;
-            }
-        parametersAheadPending = true;
-        parametersPending = false;
-    }
 }
 
 void USBThread::sendMessage(int length, const std::uint8_t* bytes)
@@ -328,10 +351,9 @@ void USBThread::reset()
             for (auto& slot : code)
                 slot.length = 0;
         messagesPending = false;
-        pendingParameters.fill(-1);
-        parametersPending = false;
-        parametersAheadOfMessages.fill(-1);
-        parametersAheadPending = false;
+        pendingParameters.clear();
+        currentTurn = 0;
+        messageInCurrentTurn = false;
         nameRequest = {};
         blockRequest = {};
         parameterCount = 35;
@@ -396,9 +418,7 @@ bool USBThread::runPass(HidConnection& connection)
     {
         // A failure in the first three steps ends that step only; from the fourth on it ends
         // the pass.
-        ok = sendParameters(connection, parametersAheadOfMessages, parametersAheadPending);
-        ok = sendMessages(connection) && ok;
-        ok = sendParameters(connection, pendingParameters, parametersPending) && ok;
+        ok = sendValuesAndMessages(connection);
         ok = sendReply(connection) && ok;
         if (ok)
         {
@@ -413,54 +433,65 @@ bool USBThread::runPass(HidConnection& connection)
     return ok;
 }
 
-bool USBThread::sendMessages(HidConnection& connection)
+bool USBThread::sendValuesAndMessages(HidConnection& connection)
 {
-    // Every waiting message is taken at once, so that a group queued together goes out together
-    // and in the order of its codes.
-    std::vector<UsbReport> reports;
+    // Everything waiting is taken at once, so that a group queued together goes out together
+    // and in the order of its codes; what is asked for meanwhile goes in the next pass.
+    std::deque<ValueTurn> turns;
+    std::vector<std::pair<Turn, UsbReport>> messages;
     {
         std::lock_guard<std::mutex> guard(requestLock);
-        if (! messagesPending)
-            return true;
-        messagesPending = false;
-        for (auto& code : messageSlots)
-            for (auto& slot : code)
-                if (slot.length != 0)
-                {
-                    reports.push_back(HostReports::command(slot.bytes.data(), slot.length));
-                    slot.length = 0;
-                }
+        turns.swap(pendingParameters);
+        if (messagesPending)
+        {
+            messagesPending = false;
+            for (auto& code : messageSlots)
+                for (auto& slot : code)
+                    if (slot.length != 0)
+                    {
+                        messages.emplace_back(slot.turn, HostReports::command(slot.bytes.data(), slot.length));
+                        slot.length = 0;
+                    }
+        }
     }
-    const bool twoChannel = UnitFamily::isTwoChannel(unitState.deviceType.load());
-    for (const auto& report : reports)
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    auto message = messages.cbegin();
+    for (size_t which = 0; which < turns.size(); ++which)
     {
-        if (twoChannel)
-            usbTrace("\nCommand %i %i %i\n", static_cast<std::int8_t>(report[0]),
-                     static_cast<std::int8_t>(report[1]), static_cast<std::int8_t>(report[2]));
-        if (! send(connection, report))
+        for (; message != messages.cend() && message->first < turns[which].turn; ++message)
+            if (! sendMessageReport(connection, message->second))
+                return false;
+        if (! sendValues(connection, turns, which))
             return false;
     }
+    for (; message != messages.cend(); ++message)
+        if (! sendMessageReport(connection, message->second))
+            return false;
     return true;
 }
 
-bool USBThread::sendParameters(HidConnection& connection, std::array<int, 256>& queue, bool& queuePending)
+bool USBThread::sendMessageReport(HidConnection& connection, const UsbReport& report)
 {
-    {
-        std::lock_guard<std::mutex> guard(requestLock);
-        if (! queuePending)
-            return true;
-        queuePending = false;
-    }
+    if (UnitFamily::isTwoChannel(unitState.deviceType.load()))
+        usbTrace("\nCommand %i %i %i\n", static_cast<std::int8_t>(report[0]),
+                 static_cast<std::int8_t>(report[1]), static_cast<std::int8_t>(report[2]));
+    return send(connection, report);
+}
+
+bool USBThread::valueWaitsLocked(int index) const
+{
+    return anyTurnHolds(pendingParameters.begin(), pendingParameters.end(), index);
+}
+
+bool USBThread::sendValues(HidConnection& connection, const std::deque<ValueTurn>& turns, size_t which)
+{
     for (int index = 0; index < 256; ++index)
     {
-        int value;
-        {
-            std::lock_guard<std::mutex> guard(requestLock);
-            value = queue[static_cast<size_t>(index)];
-            if (value == -1)
-                continue;
-            queue[static_cast<size_t>(index)] = -1;
-        }
+        const int value = turns[which].values[static_cast<size_t>(index)];
+        if (value == -1)
+            continue;
         const auto report = HostReports::parameter(index, value);
         if (index == 7 || index == 74)
             usbTrace(index == 7 ? "\nPARAM_SIMUHP_MODE %i %i %i\n" : "\nPARAM_SIMUHP_MODE B %i %i %i\n",
@@ -469,13 +500,14 @@ bool USBThread::sendParameters(HidConnection& connection, std::array<int, 256>& 
         if (! send(connection, report))
             return false;
         // The table then holds what the unit got: the sent byte (a value above 255 went out as
-        // its low 8 bits), unless the user set a newer value meanwhile: that one stays, or a
-        // gesture back to the sent value would read as unchanged and never go out.
+        // its low 8 bits), unless a newer value waits, in a later turn of this pass or set
+        // meanwhile: that one stays, or a gesture back to the sent value would read as unchanged
+        // and never go out.
         if (index < 100)
         {
+            const bool newerInThisPass = anyTurnHolds(turns.begin() + static_cast<std::ptrdiff_t>(which) + 1, turns.end(), index);
             std::lock_guard<std::mutex> guard(requestLock);
-            if (pendingParameters[static_cast<size_t>(index)] == -1
-                && parametersAheadOfMessages[static_cast<size_t>(index)] == -1)
+            if (! newerInThisPass && ! valueWaitsLocked(index))
                 unitState.storeParameterValue(index, report[2]);
         }
     }
@@ -786,7 +818,7 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
 {
     {
         std::lock_guard<std::mutex> guard(requestLock);
-        pendingParameters.fill(-1);
+        pendingParameters.clear();
     }
     auto connection = transport.open(corvaneVendorId, corvaneProductId, unitState.getUnitSerial());
     if (connection == nullptr)
@@ -835,7 +867,7 @@ bool USBThread::hasWork() const
     if (unitState.replyRequested.load() || t.fileTransferRequested.load() || t.transferStarted.load())
         return true;
     std::lock_guard<std::mutex> guard(requestLock);
-    return messagesPending || parametersPending || parametersAheadPending || nameRequest.pending || blockRequest.due
+    return messagesPending || ! pendingParameters.empty() || nameRequest.pending || blockRequest.due
         || serialRequest.pending || fourByteRequest.pending || fileRequest != nullptr;
 }
 

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -25,8 +27,9 @@ namespace zavori
     the unit's acknowledgement wakes the writer at once; it runs one pass over them and sends
     each as the reports HostReports lays out, and then a pass about every millisecond while
     requests wait or a transfer runs. With nothing to do it sleeps (a pass every 500 ms then
-    notices a unit that went away). A pass sends the waiting messages before the parameter
-    values, except values that were already waiting when a message came: those go first.
+    notices a unit that went away). Messages and parameter values go out in the order they
+    were asked for: the values waiting when a message is queued before it, those set after it
+    after it. Messages queued with no value between them go out in the order of their codes.
 
     Threads: requests come from any thread and touch only the request state, under
     requestLock (held for copies, never during I/O). The writer thread owns the connection and
@@ -132,10 +135,22 @@ public:
     void run() override;
 
 private:
+    /** Requests are put in turns: the values set since the last message, then the messages
+        queued before the next value. A pass sends the turns in order, each one's values (in
+        row order) before its messages (in code order). */
+    using Turn = std::uint64_t;
+
     struct MessageSlot
     {
         int length = 0;
+        Turn turn = 0;
         std::array<std::uint8_t, usbReportSize - 1> bytes {};
+    };
+
+    struct ValueTurn
+    {
+        Turn turn = 0;
+        std::array<int, 256> values; // -1: nothing to send for that row
     };
 
     struct BlockRequest
@@ -164,9 +179,12 @@ private:
     bool send(HidConnection& connection, const UsbReport& report);
     bool drainInput(HidConnection& connection);
 
-    bool sendMessages(HidConnection&);
-    /** Sends the values of one of the two parameter queues and clears it. */
-    bool sendParameters(HidConnection&, std::array<int, 256>& queue, bool& queuePending);
+    /** Sends the waiting values and messages in the order they were asked for. */
+    bool sendValuesAndMessages(HidConnection&);
+    bool sendValues(HidConnection&, const std::deque<ValueTurn>& turns, size_t which);
+    bool sendMessageReport(HidConnection&, const UsbReport& report);
+    /** A value for the row waits in a turn not yet taken by a pass; requestLock held. */
+    bool valueWaitsLocked(int index) const;
     bool sendReply(HidConnection&);
     bool sendNameRequest(HidConnection&);
     bool sendBlockRequest(HidConnection&, bool twoChannel);
@@ -190,14 +208,12 @@ private:
     mutable std::mutex requestLock;
     std::array<std::array<MessageSlot, 2>, 256> messageSlots {};
     bool messagesPending = false;
-    std::array<int, 256> pendingParameters {};
-    bool parametersPending = false;
-    /** Values that already waited when a message was queued: a pass sends them before the
-        messages, the others after (pendingParameters), so that the unit gets both in the order
-        they were asked for. A channel switch asks the unit for its values: sent ahead of a knob's
-        last value, it brought back the one from before. */
-    std::array<int, 256> parametersAheadOfMessages {};
-    bool parametersAheadPending = false;
+    /** The values waiting to go out, oldest turn first. A value set after a message goes after
+        it: a channel switch asks the unit for its values, and a save stores what the unit
+        holds; sent in any other order they bring back or keep the value from before. */
+    std::deque<ValueTurn> pendingParameters;
+    Turn currentTurn = 0;
+    bool messageInCurrentTurn = false;
     struct { bool pending = false; int preset = 0; std::array<int, 32> characters {}; int count = 0; } nameRequest;
     BlockRequest blockRequest;
     int parameterCount = 35;

@@ -2,6 +2,7 @@
 
 #include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
+#include "data/UnitValueRanges.h"
 #include "platform/LogWriter.h"
 #include "usb/ParameterSink.h"
 #include "usb/UnitProtocol.h"
@@ -10,20 +11,6 @@ namespace zavori
 {
 namespace
 {
-// Maxima of the single-channel rows 0..38; every other row takes 127.
-constexpr std::array<int, 39> singleChannelMaxima {
-    1, 7, 30, 127, 127, 1, 1, 7, 31, 125, 125, 125, 125, 7, 127, 127, 1, 1, 1, 40,
-    40, 40, 40, 40, 107, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 128
-};
-
-// Maxima of the two-channel parameters 0..38 of one channel; bothChannelsDiffer marks the three
-// switches that have a third position on channel B.
-constexpr int bothChannelsDiffer = -1;
-constexpr std::array<int, 39> twoChannelMaxima {
-    1, bothChannelsDiffer, 7, 30, 127, 127, 1, 6, 49, 127, 7, 127, 127, 1, 127, 127, 127, 1, 40, 127,
-    4, 40, 40, 40, 40, 40, bothChannelsDiffer, 127, 127, bothChannelsDiffer, 63, 127, 127, 127, 63, 107, 107, 127, 1
-};
-
 constexpr std::array<int, 128> makeUnitToPercentTable()
 {
     std::array<int, 128> t {};
@@ -138,20 +125,11 @@ int UnitState::clampParameterValue(int row, int value) const
     int maximum = 127;
     const DeviceType type = deviceType.load();
     if (UnitFamily::isSingleChannel(type))
-    {
-        if (row >= 0 && row < static_cast<int>(singleChannelMaxima.size()))
-            maximum = singleChannelMaxima[static_cast<size_t>(row)];
-    }
+        maximum = singleChannelUnitMaximum(row);
     else if (UnitFamily::isTwoChannel(type) && row >= 0)
     {
         const bool channelB = row >= twoChannelStride;
-        const int n = channelB ? row - twoChannelStride : row;
-        if (n < static_cast<int>(twoChannelMaxima.size()))
-        {
-            maximum = twoChannelMaxima[static_cast<size_t>(n)];
-            if (maximum == bothChannelsDiffer)
-                maximum = channelB ? 2 : 1;
-        }
+        maximum = twoChannelUnitMaximum(channelB ? row - twoChannelStride : row, channelB);
     }
     return juce::jlimit(0, maximum, value);
 }
@@ -281,6 +259,11 @@ ParameterValue UnitState::getUnitPresetEntry(int number, int channel) const
     return isRow(row) ? unitPresetValues[static_cast<size_t>(row)].load() : ParameterValue {};
 }
 
+ParameterValue UnitState::takeParameterEntryAt(int row)
+{
+    return isRow(row) ? parameterValues[static_cast<size_t>(row)].take() : ParameterValue {};
+}
+
 void UnitState::clearParameterChanged(int row)
 {
     if (isRow(row))
@@ -318,11 +301,9 @@ int UnitState::percentToUnit(int percent) noexcept
 
 int UnitState::getParameter(int number, bool* changed, bool clear)
 {
-    const auto entry = getParameterEntryAt(number);
+    const auto entry = clear ? takeParameterEntryAt(number) : getParameterEntryAt(number);
     if (changed != nullptr)
         *changed = entry.changed;
-    if (clear && entry.changed)
-        clearParameterChanged(number);
     return isSingleChannelPercentNumber(number) ? unitToPercent(entry.value) : entry.value;
 }
 
@@ -373,19 +354,13 @@ int UnitState::getChannelParameter(int number, bool* changed, bool clear, int ch
 {
     int n = 0;
     const int row = readChannelRow(number, channel, n);
-    const auto entry = getParameterEntryAt(row);
+    // The simulation and effects switches are shown once for both channels: reading either
+    // copy lowers both flags, before the value is read (AtomicParameterValue::take).
+    if (clear && (n == 0 || n == 17))
+        clearParameterChanged(row == n ? n + twoChannelStride : n);
+    const auto entry = clear ? takeParameterEntryAt(row) : getParameterEntryAt(row);
     if (changed != nullptr)
         *changed = entry.changed;
-    if (clear)
-    {
-        clearParameterChanged(row);
-        // The simulation and effects switches are shown once for both channels.
-        if (n == 0 || n == 17)
-        {
-            clearParameterChanged(n);
-            clearParameterChanged(n + twoChannelStride);
-        }
-    }
     return convertForReadTwoChannel(n, entry.value);
 }
 

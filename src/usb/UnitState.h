@@ -31,6 +31,14 @@ class AtomicParameterValue
 {
 public:
     ParameterValue load() const noexcept { return { value.load(), changed.load() }; }
+    /** Reads the entry and lowers its flag. The flag is lowered before the value is read: a
+        store that lands in between raises it again, where lowering it after the read would
+        mark that store read while its value was never returned. */
+    ParameterValue take() noexcept
+    {
+        const bool wasChanged = changed.exchange(false);
+        return { value.load(), wasChanged };
+    }
     void store(std::int32_t v) noexcept { value.store(v); changed.store(true); }
     void reset() noexcept { value.store(-1); changed.store(false); }
     void clearChanged() noexcept { changed.store(false); }
@@ -153,6 +161,8 @@ public:
     ParameterValue getParameterEntryAt(int row) const;
     ParameterValue getParameterEntry(int number, int channel) const;
     ParameterValue getUnitPresetEntry(int number, int channel) const;
+    /** The entry with its flag lowered (AtomicParameterValue::take). */
+    ParameterValue takeParameterEntryAt(int row);
     void clearParameterChanged(int row);
     /** Raises the flags of both channel blocks (rows 0..133). */
     void markAllParametersChanged();

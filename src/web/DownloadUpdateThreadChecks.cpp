@@ -34,7 +34,10 @@ bool samePathIgnoringAsciiCase(const juce::String& a, const juce::String& b)
 std::unique_ptr<juce::XmlElement> DownloadUpdateThread::fetchUpdateList()
 {
     const auto url = host.getStoreAddress().getUpdateListUrl(host.getProgramVersion().text);
-    return UpdateList::parse(WebRequest::readWholeReply(url, this));
+    auto list = UpdateList::parse(WebRequest::readWholeReply(url, this));
+    if (list == nullptr)
+        programLog.logPrintf("Update list not readable: ignored");
+    return list;
 }
 
 bool DownloadUpdateThread::makeBinaryItem(UpdateItem& item, int kind, const juce::String& path)

@@ -27,25 +27,30 @@ DownloadUpdateThread::CopyResult DownloadUpdateThread::downloadItem(const Update
     if (! request.open())
         return CopyResult::noStream;
 
-    const auto totalLength = request.getTotalLength();
+    // The list announced the file's size: a body that goes past it is not that file, however
+    // slowly it comes. Without a length from the server the announced one measures the progress.
+    const bool sizeAnnounced = item.fileSize > 0;
+    const juce::int64 limit = sizeAnnounced ? juce::jmin((juce::int64) item.fileSize, maxDownloadBytes) : maxDownloadBytes;
+    const auto serverLength = request.getTotalLength();
+    const auto expectedLength = serverLength > 0 ? serverLength : (sizeAnnounced ? limit : (juce::int64) -1);
     auto outcome = WebRequest::Outcome::writeFailed;
 
     if (auto out = openTemporaryFileFor(target, WebRequest::blockSize))
     {
-        outcome = request.copyTo(*out, maxDownloadBytes, [&] {
-            if (totalLength > 0)
-                onProgress((float) request.getPosition() / (float) totalLength);
+        outcome = request.copyTo(*out, limit, [&] {
+            if (expectedLength > 0)
+                onProgress(juce::jmin(1.0f, (float) request.getPosition() / (float) expectedLength));
         });
         out->flush();
         if (out->getStatus().failed())
             outcome = WebRequest::Outcome::writeFailed;
     }
 
-    if (totalLength < 0)
+    if (serverLength < 0)
         progress.store(1.0f);
 
     if (outcome == WebRequest::Outcome::tooLarge)
-        programLog.logPrintf("Download of %s stopped at %i bytes", target.getFileName(), maxDownloadBytes);
+        programLog.logPrintf("Download of %s went past its %i bytes: stopped", target.getFileName(), limit);
 
     auto result = CopyResult::incomplete;
     if (outcome == WebRequest::Outcome::complete)

@@ -244,16 +244,24 @@ void InternetInfosThread::replaceStoreCabinets(const juce::Array<const juce::Xml
 
 void InternetInfosThread::loadCategories()
 {
-    {
-        const juce::ScopedLock sl(dataLock);
-        storeCategories.clear();
-    }
-
+    // The categories held stay until a reply replaces them whole: a reply that is cut, late or
+    // not XML says nothing of what the store holds. "false" does: the account has none.
     const auto reply = WebRequest::readWholeReply(host.getStoreSession().accountRequest("glct"), this,
                                                   StoreReplies::maxCategoriesReplyBytes);
 
     juce::Array<StoreCategory> categories;
+    if (reply == "false")
+    {
+        const juce::ScopedLock sl(dataLock);
+        storeCategories.clear();
+        return;
+    }
     if (! StoreReplies::readCategories(reply, categories, [this] { return threadShouldExit(); }))
+    {
+        programLog.logPrintf("Store categories reply not readable: the categories kept as they were");
+        return;
+    }
+    if (threadShouldExit())
         return;
 
     StoreCategoryCountComparator bySize;
@@ -262,7 +270,7 @@ void InternetInfosThread::loadCategories()
     const bool empty = categories.isEmpty();
     {
         const juce::ScopedLock sl(dataLock);
-        storeCategories = categories;
+        storeCategories.swapWith(categories);
     }
 
     if (empty)
@@ -271,22 +279,22 @@ void InternetInfosThread::loadCategories()
 
 void InternetInfosThread::loadDiscounts()
 {
-    {
-        const juce::ScopedLock sl(dataLock);
-        storeDiscounts.clear();
-    }
-
     const auto reply = WebRequest::readWholeReply(host.getStoreSession().publicRequest("gpi"), this);
 
     juce::Array<StoreDiscount> discounts;
     if (! StoreReplies::readDiscounts(reply, discounts, [this] { return threadShouldExit(); }))
+    {
+        programLog.logPrintf("Store discounts reply not readable: the discounts kept as they were");
+        return;
+    }
+    if (threadShouldExit())
         return;
 
     StoreDiscountIdComparator byId;
     discounts.sort(byId, false);
 
     const juce::ScopedLock sl(dataLock);
-    storeDiscounts = discounts;
+    storeDiscounts.swapWith(discounts);
 }
 
 void InternetInfosThread::updateCabinetInfoFiles()

@@ -5,7 +5,9 @@
 #include "web/ValueText.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace zavori
 {
@@ -61,9 +63,11 @@ CatalogueReply CatalogueReply::read(const juce::String& reply)
 
 namespace
 {
-/** The categories reply read as the parser meets its elements. A category lists every cabinet
-    it holds, one attribute each: read into the framework's elements, hundreds of thousands of
-    attribute names would go into its global string pool one shift of the pool at a time. */
+/** The categories reply read as the parser meets its elements and attributes. A category lists
+    every cabinet it holds, one attribute each: read into the framework's elements, hundreds of
+    thousands of attribute names would go into its global string pool one shift of the pool at
+    a time, and held as strings they would take many times the reply's size. Each id is read
+    from the reply's text as it comes. */
 class CategoriesReader final : public XmlElementVisitor
 {
 public:
@@ -72,15 +76,21 @@ public:
     {
     }
 
-    bool openElement(const juce::String& name, const XmlAttributeList& attributes, int depth) override
+    bool openElement(const juce::String& name, int depth) override
     {
+        target = Target::none;
         if (depth == 1)
         {
             finishCategory();
             // Tag names are matched as the framework matches them, ignoring case.
             reading = name.equalsIgnoreCase("category");
             if (reading)
-                startCategory(attributes);
+            {
+                current = {};
+                bought.clearQuick();
+                seenNotBought = seenBought = false;
+                target = Target::category;
+            }
         }
         else if (depth == 2 && reading)
         {
@@ -88,13 +98,32 @@ public:
             if (name.equalsIgnoreCase("cabsNotBought") && ! seenNotBought)
             {
                 seenNotBought = true;
-                addIds(attributes, current.cabinetIds);
+                target = Target::notBought;
             }
             else if (name.equalsIgnoreCase("cabsBought") && ! seenBought)
             {
                 seenBought = true;
-                addIds(attributes, bought);
+                target = Target::bought;
             }
+        }
+        return true;
+    }
+
+    bool attribute(std::string_view name, std::string_view value) override
+    {
+        switch (target)
+        {
+            case Target::category:
+                if (name == "catID")
+                    current.catID = ValueText::integer(textOf(value));
+                else if (name == "catName")
+                    current.catName = textOf(value);
+                else if (name == "catDescription")
+                    current.catDescription = textOf(value);
+                break;
+            case Target::notBought: current.cabinetIds.add(idOf(value)); break;
+            case Target::bought:    bought.add(idOf(value)); break;
+            case Target::none:      break;
         }
         return true;
     }
@@ -108,6 +137,7 @@ public:
             return;
         reading = false;
         current.cabinetIds.addArray(bought);
+        current.cabinetIds.minimiseStorageOverheads();
         current.cabinetCount = current.cabinetIds.size();
         current.boughtCount = bought.size();
         if (current.cabinetCount > 0)
@@ -115,38 +145,38 @@ public:
     }
 
 private:
-    static const juce::String* valueOf(const XmlAttributeList& attributes, const char* name)
+    enum class Target { none, category, notBought, bought };
+
+    static juce::String textOf(std::string_view value)
     {
-        for (const auto& [attributeName, value] : attributes)
-            if (attributeName == name)
-                return &value;
-        return nullptr;
+        return juce::String::fromUTF8(value.data(), static_cast<int>(value.size()));
     }
 
-    void startCategory(const XmlAttributeList& attributes)
+    /** An id as ValueText::integer reads it; plain digits, what the store sends, without a
+        string made for them. */
+    static int idOf(std::string_view value)
     {
-        current = {};
-        bought.clearQuick();
-        seenNotBought = seenBought = false;
-        if (const auto* id = valueOf(attributes, "catID"))
-            current.catID = ValueText::integer(*id);
-        if (const auto* text = valueOf(attributes, "catName"))
-            current.catName = *text;
-        if (const auto* text = valueOf(attributes, "catDescription"))
-            current.catDescription = *text;
-    }
+        size_t i = 0;
+        const bool negative = ! value.empty() && value[0] == '-';
+        if (! value.empty() && (value[0] == '-' || value[0] == '+'))
+            ++i;
+        if (i == value.size() || value[i] < '0' || value[i] > '9')
+            return ValueText::integer(textOf(value)); // leading blanks and the like
 
-    static void addIds(const XmlAttributeList& attributes, juce::Array<int>& ids)
-    {
-        ids.ensureStorageAllocated(ids.size() + (int) attributes.size());
-        for (const auto& attribute : attributes)
-            ids.add(ValueText::integer(attribute.second));
+        std::int64_t number = 0;
+        for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+            number = juce::jmin(number * 10 + (value[i] - '0'), (std::int64_t) std::numeric_limits<std::int32_t>::max() + 1);
+        if (negative)
+            number = -number;
+        return (int) juce::jlimit((std::int64_t) std::numeric_limits<std::int32_t>::min(),
+                                  (std::int64_t) std::numeric_limits<std::int32_t>::max(), number);
     }
 
     juce::Array<StoreCategory>& categories;
     const StoreReplies::StopCheck& shouldStop;
     StoreCategory current;
     juce::Array<int> bought;
+    Target target = Target::none;
     bool reading = false, seenNotBought = false, seenBought = false;
 };
 } // namespace

@@ -39,6 +39,17 @@ juce::String textFromUntrustedBytes(const void* data, size_t size)
     if (size >= 3 && p[0] == 0xef && p[1] == 0xbb && p[2] == 0xbf)
         p += 3;
 
+    // Text that is UTF-8 throughout, as replies are, becomes a string without a copy between.
+    bool valid = true;
+    for (auto* q = p; q < end && valid;)
+    {
+        const auto length = sequenceLength(q, end);
+        valid = length != 0;
+        q += length;
+    }
+    if (valid)
+        return juce::String::fromUTF8(reinterpret_cast<const char*>(p), (int) (end - p));
+
     juce::MemoryOutputStream text(size + 16);
     static const char replacement[] = "\xef\xbf\xbd";
 

@@ -1,12 +1,11 @@
 #include "widgets/WidgetResources.h"
 
 #include "platform/LogWriter.h"
+#include "platform/PngMemoryRead.h"
 #include "resources/EmbeddedTypeface.h"
 #include "resources/NamedResources.h"
 #include "widgets/FilmStrip.h"
 #include "widgets/MappedImageType.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <atomic>
@@ -85,40 +84,19 @@ DecodedPictures& decodedPictures()
     return decoded;
 }
 
-/** What libpng's callbacks reach while an embedded picture is read. libpng reports an error by
-    jumping back to the setjmp of the function that called it: the state lives here, never in
-    that function's locals. */
-struct EmbeddedPng
+/** A read of one embedded picture: libpng's state, the header's facts and the picture being
+    filled. */
+struct EmbeddedPng : PngMemoryRead
 {
-    const png_byte* data = nullptr;
-    size_t size = 0, position = 0;
-    png_structp png = nullptr;
-    png_infop info = nullptr;
+    using PngMemoryRead::PngMemoryRead;
+
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colourType = 0, interlace = 0;
     bool hasAlpha = false;
     std::vector<png_byte> row;
     juce::Image picture;
     std::optional<juce::Image::BitmapData> pixels;
-
-    ~EmbeddedPng() { png_destroy_read_struct(&png, &info, nullptr); }
 };
-
-void readEmbedded(png_structp png, png_bytep out, png_size_t count)
-{
-    auto& d = *static_cast<EmbeddedPng*>(png_get_io_ptr(png));
-    if (count > d.size - d.position)
-        png_error(png, "the data ends early");
-    std::memcpy(out, d.data + d.position, count);
-    d.position += count;
-}
-
-void onEmbeddedError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-void onEmbeddedWarning(png_structp, png_const_charp) {}
 
 /** The header read and the framework's PNG reader's conversions set: 8 bits a channel, RGB with
     an alpha filler. False for what that reader would read otherwise (an interlaced picture). */
@@ -126,7 +104,6 @@ bool readEmbeddedHeader(EmbeddedPng& d)
 {
     if (setjmp(png_jmpbuf(d.png)))
         return false;
-    png_set_read_fn(d.png, &d, readEmbedded);
     png_read_info(d.png, d.info);
     png_get_IHDR(d.png, d.info, &d.width, &d.height, &d.bitDepth, &d.colourType, &d.interlace, nullptr, nullptr);
     if (d.interlace != PNG_INTERLACE_NONE || d.width == 0 || d.height == 0)
@@ -188,14 +165,8 @@ juce::Image decodeLargeEmbeddedPng(const void* data, int size)
     const auto* header = static_cast<const juce::uint8*>(data);
     if (! isLarge((int) juce::ByteOrder::bigEndianInt(header + 16), (int) juce::ByteOrder::bigEndianInt(header + 20)))
         return {};
-    EmbeddedPng d;
-    d.data = static_cast<const png_byte*>(data);
-    d.size = (size_t) size;
-    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, onEmbeddedError, onEmbeddedWarning);
-    if (d.png == nullptr)
-        return {};
-    d.info = png_create_info_struct(d.png);
-    if (d.info == nullptr || ! readEmbeddedHeader(d))
+    EmbeddedPng d(data, (size_t) size);
+    if (! d.open() || ! readEmbeddedHeader(d))
         return {};
     d.row.resize((size_t) d.width * 4);
     d.picture = juce::Image(d.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) d.width, (int) d.height, false,

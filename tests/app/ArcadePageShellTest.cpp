@@ -1,11 +1,17 @@
 #include "AssembledProgram.h"
+#include "support/WindowPointer.h"
 
 #include "editors/FlowTestSupport.h"
+#include "editors/UnitCabinetRows.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "web/FilterThread.h"
 #include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace zavori
 {
@@ -51,5 +57,91 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     paintWindow();
     releaseUnusedResourceImages();
     EXPECT_LE(decodedResourceImageCount(), simulationPictures) << arcadePictures;
+}
+
+// The player previews a cabinet of the computer on the arcade page, takes the unit away, stores
+// that cabinet in it elsewhere and plugs it back in: the page makes the unit's own cabinet play.
+TEST(ArcadePageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecomesTheUnits)
+{
+    test::TestHttpServer server;
+    AssembledProgram::serveStore(server, { "Foo Bar" });
+    AssembledProgram program({ "pelka", server.rootUrl(), {}, true,
+                               [](const ProgramFolders& folders) { test::installComputerCabinet(folders, "Foo Bar"); } });
+    auto& unit = program.unit();
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+    std::optional<CabinetDescription> computer;
+    ASSERT_TRUE(program.waitFor([&] {
+        for (const auto& e : globalFilterThread().getAllEntries())
+            if (e.name == "Foo Bar" && e.location == locationComputer)
+                computer = e;
+        return computer.has_value();
+    }));
+    auto* page = program.page<PelkaArcadeComponent>();
+    ASSERT_NE(page, nullptr);
+    page->loadCabinet(*computer);
+    ASSERT_TRUE(program.waitFor([&] {
+        return unit.getParameter(7) == 6 && unit.getReceivedFiles().size() == 1 && ! page->getServices().unit.isFileTransferActive();
+    }));
+
+    unit.unplug();
+    ASSERT_TRUE(program.waitFor([&] { return program.pageClass() != "PelkaArcadeComponent"; })) << program.pageClass();
+    unit.setCabinet(5, "Foo Bar");
+    unit.clearLogs();
+    unit.replug();
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent", 30000)) << program.pageClass();
+
+    EXPECT_TRUE(program.waitFor([&] { return test::cabinetRowsTaken(unit).size() >= 2; }));
+    EXPECT_EQ(test::cabinetRowsTaken(unit), (std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 5 } }));
+    EXPECT_EQ(unit.getParameter(7), 0);
+    EXPECT_EQ(unit.getParameter(8), 5);
+    const auto current = program.controller().getCurrentCabinet(-1);
+    EXPECT_EQ(current.location, locationUnit);
+    EXPECT_EQ(current.index, 5);
+}
+
+// The pointer leaves the window straight from the cabinet or from the microphone: the name it
+// showed fades and the arrows lose their hover colour.
+TEST(ArcadePageShell, LeavingTheWindowFromTheCabinetOrTheMicrophoneEndsItsHover)
+{
+    AssembledProgram program({ "pelka" });
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    auto* page = program.page<PelkaArcadeComponent>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(program.waitFor([&] {
+        return ! page->cabinetPicture.front()->getImage().isNull() && page->micComboBox->getText().isNotEmpty();
+    }));
+    ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
+
+    auto* window = page->getTopLevelComponent();
+    ASSERT_NE(window->getPeer(), nullptr);
+    const test::WindowPointer mouse(*window);
+    const juce::Point<float> outside(-20.0f, -20.0f);
+
+    struct Zone
+    {
+        const char* name;
+        juce::Point<float> at;
+        juce::Label* hint;
+        int arrow;
+    };
+    const Zone zones[] = {
+        { "cabinet", mouse.at(*page, page->cabinetPicture.getHitArea().getCentre().roundToInt()), page->flyCaseHintLabel, 2 },
+        { "microphone", mouse.centreOf(*page->micZone), page->micHintLabel, 4 },
+    };
+    for (const auto& zone : zones)
+    {
+        SCOPED_TRACE(zone.name);
+        auto& arrow = *page->arrowButtons[(size_t) zone.arrow];
+        mouse.move(zone.at);
+        ASSERT_TRUE(program.waitFor([&] {
+            mouse.keepAt(zone.at);
+            return zone.hint->isVisible() && zone.hint->getAlpha() == 1.0f && arrow.getState() == juce::Button::buttonOver;
+        }));
+        mouse.move(outside);
+        EXPECT_TRUE(program.waitFor([&] { return ! zone.hint->isVisible(); }));
+        EXPECT_EQ(arrow.getState(), juce::Button::buttonNormal);
+        EXPECT_EQ(page->arrowButtons[(size_t) zone.arrow + 1]->getState(), juce::Button::buttonNormal);
+    }
 }
 } // namespace zavori

@@ -62,6 +62,7 @@
 #include "support/TestSupport.h"
 #include "web/CabinetDescriptionFile.h"
 #include "web/FilterThread.h"
+#include "widgets/CorvaneAlertWindow.h"
 #include "widgets/IdleComponent.h"
 
 #include <gtest/gtest.h>
@@ -421,6 +422,32 @@ private:
     int quits = 0;
     ProgramLifetime lifetime { [this] { ++quits; } };
     DesktopFileChooser fileChooser;
+};
+
+/** Presses a button of every message box the page runs in its own modal loop, as the user does. */
+struct AlertAnswers : private juce::Timer
+{
+    explicit AlertAnswers(juce::String button) : text(std::move(button)) { startTimer(10); }
+
+    void timerCallback() override
+    {
+        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent(0);
+        auto* alert = dynamic_cast<CorvaneAlertWindow*>(modal);
+        if (alert == nullptr || alert == answered || ! alert->isShowing())
+            return;
+        if (auto* button = alert->getButton(text))
+        {
+            // The click arrives through the message loop: the box is answered once.
+            answered = alert;
+            titles.add(alert->getName());
+            messages.add(alert->getMessageLabel().getText());
+            button->triggerClick();
+        }
+    }
+
+    juce::String text;
+    juce::StringArray titles, messages;
+    juce::Component::SafePointer<juce::Component> answered;
 };
 
 /** Answers the next message window that becomes modal (a page runs it in its own loop). */

@@ -4,6 +4,7 @@
 #include "AssembledProgram.h"
 #include "DialogTestSupport.h"
 
+#include "app/DownloadMissingCabWindow.h"
 #include "app/FactoryResetConfirmationWindow.h"
 #include "controller/CabinetConverter.h"
 #include "data/CurrentPresetBuffer.h"
@@ -13,7 +14,11 @@
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
+#include "managers/ImpulseManagerPage.h"
+#include "managers/ManagerPageFixture.h"
+#include "support/DemoStore.h"
 #include "support/JucePrinters.h"
+#include "support/NamesOf.h"
 #include "support/ScopedLogCapture.h"
 #include "web/CabinetDescriptionFile.h"
 #include "web/FilterThread.h"
@@ -282,6 +287,75 @@ TEST(AssembledProgram, FactoryResetSaysWhichFactoryCabinetItCannotFind)
     // "Close" ends the wizard: there is no success to show.
     test::clickByTrigger(*last->mSingleButton);
     EXPECT_TRUE(program.waitFor([&] { return program.main().getDialog() == nullptr; }));
+}
+
+// The README's demo store: after the sign-in the account's cabinets are the six bought and every
+// factory cabinet. A factory cabinet replaced in the unit stays on the computer, as the replace
+// promises, and the factory reset finds it there.
+TEST(AssembledProgram, TheDemoStoresAccountOwnsTheFactoryCabinetsAReplaceKeepsThemAndTheResetFindsThem)
+{
+    test::DemoStore store;
+    ASSERT_TRUE(store.waitUntilReady()) << store.describe();
+    AssembledProgram program({ "pelka", store.rootUrl(), {}, false });
+    auto& unit = program.unit();
+    const auto factory = namesIn(pelkaCabinetNames);
+    ASSERT_EQ(cabinetsOf(unit), factory);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+
+    const int accountCabinets = 6 + (int) ztCabinetNames.size();
+    auto* offer = program.waitForDialog<DownloadMissingCabWindow>(120000);
+    ASSERT_NE(offer, nullptr) << program.describeDialogs();
+    auto offered = juce::StringArray::fromLines(offer->getCabinetList().getText());
+    offered.removeEmptyStrings();
+    EXPECT_EQ(offered.size(), accountCabinets);
+    for (const auto* name : ztCabinetNames)
+        EXPECT_TRUE(offered.contains(name)) << name;
+    test::clickByTrigger(offer->getDownloadButton());
+    auto& list = program.controller().getTsrListThread();
+    ASSERT_TRUE(program.waitFor([&] {
+        return program.main().getDialog() == nullptr && list.getState() == TsrListThread::finished
+               && list.getNumCabinets() == accountCabinets;
+    }, 240000)) << list.getNumCabinets() << " " << program.describeDialogs();
+
+    // Slot 0's factory cabinet replaced by a bought one.
+    const juce::String replaced = factory[0], bought = "Foggy 112";
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
+    ASSERT_TRUE(program.waitForPage("PelkaImpulseManager"));
+    ASSERT_TRUE(test::acknowledgeMessageWindow("Welcome to the Memory Manager!"));
+    auto* page = program.page<ImpulseManagerPage>();
+    ASSERT_NE(page, nullptr);
+    const auto rowNamed = [&](const juce::String& name) {
+        const auto& items = page->mComputerList->items;
+        for (int i = 0; i < items.size(); ++i)
+            if (items.getReference(i).name == name)
+                return i;
+        return -1;
+    };
+    // The unit's own cabinets are left out of the computer list, not out of the count.
+    ASSERT_TRUE(program.waitFor([&] { return rowNamed(bought) >= 0; }, 20000));
+    EXPECT_EQ(rowNamed(replaced), -1);
+    EXPECT_EQ(page->mComputerListLabel->getText(),
+              "Local Quorle cabinets : " + juce::String(page->mComputerList->getNumRows()) + "/" + juce::String(accountCabinets));
+
+    page->mComputerList->selectRow(rowNamed(bought));
+    test::AlertAnswers yes("Yes");
+    test::recordDrop(*page->mUnitList, 0, false, false);
+    ASSERT_TRUE(program.waitFor([&] {
+        return cabinetNameOf(unit.getCabinetEntry(0)) == bought && page->mTransferQueue.isEmpty() && page->mUnitList->isEnabled();
+    }, 60000)) << cabinetNameOf(unit.getCabinetEntry(0));
+    ASSERT_EQ(yes.messages.size(), 1);
+    EXPECT_TRUE(yes.messages[0].contains("The replaced cabinets will remain available on your hard drive and online.")) << yes.messages[0];
+    ASSERT_TRUE(program.waitFor([&] { return rowNamed(replaced) >= 0; }, 20000));
+    EXPECT_EQ(page->mComputerList->items[rowNamed(replaced)].onUnit, 0);
+    EXPECT_TRUE(test::namesOf(list.getCabinets()).contains(replaced));
+
+    test::clickByTrigger(*page->mCloseButton);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    auto* last = runFactoryResetFromTheMenu(program, 180000);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
+    EXPECT_EQ(cabinetsOf(unit), factory);
 }
 
 //==================================================================================================

@@ -3,7 +3,9 @@
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/EditorPageFixture.h"
 #include "editors/FlowTestSupport.h"
+#include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
+#include "managers/PresetManagerPage.h"
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 
@@ -37,6 +39,31 @@ bool signedIn(AssembledProgram& program)
            && program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); })
            && program.waitFor([&] { return program.pageClass() != "IdleComponent"; });
 }
+
+/** Once true, the unit has taken everything the program sent it before. */
+bool unitTookEverythingQueued(AssembledProgram& program)
+{
+    const int before = test::timesCommanded(program.unit(), test::roundTripMarker);
+    program.controller().getUSBThread(false)->sendMessage({ test::roundTripMarker });
+    return program.waitFor([&] { return test::timesCommanded(program.unit(), test::roundTripMarker) > before; });
+}
+
+/** Every page the main window shows, in order. */
+struct PagesShown : private juce::ComponentListener
+{
+    explicit PagesShown(AssembledProgram& p) : program(p) { program.main().addComponentListener(this); }
+    ~PagesShown() override { program.main().removeComponentListener(this); }
+
+    void componentChildrenChanged(juce::Component&) override
+    {
+        const auto shown = program.pageClass();
+        if (shown.isNotEmpty() && (pages.isEmpty() || pages[pages.size() - 1] != shown))
+            pages.add(shown);
+    }
+
+    AssembledProgram& program;
+    juce::StringArray pages;
+};
 } // namespace
 
 // A player opens the store from the editor's store button and finds the store page with the
@@ -73,6 +100,61 @@ TEST(StorePageShell, TheEditorsStoreButtonOpensTheStorePageAndItsOwnClosesIt)
     test::clickByTrigger(*page->markettaButton);
     EXPECT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
     EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
+}
+
+// A Pelka playing its factory arcade preset 01 goes to the store and back: the arcade page comes
+// back at once, never the simulation page on the way, and its preset box still says the unit
+// plays an arcade preset. A move in the preset manager afterwards reads the unit's names and
+// flags again: the box names the preset in the played slot, an arcade one, on the arcade page.
+TEST(StorePageShell, ClosingTheStoreOnAnArcadePresetShowsOnlyTheArcadePage)
+{
+    TestHttpServer server;
+    serveStoreWithCategories(server);
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    ASSERT_TRUE(signedIn(program));
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    auto boxText = [&] {
+        auto* arcade = program.page<PelkaArcadeComponent>();
+        return arcade != nullptr ? arcade->presetComboBox->getText() : juce::String();
+    };
+    ASSERT_TRUE(program.waitFor([&] { return boxText().startsWith("A01 "); })) << boxText();
+
+    PagesShown shown(program);
+    test::clickByTrigger(*program.page<PelkaArcadeComponent>()->storeButton);
+    ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
+    if (auto* welcome = program.page<PelkaMarkettaComponent>()->getWelcomeWindow())
+        test::clickByTrigger(*welcome->mSingleButton);
+    test::clickByTrigger(*program.page<PelkaMarkettaComponent>()->markettaButton);
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    // What the unit reports as it takes its values back comes through before the page is judged.
+    ASSERT_TRUE(program.waitFor([&] { return program.unit().getParameter(34) == 1; }));
+    ASSERT_TRUE(unitTookEverythingQueued(program));
+    ASSERT_TRUE(program.waitFor([&] { return program.main().isStateTimerResting(); }));
+    EXPECT_EQ(shown.pages.joinIntoString(", "), "PelkaMarkettaComponent, PelkaArcadeComponent");
+    EXPECT_EQ(program.pageClass(), "PelkaArcadeComponent");
+    EXPECT_TRUE(boxText().startsWith("A01 ")) << boxText();
+    EXPECT_TRUE(program.controller().getUnitState().getUnitPresetArcadeFlag(0));
+
+    // The played preset 01 dragged below preset 03 in the preset manager: preset 02 takes slot
+    // 01, and the unit's names and flags are read again.
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+    ASSERT_TRUE(program.waitForPage("PelkaPresetManager")) << program.pageClass();
+    auto* manager = program.page<PresetManagerPage>();
+    ASSERT_TRUE(test::acknowledgeMessageWindow("Welcome to the Preset Manager!"));
+    auto& list = *manager->mUnitList;
+    ASSERT_TRUE(program.waitFor([&] { return list.items.size() > 3 && list.isEnabled(); }));
+    const auto played = list.items[0].name, next = list.items[1].name;
+    list.selectRow(0);
+    list.dropRow = 3;
+    list.insertMode = true;
+    list.itemDropped({ "rows", &list, { 10, 10 } });
+    ASSERT_TRUE(program.waitFor([&] { return ! list.dropped && list.items[2].name == played && list.isEnabled(); }))
+        << list.items[2].name << " " << played;
+    manager->mCloseButton->triggerClick();
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    EXPECT_TRUE(program.waitFor([&] { return boxText() == "A01 " + next; })) << boxText() << " " << next;
+    EXPECT_FALSE(shown.pages.contains("PelkaComponent")) << shown.pages.joinIntoString(", ");
 }
 
 // The two-channel units have no editor page of their own yet: store mode, as their store button

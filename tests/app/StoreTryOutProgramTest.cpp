@@ -9,6 +9,7 @@
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 #include "support/WindowPointer.h"
+#include "widgets/CorvaneImagesButton.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,17 @@ bool isPainted(const juce::Image& image)
             if (pixels.getPixelColour(x, y).getAlpha() > 0)
                 return true;
     return false;
+}
+
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
 }
 
 juce::Button* buttonWithTip(juce::Component& row, const juce::String& tip)
@@ -185,6 +197,82 @@ TEST(StoreTryOutProgram, APreviewPlaysOnTheTwoChannelUnitsChannelUnderEdit)
         test::clickByTrigger(*page->downloadButton);
         ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
         EXPECT_EQ(program.unit().getReceivedFiles().back().channel, channel);
+    }
+}
+
+// A player trying a store cabinet on a two-channel unit switches miking off and on, then steps
+// the microphone: the unit then plays the cabinet again in its preview mode, and the microphone
+// choice stays while miking is on. With miking off the cabinet's row goes, its name with it.
+TEST(StoreTryOutProgram, TheTwoChannelMicrophoneChoiceStaysWhileMikingIsOn)
+{
+    struct Size
+    {
+        int item;
+        float scale;
+        const char* suffix;
+    };
+    for (const auto& size : { Size { MainComponent::smallViewItem, 0.5f, "s" }, Size { MainComponent::mediumViewItem, 0.75f, "m" } })
+    {
+        SCOPED_TRACE(size.suffix);
+        TwoCabinetStore store(UnitModel::halvo);
+        auto& program = store.program;
+        ASSERT_TRUE(unitsEditorShows(program, UnitModel::halvo));
+        auto* page = openStore(program, UnitModel::halvo);
+        ASSERT_NE(page, nullptr) << program.pageClass();
+        program.chooseMenuItem(MainComponent::viewMenu, size.item);
+        ASSERT_TRUE(program.waitFor([&] { return page->scale == size.scale && program.main().getWidth() == page->getWidth(); }));
+        ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
+
+        const test::WindowPointer pointer(program.window());
+        page->showCabinet(1, false);
+        ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
+        const auto files = program.unit().getReceivedFiles().size();
+        pointer.click(pointer.centreOf(*page->downloadButton));
+        ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
+        ASSERT_TRUE(program.waitFor([&] { return page->micBox->isVisible() && page->micBox->getNumItems() == 8; }));
+
+        // What the microphone row and the cabinet's name look like on the page.
+        const auto microphoneRow = page->micPicture->getBounds()
+                                       .getUnion(page->micBox->getBounds())
+                                       .getUnion(page->arrows[2]->getBounds())
+                                       .getUnion(page->arrows[3]->getBounds());
+        const auto nameRow = page->cabPreviewLabel->getBounds();
+        auto look = [&](juce::Rectangle<int> area) { return page->createComponentSnapshot(area, true); };
+        auto* miking = dynamic_cast<CorvaneImagesButton*>(page->mikingOnOff);
+        ASSERT_NE(miking, nullptr);
+        // The switch steps 1, 0 from whatever state the unit's store mode left it in.
+        auto clickMiking = [&] {
+            pointer.click(pointer.centreOf(*page->mikingOnOff));
+            return program.waitFor([&] {
+                const int v = program.unit().getParameter(ztMarkettaTable().mikingOnOff);
+                return (v == 0 || v == 1) && miking->getValue() == (double) v;
+            });
+        };
+        ASSERT_TRUE(clickMiking());
+        if (program.unit().getParameter(ztMarkettaTable().mikingOnOff) != 0)
+        {
+            ASSERT_TRUE(clickMiking());
+        }
+        ASSERT_EQ(program.unit().getParameter(ztMarkettaTable().mikingOnOff), 0);
+        EXPECT_FALSE(page->cabPreviewLabel->isVisible());
+        const auto microphoneRowOff = look(microphoneRow), nameRowOff = look(nameRow);
+        test::writePageSnapshot(*page, juce::String("store_halvo_miking_off_") + size.suffix + ".png");
+
+        ASSERT_TRUE(clickMiking());
+        ASSERT_EQ(program.unit().getParameter(ztMarkettaTable().mikingOnOff), 1);
+        EXPECT_FALSE(samePixels(look(nameRow), nameRowOff)) << "the cabinet's name does not show with miking on";
+
+        const auto microphone = program.unit().getParameter(ztMarkettaTable().microphone);
+        pointer.click(pointer.centreOf(*page->arrows[3]));
+        ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 2; }));
+        EXPECT_EQ(program.unit().getParameter(ztMarkettaTable().microphone), (microphone + 1) % 8);
+        // The page has seen the preview mode the cabinet sent again put the unit in.
+        ASSERT_TRUE(program.waitFor([&] { return miking->getValue() == 6.0; })) << miking->getValue();
+        test::writePageSnapshot(*page, juce::String("store_halvo_microphone_stepped_") + size.suffix + ".png");
+        for (auto* c : std::initializer_list<juce::Component*> { page->micPicture, page->micBox, page->arrows[2], page->arrows[3] })
+            EXPECT_TRUE(c->isVisible()) << c->getName();
+        EXPECT_FALSE(samePixels(look(microphoneRow), microphoneRowOff)) << "the microphone row looks as with miking off";
+        EXPECT_EQ(page->micBox->getSelectedId(), (microphone + 1) % 8 + 1);
     }
 }
 

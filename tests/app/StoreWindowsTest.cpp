@@ -215,6 +215,39 @@ TEST_F(StoreWindowsTest, TwoFailedCabinetsAreListedInDownloadOrder)
     window.exitModalState(0);
 }
 
+// A server that trickles far more than the list announced: the window does not wait for all of
+// it with its buttons greyed, it offers the cabinet again and the installed description stays.
+TEST_F(StoreWindowsTest, ACabinetLargerThanAnnouncedFailsInsteadOfDownloadingOnAndOn)
+{
+    const auto announced = fileData("Crate", 15000);
+    serveList(server, cabinetEntry("Crate", announced));
+    server.serve("/quorle_data/qvx/cabs/Crate.qlcab",
+                 TestHttpServer::Reply::bytes(fileData("endless", 4 * 1024 * 1024)).trickled(1024, 40));
+    cabinetFile("Crate").replaceWithText("installed description");
+    host.cabinetListThread.addMissingCabinet(cabinetFile("Crate"));
+    host.updateThread.requestCabinetListCheck();
+    host.updateThread.startThread();
+    ASSERT_TRUE(host.updateThread.waitForThreadToExit(10000));
+
+    DownloadMissingCabWindow window(host);
+    window.showCentredOver(nullptr);
+    window.enterModalState(false, nullptr, false);
+    window.getDownloadButton().triggerClick();
+    double lowest = 0.0, highest = 0.0;
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        lowest = juce::jmin(lowest, window.getProgress());
+        highest = juce::jmax(highest, window.getProgress());
+        return window.getDownloadButton().isEnabled();
+    }, 10000));
+    EXPECT_EQ(window.getMessageLabel().getText(), "Failed to download this cab file. Do you want to try again?");
+    EXPECT_EQ(window.getCabinetList().getText(), "Crate\n");
+    EXPECT_TRUE(window.getLaterButton().isEnabled());
+    EXPECT_GE(lowest, 0.0);
+    EXPECT_LE(highest, 1.0);
+    EXPECT_EQ(cabinetFile("Crate").loadFileAsString(), "installed description");
+    window.exitModalState(0);
+}
+
 TEST_F(StoreWindowsTest, ListingsOutsideTheWindowsDownloadNeitherEndNorHangIt)
 {
     host.cabinetListThread.addMissingCabinet(cabinetFile("Big Box"));

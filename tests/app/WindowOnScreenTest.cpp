@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zavori
 {
 using test::AssembledProgram;
@@ -142,25 +144,48 @@ TEST(WindowOnScreen, AUnitSwitchOnThePresetManagerIsPainted)
 // A unit switch shows only the new unit's page: one that plays a simulation preset goes from
 // the idle page straight to its editor, one that plays an arcade preset to its arcade page,
 // never first to the page of the mode the last unit played in.
+// A Halvo that follows a Pelka in arcade mode shows its editor, not first its arcade page.
 TEST(WindowOnScreen, AUnitSwitchShowsOnlyThePageOfTheNewUnitsMode)
 {
-    AssembledProgram program({ "pelka,pelka:0B0C0D0E" });
-    program.unit(0).playPreset(AssembledProgram::firstSimulationPreset);
-    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
-
     struct Step
     {
         juce::KeyPress key;
         const char* page;
     };
-    const Step steps[] = { { juce::KeyPress(juce::KeyPress::pageDownKey), "PelkaArcadeComponent" },
-                           { juce::KeyPress(juce::KeyPress::pageUpKey), "PelkaComponent" } };
-    for (const auto& step : steps)
+    const juce::KeyPress down(juce::KeyPress::pageDownKey), up(juce::KeyPress::pageUpKey);
+    // A unit fresh from the factory plays an arcade preset on a Pelka.
+    struct Case
     {
-        PagesShown shown(program);
-        program.main().keyPressed(step.key, &program.main());
-        ASSERT_TRUE(program.waitForPage(step.page)) << program.pageClass();
-        EXPECT_EQ(shown.classes.joinIntoString(" "), juce::String("IdleComponent ") + step.page);
+        const char* units;
+        bool firstPlaysSimulation, secondPlaysSimulation;
+        const char* firstPage;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        { "pelka,pelka:0B0C0D0E", true, false, "PelkaComponent", { { down, "PelkaArcadeComponent" }, { up, "PelkaComponent" } } },
+        { "pelka,halvo", false, true, "PelkaArcadeComponent", { { down, "ZTComponent" } } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.units);
+        AssembledProgram program({ c.units });
+        if (c.firstPlaysSimulation)
+            program.unit(0).playPreset(AssembledProgram::firstSimulationPreset);
+        if (c.secondPlaysSimulation)
+            for (int n = 0; n < 100; ++n)
+                if (! program.unit(1).getPreset(n).arcade())
+                {
+                    program.unit(1).playPreset(n);
+                    break;
+                }
+        ASSERT_TRUE(program.waitForPage(c.firstPage)) << program.pageClass();
+        for (const auto& step : c.steps)
+        {
+            PagesShown shown(program);
+            program.main().keyPressed(step.key, &program.main());
+            ASSERT_TRUE(program.waitForPage(step.page)) << program.pageClass();
+            EXPECT_EQ(shown.classes.joinIntoString(" "), juce::String("IdleComponent ") + step.page);
+        }
     }
 }
 

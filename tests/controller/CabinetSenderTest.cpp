@@ -129,6 +129,26 @@ struct Fixture
     juce::File cabinetFile, impulseFile;
 };
 
+/** The parameter rows the unit got before and after [25, 0], in the order it got them. */
+struct AroundPreviewOff
+{
+    std::vector<int> before, after;
+    bool seen = false;
+};
+
+AroundPreviewOff parametersAroundPreviewOff(const EmulatedUnit& unit)
+{
+    AroundPreviewOff rows;
+    for (const auto& r : unit.getReceivedReports())
+    {
+        if (r.bytes[0] == 4 && r.bytes[1] == 25 && r.bytes[2] == 0)
+            rows.seen = true;
+        else if (r.bytes[0] == 1)
+            (rows.seen ? rows.after : rows.before).push_back(r.bytes[1]);
+    }
+    return rows;
+}
+
 CabinetDescription describe(const juce::String& name, bool isCabinet, int location, const juce::File& path = {})
 {
     CabinetDescription d;
@@ -377,6 +397,10 @@ TEST(CabinetSender, StoreModeOnASingleChannelUnitQuietsItAndPutsEverythingBack)
     for (int row = 0; row < 35; ++row)
         EXPECT_EQ(f.link.state.parameterValues[(size_t) row].value.load(), row == 34 ? 1 : row == 7 ? 5 : row % 2) << row;
     ASSERT_TRUE(test::waitUntil([&] { return f.link.unit->getParameter(7) == 5; })) << "the unit left Simu Mode 7";
+    // The unit is out of its store state before it gets the values back; the arcade flag goes
+    // first, as before the pause.
+    ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
+    EXPECT_EQ(parametersAroundPreviewOff(f.unit()).before, std::vector<int> { 34 });
 
     // The user impulse on the unit is sent again from its file, to the bank that plays it.
     ASSERT_TRUE(f.link.waitForFiles(1));
@@ -410,6 +434,8 @@ TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelAndRestore
     auto restored = f.link.parameterReports();
     std::sort(restored.begin(), restored.end());
     EXPECT_EQ(restored, (std::vector<std::pair<int, int>> { { 74, 10 }, { 84, 10 }, { 104, 30 }, { 105, 0 } }));
+    ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
+    EXPECT_TRUE(parametersAroundPreviewOff(f.unit()).before.empty()) << "values went back before the store state ended";
     EXPECT_EQ(f.link.state.parameterValues[37].value.load(), 64) << "a centred pan stays centred";
     EXPECT_TRUE(f.link.sentNoMoreFilesThan(0)) << "two-channel units get their parameters only";
 }

@@ -1,5 +1,6 @@
 #include "editors/ArcadePageFixture.h"
 #include "editors/PelkaArcadeComponent.h"
+#include "editors/UnitCabinetRows.h"
 #include "controller/WriterPresetSender.h"
 #include "data/DeviceTables.h"
 #include "editors/ParameterControls.h"
@@ -209,6 +210,46 @@ TEST(PelkaArcadeComponent, ChoosingFromTheCabinetListSendsSourceAndSlotAndWraps)
     page.mouseUp(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                                   rowThree, rowThree, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false));
     EXPECT_TRUE(p.unitReceives(8, 0));
+}
+
+// A computer cabinet on preview whose name the unit also holds becomes the unit's, whether the
+// unit's lists reach the filter before the page is built or only after the page has taken all
+// the unit's reports (then no report is left to ask for it).
+TEST(PelkaArcadeComponent, AComputerCabinetTheUnitAlsoHoldsBecomesTheUnitsWhicheverComesFirst)
+{
+    for (const bool listsFirst : { true, false })
+    {
+        SCOPED_TRACE(listsFirst ? "lists before the page" : "lists after the unit's reports");
+        PelkaArcadePage p;
+        p.emulated->setParameter(7, 6, false);
+        p.emulated->setParameter(8, 0, false);
+        ASSERT_TRUE(p.connect());
+        p.makeCurrent(cabinetAt("EMULATED CAB 3", locationComputer));
+        if (listsFirst)
+        {
+            feedUnitLists(p.filter, *p.emulated);
+            p.filter.startFiltering(FilterThread::rebuildPass);
+            ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }));
+        }
+        p.emulated->clearLogs();
+        p.build();
+        if (! listsFirst)
+        {
+            ASSERT_TRUE(runMessageLoopUntil([&] {
+                return ! p.state.getParameterEntryAt(7).changed && ! p.state.getParameterEntryAt(8).changed;
+            }));
+            ASSERT_EQ(p.page->simuMode, 6);
+            p.listUnitCabinets();
+        }
+
+        EXPECT_TRUE(runMessageLoopUntil([&] { return cabinetRowsTaken(*p.emulated).size() >= 2; }));
+        EXPECT_EQ(cabinetRowsTaken(*p.emulated), (std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 2 } }));
+        EXPECT_EQ(p.page->simuMode, 0);
+        const auto current = p.session.getCurrentCabinet(-1);
+        EXPECT_EQ(current.location, locationUnit);
+        EXPECT_EQ(current.index, 2);
+        EXPECT_FALSE(p.page->loadButton->isVisible());
+    }
 }
 
 TEST(PelkaArcadeComponent, AStoreCabinetIsDownloadedOnceAndPlayedAgainFromMemory)

@@ -4,7 +4,6 @@
 #include "editors/EditorPageFixture.h"
 #include "managers/PresetManagerPage.h"
 #include "support/UnitFamilies.h"
-#include "widgets/CorvaneAlertWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,31 +12,6 @@ using namespace zavori::test;
 
 namespace
 {
-/** Presses a button of every message box the page runs in its own modal loop, as the user does. */
-struct AlertAnswers : private juce::Timer
-{
-    explicit AlertAnswers(juce::String button) : text(std::move(button)) { startTimer(10); }
-
-    void timerCallback() override
-    {
-        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent(0);
-        auto* alert = dynamic_cast<CorvaneAlertWindow*>(modal);
-        if (alert == nullptr || alert == answered || ! alert->isShowing())
-            return;
-        if (auto* button = alert->getButton(text))
-        {
-            // The click arrives through the message loop: the box is answered once.
-            answered = alert;
-            titles.add(alert->getName());
-            button->triggerClick();
-        }
-    }
-
-    juce::String text;
-    juce::StringArray titles;
-    juce::Component::SafePointer<juce::Component> answered;
-};
-
 void writePresetFor(bool twoChannel, const juce::File& file)
 {
     if (twoChannel)

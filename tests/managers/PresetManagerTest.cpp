@@ -201,13 +201,13 @@ TEST(PresetManager, PresetFileNamesAreLegalAndNeverHidden)
 {
     const std::tuple<juce::String, int, juce::String> cases[] = {
         { "Clean Ballade", 0, "Clean Ballade" },
-        // Only the separator goes: everything else a name here may hold stays as the unit has it.
-        { "  AC/DC: Thunder?  ", 4, "ACDC: Thunder?" },
-        { "RIFF;LEAD|2", 5, "RIFF;LEAD|2" },
+        // The framework's rule: what other systems refuse in a file name goes too.
+        { "  AC/DC: Thunder?  ", 4, "ACDC Thunder" },
+        { "RIFF;LEAD|2", 5, "RIFFLEAD2" },
         { "", 9, "Preset 10" },
         { "...", 0, "Preset 01" },
         { ".hidden", 0, "hidden" },
-        { "/", 127, "Preset 128" },
+        { "***", 127, "Preset 128" },
     };
     for (const auto& [name, slot, expected] : cases)
         EXPECT_EQ(PresetManagerPage::presetFileName(name, slot), expected) << name;

@@ -2,6 +2,8 @@
 #include "data/DeviceTables.h"
 #include "data/DeviceType.h"
 #include "data/DualPreset.h"
+#include "data/FactoryCabinetMicrophones.h"
+#include "data/UnitValueRanges.h"
 #include "data/SinglePreset.h"
 
 #include <juce_core/juce_core.h>
@@ -166,6 +168,42 @@ TEST(FactoryPresets, HalvoFamilyHasItsCountsNumbersAndHeaders)
             for (unsigned n : { 1u, 2u, 3u, 6u, 7u, 10u, 11u, 12u, 13u, 36u, 37u })
                 EXPECT_EQ(current.getParam(instance, n), older.getParam(instance, n))
                     << halvo[size_t(i)].name << " instance " << instance << " parameter " << n;
+        }
+    }
+}
+
+// What a factory preset puts into a unit must be a value the unit keeps for that row, and its
+// microphone one that the preset's cabinet was recorded with: a microphone past the cabinet's
+// list leaves the editors' microphone menu with nothing to show.
+TEST(FactoryPresets, EveryValueIsOneTheUnitKeepsAndEveryMicrophoneOneOfTheCabinets)
+{
+    const int microphones = int(factoryCabinetMicrophones.size());
+    for (const char* prefix : { "PELKA", "DRX" })
+        for (const auto& p : family(prefix))
+        {
+            SinglePreset preset;
+            ASSERT_EQ(preset.loadFromText(p.text), SinglePreset::loaded) << p.name;
+            for (unsigned n = 0; n < 35; ++n)
+            {
+                const int value = preset.getValues()[n];
+                EXPECT_TRUE(value >= 0 && value <= singleChannelUnitMaximum(int(n))) << p.name << " parameter " << n << ": " << value;
+            }
+            EXPECT_LT(preset.getValues()[13], microphones) << p.name << ": microphone " << preset.getValues()[13];
+        }
+    for (const auto& p : family("HALVO"))
+    {
+        DualPreset preset;
+        ASSERT_TRUE(preset.loadFromText(p.title, p.text, DeviceType::halvo)) << p.name;
+        for (unsigned instance = 0; instance < 2; ++instance)
+        {
+            for (unsigned n = 0; n < 67; ++n)
+            {
+                const int value = preset.getParam(instance, n);
+                EXPECT_TRUE(value >= 0 && value <= twoChannelUnitMaximum(int(n), instance == 1))
+                    << p.name << " channel " << (instance == 0 ? "A" : "B") << " parameter " << n << ": " << value;
+            }
+            EXPECT_LT(preset.getParam(instance, 10), microphones)
+                << p.name << " channel " << (instance == 0 ? "A" : "B") << ": microphone " << preset.getParam(instance, 10);
         }
     }
 }

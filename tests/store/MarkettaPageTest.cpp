@@ -219,7 +219,9 @@ TEST(MarkettaPage, TheTwoChannelPowerAmpColumnIsOpenOnlyWhileTheUnitReportsItOn)
 
 // A miking value the two-channel unit reports decides the cabinet and microphone row by the
 // value the page opened with: 4 (a computer cabinet on trial) keeps the row of a cabinet under
-// preview with the switch; any other takes the microphone choice away.
+// preview with the switch; any other takes the microphone choice away, except the preview mode
+// (6) the unit is in while it plays the cabinet under preview. The cabinet's name goes with its
+// picture.
 TEST(MarkettaPage, TheTwoChannelMikingRowFollowsTheUnitByTheValueThePageOpenedWith)
 {
     struct Case
@@ -232,6 +234,7 @@ TEST(MarkettaPage, TheTwoChannelMikingRowFollowsTheUnitByTheValueThePageOpenedWi
     const std::vector<Case> cases {
         { 4, true, 0, false, false }, { 4, true, 5, true, true }, { 4, false, 1, false, false },
         { 1, true, 5, true, false },  { 1, true, 0, false, false }, { 0, false, 2, true, false },
+        { 1, true, 6, true, true },   { 0, false, 6, true, false },
     };
     for (const auto& c : cases)
     {
@@ -250,6 +253,7 @@ TEST(MarkettaPage, TheTwoChannelMikingRowFollowsTheUnitByTheValueThePageOpenedWi
                                                                      p.page->arrows[3] })
             EXPECT_EQ(shown->isVisible(), c.microphonesShown) << shown->getName();
         EXPECT_EQ(p.page->mikingCover->isVisible(), c.reported == 0);
+        EXPECT_EQ(p.page->cabPreviewLabel->isVisible(), c.cabinetShown && c.preview);
     }
 }
 

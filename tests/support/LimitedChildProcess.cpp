@@ -15,17 +15,22 @@ namespace zavori::test
 namespace
 {
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool underAddressSanitizer = true;
+constexpr bool sanitized = true;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool underAddressSanitizer = true;
+constexpr bool sanitized = true;
 #else
-constexpr bool underAddressSanitizer = false;
+constexpr bool sanitized = false;
 #endif
 #else
-constexpr bool underAddressSanitizer = false;
+constexpr bool sanitized = false;
 #endif
 } // namespace
+
+bool LimitedChildProcess::underAddressSanitizer() noexcept
+{
+    return sanitized;
+}
 
 LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits,
                                          const juce::StringPairArray& environment)
@@ -56,7 +61,7 @@ LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::
 
     rlimit space { (rlim_t) limits.addressSpaceBytes, (rlim_t) limits.addressSpaceBytes };
     rlimit cpu { (rlim_t) limits.cpuSeconds, (rlim_t) limits.cpuSeconds + 1 };
-    const bool limitSpace = limits.addressSpaceBytes > 0 && ! underAddressSanitizer;
+    const bool limitSpace = limits.addressSpaceBytes > 0 && ! sanitized;
 
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)

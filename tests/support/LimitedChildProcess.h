@@ -36,6 +36,10 @@ public:
     LimitedChildProcess(const LimitedChildProcess&) = delete;
     LimitedChildProcess& operator=(const LimitedChildProcess&) = delete;
 
+    /** Under AddressSanitizer a child's memory holds the sanitizer's own: its figures and
+        address space limits say nothing of the program's. */
+    static bool underAddressSanitizer() noexcept;
+
     bool started() const noexcept { return pid > 0; }
 
     /** Waits for the next line of the child's output; false once the output has ended. */

@@ -4,8 +4,11 @@
 #include "usb/RecordingWriter.h"
 #include "usb/UnitState.h"
 
+#include <atomic>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 
 using zavori::DeviceType;
 using zavori::UnitState;
@@ -94,6 +97,67 @@ TEST(UnitState, AResetForgetsTheModeTheLastUnitPlayedIn)
     EXPECT_FALSE(unit.mbArcadeMode.load());
     EXPECT_FALSE(unit.mbArcadeLinked.load());
     EXPECT_FALSE(unit.getUnitPresetArcadeFlag(3));
+}
+
+// The reader thread stores bursts of values while a page polls: the last value of every burst
+// reaches the page. Lowering the flag after reading the value lost a store that landed between
+// the two, and the control kept the stale value until the parameter changed again.
+TEST(UnitState, APolledValueStoredWhileThePageReadsIsNotLost)
+{
+    struct Case
+    {
+        const char* name;
+        DeviceType type;
+        int row;
+        std::function<int(UnitState&, bool*)> poll;
+    };
+    const Case cases[] = {
+        { "single-channel", pelka, 30, [](UnitState& u, bool* c) { return u.getParameter(30, c, true); } },
+        { "two-channel, channel B", halvo, 31 + 67, [](UnitState& u, bool* c) { return u.getChannelParameter(31, c, true, 1); } },
+    };
+    constexpr int bursts = 20000, burstLength = 8;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UnitState unit;
+        unit.deviceType = c.type;
+        std::atomic<bool> done { false };
+        std::atomic<int> shown { -1 };
+        std::atomic<long> polls { 0 };
+        std::thread page([&] {
+            while (! done.load())
+            {
+                bool changed = false;
+                const int value = c.poll(unit, &changed);
+                if (changed)
+                    shown.store(value);
+                polls.fetch_add(1);
+            }
+        });
+
+        int lost = 0;
+        for (int burst = 0; burst < bursts; ++burst)
+        {
+            const int last = 20 + burst % 100; // never the last value of the burst before
+            for (int i = burstLength - 1; i >= 0; --i)
+                unit.storeParameterValue(c.row, last - i);
+            // A poll that began after the last store has seen it, or an earlier one has.
+            const long after = polls.load() + 2;
+            while (polls.load() < after)
+                std::this_thread::yield();
+            if (shown.load() != last)
+            {
+                ++lost;
+                unit.storeParameterValue(c.row, last); // shown again, for the next burst's check
+                const long again = polls.load() + 2;
+                while (polls.load() < again)
+                    std::this_thread::yield();
+            }
+        }
+        done.store(true);
+        page.join();
+        EXPECT_EQ(lost, 0) << "of " << bursts << " bursts";
+    }
 }
 
 TEST(UnitState, PercentConversionsFollowTheUnitScale)

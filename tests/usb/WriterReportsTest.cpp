@@ -69,6 +69,25 @@ std::vector<ReportCase> reportCases()
           },
           { reportOf({ 1, 3, 10 }), reportOf({ 1, 70, 20 }), reportOf({ 4, 10 }), reportOf({ 1, 3, 11 }),
             reportOf({ 1, 4, 30 }) } },
+        // A save stores what the unit holds: a value set after it must not reach the unit first,
+        // whatever else is queued behind it.
+        { "a value set after a message goes after it, also with a later message waiting", UnitModel::pelka,
+          [](EmulatedLink& l) {
+              l.writer->setParameter(3, 10);
+              l.writer->sendMessage({ 115, 5 });
+              l.writer->setParameter(3, 11);
+              l.writer->sendMessage({ 9 });
+          },
+          { reportOf({ 1, 3, 10 }), reportOf({ 4, 115, 5 }), reportOf({ 1, 3, 11 }), reportOf({ 4, 9 }) } },
+        { "a message replacing an unsent one goes after the values set before it", UnitModel::halvo,
+          [](EmulatedLink& l) {
+              l.writer->setParameter(3, 10);
+              l.writer->sendMessage({ 8, 1 });
+              l.writer->setParameter(3, 11);
+              l.writer->sendMessage({ 8, 2 });
+              l.writer->setParameter(4, 12);
+          },
+          { reportOf({ 1, 3, 10 }), reportOf({ 1, 3, 11 }), reportOf({ 4, 8, 2 }), reportOf({ 1, 4, 12 }) } },
         { "a message asked for first goes out first", UnitModel::halvo,
           [](EmulatedLink& l) {
               l.writer->sendMessage({ 120, 1 });

@@ -512,6 +512,69 @@ TEST_F(UpdateThreadTest, AContainerDownloadedAgainKeepsTheInstalledOneUntilItUnp
     }
 }
 
+// An update list that cannot be read is told in the log; what the checks found before stays.
+TEST_F(UpdateThreadTest, AnUnreadableUpdateListIsLoggedAndChangesNothing)
+{
+    const auto installer = fileData("installer");
+    serveList(programEntry("VavoroR3", "4.1.0", "setup/zavori-4.1.0.deb", installer));
+    DownloadUpdateThread thread(host);
+    thread.requestProgramUpdateCheck();
+    runToEnd(thread);
+    ASSERT_EQ(thread.getProgramItem().version, "4.1.0");
+
+    for (auto* text : { "<quorle><products>", "not a list", "<Quorle/>" })
+    {
+        SCOPED_TRACE(text);
+        test::ScopedLogCapture log;
+        server.serve("/modules/qlLicenses/update.php", { { "device", "vadare" }, { "ver", "4.0.3" } }, Reply::text(text));
+        thread.requestProgramUpdateCheck();
+        runToEnd(thread);
+        EXPECT_TRUE(log.contains("Update list not readable: ignored"));
+        EXPECT_EQ(thread.getProgramItem().version, "4.1.0");
+    }
+}
+
+// A server that sends more than the list announced, however slowly, is not sending that file:
+// the download stops past the announced size and fails, leaving the cabinet's old files alone.
+TEST_F(UpdateThreadTest, ADownloadThatGoesPastItsAnnouncedSizeFailsAndKeepsTheOldFiles)
+{
+    const auto folder = folders().cabinetsFolder;
+    const auto container = folder.getChildFile("Amp A.qlcab");
+    const auto announced = fileData("announced", 15000);
+    const auto sent = fileData("sent", 32 * 1024);
+    host.missing.add(container);
+    serveList(cabinetEntry("qlcab", "Amp A", "cabs/A.qlcab", announced));
+
+    struct Case { const char* name; Reply reply; };
+    const Case cases[] = {
+        { "no length, slowly", Reply::bytes(sent).trickled(2048, 10) },
+        { "its own length",    Reply::bytes(sent) },
+    };
+    for (auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        folder.createDirectory();
+        container.replaceWithText("installed description");
+        serveFile("cabs/A.qlcab", k.reply);
+        test::ScopedLogCapture log;
+
+        DownloadUpdateThread thread(host);
+        thread.requestCabinetListCheck();
+        runToEnd(thread);
+        ASSERT_EQ(thread.getNumCabinetItems(), 1);
+        thread.requestCabinetDownload();
+        runToEnd(thread);
+
+        EXPECT_TRUE(log.contains("Download of Amp A.qlcab went past its 15000 bytes: stopped"));
+        EXPECT_TRUE(log.contains("Err 917 [Amp A.qlcab] error = 1"));
+        EXPECT_EQ(thread.getNumCabinetItems(), 1);
+        EXPECT_TRUE(host.unpacked.isEmpty());
+        EXPECT_EQ(thread.getProgress(), 1.0f);
+        EXPECT_EQ(container.loadFileAsString(), "installed description");
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, ".*"), 0) << "a temporary was left";
+    }
+}
+
 TEST_F(UpdateThreadTest, RunDoesItsJobsInOrderThenTellsTheListenersLastFirst)
 {
     const auto installer = fileData("installer"), firmware = fileData("fw"), cabinet = fileData("cab");

@@ -436,6 +436,9 @@ TEST_F(InternetInfosThreadTest, ALongCategoryListIsReadPastTheFrameworksStringPo
     EXPECT_EQ(asked, 4);
 }
 
+const char* const categoriesUnreadable = "Store categories reply not readable: the categories kept as they were";
+const char* const discountsUnreadable = "Store discounts reply not readable: the discounts kept as they were";
+
 TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
 {
     storeDescription("Alpha", description(""));
@@ -444,8 +447,8 @@ TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
     struct Case { const char* name; juce::String catalogue; juce::String categories; juce::String discounts;
                   juce::StringArray logLines; float taxRate; };
     const Case cases[] = {
-        { "refused",      "false",               "false",      "false", { "Err 640" },                          5.0f },
-        { "not XML",      "oops",                "<c>",        "",      { "Err 641" },                          5.0f },
+        { "refused",      "false",               "false",      "false", { "Err 640", discountsUnreadable },     5.0f },
+        { "not XML",      "oops",                "<c>",        "",      { "Err 641", categoriesUnreadable, discountsUnreadable }, 5.0f },
         { "no products",  "<s><taxRate value=\"8\"/></s>", "<c><category catID=\"1\"/></c>", "<d/>",
                                                                         { "Err 642", "Empty store cat list" },  8.0f },
         { "none usable",  "<s><products><p name=\"Alpha\"/></products></s>", "<c/>", "<d/>",
@@ -478,6 +481,48 @@ TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
         EXPECT_EQ(thread.getTaxRate(), c.taxRate);
         EXPECT_EQ(log.lines(), c.logLines);
     }
+}
+
+// A reply that does not come whole tells nothing of the store: it is logged, and the categories
+// and discounts shown stay until one does. The store's "false" empties the categories.
+TEST_F(InternetInfosThreadTest, ACategoriesOrDiscountsReplyNotReadKeepsTheListsItFound)
+{
+    const juce::String categories = "<c><category catID=\"4\"><cabsBought a=\"1\"/></category></c>";
+    const juce::String discounts = "<d><discount discountID=\"2\" discountPercent=\"10\"/></d>";
+    InternetInfosThread thread(host);
+    auto runWith = [&](const Reply& categoriesReply, const Reply& discountsReply) {
+        serveOption("glct", categoriesReply);
+        serveOption("gpi", discountsReply);
+        thread.addAction(InternetInfosThread::loadCategoriesAction);
+        thread.addAction(InternetInfosThread::loadDiscountsAction);
+        runToEnd(thread);
+    };
+    runWith(Reply::text(categories), Reply::text(discounts));
+    ASSERT_EQ(thread.getStoreCategories().size(), 1);
+    ASSERT_EQ(thread.getStoreDiscounts().size(), 1);
+
+    struct Case { const char* name; Reply categories, discounts; };
+    const Case cases[] = {
+        { "not XML",  Reply::text("<c><category"),               Reply::text("false") },
+        { "cut",      Reply::text(categories).truncatedAfter(20), Reply::text(discounts).truncatedAfter(20) },
+        { "empty",    Reply::text(""),                            Reply::text("") },
+        { "refused",  Reply::text("").withStatus(500),            Reply::text("").withStatus(500) },
+    };
+    for (auto& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        log.clear();
+        runWith(k.categories, k.discounts);
+        EXPECT_EQ(thread.getStoreCategories().size(), 1);
+        EXPECT_EQ(thread.getStoreDiscounts().size(), 1);
+        EXPECT_TRUE(log.contains(categoriesUnreadable));
+        EXPECT_TRUE(log.contains(discountsUnreadable));
+    }
+
+    log.clear();
+    runWith(Reply::text("false"), Reply::text(discounts));
+    EXPECT_TRUE(thread.getStoreCategories().isEmpty());
+    EXPECT_EQ(log.lines(), juce::StringArray());
 }
 
 TEST_F(InternetInfosThreadTest, PricesAndRatings)

@@ -28,7 +28,7 @@ struct Voice
     int presence;             // %
     int depth;                // %
     bool pentode;
-    int mic;                  // the cabinet's microphone 0 to 7
+    int mic;                  // the cabinet's microphone: an index of factoryCabinetMicrophones
     int distance;             // %
     int center;               // %
     bool front;               // front of the cabinet (false: miked from the back)
@@ -62,7 +62,7 @@ const std::vector<Sound>& singleChannelSounds()
         { "SOUL RHYTHM", { "1x10 Combo", 4, 8, 58, 42, true, 1, 14, 40, true, -1, 0, { -1, 0, 2, 1, 0 }, false, -8 } },
         { "EDGE OF BREAK", { "2x12 Brit", 6, 16, 62, 50, true, 3, 18, 35, true, 0, 15, { 0, 1, 1, 1, 0 }, false, -9 } },
         { "BRIT CRUNCH", { "4x12 Brit", 5, 19, 65, 55, true, 0, 12, 38, true, 1, 12, { 0, 0, 2, 2, 0 }, false, -10 } },
-        { "GARAGE ROCK", { "2x12 Black", 2, 21, 60, 45, true, 6, 20, 30, true, 2, 15, { -1, 2, 2, 0, -1 }, false, -10 } },
+        { "GARAGE ROCK", { "2x12 Black", 2, 21, 60, 45, true, 3, 20, 30, true, 2, 15, { -1, 2, 2, 0, -1 }, false, -10 } },
         { "CLASSIC ROCK", { "4x12 Green", 5, 22, 62, 60, true, 1, 10, 42, true, 0, 14, { 1, 0, 2, 1, 0 }, false, -10 } },
         { "BLUES LEAD", { "1x12 Black", 1, 20, 55, 55, true, 2, 16, 30, true, 4, 22, { 0, 1, 3, 1, -1 }, false, -9 } },
         { "TEXAS DRIVE", { "4x10 Tweed", 4, 20, 58, 58, true, 0, 12, 40, true, 1, 16, { 1, 0, 2, 1, 0 }, false, -10 } },
@@ -78,9 +78,9 @@ const std::vector<Sound>& singleChannelSounds()
         { "DJENT TIGHT", { "4x12 Metal", 7, 29, 70, 58, true, 4, 6, 48, true, 0, 8, { -2, 0, -2, 3, 2 }, false, -12 } },
         { "DOOM SLUDGE", { "4x12 Slant", 3, 30, 40, 85, true, 5, 24, 18, true, 6, 20, { 4, 1, -3, -2, -4 }, false, -13 } },
         { "THRASH RIFF", { "4x12 Black", 7, 28, 72, 64, true, 3, 8, 42, true, -1, 0, { 1, -2, -3, 3, 2 }, false, -12 } },
-        { "SWEET SUSTAIN", { "2x12 Brit", 5, 26, 52, 55, true, 6, 18, 25, true, 4, 26, { 0, 1, 2, 0, -2 }, false, -11 } },
+        { "SWEET SUSTAIN", { "2x12 Brit", 5, 26, 52, 55, true, 4, 18, 25, true, 4, 26, { 0, 1, 2, 0, -2 }, false, -11 } },
         { "SLIDE BLUES", { "1x12 Open", 1, 18, 56, 48, true, 1, 20, 35, true, 1, 22, { 0, 2, 2, 0, -1 }, false, -9 } },
-        { "MIDNIGHT TONE", { "2x12 Black", 4, 6, 35, 55, true, 7, 28, 15, true, 6, 30, { 1, 0, -1, -1, -2 }, false, -8 } },
+        { "MIDNIGHT TONE", { "2x12 Black", 4, 6, 35, 55, true, 2, 28, 15, true, 6, 30, { 1, 0, -1, -1, -2 }, false, -8 } },
         { "AMBIENT SWELL", { "2x12 Open", 6, 9, 60, 45, true, 2, 30, 40, true, 5, 38, { -1, 0, 0, 1, 2 }, false, -9 } },
         { "CATHEDRAL PAD", { "Open Back", 4, 7, 55, 50, true, 3, 34, 35, true, 7, 40, { 0, 0, -1, 1, 2 }, false, -10 } },
         { "CRYPT ECHO", { "4x12 Green", 5, 20, 50, 60, true, 1, 25, 30, true, 6, 35, { 1, 0, 0, 0, -1 }, false, -11 } },
@@ -93,7 +93,7 @@ const std::vector<Sound>& singleChannelSounds()
         { "REGGAE SKANK", { "2x10 Tweed", 4, 7, 62, 30, true, 0, 10, 50, true, 2, 12, { -4, -1, 2, 3, 1 }, false, -8 } },
         { "ROCKABILLY", { "1x12 Open", 0, 13, 64, 45, true, 1, 16, 45, true, 3, 32, { -1, 0, 2, 2, 1 }, false, -9 } },
         { "SIXTIES BEAT", { "2x12 Blue", 6, 15, 66, 44, true, 2, 14, 40, true, 1, 18, { -1, 1, 2, 2, 0 }, false, -9 } },
-        { "STADIUM LEAD", { "4x12 Brit", 7, 27, 60, 60, true, 6, 16, 30, true, 5, 30, { 1, 0, 2, 1, 0 }, false, -12 } },
+        { "STADIUM LEAD", { "4x12 Brit", 7, 27, 60, 60, true, 5, 16, 30, true, 5, 30, { 1, 0, 2, 1, 0 }, false, -12 } },
         { "ACOUSTIC SIM", { "Acoustic", 4, 4, 60, 40, true, 0, 20, 50, true, 0, 20, { -2, -1, 0, 2, 3 }, false, -8 } },
         { "PIEZO WARMTH", { "Acoustic", 4, 5, 45, 45, true, 1, 30, 40, true, 4, 24, { 1, 0, -2, 0, 1 }, false, -8 } },
         { "QUIET STAGE", { "1x12 Black", 4, 5, 50, 45, true, 1, 30, 40, true, 0, 16, { 0, 0, 1, 0, 0 }, false, -14 } },
@@ -190,7 +190,7 @@ const std::vector<DualSound>& twoChannelSounds()
         stereo("WELCOME", { "2x12 Blue", 4, 8, 58, 48, true, 1, 18, 30, true, 0, 22, { 0, 0, 1, 1, 2 }, false, -9 }, "2x12 Open", 2),
         stereo("STEREO CLEAN", { "2x12 Tweed", 4, 6, 62, 42, true, 2, 15, 35, true, 1, 24, { -1, 0, 0, 2, 3 }, false, -9 }, "1x12 Tweed", 2),
         stereo("WIDE CRUNCH", { "2x12 Brit", 5, 19, 64, 55, true, 0, 12, 38, true, 0, 14, { 0, 0, 2, 2, 0 }, false, -11 }, "4x12 Brit", 3),
-        blended("DUAL STACK", { "4x12 Brit", 5, 24, 66, 62, true, 4, 12, 36, true, 0, 12, { 1, 1, 1, 2, 0 }, false, -12 }, "4x12 Brit", 6, 40),
+        blended("DUAL STACK", { "4x12 Brit", 5, 24, 66, 62, true, 4, 12, 36, true, 0, 12, { 1, 1, 1, 2, 0 }, false, -12 }, "4x12 Brit", 5, 40),
         separate("BLUES DUO", { "1x12 Black", 1, 20, 55, 55, true, 2, 16, 30, true, 4, 22, { 0, 1, 3, 1, -1 }, false, -10 },
                  { "4x10 Tweed", 4, 16, 58, 58, true, 0, 14, 40, true, 4, 22, { 1, 0, 2, 1, 0 }, false, -10 }),
         stereo("TWIN TWEED", { "2x10 Tweed", 0, 13, 60, 45, true, 1, 18, 40, true, 1, 18, { 0, 1, 2, 0, -1 }, false, -10 }, "4x10 Tweed", 1),
@@ -202,7 +202,7 @@ const std::vector<DualSound>& twoChannelSounds()
         stereo("METAL DOUBLE", { "4x12 Metal", 3, 28, 66, 72, true, 0, 8, 40, true, -1, 0, { 2, -1, -4, 2, 1 }, false, -13 }, "4x12 Heavy", 0, tight),
         stereo("DJENT PAIR", { "4x12 Metal", 7, 29, 70, 58, true, 4, 6, 48, true, 0, 8, { -2, 0, -2, 3, 2 }, false, -13 }, "4x12 Flat", 4, tight),
         stereo("DOOM WALL", { "4x12 Slant", 3, 30, 40, 85, true, 5, 24, 18, true, 6, 20, { 4, 1, -3, -2, -4 }, false, -14 }, "4x12 Old", 5, hot),
-        blended("LEAD PLUS AIR", { "4x12 US", 7, 27, 60, 62, true, 1, 12, 28, true, 4, 24, { 0, 0, 3, 1, -1 }, false, -12 }, "4x12 US", 6, 80),
+        blended("LEAD PLUS AIR", { "4x12 US", 7, 27, 60, 62, true, 1, 12, 28, true, 4, 24, { 0, 0, 3, 1, -1 }, false, -12 }, "4x12 US", 5, 80),
         stereo("CHIME STEREO", { "2x12 Open", 6, 8, 70, 35, true, 2, 15, 60, true, 4, 30, { -2, 0, 0, 2, 4 }, false, -9 }, "1x12 Open", 2, sparkle),
         stereo("SURF TWIN", { "2x12 Blue", 4, 9, 75, 35, true, 2, 10, 55, true, 3, 40, { -2, -1, 0, 3, 4 }, false, -9 }, "2x12 Combo", 3),
         stereo("AMBIENT WASH", { "2x12 Open", 6, 9, 60, 45, true, 2, 30, 40, true, 5, 38, { -1, 0, 0, 1, 2 }, false, -10 }, "Open Back", 3),
@@ -212,7 +212,7 @@ const std::vector<DualSound>& twoChannelSounds()
         stereo("LOFT RHYTHM", { "2x12 Black", 5, 17, 60, 52, true, 0, 14, 40, true, 3, 20, { 0, 0, 1, 2, 0 }, false, -11 }, "2x12 Brit", 1),
         linked("BASEMENT RIFF", { "4x12 Green", 5, 23, 58, 64, true, 0, 12, 35, true, 2, 14, { 1, 1, 1, 1, -1 }, false, -12 }),
         blended("STUDIO A MIX", { "2x12 Combo", 4, 12, 56, 52, true, 1, 12, 40, true, 0, 20, { 0, 0, 1, 1, 1 }, false, -10 }, "2x12 Combo", 5, 60),
-        blended("STUDIO B MIX", { "1x12 Cream", 6, 14, 60, 48, true, 2, 14, 40, true, 1, 20, { -1, 0, 1, 2, 1 }, false, -10 }, "1x12 Cream", 6, 55),
+        blended("STUDIO B MIX", { "1x12 Cream", 6, 14, 60, 48, true, 2, 14, 40, true, 1, 20, { -1, 0, 1, 2, 1 }, false, -10 }, "1x12 Cream", 4, 55),
         linked("COMP SQUEEZE", { "1x12 Boxed", 4, 9, 60, 45, true, 1, 14, 40, true, 0, 14, { -1, 0, 2, 2, 0 }, false, -10 }, squeeze),
         stereo("EXCITED CLEAN", { "2x12 Blue", 6, 7, 64, 40, true, 2, 16, 50, true, 1, 20, { -1, 0, 0, 2, 3 }, false, -9 }, "1x12 Blue", 3, sparkle),
         linked("PARAMETRIC", { "4x12 Black", 5, 20, 60, 60, true, 0, 12, 38, true, 0, 14, { 2, -1, -2, 2, 1 }, false, -11 }, parametric),
