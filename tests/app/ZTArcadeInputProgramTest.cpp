@@ -1,4 +1,5 @@
 #include "AssembledProgram.h"
+#include "data/ParameterTables.h"
 #include "support/WindowPointer.h"
 
 #include "editors/ZTArcadeComponent.h"

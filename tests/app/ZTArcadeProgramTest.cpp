@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "data/ParameterTables.h"
 #include "editors/EditorPageFixture.h"
 #include "editors/ZTArcadeComponent.h"
 

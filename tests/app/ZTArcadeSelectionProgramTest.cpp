@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "data/ParameterTables.h"
 #include "editors/CabinetRecords.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/ZTArcadeComponent.h"

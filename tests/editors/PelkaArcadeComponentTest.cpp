@@ -1,4 +1,5 @@
 #include "editors/ArcadePageFixture.h"
+#include "data/ParameterTables.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/UnitCabinetRows.h"
 #include "controller/WriterPresetSender.h"

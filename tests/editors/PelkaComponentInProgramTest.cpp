@@ -6,6 +6,7 @@
 
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
+#include "data/ParameterTables.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/PelkaComponent.h"
 #include "resources/NamedResources.h"

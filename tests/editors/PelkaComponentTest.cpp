@@ -1,4 +1,5 @@
 #include "editors/EditorPageFixture.h"
+#include "data/ParameterTables.h"
 #include "editors/PelkaComponent.h"
 #include "editors/PresetFilePageFixture.h"
 #include "widgets/ComboBoxSelection.h"

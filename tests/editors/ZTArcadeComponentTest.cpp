@@ -1,5 +1,6 @@
 #include "editors/ZTArcadePageFixture.h"
 #include "data/DeviceTables.h"
+#include "data/ParameterTables.h"
 #include "editors/ParameterControls.h"
 #include "widgets/WidgetResources.h"
 

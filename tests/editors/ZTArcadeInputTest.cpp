@@ -1,3 +1,4 @@
+#include "data/ParameterTables.h"
 #include "editors/ZTArcadePageFixture.h"
 
 #include <gtest/gtest.h>

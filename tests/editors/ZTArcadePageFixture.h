@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ArcadePageFixture.h"
+#include "data/ParameterTables.h"
 #include "editors/ZTArcadeComponent.h"
 
 #include <gtest/gtest.h>

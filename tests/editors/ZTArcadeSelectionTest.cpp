@@ -1,4 +1,5 @@
 #include "controller/WriterPresetSender.h"
+#include "data/ParameterTables.h"
 #include "editors/ZTArcadePageFixture.h"
 #include "widgets/ComboBoxSelection.h"
 

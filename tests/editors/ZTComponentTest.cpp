@@ -1,4 +1,5 @@
 #include "editors/FlowTestSupport.h"
+#include "data/ParameterTables.h"
 #include "editors/PresetFilePageFixture.h"
 #include "editors/ZTComponent.h"
 #include "editors/ZTDisplayTables.h"

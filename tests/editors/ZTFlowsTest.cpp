@@ -1,4 +1,5 @@
 #include "editors/FlowTestSupport.h"
+#include "data/ParameterTables.h"
 #include "editors/StorePageFixture.h"
 #include "editors/ZTComponent.h"
 #include "support/FakePlatform.h"
