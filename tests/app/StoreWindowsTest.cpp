@@ -232,13 +232,15 @@ TEST_F(StoreWindowsTest, ACabinetLargerThanAnnouncedFailsInsteadOfDownloadingOnA
     DownloadMissingCabWindow window(host);
     window.showCentredOver(nullptr);
     window.enterModalState(false, nullptr, false);
+    // The click arrives as a posted message: the buttons are still enabled right after it.
     window.getDownloadButton().triggerClick();
     double lowest = 0.0, highest = 0.0;
     ASSERT_TRUE(runMessageLoopUntil([&] {
         lowest = juce::jmin(lowest, window.getProgress());
         highest = juce::jmax(highest, window.getProgress());
-        return window.getDownloadButton().isEnabled();
+        return window.getMessageLabel().getText().startsWith("Failed");
     }, 10000));
+    EXPECT_TRUE(window.getDownloadButton().isEnabled());
     EXPECT_EQ(window.getMessageLabel().getText(), "Failed to download this cab file. Do you want to try again?");
     EXPECT_EQ(window.getCabinetList().getText(), "Crate\n");
     EXPECT_TRUE(window.getLaterButton().isEnabled());

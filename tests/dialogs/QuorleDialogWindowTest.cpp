@@ -3,6 +3,7 @@
 
 #include "app/DialogTestSupport.h"
 #include "support/FakePlatform.h"
+#include "support/XScreen.h"
 #include "widgets/WidgetEnvironment.h"
 
 using namespace zavori;
@@ -178,22 +179,44 @@ TEST_F(DialogTest, OnlyTheHeaderDragsTheWindow)
 {
     ProbeDialog dialog;
     dialog.showCentredOver(nullptr);
-    settle(200);
 
-    // A move reaches the window through the display server, later under load: the drag waits
-    // until the window stands where it should, so that no move spills into the next drag.
-    auto dragBy = [&](juce::Point<int> start, juce::Point<int> delta, juce::Point<int> expected) {
-        const auto before = dialog.getScreenPosition();
-        sendMouse(dialog, start, true);
-        sendMouse(dialog, start + delta, true);
-        sendMouse(dialog, start + delta, false);
-        settle(50);
-        runMessageLoopUntil([&] { return dialog.getScreenPosition() - before == expected; }, 5000);
-        return dialog.getScreenPosition() - before;
+    // A move reaches the window through the window manager, later under load, and one made
+    // while the manager is still taking the window in, or while an earlier move is under way, may
+    // be lost there or undone by a late report of the window's place: each drag starts once the
+    // server has the window where the window thinks it stands, and is judged by where the window
+    // put itself, at once, before the display server has had a say.
+    const auto display = programDisplay();
+    auto settled = [&] {
+        return runMessageLoopUntil([&] {
+            const auto window = windowOf(dialog);
+            return window != 0 && cardinalProperty(display, window, "_NET_FRAME_EXTENTS").size() == 4
+                   && screenBoundsOf(display, window).getPosition() == dialog.getScreenPosition();
+        }, 10000);
     };
 
-    EXPECT_EQ(dragBy({ 350, 20 }, { 30, 12 }, { 30, 12 }), juce::Point<int>(30, 12)); // header, beside the logo
-    EXPECT_EQ(dragBy({ 300, 200 }, { 30, 12 }, {}), juce::Point<int>());             // body
-    EXPECT_EQ(dragBy({ 20, 440 }, { 30, 12 }, {}), juce::Point<int>());              // footer
+    // The dragged window follows the display's one pointer, which the tests beside this one on
+    // the display move too: a drag during which the pointer was taken away is made again.
+    auto dragBy = [&](juce::Point<int> start, juce::Point<int> delta) {
+        juce::Point<int> moved;
+        for (int attempt = 0; attempt < 20; ++attempt)
+        {
+            EXPECT_TRUE(settled());
+            const auto before = dialog.getScreenPosition();
+            const auto end = dialog.localPointToGlobal(start + delta);
+            sendMouse(dialog, start, true);
+            sendMouse(dialog, start + delta, true);
+            const bool pointerStayed = juce::Desktop::getMousePosition() == end;
+            sendMouse(dialog, start + delta, false);
+            moved = dialog.getScreenPosition() - before;
+            if (pointerStayed)
+                break;
+            dialog.setTopLeftPosition(before);
+        }
+        return moved;
+    };
+
+    EXPECT_EQ(dragBy({ 350, 20 }, { 30, 12 }), juce::Point<int>(30, 12)); // header, beside the logo
+    EXPECT_EQ(dragBy({ 300, 200 }, { 30, 12 }), juce::Point<int>());      // body
+    EXPECT_EQ(dragBy({ 20, 440 }, { 30, 12 }), juce::Point<int>());       // footer
     saveDialogPicture(dialog, "frame");
 }
