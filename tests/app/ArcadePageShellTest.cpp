@@ -79,6 +79,8 @@ TEST(ArcadePageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecome
     }));
     auto* page = program.page<PelkaArcadeComponent>();
     ASSERT_NE(page, nullptr);
+    // As the player's choice in the page's lists does: the choice becomes current, then plays.
+    page->getServices().session.setCurrentCabinet(*computer, -1);
     page->loadCabinet(*computer);
     ASSERT_TRUE(program.waitFor([&] {
         return unit.getParameter(7) == 6 && unit.getReceivedFiles().size() == 1 && ! page->getServices().unit.isFileTransferActive();
