@@ -79,6 +79,8 @@ TEST(ArcadePageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecome
     }));
     auto* page = program.page<PelkaArcadeComponent>();
     ASSERT_NE(page, nullptr);
+    // As the player's choice in the page's lists does: the choice becomes current, then plays.
+    page->getServices().session.setCurrentCabinet(*computer, -1);
     page->loadCabinet(*computer);
     ASSERT_TRUE(program.waitFor([&] {
         return unit.getParameter(7) == 6 && unit.getReceivedFiles().size() == 1 && ! page->getServices().unit.isFileTransferActive();
@@ -125,8 +127,12 @@ TEST(ArcadePageShell, LeavingTheWindowFromTheCabinetOrTheMicrophoneEndsItsHover)
         juce::Label* hint;
         int arrow;
     };
+    // The page's first picture has no area to replace: its area waits for the pointer, which
+    // finds the cabinet where its picture stands.
+    const auto& picture = page->cabinetPicture;
+    const auto cabinet = (picture.isAreaWaiting() ? picture.getWaitingArea() : picture.getHitArea()).getCentre().roundToInt();
     const Zone zones[] = {
-        { "cabinet", mouse.at(*page, page->cabinetPicture.getHitArea().getCentre().roundToInt()), page->flyCaseHintLabel, 2 },
+        { "cabinet", mouse.at(*page, cabinet), page->flyCaseHintLabel, 2 },
         { "microphone", mouse.centreOf(*page->micZone), page->micHintLabel, 4 },
     };
     for (const auto& zone : zones)
