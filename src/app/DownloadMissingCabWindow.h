@@ -40,7 +40,6 @@ public:
 
     juce::Label& getMessageLabel() const noexcept { return *messageLabel; }
     juce::TextEditor& getCabinetList() const noexcept { return *cabinetList; }
-    juce::Label& getProgressLabel() const noexcept { return *progressLabel; }
     juce::ProgressBar& getProgressBar() const noexcept { return *progressBar; }
     juce::TextButton& getLaterButton() const noexcept { return *laterButton; }
     juce::TextButton& getDownloadButton() const noexcept { return *downloadButton; }

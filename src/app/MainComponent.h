@@ -106,7 +106,6 @@ public:
         with the window's frame and menu bar, fits in the work area of the screen the window is
         on; it is saved like a size the user chose. A saved size, fitting or not, is kept. */
     void chooseWindowSizeForScreen();
-    PageNumber getSelectedPage() const noexcept { return selectedPage; }
 
     //==============================================================================================
     // Menus and hot keys

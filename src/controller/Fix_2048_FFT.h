@@ -25,7 +25,6 @@ public:
     Fix_2048_FFT(const Fix_2048_FFT&) = delete;
     Fix_2048_FFT& operator=(const Fix_2048_FFT&) = delete;
 
-    int getLength() const noexcept { return length; }
 
     /** spectrum and output hold `length` values each; they may be the same array. */
     void inverse(const float* spectrum, float* output) noexcept;

@@ -591,19 +591,9 @@ juce::String createDualPresetText(const DualPresetSource& source, const DualPres
     return createDocument(source, settings, layoutFor(settings));
 }
 
-juce::String createDualPresetTextFw3(const DualPresetSource& source, const DualPresetWriteSettings& settings)
-{
-    return createDocument(source, settings, firmware3Layout);
-}
-
 bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings)
 {
     return writeTopDocument(createDualPresetText(source, settings), file);
-}
-
-bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings)
-{
-    return writeTopDocument(createDualPresetTextFw3(source, settings), file);
 }
 
 int getDualPresetDefault(int n, DeviceType connectedDeviceType)

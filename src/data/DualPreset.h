@@ -93,11 +93,8 @@ bool saveDualPresetFile(const juce::File& file, bool fromUnit, const PresetUnitA
 /** The document's text in the layout the settings' firmware version calls for, byte for byte
     as the unit family's files hold it. */
 juce::String createDualPresetText(const DualPresetSource& source, const DualPresetWriteSettings& settings);
-/** The same in the firmware-3 layout whatever the settings' firmware version. */
-juce::String createDualPresetTextFw3(const DualPresetSource& source, const DualPresetWriteSettings& settings);
 
 bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings);
-bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& source, const DualPresetWriteSettings& settings);
 
 /** The value a two-instance reader gives parameter n when its element is absent or -1. */
 int getDualPresetDefault(int n, DeviceType connectedDeviceType);

@@ -42,7 +42,6 @@ public:
     const TopElement* find(const char* key) const;
     /** The integer value of the child named key, or nothing when there is no such child. */
     std::optional<int> readKey(const char* key) const;
-    const TopDocument& getDocument() const noexcept { return document; }
 
 private:
     struct Entry

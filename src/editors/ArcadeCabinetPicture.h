@@ -65,10 +65,7 @@ public:
     juce::ImageComponent* front() const noexcept { return layers[0]; }
     juce::ImageComponent* back() const noexcept { return layers[1]; }
     juce::Rectangle<float> getHitArea() const noexcept { return hitArea; }
-    juce::Rectangle<float> getWaitingArea() const noexcept { return newArea; }
     bool isAreaWaiting() const noexcept { return areaWaiting; }
-    /** The opaque box of the picture shown last, in its own pixels. */
-    juce::Rectangle<float> getOpaqueArea() const noexcept { return opaque; }
 
 private:
     const ArcadePageTable& table;

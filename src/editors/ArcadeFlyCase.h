@@ -129,7 +129,6 @@ public:
     /** The components that open with list 1, 2 or 4 (their rows, then close, up and down), or
         the rack for any other value. */
     std::vector<juce::Component*> groupOf(int list) const;
-    const Parts& getParts() const noexcept { return parts; }
 
     /** Rows the page listens to hand it a click as a press of the up or down button. */
     void setClickable(juce::Component* c, bool clickable);

@@ -87,8 +87,6 @@ public:
     EditorServices& getServices() noexcept { return services; }
     PresetMenu& getPresetMenu() noexcept { return presetMenu; }
     juce::ComponentAnimator& getAnimator() noexcept { return animator; }
-    /** The page's own look-and-feel (its menus are drawn darker than the other pages'). */
-    ArcadeLookAndFeel& getOwnLookAndFeel() noexcept { return ownLookAndFeel; }
 
     //==============================================================================================
     // The children both pages have, for the tests' and the application's eyes. Plain pointers:

@@ -92,9 +92,6 @@ public:
     bool isStarted() const noexcept { return started; }
     int getKind() const noexcept { return kind; }
     int getPhase() const noexcept { return phase; }
-    int getSlot() const noexcept { return slot; }
-    int getBank() const noexcept { return bank; }
-    const juce::String& getFilePath() const noexcept { return filePath; }
     const juce::String& getCabinetName() const noexcept { return cabinetName; }
 
     /** Kinds: the file is sent at once, or after the slot it replaces was erased. */

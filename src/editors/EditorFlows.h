@@ -60,8 +60,6 @@ public:
     QuorleEditorDialogs& getDialogs() noexcept { return dialogs; }
     /** Null while the program has no preview download thread. */
     CabinetPreview* getPreview() noexcept { return preview.get(); }
-    /** The store sign-in window while it is open (a sign-in may still be on its way). */
-    MarkettaLoginWindow* getLoginWindow() const noexcept { return loginWindow.get(); }
     /** The no-connection window of the store entry while it waits for the server. */
     CheckInternetWindow* getConnectionWindow() const noexcept { return connectionWindow.get(); }
 

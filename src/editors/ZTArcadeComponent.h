@@ -203,8 +203,6 @@ public:
     /** Puts a cabinet on a channel by where it is kept: a unit slot, a computer file sent for
         preview, or a store cabinet fetched for preview. */
     void loadCabinet(const CabinetDescription& cabinet, int channel);
-    /** "01".."99", "100": a preset number as the menus show it. */
-    static juce::String twoDigitNumber(int n) { return formatPresetNumber(n); }
 
     // Transfer:
     /** A transfer of a channel's cabinet into the unit is under way. */

@@ -69,7 +69,6 @@ public:
     void setDragAndDropDescription(const juce::String& description) { dragAndDropDescription = description; }
     const juce::String& getDragAndDropDescription() const noexcept { return dragAndDropDescription; }
     void setItemHeight(int height);
-    int getItemHeight() const noexcept { return itemHeight; }
 
 private:
     class Item;

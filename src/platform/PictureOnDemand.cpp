@@ -63,12 +63,6 @@ PictureCache& PictureCache::shared()
     return *cache;
 }
 
-size_t PictureCache::getLimitBytes() const
-{
-    const juce::ScopedLock sl(lock);
-    return limit;
-}
-
 void PictureCache::setLimitBytes(size_t bytes)
 {
     const juce::ScopedLock sl(lock);

@@ -30,7 +30,6 @@ public:
         anything static). */
     static PictureCache& shared();
 
-    size_t getLimitBytes() const;
     void setLimitBytes(size_t bytes);
     /** Bytes of decoded pixels held, and how many pictures they are. */
     size_t getHeldBytes() const;

@@ -20,9 +20,6 @@ class ControllerManagerSession : public ManagerSession
 public:
     explicit ControllerManagerSession(MainTraitement& controller);
 
-    /** Hands the memory manager a file to install when it next opens. */
-    void setPendingInstallFile(const juce::File& file) { pendingInstallFile = file; }
-
     FilterThread& getManagerFilter() override;
     FilterThread& getCabinetFilter() override;
     int getCabinetListState() const override;

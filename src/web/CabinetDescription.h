@@ -45,11 +45,6 @@ struct CabinetDescription
     bool operator!=(const CabinetDescription& o) const { return ! (*this == o); }
 };
 
-/** Puts a record back to its empty values: texts empty, numbers -1, flags false. The file, the
-    picture, the studio and the two name lists are left as they are; a default-constructed
-    record already has them empty. */
-void resetCabinetDescription(CabinetDescription& record);
-
 /** Sorts cabinet records by name, letter case ignored. Equal names may come out in any order. */
 struct CabinetNameComparator
 {

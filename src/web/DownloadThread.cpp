@@ -85,12 +85,6 @@ juce::String DownloadThread::getItemName() const
     return itemName;
 }
 
-juce::URL DownloadThread::getUrl() const
-{
-    const juce::ScopedLock sl(setupLock);
-    return url;
-}
-
 juce::URL DownloadThread::prepareUrl(const juce::URL& source)
 {
     return juce::URL(source.toString(true).replace(" ", "%20"));

@@ -61,7 +61,6 @@ public:
     int getTag() const noexcept { return tag.load(); }
     int getMode() const noexcept { return mode.load(); }
     juce::String getItemName() const;
-    juce::URL getUrl() const;
 
     /** Connection time-out of the next runs (the default suits the maker's server). */
     void setConnectionTimeout(int milliseconds) noexcept { timeoutMs.store(milliseconds); }

@@ -131,11 +131,6 @@ bool WebRequest::open()
     return ! ownerWantsToExit();
 }
 
-int WebRequest::getHttpStatus()
-{
-    return transfer.getStatusCode();
-}
-
 juce::int64 WebRequest::getPosition()
 {
     return transfer.getPosition();

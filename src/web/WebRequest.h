@@ -83,7 +83,6 @@ public:
         its request. Call before open(). */
     void keepFailuresOutOfLog() noexcept { failuresLogged = false; }
 
-    int getHttpStatus();
     /** The length the server announced, -1 when it gave none. Valid after open(). */
     juce::int64 getTotalLength() const noexcept { return totalLength; }
     juce::int64 getPosition();

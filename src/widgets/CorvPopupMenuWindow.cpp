@@ -197,15 +197,6 @@ CorvPopupMenu::ItemComponent* CorvPopupMenu::Window::getItemComponent(int index)
     return made;
 }
 
-int CorvPopupMenu::Window::getNumMadeItemComponents() const noexcept
-{
-    int n = 0;
-    for (auto* made : itemComponents)
-        if (made != nullptr)
-            ++n;
-    return n;
-}
-
 void CorvPopupMenu::Window::showItemsInView()
 {
     const auto view = getLocalBounds();

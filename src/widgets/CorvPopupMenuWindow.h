@@ -81,8 +81,6 @@ public:
     int getNumItemComponents() const noexcept { return (int) items.size(); }
     /** The component of item index, made now when it is out of view; null when out of range. */
     ItemComponent* getItemComponent(int index);
-    /** Components that exist now: the items in view, and those asked for. */
-    int getNumMadeItemComponents() const noexcept;
     ItemComponent* getHighlightedItem() const noexcept { return currentChild.getComponent(); }
     bool isSubMenuVisible() const noexcept { return activeSubMenu != nullptr && activeSubMenu->isVisible(); }
 

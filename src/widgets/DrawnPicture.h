@@ -35,7 +35,6 @@ public:
     void releasePixels();
 
     bool isEmpty() const { return frameWidth <= 0 || frameHeight <= 0; }
-    int getFrameCount() const { return frameCount; }
     /** The size of one frame at design size. */
     int getFrameWidth() const { return frameWidth; }
     int getFrameHeight() const { return frameHeight; }

@@ -114,12 +114,6 @@ bool FileMenuListings::upToDate(const Kept& k, const juce::File& folder) const
     return modified == k.listing->modified && (k.readAt - modified).inMilliseconds() > racyMs;
 }
 
-bool FileMenuListings::isUpToDate(const juce::File& folder) const
-{
-    const auto found = kept.find(keyOf(folder));
-    return found != kept.end() && upToDate(found->second, folder);
-}
-
 FileMenuListings::Listing FileMenuListings::get(const juce::File& folder)
 {
     const auto key = keyOf(folder);
@@ -181,12 +175,6 @@ void FileMenuListings::keep(const juce::String& key, Listing listing, juce::Time
         // The pages' polls rest between changes; one may have a menu to build again.
         PollPace::wakeAll();
     }
-}
-
-void FileMenuListings::forgetAll()
-{
-    kept.clear();
-    lastUse.clear();
 }
 
 bool FileMenuListings::hasReadingsToHandOver() const

@@ -83,14 +83,10 @@ public:
     Listing get(const juce::File& folder);
     /** The folder as it is: the kept listing when up to date, else read now. */
     Listing getNow(const juce::File& folder);
-    /** The kept listing is the folder as it is. */
-    bool isUpToDate(const juce::File& folder) const;
 
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
 
-    /** Forgets every kept listing (tests). */
-    void forgetAll();
     /** A reading is done and waits for the message thread to take it (tests). */
     bool hasReadingsToHandOver() const;
 

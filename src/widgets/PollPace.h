@@ -50,7 +50,6 @@ public:
         does not rest (no tick runs here). */
     void resumePeriod();
 
-    int getPeriodMs() const noexcept { return periodMs; }
     bool isResting() const;
 
     /** Wakes every pace of the process. Any thread. */
