@@ -118,6 +118,11 @@ void ProgramLifetime::shutdown()
         ShellController::setQuitting();
         window.reset();
     }
+    // What still fades out (a dropped drag's picture, a bubble) is a window of its own on the
+    // desktop: it goes now, while the display is open. Left to the framework, it went when the
+    // desktop itself was deleted, after the display had been closed, and the process crashed in
+    // its very last step.
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations(false);
 
     // The pages have gone with the window: their services, the dialogs' host and the widgets'
     // environment go next, the controller last. The boxes the threads may still ask for go with

@@ -3,6 +3,7 @@
 #include "controller/CabinetConverter.h"
 #include "controller/ImpulseFileReader.h"
 #include "controller/UserImpulseImage.h"
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
@@ -16,12 +17,8 @@ namespace zavori
 {
 namespace
 {
-// Parameter rows of the two families.
-constexpr int singleMicrophoneRow = 13, singleSideRow = 16;
-constexpr int dualMicrophoneNumber = 10, dualSideNumber = 13;
-constexpr int simuModeNumber = 7;
-constexpr int singleSimuOnOff = 6, singleEqOnOff = 17, singleReverbOnOff = 25, singleArcadeRow = 34;
-constexpr int dualFxOnOff = 17, dualPan = 37, dualArcadeRowA = 66, dualMuteB = 38 + twoChannelStride;
+namespace S = PelkaParameter;
+namespace D = ZTParameter;
 constexpr int centredPan = 64;
 constexpr int simuModeComputerCabinet = 4, simuModePreview = 6, simuModeStore = 7;
 constexpr int twoChannelValueCount = 2 * twoChannelStride;
@@ -196,8 +193,8 @@ bool CabinetSender::sendComputerCabinetSingle(const juce::String& name)
         return false;
 
     juce::MemoryBlock image, selection;
-    const int microphone = unitState.parameterValues[singleMicrophoneRow].value.load();
-    const int side = unitState.parameterValues[singleSideRow].value.load();
+    const int microphone = unitState.parameterValues[S::microphone].value.load();
+    const int side = unitState.parameterValues[S::frontBack].value.load();
     if (! entry.dataFile.existsAsFile() || ! CabinetConverter::loadCabinetEntryData(entry, image)
         || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
         return false;
@@ -219,11 +216,11 @@ bool CabinetSender::sendComputerCabinetDual(const juce::String& name, int channe
         return false;
 
     channel = resolveChannel(channel);
-    setChannelRow(*writer, simuModeNumber, channel, simuModeComputerCabinet);
+    setChannelRow(*writer, D::simuMode, channel, simuModeComputerCabinet);
 
     juce::MemoryBlock image, selection;
-    const int microphone = unitState.parameterValues[(size_t) (dualMicrophoneNumber + twoChannelStride * channel)].value.load();
-    const int side = unitState.parameterValues[(size_t) (dualSideNumber + twoChannelStride * channel)].value.load();
+    const int microphone = unitState.parameterValues[(size_t) (D::microphone + twoChannelStride * channel)].value.load();
+    const int side = unitState.parameterValues[(size_t) (D::frontBack + twoChannelStride * channel)].value.load();
     if (! CabinetConverter::loadCabinetEntryData(entry, image)
         || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
         return false;
@@ -248,8 +245,8 @@ bool CabinetSender::sendPreviewCabinetSingle()
         return false;
 
     juce::MemoryBlock image, selection;
-    const int microphone = unitState.parameterValues[singleMicrophoneRow].value.load();
-    const int side = unitState.parameterValues[singleSideRow].value.load();
+    const int microphone = unitState.parameterValues[S::microphone].value.load();
+    const int side = unitState.parameterValues[S::frontBack].value.load();
     if (! CabinetConverter::loadCabinetEntryDataFromMemory(entry, image)
         || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
         return false;
@@ -267,11 +264,11 @@ bool CabinetSender::sendPreviewCabinetDual(int channel)
         return false;
 
     channel = resolveChannel(channel);
-    setChannelRow(*writer, simuModeNumber, channel, simuModePreview);
+    setChannelRow(*writer, D::simuMode, channel, simuModePreview);
 
     juce::MemoryBlock image, selection;
-    const int microphone = unitState.parameterValues[(size_t) (dualMicrophoneNumber + twoChannelStride * channel)].value.load();
-    const int side = unitState.parameterValues[(size_t) (dualSideNumber + twoChannelStride * channel)].value.load();
+    const int microphone = unitState.parameterValues[(size_t) (D::microphone + twoChannelStride * channel)].value.load();
+    const int side = unitState.parameterValues[(size_t) (D::frontBack + twoChannelStride * channel)].value.load();
     if (! CabinetConverter::loadCabinetEntryDataFromMemory(entry, image)
         || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
         return false;
@@ -462,28 +459,28 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
     {
         writer.sendMessage({ UnitCommand::enterStoreMode });
         if (savedArcadeMode)
-            writer.setParameter(singleArcadeRow, 0);
+            writer.setParameter(S::arcadeMode, 0);
         // The unit gets its pause after [28] has gone out: a busy computer may run the writer
         // late, and the preview command queued last would then go out first (a pass sends
         // waiting messages in the order of their codes).
-        waitUntilSent(writer, 28);
+        waitUntilSent(writer, UnitCommand::enterStoreMode);
         juce::Thread::sleep(50);
-        writer.setParameter(simuModeNumber, simuModeStore);
-        writer.setParameter(singleReverbOnOff, 0);
-        writer.setParameter(singleEqOnOff, 0);
-        writer.setParameter(singleSimuOnOff, 1);
+        writer.setParameter(S::simuMode, simuModeStore);
+        writer.setParameter(S::reverbOnOff, 0);
+        writer.setParameter(S::eqOnOff, 0);
+        writer.setParameter(S::simuOnOff, 1);
     }
     else
     {
         if (savedArcadeMode)
-            writer.setParameter(dualArcadeRowA, 0);
+            writer.setParameter(D::arcadeMode, 0);
         juce::Thread::sleep(50);
-        writer.setParameter(dualMuteB, 1);
+        writer.setParameter(D::mute + twoChannelStride, 1);
         const int channel = resolveChannel(-1);
         savedChannel = channel;
-        setChannelRow(writer, simuModeNumber, channel, simuModeStore);
-        setChannelRow(writer, dualFxOnOff, channel, 0);
-        setChannelRow(writer, dualPan, channel, centredPan);
+        setChannelRow(writer, D::simuMode, channel, simuModeStore);
+        setChannelRow(writer, D::fxOnOff, channel, 0);
+        setChannelRow(writer, D::pan, channel, centredPan);
     }
 }
 
@@ -493,7 +490,7 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
     const bool single = UnitFamily::isSingleChannel(type);
 
     if (savedArcadeMode)
-        writer.setParameter(single ? singleArcadeRow : dualArcadeRowA, 1);
+        writer.setParameter(single ? S::arcadeMode : D::arcadeMode, 1);
     juce::Thread::sleep(50);
     // The unit leaves its store state before the values come back: in that state it may take
     // them apart from the preset's. Queued after them, [25, 0] would follow them to the unit.
@@ -505,10 +502,10 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
         // The table keeps store mode's values limited to the editor's range (Simu Mode 7 reads
         // as the highest mode), so a saved value could look as if the unit already held it and
         // not be sent. The rows store mode set are sent back whatever the table says.
-        std::vector<int> forced { simuModeNumber, singleReverbOnOff, singleEqOnOff, singleSimuOnOff };
+        std::vector<int> forced { S::simuMode, S::reverbOnOff, S::eqOnOff, S::simuOnOff };
         if (! single)
-            forced = { dualMuteB, simuModeNumber + twoChannelStride * savedChannel, dualFxOnOff + twoChannelStride * savedChannel,
-                       dualPan + twoChannelStride * savedChannel };
+            forced = { D::mute + twoChannelStride, D::simuMode + twoChannelStride * savedChannel, D::fxOnOff + twoChannelStride * savedChannel,
+                       D::pan + twoChannelStride * savedChannel };
         for (int row : forced)
             unitState.parameterValues[(size_t) row].reset();
 

@@ -4,6 +4,7 @@
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "usb/FileTransferRequest.h"
@@ -17,6 +18,9 @@ namespace zavori
 {
 namespace
 {
+namespace S = PelkaParameter;
+namespace D = ZTParameter;
+
 juce::int64 nowMs()
 {
     return juce::Time::currentTimeMillis();
@@ -651,26 +655,31 @@ void FactoryReset::writeSetupDefaults()
     };
     // The unit plays preset 0 as it now is, even when it played slot 0 before the reset: the
     // page then shows the factory preset's values and its mode.
-    auto playFirstPreset = [writer] { writer->sendParameter(38, 0); };
+    auto playFirstPreset = [writer] { writer->sendParameter(S::setupPreset, 0); };
 
     if (deviceType == DeviceType::drx)
     {
-        set({ { 36, 0 }, { 37, 1 }, { 35, 95 }, { 46, 1 }, { 47, 1 }, { 48, 16 }, { 41, 1 }, { 42, 3 }, { 43, 2 }, { 44, 7 } });
+        set({ { S::setupMute, 0 }, { S::setupReserved, 1 }, { S::setupLevel, 95 }, { S::setupMidiCC, 1 },
+              { S::setupMidiPC, 1 }, { S::setupMidiChannel, 16 }, { S::setupSwitchA, 1 }, { S::setupSwitchAHold, 3 },
+              { S::setupSwitchB, 2 }, { S::setupSwitchBHold, 7 } });
         juce::Thread::sleep(100);
         playFirstPreset();
         juce::Thread::sleep(3);
     }
     if (UnitFamily::isSingleChannel(deviceType))
     {
-        set({ { 36, 0 }, { 37, 1 }, { 35, 95 }, { 46, 1 }, { 47, 1 }, { 48, 16 }, { 45, 1 }, { 49, 3 } });
+        set({ { S::setupMute, 0 }, { S::setupReserved, 1 }, { S::setupLevel, 95 }, { S::setupMidiCC, 1 },
+              { S::setupMidiPC, 1 }, { S::setupMidiChannel, 16 }, { S::setupSpdifFreq, 1 }, { S::setupSpdifMode, 3 } });
         juce::Thread::sleep(100);
         playFirstPreset();
         juce::Thread::sleep(3);
     }
     else if (deviceType == DeviceType::halvo)
     {
-        set({ { 134, 1 }, { 135, 0 }, { 136, 3 }, { 137, 16 }, { 138, 1 }, { 139, 1 }, { 140, 100 }, { 141, 2 },
-              { 142, 0 }, { 143, 1 }, { 144, 1 }, { 145, 0 }, { 146, 0 }, { 147, 1 }, { 148, 0 } });
+        set({ { D::setupInput, 1 }, { D::setupSync, 0 }, { D::setupRate, 3 }, { D::setupMidiChannel, 16 },
+              { D::setupMidiCCOnOff, 1 }, { D::setupMidiPCOnOff, 1 }, { D::setupBrightness, 100 }, { D::setupFan, 2 },
+              { D::setupAutoGain, 0 }, { D::setupFiltreInverseOnOff, 1 }, { D::notAssigned, 1 }, { D::setupLatence, 0 },
+              { D::setupGain, 0 }, { D::setupLoadbox, 1 }, { D::setupOutput, 0 } });
         writer->sendMessage({ UnitCommand::selectPreset, 0 });
         juce::Thread::sleep(3);
         writer->sendMessage({ UnitCommand::savePreset, 0 });

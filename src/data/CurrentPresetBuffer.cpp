@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "data/LegacyPresetImport.h"
+#include "data/ParameterTables.h"
 #include "data/SinglePreset.h"
 #include "platform/LogWriter.h"
 
@@ -101,14 +102,14 @@ bool savePresetFile(const juce::File& file, bool fromUnit, const PresetUnitAcces
     SinglePreset preset;
     if (fromUnit)
     {
-        preset.initFromUnit(unit.getUnitInfo(), unit.getPresetDumpValue(34) != 0 ? 1 : 0);
+        preset.initFromUnit(unit.getUnitInfo(), unit.getPresetDumpValue(PelkaParameter::arcadeMode) != 0 ? 1 : 0);
         for (int i = 0; i <= 33; ++i)
             preset.setValue(static_cast<unsigned>(i), unit.getPresetDumpValue(i));
         preset.setCabinetName(unit.getPresetDumpCabinetName(0));
     }
     else
     {
-        preset.initFromUnit(unit.getUnitInfo(), unit.getParameterValue(34, 0) != 0 ? 1 : 0);
+        preset.initFromUnit(unit.getUnitInfo(), unit.getParameterValue(PelkaParameter::arcadeMode, 0) != 0 ? 1 : 0);
         for (int i = 0; i <= 33; ++i)
             preset.setValue(static_cast<unsigned>(i), unit.getParameterValue(i, 0));
         preset.setCabinetName(unit.getCurrentCabinetName());

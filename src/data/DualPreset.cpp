@@ -49,88 +49,84 @@ struct DualKey
     LayoutKeys layouts;
 };
 
-constexpr int simuModeParameter = 7;
-constexpr int microphoneParameter = 10;
-constexpr int frontBackParameter = 13;
-constexpr int eqModeParameter = 20;
-constexpr int inputVolumeParameter = 35;
-constexpr int levelOutParameter = 36;
 
 // Every instance key in writing order. The low-cut frequency stands in a different place in
 // each layout, so it has a row for each.
+namespace P = ZTParameter;
+
 constexpr DualKey dualKeys[] = {
-    { "TOP_AMP_BYPASS", Rule::plain, 1, inBoth },
-    { "TOP_AMP_MODEL", Rule::plain, 2, inBoth },
-    { "TOP_AMP_GAIN", Rule::plain, 3, inBoth },
-    { "TOP_AMP_PRESENCE", Rule::plain, 4, inBoth },
-    { "TOP_AMP_DEPTH", Rule::plain, 5, inBoth },
-    { "TOP_AMP_CHARACTER", Rule::plain, 6, inBoth },
+    { "TOP_AMP_BYPASS", Rule::plain, P::pwAmpOnOff, inBoth },
+    { "TOP_AMP_MODEL", Rule::plain, P::pwAmpModel, inBoth },
+    { "TOP_AMP_GAIN", Rule::plain, P::pwAmpVolume, inBoth },
+    { "TOP_AMP_PRESENCE", Rule::plain, P::pwAmpPresence, inBoth },
+    { "TOP_AMP_DEPTH", Rule::plain, P::pwAmpDepth, inBoth },
+    { "TOP_AMP_CHARACTER", Rule::plain, P::pwAmpCharacter, inBoth },
     { "TOP_NOM_MESURE", Rule::cabinetName, -1, inBoth },
-    { "TOP_MODE_JEU", Rule::plain, 66, inCurrent },
-    { "TOP_MODESIMU", Rule::simuMode, simuModeParameter, inBoth },
-    { "TOP_MIC", Rule::microphone, microphoneParameter, inBoth },
-    { "TOP_DISTANCE", Rule::plain, 11, inBoth },
-    { "TOP_CENTER", Rule::plain, 12, inBoth },
-    { "TOP_FRONTBACK", Rule::frontBack, frontBackParameter, inBoth },
-    { "TOP_QUAVEL", Rule::plain, 14, inBoth },
-    { "TOP_OVERLOAD", Rule::plain, 15, inBoth },
-    { "TOP_DRYWET", Rule::plain, 16, inBoth },
-    { "TOP_LOWCUT_BYPASS", Rule::lowCutBypass, 18, inFirmware3 },
-    { "TOP_LOWCUT_FREQ", Rule::plain, 19, inFirmware3 },
-    { "TOP_REVERB", Rule::plain, 39, inCurrent },
-    { "TOP_REVERB_ROOM", Rule::plain, 40, inCurrent },
-    { "TOP_REVERB_DRYWET", Rule::plain, 41, inCurrent },
-    { "TOP_REVERB_DELAY", Rule::plain, 42, inCurrent },
-    { "TOP_REVERB_FEEDBACK", Rule::plain, 43, inCurrent },
-    { "TOP_REVERB_LOWPASS", Rule::plain, 44, inCurrent },
-    { "TOP_EQ_BYPASS", Rule::eqBypass, eqModeParameter, inBoth },
-    { "TOP_EQ_MODE", Rule::eqMode, eqModeParameter, inBoth },
-    { "TOP_EQ_LOW", Rule::plain, 18, inCurrent },
-    { "TOP_EQ_F0", Rule::plain, 21, inBoth },
-    { "TOP_EQ_F1", Rule::plain, 22, inBoth },
-    { "TOP_EQ_F2", Rule::plain, 23, inBoth },
-    { "TOP_EQ_F3", Rule::plain, 24, inBoth },
-    { "TOP_EQ_F4", Rule::plain, 25, inBoth },
-    { "TOP_LOWCUT_FREQ", Rule::plain, 19, inCurrent },
-    { "TOP_EQ_FREQ_F0", Rule::plain, 45, inCurrent },
-    { "TOP_EQ_FREQ_F1", Rule::plain, 46, inCurrent },
-    { "TOP_EQ_FREQ_F2", Rule::plain, 47, inCurrent },
-    { "TOP_EQ_FREQ_F3", Rule::plain, 48, inCurrent },
-    { "TOP_EQ_FREQ_F4", Rule::plain, 49, inCurrent },
-    { "TOP_EQ_TYPE_LOW", Rule::plain, 50, inCurrent },
-    { "TOP_EQ_WIDTH_F0", Rule::plain, 51, inCurrent },
-    { "TOP_EQ_WIDTH_F1", Rule::plain, 52, inCurrent },
-    { "TOP_EQ_WIDTH_F2", Rule::plain, 53, inCurrent },
-    { "TOP_EQ_WIDTH_F3", Rule::plain, 54, inCurrent },
-    { "TOP_EQ_TYPE_HIGH", Rule::plain, 55, inCurrent },
-    { "TOP_EQ_BANDS_ON", Rule::plain, 56, inCurrent },
-    { "TOP_EXCITER_BYPASS", Rule::plain, 26, inBoth },
-    { "TOP_EXCITER_LOW", Rule::exciterLow, 28, inCurrent },
-    { "TOP_EXCITER_HIGH", Rule::exciterHigh, 27, inCurrent },
-    { "TOP_EXCITER_GAIN", Rule::exciterGain, 27, inFirmware3 },
-    { "TOP_EXCITER_FREQ", Rule::exciterFreq, 28, inFirmware3 },
-    { "TOP_COMP_BYPASS", Rule::plain, 29, inBoth },
-    { "TOP_COMP_THRESHOLD", Rule::plain, 30, inBoth },
-    { "TOP_COMP_RATIO", Rule::plain, 31, inBoth },
-    { "TOP_COMP_ATTACK", Rule::plain, 32, inBoth },
-    { "TOP_COMP_RELEASE", Rule::plain, 33, inBoth },
-    { "TOP_COMP_MAKEUP", Rule::plain, 34, inBoth },
-    { "TOP_BOOST_IN", Rule::boostIn, inputVolumeParameter, inBoth },
-    { "TOP_GAIN_VOL", Rule::inputVolume, inputVolumeParameter, inBoth },
-    { "TOP_LEVEL_OUT_L", Rule::levelOut, levelOutParameter, inBoth },
-    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, 37, inBoth },
-    { "TOP_SIMU_BYPASS", Rule::plain, 0, inBoth },
-    { "TOP_FX_BYPASS", Rule::plain, 17, inBoth },
-    { "TOP_MUTE_CHANNEL", Rule::plain, 38, inBoth },
-    { "TOP_ARCADE_GUITARBASS", Rule::plain, 57, inCurrent },
-    { "TOP_ARCADE_POWERAMP", Rule::plain, 58, inCurrent },
-    { "TOP_ARCADE_DISTANCE", Rule::plain, 59, inCurrent },
-    { "TOP_ARCADE_TONE", Rule::plain, 60, inCurrent },
-    { "TOP_ARCADE_CONTOUR", Rule::plain, 61, inCurrent },
-    { "TOP_ARCADE_HARMONICS", Rule::plain, 62, inCurrent },
-    { "TOP_ARCADE_DESTROY", Rule::plain, 63, inCurrent },
-    { "TOP_ARCADE_COMPRESSION", Rule::plain, 64, inCurrent },
-    { "TOP_ARCADE_LEVEL", Rule::plain, 65, inCurrent },
+    { "TOP_MODE_JEU", Rule::plain, P::arcadeMode, inCurrent },
+    { "TOP_MODESIMU", Rule::simuMode, P::simuMode, inBoth },
+    { "TOP_MIC", Rule::microphone, P::microphone, inBoth },
+    { "TOP_DISTANCE", Rule::plain, P::distance, inBoth },
+    { "TOP_CENTER", Rule::plain, P::center, inBoth },
+    { "TOP_FRONTBACK", Rule::frontBack, P::frontBack, inBoth },
+    { "TOP_QUAVEL", Rule::plain, P::quavel, inBoth },
+    { "TOP_OVERLOAD", Rule::plain, P::overload, inBoth },
+    { "TOP_DRYWET", Rule::plain, P::dryWet, inBoth },
+    { "TOP_LOWCUT_BYPASS", Rule::lowCutBypass, P::eqGainLow, inFirmware3 },
+    { "TOP_LOWCUT_FREQ", Rule::plain, P::eqFreqLow, inFirmware3 },
+    { "TOP_REVERB", Rule::plain, P::reverbOnOff, inCurrent },
+    { "TOP_REVERB_ROOM", Rule::plain, P::revRoom, inCurrent },
+    { "TOP_REVERB_DRYWET", Rule::plain, P::revDryWet, inCurrent },
+    { "TOP_REVERB_DELAY", Rule::plain, P::revDelay, inCurrent },
+    { "TOP_REVERB_FEEDBACK", Rule::plain, P::revFeedback, inCurrent },
+    { "TOP_REVERB_LOWPASS", Rule::plain, P::revLowPass, inCurrent },
+    { "TOP_EQ_BYPASS", Rule::eqBypass, P::eqMode, inBoth },
+    { "TOP_EQ_MODE", Rule::eqMode, P::eqMode, inBoth },
+    { "TOP_EQ_LOW", Rule::plain, P::eqGainLow, inCurrent },
+    { "TOP_EQ_F0", Rule::plain, P::eqGain1, inBoth },
+    { "TOP_EQ_F1", Rule::plain, P::eqGain2, inBoth },
+    { "TOP_EQ_F2", Rule::plain, P::eqGain3, inBoth },
+    { "TOP_EQ_F3", Rule::plain, P::eqGain4, inBoth },
+    { "TOP_EQ_F4", Rule::plain, P::eqGainHigh, inBoth },
+    { "TOP_LOWCUT_FREQ", Rule::plain, P::eqFreqLow, inCurrent },
+    { "TOP_EQ_FREQ_F0", Rule::plain, P::eqFreq1, inCurrent },
+    { "TOP_EQ_FREQ_F1", Rule::plain, P::eqFreq2, inCurrent },
+    { "TOP_EQ_FREQ_F2", Rule::plain, P::eqFreq3, inCurrent },
+    { "TOP_EQ_FREQ_F3", Rule::plain, P::eqFreq4, inCurrent },
+    { "TOP_EQ_FREQ_F4", Rule::plain, P::eqFreqHigh, inCurrent },
+    { "TOP_EQ_TYPE_LOW", Rule::plain, P::eqTypeLow, inCurrent },
+    { "TOP_EQ_WIDTH_F0", Rule::plain, P::eqWidth1, inCurrent },
+    { "TOP_EQ_WIDTH_F1", Rule::plain, P::eqWidth2, inCurrent },
+    { "TOP_EQ_WIDTH_F2", Rule::plain, P::eqWidth3, inCurrent },
+    { "TOP_EQ_WIDTH_F3", Rule::plain, P::eqWidth4, inCurrent },
+    { "TOP_EQ_TYPE_HIGH", Rule::plain, P::eqTypeHigh, inCurrent },
+    { "TOP_EQ_BANDS_ON", Rule::plain, P::eqOnOff, inCurrent },
+    { "TOP_EXCITER_BYPASS", Rule::plain, P::excOnOff, inBoth },
+    { "TOP_EXCITER_LOW", Rule::exciterLow, P::excLow, inCurrent },
+    { "TOP_EXCITER_HIGH", Rule::exciterHigh, P::excHigh, inCurrent },
+    { "TOP_EXCITER_GAIN", Rule::exciterGain, P::excHigh, inFirmware3 },
+    { "TOP_EXCITER_FREQ", Rule::exciterFreq, P::excLow, inFirmware3 },
+    { "TOP_COMP_BYPASS", Rule::plain, P::compOnOff, inBoth },
+    { "TOP_COMP_THRESHOLD", Rule::plain, P::compThreshold, inBoth },
+    { "TOP_COMP_RATIO", Rule::plain, P::compRatio, inBoth },
+    { "TOP_COMP_ATTACK", Rule::plain, P::compAttack, inBoth },
+    { "TOP_COMP_RELEASE", Rule::plain, P::compRelease, inBoth },
+    { "TOP_COMP_MAKEUP", Rule::plain, P::compMakeUp, inBoth },
+    { "TOP_BOOST_IN", Rule::boostIn, P::inputVol, inBoth },
+    { "TOP_GAIN_VOL", Rule::inputVolume, P::inputVol, inBoth },
+    { "TOP_LEVEL_OUT_L", Rule::levelOut, P::outputVol, inBoth },
+    { "TOP_LEVEL_OUT_R_BAL", Rule::plain, P::pan, inBoth },
+    { "TOP_SIMU_BYPASS", Rule::plain, P::simuOnOff, inBoth },
+    { "TOP_FX_BYPASS", Rule::plain, P::fxOnOff, inBoth },
+    { "TOP_MUTE_CHANNEL", Rule::plain, P::mute, inBoth },
+    { "TOP_ARCADE_GUITARBASS", Rule::plain, P::arcadeGuitarBass, inCurrent },
+    { "TOP_ARCADE_POWERAMP", Rule::plain, P::arcadePowerAmp, inCurrent },
+    { "TOP_ARCADE_DISTANCE", Rule::plain, P::arcadeDistance, inCurrent },
+    { "TOP_ARCADE_TONE", Rule::plain, P::arcadeTone, inCurrent },
+    { "TOP_ARCADE_CONTOUR", Rule::plain, P::arcadeContour, inCurrent },
+    { "TOP_ARCADE_HARMONICS", Rule::plain, P::arcadeHarmonics, inCurrent },
+    { "TOP_ARCADE_DESTROY", Rule::plain, P::arcadeDestroy, inCurrent },
+    { "TOP_ARCADE_COMPRESSION", Rule::plain, P::arcadeCompression, inCurrent },
+    { "TOP_ARCADE_LEVEL", Rule::plain, P::arcadeLevel, inCurrent },
     { "TOP_IMPULSE_PATH", Rule::emptyText, -1, inBoth },
     { "TOP_SOLO", Rule::constant, 0, inBoth },
     { "TOP_LINK", Rule::constant, 0, inBoth },
@@ -254,15 +250,15 @@ void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, cons
                 break;
             if (*value != 0)
             {
-                if (row[eqModeParameter] == 0)
-                    for (int p = 21; p <= 25; ++p)
+                if (row[P::eqMode] == 0)
+                    for (int p = P::eqGain1; p <= P::eqGainHigh; ++p)
                         row[static_cast<std::size_t>(p)] = 20;
             }
             else
             {
-                row[19] = 0;
+                row[P::eqFreqLow] = 0;
             }
-            row[eqModeParameter] = 1;
+            row[P::eqMode] = 1;
             break;
 
         case Rule::exciterLow:
@@ -310,7 +306,7 @@ int writtenSimuMode(int parameter) noexcept
 int writtenMicrophone(int parameter) noexcept
 {
     if (parameter < 0 || parameter >= static_cast<int>(micRemapPre7Inverse.size()))
-        parameter = ztParameterTable[microphoneParameter].defaultDeviceValue;
+        parameter = ztParameterTable[P::microphone].defaultDeviceValue;
     return micRemapPre7Inverse[static_cast<std::size_t>(parameter)];
 }
 
@@ -581,10 +577,10 @@ bool saveDualPresetFile(const juce::File& file, bool fromUnit, const PresetUnitA
         juce::String name;
         if (fromUnit)
             name = unit.getPresetDumpCabinetName(i);
-        else if (row[simuModeParameter] == 2)
-            name = nameFromEntryBytes([&](int offset) { return unit.getUserImpulseByte(0, row[9], offset); });
+        else if (row[P::simuMode] == 2)
+            name = nameFromEntryBytes([&](int offset) { return unit.getUserImpulseByte(0, row[P::wave], offset); });
         else
-            name = nameFromEntryBytes([&](int offset) { return unit.getUnitCabinetEntryByte(row[8], offset); });
+            name = nameFromEntryBytes([&](int offset) { return unit.getUnitCabinetEntryByte(row[P::cabinet], offset); });
         source.cabinetNames[static_cast<std::size_t>(i)] = name.substring(0, cabinetNameFieldLength);
     }
     return writeDualPresetXml(file, source, { unit.getUnitInfo(), unit.getArcadeMode() });
@@ -612,7 +608,7 @@ bool writeDualPresetXmlFw3(const juce::File& file, const DualPresetSource& sourc
 
 int getDualPresetDefault(int n, DeviceType connectedDeviceType)
 {
-    if (n == inputVolumeParameter)
+    if (n == P::inputVol)
         return connectedDeviceType == DeviceType::halvo ? 0 : 95;
     if (n < 0 || n >= DualPreset::numParameters)
         return 0;

@@ -1,5 +1,6 @@
 #include "data/SinglePreset.h"
 
+#include "data/ParameterTables.h"
 #include "data/TopConversions.h"
 #include "data/TopDocument.h"
 
@@ -28,20 +29,25 @@ enum HeaderByte
     arcadeByte = 12
 };
 
-constexpr int microphoneParameter = 13;
-constexpr int frontBackParameter = 16;
-constexpr int levelParameter = 24;
+namespace P = PelkaParameter;
 
 /** The instance elements in the order they are written; -1 marks the cabinet name, the
-    parameters 24 the level pair (curve index first, then dB). */
+    output volume twice the level pair (curve index first, then dB). */
 constexpr std::array<int, 31> writtenParameters {
-    0, 1, 2, 3, 4, 5, -1, 7, 6, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-    25, 26, 27, 28, 29, 30, 31, 32, 33, 24, 24
+    P::pwAmpOnOff, P::pwAmpModel, P::pwAmpVolume, P::pwAmpPresence, P::pwAmpDepth, P::pwAmpCharacter, -1,
+    P::simuMode, P::simuOnOff, P::microphone, P::distance, P::center, P::frontBack, P::eqOnOff, P::eqMode,
+    P::eqGain1, P::eqGain2, P::eqGain3, P::eqGain4, P::eqGain5, P::reverbOnOff, P::reverbRoom,
+    P::reverbDryWet, P::arcadeGuitarBass, P::arcadePowerAmp, P::arcadeDistance, P::arcadeTone,
+    P::arcadeContour, P::arcadeLevel, P::outVolume, P::outVolume
 };
 
 /** Parameters whose keys carry their value as it is, in reading order. */
 constexpr std::array<int, 27> plainParameters {
-    0, 1, 2, 3, 4, 5, 7, 6, 13, 14, 15, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33
+    P::pwAmpOnOff, P::pwAmpModel, P::pwAmpVolume, P::pwAmpPresence, P::pwAmpDepth, P::pwAmpCharacter,
+    P::simuMode, P::simuOnOff, P::microphone, P::distance, P::center, P::eqOnOff, P::eqMode, P::eqGain1,
+    P::eqGain2, P::eqGain3, P::eqGain4, P::eqGain5, P::reverbOnOff, P::reverbRoom, P::reverbDryWet,
+    P::arcadeGuitarBass, P::arcadePowerAmp, P::arcadeDistance, P::arcadeTone, P::arcadeContour,
+    P::arcadeLevel
 };
 
 juce::uint8 lowByte(int value) noexcept
@@ -87,7 +93,7 @@ int SinglePreset::getValue(unsigned parameter) const noexcept
 {
     if (parameter >= static_cast<unsigned>(parameterCount))
         return 0;
-    const int stored = parameter == 34 ? header[arcadeByte] : values[parameter];
+    const int stored = parameter == P::arcadeMode ? header[arcadeByte] : values[parameter];
     return clampSinglePresetValue(static_cast<int>(parameter), stored);
 }
 
@@ -141,7 +147,7 @@ void SinglePreset::read(const TopDocument& document)
 
     // The microphone of an old file is renumbered once, from the value the last instance
     // carried (or the default), however many instances are read.
-    int microphone = values[microphoneParameter];
+    int microphone = values[P::microphone];
     bool anyInstanceRead = false;
 
     for (const auto& instance : document.children(*instances))
@@ -156,7 +162,7 @@ void SinglePreset::read(const TopDocument& document)
             const auto value = elements.readKey(singlePresetParameterTable[static_cast<std::size_t>(p)].key);
             if (! value)
                 continue;
-            if (p == microphoneParameter)
+            if (p == P::microphone)
                 microphone = *value;
             else
                 values[static_cast<std::size_t>(p)] = *value;
@@ -166,9 +172,9 @@ void SinglePreset::read(const TopDocument& document)
             cabinetName = document.readText(*name);
 
         if (const auto frontBack = elements.readKey("TOP_FRONTBACK"))
-            values[frontBackParameter] = frontBackAsIs ? *frontBack : (*frontBack == 0 ? 1 : 0);
+            values[P::frontBack] = frontBackAsIs ? *frontBack : (*frontBack == 0 ? 1 : 0);
 
-        int& level = values[levelParameter];
+        int& level = values[P::outVolume];
         if (version >= 8)
         {
             if (const auto* levelDb = elements.find("TOP_LEVEL_OUT_L_DB"))
@@ -200,11 +206,11 @@ void SinglePreset::read(const TopDocument& document)
     {
         // A value outside the old numbering counts as no microphone element.
         const auto remapped = microphoneFromPre7FileValue(microphone);
-        values[microphoneParameter] = remapped ? *remapped : *microphoneFromPre7FileValue(getDefaultValue(microphoneParameter));
+        values[P::microphone] = remapped ? *remapped : *microphoneFromPre7FileValue(getDefaultValue(P::microphone));
     }
     else
     {
-        values[microphoneParameter] = microphone;
+        values[P::microphone] = microphone;
     }
 }
 
@@ -216,7 +222,7 @@ juce::String SinglePreset::toText() const
         out.add(headerKeys[static_cast<std::size_t>(i)], header[static_cast<std::size_t>(i)]);
 
     out.open("INSTANCES");
-    const int level = values[levelParameter];
+    const int level = values[P::outVolume];
     for (int id = 0; id < header[instanceCountByte]; ++id)
     {
         out.open("INSTANCE", "ID", id);
@@ -225,14 +231,14 @@ juce::String SinglePreset::toText() const
         {
             if (p < 0)
                 out.add("TOP_NOM_MESURE", cabinetName);
-            else if (p == frontBackParameter)
-                out.add("TOP_FRONTBACK", values[frontBackParameter] == 0 ? 1 : 0);
-            else if (p == levelParameter && ! levelIndexWritten)
+            else if (p == P::frontBack)
+                out.add("TOP_FRONTBACK", values[P::frontBack] == 0 ? 1 : 0);
+            else if (p == P::outVolume && ! levelIndexWritten)
             {
                 out.add("TOP_LEVEL_OUT_L", curveIndexForLevel(level));
                 levelIndexWritten = true;
             }
-            else if (p == levelParameter)
+            else if (p == P::outVolume)
                 out.add("TOP_LEVEL_OUT_L_DB", juce::String((juce::int64) level - 95));
             else
                 out.add(singlePresetParameterTable[static_cast<std::size_t>(p)].key, values[static_cast<std::size_t>(p)]);

@@ -17,13 +17,13 @@ const CabinetFlowTable& ztFlowTable()
         t.userBankCount = 1;
         t.unitCabinetSource = 1;
         t.firstImpulseSource = 2;
-        t.firstImpulseIndexParameter = 9;
+        t.firstImpulseIndexParameter = ZTParameter::wave;
         t.computerImpulseSource = 5;
         t.computerCabinetSource = 4;
         t.previewSource = 6;
         t.successNamesUserImpulses = false;
         t.progressFromReader = false;
-        t.arcadeModeParameter = 66;
+        t.arcadeModeParameter = ZTParameter::arcadeMode;
         t.marksEditedPresetArcade = false;
         // The two-channel page also asks for an action 4, which the store-information thread
         // does not have (it would only log an unknown action).

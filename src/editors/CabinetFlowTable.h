@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ParameterTables.h"
+
 #include <vector>
 
 namespace zavori
@@ -24,13 +26,13 @@ struct CabinetFlowTable
     int userImpulseNameLength = 58;
 
     // Cabinet source values (parameter sourceParameter) and the parameters that select an item.
-    int sourceParameter = 7;
+    int sourceParameter = PelkaParameter::simuMode;
     int unitCabinetSource = 0;
-    int cabinetIndexParameter = 8;
+    int cabinetIndexParameter = PelkaParameter::cabinet;
     /** The source and the index parameter of a unit user impulse in wire bank b (1..n) are
         firstImpulseSource + b - 1 and firstImpulseIndexParameter + b - 1. */
     int firstImpulseSource = 1;
-    int firstImpulseIndexParameter = 9;
+    int firstImpulseIndexParameter = PelkaParameter::wave0;
     int computerImpulseSource = 5;
     int computerCabinetSource = 6;
     int previewSource = 7;
@@ -45,7 +47,7 @@ struct CabinetFlowTable
     int stepTimeoutMs = 20000;
 
     // Conversion to an arcade preset: the parameter set to 1, on this channel.
-    int arcadeModeParameter = 34;
+    int arcadeModeParameter = PelkaParameter::arcadeMode;
     int arcadeModeChannel = 0;
     /** The unit keeps an arcade flag for its edited copy of a preset, which the conversion sets. */
     bool marksEditedPresetArcade = true;

@@ -1,5 +1,6 @@
 #include "editors/DualPresetChoice.h"
 
+#include "data/ParameterTables.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -8,7 +9,7 @@ namespace
 {
 /** The unit's edit buffer: a chosen file plays there without replacing a stored preset. */
 constexpr int editBuffer = 100;
-constexpr int cabinetSource = 7, unitCabinetSource = 1, unitImpulseSource = 2;
+constexpr int unitCabinetSource = 1, unitImpulseSource = 2;
 } // namespace
 
 DualPresetChoice::DualPresetChoice(juce::Component& p, Host& h, EditorServices& s, FilterThread& f, Options o)
@@ -55,7 +56,7 @@ DualPresetChoice::Outcome DualPresetChoice::choose(juce::ComboBox& box, const ju
 
 bool DualPresetChoice::checkChannel(int instance, const DualPreset& preset)
 {
-    const int source = preset.getParam((unsigned) instance, cabinetSource);
+    const int source = preset.getParam((unsigned) instance, ZTParameter::simuMode);
     if (source != unitCabinetSource && source != unitImpulseSource)
         return true;
     const auto name = preset.getCabinetName((unsigned) instance);

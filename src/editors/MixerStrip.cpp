@@ -14,9 +14,7 @@ namespace
 {
 namespace L = layout::zt;
 
-// Parameters of a channel the strip shows.
-constexpr int ampParameter = 1, mikingParameter = 7, eqModeParameter = 20, exciterParameter = 26, compParameter = 29,
-              outputParameter = 36, panParameter = 37, reverbParameter = 39;
+namespace P = ZTParameter;
 // The display is made for twelve characters a line (a longer name scrolls): wide letters.
 constexpr int labelFontHeight = 20;
 constexpr float labelLetterWidth = 1.35f;
@@ -76,9 +74,9 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
         slider->addListener(&sliders);
         return slider;
     };
-    outputVolumeSlider = knob(b ? "output volume R" : "output volume L", outputParameter, value(outputParameter));
+    outputVolumeSlider = knob(b ? "output volume R" : "output volume L", P::outputVol, value(P::outputVol));
     // The unit's pan reads 0..200.
-    panSlider = knob(b ? "pan R" : "pan L", panParameter, value(panParameter));
+    panSlider = knob(b ? "pan R" : "pan L", P::pan, value(P::pan));
     panSlider->setDisplayMode(CorvaneSlider::pan);
 
     auto onOff
@@ -103,11 +101,11 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
         return button;
     };
     compButton = section("Comp " + letter, 3, { { 1, "cmp_on" }, { 2, "cmp_lnk" }, { 0, "cmp_off" } },
-                         value(compParameter), onOffSequence);
+                         value(P::compOnOff), onOffSequence);
     reverbButton = section("Reverb " + letter, 3, { { 1, "rev_on" }, { 2, "rev_lnk" }, { 0, "rev_off" } },
-                           value(reverbParameter), onOffSequence);
+                           value(P::reverbOnOff), onOffSequence);
     ampButton = section("Amp " + letter, 3, { { 1, "poweramp_on" }, { 2, "poweramp_lnk" }, { 0, "poweramp_off" } },
-                        value(ampParameter), onOffSequence);
+                        value(P::pwAmpOnOff), onOffSequence);
     mikingButton = section("Miking " + letter, 7,
                            { { 1, "miking_on" },
                              { 2, "miking_on" },
@@ -116,11 +114,11 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
                              { 6, "miking_on" },
                              { 3, "miking_lnk" },
                              { 0, "miking_off" } },
-                           value(mikingParameter), b ? S::mikingLink() : S::miking());
+                           value(P::simuMode), b ? S::mikingLink() : S::miking());
     exciterButton = section("Exc " + letter, 3, { { 1, "exc_on" }, { 2, "exc_lnk" }, { 0, "exc_off" } },
-                            value(exciterParameter), onOffSequence);
+                            value(P::excOnOff), onOffSequence);
     // The EQ button shows on for any EQ type; off and linked as they are.
-    const int eqMode = value(eqModeParameter);
+    const int eqMode = value(P::eqMode);
     eqButton = section("EQ " + letter, 4, { { 0, "eq_off" }, { 1, "eq_on" }, { 3, "eq_lnk" } },
                        eqMode == 0 || eqMode == 3 ? eqMode : 1, b ? S::eqLink() : S::eq());
 }

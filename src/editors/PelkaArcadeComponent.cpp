@@ -89,7 +89,7 @@ void PelkaArcadeComponent::buildChildren()
 
     buildStoreButton();
     buildPresetBlock(fontB, "Convert", "Save Button");
-    controlsByParameter[38] = presetComboBox;
+    controlsByParameter[PelkaParameter::setupPreset] = presetComboBox;
 
     closeRackButton = addButton("Close Rack Button", false, false);
     closeRackButton->setThreeImages(loadResourceImage("close_png"), loadResourceImage("close_survol_png"),
@@ -110,7 +110,7 @@ void PelkaArcadeComponent::buildChildren()
     reverbTypeComboBox->setTextWhenNothingSelected({});
     reverbTypeComboBox->setTextWhenNoChoicesAvailable({});
     reverbTypeComboBox->addListener(this);
-    controlsByParameter[26] = reverbTypeComboBox;
+    controlsByParameter[PelkaParameter::reverbRoom] = reverbTypeComboBox;
 
     // The fly case: its shell, the list panel, the information panel and the mask over the list.
     flyCaseImage = addDrawnPicture(*this, "Fly case Image Component", "flycase_empty_png", true);
@@ -150,7 +150,7 @@ void PelkaArcadeComponent::buildChildren()
     cabComboBox = new SubMenuComboBox("Cab Box");
     addAndMakeVisible(cabComboBox);
     makeMenuBox(*cabComboBox, this);
-    controlsByParameter[8] = cabComboBox;
+    controlsByParameter[PelkaParameter::cabinet] = cabComboBox;
     micMenuImage = addPicture(*this, "mic and stand menu Component", nullptr, true);
     micMenuImage->setImagePlacement(juce::RectanglePlacement::centred);
     micMenuImage->addMouseListener(this, false);
@@ -162,16 +162,16 @@ void PelkaArcadeComponent::buildChildren()
     micComboBox = new CorvaneComboBox("Mic Box", false, nullptr, false);
     addAndMakeVisible(micComboBox);
     makeMenuBox(*micComboBox, this);
-    controlsByParameter[13] = micComboBox;
+    controlsByParameter[PelkaParameter::microphone] = micComboBox;
 
     // A value the unit has not reported yet is left to its first report; values 1..5 (a user
     // impulse or a computer user impulse) have no place on this page and go back to the unit's
     // cabinet.
-    simuMode = getParameterValue(7);
+    simuMode = getParameterValue(PelkaParameter::simuMode);
     if (simuMode >= 1 && simuMode <= 5)
     {
         simuMode = 0;
-        setParameterValue(7, 0);
+        setParameterValue(PelkaParameter::simuMode, 0);
     }
 
     addArrowButtons(arrowButtons, "Arrows");
@@ -211,7 +211,7 @@ void PelkaArcadeComponent::buildChildren()
     powerAmpSlider->setFrontStrip("tubes_cold_hot_16_png", 16, 63, 15);
     const char* const halos[] = { "halo_20_png", "halo_40_png", "halo_60_png", "halo_80_png", "halo_100_png" };
     powerAmpSlider->setGlowImages(5, halos, 15, 63, 15);
-    controlsByParameter[29] = powerAmpSlider;
+    controlsByParameter[PelkaParameter::arcadePowerAmp] = powerAmpSlider;
 
     auto knob = [this](const char* name, const char* background, const char* overlay, int overlayFrames, bool reversed,
                        const char* strip, int frames) {
@@ -227,13 +227,13 @@ void PelkaArcadeComponent::buildChildren()
     distanceSlider = knob("Distance Slider", "rack_distance_png", "distance2_png", 45, true, "distance_png", 45);
     distanceSlider->setKnobPosition(81, 7);
     distanceSlider->setOverlayPosition(189, 17);
-    controlsByParameter[30] = distanceSlider;
+    controlsByParameter[PelkaParameter::arcadeDistance] = distanceSlider;
     toneSlider = knob("Tone Slider", nullptr, "rack_tone_png", 45, false, "tone_png", 45);
     toneSlider->setKnobPosition(142, 20);
-    controlsByParameter[31] = toneSlider;
+    controlsByParameter[PelkaParameter::arcadeTone] = toneSlider;
     contourSlider = knob("Contour Slider", nullptr, "rack_contour_png", 41, true, "contour_png", 41);
     contourSlider->setKnobPosition(176, 6);
-    controlsByParameter[32] = contourSlider;
+    controlsByParameter[PelkaParameter::arcadeContour] = contourSlider;
     screwImage = addPicture(*this, "Screw Image", "screws_png", true);
 
     outputMeter = new CorvaneRotaryVuMeter("Output Vu Meter");
@@ -245,12 +245,12 @@ void PelkaArcadeComponent::buildChildren()
 
     outputVolumeSlider = knob("output volume", nullptr, nullptr, 0, false, "level_output_png", 108);
     outputVolumeSlider->setRange(0.0, 95.0, 0.0);
-    controlsByParameter[33] = outputVolumeSlider;
+    controlsByParameter[PelkaParameter::arcadeLevel] = outputVolumeSlider;
     muteButton = addButton("Mute", true, true);
     muteButton->setImagePair(loadResourceImage("switch_led_level_on_png"), loadResourceImage("switch_led_level_off_png"));
-    controlsByParameter[36] = muteButton;
+    controlsByParameter[PelkaParameter::setupMute] = muteButton;
     setupOutputVolumeSlider = knob("setup output volume", nullptr, nullptr, 0, false, "level_output_png", 108);
-    controlsByParameter[35] = setupOutputVolumeSlider;
+    controlsByParameter[PelkaParameter::setupLevel] = setupOutputVolumeSlider;
 
     // The store panel under the cabinet.
     loadButton = addTransferButton("Load");
@@ -285,7 +285,7 @@ void PelkaArcadeComponent::buildChildren()
     // Rooms: the unit's room (a room it has not reported shows the first one).
     for (int k = 1; k <= 8; ++k)
         reverbTypeComboBox->addItem(reverbRoomNames[(size_t) k - 1], k);
-    const int room = juce::jlimit(1, 8, getParameterValue(26) + 1);
+    const int room = juce::jlimit(1, 8, getParameterValue(PelkaParameter::reverbRoom) + 1);
     reverbTypeComboBox->setSelectedId(room, juce::dontSendNotification);
     reverbTypeLabel->setText(reverbRoomNames[(size_t) room - 1], juce::dontSendNotification);
     currentRoomImage = roomPicture(room);
@@ -313,7 +313,7 @@ void PelkaArcadeComponent::bindParameters()
             slider->addListener(this);
         }
     }
-    const bool muted = getParameterValue(36) > 0;
+    const bool muted = getParameterValue(PelkaParameter::setupMute) > 0;
     muteButton->setToggleState(muted, juce::dontSendNotification);
     outputScreen->setImage(loadResourceImage(muted ? "ecran_off_png" : "ecran_on_png"));
 }

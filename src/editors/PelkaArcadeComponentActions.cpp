@@ -135,7 +135,7 @@ void PelkaArcadeComponent::toggleMute()
 {
     outputScreen->setImage(loadResourceImage(muteButton->getToggleState() ? "ecran_off_png" : "ecran_on_png"));
     // The opposite of what the unit has, whatever the button shows.
-    setParameterValue(36, getParameterValue(36) == 0 ? 1 : 0);
+    setParameterValue(PelkaParameter::setupMute, getParameterValue(PelkaParameter::setupMute) == 0 ? 1 : 0);
 }
 
 void PelkaArcadeComponent::transferCurrentCabinet()
@@ -176,8 +176,8 @@ void PelkaArcadeComponent::savePreset()
 
     // The slot the unit plays, or the one its edit buffer comes from; a value the unit reported
     // outside its slots proposes the first one.
-    const int current = unit.getParameterEntry(38, 0).value;
-    int slot = current == editBufferPreset ? unit.getParameterEntry(39, 0).value : current;
+    const int current = unit.getParameterEntry(PelkaParameter::setupPreset, 0).value;
+    int slot = current == editBufferPreset ? unit.getParameterEntry(PelkaParameter::setupPresetSource, 0).value : current;
     if (! juce::isPositiveAndBelow(slot, presetSlots))
         slot = 0;
     const PresetSaveDialog dialog { presetSlots, editBufferPreset, 32 };

@@ -134,8 +134,8 @@ void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
         return;
     auto setSource = [this](int source) {
         simuMode = source;
-        if (getParameterValue(7) != source)
-            setParameterValue(7, source);
+        if (getParameterValue(PelkaParameter::simuMode) != source)
+            setParameterValue(PelkaParameter::simuMode, source);
     };
 
     if (cabinet.location == locationComputer)
@@ -167,9 +167,9 @@ void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
     else if (cabinet.location == locationUnit)
     {
         setSource(0);
-        if (cabinet.index != getParameterValue(8))
+        if (cabinet.index != getParameterValue(PelkaParameter::cabinet))
         {
-            setParameterValue(8, cabinet.index);
+            setParameterValue(PelkaParameter::cabinet, cabinet.index);
             refreshFlyCaseList(ArcadeFlyCase::cabinetList);
         }
         updateCabinetPanel();

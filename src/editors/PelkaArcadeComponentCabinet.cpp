@@ -25,15 +25,15 @@ void PelkaArcadeComponent::syncCurrentCabinet()
             return;
         session.setCurrentCabinet(*found, -1);
         simuMode = 0;
-        setParameterValue(7, 0);
-        setParameterValue(8, found->index);
+        setParameterValue(PelkaParameter::simuMode, 0);
+        setParameterValue(PelkaParameter::cabinet, found->index);
         refreshFlyCaseList(ArcadeFlyCase::cabinetList);
         return;
     }
     if (simuMode != 0)
         return;
 
-    const int slot = getParameterValue(8);
+    const int slot = getParameterValue(PelkaParameter::cabinet);
     const auto found = listsReady ? firstUnitCabinet(entries, [slot](const auto& e) { return e.index == slot; }) : std::nullopt;
     session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), " -- "), -1);
 
@@ -104,7 +104,7 @@ void PelkaArcadeComponent::fillMicrophoneMenu(bool force)
         return;
     const bool preview = cabinet.location == locationOnline;
     const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
-    if (const auto kind = zavori::fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(13), preview, force))
+    if (const auto kind = zavori::fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(PelkaParameter::microphone), preview, force))
         showMicrophone(*kind);
     repaint();
 }

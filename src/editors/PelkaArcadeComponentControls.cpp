@@ -15,11 +15,11 @@ namespace zavori
 void PelkaArcadeComponent::sendArcadeParameter(int number, int value)
 {
     setParameterValue(number, value);
-    if (number == 8)
+    if (number == PelkaParameter::cabinet)
         refreshFlyCaseList(ArcadeFlyCase::cabinetList);
-    else if (number == 26)
+    else if (number == PelkaParameter::reverbRoom)
         refreshFlyCaseList(ArcadeFlyCase::roomList);
-    else if (number == 13)
+    else if (number == PelkaParameter::microphone)
         refreshFlyCaseList(ArcadeFlyCase::microphoneList);
 }
 
@@ -47,7 +47,7 @@ void PelkaArcadeComponent::chooseRoom(int id)
 {
     if (! juce::isPositiveAndBelow(id - 1, 8))
         return;
-    setParameterValue(26, id - 1);
+    setParameterValue(PelkaParameter::reverbRoom, id - 1);
     refreshFlyCaseList(ArcadeFlyCase::roomList);
     reverbTypeLabel->setText(reverbRoomNames[(size_t) id - 1], juce::dontSendNotification);
     currentRoomImage = roomPicture(id);
@@ -58,7 +58,7 @@ void PelkaArcadeComponent::chooseRoom(int id)
 void PelkaArcadeComponent::chooseMicrophone(int id)
 {
     const int m = id - 1;
-    const int current = getParameterValue(13);
+    const int current = getParameterValue(PelkaParameter::microphone);
     if (m < 0 || m == current)
         return;
     // The menu's step from one end to the other is one row of the open list.
@@ -70,7 +70,7 @@ void PelkaArcadeComponent::chooseMicrophone(int id)
         else if (d == -1 || d == 7)
             scrollMicrophoneRows(1);
     }
-    setParameterValue(13, m);
+    setParameterValue(PelkaParameter::microphone, m);
     refreshFlyCaseList(ArcadeFlyCase::microphoneList);
     showMicrophone(microphoneFamily(m));
     // A computer cabinet is converted with its microphone: the unit needs it again.

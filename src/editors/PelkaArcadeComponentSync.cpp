@@ -13,7 +13,6 @@ namespace zavori
 namespace
 {
 constexpr int polledParameters = 50;
-constexpr int presetParameter = 38;
 constexpr int editBufferPreset = 128;
 } // namespace
 
@@ -82,13 +81,15 @@ void PelkaArcadeComponent::pollParameters()
         // A parameter the unit has not reported yet is left alone.
         if (unit.getParameter(i, nullptr, false, 0) == -1)
             continue;
-        const bool handled = i == 7 || i == 8 || i == 13 || i == 26 || (i >= 29 && i <= 36) || i == presetParameter;
+        const bool handled = i == PelkaParameter::simuMode || i == PelkaParameter::cabinet || i == PelkaParameter::microphone
+            || i == PelkaParameter::reverbRoom || (i >= PelkaParameter::arcadePowerAmp && i <= PelkaParameter::setupMute)
+            || i == PelkaParameter::setupPreset;
         if (! handled)
             continue;
         bool changed = false;
         const int v = unit.getParameter(i, &changed, true, 0);
         // The mute switch follows the unit on every tick.
-        if (changed || i == 36)
+        if (changed || i == PelkaParameter::setupMute)
             applyParameter(i, v);
     }
 }
@@ -97,14 +98,14 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
 {
     switch (number)
     {
-        case 7:
+        case PelkaParameter::simuMode:
             if (v == simuMode)
                 break;
             simuMode = v;
             if (v >= 1 && v <= 5)
             {
                 simuMode = 0;
-                setParameterValue(7, 0);
+                setParameterValue(PelkaParameter::simuMode, 0);
             }
             // A computer cabinet reported while the unit already lists one of its name is the
             // unit's: the filter's pass that brought that list may have been taken before.
@@ -118,7 +119,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             }
             break;
 
-        case 8:
+        case PelkaParameter::cabinet:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
             if (! cabinet.isCabinet || cabinet.location != locationUnit)
@@ -133,7 +134,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case 13:
+        case PelkaParameter::microphone:
         {
             const int n = juce::jmin(v + 1, 8);
             if (n != 0 && n != micComboBox->getSelectedId())
@@ -146,7 +147,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case 26:
+        case PelkaParameter::reverbRoom:
         {
             const int n = juce::jmin(v + 1, 8);
             if (n != 0 && n != reverbTypeComboBox->getSelectedId())
@@ -161,7 +162,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case 34:
+        case PelkaParameter::arcadeMode:
         {
             const bool arcade = v != 0;
             // The store turns the unit's arcade mode off for its try-out (this page may still
@@ -171,7 +172,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             if (unit.isUnitPresetSelected())
             {
                 bool presetChanged = false;
-                const int preset = unit.getParameter(presetParameter, &presetChanged, true, 0);
+                const int preset = unit.getParameter(PelkaParameter::setupPreset, &presetChanged, true, 0);
                 // Index 128 is the flag of the unit's edit buffer; anything else names no slot.
                 if (juce::isPositiveAndNotGreaterThan(preset, editBufferPreset))
                     unit.setUnitPresetArcadeFlag(preset, arcade);
@@ -181,7 +182,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case 36:
+        case PelkaParameter::setupMute:
         {
             const bool muted = v >= 1;
             if (muteButton->getToggleState() != muted)
@@ -193,7 +194,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             break;
         }
 
-        case presetParameter:
+        case PelkaParameter::setupPreset:
             if (v != editBufferPreset)
                 unit.setUnitPresetSelected(true);
             if (unit.isUnitPresetSelected() && presetComboBox->getSelectedId() != v + 1)

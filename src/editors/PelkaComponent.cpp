@@ -30,7 +30,7 @@ PelkaComponent::PelkaComponent(EditorServices& s) : SimulationPage(s, pelkaPageT
     buildControls();
     flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*this), services, pelkaFlowTable(), -1);
 
-    cabinetSource = getParameterValue(7);
+    cabinetSource = getParameterValue(PelkaParameter::simuMode);
     updateCurrentCabinet();
     refreshCabinetInfo();
     postFirstCabinetMenu();
@@ -166,7 +166,7 @@ void PelkaComponent::buildControls()
 
     // 1 to 4: preset box, convert, save, account indicator.
     presetComboBox = addPresetBox();
-    parameterControls.bind(38, presetComboBox);
+    parameterControls.bind(PelkaParameter::setupPreset, presetComboBox);
     convertButton = addConvertButton();
 
     saveButton = new CorvaneDrawableButton("Save Button");
@@ -186,18 +186,18 @@ void PelkaComponent::buildControls()
     inputMeterRight = simulationPage::addLevelMeter(*this);
 
     // 7 to 15: power amp.
-    powerAmpVolumeSlider = addKnob(2);
-    powerAmpPresenceSlider = addKnob(3);
-    powerAmpDepthSlider = addKnob(4);
-    pentodeSwitch = addParameterButton("Power Amp Pentode Switch", 5);
+    powerAmpVolumeSlider = addKnob(PelkaParameter::pwAmpVolume);
+    powerAmpPresenceSlider = addKnob(PelkaParameter::pwAmpPresence);
+    powerAmpDepthSlider = addKnob(PelkaParameter::pwAmpDepth);
+    pentodeSwitch = addParameterButton("Power Amp Pentode Switch", PelkaParameter::pwAmpCharacter);
 
     powerAmpModelBox = new CorvaneComboBox("Power Amp Models", false, nullptr, false);
     addAndMakeVisible(powerAmpModelBox);
     simulationPage::setUpMenuBox(*powerAmpModelBox, this);
     for (int i = 0; i < 8; ++i)
         powerAmpModelBox->addItem(powerAmpModels[(size_t) i].name, i + 1);
-    powerAmpModelBox->setSelectedId(ParameterControls::itemIdFor(getParameterValue(1), 8), juce::dontSendNotification);
-    parameterControls.bind(1, powerAmpModelBox);
+    powerAmpModelBox->setSelectedId(ParameterControls::itemIdFor(getParameterValue(PelkaParameter::pwAmpModel), 8), juce::dontSendNotification);
+    parameterControls.bind(PelkaParameter::pwAmpModel, powerAmpModelBox);
 
     powerAmpImage = new juce::ImageComponent("pwAmpMenuComponent");
     addAndMakeVisible(powerAmpImage);
@@ -206,7 +206,7 @@ void PelkaComponent::buildControls()
 
     powerAmpCover = simulationPage::addCover(*this);
     presenceCover = simulationPage::addCover(*this);
-    powerAmpOnOffButton = addParameterButton("Power Amp OnOff", 0);
+    powerAmpOnOffButton = addParameterButton("Power Amp OnOff", PelkaParameter::pwAmpOnOff);
 
     // 16 to 31: positioner, cabinet and microphone menus, arrows, room, distance and centre.
     addMicPositioner();
@@ -214,7 +214,7 @@ void PelkaComponent::buildControls()
     addCabinetMenus(this);
     // A click on the cabinet menu while a filter pass runs shows its results so far.
     cabComboBox->addMouseListener(this, false);
-    parameterControls.bind(13, micComboBox);
+    parameterControls.bind(PelkaParameter::microphone, micComboBox);
 
     for (size_t i = 0; i < arrowButtons.size(); ++i)
     {
@@ -230,9 +230,9 @@ void PelkaComponent::buildControls()
 
     addImpulseView();
 
-    distanceSlider = addKnob(14);
-    centerSlider = addKnob(15);
-    frontBackSwitch = addParameterButton("FrontBack Switch", 16);
+    distanceSlider = addKnob(PelkaParameter::distance);
+    centerSlider = addKnob(PelkaParameter::center);
+    frontBackSwitch = addParameterButton("FrontBack Switch", PelkaParameter::frontBack);
 
     // 32 to 46: cabinet header, browser buttons, search and filters.
     addCabinetHeader();
@@ -259,9 +259,9 @@ void PelkaComponent::buildControls()
     // 53 to 59: covers, miking switch, room.
     micPlacementCover = simulationPage::addCover(*this);
     cabinetColumnCover = simulationPage::addCover(*this);
-    mikingOnOffButton = addParameterButton("Miking OnOff", 6);
+    mikingOnOffButton = addParameterButton("Miking OnOff", PelkaParameter::simuOnOff);
 
-    reverbDryWetSlider = addKnob(27);
+    reverbDryWetSlider = addKnob(PelkaParameter::reverbDryWet);
     reverbTypeBox = new CorvaneComboBox("Reverb type ComboBox", false, nullptr, false);
     addAndMakeVisible(reverbTypeBox);
     simulationPage::setUpMenuBox(*reverbTypeBox, this);
@@ -273,33 +273,33 @@ void PelkaComponent::buildControls()
     reverbTypeBox->setMouseCursor(hand);
     for (int i = 0; i < 8; ++i)
         reverbTypeBox->addItem(reverbRoomNames[(size_t) i], i + 1);
-    reverbTypeBox->setSelectedId(ParameterControls::itemIdFor(getParameterValue(26), 8), juce::dontSendNotification);
+    reverbTypeBox->setSelectedId(ParameterControls::itemIdFor(getParameterValue(PelkaParameter::reverbRoom), 8), juce::dontSendNotification);
     if (const auto room = roomPicture(reverbTypeBox->getSelectedId()); room.isValid())
         micPositioner->setRoomImage(room);
-    parameterControls.bind(26, reverbTypeBox);
+    parameterControls.bind(PelkaParameter::reverbRoom, reverbTypeBox);
     reverbCover = simulationPage::addCover(*this);
-    reverbOnOffButton = addParameterButton("Reverb OnOff", 25);
+    reverbOnOffButton = addParameterButton("Reverb OnOff", PelkaParameter::reverbOnOff);
 
     // 60 to 68: details panel and wait label.
     addCabinetDetailsAndWaitLabel(this, fontLarge);
 
     // 69 to 82: equaliser, output, mute, store.
     for (int i = 0; i < 5; ++i)
-        eqGainSliders[(size_t) i] = addKnob(19 + i);
-    eqGuitarBassSwitch = addParameterButton("Guitar Bass EQ Switch", 18);
+        eqGainSliders[(size_t) i] = addKnob(PelkaParameter::eqGain1 + i);
+    eqGuitarBassSwitch = addParameterButton("Guitar Bass EQ Switch", PelkaParameter::eqMode);
     eqCover = simulationPage::addCover(*this);
-    eqOnOffButton = addParameterButton("EQ OnOff", 17);
+    eqOnOffButton = addParameterButton("EQ OnOff", PelkaParameter::eqOnOff);
 
     outputMeterLeft = simulationPage::addLevelMeter(*this);
     outputMeterRight = simulationPage::addLevelMeter(*this);
-    outputVolumeSlider = addKnob(24);
+    outputVolumeSlider = addKnob(PelkaParameter::outVolume);
 
     muteButton = new CorvaneDrawableButton("Mute");
     addAndMakeVisible(muteButton);
     muteButton->addListener(this);
     setButtonImagesForParameter(muteButton);
-    muteButton->setToggleState(getParameterValue(36) > 0, juce::dontSendNotification);
-    parameterControls.bind(36, muteButton);
+    muteButton->setToggleState(getParameterValue(PelkaParameter::setupMute) > 0, juce::dontSendNotification);
+    parameterControls.bind(PelkaParameter::setupMute, muteButton);
 
     storeButton = new CorvaneDrawableButton("Marketta Button");
     addAndMakeVisible(storeButton);
@@ -311,13 +311,13 @@ void PelkaComponent::buildControls()
     storeButton->setMouseCursor(hand);
     storeButton->setTooltip("Open 'La Marketta' store");
 
-    setupOutputVolumeSlider = addKnob(35);
+    setupOutputVolumeSlider = addKnob(PelkaParameter::setupLevel);
 
     // Bind pass: the parameter buttons take their values and pictures.
-    for (int number : { 0, 5, 6, 16, 17, 18, 25 })
+    for (auto* button : { powerAmpOnOffButton, pentodeSwitch, mikingOnOffButton, frontBackSwitch, eqOnOffButton,
+                          eqGuitarBassSwitch, reverbOnOffButton })
     {
-        auto* button = dynamic_cast<CorvaneDrawableButton*>(parameterControls.get(number));
-        button->setValue(getParameterValue(number), juce::dontSendNotification);
+        button->setValue(getParameterValue(ParameterControls::numberOf(*button)), juce::dontSendNotification);
         button->setButtonText({});
         setButtonImagesForParameter(button);
         button->addListener(this);
@@ -333,11 +333,11 @@ void PelkaComponent::buildControls()
     micPositioner->setBackView(frontBackSwitch->getToggleState() ? 0 : 1);
     eqCover->setVisible(! eqOnOffButton->getToggleState());
     powerAmpCover->setVisible(! powerAmpOnOffButton->getToggleState());
-    const int simulationOn = getParameterValue(6);
+    const int simulationOn = getParameterValue(PelkaParameter::simuOnOff);
     micPlacementCover->setVisible(! session.getCurrentCabinet(-1).isCabinet || simulationOn == 0);
     cabinetColumnCover->setVisible(simulationOn == 0);
     if (powerAmpOnOffButton->getToggleState())
-        updatePresenceCovers(getParameterValue(1));
+        updatePresenceCovers(getParameterValue(PelkaParameter::pwAmpModel));
     else
         presenceCover->setVisible(false);
 
@@ -359,11 +359,11 @@ void PelkaComponent::setButtonImagesForParameter(CorvaneDrawableButton* button)
                                loadResourceImage(onDown));
     };
 
-    if (number == 5)
+    if (number == PelkaParameter::pwAmpCharacter)
         pair("switch_v_down3_png", "switch_v_up3_png");
-    else if (number == 7 || number == 18)
+    else if (number == PelkaParameter::simuMode || number == PelkaParameter::eqMode)
         pair("switch_h_left3_png", "switch_h_right3_png");
-    else if (number == 16)
+    else if (number == PelkaParameter::frontBack)
         pair("switch_h_right3_png", "switch_h_left3_png");
     else if (number >= 0)
         four("on_off_png", "on_on_png", "on_off_pushed_png", "on_pushed_png");

@@ -28,7 +28,7 @@ void PelkaComponent::updateCurrentCabinet()
 
     if (cabinetSource == 0)
     {
-        const int i = getParameterValue(8);
+        const int i = getParameterValue(PelkaParameter::cabinet);
         if (const auto* entry = findEntry([i](const auto& e) { return e.location == locationUnit && e.isCabinet && e.index == i; }))
         {
             session.setCurrentCabinet(*entry, -1);
@@ -42,7 +42,7 @@ void PelkaComponent::updateCurrentCabinet()
     else if (cabinetSource >= 1 && cabinetSource <= 4)
     {
         const int bank = cabinetSource - 1;
-        const int i = getParameterValue(8 + cabinetSource);
+        const int i = getParameterValue(PelkaParameter::cabinet + cabinetSource);
         if (const auto* entry = findEntry([i, bank](const auto& e) {
                 return e.location == locationUnit && ! e.isCabinet && e.userBank == bank && e.index == i;
             }))
@@ -66,8 +66,8 @@ void PelkaComponent::updateCurrentCabinet()
             return;
         const auto found = *entry;
         session.setCurrentCabinet(found, -1);
-        setParameterValue(7, found.userBank + 1);
-        setParameterValue(9 + found.userBank, found.index);
+        setParameterValue(PelkaParameter::simuMode, found.userBank + 1);
+        setParameterValue(PelkaParameter::wave0 + found.userBank, found.index);
     }
     else if (cabinetSource == 6)
     {
@@ -78,8 +78,8 @@ void PelkaComponent::updateCurrentCabinet()
         const auto found = *entry;
         session.setCurrentCabinet(found, -1);
         cabinetSource = 0;
-        setParameterValue(7, 0);
-        setParameterValue(8, found.index);
+        setParameterValue(PelkaParameter::simuMode, 0);
+        setParameterValue(PelkaParameter::cabinet, found.index);
     }
 }
 
@@ -125,7 +125,7 @@ void PelkaComponent::refreshCabinetInfo()
             refreshCabinetPictures();
             loadCabinetMicrophones();
         }
-        micPlacementCover->setVisible(getParameterValue(6) == 0);
+        micPlacementCover->setVisible(getParameterValue(PelkaParameter::simuOnOff) == 0);
         roomImage->setVisible(false);
         userNameLabel->setVisible(false);
         setMicrophoneControlsVisible(true);

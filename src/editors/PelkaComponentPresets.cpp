@@ -9,7 +9,7 @@ namespace zavori
 {
 void PelkaComponent::powerAmpModelShown(int model)
 {
-    if (getParameterValue(0) > 0)
+    if (getParameterValue(PelkaParameter::pwAmpOnOff) > 0)
         updatePresenceCovers(model);
     else
         presenceCover->setVisible(false);

@@ -9,9 +9,6 @@ namespace zavori
 {
 namespace
 {
-// Parameters of the single-channel units the poll has rules for.
-constexpr int muteParameter = 36;
-constexpr int presetParameter = 38;
 constexpr int editBufferPreset = 128;
 } // namespace
 
@@ -72,7 +69,7 @@ void PelkaComponent::buttonClicked(juce::Button* button)
     }
     else if (button == muteButton)
     {
-        setParameterValue(muteParameter, getParameterValue(muteParameter) == 0 ? 1 : 0);
+        setParameterValue(PelkaParameter::setupMute, getParameterValue(PelkaParameter::setupMute) == 0 ? 1 : 0);
     }
     else if (stepByArrow(button))
     {
@@ -93,19 +90,19 @@ void PelkaComponent::handleParameterSwitch(juce::Button& button, int number)
 
     switch (number)
     {
-        case 0:
+        case PelkaParameter::pwAmpOnOff:
             powerAmpCover->setVisible(! on);
             if (on)
-                updatePresenceCovers(getParameterValue(1));
+                updatePresenceCovers(getParameterValue(PelkaParameter::pwAmpModel));
             else
                 presenceCover->setVisible(false);
             break;
-        case 6:
+        case PelkaParameter::simuOnOff:
             setCabinetDetailsVisible(false);
             cabinetColumnCover->setVisible(! on);
             micPlacementCover->setVisible(! on || ! session.getCurrentCabinet(-1).isCabinet);
             break;
-        case 16:
+        case PelkaParameter::frontBack:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
             if (cabinet.location == locationComputer)
@@ -114,13 +111,13 @@ void PelkaComponent::handleParameterSwitch(juce::Button& button, int number)
             micPositioner->setBackView(on ? 0 : 1);
             break;
         }
-        case 17:
+        case PelkaParameter::eqOnOff:
             eqCover->setVisible(! on);
             break;
-        case 18:
+        case PelkaParameter::eqMode:
             repaint();
             break;
-        case 25:
+        case PelkaParameter::reverbOnOff:
             micPositioner->setRoomShown(on);
             reverbCover->setVisible(! on);
             reverbTypeBox->setVisible(on);
@@ -204,14 +201,14 @@ bool PelkaComponent::applyParameter(int number)
     if (dynamic_cast<CorvaneSlider*>(parameterControls.get(number)) != nullptr)
         return false;
     // The arcade parameters belong to the arcade page: their changed flags are left for it.
-    if ((number >= 28 && number <= 33) || number == 37)
+    if ((number >= PelkaParameter::arcadeGuitarBass && number <= PelkaParameter::arcadeLevel) || number == PelkaParameter::setupReserved)
         return true;
 
     bool changed = false;
     const int value = readParameter(number, changed, true);
     const bool on = value != 0;
 
-    if (number == muteParameter)
+    if (number == PelkaParameter::setupMute)
     {
         // Applied on every tick, whether or not the flag was set.
         if (ParameterControls::applyToSwitch(*muteButton, value))
@@ -223,17 +220,17 @@ bool PelkaComponent::applyParameter(int number)
 
     switch (number)
     {
-        case 0:
+        case PelkaParameter::pwAmpOnOff:
             if (! ParameterControls::applyToSwitch(*powerAmpOnOffButton, value))
                 break;
             powerAmpCover->setVisible(! on);
             if (on)
-                updatePresenceCovers(getParameterValue(1));
+                updatePresenceCovers(getParameterValue(PelkaParameter::pwAmpModel));
             else
                 presenceCover->setVisible(false);
             break;
 
-        case 1:
+        case PelkaParameter::pwAmpModel:
             if (! ParameterControls::applyToMenu(*powerAmpModelBox, value, 8))
                 break;
             powerAmpImage->setImage(powerAmpPicture(powerAmpModelBox->getSelectedId()));
@@ -244,11 +241,11 @@ bool PelkaComponent::applyParameter(int number)
             repaintDesignArea(384, 108, 184, 184);
             break;
 
-        case 5:
+        case PelkaParameter::pwAmpCharacter:
             ParameterControls::applyToSwitch(*pentodeSwitch, value);
             break;
 
-        case 6:
+        case PelkaParameter::simuOnOff:
             if (mikingOnOffButton->getToggleState() == on)
                 break;
             setCabinetDetailsVisible(false);
@@ -259,7 +256,7 @@ bool PelkaComponent::applyParameter(int number)
             repaint();
             break;
 
-        case 7:
+        case PelkaParameter::simuMode:
             if (value == cabinetSource)
                 break;
             cabinetSource = value;
@@ -271,7 +268,7 @@ bool PelkaComponent::applyParameter(int number)
             }
             break;
 
-        case 8:
+        case PelkaParameter::cabinet:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
             if (cabinet.isCabinet && cabinet.location == locationUnit && cabinet.index != value)
@@ -283,10 +280,10 @@ bool PelkaComponent::applyParameter(int number)
             break;
         }
 
-        case 9:
-        case 10:
-        case 11:
-        case 12:
+        case PelkaParameter::wave0:
+        case PelkaParameter::wave1:
+        case PelkaParameter::wave2:
+        case PelkaParameter::wave3:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
             if (cabinet.index != value && ! cabinet.isCabinet && cabinet.location == locationUnit
@@ -299,7 +296,7 @@ bool PelkaComponent::applyParameter(int number)
             break;
         }
 
-        case 13:
+        case PelkaParameter::microphone:
         {
             if (! ParameterControls::applyToMenu(*micComboBox, value, 8))
                 break;
@@ -316,7 +313,7 @@ bool PelkaComponent::applyParameter(int number)
             break;
         }
 
-        case 16:
+        case PelkaParameter::frontBack:
             if (frontBackSwitch->getToggleState() == on)
                 break;
             setCabinetDetailsVisible(false);
@@ -324,7 +321,7 @@ bool PelkaComponent::applyParameter(int number)
             micPositioner->setBackView(value == 0 ? 1 : 0);
             break;
 
-        case 17:
+        case PelkaParameter::eqOnOff:
             if (eqOnOffButton->getToggleState() == on)
                 break;
             eqCover->setVisible(! on);
@@ -332,12 +329,12 @@ bool PelkaComponent::applyParameter(int number)
             repaint();
             break;
 
-        case 18:
+        case PelkaParameter::eqMode:
             if (ParameterControls::applyToSwitch(*eqGuitarBassSwitch, value))
                 repaint();
             break;
 
-        case 25:
+        case PelkaParameter::reverbOnOff:
             if (reverbOnOffButton->getToggleState() == on)
                 break;
             reverbCover->setVisible(! on);
@@ -346,16 +343,16 @@ bool PelkaComponent::applyParameter(int number)
             reverbOnOffButton->setToggleState(on, juce::dontSendNotification);
             break;
 
-        case 26:
+        case PelkaParameter::reverbRoom:
             if (ParameterControls::applyToMenu(*reverbTypeBox, value, 8))
                 micPositioner->setRoomImage(roomPicture(reverbTypeBox->getSelectedId()));
             break;
 
-        case 34:
+        case PelkaParameter::arcadeMode:
             followArcadeMode(on);
             break;
 
-        case presetParameter:
+        case PelkaParameter::setupPreset:
             if (value != editBufferPreset)
                 unit.setUnitPresetSelected(true);
             if (unit.isUnitPresetSelected() && presetComboBox->getSelectedId() != value + 1)

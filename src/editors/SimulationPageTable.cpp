@@ -22,24 +22,24 @@ SimulationPageTable makePelkaPageTable()
     t.parameterCount = 50;
     t.presetSlotCount = 128;
     t.modifiedPresetId = 129;
-    t.presetParameter = 38;
-    t.presetSourceParameter = 39;
-    t.presetModifiedParameter = 40;
+    t.presetParameter = PelkaParameter::setupPreset;
+    t.presetSourceParameter = PelkaParameter::setupPresetSource;
+    t.presetModifiedParameter = PelkaParameter::setupFlagModifPreset;
     t.editBufferPreset = 128;
     t.unitChoiceSetsArcadeMode = true;
     t.className = "PelkaComponent";
     t.largeFontHeight = 23.0f;
-    t.ampModelParameter = 1;
-    t.distanceParameter = 14;
-    t.centerParameter = 15;
-    t.microphoneParameter = 13;
-    t.roomParameter = 26;
+    t.ampModelParameter = PelkaParameter::pwAmpModel;
+    t.distanceParameter = PelkaParameter::distance;
+    t.centerParameter = PelkaParameter::center;
+    t.microphoneParameter = PelkaParameter::microphone;
+    t.roomParameter = PelkaParameter::reverbRoom;
     t.microphoneChoiceClosesCabinetDetails = true;
     t.meters = { { StatusIndex::inputLevel, StatusIndex::inputLevel },
                  { StatusIndex::outputLevel, StatusIndex::outputLevel },
                  { StatusIndex::inputClip, StatusIndex::inputClip },
                  { StatusIndex::outputClip, StatusIndex::outputClip } };
-    t.pollLastParameter = 38;
+    t.pollLastParameter = PelkaParameter::setupPreset;
     t.pollSkipsUnreported = true;
     t.range = pelkaParameterRange;
     t.backgroundPicture = "background_Pelka_Simu_png";
@@ -48,19 +48,19 @@ SimulationPageTable makePelkaPageTable()
 
     constexpr int narrow = 28, wide = 36;
     t.knobs = {
-        { 2, "power amp volume", rectOf(L::powerAmpKnobs[0].bounds), narrow },
-        { 3, "Power Amp Presence", rectOf(L::powerAmpKnobs[1].bounds), narrow },
-        { 4, "Power Amp Depth", rectOf(L::powerAmpKnobs[2].bounds), narrow },
-        { 14, "Distance Slider", rectOf(L::micPositionKnobs[0].bounds), narrow },
-        { 15, "Center Slider", rectOf(L::micPositionKnobs[1].bounds), narrow },
-        { 27, "Reverb Dry Wet Slider", rectOf(L::reverbKnob.bounds), narrow },
-        { 19, "EQ Gain 1", rectOf(L::eqKnobs[0].bounds), narrow },
-        { 20, "EQ Gain 2", rectOf(L::eqKnobs[1].bounds), narrow },
-        { 21, "EQ Gain 3", rectOf(L::eqKnobs[2].bounds), narrow },
-        { 22, "EQ Gain 4", rectOf(L::eqKnobs[3].bounds), narrow },
-        { 23, "EQ Gain 5", rectOf(L::eqKnobs[4].bounds), narrow },
-        { 24, "output volume", rectOf(L::levelKnob.bounds), wide },
-        { 35, "setup output volume", rectOf(L::masterKnob.bounds), wide },
+        { PelkaParameter::pwAmpVolume, "power amp volume", rectOf(L::powerAmpKnobs[0].bounds), narrow },
+        { PelkaParameter::pwAmpPresence, "Power Amp Presence", rectOf(L::powerAmpKnobs[1].bounds), narrow },
+        { PelkaParameter::pwAmpDepth, "Power Amp Depth", rectOf(L::powerAmpKnobs[2].bounds), narrow },
+        { PelkaParameter::distance, "Distance Slider", rectOf(L::micPositionKnobs[0].bounds), narrow },
+        { PelkaParameter::center, "Center Slider", rectOf(L::micPositionKnobs[1].bounds), narrow },
+        { PelkaParameter::reverbDryWet, "Reverb Dry Wet Slider", rectOf(L::reverbKnob.bounds), narrow },
+        { PelkaParameter::eqGain1, "EQ Gain 1", rectOf(L::eqKnobs[0].bounds), narrow },
+        { PelkaParameter::eqGain2, "EQ Gain 2", rectOf(L::eqKnobs[1].bounds), narrow },
+        { PelkaParameter::eqGain3, "EQ Gain 3", rectOf(L::eqKnobs[2].bounds), narrow },
+        { PelkaParameter::eqGain4, "EQ Gain 4", rectOf(L::eqKnobs[3].bounds), narrow },
+        { PelkaParameter::eqGain5, "EQ Gain 5", rectOf(L::eqKnobs[4].bounds), narrow },
+        { PelkaParameter::outVolume, "output volume", rectOf(L::levelKnob.bounds), wide },
+        { PelkaParameter::setupLevel, "setup output volume", rectOf(L::masterKnob.bounds), wide },
     };
     return t;
 }
@@ -72,7 +72,7 @@ SimulationPageTable makeZtPageTable()
     t.parameterCount = twoChannelStride;
     t.presetSlotCount = 100;
     t.modifiedPresetId = 0;
-    t.presetParameter = ZTParameter::presetNumber;
+    t.presetParameter = ZTParameter::setupPreset;
     t.presetSourceParameter = -1;
     t.presetModifiedParameter = -1;
     t.editBufferPreset = 100;
@@ -80,21 +80,21 @@ SimulationPageTable makeZtPageTable()
     t.className = "ZTComponent";
     t.componentName = "ZT Component";
     t.largeFontHeight = 40.0f;
-    t.ampModelParameter = 2;
-    t.distanceParameter = 11;
-    t.centerParameter = 12;
-    t.microphoneParameter = 10;
-    t.roomParameter = 40;
+    t.ampModelParameter = ZTParameter::pwAmpModel;
+    t.distanceParameter = ZTParameter::distance;
+    t.centerParameter = ZTParameter::center;
+    t.microphoneParameter = ZTParameter::microphone;
+    t.roomParameter = ZTParameter::revRoom;
     t.meters = { { StatusIndex::inputLevelA, StatusIndex::inputLevelB },
                  { StatusIndex::outputLevelA, StatusIndex::outputLevelB },
                  { StatusIndex::inputClipA, StatusIndex::inputClipB },
                  { StatusIndex::outputClipA, StatusIndex::outputClipB } };
-    t.pollLastParameter = 66;
+    t.pollLastParameter = ZTParameter::arcadeMode;
     // A value the unit has not reported yet is applied as it reads.
     t.pollSkipsUnreported = false;
     t.range = ztParameterRange;
     // The Halvo's input volume is a gain of 0..20 dB, where the ZT-515 attenuates.
-    t.deviceRanges = { { DeviceType::halvo, 35, { 0.0, 20.0, 1.0, 0.0, "dB" } } };
+    t.deviceRanges = { { DeviceType::halvo, ZTParameter::inputVol, { 0.0, 20.0, 1.0, 0.0, "dB" } } };
     t.backgroundPicture = "background_simu_png";
     t.width = L::width;
     t.height = L::height;
@@ -109,45 +109,45 @@ SimulationPageTable makeZtPageTable()
     const double* release = ztDisplay::release().data();
 
     t.knobs = {
-        { 35, "input volume", rectOf(L::inputKnob.bounds), wide },
-        { 3, "power amp volume", rectOf(L::powerAmpKnobs[0].bounds), narrow },
-        { 4, "Power Amp Presence", rectOf(L::powerAmpKnobs[1].bounds), narrow },
-        { 5, "Power Amp Depth", rectOf(L::powerAmpKnobs[2].bounds), narrow },
-        { 11, "Distance Slider", rectOf(L::micPositionKnobs[0].bounds), narrow },
-        { 12, "Center Slider", rectOf(L::micPositionKnobs[1].bounds), narrow },
-        { 14, "Quavel Slider", rectOf(L::cabinetKnobs[0].bounds), narrow, percent },
-        { 15, "Overload Slider", rectOf(L::cabinetKnobs[1].bounds), narrow, percent },
-        { 16, "DryWet Slider", rectOf(L::cabinetKnobs[2].bounds), narrow, percent },
-        { 18, "EQ Gain Low", eqKnob(L::eqKnobX, 0), narrow },
+        { ZTParameter::inputVol, "input volume", rectOf(L::inputKnob.bounds), wide },
+        { ZTParameter::pwAmpVolume, "power amp volume", rectOf(L::powerAmpKnobs[0].bounds), narrow },
+        { ZTParameter::pwAmpPresence, "Power Amp Presence", rectOf(L::powerAmpKnobs[1].bounds), narrow },
+        { ZTParameter::pwAmpDepth, "Power Amp Depth", rectOf(L::powerAmpKnobs[2].bounds), narrow },
+        { ZTParameter::distance, "Distance Slider", rectOf(L::micPositionKnobs[0].bounds), narrow },
+        { ZTParameter::center, "Center Slider", rectOf(L::micPositionKnobs[1].bounds), narrow },
+        { ZTParameter::quavel, "Quavel Slider", rectOf(L::cabinetKnobs[0].bounds), narrow, percent },
+        { ZTParameter::overload, "Overload Slider", rectOf(L::cabinetKnobs[1].bounds), narrow, percent },
+        { ZTParameter::dryWet, "DryWet Slider", rectOf(L::cabinetKnobs[2].bounds), narrow, percent },
+        { ZTParameter::eqGainLow, "EQ Gain Low", eqKnob(L::eqKnobX, 0), narrow },
         // The expanded EQ's low frequency; the column's own copy shares the low gain's seat.
-        { 19, "EQ Freq Low", eqKnob(L::eqFreqKnobX, 0), narrow, release },
-        { 21, "EQ Gain 1", eqKnob(L::eqKnobX, 1), narrow },
-        { 22, "EQ Gain 2", eqKnob(L::eqKnobX, 2), narrow },
-        { 23, "EQ Gain 3", eqKnob(L::eqKnobX, 3), narrow },
-        { 24, "EQ Gain 4", eqKnob(L::eqKnobX, 4), narrow },
-        { 25, "EQ Gain High", eqKnob(L::eqKnobX, 5), narrow },
-        { 45, "EQ Freq 1", eqKnob(L::eqFreqKnobX, 1), narrow, frequency },
-        { 46, "EQ Freq 2", eqKnob(L::eqFreqKnobX, 2), narrow, frequency },
-        { 47, "EQ Freq 3", eqKnob(L::eqFreqKnobX, 3), narrow, frequency },
-        { 48, "EQ Freq 4", eqKnob(L::eqFreqKnobX, 4), narrow, frequency },
-        { 49, "EQ Freq High", eqKnob(L::eqFreqKnobX, 5), narrow, ratio, 1 },
-        { 51, "EQ Width 1", eqKnob(L::eqWidthKnobX, 1), narrow, width, 2 },
-        { 52, "EQ Width 2", eqKnob(L::eqWidthKnobX, 2), narrow, width, 2 },
-        { 53, "EQ Width 3", eqKnob(L::eqWidthKnobX, 3), narrow, width, 2 },
-        { 54, "EQ Width 4", eqKnob(L::eqWidthKnobX, 4), narrow, width, 2 },
+        { ZTParameter::eqFreqLow, "EQ Freq Low", eqKnob(L::eqFreqKnobX, 0), narrow, release },
+        { ZTParameter::eqGain1, "EQ Gain 1", eqKnob(L::eqKnobX, 1), narrow },
+        { ZTParameter::eqGain2, "EQ Gain 2", eqKnob(L::eqKnobX, 2), narrow },
+        { ZTParameter::eqGain3, "EQ Gain 3", eqKnob(L::eqKnobX, 3), narrow },
+        { ZTParameter::eqGain4, "EQ Gain 4", eqKnob(L::eqKnobX, 4), narrow },
+        { ZTParameter::eqGainHigh, "EQ Gain High", eqKnob(L::eqKnobX, 5), narrow },
+        { ZTParameter::eqFreq1, "EQ Freq 1", eqKnob(L::eqFreqKnobX, 1), narrow, frequency },
+        { ZTParameter::eqFreq2, "EQ Freq 2", eqKnob(L::eqFreqKnobX, 2), narrow, frequency },
+        { ZTParameter::eqFreq3, "EQ Freq 3", eqKnob(L::eqFreqKnobX, 3), narrow, frequency },
+        { ZTParameter::eqFreq4, "EQ Freq 4", eqKnob(L::eqFreqKnobX, 4), narrow, frequency },
+        { ZTParameter::eqFreqHigh, "EQ Freq High", eqKnob(L::eqFreqKnobX, 5), narrow, ratio, 1 },
+        { ZTParameter::eqWidth1, "EQ Width 1", eqKnob(L::eqWidthKnobX, 1), narrow, width, 2 },
+        { ZTParameter::eqWidth2, "EQ Width 2", eqKnob(L::eqWidthKnobX, 2), narrow, width, 2 },
+        { ZTParameter::eqWidth3, "EQ Width 3", eqKnob(L::eqWidthKnobX, 3), narrow, width, 2 },
+        { ZTParameter::eqWidth4, "EQ Width 4", eqKnob(L::eqWidthKnobX, 4), narrow, width, 2 },
         // The unit numbers the exciter's gain 28 and its frequency 27.
-        { 28, "Exciter Gain", rectOf(L::exciterKnobs[0].bounds), narrow },
-        { 27, "Exciter Freq", rectOf(L::exciterKnobs[1].bounds), narrow },
-        { 30, "Comp Threshold", rectOf(L::compKnobs[0].bounds), narrow },
-        { 31, "Comp Ratio", rectOf(L::compKnobs[1].bounds), narrow, ratio, 1 },
-        { 32, "Comp Attack", rectOf(L::compKnobs[2].bounds), narrow, attack, 1, 10 },
-        { 33, "Comp Release", rectOf(L::compKnobs[3].bounds), narrow, release },
-        { 34, "Comp MakeUp", rectOf(L::compKnobs[4].bounds), narrow },
-        { 41, "Reverb Dry Wet", rectOf(L::reverbKnobs[0].bounds), narrow },
-        { 42, "Reverb Delay", rectOf(L::reverbKnobs[1].bounds), narrow },
-        { 43, "Reverb Feedback", rectOf(L::reverbKnobs[2].bounds), narrow },
-        { 44, "Reverb Low Pass", rectOf(L::reverbKnobs[3].bounds), narrow },
-        { 36, "output volume", rectOf(L::outputKnob.bounds), wide },
+        { ZTParameter::excLow, "Exciter Gain", rectOf(L::exciterKnobs[0].bounds), narrow },
+        { ZTParameter::excHigh, "Exciter Freq", rectOf(L::exciterKnobs[1].bounds), narrow },
+        { ZTParameter::compThreshold, "Comp Threshold", rectOf(L::compKnobs[0].bounds), narrow },
+        { ZTParameter::compRatio, "Comp Ratio", rectOf(L::compKnobs[1].bounds), narrow, ratio, 1 },
+        { ZTParameter::compAttack, "Comp Attack", rectOf(L::compKnobs[2].bounds), narrow, attack, 1, 10 },
+        { ZTParameter::compRelease, "Comp Release", rectOf(L::compKnobs[3].bounds), narrow, release },
+        { ZTParameter::compMakeUp, "Comp MakeUp", rectOf(L::compKnobs[4].bounds), narrow },
+        { ZTParameter::revDryWet, "Reverb Dry Wet", rectOf(L::reverbKnobs[0].bounds), narrow },
+        { ZTParameter::revDelay, "Reverb Delay", rectOf(L::reverbKnobs[1].bounds), narrow },
+        { ZTParameter::revFeedback, "Reverb Feedback", rectOf(L::reverbKnobs[2].bounds), narrow },
+        { ZTParameter::revLowPass, "Reverb Low Pass", rectOf(L::reverbKnobs[3].bounds), narrow },
+        { ZTParameter::outputVol, "output volume", rectOf(L::outputKnob.bounds), wide },
     };
     return t;
 }

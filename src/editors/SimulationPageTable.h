@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DeviceType.h"
+#include "data/ParameterTables.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -48,7 +49,7 @@ struct SimulationPageTable
 
     // Parameter poll.
     /** Parameters 0..pollLastParameter are polled, in that order. */
-    int pollLastParameter = 38;
+    int pollLastParameter = PelkaParameter::setupPreset;
     /** A parameter whose value still reads -1 (nothing received from the unit) is left alone,
         its knob's value-box hold included. */
     bool pollSkipsUnreported = true;
@@ -62,7 +63,7 @@ struct SimulationPageTable
     int modifiedPresetId = 0;
     /** The parameter that holds the unit's current preset, and the two that say which preset
         the modified copy comes from and whether there is one (-1: none). */
-    int presetParameter = 38;
+    int presetParameter = PelkaParameter::setupPreset;
     int presetSourceParameter = -1;
     int presetModifiedParameter = -1;
     /** The unit's edit buffer, which names no stored preset. */
@@ -78,12 +79,12 @@ struct SimulationPageTable
 
     /** The parameters of the power-amp model, the microphone of the channel's cabinet and the
         reverb's room. */
-    int ampModelParameter = 1;
+    int ampModelParameter = PelkaParameter::pwAmpModel;
     /** The microphone's distance and its place from the centre, in percent. */
-    int distanceParameter = 14;
-    int centerParameter = 15;
-    int microphoneParameter = 13;
-    int roomParameter = 26;
+    int distanceParameter = PelkaParameter::distance;
+    int centerParameter = PelkaParameter::center;
+    int microphoneParameter = PelkaParameter::microphone;
+    int roomParameter = PelkaParameter::reverbRoom;
     /** A microphone chosen in the menu closes the cabinet details. */
     bool microphoneChoiceClosesCabinetDetails = false;
 

@@ -38,7 +38,7 @@ const SimulationPageTable& presetMenuTable()
         SimulationPageTable t;
         t.channelCount = 2;
         t.presetSlotCount = 100;
-        t.presetParameter = ZTArcadeComponent::presetIndex;
+        t.presetParameter = ZTParameter::setupPreset;
         t.editBufferPreset = 100;
         t.className = "ZTArcadeComponent";
         return t;
@@ -133,7 +133,7 @@ void ZTArcadeComponent::createChildren()
     // unit has not reported leaves its menu without a choice and shows the first room).
     for (auto& ch : channels)
     {
-        const int room = getParameterValue(40, ch->index);
+        const int room = getParameterValue(ZTParameter::revRoom, ch->index);
         ch->currentRoomPicture = roomPicture(*ch, room >= 0 ? juce::jmin(room, 7) + 1 : 1);
         ch->room.build(*this, ch->currentRoomPicture);
     }
@@ -177,7 +177,7 @@ void ZTArcadeComponent::createChildren()
     linkButton = addButton("Link", true, true);
     linkButton->setImagePair(loadResourceImage("master_sw_off_png"), loadResourceImage("master_sw_on_png"));
     bool changed = false;
-    linkButton->setValue(unit.getParameter(66, &changed, true, 1) > 0 ? 1.0 : 0.0, juce::dontSendNotification);
+    linkButton->setValue(unit.getParameter(ZTParameter::arcadeLink, &changed, true, 1) > 0 ? 1.0 : 0.0, juce::dontSendNotification);
 
     for (auto& ch : channels)
     {
@@ -214,7 +214,7 @@ void ZTArcadeComponent::createChildren()
 void ZTArcadeComponent::createPresetBlock(const juce::Font& labelFont)
 {
     buildPresetBlock(labelFont, "Preset Convert Button", "Save Preset Button");
-    parameterControls[presetIndex] = presetComboBox;
+    parameterControls[ZTParameter::setupPreset] = presetComboBox;
 
     for (auto& ch : channels)
     {
@@ -244,7 +244,7 @@ void ZTArcadeComponent::createRoom(Channel& ch, const juce::Font& labelFont)
     for (int i = 0; i < 8; ++i)
         ch.roomComboBox->addItem(reverbRoomNames[(size_t) i], i + 1);
 
-    const int room = getParameterValue(40, ch.index);
+    const int room = getParameterValue(ZTParameter::revRoom, ch.index);
     if (room >= 0)
         showRoom(ch, juce::jmin(room + 1, 8));
 }
@@ -326,7 +326,7 @@ void ZTArcadeComponent::createStage(Channel& ch, const juce::Font&)
     parameterControls[(size_t) (10 + channelStride * ch.index)] = ch.micComboBox;
 
     // The unit's cabinet source as the page starts; the timer follows it from here.
-    ch.cabinetSource = getParameterValue(7, ch.index);
+    ch.cabinetSource = getParameterValue(ZTParameter::simuMode, ch.index);
 
     addArrowButtons(ch.arrowButtons, "Arrow Menu " + ch.letter);
 }
@@ -346,10 +346,10 @@ void ZTArcadeComponent::bindParameters()
             if (value >= 0)
                 rack.showKnobValue(n, value);
         }
-        for (int n : { ZTArcadeRack::muteParameter, ZTArcadeRack::destroyParameter })
+        for (int n : { ZTParameter::mute, ZTParameter::arcadeDestroy })
             parameterControls[(size_t) (n + channelStride * ch->index)] = rack.switchFor(n);
-        rack.showMute(getParameterValue(ZTArcadeRack::muteParameter, ch->index) > 0);
-        rack.showDestroy(getParameterValue(ZTArcadeRack::destroyParameter, ch->index) > 0);
+        rack.showMute(getParameterValue(ZTParameter::mute, ch->index) > 0);
+        rack.showDestroy(getParameterValue(ZTParameter::arcadeDestroy, ch->index) > 0);
         rack.listen(*this);
     }
 }

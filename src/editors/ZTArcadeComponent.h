@@ -49,10 +49,9 @@ class ZTArcadeComponent : public ArcadePage,
 public:
     static constexpr int channelCount = 2;
     /** parameterControls: channel A's parameter n at n, channel B's at n + 67, the preset menu at
-        presetIndex. */
+        its own row (ZTParameter::setupPreset). */
     static constexpr int controlSlots = 306;
     static constexpr int channelStride = twoChannelStride;
-    static constexpr int presetIndex = ZTParameter::presetNumber;
 
     /** One channel's children, fly case and cabinet. Its flows report to it: the wait label,
         the pictures and microphones once a preview arrives, a new cabinet source. */

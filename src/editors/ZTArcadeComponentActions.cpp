@@ -10,20 +10,14 @@
 // preset menus, the steppers and switches.
 namespace zavori
 {
-namespace
-{
-constexpr int inputBoostParameter = ZTParameter::inputVolume, panParameter = ZTParameter::pan,
-              outputVolumeParameter = ZTParameter::arcadeLevel;
-} // namespace
-
 void ZTArcadeComponent::setArcadeParameter(int number, int value, int c)
 {
     unit.setParameter(number, value, c);
     // The list that shows this parameter follows it; for the unit's current channel (-1) both
     // channels' lists are refilled, five rows each.
-    const int list = number == 8 ? ArcadeFlyCase::cabinetList
-                     : number == 40 ? ArcadeFlyCase::roomList
-                     : number == 10 ? ArcadeFlyCase::microphoneList
+    const int list = number == ZTParameter::cabinet ? ArcadeFlyCase::cabinetList
+                     : number == ZTParameter::revRoom ? ArcadeFlyCase::roomList
+                     : number == ZTParameter::microphone ? ArcadeFlyCase::microphoneList
                                     : -1;
     if (list < 0)
         return;
@@ -52,7 +46,7 @@ void ZTArcadeComponent::sliderValueChanged(juce::Slider* slider)
         auto& rack = ch->rack;
         if (slider == rack.outputVolumeSlider || slider == rack.inputBoostSlider)
         {
-            const int number = slider == rack.outputVolumeSlider ? outputVolumeParameter : inputBoostParameter;
+            const int number = slider == rack.outputVolumeSlider ? ZTParameter::arcadeLevel : ZTParameter::inputVol;
             const int value = ParameterControls::tableValueOf(*slider);
             unit.setParameter(number, value, own);
             if (linked)
@@ -62,9 +56,9 @@ void ZTArcadeComponent::sliderValueChanged(juce::Slider* slider)
         if (slider == rack.panSlider)
         {
             const int percent = PanPercent::of(slider->getValue(), slider->getMinimum(), slider->getMaximum());
-            unit.setParameter(panParameter, percent, own);
+            unit.setParameter(ZTParameter::pan, percent, own);
             if (linked)
-                setLinkedParameter(panParameter, PanPercent::mirrored(percent), other);
+                setLinkedParameter(ZTParameter::pan, PanPercent::mirrored(percent), other);
             return;
         }
     }
@@ -104,7 +98,7 @@ void ZTArcadeComponent::chooseRoom(Channel& ch, int id)
 {
     if (! juce::isPositiveAndBelow(id - 1, 8))
         return;
-    unit.setParameter(40, id - 1, ch.index);
+    unit.setParameter(ZTParameter::revRoom, id - 1, ch.index);
     fillFlyCase(ArcadeFlyCase::roomList, ch.index);
     showRoom(ch, id);
     ch.room.crossFade(ch.currentRoomPicture);
@@ -113,7 +107,7 @@ void ZTArcadeComponent::chooseRoom(Channel& ch, int id)
 
 void ZTArcadeComponent::chooseMicrophone(Channel& ch, int microphone)
 {
-    const int old = getParameterValue(10, ch.index);
+    const int old = getParameterValue(ZTParameter::microphone, ch.index);
     if (! juce::isPositiveAndBelow(microphone, 8) || microphone == old)
         return;
     // One step along the list (also across its ends) scrolls an open microphone list.
@@ -122,7 +116,7 @@ void ZTArcadeComponent::chooseMicrophone(Channel& ch, int microphone)
         scrollMicList(1, ch.index);
     else if (d == 1 || d == -7)
         scrollMicList(-1, ch.index);
-    setArcadeParameter(10, microphone, ch.index);
+    setArcadeParameter(ZTParameter::microphone, microphone, ch.index);
     showMicrophone(ch.index, microphoneKind(ch.index, microphone));
     // A computer cabinet is converted with its microphone: the unit needs it again.
     const auto cabinet = session.getCurrentCabinet(ch.index);
@@ -183,13 +177,13 @@ bool ZTArcadeComponent::handleRackButton(Channel& ch, juce::Button* button)
     {
         const bool muted = button->getToggleState();
         ch.rack.showMute(muted);
-        unit.setParameter(ZTArcadeRack::muteParameter, muted ? 1 : 0, c);
+        unit.setParameter(ZTParameter::mute, muted ? 1 : 0, c);
         return true;
     }
     if (button == ch.rack.destroyButton)
     {
         const bool on = button->getToggleState();
-        unit.setParameter(ZTArcadeRack::destroyParameter, on ? 1 : 0, c);
+        unit.setParameter(ZTParameter::arcadeDestroy, on ? 1 : 0, c);
         ch.rack.showDestroy(on);
         return true;
     }
@@ -199,7 +193,7 @@ bool ZTArcadeComponent::handleRackButton(Channel& ch, juce::Button* button)
 void ZTArcadeComponent::setLinked(bool linked)
 {
     // Parameter 66 of channel B joins the two channels; linked, the page shows channel A's half.
-    unit.setParameter(66, linked ? 1 : 0, 1);
+    unit.setParameter(ZTParameter::arcadeLink, linked ? 1 : 0, 1);
     unit.setArcadeLinked(linked);
     updatePageSize();
 }

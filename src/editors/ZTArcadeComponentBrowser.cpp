@@ -101,7 +101,7 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == FilterThread::passEnded && ! entries.isEmpty();
 
-    const int source = getParameterValue(7, c);
+    const int source = getParameterValue(ZTParameter::simuMode, c);
     if (source == 4)
     {
         // A cabinet sent from the computer becomes the unit's own once the unit holds one of
@@ -114,8 +114,8 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
             return;
         session.setCurrentCabinet(*found, c);
         ch.cabinetSource = 1;
-        unit.setParameter(7, 1, c);
-        unit.setParameter(8, found->index, c);
+        unit.setParameter(ZTParameter::simuMode, 1, c);
+        unit.setParameter(ZTParameter::cabinet, found->index, c);
         fillFlyCase(ArcadeFlyCase::cabinetList, c);
         return;
     }
@@ -124,7 +124,7 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
 
     // A cabinet of the unit: as the filter lists it, or from the unit's own table until it does
     // (a configuration code outside the table has no name).
-    const int slot = getParameterValue(8, c);
+    const int slot = getParameterValue(ZTParameter::cabinet, c);
     const auto found = listsReady ? firstUnitCabinet(entries, [slot](const auto& e) { return e.index == slot; }) : std::nullopt;
     session.setCurrentCabinet(found ? *found : cabinetRecords::unitCabinet(unit, slot, filter.getSpeakerConfigs(), {}), c);
 
@@ -234,7 +234,7 @@ void ZTArcadeComponent::refreshMicrophones(int c)
     if (! storeMicrophoneTable(cabinet, c))
         return;
     const bool preview = cabinet.location == locationOnline;
-    if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), getParameterValue(10, c), preview, false))
+    if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), getParameterValue(ZTParameter::microphone, c), preview, false))
         showMicrophone(c, *kind);
 }
 

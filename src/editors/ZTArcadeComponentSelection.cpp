@@ -14,10 +14,10 @@ namespace zavori
 {
 namespace
 {
-// The unit's current preset (100 slots, 0..99), the one an edited copy comes from, the preset
-// whose name the store command takes, and how much of a preset name the unit keeps.
-constexpr int presetNumber = ZTParameter::presetNumber, presetSource = ZTParameter::presetSource, presetSlots = 100, editedPreset = 100, presetNameLength = 13;
-constexpr int cabinetSourceParameter = 7, cabinetSlotParameter = 8;
+namespace P = ZTParameter;
+// The unit's presets (100 slots, 0..99), the preset whose name the store command takes, and how
+// much of a preset name the unit keeps.
+constexpr int presetSlots = 100, editedPreset = 100, presetNameLength = 13;
 constexpr int unitCabinetSource = 1, computerCabinetSource = 4;
 } // namespace
 
@@ -43,9 +43,9 @@ void ZTArcadeComponent::savePreset()
         return;
 
     // The unit's current preset, or the one its edited copy comes from.
-    const int current = unit.getParameterEntry(presetNumber, 0).value;
-    const int slot = current == presetSlots - 1 ? unit.getParameterEntry(presetSource, 0).value : current;
-    const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength, presetNumber };
+    const int current = unit.getParameterEntry(P::setupPreset, 0).value;
+    const int slot = current == presetSlots - 1 ? unit.getParameterEntry(P::setupPresetSource, 0).value : current;
+    const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength, P::setupPreset };
     if (dialog.run(*this, flows.getDialogs(), unit, session, slot))
         rebuildPresetMenu();
 }
@@ -62,7 +62,7 @@ bool ZTArcadeComponent::handleParameterButton(juce::Button* button)
         return false;
     // 7, the cabinet source, is the cabinet choice's to set.
     const int number = (int) property;
-    if (number != cabinetSourceParameter)
+    if (number != P::simuMode)
         setArcadeParameter(number, button->getToggleState() ? 1 : 0, -1);
     return true;
 }
@@ -146,15 +146,15 @@ void ZTArcadeComponent::loadCabinet(const CabinetDescription& cabinet, int c)
         return;
     auto setSource = [this, &ch, c](int source) {
         ch.cabinetSource = source;
-        if (getParameterValue(cabinetSourceParameter, c) != source)
-            unit.setParameter(cabinetSourceParameter, source, c);
+        if (getParameterValue(P::simuMode, c) != source)
+            unit.setParameter(P::simuMode, source, c);
     };
 
     if (cabinet.location == locationUnit)
     {
         setSource(unitCabinetSource);
-        if (cabinet.index != getParameterValue(cabinetSlotParameter, c))
-            setArcadeParameter(cabinetSlotParameter, cabinet.index, c);
+        if (cabinet.index != getParameterValue(P::cabinet, c))
+            setArcadeParameter(P::cabinet, cabinet.index, c);
     }
     else if (cabinet.location == locationComputer)
     {

@@ -13,13 +13,12 @@ namespace zavori
 {
 namespace
 {
-constexpr int arcadeModeParameter = ZTParameter::arcadeMode;
 constexpr int unitPresetCount = 100;
 constexpr juce::int64 blinkMs = 61;
 /** The parameters the page shows, in the order the timer takes them. */
 constexpr int shownParameters[] = {
     ZTParameter::simuMode,       ZTParameter::cabinet,         ZTParameter::microphone,     ZTParameter::compMakeUp,
-    ZTParameter::inputVolume,    ZTParameter::pan,             ZTParameter::mute,           ZTParameter::room,
+    ZTParameter::inputVol,    ZTParameter::pan,             ZTParameter::mute,           ZTParameter::revRoom,
     ZTParameter::arcadePowerAmp, ZTParameter::arcadeDistance,  ZTParameter::arcadeTone,     ZTParameter::arcadeContour,
     ZTParameter::arcadeHarmonics, ZTParameter::arcadeDestroy,  ZTParameter::arcadeCompression, ZTParameter::arcadeLevel,
 };
@@ -113,14 +112,14 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
     const int c = ch.index;
     switch (number)
     {
-        case 7:
+        case ZTParameter::simuMode:
             ch.cabinetSource = v;
             syncCurrentCabinetFromUnit(c);
             updateCabinetLocationControls(c);
             rebuildCabinetMenu(c);
             break;
 
-        case 8:
+        case ZTParameter::cabinet:
         {
             const auto cabinet = session.getCurrentCabinet(c);
             if (! cabinet.isCabinet || cabinet.location != locationUnit)
@@ -135,7 +134,7 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
             break;
         }
 
-        case 10:
+        case ZTParameter::microphone:
         {
             const int id = juce::jmin(v + 1, 8);
             if (id != ch.micComboBox->getSelectedId())
@@ -147,7 +146,7 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
             break;
         }
 
-        case 40:
+        case ZTParameter::revRoom:
         {
             // "Custom" (8) has no item: the last room stands in for it.
             const int id = juce::jmin(v + 1, 8);
@@ -160,7 +159,7 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
             break;
         }
 
-        case ZTArcadeRack::muteParameter:
+        case ZTParameter::mute:
             if (ch.rack.muteButton->getToggleState() != (v >= 1))
             {
                 ch.rack.showMute(v >= 1);
@@ -168,7 +167,7 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
             }
             break;
 
-        case ZTArcadeRack::destroyParameter:
+        case ZTParameter::arcadeDestroy:
             if (ch.rack.destroyButton->getToggleState() != (v >= 1))
                 ch.rack.showDestroy(v >= 1);
             break;
@@ -181,10 +180,9 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
 
 void ZTArcadeComponent::applyArcadeMode()
 {
-    // Parameter 66 is the arcade mode on channel A and the link of the two channels on B.
     bool modeChanged = false, linkChanged = false;
-    const int mode = unit.getParameter(arcadeModeParameter, &modeChanged, true, 0);
-    const int link = unit.getParameter(arcadeModeParameter, &linkChanged, true, 1);
+    const int mode = unit.getParameter(ZTParameter::arcadeMode, &modeChanged, true, 0);
+    const int link = unit.getParameter(ZTParameter::arcadeLink, &linkChanged, true, 1);
     if (! modeChanged && ! linkChanged)
         return;
     // The store turns channel A's arcade mode off for its try-out (this page may still show then):
@@ -195,7 +193,7 @@ void ZTArcadeComponent::applyArcadeMode()
     // The preset number lives in its own row, whatever the channel.
     if (unit.isUnitPresetSelected())
     {
-        const int preset = unit.getParameterEntry(presetIndex, 0).value;
+        const int preset = unit.getParameterEntry(ZTParameter::setupPreset, 0).value;
         if (modeChanged && juce::isPositiveAndBelow(preset, unitPresetCount))
             unit.setUnitPresetArcadeFlag(preset, mode > 0);
     }

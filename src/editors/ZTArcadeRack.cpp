@@ -55,7 +55,7 @@ void ZTArcadeRack::build(juce::Component& page, juce::Button::Listener& buttons)
     };
 
     inputMeterImage = picture(named("Input Vu Meter Image"), channel == 0 ? "input_a_png" : "input_b_png");
-    inputBoostSlider = knob(named("Input boost volume"), ZTParameter::inputVolume, "input_png", 21);
+    inputBoostSlider = knob(named("Input boost volume"), ZTParameter::inputVol, "input_png", 21);
     inputMeter = new CorvaneVUMeter(1, ledCount);
     page.addAndMakeVisible(inputMeter);
     inputMeter->setLedLayout(ledSpacing, verticalLeds);
@@ -148,7 +148,7 @@ juce::Slider* ZTArcadeRack::knobFor(int parameter) const
     switch (parameter)
     {
         case ZTParameter::compMakeUp: return makeupSlider;
-        case ZTParameter::inputVolume: return inputBoostSlider;
+        case ZTParameter::inputVol: return inputBoostSlider;
         case ZTParameter::pan: return panSlider;
         case ZTParameter::arcadePowerAmp: return powerAmpSlider;
         case ZTParameter::arcadeDistance: return distanceSlider;
@@ -163,7 +163,7 @@ juce::Slider* ZTArcadeRack::knobFor(int parameter) const
 
 CorvaneDrawableButton* ZTArcadeRack::switchFor(int parameter) const
 {
-    return parameter == muteParameter ? muteButton : parameter == destroyParameter ? destroyButton : nullptr;
+    return parameter == ZTParameter::mute ? muteButton : parameter == ZTParameter::arcadeDestroy ? destroyButton : nullptr;
 }
 
 void ZTArcadeRack::showKnobValue(int parameter, int value) const

@@ -30,12 +30,10 @@ class ZTArcadeRack
 public:
     /** The parameters with a knob on the rack, as channel A numbers them. */
     static constexpr int knobParameters[]
-        = { ZTParameter::compMakeUp,     ZTParameter::inputVolume,    ZTParameter::pan,
+        = { ZTParameter::compMakeUp,     ZTParameter::inputVol,    ZTParameter::pan,
             ZTParameter::arcadePowerAmp, ZTParameter::arcadeDistance, ZTParameter::arcadeTone,
             ZTParameter::arcadeContour,  ZTParameter::arcadeHarmonics, ZTParameter::arcadeCompression,
             ZTParameter::arcadeLevel };
-    static constexpr int muteParameter = ZTParameter::mute;
-    static constexpr int destroyParameter = ZTParameter::arcadeDestroy;
 
     explicit ZTArcadeRack(int channel);
 

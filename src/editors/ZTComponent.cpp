@@ -14,8 +14,7 @@ namespace L = layout::zt;
 
 namespace
 {
-// Parameters of a channel the section functions read.
-constexpr int eqModeParameter = 20, roomParameter = 40;
+namespace P = ZTParameter;
 constexpr int customRoom = 8;
 } // namespace
 
@@ -206,7 +205,7 @@ void ZTComponent::layoutEqualiser()
 //==================================================================================================
 void ZTComponent::updateEqBackground()
 {
-    const int mode = getChannelParameterValue(eqModeParameter, -1);
+    const int mode = getChannelParameterValue(P::eqMode, -1);
     const char* picture = mode == 1 ? "eq_bck_guitare_png"
         : mode == 2                 ? "eq_bck_basse_png"
         : mode == 4                 ? "eq_bck_param_png"
@@ -241,8 +240,8 @@ void ZTComponent::updateEqExpandedLayout()
 void ZTComponent::updateEffectCovers()
 {
     const bool expanded = eqExpandButton->getValue() != 0.0;
-    const int type = getChannelParameterValue(eqModeParameter, -1);
-    const int room = getChannelParameterValue(roomParameter, -1);
+    const int type = getChannelParameterValue(P::eqMode, -1);
+    const int room = getChannelParameterValue(P::revRoom, -1);
     const bool parametric = type == 4;
 
     eqGainLowSlider->setVisible(parametric);

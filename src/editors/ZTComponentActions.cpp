@@ -15,14 +15,10 @@ namespace zavori
 {
 namespace
 {
-// Parameters of a channel.
-constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, simuMode = 7, frontBack = 13, fxOnOff = 17, eqMode = 20,
-              exciterOnOff = 26, compOnOff = 29, mute = 38, reverbOnOff = 39, eqTypeLow = 50, eqTypeHigh = 55,
-              eqBands = 56;
-constexpr int compareState = ZTParameter::compare;
-// The unit's current preset (100 slots, 0..99), the one an edited copy comes from, the preset
-// whose name the store command takes, and how much of a preset name the unit keeps.
-constexpr int presetNumber = ZTParameter::presetNumber, presetSource = ZTParameter::presetSource, presetSlots = 100, editedPreset = 100, presetNameLength = 13;
+namespace P = ZTParameter;
+// The unit's presets (100 slots, 0..99), the preset whose name the store command takes, and how
+// much of a preset name the unit keeps.
+constexpr int presetSlots = 100, editedPreset = 100, presetNameLength = 13;
 } // namespace
 
 void ZTComponent::buttonClicked(juce::Button* button)
@@ -46,30 +42,30 @@ void ZTComponent::buttonClicked(juce::Button* button)
     }
     else if (button == mixerA.muteButton || button == mixerB.muteButton)
     {
-        setChannelParameter(mute, button->getToggleState() ? 1 : 0, button == mixerA.muteButton ? 0 : 1);
+        setChannelParameter(P::mute, button->getToggleState() ? 1 : 0, button == mixerA.muteButton ? 0 : 1);
     }
     else if (button == postFxOnOffButton)
     {
         const int v = postFxOnOffButton->getToggleState() ? 1 : 0;
-        setChannelParameter(fxOnOff, v, 0);
-        setChannelParameter(fxOnOff, v, 1);
+        setChannelParameter(P::fxOnOff, v, 0);
+        setChannelParameter(P::fxOnOff, v, 1);
         const bool on = v != 0;
-        micPositioner->setRoomShown(on && getChannelParameterValue(reverbOnOff, -1) == 1);
-        const int mode = getChannelParameterValue(eqMode, -1);
+        micPositioner->setRoomShown(on && getChannelParameterValue(P::reverbOnOff, -1) == 1);
+        const int mode = getChannelParameterValue(P::eqMode, -1);
         eqActive = on && mode != 0 && mode != 3;
-        exciterActive = on && getChannelParameterValue(exciterOnOff, -1) == 1;
-        compActive = on && getChannelParameterValue(compOnOff, -1) == 1;
-        reverbActive = on && getChannelParameterValue(reverbOnOff, -1) == 1;
+        exciterActive = on && getChannelParameterValue(P::excOnOff, -1) == 1;
+        compActive = on && getChannelParameterValue(P::compOnOff, -1) == 1;
+        reverbActive = on && getChannelParameterValue(P::reverbOnOff, -1) == 1;
         updateEffectCovers();
     }
     else if (button == spkrMicOnOffButton)
     {
         const int v = spkrMicOnOffButton->getToggleState() ? 1 : 0;
-        setChannelParameter(simuOnOff, v, 0);
-        setChannelParameter(simuOnOff, v, 1);
-        powerAmpCover->setVisible(getChannelParameterValue(ampOnOff, -1) != 1 || v == 0);
-        updatePowerAmpCovers(getChannelParameterValue(ampModel, -1));
-        const int source = getChannelParameterValue(simuMode, -1);
+        setChannelParameter(P::simuOnOff, v, 0);
+        setChannelParameter(P::simuOnOff, v, 1);
+        powerAmpCover->setVisible(getChannelParameterValue(P::pwAmpOnOff, -1) != 1 || v == 0);
+        updatePowerAmpCovers(getChannelParameterValue(P::pwAmpModel, -1));
+        const int source = getChannelParameterValue(P::simuMode, -1);
         cabinetColumnCover->setVisible(source == 3 || source == 0 || v == 0);
     }
     else if (button == eqExpandButton)
@@ -88,7 +84,7 @@ void ZTComponent::buttonClicked(juce::Button* button)
     else if (button == eqTypeLowSwitch || button == eqTypeHighSwitch)
     {
         const int v = (int) dynamic_cast<CorvaneImagesButton&>(*button).getValue();
-        setChannelParameter(button == eqTypeLowSwitch ? eqTypeLow : eqTypeHigh, v, -1);
+        setChannelParameter(button == eqTypeLowSwitch ? P::eqTypeLow : P::eqTypeHigh, v, -1);
     }
     else if (button == compareButton)
     {
@@ -133,11 +129,11 @@ void ZTComponent::sectionSwitchClicked(juce::Button& button)
         CorvaneImagesButton* b;
     };
     const Section sections[] = {
-        { ampOnOff, powerAmpOnOffButton, mixerA.ampButton, mixerB.ampButton },
-        { simuMode, mikingOnOffButton, mixerA.mikingButton, mixerB.mikingButton },
-        { exciterOnOff, exciterOnOffButton, mixerA.exciterButton, mixerB.exciterButton },
-        { compOnOff, compOnOffButton, mixerA.compButton, mixerB.compButton },
-        { reverbOnOff, reverbOnOffButton, mixerA.reverbButton, mixerB.reverbButton },
+        { P::pwAmpOnOff, powerAmpOnOffButton, mixerA.ampButton, mixerB.ampButton },
+        { P::simuMode, mikingOnOffButton, mixerA.mikingButton, mixerB.mikingButton },
+        { P::excOnOff, exciterOnOffButton, mixerA.exciterButton, mixerB.exciterButton },
+        { P::compOnOff, compOnOffButton, mixerA.compButton, mixerB.compButton },
+        { P::reverbOnOff, reverbOnOffButton, mixerA.reverbButton, mixerB.reverbButton },
     };
     const int shownChannel = showingChannelB ? 1 : 0;
     for (const auto& s : sections)
@@ -147,7 +143,7 @@ void ZTComponent::sectionSwitchClicked(juce::Button& button)
         if (channel < 0)
             continue;
         auto* mirror = isShown ? (shownChannel == 0 ? s.a : s.b) : (channel == shownChannel ? s.shown : nullptr);
-        if (s.parameter == simuMode)
+        if (s.parameter == P::simuMode)
         {
             mikingClicked(button, channel, mirror != nullptr);
             return;
@@ -164,26 +160,26 @@ void ZTComponent::sectionSwitchClicked(juce::Button& button)
 
 void ZTComponent::sectionFollowUp(int parameter, int value)
 {
-    const bool fx = getChannelParameterValue(fxOnOff, 0) > 0;
+    const bool fx = getChannelParameterValue(P::fxOnOff, 0) > 0;
     switch (parameter)
     {
-        case ampOnOff:
+        case P::pwAmpOnOff:
         {
-            const bool on = getChannelParameterValue(ampOnOff, -1) == 1 && getChannelParameterValue(simuOnOff, 0) > 0;
+            const bool on = getChannelParameterValue(P::pwAmpOnOff, -1) == 1 && getChannelParameterValue(P::simuOnOff, 0) > 0;
             powerAmpCover->setVisible(! on);
-            updatePowerAmpCovers(getChannelParameterValue(ampModel, -1));
+            updatePowerAmpCovers(getChannelParameterValue(P::pwAmpModel, -1));
             break;
         }
-        case exciterOnOff:
-            exciterActive = getChannelParameterValue(exciterOnOff, -1) == 1 && fx;
+        case P::excOnOff:
+            exciterActive = getChannelParameterValue(P::excOnOff, -1) == 1 && fx;
             updateEffectCovers();
             break;
-        case compOnOff:
-            compActive = getChannelParameterValue(compOnOff, -1) == 1 && fx;
+        case P::compOnOff:
+            compActive = getChannelParameterValue(P::compOnOff, -1) == 1 && fx;
             updateEffectCovers();
             break;
-        case reverbOnOff:
-            reverbActive = getChannelParameterValue(reverbOnOff, -1) == 1 && fx;
+        case P::reverbOnOff:
+            reverbActive = getChannelParameterValue(P::reverbOnOff, -1) == 1 && fx;
             updateEffectCovers();
             micPositioner->setRoomShown(value == 1 && fx);
             break;
@@ -197,14 +193,14 @@ void ZTComponent::mikingClicked(juce::Button& button, int channel, bool channelS
     // On restores the channel's last cabinet source.
     const int clicked = (int) dynamic_cast<CorvaneImagesButton&>(button).getValue();
     const int used = clicked == 1 ? lastCabinetSource[(size_t) channel] : clicked;
-    setChannelParameter(simuMode, used, &button == mikingOnOffButton ? -1 : channel);
+    setChannelParameter(P::simuMode, used, &button == mikingOnOffButton ? -1 : channel);
     dynamic_cast<CorvaneImagesButton&>(button).setValue(used, juce::dontSendNotification);
     if (! channelShown)
         return;
     auto* mirror = &button == mikingOnOffButton ? strip(channel).mikingButton : mikingOnOffButton;
     mirror->setValue(used, juce::dontSendNotification);
     if (&button != mikingOnOffButton)
-        cabinetColumnCover->setVisible(used == 3 || used == 0 || getChannelParameterValue(simuOnOff, -1) < 1);
+        cabinetColumnCover->setVisible(used == 3 || used == 0 || getChannelParameterValue(P::simuOnOff, -1) < 1);
 
     if (cabinetSource == 0)
     {
@@ -219,12 +215,12 @@ void ZTComponent::mikingClicked(juce::Button& button, int channel, bool channelS
 
 void ZTComponent::eqClicked(juce::Button& button)
 {
-    const bool fx = getChannelParameterValue(fxOnOff, 0) > 0;
+    const bool fx = getChannelParameterValue(P::fxOnOff, 0) > 0;
     if (&button == eqOnOffButton || &button == eqGuitarBassSwitch)
     {
         const int a = (int) eqOnOffButton->getValue();
         const int b = (int) eqGuitarBassSwitch->getValue();
-        setChannelParameter(eqMode, a == 0 ? 0 : a == 3 ? 3 : b, -1);
+        setChannelParameter(P::eqMode, a == 0 ? 0 : a == 3 ? 3 : b, -1);
         eqExpandButton->setEnabled(b == 4);
         if (b != 4)
         {
@@ -239,7 +235,7 @@ void ZTComponent::eqClicked(juce::Button& button)
 
     const int channel = &button == mixerA.eqButton ? 0 : 1;
     const int a = (int) dynamic_cast<CorvaneImagesButton&>(button).getValue();
-    setChannelParameter(eqMode, a == 0 || a == 3 ? a : lastEqMode[(size_t) channel], channel);
+    setChannelParameter(P::eqMode, a == 0 || a == 3 ? a : lastEqMode[(size_t) channel], channel);
     if (channel != (showingChannelB ? 1 : 0))
         return;
     eqActive = a != 0 && a != 3 && fx;
@@ -255,7 +251,7 @@ void ZTComponent::eqBandClicked()
         mask += on << k;
         eqBandEnabled[k] = on != 0;
     }
-    setChannelParameter(eqBands, mask, -1);
+    setChannelParameter(P::eqOnOff, mask, -1);
     updateEffectCovers();
 }
 
@@ -273,8 +269,8 @@ void ZTComponent::compareClicked()
         return;
     compareActive = compareButton->getToggleState();
     // One compare state for the unit, whichever channel is shown.
-    const int state = getChannelParameterValue(compareState, 0);
-    setChannelParameter(compareState, state != 0 ? 0 : 1, -1);
+    const int state = getChannelParameterValue(P::setupCompare, 0);
+    setChannelParameter(P::setupCompare, state != 0 ? 0 : 1, -1);
     repaint();
 }
 
@@ -282,7 +278,7 @@ void ZTComponent::parameterButtonClicked(juce::Button& button, int number)
 {
     const bool on = button.getToggleState();
     setChannelParameter(number, on ? 1 : 0, -1);
-    if (number != frontBack)
+    if (number != P::frontBack)
         return;
     const auto cabinet = session.getCurrentCabinet(-1);
     if (cabinet.location == locationComputer)
@@ -296,7 +292,7 @@ void ZTComponent::savePreset()
     // Only a cabinet the unit holds can be saved with a preset. A channel whose miking is off or
     // linked to A plays no cabinet of its own, so its last cabinet record does not count.
     const auto cabinet = session.getCurrentCabinet(-1);
-    const int source = getChannelParameterValue(simuMode, -1);
+    const int source = getChannelParameterValue(P::simuMode, -1);
     const bool playsCabinet = source != 0 && source != 3;
     if (playsCabinet && cabinet.location == locationComputer)
     {
@@ -314,8 +310,8 @@ void ZTComponent::savePreset()
 
     // The unit's current preset, or the one its edited copy comes from; a number the unit
     // reported outside its slots proposes the first slot and no name.
-    const int current = getChannelParameterValue(presetNumber, 0);
-    const int slot = current == presetSlots - 1 ? getChannelParameterValue(presetSource, 0) : current;
+    const int current = getChannelParameterValue(P::setupPreset, 0);
+    const int slot = current == presetSlots - 1 ? getChannelParameterValue(P::setupPresetSource, 0) : current;
     const bool known = juce::isPositiveAndBelow(slot, presetSlots);
     const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength };
     const auto request = dialog.makeRequest(unit, slot, PresetSaveDialog::proposedName(unit, session, known ? slot : -1));
@@ -331,7 +327,7 @@ void ZTComponent::savePreset()
         if (! dialog.storeInUnit(unit, target, answer.text))
             return;
         juce::Thread::sleep(5);
-        unit.storeParameterValue(presetNumber, target);
+        unit.storeParameterValue(P::setupPreset, target);
         refreshPresetMenu();
     }
     else if (answer.result == 2)

@@ -16,8 +16,7 @@ namespace zavori
 {
 namespace
 {
-// Parameters of a channel.
-constexpr int simuOnOff = 0, simuMode = 7, cabinetIndex = 8, impulseIndex = 9, microphone = 10;
+namespace P = ZTParameter;
 // Cabinet sources (parameter 7) of the two-channel units.
 constexpr int sourceOff = 0, unitCabinet = 1, unitImpulse = 2, linked = 3, computerCabinet = 4, computerImpulse = 5,
               storeCabinet = 6;
@@ -45,11 +44,11 @@ void ZTComponent::updateCurrentCabinet(int channel)
     };
     auto selectByName = [this, c] { selectCurrentCabinetInList(c); };
 
-    switch (getChannelParameterValue(simuMode, c))
+    switch (getChannelParameterValue(P::simuMode, c))
     {
         case unitCabinet:
         {
-            const int i = getChannelParameterValue(cabinetIndex, c);
+            const int i = getChannelParameterValue(P::cabinet, c);
             if (const auto* entry
                 = findEntry([i](const auto& e) { return e.location == locationUnit && e.isCabinet && e.index == i; }))
             {
@@ -65,7 +64,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
 
         case unitImpulse:
         {
-            const int i = getChannelParameterValue(impulseIndex, c);
+            const int i = getChannelParameterValue(P::wave, c);
             if (const auto* entry
                 = findEntry([i](const auto& e) { return e.location == locationUnit && ! e.isCabinet && e.index == i; }))
             {
@@ -89,8 +88,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
             {
                 const auto found = *entry;
                 session.setCurrentCabinet(found, c);
-                setChannelParameter(simuMode, unitCabinet, c);
-                setChannelParameter(cabinetIndex, found.index, c);
+                setChannelParameter(P::simuMode, unitCabinet, c);
+                setChannelParameter(P::cabinet, found.index, c);
             }
             break;
         }
@@ -104,8 +103,8 @@ void ZTComponent::updateCurrentCabinet(int channel)
                 if (entry.location == locationUnit && ! entry.isCabinet && entry.name == name)
                 {
                     session.setCurrentCabinet(entry, c);
-                    setChannelParameter(simuMode, unitImpulse, c);
-                    setChannelParameter(impulseIndex, entry.index, c);
+                    setChannelParameter(P::simuMode, unitImpulse, c);
+                    setChannelParameter(P::wave, entry.index, c);
                 }
             break;
         }
@@ -119,7 +118,7 @@ void ZTComponent::refreshCabinetInfo()
 {
     searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
     const auto cabinet = session.getCurrentCabinet(-1);
-    const int source = getChannelParameterValue(simuMode, -1);
+    const int source = getChannelParameterValue(P::simuMode, -1);
     showCabinetSourceControls(source);
 
     auto showPreviewIcon = [this] {
@@ -188,7 +187,7 @@ void ZTComponent::refreshCabinetInfo()
 void ZTComponent::showCabinetSourceControls(int source)
 {
     cabinetColumnCover->setVisible(source == sourceOff || source == linked
-                                   || getChannelParameterValue(simuOnOff, -1) == 0);
+                                   || getChannelParameterValue(P::simuOnOff, -1) == 0);
     auto& shownStrip = strip(showingChannelB ? 1 : 0);
     const std::initializer_list<juce::Component*> cabinetControls {
         cabNameLabel, cabTypeAndSizeLabel, favouriteButton, cabMenuImage, cabComboBox, arrowButtons[2], arrowButtons[3]
@@ -265,8 +264,8 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
     auto setSource = [this, c, shown](int source) {
         if (shown)
             cabinetSource = source;
-        if (getChannelParameterValue(simuMode, c) != source)
-            setChannelParameter(simuMode, source, c);
+        if (getChannelParameterValue(P::simuMode, c) != source)
+            setChannelParameter(P::simuMode, source, c);
     };
     auto setWhenDiffers = [this, c](int number, int value) {
         if (getChannelParameterValue(number, c) != value)
@@ -298,7 +297,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
         else if (cabinet.location == locationUnit)
         {
             setSource(unitCabinet);
-            setWhenDiffers(cabinetIndex, cabinet.index);
+            setWhenDiffers(P::cabinet, cabinet.index);
         }
     }
     else
@@ -316,7 +315,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
         {
             setSource(unitImpulse);
             juce::Thread::sleep(50);
-            setWhenDiffers(impulseIndex, cabinet.index);
+            setWhenDiffers(P::wave, cabinet.index);
         }
     }
     mikingOnOffButton->setValue(cabinetSource, juce::dontSendNotification);

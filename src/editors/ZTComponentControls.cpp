@@ -15,10 +15,7 @@ namespace
 {
 namespace S = sectionSwitches;
 
-// Parameters of a channel the build reads.
-constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuMode = 7, frontBack = 13, fxOnOff = 17,
-              eqMode = 20, exciterOnOff = 26, compOnOff = 29, reverbOnOff = 39, reverbRoom = 40, eqTypeLow = 50,
-              eqTypeHigh = 55, eqBands = 56;
+namespace P = ZTParameter;
 
 juce::Image rescaled(const juce::Image& source, float factor)
 {
@@ -36,7 +33,7 @@ CorvaneDrawableButton* ZTComponent::addParameterButton(const juce::String& name,
     addAndMakeVisible(button);
     parameterControls.bind(number, button);
     button->setButtonText({});
-    button->setToggleState(getChannelParameterValue(number, number == simuOnOff || number == fxOnOff ? 0 : -1) != 0,
+    button->setToggleState(getChannelParameterValue(number, number == P::simuOnOff || number == P::fxOnOff ? 0 : -1) != 0,
                            juce::dontSendNotification);
     setButtonImages(button);
     button->addListener(this);
@@ -64,14 +61,14 @@ void ZTComponent::setButtonImages(CorvaneDrawableButton* button)
 
     switch (ParameterControls::numberOf(*button))
     {
-        case simuOnOff:
+        case P::simuOnOff:
             four("spkrmic_off_png", "spkrmic_on_png", "spkrmic_off_pushed_png", "spkrmic_on_pushed_png");
             return;
-        case ampCharacter:
-        case frontBack:
+        case P::pwAmpCharacter:
+        case P::frontBack:
             pair("switch_v_down3_png", "switch_v_up3_png");
             return;
-        case fxOnOff:
+        case P::fxOnOff:
             four("postfx_off_png", "postfx_on_png", "postfx_off_pushed_png", "postfx_on_pushed_png");
             return;
         case -1:
@@ -101,7 +98,7 @@ void ZTComponent::buildControls()
     // The EQ type the mixer's EQ buttons restore: a channel's own when it has one.
     for (int ch = 0; ch < 2; ++ch)
     {
-        const int m = getChannelParameterValue(eqMode, ch);
+        const int m = getChannelParameterValue(P::eqMode, ch);
         if (m == 1 || m == 2 || m == 4)
             lastEqMode[(size_t) ch] = m;
     }
@@ -113,7 +110,7 @@ void ZTComponent::buildPresetAndPowerAmp()
     const auto hand = juce::MouseCursor::PointingHandCursor;
 
     // The only difference between the two unit types: the Halvo's input volume (the table).
-    inputVolumeSlider = addKnob(35);
+    inputVolumeSlider = addKnob(P::inputVol);
 
     presetComboBox = addPresetBox();
     presetComboBox->getProperties().set("MenuPreset", 1);
@@ -143,10 +140,10 @@ void ZTComponent::buildPresetAndPowerAmp()
     inputMeterLeft = simulationPage::addLevelMeter(*this);
     inputMeterRight = simulationPage::addLevelMeter(*this);
 
-    powerAmpVolumeSlider = addKnob(3);
-    powerAmpPresenceSlider = addKnob(4);
-    powerAmpDepthSlider = addKnob(5);
-    pentodeSwitch = addParameterButton("Power Amp Pentode Switch", ampCharacter);
+    powerAmpVolumeSlider = addKnob(P::pwAmpVolume);
+    powerAmpPresenceSlider = addKnob(P::pwAmpPresence);
+    powerAmpDepthSlider = addKnob(P::pwAmpDepth);
+    pentodeSwitch = addParameterButton("Power Amp Pentode Switch", P::pwAmpCharacter);
 
     powerAmpModelBox = new CorvaneComboBox("Power Amp Models", false, nullptr, false);
     addAndMakeVisible(powerAmpModelBox);
@@ -154,7 +151,7 @@ void ZTComponent::buildPresetAndPowerAmp()
     powerAmpModelBox->setMouseCursor(hand);
     for (int i = 0; i < 8; ++i)
         powerAmpModelBox->addItem(powerAmpModels[(size_t) i].name, i + 1);
-    const int model = getChannelParameterValue(ampModel, -1);
+    const int model = getChannelParameterValue(P::pwAmpModel, -1);
     if (juce::isPositiveAndBelow(model, 8))
         powerAmpModelBox->setSelectedId(model + 1, juce::dontSendNotification);
 
@@ -168,7 +165,7 @@ void ZTComponent::buildPresetAndPowerAmp()
     presenceCover = simulationPage::addCover(*this);
     powerAmpOnOffButton = addSectionButton(
         S::makeButton("Power Amp OnOff", 3, { { 0, "onofflnk_off" }, { 1, "onofflnk_on" }, { 2, "onofflnk_lnk" } },
-                      getChannelParameterValue(ampOnOff, -1), showingChannelB ? S::onOffLink() : S::onOff()));
+                      getChannelParameterValue(P::pwAmpOnOff, -1), showingChannelB ? S::onOffLink() : S::onOff()));
 
     addMicPositioner();
 
@@ -221,12 +218,12 @@ void ZTComponent::buildCabinetSection()
         arrowButtons[i] = arrow;
     }
 
-    distanceSlider = addKnob(11);
-    centerSlider = addKnob(12);
-    frontBackSwitch = addParameterButton("FrontBack Switch", frontBack);
-    quavelSlider = addKnob(14);
-    overloadSlider = addKnob(15);
-    dryWetSlider = addKnob(16);
+    distanceSlider = addKnob(P::distance);
+    centerSlider = addKnob(P::center);
+    frontBackSwitch = addParameterButton("FrontBack Switch", P::frontBack);
+    quavelSlider = addKnob(P::quavel);
+    overloadSlider = addKnob(P::overload);
+    dryWetSlider = addKnob(P::dryWet);
 
     addCabinetHeader();
     addStoreButtons(this);
@@ -243,7 +240,7 @@ void ZTComponent::buildCabinetSection()
                                                          { 5, "onofflnk_on" },
                                                          { 6, "onofflnk_on" },
                                                          { 3, "onofflnk_lnk" } },
-                                                       getChannelParameterValue(simuMode, -1),
+                                                       getChannelParameterValue(P::simuMode, -1),
                                                        showingChannelB ? S::mikingLink() : S::miking()));
 }
 
@@ -259,28 +256,28 @@ void ZTComponent::buildEqualiser()
 
     const std::initializer_list<S::StatePicture> lever
         = { { 0, "SWITCH_left" }, { 1, "SWITCH_center" }, { 2, "SWITCH_right" } };
-    eqGainLowSlider = addKnob(18);
-    eqFreqLowSlider = addKnob(19);
-    eqFreqLowSlider2 = new CorvaneSlider("EQ Freq Low", 19);
+    eqGainLowSlider = addKnob(P::eqGainLow);
+    eqFreqLowSlider = addKnob(P::eqFreqLow);
+    eqFreqLowSlider2 = new CorvaneSlider("EQ Freq Low", P::eqFreqLow);
     addAndMakeVisible(eqFreqLowSlider2);
     {
-        const auto* row = table.findKnob(19);
-        ParameterControls::configureKnob(*eqFreqLowSlider2, table.rangeOf(19, unit.getDeviceType()),
-                                         getChannelParameterValue(19, -1), row->valueBoxWidth);
+        const auto* row = table.findKnob(P::eqFreqLow);
+        ParameterControls::configureKnob(*eqFreqLowSlider2, table.rangeOf(P::eqFreqLow, unit.getDeviceType()),
+                                         getChannelParameterValue(P::eqFreqLow, -1), row->valueBoxWidth);
         eqFreqLowSlider2->setDisplayTable(row->displayTable);
         eqFreqLowSlider2->updateText();
-        eqFreqLowSlider2->getProperties().set(ParameterControls::numParam, 19);
+        eqFreqLowSlider2->getProperties().set(ParameterControls::numParam, P::eqFreqLow);
         eqFreqLowSlider2->addListener(this);
     }
     eqTypeLowSwitch = addSectionButton(S::makeButton("Type EQ Switch LOW", 3, lever, 0, S::eqBandType(), false));
     for (size_t i = 0; i < 4; ++i)
     {
-        eqGainSliders[i] = addKnob(21 + (int) i);
-        eqFreqSliders[i] = addKnob(45 + (int) i);
-        eqWidthSliders[i] = addKnob(51 + (int) i);
+        eqGainSliders[i] = addKnob(P::eqGain1 + (int) i);
+        eqFreqSliders[i] = addKnob(P::eqFreq1 + (int) i);
+        eqWidthSliders[i] = addKnob(P::eqWidth1 + (int) i);
     }
-    eqGainHighSlider = addKnob(25);
-    eqFreqHighSlider = addKnob(49);
+    eqGainHighSlider = addKnob(P::eqGainHigh);
+    eqFreqHighSlider = addKnob(P::eqFreqHigh);
     eqTypeHighSwitch = addSectionButton(S::makeButton("Type EQ Switch HIGH", 3, lever, 0, S::eqBandType(), false));
     eqGuitarBassSwitch = addSectionButton(
         S::makeButton("Guitar Bass EQ Switch", 5,
@@ -291,7 +288,7 @@ void ZTComponent::buildEqualiser()
         eqBandCovers[k] = simulationPage::addCover(*this);
         eqBandExpandedCovers[k] = simulationPage::addCover(*this);
     }
-    const int bands = getChannelParameterValue(eqBands, -1);
+    const int bands = getChannelParameterValue(P::eqOnOff, -1);
     static constexpr const char* bandNames[6] = { "EQ Band Low OnOff", "EQ Band 1 OnOff", "EQ Band 2 OnOff",
                                                   "EQ Band 3 OnOff",   "EQ Band 4 OnOff", "EQ Band High OnOff" };
     for (size_t k = 0; k < 6; ++k)
@@ -308,7 +305,7 @@ void ZTComponent::buildEqualiser()
     eqExpandButton = addSectionButton(S::makeButton("EQ Expand", 2, { { 0, "edit_go" }, { 1, "edit_back" } }, 0, {}));
 
     // The EQ's values, together.
-    const int m = getChannelParameterValue(eqMode, -1);
+    const int m = getChannelParameterValue(P::eqMode, -1);
     if (m == 1 || m == 2 || m == 4)
     {
         eqOnOffButton->setValue(1, juce::dontSendNotification);
@@ -321,8 +318,8 @@ void ZTComponent::buildEqualiser()
     eqExpandButton->setEnabled(m == 4);
     if (m != 4)
         eqExpandButton->setValue(0, juce::dontSendNotification);
-    eqTypeLowSwitch->setValue(getChannelParameterValue(eqTypeLow, -1), juce::dontSendNotification);
-    eqTypeHighSwitch->setValue(getChannelParameterValue(eqTypeHigh, -1), juce::dontSendNotification);
+    eqTypeLowSwitch->setValue(getChannelParameterValue(P::eqTypeLow, -1), juce::dontSendNotification);
+    eqTypeHighSwitch->setValue(getChannelParameterValue(P::eqTypeHigh, -1), juce::dontSendNotification);
     updateEqBackground();
 }
 
@@ -331,18 +328,18 @@ void ZTComponent::buildEffectsAndOutput()
     const auto hand = juce::MouseCursor::PointingHandCursor;
     const auto& onOffSequence = showingChannelB ? S::onOffLink() : S::onOff();
 
-    exciterGainSlider = addKnob(28);
-    exciterFreqSlider = addKnob(27);
+    exciterGainSlider = addKnob(P::excLow);
+    exciterFreqSlider = addKnob(P::excHigh);
     exciterCover = simulationPage::addCover(*this);
     exciterOnOffButton = addSectionButton(
         S::makeButton("Exciter OnOff", 3, { { 1, "exciter_on" }, { 2, "exciter_lnk" }, { 0, "exciter_off" } },
-                      getChannelParameterValue(exciterOnOff, -1), onOffSequence));
+                      getChannelParameterValue(P::excOnOff, -1), onOffSequence));
 
-    compThresholdSlider = addKnob(30);
-    compRatioSlider = addKnob(31);
-    compAttackSlider = addKnob(32);
-    compReleaseSlider = addKnob(33);
-    compMakeUpSlider = addKnob(34);
+    compThresholdSlider = addKnob(P::compThreshold);
+    compRatioSlider = addKnob(P::compRatio);
+    compAttackSlider = addKnob(P::compAttack);
+    compReleaseSlider = addKnob(P::compRelease);
+    compMakeUpSlider = addKnob(P::compMakeUp);
     compMeter = new CorvaneVUMeter(2, 10);
     addAndMakeVisible(compMeter);
     compMeter->setLedLayout(20, 0);
@@ -351,34 +348,34 @@ void ZTComponent::buildEffectsAndOutput()
     compCover = simulationPage::addCover(*this);
     compOnOffButton
         = addSectionButton(S::makeButton("Comp OnOff", 3, { { 1, "comp_on" }, { 2, "comp_lnk" }, { 0, "comp_off" } },
-                                         getChannelParameterValue(compOnOff, -1), onOffSequence));
+                                         getChannelParameterValue(P::compOnOff, -1), onOffSequence));
 
     reverbTypeBox = new CorvaneComboBox("Reverb type ComboBox", false, nullptr, false);
     addChildComponent(reverbTypeBox);
     simulationPage::setUpMenuBox(*reverbTypeBox, this);
     reverbTypeBox->setMouseCursor(hand);
-    parameterControls.bind(reverbRoom, reverbTypeBox);
+    parameterControls.bind(P::revRoom, reverbTypeBox);
     for (int i = 0; i < 9; ++i)
         reverbTypeBox->addItem(reverbRoomNames[(size_t) i], i + 1);
-    const int room = getChannelParameterValue(reverbRoom, -1);
+    const int room = getChannelParameterValue(P::revRoom, -1);
     if (juce::isPositiveAndBelow(room, 9))
         reverbTypeBox->setSelectedId(room + 1, juce::dontSendNotification);
     micPositioner->setRoomImage(roomPicture(room + 1));
-    micPositioner->setRoomShown(getChannelParameterValue(reverbOnOff, -1) == 1
-                                && getChannelParameterValue(fxOnOff, 0) > 0);
+    micPositioner->setRoomShown(getChannelParameterValue(P::reverbOnOff, -1) == 1
+                                && getChannelParameterValue(P::fxOnOff, 0) > 0);
     reverbTypeBox->setVisible(true);
 
-    reverbDryWetSlider = addKnob(41);
-    reverbDelaySlider = addKnob(42);
-    reverbFeedbackSlider = addKnob(43);
-    reverbLowPassSlider = addKnob(44);
+    reverbDryWetSlider = addKnob(P::revDryWet);
+    reverbDelaySlider = addKnob(P::revDelay);
+    reverbFeedbackSlider = addKnob(P::revFeedback);
+    reverbLowPassSlider = addKnob(P::revLowPass);
     reverbCover = simulationPage::addCover(*this);
     reverbDelayCover = simulationPage::addCover(*this);
     reverbOnOffButton = addSectionButton(S::makeButton("Reverb OnOff", 3,
                                                        { { 1, "reverb_on" }, { 2, "reverb_lnk" }, { 0, "reverb_off" } },
-                                                       getChannelParameterValue(reverbOnOff, -1), onOffSequence));
+                                                       getChannelParameterValue(P::reverbOnOff, -1), onOffSequence));
 
-    outputVolumeSlider = addKnob(36);
+    outputVolumeSlider = addKnob(P::outputVol);
 
     storeButton = new CorvaneDrawableButton("Marketta Button");
     addAndMakeVisible(storeButton);
@@ -388,8 +385,8 @@ void ZTComponent::buildEffectsAndOutput()
     storeButton->setMouseCursor(hand);
     storeButton->setTooltip("Open 'La Marketta' store");
 
-    spkrMicOnOffButton = addParameterButton("Spkr Mic OnOff", simuOnOff);
-    postFxOnOffButton = addParameterButton("Post FX OnOff", fxOnOff);
+    spkrMicOnOffButton = addParameterButton("Spkr Mic OnOff", P::simuOnOff);
+    postFxOnOffButton = addParameterButton("Post FX OnOff", P::fxOnOff);
 
     outputMeterLeft = simulationPage::addLevelMeter(*this);
     outputMeterRight = simulationPage::addLevelMeter(*this);
@@ -399,19 +396,19 @@ void ZTComponent::finishBuild()
 {
     setLookAndFeel(&CorvaneLookAndFeel::getInstance());
 
-    const int simulation = getChannelParameterValue(simuOnOff, 0);
-    const int amp = getChannelParameterValue(ampOnOff, -1);
+    const int simulation = getChannelParameterValue(P::simuOnOff, 0);
+    const int amp = getChannelParameterValue(P::pwAmpOnOff, -1);
     powerAmpCover->setVisible(! (amp == 1 && simulation > 0));
     if (powerAmpCover->isVisible())
         presenceCover->setVisible(false);
     else
-        presenceCover->setVisible(getChannelParameterValue(ampModel, -1) < 4);
+        presenceCover->setVisible(getChannelParameterValue(P::pwAmpModel, -1) < 4);
 
     micPositioner->setDistance(juce::roundToInt(distanceSlider->getValue()));
     micPositioner->setCenter(juce::roundToInt(centerSlider->getValue()));
     micPositioner->setBackView(frontBackSwitch->getToggleState() ? 0 : 1);
 
-    const int source = getChannelParameterValue(simuMode, -1);
+    const int source = getChannelParameterValue(P::simuMode, -1);
     cabinetSource = source;
     const bool micShown = source != 0 && source != 3 && simulation > 0;
     arrowButtons[2]->setVisible(micShown);
@@ -433,14 +430,14 @@ void ZTComponent::finishBuild()
         userNameLabel->setText(cabComboBox->getText(), juce::dontSendNotification);
     }
 
-    const int fx = getChannelParameterValue(fxOnOff, 0);
-    const int m = getChannelParameterValue(eqMode, -1);
+    const int fx = getChannelParameterValue(P::fxOnOff, 0);
+    const int m = getChannelParameterValue(P::eqMode, -1);
     eqActive = m != 0 && m != 3 && m >= 0 && fx > 0;
-    exciterActive = getChannelParameterValue(exciterOnOff, -1) == 1 && fx > 0;
-    compActive = getChannelParameterValue(compOnOff, -1) == 1 && fx > 0;
-    reverbActive = getChannelParameterValue(reverbOnOff, -1) == 1 && fx > 0;
+    exciterActive = getChannelParameterValue(P::excOnOff, -1) == 1 && fx > 0;
+    compActive = getChannelParameterValue(P::compOnOff, -1) == 1 && fx > 0;
+    reverbActive = getChannelParameterValue(P::reverbOnOff, -1) == 1 && fx > 0;
     updateEqExpandedLayout();
-    micPositioner->setRoomShown(fx > 0 && getChannelParameterValue(reverbOnOff, -1) == 1);
+    micPositioner->setRoomShown(fx > 0 && getChannelParameterValue(P::reverbOnOff, -1) == 1);
     refreshPresetMenu();
 }
 } // namespace zavori

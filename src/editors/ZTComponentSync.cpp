@@ -13,14 +13,7 @@ namespace zavori
 {
 namespace
 {
-// Parameters of a channel.
-constexpr int simuOnOff = 0, ampOnOff = 1, ampModel = 2, ampCharacter = 6, simuMode = 7, cabinetIndex = 8,
-              impulseIndex = 9, microphone = 10, distance = 11, center = 12, frontBack = 13, fxOnOff = 17,
-              eqFreqLow = 19, eqMode = 20, exciterOnOff = 26, compOnOff = 29, inputVolume = 35, outputVolume = 36,
-              pan = 37, mute = 38, reverbOnOff = 39, reverbRoom = 40, eqTypeLow = 50, eqTypeHigh = 55, eqBands = 56,
-              arcadeMode = 66;
-// Unit-wide values, read at their own index.
-constexpr int overloadSetup = 145, compareState = ZTParameter::compare;
+namespace P = ZTParameter;
 
 bool shiftHeld()
 {
@@ -58,18 +51,18 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
         const int other = 1 - ch;
         if (slider == s.outputVolumeSlider)
         {
-            setChannelParameter(outputVolume, tableValue, ch);
+            setChannelParameter(P::outputVol, tableValue, ch);
             if (link)
-                setChannelParameter(outputVolume, tableValue, other);
+                setChannelParameter(P::outputVol, tableValue, other);
             return;
         }
         if (slider == s.panSlider)
         {
             // The unit takes the pan as 0..100; the linked channel gets it mirrored.
             const int percent = PanPercent::of(value, slider->getMinimum(), slider->getMaximum());
-            setChannelParameter(pan, percent, ch);
+            setChannelParameter(P::pan, percent, ch);
             if (link)
-                setChannelParameter(pan, PanPercent::mirrored(percent), other);
+                setChannelParameter(P::pan, PanPercent::mirrored(percent), other);
             return;
         }
     }
@@ -78,7 +71,7 @@ void ZTComponent::sliderValueChanged(juce::Slider* slider)
     if (number < 0)
         return;
 
-    if (number == inputVolume || number == outputVolume)
+    if (number == P::inputVol || number == P::outputVol)
     {
         const int shown = showingChannelB ? 1 : 0;
         setChannelParameter(number, tableValue, shown);
@@ -133,7 +126,7 @@ void ZTComponent::getChannelCabinetNames(juce::String& cabinetName, juce::String
         return;
     // A microphone the unit has not reported names nothing; one past the eight is the last, as
     // in the microphone menu.
-    const int m = getChannelParameterValue(microphone, channel);
+    const int m = getChannelParameterValue(P::microphone, channel);
     if (m >= 0)
         microphoneName = session.getMicrophoneTable(channel == 1 ? 1 : 0)[(size_t) juce::jmin(m, 7)].name;
 }
@@ -176,10 +169,10 @@ void ZTComponent::statusTick()
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        const int source = getChannelParameterValue(simuMode, ch);
+        const int source = getChannelParameterValue(P::simuMode, ch);
         if (source == 1 || source == 2)
             lastCabinetSource[(size_t) ch] = source;
-        const int mode = getChannelParameterValue(eqMode, ch);
+        const int mode = getChannelParameterValue(P::eqMode, ch);
         if (mode == 1 || mode == 2 || mode == 4)
             lastEqMode[(size_t) ch] = mode;
     }
@@ -196,7 +189,7 @@ void ZTComponent::statusTick()
     {
         juce::String cabinetName, microphoneName;
         getChannelCabinetNames(cabinetName, microphoneName, ch);
-        strip(ch).showNames(getChannelParameterValue(simuMode, ch), cabinetName, microphoneName);
+        strip(ch).showNames(getChannelParameterValue(P::simuMode, ch), cabinetName, microphoneName);
     }
 }
 
@@ -228,7 +221,7 @@ void ZTComponent::pollTick()
     pollParameters();
 
     bool changed = false;
-    const int compare = readChannelParameter(compareState, changed, true, 0);
+    const int compare = readChannelParameter(P::setupCompare, changed, true, 0);
     if (changed && compareButton->getToggleState() != (compare != 0))
     {
         compareButton->setToggleState(compare != 0, juce::dontSendNotification);
@@ -247,7 +240,7 @@ void ZTComponent::handleCompareHeld()
     if (! compareButton->isDown())
         return;
     const auto held = compareButton->getMillisecondsSinceButtonDown();
-    if (getChannelParameterValue(compareState, 0) != 0)
+    if (getChannelParameterValue(P::setupCompare, 0) != 0)
     {
         compareButton->setToggleState(true, juce::dontSendNotification);
     }
@@ -261,7 +254,7 @@ void ZTComponent::handleCompareHeld()
         compareButton->setToggleState(false, juce::dontSendNotification);
         compareTime = juce::Time::currentTimeMillis();
         unit.sendMessage({ UnitCommand::compareReleased, 0 });
-        setChannelParameter(compareState, 0, -1);
+        setChannelParameter(P::setupCompare, 0, -1);
     }
 }
 
@@ -300,7 +293,7 @@ void ZTComponent::updatePowerAmpCovers(int model)
 
 void ZTComponent::applySimuMode(int mode)
 {
-    const bool active = mode != 0 && mode != 3 && getChannelParameterValue(simuOnOff, -1) > 0;
+    const bool active = mode != 0 && mode != 3 && getChannelParameterValue(P::simuOnOff, -1) > 0;
     cabinetSource = mode;
     updateCurrentCabinet(0);
     updateCurrentCabinet(1);
@@ -309,7 +302,7 @@ void ZTComponent::applySimuMode(int mode)
     refreshCabinetMenu();
     cabinetColumnCover->setVisible(! active);
     micPlacementCover->setVisible(mode == 2 || mode == 5);
-    overloadCover->setVisible(active && getChannelParameterValue(overloadSetup, 0) == 1);
+    overloadCover->setVisible(active && getChannelParameterValue(P::setupLatence, 0) == 1);
     mikingOnOffButton->setValue(mode, juce::dontSendNotification);
 }
 
@@ -324,7 +317,7 @@ void ZTComponent::applyEqMode(int mode)
     {
         eqOnOffButton->setValue(mode, juce::dontSendNotification);
     }
-    eqActive = mode != 0 && mode != 3 && mode >= 0 && getChannelParameterValue(fxOnOff, 0) > 0;
+    eqActive = mode != 0 && mode != 3 && mode >= 0 && getChannelParameterValue(P::fxOnOff, 0) > 0;
     eqExpandButton->setEnabled(mode == 4);
     if (mode == 4)
     {
@@ -349,14 +342,14 @@ bool ZTComponent::applyMixedParameter(int number)
 
     switch (number)
     {
-        case ampOnOff:
+        case P::pwAmpOnOff:
             if (changed && applyValue(*powerAmpOnOffButton, v))
             {
-                powerAmpCover->setVisible(v != 1 || getChannelParameterValue(simuOnOff, 0) <= 0);
-                updatePowerAmpCovers(getChannelParameterValue(ampModel, -1));
+                powerAmpCover->setVisible(v != 1 || getChannelParameterValue(P::simuOnOff, 0) <= 0);
+                updatePowerAmpCovers(getChannelParameterValue(P::pwAmpModel, -1));
             }
             break;
-        case simuMode:
+        case P::simuMode:
             if (changed && (int) mikingOnOffButton->getValue() != v)
                 applySimuMode(v);
             // The mixer's display names the other channel's cabinet and microphone too.
@@ -367,23 +360,23 @@ bool ZTComponent::applyMixedParameter(int number)
                     loadCabinetMicrophones(ch);
                 }
             break;
-        case eqMode:
+        case P::eqMode:
             if (changed)
                 applyEqMode(v);
             break;
-        case exciterOnOff:
-        case compOnOff:
-        case reverbOnOff:
+        case P::excOnOff:
+        case P::compOnOff:
+        case P::reverbOnOff:
         {
-            auto* button = number == exciterOnOff ? exciterOnOffButton
-                : number == compOnOff             ? compOnOffButton
+            auto* button = number == P::excOnOff ? exciterOnOffButton
+                : number == P::compOnOff             ? compOnOffButton
                                                   : reverbOnOffButton;
             if (! changed || ! applyValue(*button, v))
                 break;
-            const bool lit = v == 1 && getChannelParameterValue(fxOnOff, 0) > 0;
-            (number == exciterOnOff ? exciterActive : number == compOnOff ? compActive : reverbActive) = lit;
+            const bool lit = v == 1 && getChannelParameterValue(P::fxOnOff, 0) > 0;
+            (number == P::excOnOff ? exciterActive : number == P::compOnOff ? compActive : reverbActive) = lit;
             updateEffectCovers();
-            if (number == reverbOnOff)
+            if (number == P::reverbOnOff)
                 micPositioner->setRoomShown(lit);
             break;
         }
@@ -399,22 +392,22 @@ bool ZTComponent::applyMixedParameter(int number)
         const int value = ch == 0 ? a : b;
         switch (number)
         {
-            case ampOnOff:
+            case P::pwAmpOnOff:
                 applyValue(*s.ampButton, value);
                 break;
-            case simuMode:
+            case P::simuMode:
                 applyValue(*s.mikingButton, value);
                 break;
-            case eqMode:
+            case P::eqMode:
                 applyValue(*s.eqButton, eqButtonValue(value));
                 break;
-            case exciterOnOff:
+            case P::excOnOff:
                 applyValue(*s.exciterButton, value);
                 break;
-            case compOnOff:
+            case P::compOnOff:
                 applyValue(*s.compButton, value);
                 break;
-            case reverbOnOff:
+            case P::reverbOnOff:
                 applyValue(*s.reverbButton, value);
                 break;
             default:
@@ -427,23 +420,23 @@ bool ZTComponent::applyMixedParameter(int number)
 bool ZTComponent::applyParameter(int number)
 {
     // The arcade parameters belong to the arcade page.
-    if (number >= 57 && number <= 65)
+    if (number >= P::arcadeGuitarBass && number <= P::arcadeLevel)
         return true;
 
     switch (number)
     {
-        case ampOnOff:
-        case simuMode:
-        case eqMode:
-        case exciterOnOff:
-        case compOnOff:
-        case reverbOnOff:
+        case P::pwAmpOnOff:
+        case P::simuMode:
+        case P::eqMode:
+        case P::excOnOff:
+        case P::compOnOff:
+        case P::reverbOnOff:
             return applyMixedParameter(number);
 
-        case distance:
-        case center:
+        case P::distance:
+        case P::center:
         {
-            auto* knob = number == distance ? distanceSlider : centerSlider;
+            auto* knob = number == P::distance ? distanceSlider : centerSlider;
             // A user impulse has no microphone to place.
             if (cabinetSource != 1)
             {
@@ -455,7 +448,7 @@ bool ZTComponent::applyParameter(int number)
             return true;
         }
 
-        case eqFreqLow:
+        case P::eqFreqLow:
         {
             ParameterControls::countDownHold(*eqFreqLowSlider);
             ParameterControls::countDownHold(*eqFreqLowSlider2);
@@ -467,7 +460,7 @@ bool ZTComponent::applyParameter(int number)
             return true;
         }
 
-        case outputVolume:
+        case P::outputVol:
         {
             bool changed = false, changedA = false, changedB = false;
             const int v = readChannelParameter(number, changed, false, -1);
@@ -484,7 +477,7 @@ bool ZTComponent::applyParameter(int number)
             return true;
         }
 
-        case pan:
+        case P::pan:
             for (int ch = 0; ch < 2; ++ch)
             {
                 auto& knob = *strip(ch).panSlider;
@@ -496,7 +489,7 @@ bool ZTComponent::applyParameter(int number)
             }
             return true;
 
-        case mute:
+        case P::mute:
             for (int ch = 0; ch < 2; ++ch)
             {
                 bool changed = false;
@@ -516,31 +509,31 @@ bool ZTComponent::applyParameter(int number)
 
     // Parameters 8 to 10 and 13 follow the unit only while the channel plays one of its cabinets
     // (8, 10, 13) or user impulses (9).
-    if ((number == cabinetIndex || number == microphone || number == frontBack) && cabinetSource != 1)
+    if ((number == P::cabinet || number == P::microphone || number == P::frontBack) && cabinetSource != 1)
         return true;
-    if (number == impulseIndex && cabinetSource != 2)
+    if (number == P::wave && cabinetSource != 2)
         return true;
 
     bool changed = false;
-    const bool common = number == simuOnOff || number == fxOnOff || number == arcadeMode;
+    const bool common = number == P::simuOnOff || number == P::fxOnOff || number == P::arcadeMode;
     const int value = readChannelParameter(number, changed, true, common ? 0 : -1);
     if (! changed)
         return true;
 
     switch (number)
     {
-        case simuOnOff:
+        case P::simuOnOff:
         {
             if (! applyValue(*spkrMicOnOffButton, value != 0 ? 1 : 0))
                 break;
-            const int source = getChannelParameterValue(simuMode, -1);
+            const int source = getChannelParameterValue(P::simuMode, -1);
             cabinetColumnCover->setVisible(source == 3 || source == 0 || value == 0);
-            powerAmpCover->setVisible(getChannelParameterValue(ampOnOff, -1) != 1 || value == 0);
-            updatePowerAmpCovers(getChannelParameterValue(ampModel, -1));
+            powerAmpCover->setVisible(getChannelParameterValue(P::pwAmpOnOff, -1) != 1 || value == 0);
+            updatePowerAmpCovers(getChannelParameterValue(P::pwAmpModel, -1));
             break;
         }
 
-        case ampModel:
+        case P::pwAmpModel:
         {
             const int k = juce::jmin(value, 7);
             if (k < 0 || k == powerAmpModelBox->getSelectedId() - 1)
@@ -551,15 +544,15 @@ bool ZTComponent::applyParameter(int number)
             break;
         }
 
-        case ampCharacter:
+        case P::pwAmpCharacter:
             ParameterControls::applyToSwitch(*pentodeSwitch, value);
             break;
 
-        case cabinetIndex:
-        case impulseIndex:
+        case P::cabinet:
+        case P::wave:
         {
             const auto cabinet = session.getCurrentCabinet(-1);
-            if (cabinet.location == locationUnit && cabinet.isCabinet == (number == cabinetIndex) && cabinet.index != value)
+            if (cabinet.location == locationUnit && cabinet.isCabinet == (number == P::cabinet) && cabinet.index != value)
             {
                 updateCurrentCabinet(0);
                 updateCurrentCabinet(1);
@@ -570,7 +563,7 @@ bool ZTComponent::applyParameter(int number)
             break;
         }
 
-        case microphone:
+        case P::microphone:
         {
             if (value == -1)
                 break;
@@ -587,27 +580,27 @@ bool ZTComponent::applyParameter(int number)
             break;
         }
 
-        case frontBack:
+        case P::frontBack:
             if (ParameterControls::applyToSwitch(*frontBackSwitch, value))
                 micPositioner->setBackView(value == 0 ? 1 : 0);
             break;
 
-        case fxOnOff:
+        case P::fxOnOff:
         {
             if (! applyValue(*postFxOnOffButton, value != 0 ? 1 : 0))
                 break;
             const bool on = value == 1;
-            const int mode = getChannelParameterValue(eqMode, -1);
+            const int mode = getChannelParameterValue(P::eqMode, -1);
             eqActive = mode != 0 && mode != 3 && mode >= 0 && on;
-            exciterActive = getChannelParameterValue(exciterOnOff, -1) == 1 && on;
-            compActive = getChannelParameterValue(compOnOff, -1) == 1 && on;
-            reverbActive = getChannelParameterValue(reverbOnOff, -1) == 1 && on;
+            exciterActive = getChannelParameterValue(P::excOnOff, -1) == 1 && on;
+            compActive = getChannelParameterValue(P::compOnOff, -1) == 1 && on;
+            reverbActive = getChannelParameterValue(P::reverbOnOff, -1) == 1 && on;
             updateEffectCovers();
             micPositioner->setRoomShown(reverbActive);
             break;
         }
 
-        case reverbRoom:
+        case P::revRoom:
         {
             const int id = juce::jmin(value + 1, 9);
             if (id <= 0 || id == reverbTypeBox->getSelectedId())
@@ -618,14 +611,14 @@ bool ZTComponent::applyParameter(int number)
             break;
         }
 
-        case eqTypeLow:
+        case P::eqTypeLow:
             applyValue(*eqTypeLowSwitch, value);
             break;
-        case eqTypeHigh:
+        case P::eqTypeHigh:
             applyValue(*eqTypeHighSwitch, value);
             break;
 
-        case eqBands:
+        case P::eqOnOff:
             for (size_t k = 0; k < 6; ++k)
             {
                 eqBandEnabled[k] = value >= 0 && (value >> k & 1) != 0;
@@ -634,7 +627,7 @@ bool ZTComponent::applyParameter(int number)
             updateEffectCovers();
             break;
 
-        case arcadeMode:
+        case P::arcadeMode:
             followArcadeMode(value != 0);
             break;
 
@@ -688,7 +681,7 @@ void ZTComponent::copyChannel()
     for (int p = 0; p < twoChannelStride; ++p)
         clipboard[(size_t) p] = (float) getChannelParameterValue(p, -1);
     // The pan reads back doubled.
-    clipboard[(size_t) pan] *= 0.5f;
+    clipboard[(size_t) P::pan] *= 0.5f;
     clipboardFilled = true;
 }
 

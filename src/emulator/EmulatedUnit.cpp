@@ -4,6 +4,7 @@
 #include "data/DeviceTables.h"
 #include "data/DualPreset.h"
 #include "data/FactoryCabinetMicrophones.h"
+#include "data/ParameterTables.h"
 #include "emulator/EmulatorTrace.h"
 #include "platform/LogWriter.h"
 #include "usb/UnitCabinetLists.h"
@@ -62,7 +63,7 @@ static std::array<std::uint8_t, 217> cabinetEntry(const juce::String& name, int 
 
 bool EmulatedPreset::arcade() const
 {
-    const size_t index = values.size() > 35 ? 66 : 34;
+    const size_t index = values.size() > singleChannelValueCount ? ZTParameter::arcadeMode : PelkaParameter::arcadeMode;
     return index < values.size() && values[index] != 0;
 }
 
@@ -157,9 +158,14 @@ void EmulatedUnit::resetMemory()
     // The setup a unit leaves the factory with: every list of the setup page shows a choice
     // (the Halvo has no input of value 0).
     using Setting = std::pair<int, int>;
-    static const Setting singleChannelSetup[] = { { 46, 1 }, { 47, 1 }, { 49, 1 } };
-    static const Setting ztSetup[] = { { 136, 1 }, { 138, 1 }, { 139, 1 }, { 140, 70 }, { 141, 1 }, { 143, 1 } };
-    static const Setting halvoSetup[] = { { 134, 1 }, { 136, 1 }, { 138, 1 }, { 139, 1 }, { 140, 70 }, { 141, 2 }, { 143, 1 } };
+    namespace S = PelkaParameter;
+    namespace D = ZTParameter;
+    static const Setting singleChannelSetup[] = { { S::setupMidiCC, 1 }, { S::setupMidiPC, 1 }, { S::setupSpdifMode, 1 } };
+    static const Setting ztSetup[] = { { D::setupRate, 1 }, { D::setupMidiCCOnOff, 1 }, { D::setupMidiPCOnOff, 1 },
+                                       { D::setupBrightness, 70 }, { D::setupFan, 1 }, { D::setupFiltreInverseOnOff, 1 } };
+    static const Setting halvoSetup[] = { { D::setupInput, 1 }, { D::setupRate, 1 }, { D::setupMidiCCOnOff, 1 },
+                                          { D::setupMidiPCOnOff, 1 }, { D::setupBrightness, 70 }, { D::setupFan, 2 },
+                                          { D::setupFiltreInverseOnOff, 1 } };
     const auto applySetup = [this](const auto& settings) {
         for (const auto& [row, value] : settings)
             parameters[static_cast<size_t>(row)] = value;

@@ -4,6 +4,7 @@
 #include "emulator/EmulatedUnit.h"
 
 #include "data/FirmwareFile.h"
+#include "data/ParameterTables.h"
 #include "usb/FileTransferRequest.h"
 #include "usb/UnitCabinetLists.h"
 #include "usb/UnitProtocol.h"
@@ -147,8 +148,8 @@ void EmulatedUnit::handleBlock(const UsbReport& r)
     const int half = r[3];
     if (channel > 1 || (half != 1 && half != 2))
         return;
-    const int first = half == 1 ? 0 : 60;
-    const int count = half == 1 ? 60 : 7;
+    const int first = half == 1 ? 0 : ReportSize::blockHalfValues;
+    const int count = half == 1 ? ReportSize::blockHalfValues : twoChannelStride - ReportSize::blockHalfValues;
     for (int i = 0; i < count; ++i)
         incomingBlock[static_cast<size_t>(channel * twoChannelStride + first + i)] = r[static_cast<size_t>(4 + i)];
 
@@ -295,7 +296,7 @@ void EmulatedUnit::handleCommand(const UsbReport& r)
         case UnitCommand::setCompare:
             compare = n;
             if (family.twoChannel)
-                parameters[152] = n;
+                parameters[ZTParameter::setupCompare] = n;
             break;
         case UnitCommand::setSolo: solo = n; break;
         case UnitCommand::setChannel: currentChannel = n; break;
@@ -508,8 +509,8 @@ void EmulatedUnit::emitDump(int preset)
                 r[1] = low8(preset);
                 r[2] = low8(static_cast<int>(c));
                 r[3] = low8(half);
-                const size_t first = half == 1 ? 0 : 60;
-                const size_t count = half == 1 ? 60 : 7;
+                const size_t first = half == 1 ? 0 : ReportSize::blockHalfValues;
+                const size_t count = half == 1 ? ReportSize::blockHalfValues : twoChannelStride - ReportSize::blockHalfValues;
                 for (size_t i = 0; i < count; ++i)
                     r[4 + i] = value(c * twoChannelStride + first + i);
                 emit(r);
@@ -521,14 +522,14 @@ void EmulatedUnit::emitDump(int preset)
     // Firmware 3 and below: channel A's 67 values as 61 in part 0 and the last six in part 1.
     auto r = startReport(UnitMessage::presetDump);
     r[1] = low8(preset);
-    for (size_t i = 0; i < 61; ++i)
+    for (size_t i = 0; i < static_cast<size_t>(ReportSize::olderDumpValues); ++i)
         r[3 + i] = value(i);
     emit(r);
     r = startReport(UnitMessage::presetDump);
     r[1] = low8(preset);
     r[2] = 1;
-    for (size_t i = 0; i < 6; ++i)
-        r[3 + i] = value(61 + i);
+    for (size_t i = 0; i < static_cast<size_t>(ReportSize::olderDumpChannelBValues); ++i)
+        r[3 + i] = value(ReportSize::olderDumpValues + i);
     emit(r);
 }
 
@@ -561,14 +562,14 @@ void EmulatedUnit::emitLists(int list)
 void EmulatedUnit::emitListEntries(int list)
 {
     auto emitEntry = [this, list](int index, const std::uint8_t* entry, int size) {
-        for (int block = 0; block * 60 < size; ++block)
+        for (int block = 0; block * ReportSize::listBlockBytes < size; ++block)
         {
             auto r = startReport(UnitMessage::listBlock);
             r[1] = low8(list);
             r[2] = low8(index);
             r[3] = low8(block);
-            for (int j = 0; j < 60 && block * 60 + j < size; ++j)
-                r[static_cast<size_t>(4 + j)] = entry[block * 60 + j];
+            for (int j = 0; j < ReportSize::listBlockBytes && block * ReportSize::listBlockBytes + j < size; ++j)
+                r[static_cast<size_t>(4 + j)] = entry[block * ReportSize::listBlockBytes + j];
             emit(r);
         }
     };

@@ -81,7 +81,7 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
     {
         // Continuations carry the header from data byte 55 on, 61 bytes at most each.
         const int already = static_cast<int>(file.data.size());
-        const int count = juce::jmin(61, headerBytes - already);
+        const int count = juce::jmin(ReportSize::fileHeaderPieceBytes, headerBytes - already);
         for (int i = 0; i < count; ++i)
             file.data.push_back(r[static_cast<size_t>(3 + i)]);
         if (--continuationsLeft > 0)
@@ -147,7 +147,7 @@ std::vector<UsbReport> FileReceiver::takeData(const UsbReport& r)
         return refuse("file data came before the header was complete");
 
     ++dataReports;
-    const int count = juce::jmin(60, size - static_cast<int>(file.data.size()));
+    const int count = juce::jmin(ReportSize::fileChunkBytes, size - static_cast<int>(file.data.size()));
     for (int i = 0; i < count; ++i)
         file.data.push_back(r[static_cast<size_t>(1 + i)]);
     const bool complete = static_cast<int>(file.data.size()) >= size;

@@ -59,6 +59,8 @@ int on(DeviceType type, std::initializer_list<DeviceType> types, int parameter)
 
 SetupRowSpec setupRow(SetupItem item, DeviceType type)
 {
+    namespace S = PelkaParameter;
+    namespace D = ZTParameter;
     const bool single = UnitFamily::isSingleChannel(type);
     const bool two = UnitFamily::isTwoChannel(type);
     switch (item)
@@ -68,41 +70,41 @@ SetupRowSpec setupRow(SetupItem item, DeviceType type)
         case SetupItem::serial: return valueLabel("Serial number");
         case SetupItem::firmware: return valueLabel("Firmware version");
 
-        case SetupItem::midiCc: return choice("MIDI CC ", single ? 46 : two ? 138 : -1, offOn);
-        case SetupItem::midiPc: return choice("MIDI PC ", single ? 47 : two ? 139 : -1, offOn);
-        case SetupItem::midiChannel: return choice("MIDI Channel ", single ? 48 : two ? 137 : -1, midiChannels);
-        case SetupItem::spdifFreq: return choice("SPDIF Freq ", on(type, { DeviceType::pelka }, 45), { { "48kHz", 0 }, { "96kHz", 1 } });
+        case SetupItem::midiCc: return choice("MIDI CC ", single ? S::setupMidiCC : two ? D::setupMidiCCOnOff : -1, offOn);
+        case SetupItem::midiPc: return choice("MIDI PC ", single ? S::setupMidiPC : two ? D::setupMidiPCOnOff : -1, offOn);
+        case SetupItem::midiChannel: return choice("MIDI Channel ", single ? S::setupMidiChannel : two ? D::setupMidiChannel : -1, midiChannels);
+        case SetupItem::spdifFreq: return choice("SPDIF Freq ", on(type, { DeviceType::pelka }, S::setupSpdifFreq), { { "48kHz", 0 }, { "96kHz", 1 } });
         case SetupItem::spdifMode:
-            return choice("Output ", on(type, { DeviceType::pelka }, 49),
+            return choice("Output ", on(type, { DeviceType::pelka }, S::setupSpdifMode),
                           { { "Dry/Dry", 0 }, { "Dry/Wet", 1 }, { "Wet/Dry", 2 }, { "Wet/Wet", 3 } });
-        case SetupItem::switchA: return choice("Switch A ", on(type, { DeviceType::drx }, 41), footswitchActions);
-        case SetupItem::switchAHold: return choice("Switch A Hold ", on(type, { DeviceType::drx }, 42), footswitchActions);
-        case SetupItem::switchB: return choice("Switch B ", on(type, { DeviceType::drx }, 43), footswitchActions);
-        case SetupItem::switchBHold: return choice("Switch B Hold ", on(type, { DeviceType::drx }, 44), footswitchActions);
+        case SetupItem::switchA: return choice("Switch A ", on(type, { DeviceType::drx }, S::setupSwitchA), footswitchActions);
+        case SetupItem::switchAHold: return choice("Switch A Hold ", on(type, { DeviceType::drx }, S::setupSwitchAHold), footswitchActions);
+        case SetupItem::switchB: return choice("Switch B ", on(type, { DeviceType::drx }, S::setupSwitchB), footswitchActions);
+        case SetupItem::switchBHold: return choice("Switch B Hold ", on(type, { DeviceType::drx }, S::setupSwitchBHold), footswitchActions);
 
-        case SetupItem::input: return choice("Input", on(type, { DeviceType::zt515, DeviceType::halvo }, ZTParameter::setupInput), type == DeviceType::halvo ? halvoInputs : ztInputs);
+        case SetupItem::input: return choice("Input", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupInput), type == DeviceType::halvo ? halvoInputs : ztInputs);
         case SetupItem::autoGain:
-            return choice("S.G.A.", on(type, { DeviceType::zt515, DeviceType::halvo }, 142), type == DeviceType::halvo ? halvoGainLinks : ztGainLinks);
-        case SetupItem::loadbox: return choice("Loadbox Mode", on(type, { DeviceType::halvo }, 147), { { "Resistive", 0 }, { "Reactive", 1 } });
-        case SetupItem::inputGainMode: return choice("Input Gain Mode", on(type, { DeviceType::zt515 }, 146), { { "Preset", 0 }, { "Global", 1 } });
+            return choice("S.G.A.", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupAutoGain), type == DeviceType::halvo ? halvoGainLinks : ztGainLinks);
+        case SetupItem::loadbox: return choice("Loadbox Mode", on(type, { DeviceType::halvo }, D::setupLoadbox), { { "Resistive", 0 }, { "Reactive", 1 } });
+        case SetupItem::inputGainMode: return choice("Input Gain Mode", on(type, { DeviceType::zt515 }, D::setupGain), { { "Preset", 0 }, { "Global", 1 } });
         case SetupItem::output:
-            return choice("Output", on(type, { DeviceType::zt515, DeviceType::halvo }, 148),
+            return choice("Output", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupOutput),
                           { { "Stereo", 0 }, { "Dry/Dual Miking", 1 }, { "Dual Miking/Dry", 2 } });
-        case SetupItem::latency: return choice("Latency Mode", on(type, { DeviceType::zt515, DeviceType::halvo }, 145), { { "Normal", 0 }, { "Low", 1 } });
+        case SetupItem::latency: return choice("Latency Mode", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupLatence), { { "Normal", 0 }, { "Low", 1 } });
         case SetupItem::sync:
-            return choice("Sync", on(type, { DeviceType::zt515, DeviceType::halvo }, 135),
+            return choice("Sync", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupSync),
                           { { "Internal", 0 }, { "AES/EBU", 1 }, { "S/PDIF", 2 }, { "Wordclock", 3 } });
         case SetupItem::outputFreq:
-            return choice("Output Freq", on(type, { DeviceType::zt515, DeviceType::halvo }, 136),
+            return choice("Output Freq", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupRate),
                           { { "44.1 kHz", 0 }, { "48 kHz", 1 }, { "88.2 kHz", 2 }, { "96 kHz", 3 } });
-        case SetupItem::loadCompensation: return choice("Load Compensation ", on(type, { DeviceType::zt515, DeviceType::halvo }, 143), offOn);
+        case SetupItem::loadCompensation: return choice("Load Compensation ", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupFiltreInverseOnOff), offOn);
         case SetupItem::fan:
             // "Auto" is a ZT-515 setting only.
             if (type == DeviceType::zt515)
-                return choice("Fan Control", 141, { { "Off", 0 }, { "Auto", 1 }, { "On", 2 } });
-            return choice("Fan Control", on(type, { DeviceType::halvo }, 141), { { "Off", 0 }, { "On", 2 } });
+                return choice("Fan Control", D::setupFan, { { "Off", 0 }, { "Auto", 1 }, { "On", 2 } });
+            return choice("Fan Control", on(type, { DeviceType::halvo }, D::setupFan), { { "Off", 0 }, { "On", 2 } });
 
-        case SetupItem::brightness: return { "Brightness", SetupControlKind::slider, on(type, { DeviceType::zt515, DeviceType::halvo }, 140), {} };
+        case SetupItem::brightness: return { "Brightness", SetupControlKind::slider, on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupBrightness), {} };
         case SetupItem::count: break;
     }
     return valueLabel("");

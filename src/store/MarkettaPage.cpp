@@ -556,7 +556,7 @@ void MarkettaPage::refreshParameters()
     {
         const int miking = valueOf(table.mikingOnOff);
         mikingCover->setVisible(miking == 0);
-        overloadCover->setVisible(miking != 0 && valueOf(145) == 1);
+        overloadCover->setVisible(miking != 0 && valueOf(ZTParameter::setupLatence) == 1);
     }
 }
 

@@ -41,25 +41,25 @@ MarkettaPageTable makePelka()
     t.twoChannel = false;
     t.backgroundPicture = "background_marketta_Pelka_png";
     t.deviceTypes = { DeviceType::pelka, DeviceType::drx };
-    t.powerAmpOnOff = 0;
-    t.powerAmpModel = 1;
-    t.powerAmpPresence = 3;
-    t.pentodeSwitch = 5;
-    t.mikingOnOff = 6;
-    t.microphone = 13;
-    t.distance = 14;
-    t.centre = 15;
-    t.frontBack = 16;
-    t.mute = 36;
-    t.presetNumber = 38;
+    t.powerAmpOnOff = PelkaParameter::pwAmpOnOff;
+    t.powerAmpModel = PelkaParameter::pwAmpModel;
+    t.powerAmpPresence = PelkaParameter::pwAmpPresence;
+    t.pentodeSwitch = PelkaParameter::pwAmpCharacter;
+    t.mikingOnOff = PelkaParameter::simuOnOff;
+    t.microphone = PelkaParameter::microphone;
+    t.distance = PelkaParameter::distance;
+    t.centre = PelkaParameter::center;
+    t.frontBack = PelkaParameter::frontBack;
+    t.mute = PelkaParameter::setupMute;
+    t.presetNumber = PelkaParameter::setupPreset;
     t.knobs = storeKnobs("PelkaMarkettaComponent", 1, pelkaParameterRange,
-                         { { 2, "power amp volume", { 310, 294, 68, 104 }, 28 },
-                           { 3, "Power Amp Presence", { 310, 392, 68, 104 }, 28 },
-                           { 4, "Power Amp Depth", { 310, 490, 68, 104 }, 28 },
-                           { 14, "Distance Slider", { 1309, 600, 68, 104 }, 28 },
-                           { 15, "Center Slider", { 1406, 600, 68, 104 }, 28 },
-                           { 24, "output volume", { 1746, 207, 68, 104 }, 36 },
-                           { 35, "setup output volume", { 1718, 580, 86, 116 }, 36 } });
+                         { { PelkaParameter::pwAmpVolume, "power amp volume", { 310, 294, 68, 104 }, 28 },
+                           { PelkaParameter::pwAmpPresence, "Power Amp Presence", { 310, 392, 68, 104 }, 28 },
+                           { PelkaParameter::pwAmpDepth, "Power Amp Depth", { 310, 490, 68, 104 }, 28 },
+                           { PelkaParameter::distance, "Distance Slider", { 1309, 600, 68, 104 }, 28 },
+                           { PelkaParameter::center, "Center Slider", { 1406, 600, 68, 104 }, 28 },
+                           { PelkaParameter::outVolume, "output volume", { 1746, 207, 68, 104 }, 36 },
+                           { PelkaParameter::setupLevel, "setup output volume", { 1718, 580, 86, 116 }, 36 } });
     t.meters = { { { 133, 362, 28, 204 }, { 184, 362, 28, 204 }, { 1722, 363, 28, 204 }, { 1773, 363, 28, 204 } } };
     t.levelStatus = { StatusIndex::inputLevel, StatusIndex::inputLevel, StatusIndex::outputLevel, StatusIndex::outputLevel };
     t.clipStatus = { StatusIndex::inputClip, StatusIndex::inputClip, StatusIndex::outputClip, StatusIndex::outputClip };
@@ -93,28 +93,28 @@ MarkettaPageTable makeZt()
     t.twoChannel = true;
     t.backgroundPicture = "background_marketta_Halvo_png";
     t.deviceTypes = { DeviceType::zt515, DeviceType::halvo };
-    t.powerAmpOnOff = 1;
-    t.powerAmpModel = 2;
-    t.powerAmpPresence = 4;
-    t.pentodeSwitch = 6;
-    t.mikingOnOff = 7;
-    t.microphone = 10;
-    t.distance = 11;
-    t.centre = 12;
-    t.frontBack = 13;
+    t.powerAmpOnOff = ZTParameter::pwAmpOnOff;
+    t.powerAmpModel = ZTParameter::pwAmpModel;
+    t.powerAmpPresence = ZTParameter::pwAmpPresence;
+    t.pentodeSwitch = ZTParameter::pwAmpCharacter;
+    t.mikingOnOff = ZTParameter::simuMode;
+    t.microphone = ZTParameter::microphone;
+    t.distance = ZTParameter::distance;
+    t.centre = ZTParameter::center;
+    t.frontBack = ZTParameter::frontBack;
     t.mute = -1;
     t.presetNumber = -1;
     t.knobs = storeKnobs("ZTMarkettaComponent", 2, ztParameterRange,
-                         { { 35, "input volume", { 130, 580, 86, 116 }, 36 },
-                           { 3, "power amp volume", { 310, 294, 68, 104 }, 28 },
-                           { 4, "Power Amp Presence", { 310, 392, 68, 104 }, 28 },
-                           { 5, "Power Amp Depth", { 310, 490, 68, 104 }, 28 },
-                           { 11, "Distance Slider", { 1106, 600, 68, 104 }, 28 },
-                           { 12, "Center Slider", { 1206, 600, 68, 104 }, 28 },
-                           { 14, "Quavel Slider", { 1406, 600, 68, 104 }, 28, percentOf127() },
-                           { 15, "Overload Slider", { 1504, 600, 68, 104 }, 28, percentOf127() },
-                           { 16, "DryWet Slider", { 1602, 600, 68, 104 }, 28, percentOf127() },
-                           { 36, "output volume", { 1738, 580, 86, 116 }, 36 } });
+                         { { ZTParameter::inputVol, "input volume", { 130, 580, 86, 116 }, 36 },
+                           { ZTParameter::pwAmpVolume, "power amp volume", { 310, 294, 68, 104 }, 28 },
+                           { ZTParameter::pwAmpPresence, "Power Amp Presence", { 310, 392, 68, 104 }, 28 },
+                           { ZTParameter::pwAmpDepth, "Power Amp Depth", { 310, 490, 68, 104 }, 28 },
+                           { ZTParameter::distance, "Distance Slider", { 1106, 600, 68, 104 }, 28 },
+                           { ZTParameter::center, "Center Slider", { 1206, 600, 68, 104 }, 28 },
+                           { ZTParameter::quavel, "Quavel Slider", { 1406, 600, 68, 104 }, 28, percentOf127() },
+                           { ZTParameter::overload, "Overload Slider", { 1504, 600, 68, 104 }, 28, percentOf127() },
+                           { ZTParameter::dryWet, "DryWet Slider", { 1602, 600, 68, 104 }, 28, percentOf127() },
+                           { ZTParameter::outputVol, "output volume", { 1738, 580, 86, 116 }, 36 } });
     t.meters = { { { 133, 362, 28, 204 }, { 184, 362, 28, 204 }, { 1742, 363, 28, 204 }, { 1793, 363, 28, 204 } } };
     t.levelStatus = { StatusIndex::inputLevelA, StatusIndex::inputLevelB, StatusIndex::outputLevelA, StatusIndex::outputLevelB };
     t.clipStatus = { StatusIndex::inputClipA, StatusIndex::inputClipB, StatusIndex::outputClipA, StatusIndex::outputClipB };

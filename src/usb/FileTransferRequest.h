@@ -1,5 +1,7 @@
 #pragma once
 
+#include "usb/UnitProtocol.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -44,9 +46,9 @@ struct FileTransferRequest
     int headerSize() const noexcept { return headerSize(type); }
 
     /** Index of the last 60-byte chunk after the header: (size - H) / 60. */
-    int lastChunk() const noexcept { return (size() - headerSize()) / 60; }
+    int lastChunk() const noexcept { return (size() - headerSize()) / ReportSize::fileChunkBytes; }
 
     /** Bytes of the last chunk (0..59). */
-    int lastChunkBytes() const noexcept { return size() - headerSize() - 60 * lastChunk(); }
+    int lastChunkBytes() const noexcept { return size() - headerSize() - ReportSize::fileChunkBytes * lastChunk(); }
 };
 } // namespace zavori

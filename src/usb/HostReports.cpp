@@ -41,8 +41,8 @@ UsbReport HostReports::twoChannelBlockHalf(int preset, int channel, int half, co
     r[1] = low8(preset);
     r[2] = low8(channel);
     r[3] = low8(half);
-    const int first = half == 1 ? 0 : 60;
-    const int count = half == 1 ? 60 : 7;
+    const int first = half == 1 ? 0 : ReportSize::blockHalfValues;
+    const int count = half == 1 ? ReportSize::blockHalfValues : twoChannelStride - ReportSize::blockHalfValues;
     for (int i = 0; i < count; ++i)
         r[static_cast<size_t>(4 + i)] = low8(values67[first + i]);
     return r;
@@ -168,7 +168,8 @@ UsbReport HostReports::fileHeader(const FileTransferRequest& request, DeviceType
 std::vector<UsbReport> HostReports::fileHeaderContinuations(const FileTransferRequest& request, DeviceType deviceKind)
 {
     struct Piece { int from; int count; };
-    static constexpr Piece cabinetPieces[] = { { 55, 61 }, { 116, 61 }, { 177, 39 } };
+    constexpr int piece = ReportSize::fileHeaderPieceBytes;
+    static constexpr Piece cabinetPieces[] = { { 55, piece }, { 55 + piece, piece }, { 55 + 2 * piece, 39 } };
     static constexpr Piece impulsePieces[] = { { 55, 40 } };
     const Piece* pieces = nullptr;
     size_t count = 0;
@@ -193,8 +194,8 @@ std::vector<UsbReport> HostReports::fileHeaderContinuations(const FileTransferRe
 UsbReport HostReports::fileData(const FileTransferRequest& request, int index)
 {
     auto r = cleared(HostReportKind::fileData);
-    const int from = request.headerSize() + 60 * index;
-    const int count = juce::jlimit(0, 60, request.size() - from);
+    const int from = request.headerSize() + ReportSize::fileChunkBytes * index;
+    const int count = juce::jlimit(0, ReportSize::fileChunkBytes, request.size() - from);
     copyData(r, 1, request, from, count);
     return r;
 }

@@ -648,7 +648,7 @@ bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequ
         && (request.type == firstFirmwareFile || request.type == secondFirmwareFile);
 
     chunkIndex = 0;
-    lastChunk = twoChannelFirmware ? request.size() / 60 : request.lastChunk();
+    lastChunk = twoChannelFirmware ? request.size() / ReportSize::fileChunkBytes : request.lastChunk();
 
     if (! twoChannelFirmware)
         usbTrace("miChannel: %i\ntype_bin: %i\nbank_bin: %i\nzone_bin: %i\n",
@@ -765,7 +765,7 @@ bool USBThread::stepFirmwareChunks(HidConnection& connection, const FileTransfer
     auto& t = unitState.transfer;
     const int e = chunkIndex;
     const int n = lastChunk;
-    const int r = request.size() - 60 * n;
+    const int r = request.size() - ReportSize::fileChunkBytes * n;
     bool ok = true;
 
     if (e < n || (e == n && r > 0))

@@ -13,6 +13,24 @@ namespace zavori
     tables, in parameter reports and in the writer's pending table. */
 inline constexpr int twoChannelStride = twoChannelValuesPerChannel;
 
+/** How much of a longer whole one report carries. */
+namespace ReportSize
+{
+/** A two-channel block report [2, preset, channel, half, values], either way: half 1 carries a
+    channel's values 0..59, half 2 the rest (60..66). */
+inline constexpr int blockHalfValues = 60;
+/** Firmware 3 and below dump channel A's first 61 values in one report, and six more for
+    channel B. */
+inline constexpr int olderDumpValues = 61;
+inline constexpr int olderDumpChannelBValues = 6;
+/** [0x6F, bytes]: the data of a file, after its header. */
+inline constexpr int fileChunkBytes = 60;
+/** [0x6E, channel, type, bytes]: a continuation of a file's header. */
+inline constexpr int fileHeaderPieceBytes = 61;
+/** [6, list, entry, block, bytes]: a block of a unit list's entry. */
+inline constexpr int listBlockBytes = 60;
+} // namespace ReportSize
+
 /** Byte 0 of a host-to-unit report. */
 namespace HostReportKind
 {

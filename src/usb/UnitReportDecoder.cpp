@@ -1,5 +1,6 @@
 #include "usb/UnitReportDecoder.h"
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 #include "platform/QLActionBroadcaster.h"
@@ -47,13 +48,6 @@ constexpr std::array<DumpLimit, singleChannelValues> singleChannelDumpLimits { {
     { 95, 89 }, { 1, 0 }, { 7, 0 }, { 127, 63 }, { 1, 0 }, { 30, 10 }, { 44, 22 }, { 44, 22 },
     { 40, 20 }, { 95, 89 }, { 255, 0 },
 } };
-
-constexpr int dumpCabinetIndex = 8;
-constexpr int dumpFirstImpulseIndex = 9;
-constexpr int dumpSimulationSwitchIndex = 6;
-constexpr int dumpArcadeIndex = 34;
-
-constexpr int listBlockBytes = 60;
 } // namespace
 
 UnitReportDecoder::UnitReportDecoder(UnitState& u, ReaderState& r, ParameterSink* w, Poster p, Clock c)
@@ -151,25 +145,25 @@ UnitReportDecoder::Result UnitReportDecoder::decodeSingleChannelDump(const Repor
     for (int j = 0; j < singleChannelValues; ++j)
     {
         int v = r[j + 2];
-        if (j == dumpCabinetIndex)
+        if (j == PelkaParameter::cabinet)
             v = v > cabinetCount ? 0 : v;
-        else if (j >= dumpFirstImpulseIndex && j < dumpFirstImpulseIndex + UnitCabinetLists::singleChannelBanks)
+        else if (j >= PelkaParameter::wave0 && j < PelkaParameter::wave0 + UnitCabinetLists::singleChannelBanks)
         {
-            const int count = lists.getUserImpulseCount(j - dumpFirstImpulseIndex);
+            const int count = lists.getUserImpulseCount(j - PelkaParameter::wave0);
             noImpulse = noImpulse && count == 0;
             v = v > count ? 0 : v;
         }
-        else if (j != dumpArcadeIndex && v > singleChannelDumpLimits[static_cast<size_t>(j)].maximum)
+        else if (j != PelkaParameter::arcadeMode && v > singleChannelDumpLimits[static_cast<size_t>(j)].maximum)
             v = singleChannelDumpLimits[static_cast<size_t>(j)].replacement;
         values[static_cast<size_t>(j)] = v;
     }
-    unit.setUnitPresetArcadeFlag(preset, values[dumpArcadeIndex] != 0);
+    unit.setUnitPresetArcadeFlag(preset, values[PelkaParameter::arcadeMode] != 0);
 
     if (cabinetCount == 0 && noImpulse)
     {
         // Without anything to load the unit would play through an empty simulation.
         programLog.logPrintf("thePreset[PARAM_SIMUHP_ONOFF] = 0");
-        values[dumpSimulationSwitchIndex] = 0;
+        values[PelkaParameter::simuOnOff] = 0;
     }
     reader.setPresetDumpValues(0, values.data(), singleChannelValues);
     reader.presetDumpNumber.store(preset);
@@ -204,20 +198,20 @@ UnitReportDecoder::Result UnitReportDecoder::decodeTwoChannelDump(const Report& 
         return reject(r, "half", r[3]);
 
     unit.unitMode.store(UnitMode::normal);
-    std::array<int, 61> values {};
+    std::array<int, ReportSize::olderDumpValues> values {};
     bool blockComplete = false;
     if (newerLayout)
     {
         const bool firstHalf = r[3] == 1;
-        const int first = firstHalf ? 0 : 60;
-        const int count = firstHalf ? 60 : twoChannelValues - 60;
+        const int first = firstHalf ? 0 : ReportSize::blockHalfValues;
+        const int count = firstHalf ? ReportSize::blockHalfValues : twoChannelValues - ReportSize::blockHalfValues;
         for (int i = 0; i < count; ++i)
             values[static_cast<size_t>(i)] = r[4 + i];
         reader.setPresetDumpValues(first, values.data(), count);
         reader.setChannelDumpValues(channel, first, values.data(), count);
         if (! firstHalf)
         {
-            unit.setUnitPresetArcadeFlag(preset, values[6] != 0); // value 66, the Arcade mode
+            unit.setUnitPresetArcadeFlag(preset, values[ZTParameter::arcadeMode - ReportSize::blockHalfValues] != 0);
             storeTwoChannelBlock(preset, channel);
             blockComplete = channel == 1;
         }
@@ -226,7 +220,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeTwoChannelDump(const Report& 
     {
         // Older firmware: channel A in one report of 61 values, then six values for channel B
         // over what the previous report left in the block.
-        const int count = channel == 1 ? 6 : 61;
+        const int count = channel == 1 ? ReportSize::olderDumpChannelBValues : ReportSize::olderDumpValues;
         for (int i = 0; i < count; ++i)
             values[static_cast<size_t>(i)] = r[3 + i];
         reader.setPresetDumpValues(0, values.data(), count);
@@ -364,14 +358,14 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
         case UnitStatus::presetPlaying:
             if (two)
             {
-                unit.storeParameterValue(UnitState::twoChannelPresetRow, r[2]);
+                unit.storeParameterValue(ZTParameter::setupPreset, r[2]);
                 unit.presetDisplayRefresh.store(true);
             }
             break;
 
         case UnitStatus::compare:
             if (two)
-                unit.storeParameterValue(UnitState::twoChannelCompareRow, r[2]);
+                unit.storeParameterValue(ZTParameter::setupCompare, r[2]);
             break;
 
         case UnitStatus::solo:
@@ -444,9 +438,9 @@ UnitReportDecoder::Result UnitReportDecoder::decodeListBlock(const Report& r)
     // The unit marks a free slot by its first byte and sends no data for it: the block clears
     // the entry after its first five bytes.
     const bool freeSlot = block == 0 && UnitCabinetLists::isFreeSlotKind(r[4]);
-    for (int j = 0; j < listBlockBytes; ++j)
+    for (int j = 0; j < ReportSize::listBlockBytes; ++j)
     {
-        const int offset = freeSlot ? j + 5 : listBlockBytes * block + j;
+        const int offset = freeSlot ? j + 5 : ReportSize::listBlockBytes * block + j;
         const auto value = static_cast<std::uint8_t>(freeSlot ? 0 : r[j + 4]);
         if (offset >= entrySize)
             break;

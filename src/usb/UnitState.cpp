@@ -139,17 +139,17 @@ void UnitState::trackPresetMode(int row, int v)
     const DeviceType type = deviceType.load();
     if (type == DeviceType::halvo)
     {
-        if (row == twoChannelArcadeRowA)
+        if (row == ZTParameter::arcadeMode)
         {
             mbArcadeMode.store(v != 0);
             programLog.logPrintf("mbArcadeMode : %i", v != 0 ? 1 : 0);
         }
-        else if (row == twoChannelArcadeLinkRow)
+        else if (row == ZTParameter::arcadeLink + twoChannelStride)
         {
             mbArcadeLinked.store(v != 0);
             programLog.logPrintf("mbArcadeLinked : %i", v != 0 ? 1 : 0);
         }
-        else if (row == twoChannelPresetRow)
+        else if (row == ZTParameter::setupPreset)
         {
             if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty() && v != twoChannelEditBuffer)
             {
@@ -157,10 +157,10 @@ void UnitState::trackPresetMode(int row, int v)
                 presetModeKnown.store(true);
             }
         }
-        else if (row == twoChannelPresetSourceRow)
+        else if (row == ZTParameter::setupPresetSource)
         {
             if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty()
-                && storedValue(twoChannelPresetRow) == twoChannelEditBuffer)
+                && storedValue(ZTParameter::setupPreset) == twoChannelEditBuffer)
             {
                 unitPresetChanged.store(true);
                 presetDisplayRefresh.store(true);
@@ -170,20 +170,20 @@ void UnitState::trackPresetMode(int row, int v)
     }
     else if (UnitFamily::isSingleChannel(type))
     {
-        if (row == singleChannelPresetSourceRow)
+        if (row == PelkaParameter::setupPresetSource)
         {
             if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty()
-                && storedValue(singleChannelPresetRow) == singleChannelEditBuffer)
+                && storedValue(PelkaParameter::setupPreset) == singleChannelEditBuffer)
             {
                 unitPresetChanged.store(true);
                 presetDisplayRefresh.store(true);
-                const bool arcade = storedValue(singleChannelArcadeRow) != 0;
+                const bool arcade = storedValue(PelkaParameter::arcadeMode) != 0;
                 setUnitPresetArcadeFlag(singleChannelEditBuffer, arcade);
                 mbArcadeMode.store(arcade);
                 presetModeKnown.store(true);
             }
         }
-        else if (row == singleChannelPresetRow)
+        else if (row == PelkaParameter::setupPreset)
         {
             if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty() && v != singleChannelEditBuffer)
             {
@@ -374,12 +374,12 @@ int UnitState::getChannelParameterValue(int number, int channel) const
 void UnitState::setChannelParameter(int number, int value, int channel)
 {
     auto* sink = parameterSink.load();
-    if (number == twoChannelCompareRow || number == twoChannelPresetRow)
+    if (number == ZTParameter::setupCompare || number == ZTParameter::setupPreset)
     {
         // The unit takes these two as commands, not as parameter reports.
         storeParameterValue(number, value);
         if (sink != nullptr)
-            sink->queueMessage({ number == twoChannelCompareRow ? UnitCommand::setCompare : UnitCommand::selectPreset,
+            sink->queueMessage({ number == ZTParameter::setupCompare ? UnitCommand::setCompare : UnitCommand::selectPreset,
                                  static_cast<std::uint8_t>(value & 0xff) });
         return;
     }

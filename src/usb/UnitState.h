@@ -65,15 +65,7 @@ class UnitState
 {
 public:
     static constexpr int presetSlotCount = 129;    // presets 0..127 and the edit buffer 128
-    static constexpr int singleChannelPresetRow = 38;
-    static constexpr int singleChannelPresetSourceRow = 39;
-    static constexpr int singleChannelArcadeRow = 34;
     static constexpr int singleChannelEditBuffer = 128;
-    static constexpr int twoChannelArcadeRowA = 66;
-    static constexpr int twoChannelArcadeLinkRow = 133;
-    static constexpr int twoChannelPresetRow = ZTParameter::presetNumber;
-    static constexpr int twoChannelPresetSourceRow = ZTParameter::presetSource;
-    static constexpr int twoChannelCompareRow = ZTParameter::compare;
     static constexpr int twoChannelEditBuffer = 99;
 
     UnitState();

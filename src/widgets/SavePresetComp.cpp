@@ -12,12 +12,6 @@ namespace zavori
 namespace
 {
 constexpr const char* panelFace = "corvane_sans_1";
-
-
-// Parameters of the value table that hold the unit's current preset number.
-constexpr int singleChannelPresetParameter = 38;
-constexpr int singleChannelPresetFallbackParameter = 39;
-constexpr int twoChannelPresetParameter = ZTParameter::presetNumber;
 } // namespace
 
 const char* const SavePresetComp::allowedNameCharacters =
@@ -90,15 +84,15 @@ void SavePresetComp::fillSlots()
     {
         for (int i = 1; i <= 128; ++i)
             slotBox.addItem(juce::String(i).paddedLeft('0', 2) + " " + names[i - 1].trimEnd(), i);
-        slot = service.getParameterValue(singleChannelPresetParameter);
+        slot = service.getParameterValue(PelkaParameter::setupPreset);
         if (slot == 128)
-            slot = service.getParameterValue(singleChannelPresetFallbackParameter);
+            slot = service.getParameterValue(PelkaParameter::setupPresetSource);
     }
     else if (UnitFamily::isTwoChannel(deviceType))
     {
         for (int i = 1; i <= 100; ++i)
             slotBox.addItem(juce::String(i - 1).paddedLeft('0', 2) + " " + names[i - 1].trimEnd(), i);
-        slot = service.getParameterValue(twoChannelPresetParameter);
+        slot = service.getParameterValue(ZTParameter::setupPreset);
     }
     else
     {

@@ -1,4 +1,5 @@
 #include "AssembledProgram.h"
+#include "data/ParameterTables.h"
 #include "support/WindowPointer.h"
 
 #include "data/DualPreset.h"
@@ -139,7 +140,7 @@ TEST(TwoChannelEditor, AKnobTurnedFastThenTheOtherChannelKeepsBothChannelsValues
     }, 20000));
     auto& volume = *page->powerAmpVolumeSlider;
     volume.setValue(volume.getMinimum() + 24.0, juce::sendNotificationSync);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return unit.getParameter(3) == 24; }, 20000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return unit.getParameter(ZTParameter::pwAmpVolume) == 24; }, 20000));
 
     auto& window = *page->getTopLevelComponent();
     ASSERT_NE(window.getPeer(), nullptr);
@@ -156,10 +157,10 @@ TEST(TwoChannelEditor, AKnobTurnedFastThenTheOtherChannelKeepsBothChannelsValues
         ASSERT_TRUE(runMessageLoopUntil([&] { return page->currentChannel() == 1; }, 20000)) << round;
         EXPECT_TRUE(runMessageLoopUntil([&] { return ParameterControls::tableValueOf(volume) == 28; }, 20000))
             << round << ": " << ParameterControls::tableValueOf(volume);
-        EXPECT_TRUE(runMessageLoopUntil([&] { return unit.getParameter(3) == released; }, 20000))
-            << round << ": " << unit.getParameter(3) << " " << released;
-        EXPECT_TRUE(program.controller().getUnitState().getParameterEntryAt(3).value == released)
-            << round << ": " << program.controller().getUnitState().getParameterEntryAt(3).value << " " << released;
+        EXPECT_TRUE(runMessageLoopUntil([&] { return unit.getParameter(ZTParameter::pwAmpVolume) == released; }, 20000))
+            << round << ": " << unit.getParameter(ZTParameter::pwAmpVolume) << " " << released;
+        EXPECT_TRUE(program.controller().getUnitState().getParameterEntryAt(ZTParameter::pwAmpVolume).value == released)
+            << round << ": " << program.controller().getUnitState().getParameterEntryAt(ZTParameter::pwAmpVolume).value << " " << released;
 
         mouse.click(mouse.centreOf(*page->mixerA.cabinetLabel));
         ASSERT_TRUE(runMessageLoopUntil([&] { return page->currentChannel() == 0; }, 20000)) << round;

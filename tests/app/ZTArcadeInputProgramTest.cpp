@@ -1,4 +1,5 @@
 #include "AssembledProgram.h"
+#include "data/ParameterTables.h"
 #include "support/WindowPointer.h"
 
 #include "editors/ZTArcadeComponent.h"
@@ -40,11 +41,11 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
     ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
     for (int c : { 0, 1 })
     {
-        unit.setParameter(7 + 67 * c, 1, true);
-        unit.setParameter(8 + 67 * c, 3, true);
+        unit.setParameter(ZTParameter::simuMode + 67 * c, 1, true);
+        unit.setParameter(ZTParameter::cabinet + 67 * c, 3, true);
     }
-    unit.setParameter(40 + 67, 3, true);
-    unit.setParameter(66, 1, true);
+    unit.setParameter(ZTParameter::revRoom + 67, 3, true);
+    unit.setParameter(ZTParameter::arcadeMode, 1, true);
     ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
     auto* page = program.page<ZTArcadeComponent>();
     ASSERT_NE(page, nullptr);
@@ -58,7 +59,7 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
     const Pointer mouse(*window);
 
     mouse.wheel(mouse.centreOf(*b.changeRoomButton), -1.0f);
-    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(40 + 67) == 4; })) << unit.getParameter(40 + 67);
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(ZTParameter::revRoom + 67) == 4; })) << unit.getParameter(ZTParameter::revRoom + 67);
     EXPECT_TRUE(program.waitFor([&] { return b.roomLabel->getText() == "Hall A"; }));
 
     const auto cabinet = a.cabinetPicture.getHitArea().getCentre().roundToInt();
@@ -95,10 +96,10 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
     a.rack.outputVolumeSlider->setValue(77.0, juce::sendNotificationSync);
     b.rack.panSlider->setValue(150.0, juce::sendNotificationSync);
     juce::ModifierKeys::currentModifiers = juce::ModifierKeys();
-    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(65) == 77 && unit.getParameter(65 + 67) == 77; }));
+    EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(ZTParameter::arcadeLevel) == 77 && unit.getParameter(ZTParameter::arcadeLevel + 67) == 77; }));
     EXPECT_TRUE(program.waitFor([&] {
-        return std::abs(unit.getParameter(37 + 67) - 95) <= 1 && std::abs(unit.getParameter(37) - 32) <= 1;
-    })) << unit.getParameter(37 + 67) << " " << unit.getParameter(37);
+        return std::abs(unit.getParameter(ZTParameter::pan + 67) - 95) <= 1 && std::abs(unit.getParameter(ZTParameter::pan) - 32) <= 1;
+    })) << unit.getParameter(ZTParameter::pan + 67) << " " << unit.getParameter(ZTParameter::pan);
     EXPECT_TRUE(program.waitFor([&] {
         return b.rack.outputVolumeSlider->getValue() == 77.0 && a.rack.panSlider->getValue() == 50.0;
     }));
@@ -117,18 +118,18 @@ TEST(ZTArcadeInputProgram, TheHoverNamesFollowTheChannelsAndLeaveWithThePointer)
     ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
     for (int c : { 0, 1 })
     {
-        unit.setParameter(7 + 67 * c, 1, true);
-        unit.setParameter(8 + 67 * c, 3, true);
+        unit.setParameter(ZTParameter::simuMode + 67 * c, 1, true);
+        unit.setParameter(ZTParameter::cabinet + 67 * c, 3, true);
     }
-    unit.setParameter(66, 1, true);
+    unit.setParameter(ZTParameter::arcadeMode, 1, true);
     ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
     auto* page = program.page<ZTArcadeComponent>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(program.waitFor([&] { return ! page->channel(0).cabinetPicture.front()->getImage().isNull(); }));
 
     // Each channel takes another cabinet on the unit.
-    unit.setParameter(8, 4, true);
-    unit.setParameter(8 + 67, 5, true);
+    unit.setParameter(ZTParameter::cabinet, 4, true);
+    unit.setParameter(ZTParameter::cabinet + 67, 5, true);
     ASSERT_TRUE(program.waitFor([&] {
         return program.controller().getCurrentCabinet(0).name == "YAK STACK"
                && program.controller().getCurrentCabinet(1).name == "OWL COMBO";

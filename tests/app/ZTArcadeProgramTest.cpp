@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "data/ParameterTables.h"
 #include "editors/EditorPageFixture.h"
 #include "editors/ZTArcadeComponent.h"
 
@@ -19,13 +20,13 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
     ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
 
     auto& unit = program.unit();
-    unit.setParameter(60 + 67, 17, false);
+    unit.setParameter(ZTParameter::arcadeTone + 67, 17, false);
     for (int c : { 0, 1 })
     {
-        unit.setParameter(7 + 67 * c, 1, true);
-        unit.setParameter(8 + 67 * c, 2 + c, true);
+        unit.setParameter(ZTParameter::simuMode + 67 * c, 1, true);
+        unit.setParameter(ZTParameter::cabinet + 67 * c, 2 + c, true);
     }
-    unit.setParameter(66, 1, true);
+    unit.setParameter(ZTParameter::arcadeMode, 1, true);
     ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
     EXPECT_EQ(program.main().getCurrentPageNumber(), PageNumber::arcade);
     auto* page = program.page<ZTArcadeComponent>();
@@ -50,7 +51,7 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
     test::writePageSnapshot(program.main(), "zt_arcade_program.png");
 
     const int unlinked = page->getWidth();
-    unit.setParameter(66 + 67, 1, true);
+    unit.setParameter(ZTParameter::arcadeLink + 67, 1, true);
     EXPECT_TRUE(program.waitFor([&] { return page->getWidth() < unlinked && program.main().getWidth() == page->getWidth(); }));
 }
 } // namespace zavori

@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "data/ParameterTables.h"
 #include "editors/CabinetRecords.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/ZTArcadeComponent.h"
@@ -22,12 +23,12 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
     auto& unit = program.unit();
     for (int c : { 0, 1 })
     {
-        unit.setParameter(7 + 67 * c, 1, true);
-        unit.setParameter(8 + 67 * c, 1 + c, true);
+        unit.setParameter(ZTParameter::simuMode + 67 * c, 1, true);
+        unit.setParameter(ZTParameter::cabinet + 67 * c, 1 + c, true);
     }
-    unit.setParameter(149, 6, true);
-    unit.setParameter(66 + 67, 0, true); // both channels shown, whatever an earlier program left
-    unit.setParameter(66, 1, true);
+    unit.setParameter(ZTParameter::setupPreset, 6, true);
+    unit.setParameter(ZTParameter::arcadeLink + 67, 0, true); // both channels shown, whatever an earlier program left
+    unit.setParameter(ZTParameter::arcadeMode, 1, true);
     ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
     auto* page = program.page<ZTArcadeComponent>();
     ASSERT_NE(page, nullptr);
@@ -47,7 +48,7 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
         const auto current = session.getCurrentCabinet(1);
         return filter.passState.load() == 2 && ! filter.isThreadRunning() && ! page->filterResultsPending.load()
                && list.size() >= 2 && b.arrowButtons[3]->isShowing() && current.location == locationUnit
-               && current.index == unit.getParameter(8 + 67)
+               && current.index == unit.getParameter(ZTParameter::cabinet + 67)
                && b.loadedCabinetIndex == cabinetRecords::positionByName(list, current.name);
     })) << b.loadedCabinetIndex << " of " << list.size();
     const auto next = list[(b.loadedCabinetIndex + 1) % list.size()];
@@ -55,7 +56,7 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
     EXPECT_TRUE(program.waitFor([&] { return session.getCurrentCabinet(1).name == next.name; })) << next.name;
     if (next.location == locationUnit)
     {
-        EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(8 + 67) == next.index; })) << next.name;
+        EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(ZTParameter::cabinet + 67) == next.index; })) << next.name;
     }
     EXPECT_TRUE(program.waitFor([&] { return b.cabComboBox->getText() == next.name; })) << b.cabComboBox->getText();
     ASSERT_TRUE(program.waitFor([&] { return ! page->getAnimator().isAnimating(); }));
@@ -76,6 +77,6 @@ TEST(ZTArcadeSelectionProgram, TheCabinetArrowSaveAndConvertActOnTheUnit)
     test::NextDialog convert([](QuorleMessageWindow& window) { window.mRightButton->triggerClick(); });
     page->convertButton->triggerClick();
     EXPECT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
-    EXPECT_EQ(unit.getParameter(66), 0);
+    EXPECT_EQ(unit.getParameter(ZTParameter::arcadeMode), 0);
 }
 } // namespace zavori

@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "data/ParameterTables.h"
 #include "dialogs/QuorleYesNoMessageWindow.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/ZTArcadeComponent.h"
@@ -47,7 +48,7 @@ struct ArcadeProgram
             return nullptr;
         if (! program->waitFor([&] { return program->controller().getTsrListThread().getNumCabinets() == 1; }))
             return nullptr;
-        program->unit().setParameter(66, 1, true);
+        program->unit().setParameter(ZTParameter::arcadeMode, 1, true);
         if (! program->waitForPage("ZTArcadeComponent"))
             return nullptr;
         return program->page<ZTArcadeComponent>();

@@ -68,6 +68,10 @@ TEST(ParameterTables, PelkaSpotRows)
 
     for (int row = 0; row <= 36; ++row)
         EXPECT_EQ(pelkaParameterTable[static_cast<std::size_t>(row)].number, row);
+    // The setup and preset-state rows carry their own numbers.
+    const int setupNumbers[] = { 38, 39, 40, 45, 49, 46, 47, 48 };
+    for (int row = 37; row <= 44; ++row)
+        EXPECT_EQ(pelkaParameterTable[static_cast<std::size_t>(row)].number, setupNumbers[row - 37]) << "row " << row;
     for (int row = 45; row < pelkaParameterTableSize; ++row)
         expectSameRow(pelkaParameterTable[static_cast<std::size_t>(row)], { 0, "", 0, 0, 0, 0, "" }, row);
 }
@@ -115,4 +119,16 @@ TEST(ParameterTables, ZTSpotRows)
 
     // Store mode centres the pan on half of the "Pan" row's maximum.
     EXPECT_EQ(ztParameterTable[37].maximum / 2, 50.0);
+}
+
+TEST(ParameterTables, UnitWideNamesAreValueTableRows)
+{
+    // The value table holds channel B from 67 on and the unit-wide rows after it.
+    EXPECT_EQ(ZTParameter::setupInput, 134);
+    EXPECT_EQ(ZTParameter::setupLoadbox, 147);
+    EXPECT_EQ(ZTParameter::setupPreset, 149);
+    EXPECT_EQ(ZTParameter::setupCompare, 152);
+    EXPECT_EQ(ztParameterTable[67].number, setupNumber(ZTParameter::setupInput));
+    EXPECT_EQ(ztParameterTable[84].number, presetStateNumber(ZTParameter::setupCompare));
+    EXPECT_EQ(ZTParameter::arcadeLink, 66);
 }

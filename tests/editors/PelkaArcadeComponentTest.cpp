@@ -1,4 +1,5 @@
 #include "editors/ArcadePageFixture.h"
+#include "data/ParameterTables.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/UnitCabinetRows.h"
 #include "controller/WriterPresetSender.h"
@@ -86,7 +87,7 @@ TEST(PelkaArcadeComponent, UnitReportsReachTheRack)
 {
     PelkaArcadePage p;
     p.nameMicrophones(0, { "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8" });
-    p.emulated->setParameter(30, 20, false);
+    p.emulated->setParameter(PelkaParameter::arcadeDistance, 20, false);
     ASSERT_TRUE(p.connect());
     p.build();
     auto& page = *p.page;
@@ -178,8 +179,8 @@ TEST(PelkaArcadeComponent, ArrowsStepWhileAReportOfTheShownValueWaits)
 TEST(PelkaArcadeComponent, ChoosingFromTheCabinetListSendsSourceAndSlotAndWraps)
 {
     PelkaArcadePage p;
-    p.emulated->setParameter(7, 6, false); // a computer cabinet plays
-    p.emulated->setParameter(8, 2, false);
+    p.emulated->setParameter(PelkaParameter::simuMode, 6, false); // a computer cabinet plays
+    p.emulated->setParameter(PelkaParameter::cabinet, 2, false);
     ASSERT_TRUE(p.connect());
     p.build();
     p.listUnitCabinets();
@@ -309,7 +310,7 @@ struct PresetFilePage : PelkaArcadePage
         // The page's poll has taken the unit's first report of its preset: a later poll would
         // otherwise take it for a choice of the unit's made after the file.
         ASSERT_TRUE(runMessageLoopUntil([this] {
-            return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
+            return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning() && ! state.getParameterEntryAt(PelkaParameter::setupPreset).changed;
         }));
         filter.setAllEntries({ cabinet }, 1);
     }
@@ -387,9 +388,9 @@ TEST(PelkaArcadeComponent, SavingIntoAUnitSlotSendsTheNameAsTheUnitKeepsItThenSt
     {
         SCOPED_TRACE(c.typed);
         PelkaArcadePage p;
-        p.emulated->setParameter(40, 1, false);
-        p.emulated->setParameter(39, 4, false);
-        p.emulated->setParameter(38, 128, false);
+        p.emulated->setParameter(PelkaParameter::setupFlagModifPreset, 1, false);
+        p.emulated->setParameter(PelkaParameter::setupPresetSource, 4, false);
+        p.emulated->setParameter(PelkaParameter::setupPreset, 128, false);
         ASSERT_TRUE(p.connect());
         p.build();
         p.editorUnit.setUnitPresetSelected(true);

@@ -6,6 +6,7 @@
 
 #include "data/CurrentPresetBuffer.h"
 #include "data/DeviceTables.h"
+#include "data/ParameterTables.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/PelkaComponent.h"
 #include "resources/NamedResources.h"
@@ -56,7 +57,7 @@ struct PelkaInProgram
     /** The page's poll has taken the unit's last report of its preset slot (parameter 38). */
     bool pageHasTakenUnitPreset(int slot = -1) const
     {
-        const auto entry = shell.controller().getParameterEntry(38, 0);
+        const auto entry = shell.controller().getParameterEntry(PelkaParameter::setupPreset, 0);
         return entry.value != -1 && ! entry.changed && (slot == -1 || entry.value == slot);
     }
 
@@ -103,7 +104,7 @@ TEST(PelkaInProgram, PresetFileShowsItsValuesAndSaysThatItsCabinetIsMissing)
         return true;
     };
     EXPECT_TRUE(runMessageLoopUntil(knobsShowThePreset, 5000));
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(38) == 128; }, 20000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(PelkaParameter::setupPreset) == 128; }, 20000));
     // The unit's report that it plays its edit buffer leaves the menu on the file.
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.pageHasTakenUnitPreset(128); }, 20000));
     EXPECT_EQ(p.page().presetComboBox->getText(), "Surf Spring");
@@ -125,18 +126,18 @@ TEST(PelkaInProgram, EveryCabinetOfTheUnitOffersItsMicrophones)
     auto& page = p.page();
     for (int cabinet = 0; cabinet < 4; ++cabinet)
     {
-        p.unit->setParameter(8, cabinet);
+        p.unit->setParameter(PelkaParameter::cabinet, cabinet);
         const juce::String name(pelkaCabinetNames[static_cast<size_t>(cabinet)]); // the unit's factory cabinets
         ASSERT_TRUE(runMessageLoopUntil([&] { return page.cabNameLabel->getText() == name; }, 20000));
         EXPECT_EQ(page.micComboBox->getNumItems(), 6) << cabinet;
         EXPECT_EQ(page.micComboBox->getItemText(0), "DYNAMIC 57") << cabinet;
-        EXPECT_EQ(page.micComboBox->getSelectedId(), p.unit->getParameter(13) + 1) << cabinet;
+        EXPECT_EQ(page.micComboBox->getSelectedId(), p.unit->getParameter(PelkaParameter::microphone) + 1) << cabinet;
     }
 
     // The arrows step through them and the unit follows.
     const int before = page.micComboBox->getSelectedId();
     page.arrowButtons[5]->triggerClick();
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(13) == before; }, 20000));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.unit->getParameter(PelkaParameter::microphone) == before; }, 20000));
     EXPECT_EQ(page.micComboBox->getSelectedId(), before + 1);
 }
 

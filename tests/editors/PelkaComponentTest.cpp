@@ -1,4 +1,5 @@
 #include "editors/EditorPageFixture.h"
+#include "data/ParameterTables.h"
 #include "editors/PelkaComponent.h"
 #include "editors/PresetFilePageFixture.h"
 #include "widgets/ComboBoxSelection.h"
@@ -140,15 +141,15 @@ TEST(PelkaComponent, PresetMenuFollowsTheUnitsModifiedCopy)
     auto& box = *p.page->presetComboBox;
 
     // The unit switches to slot 4.
-    p.emulated->setParameter(38, 4, true);
+    p.emulated->setParameter(PelkaParameter::setupPreset, 4, true);
     ASSERT_TRUE(runMessageLoopUntil([&] { return box.getSelectedId() == 5; }));
     EXPECT_EQ(box.getText(), "S05 CLEAN");
     EXPECT_EQ(box.getTooltip(), "S05 CLEAN");
 
     // Then plays a modified copy of it: the copy follows slot 4 as item 129, ticked.
-    p.emulated->setParameter(40, 1, true);
-    p.emulated->setParameter(39, 4, true);
-    p.emulated->setParameter(38, 128, true);
+    p.emulated->setParameter(PelkaParameter::setupFlagModifPreset, 1, true);
+    p.emulated->setParameter(PelkaParameter::setupPresetSource, 4, true);
+    p.emulated->setParameter(PelkaParameter::setupPreset, 128, true);
     ASSERT_TRUE(runMessageLoopUntil([&] { return box.getSelectedId() == 129; }));
     EXPECT_EQ(box.getText(), "S05* CLEAN");
 
@@ -203,8 +204,8 @@ TEST(PelkaComponent, PageSizeAndPlacesFollowTheWindowScale)
 TEST(PelkaComponent, IsBuiltOnTheUnitsValuesEvenWhenTheyComeLate)
 {
     PelkaPage p;
-    p.emulated->setParameter(1, 3, false);
-    p.emulated->setParameter(17, 1, false);
+    p.emulated->setParameter(PelkaParameter::pwAmpModel, 3, false);
+    p.emulated->setParameter(PelkaParameter::eqOnOff, 1, false);
     p.emulated->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::delay, 1, 1, 0, 0, 300 });
     ASSERT_TRUE(p.connect());
     p.build();
@@ -339,7 +340,7 @@ struct PresetFilePage : PresetFilePageFixture<PelkaPage>
         // The page's poll has taken the unit's first report of its preset: a later poll would
         // otherwise take it for a choice of the unit's made after the file.
         ASSERT_TRUE(runMessageLoopUntil([this] {
-            return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning() && ! state.getParameterEntryAt(38).changed;
+            return filter.passState.load() == FilterThread::passEnded && ! filter.isThreadRunning() && ! state.getParameterEntryAt(PelkaParameter::setupPreset).changed;
         }));
         filter.setAllEntries({ cabinet }, 1);
     }
@@ -359,7 +360,7 @@ TEST(PelkaComponent, PresetFileGoesToTheEditBufferAndItsComputerCabinetIsPreview
 
     // Name, cabinet name and the 35 values, all for the edit buffer 128.
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getEditBufferName() == "BLUE CRUNCH"; }));
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getParameter(2) == 12 && p.emulated->getParameter(19) == 18; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getParameter(PelkaParameter::pwAmpVolume) == 12 && p.emulated->getParameter(PelkaParameter::eqGain1) == 18; }));
     bool blockForEditBuffer = false;
     for (const auto& r : p.emulated->getReceivedReports())
         if (r.bytes[0] == 2 && r.bytes[1] == 128)

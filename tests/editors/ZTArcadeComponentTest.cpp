@@ -1,5 +1,6 @@
 #include "editors/ZTArcadePageFixture.h"
 #include "data/DeviceTables.h"
+#include "data/ParameterTables.h"
 #include "editors/ParameterControls.h"
 #include "widgets/WidgetResources.h"
 
@@ -49,7 +50,7 @@ TEST(ZTArcadeComponent, BuildsOverAHalvoWithEachChannelsOwnStateAndSendsOnlyItsR
     EXPECT_EQ(b.rack.powerAmpSlider->getValue(), 25.0);
     EXPECT_EQ(a.rack.toneSlider->getValue(), 30.0);
     EXPECT_EQ(b.rack.toneSlider->getValue(), 10.0);
-    EXPECT_EQ(a.rack.panSlider->getValue(), (double) p.editorUnit.getParameter(37, nullptr, false, 0));
+    EXPECT_EQ(a.rack.panSlider->getValue(), (double) p.editorUnit.getParameter(ZTParameter::pan, nullptr, false, 0));
     EXPECT_TRUE(a.rack.destroyButton->getToggleState());
     EXPECT_EQ(juce::String(a.rack.harmonicsSlider->overlayStrip.getResourceName()), "harmonics_d_png");
     EXPECT_EQ(juce::String(b.rack.harmonicsSlider->overlayStrip.getResourceName()), "harmonics_png");
@@ -65,7 +66,7 @@ TEST(ZTArcadeComponent, BuildsOverAHalvoWithEachChannelsOwnStateAndSendsOnlyItsR
     EXPECT_EQ(page.parameterControls[8 + channelB], b.cabComboBox);
     EXPECT_EQ(page.parameterControls[40 + channelB], b.roomComboBox);
     EXPECT_EQ(page.parameterControls[65 + channelB], b.rack.outputVolumeSlider);
-    EXPECT_EQ(page.parameterControls[ZTArcadeComponent::presetIndex], page.presetComboBox);
+    EXPECT_EQ(page.parameterControls[ZTParameter::setupPreset], page.presetComboBox);
     EXPECT_EQ(ParameterControls::numberOf(*b.rack.outputVolumeSlider), 65);
     EXPECT_EQ(ParameterControls::numberOf(*a.rack.makeupSlider), 34);
 
@@ -182,7 +183,7 @@ TEST(ZTArcadeComponent, FlyCasesWrapTheirFiveRowsAroundTheCurrentItem)
 TEST(ZTArcadeComponent, TheRowAboveTheFirstCabinetTellsOfTheFavouriteItShows)
 {
     ZTArcadePage p;
-    p.emulated->setParameter(7 + channelB, 1, false);
+    p.emulated->setParameter(ZTParameter::simuMode + channelB, 1, false);
     ASSERT_TRUE(p.connect());
     p.build();
     p.listUnitCabinets();
@@ -228,7 +229,7 @@ TEST(ZTArcadeComponent, TheUnitsReportsMoveTheirOwnChannelAndTheLinkHalvesThePag
     EXPECT_EQ(a.roomLabel->getText(), roomA);
     EXPECT_TRUE(p.unitSets(59 + channelB, 21, [&] { return b.rack.distanceSlider->getValue() == 21.0; }));
     EXPECT_NE(a.rack.distanceSlider->getValue(), 21.0);
-    ASSERT_EQ(p.emulated->getParameter(38 + channelB), 0);
+    ASSERT_EQ(p.emulated->getParameter(ZTParameter::mute + channelB), 0);
     EXPECT_TRUE(p.unitSets(38, 1, [&] { return a.rack.muteButton->getToggleState(); }));
     EXPECT_FALSE(b.rack.muteButton->getToggleState());
     EXPECT_TRUE(p.unitSets(63 + channelB, 1, [&] {
@@ -252,11 +253,11 @@ TEST(ZTArcadeComponent, AZt515sPageStandsStill)
     p.build();
     auto& b = p.page->channel(1);
     const auto room = b.roomLabel->getText();
-    p.emulated->setParameter(40 + channelB, room == "Loft" ? 2 : 3, true);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return p.state.getParameterEntryAt(40 + channelB).changed; }));
+    p.emulated->setParameter(ZTParameter::revRoom + channelB, room == "Loft" ? 2 : 3, true);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.state.getParameterEntryAt(ZTParameter::revRoom + channelB).changed; }));
     p.page->timerCallback();
     EXPECT_EQ(b.roomLabel->getText(), room);
-    EXPECT_TRUE(p.state.getParameterEntryAt(40 + channelB).changed);
+    EXPECT_TRUE(p.state.getParameterEntryAt(ZTParameter::revRoom + channelB).changed);
 }
 
 // A cabinet description whose height is 0 (the zoom would divide by it) stands with the default
@@ -392,8 +393,8 @@ TEST(ZTArcadeComponent, KnobsSetTheirChannelAndShiftLinksBoostVolumeAndMirrorsPa
             p.emulated->setParameter(row, 5, false);
             p.emulated->setParameter(row + channelB, 6, false);
         }
-        p.emulated->setParameter(37, 64, false);
-        p.emulated->setParameter(37 + channelB, 64, false);
+        p.emulated->setParameter(ZTParameter::pan, 64, false);
+        p.emulated->setParameter(ZTParameter::pan + channelB, 64, false);
         ASSERT_TRUE(p.connect());
         ASSERT_TRUE(p.buildOnceAnswered(40, 3)); // room A, which no case reads
         auto& page = *p.page;

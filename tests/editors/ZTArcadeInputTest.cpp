@@ -1,3 +1,4 @@
+#include "data/ParameterTables.h"
 #include "editors/ZTArcadePageFixture.h"
 
 #include <gtest/gtest.h>
@@ -317,7 +318,7 @@ TEST(ZTArcadeInput, AScrollInterruptedByAnotherEndsTheFirstOne)
     // A good way into the scroll, once the unit's answer to the first step is in (an answer
     // still on its way would put the first room back over the second step).
     ASSERT_TRUE(runMessageLoopUntil([&] {
-        const auto room = p.state.getParameterEntryAt(40 + channelB);
+        const auto room = p.state.getParameterEntryAt(ZTParameter::revRoom + channelB);
         return room.value == 3 && ! room.changed && centre->getY() > y + pitch / 4;
     }));
     writePageSnapshot(page, "zt_arcade_scroll.png");

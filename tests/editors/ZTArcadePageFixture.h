@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ArcadePageFixture.h"
+#include "data/ParameterTables.h"
 #include "editors/ZTArcadeComponent.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,13 @@ struct ZTArcadePage : ArcadePageFixture<ZTArcadeComponent>
         preset source, marked too, says that the last half has been read as well. */
     bool buildOnceAnswered(int markRow, int markValue)
     {
-        const int sourceMark = (state.getParameterEntryAt(ZTParameter::presetSource).value + 1) % 100;
+        const int sourceMark = (state.getParameterEntryAt(ZTParameter::setupPresetSource).value + 1) % 100;
         emulated->setParameter(markRow, markValue, false);
-        emulated->setParameter(ZTParameter::presetSource, sourceMark, false);
+        emulated->setParameter(ZTParameter::setupPresetSource, sourceMark, false);
         build();
         return runMessageLoopUntil([&] {
             return state.getParameterEntryAt(markRow).value == markValue
-                   && state.getParameterEntryAt(ZTParameter::presetSource).value == sourceMark;
+                   && state.getParameterEntryAt(ZTParameter::setupPresetSource).value == sourceMark;
         }, 20000);
     }
 

@@ -1,4 +1,5 @@
 #include "controller/WriterPresetSender.h"
+#include "data/ParameterTables.h"
 #include "editors/ZTArcadePageFixture.h"
 #include "widgets/ComboBoxSelection.h"
 
@@ -61,7 +62,7 @@ TEST(ZTArcadeSelection, SaveProposesTheCurrentPresetAndStoresOnlyIntoAChosenSlot
     p.emulated->setPreset(4, lead);
     lead.name = "RHYTHM";
     p.emulated->setPreset(12, lead);
-    p.emulated->setParameter(149, 4, false);
+    p.emulated->setParameter(ZTParameter::setupPreset, 4, false);
     ASSERT_TRUE(p.connect());
     p.build();
     p.makeCurrent(cabinetAt("EMULATED CAB 1", 0, 0));
@@ -82,11 +83,11 @@ TEST(ZTArcadeSelection, SaveProposesTheCurrentPresetAndStoresOnlyIntoAChosenSlot
     EXPECT_EQ(save.seen, "Save Preset");
     const auto stores = commandsTaken(*p.emulated, 2);
     EXPECT_NE(std::find(stores.begin(), stores.end(), std::vector<int> { 115, 4 }), stores.end());
-    EXPECT_EQ(p.state.getParameterEntryAt(149).value, 4);
+    EXPECT_EQ(p.state.getParameterEntryAt(ZTParameter::setupPreset).value, 4);
 
     // An edited copy (99) proposes the preset it comes from; "OK" with no slot stores nothing.
-    p.editorUnit.storeParameterValue(149, 99);
-    p.editorUnit.storeParameterValue(150, 12);
+    p.editorUnit.storeParameterValue(ZTParameter::setupPreset, 99);
+    p.editorUnit.storeParameterValue(ZTParameter::setupPresetSource, 12);
     p.emulated->clearLogs();
     NextDialog noSlot([](QuorleMessageWindow& window) {
         EXPECT_EQ(window.mComboBox->getSelectedId(), 13);
@@ -98,7 +99,7 @@ TEST(ZTArcadeSelection, SaveProposesTheCurrentPresetAndStoresOnlyIntoAChosenSlot
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! noSlot.seen.isEmpty() && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
     ASSERT_TRUE(p.unitTookEverythingQueued());
     EXPECT_FALSE(p.stored());
-    EXPECT_EQ(p.state.getParameterEntryAt(149).value, 99);
+    EXPECT_EQ(p.state.getParameterEntryAt(ZTParameter::setupPreset).value, 99);
 }
 
 // The application deletes the page while its save dialog or a preset warning is open (the unit
@@ -135,8 +136,8 @@ TEST(ZTArcadeSelection, APageDeletedInsideItsDialogsIsNotTouchedAgain)
 TEST(ZTArcadeSelection, CabinetSteppersWrapAroundTheListAndLoadOnTheirChannel)
 {
     SelectionPage p;
-    p.emulated->setParameter(7, 1, false);
-    p.emulated->setParameter(7 + channelB, 1, false);
+    p.emulated->setParameter(ZTParameter::simuMode, 1, false);
+    p.emulated->setParameter(ZTParameter::simuMode + channelB, 1, false);
     ASSERT_TRUE(p.connect());
     p.build();
     p.listUnitCabinets();

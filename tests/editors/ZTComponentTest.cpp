@@ -1,4 +1,5 @@
 #include "editors/FlowTestSupport.h"
+#include "data/ParameterTables.h"
 #include "editors/PresetFilePageFixture.h"
 #include "editors/ZTComponent.h"
 #include "editors/ZTDisplayTables.h"
@@ -50,7 +51,7 @@ struct ZTPage : EditorPageFixture
         state.parameterValues[152].store(77);
         page->showChannel(1);
         return runMessageLoopUntil(
-            [this] { return emulated->getCurrentChannel() == 1 && state.getParameterEntryAt(152).value != 77; });
+            [this] { return emulated->getCurrentChannel() == 1 && state.getParameterEntryAt(ZTParameter::setupCompare).value != 77; });
     }
 
     /** The command reports [4, code, ...] the unit took, in order. */
@@ -615,7 +616,7 @@ TEST(ZTComponent, ValuesFromTheUnitIndexNothingUnchecked)
     p.editorUnit.setUnitPresetSelected(true);
     p.state.parameterValues[149].store(120);
     // The reader takes the mode as the report comes in; the page's poll then follows it.
-    p.emulated->setParameter(66, 1, true);
+    p.emulated->setParameter(ZTParameter::arcadeMode, 1, true);
     ASSERT_TRUE(p.unitReportsTaken());
     p.page->timerCallback(ZTComponent::pollTimer);
     ASSERT_TRUE(p.editorUnit.getArcadeMode());
@@ -632,7 +633,7 @@ TEST(ZTComponent, AMicrophonePastTheCabinetsEightShowsTheLast)
     p.build();
     ASSERT_EQ(p.page->micComboBox->getNumItems(), 8);
     EXPECT_EQ(p.page->micComboBox->getSelectedId(), 1);
-    p.emulated->setParameter(10, 9, true);
+    p.emulated->setParameter(ZTParameter::microphone, 9, true);
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->micComboBox->getSelectedId() == 8; }));
     EXPECT_EQ(p.page->micPositioner->getMicrophone(), 3);
     // The mixer's display names channel A's microphone.
@@ -716,7 +717,7 @@ TEST(ZTComponent, APresetFileGoesToTheEditBufferAndItsChannelsCabinetsAreChecked
 
     // Name, cabinet names and both channels' values, for the edit buffer 100.
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getEditBufferName() == "TWO ROOMS"; }));
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getParameter(3) == 21; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getParameter(ZTParameter::pwAmpVolume) == 21; }));
     EXPECT_FALSE(p.editorUnit.isUnitPresetSelected());
     EXPECT_EQ(p.session.currentPresetFile, file);
     EXPECT_EQ(p.page->presetComboBox->getText(), "Two Rooms");

@@ -1,4 +1,5 @@
 #include "editors/FlowTestSupport.h"
+#include "data/ParameterTables.h"
 #include "editors/StorePageFixture.h"
 #include "editors/ZTComponent.h"
 #include "support/FakePlatform.h"
@@ -51,7 +52,7 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
 {
     ZTFlowPage p;
     p.unitHoldsPreset(4, "CLEAN", 134);
-    p.emulated->setParameter(149, 4, false);
+    p.emulated->setParameter(ZTParameter::setupPreset, 4, false);
     ASSERT_TRUE(p.connect());
     p.build();
     p.makeCurrent(cabinetAt("Cab 0", 0, 0));
@@ -81,7 +82,7 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
     EXPECT_EQ(names.back(), expectedName);
     const auto stores = p.reportsOfClass(4, 2);
     EXPECT_NE(std::find(stores.begin(), stores.end(), std::vector<int> { 115, 11 }), stores.end());
-    EXPECT_EQ(p.state.getParameterEntryAt(149).value, 11);
+    EXPECT_EQ(p.state.getParameterEntryAt(ZTParameter::setupPreset).value, 11);
     auto* unitMenu = p.page->presetComboBox->menu.getSubMenu(0);
     ASSERT_NE(unitMenu, nullptr);
     EXPECT_EQ(unitMenu->items[11].text, "S12 MY LEAD");
@@ -112,7 +113,7 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
 TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
 {
     ZTFlowPage p;
-    p.emulated->setParameter(7, 1, false);
+    p.emulated->setParameter(ZTParameter::simuMode, 1, false);
     ASSERT_TRUE(p.connect());
     p.build();
     for (int location : { 1, 2 })
@@ -127,7 +128,7 @@ TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
         EXPECT_EQ(refusal.seen, "Save Preset");
     }
     // With its miking off the channel plays no cabinet: the preset can be saved.
-    p.editorUnit.setParameter(7, 0, 0);
+    p.editorUnit.setParameter(ZTParameter::simuMode, 0, 0);
     NextDialog save([](QuorleMessageWindow& window) {
         EXPECT_EQ(window.mTitleLabel->getText(), "Save Preset");
         window.mLeftButton->triggerClick(); // "Cancel"
@@ -191,7 +192,7 @@ TEST(ZTFlows, TheMixerNamesAChannelWithoutACabinetOffOrLinked)
     {
         SCOPED_TRACE(juce::String(c.sourceA) + "/" + juce::String(c.sourceB));
         ZTFlowPage p;
-        p.emulated->setParameter(7, c.sourceA, false);
+        p.emulated->setParameter(ZTParameter::simuMode, c.sourceA, false);
         p.emulated->setParameter(67 + 7, c.sourceB, false);
         ASSERT_TRUE(p.connect());
         p.build();

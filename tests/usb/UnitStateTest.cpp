@@ -87,7 +87,7 @@ TEST(UnitState, AResetForgetsTheModeTheLastUnitPlayedIn)
     unit.deviceType = pelka;
     unit.setUnitPresetName(3, "CLEAN");
     unit.setUnitPresetArcadeFlag(3, true);
-    unit.storeParameterValue(UnitState::singleChannelPresetRow, 3);
+    unit.storeParameterValue(zavori::PelkaParameter::setupPreset, 3);
     ASSERT_TRUE(unit.presetModeKnown.load());
     ASSERT_TRUE(unit.mbArcadeMode.load());
     unit.mbArcadeLinked = true;

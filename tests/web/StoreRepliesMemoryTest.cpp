@@ -46,6 +46,8 @@ TEST(StoreRepliesMemory, TheLargestCategoriesReplyIsReadInAFewTimesItsSize)
 
     // The reply as it came and as text, the ids, and the parser's own few megabytes.
     if (! test::LimitedChildProcess::underAddressSanitizer())
+    {
         EXPECT_LT(growth, 5 * replySize) << "peak grew by " << growth / (1024 * 1024) << " MB for a reply of "
                                          << replySize / 1024 << " KB";
+    }
 }
