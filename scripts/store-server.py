@@ -95,44 +95,51 @@ def draw_card(cabinet):
     width, height, left, top = 300, 260, 30, 64
     inner_w, inner_h = width - 2 * left, height - top
     cabinet_rgb = cabinet_pixels(cabinet, inner_w, inner_h, "card")
-    pixels = bytearray(width * height * 4)
-    for y in range(inner_h):
-        for x in range(inner_w):
-            i, j = (y * inner_w + x) * 3, ((top + y) * width + left + x) * 4
-            pixels[j:j + 4] = cabinet_rgb[i:i + 3] + b"\xff"
+    cabinet_rgba = bytearray(inner_w * inner_h * 4)
+    for channel in range(3):
+        cabinet_rgba[channel::4] = cabinet_rgb[channel::3]
+    cabinet_rgba[3::4] = b"\xff" * (inner_w * inner_h)
+    clear, margin, row = bytes(width * top * 4), bytes(left * 4), inner_w * 4
+    pixels = clear + b"".join(margin + cabinet_rgba[y * row:(y + 1) * row] + margin for y in range(inner_h))
     return png(width, height, pixels, 4)
 
 
 def cabinet_pixels(cabinet, width, height, view):
-    wood = cabinet["colour"]
-    pixels = bytearray(width * height * 3)
-    grille = (28, 28, 30) if not cabinet["open"] else (48, 44, 40)
-    rows, columns = speaker_layout(cabinet["size"])
+    """Row by row: only a speaker's pixels are worked out one by one, which keeps the start of
+    the server short."""
+    wood = bytes(cabinet["colour"])
+    grille = bytes((28, 28, 30) if not cabinet["open"] else (48, 44, 40))
     border = max(4, width // 16)
+    if view == "top":
+        light = bytes(min(255, v + 30) for v in cabinet["colour"])
+        return bytearray(b"".join(light if (x // 12) % 2 else wood for x in range(width)) * height)
+    rows, columns = speaker_layout(cabinet["size"])
     cells = []
     for r in range(rows):
         for c in range(columns):
             cw, ch = (width - 2 * border) / columns, (height - 2 * border) / rows
             cells.append((border + cw * (c + 0.5), border + ch * (r + 0.5), min(cw, ch) * 0.42))
+    edge, inner = wood * border, width - 2 * border
+    plain, hole = edge + grille * inner + edge, edge + b"\x0a\x0a\x0c" * inner + edge
+    pixels = bytearray()
     for y in range(height):
-        for x in range(width):
-            inside = border <= x < width - border and border <= y < height - border
-            colour = wood
-            if view == "top":
-                colour = tuple(min(255, v + 30) for v in wood) if (x // 12) % 2 else wood
-            elif inside:
-                colour = grille
-                if view in ("front", "card"):
-                    for cx, cy, radius in cells:
-                        d2 = (x - cx) ** 2 + (y - cy) ** 2
-                        if d2 < radius * radius:
-                            shade = 60 + int(50 * (1 - d2 / (radius * radius)))
-                            colour = (shade, shade, shade + 6) if d2 > (radius * 0.3) ** 2 else (150, 150, 155)
-                            break
-                elif view == "back" and cabinet["open"] and y > height // 2:
-                    colour = (10, 10, 12)
-            i = (y * width + x) * 3
-            pixels[i:i + 3] = bytes(colour)
+        if not border <= y < height - border:
+            pixels += wood * width
+        elif view == "back":
+            pixels += hole if cabinet["open"] and y > height // 2 else plain
+        else:
+            row = bytearray(plain)
+            for cx, cy, radius in cells:
+                r2, dy2 = radius * radius, (y - cy) ** 2
+                if dy2 >= r2:
+                    continue
+                reach = int((r2 - dy2) ** 0.5) + 1
+                for x in range(max(border, int(cx) - reach), min(width - border, int(cx) + reach + 1)):
+                    d2 = (x - cx) ** 2 + dy2
+                    if d2 < r2:
+                        shade = 60 + int(50 * (1 - d2 / r2))
+                        row[x * 3:x * 3 + 3] = (shade, shade, shade + 6) if d2 > (radius * 0.3) ** 2 else (150, 150, 155)
+            pixels += row
     return pixels
 
 
@@ -152,37 +159,47 @@ def geometry(cabinet):
             % (HEIGHT_CM.get(cabinet["size"], 60), mic_x, mic_y))
 
 
-def description_xml(cabinet, payloads):
+def packed_description(cabinet, payloads):
+    """The description zlib-compressed. payloads: (element, its data in hexadecimal as bytes
+    pieces), fed to the compressor piece by piece: the impulse data's megabyte is never copied."""
     mics = "".join("<mic name=%s/>" % quoteattr(m[0]) for m in MICROPHONES)
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<Cab Version="2" Size="%d" Open="%d" Instrument="%d" Date="%s" '
+    head = ('<?xml version="1.0" encoding="UTF-8"?>\n<Cab Version="2" Size="%d" Open="%d" Instrument="%d" Date="%s" '
             'InfDate="%s" Studio=%s OnSale="%d" %s>'
-            '<CabDsc>%s</CabDsc><mics>%s</mics><catgs><catg name=%s/></catgs>%s</Cab>'
+            '<CabDsc>%s</CabDsc><mics>%s</mics><catgs><catg name=%s/></catgs>%s'
             % (cabinet["size"], cabinet["open"], cabinet["instrument"], INFO_DATE, INFO_DATE, quoteattr(cabinet["studio"]),
                cabinet["onSale"], geometry(cabinet),
                escape("%s, recorded at %s. A %s cabinet for the demo store."
                       % (cabinet["name"], cabinet["studio"], cabinet["category"].lower())),
-               mics, quoteattr(cabinet["category"]),
-               "".join('<%s Data="%s"/>' % (element, data.hex()) for element, data in payloads)))
+               mics, quoteattr(cabinet["category"]), ""))
+    compressor = zlib.compressobj()
+    out = [compressor.compress(head.encode("utf-8"))]
+    for element, pieces in payloads:
+        out.append(compressor.compress(('<%s Data="' % element).encode("ascii")))
+        out += [compressor.compress(piece) for piece in pieces]
+        out.append(compressor.compress(b'"/>'))
+    out += [compressor.compress(b"</Cab>"), compressor.flush()]
+    return b"".join(out)
 
 
 PICTURES = {}
 
 
 def pictures(cabinet):
-    """Cabinets that look alike share their pictures: drawing them is most of the start's time."""
+    """Cabinets that look alike share their pictures, kept in hexadecimal as the files hold them:
+    drawing them is most of the start's time."""
     look = (cabinet["size"], cabinet["open"], cabinet["colour"])
     with LOCK:
         if look not in PICTURES:
-            PICTURES[look] = [("Image", draw_cabinet(cabinet, 200, 200, "front")),
-                              ("Image_t", draw_cabinet(cabinet, 200, 100, "top")),
-                              ("Image_b", draw_cabinet(cabinet, 200, 200, "back")),
-                              ("Image_c", draw_card(cabinet))]
+            PICTURES[look] = [("Image", [draw_cabinet(cabinet, 200, 200, "front").hex().encode("ascii")]),
+                              ("Image_t", [draw_cabinet(cabinet, 200, 100, "top").hex().encode("ascii")]),
+                              ("Image_b", [draw_cabinet(cabinet, 200, 200, "back").hex().encode("ascii")]),
+                              ("Image_c", [draw_card(cabinet).hex().encode("ascii")])]
         return PICTURES[look]
 
 
 def info_file(cabinet):
     """The cabinet's information file: its description with the pictures, zlib-compressed."""
-    return zlib.compress(description_xml(cabinet, pictures(cabinet)).encode("utf-8"))
+    return packed_description(cabinet, pictures(cabinet))
 
 
 # The impulse data the unit receives: eight microphones x two sides x four blocks x three
@@ -199,10 +216,10 @@ def impulse_payload():
     return bytes(response) * RESPONSES
 
 
-PAYLOAD = impulse_payload()
+PAYLOAD_HEX = impulse_payload().hex().encode("ascii")  # the same for every cabinet
 
 
-def data_file(cabinet):
+def data_file_hex(cabinet):
     header = bytearray(216)
     header[0] = 8  # a cabinet the program converts for the unit
     name = cabinet["name"].encode("utf-8")[:58]
@@ -212,7 +229,7 @@ def data_file(cabinet):
         header[65 + j], header[75 + j] = code, picture
         text = mic.encode("ascii")[:12]
         header[83 + 12 * j:83 + 12 * j + len(text)] = text
-    return struct.pack("<I", len(header)) + bytes(header) + PAYLOAD
+    return [(struct.pack("<I", len(header)) + bytes(header)).hex().encode("ascii"), PAYLOAD_HEX]
 
 
 PREVIEWS = {}
@@ -223,8 +240,8 @@ def preview(cabinet):
     with LOCK:
         cached = PREVIEWS.get(cabinet["name"])
     if cached is None:
-        payloads = [("Qvx", data_file(cabinet))] + pictures(cabinet)
-        cached = zlib.compress(description_xml(cabinet, payloads).encode("utf-8"))
+        payloads = [("Qvx", data_file_hex(cabinet))] + pictures(cabinet)
+        cached = packed_description(cabinet, payloads)
         with LOCK:
             PREVIEWS[cabinet["name"]] = cached
     return cached

@@ -300,7 +300,8 @@ TEST(AssembledProgram, TheDemoStoresAccountOwnsTheFactoryCabinetsAReplaceKeepsTh
     auto& unit = program.unit();
     const auto factory = namesIn(pelkaCabinetNames);
     ASSERT_EQ(cabinetsOf(unit), factory);
-    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    // Fresh from the factory, the unit plays preset 01, an arcade preset.
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass() << ", " << program.describeDialogs();
     ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
 
     const int accountCabinets = 6 + (int) ztCabinetNames.size();
@@ -351,7 +352,7 @@ TEST(AssembledProgram, TheDemoStoresAccountOwnsTheFactoryCabinetsAReplaceKeepsTh
     EXPECT_TRUE(test::namesOf(list.getCabinets()).contains(replaced));
 
     test::clickByTrigger(*page->mCloseButton);
-    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass() << ", " << program.describeDialogs();
     auto* last = runFactoryResetFromTheMenu(program, 180000);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
