@@ -65,6 +65,8 @@ public:
     juce::ImageComponent* front() const noexcept { return layers[0]; }
     juce::ImageComponent* back() const noexcept { return layers[1]; }
     juce::Rectangle<float> getHitArea() const noexcept { return hitArea; }
+    /** The area that becomes the hit area once the pointer reaches it. */
+    juce::Rectangle<float> getWaitingArea() const noexcept { return newArea; }
     bool isAreaWaiting() const noexcept { return areaWaiting; }
 
 private:
