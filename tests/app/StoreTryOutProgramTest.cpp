@@ -9,6 +9,7 @@
 #include "store/PelkaMarkettaComponent.h"
 #include "store/ZTMarkettaComponent.h"
 #include "support/WindowPointer.h"
+#include "support/SamePixels.h"
 #include "widgets/CorvaneImagesButton.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace zavori
 {
 using test::AssembledProgram;
 using test::TestHttpServer;
+using test::samePixels;
 using test::installTwoCabinetDescriptions;
 using test::serveTwoCabinets;
 
@@ -49,16 +51,6 @@ bool isPainted(const juce::Image& image)
     return false;
 }
 
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
 
 juce::Button* buttonWithTip(juce::Component& row, const juce::String& tip)
 {

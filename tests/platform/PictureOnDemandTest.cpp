@@ -3,9 +3,11 @@
 #include "platform/PictureOnDemand.h"
 #include "platform/SafePngDecoder.h"
 #include "support/PngFixtures.h"
+#include "support/SamePixels.h"
 #include "support/TestSupport.h"
 
 using namespace zavori;
+using zavori::test::samePixels;
 
 namespace
 {
@@ -23,17 +25,6 @@ juce::File writePicture(const test::TemporaryFolder& temp, const juce::String& n
     return file;
 }
 
-/** Every pixel of a and b is the same (the framework's reading of both). */
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
 } // namespace
 
 // A picture is known by its size before anything reads its pixels, decodes at the first read

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BinaryData.h"
+#include "support/SamePixels.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <gtest/gtest.h>
@@ -26,17 +27,5 @@ inline testing::AssertionResult pictureHasSize(const char* name, int width, int 
         return testing::AssertionFailure() << name << " is " << image.getWidth() << " x " << image.getHeight()
                                            << ", not " << width << " x " << frameHeight * frames;
     return testing::AssertionSuccess();
-}
-
-/** Whether two pictures have the same size and the same colour at every pixel. */
-inline bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
 }
 } // namespace zavori::test
