@@ -80,11 +80,16 @@ TEST(ZTArcadeInputProgram, TheMouseTheWheelTheKeysAndTheKnobsWorkThePage)
     EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::closed);
     EXPECT_TRUE(program.waitFor([&] { return ! a.cabinetNameLabel->isVisible(); }));
 
-    // The click on the room gave the page the keys.
-    EXPECT_TRUE(mouse.key(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0)));
+    // The click on the room gave the page the keys. Another test's window may take the display's
+    // focus between the key and the field's grab, and the field then cannot take it: the key is
+    // pressed again once the window is back, as a player would (it only opens the lists again).
+    EXPECT_TRUE(program.waitFor([&] {
+        if (! mouse.key(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0)))
+            return false;
+        return page->searchField->hasKeyboardFocus(false);
+    }));
     EXPECT_EQ(a.flyCase.getMode(), ArcadeFlyCase::cabinetList);
     EXPECT_EQ(b.flyCase.getMode(), ArcadeFlyCase::cabinetList);
-    EXPECT_TRUE(page->searchField->hasKeyboardFocus(false));
 
     page->searchField->insertTextAtCaret("ZEBRA");
     EXPECT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "1 available items"; }))
