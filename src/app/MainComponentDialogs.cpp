@@ -3,6 +3,7 @@
 #include "app/MainComponent.h"
 #include "data/UnitFamily.h"
 
+#include "app/AccountCheckRequest.h"
 #include "app/BackupAndMigrateStep1Window.h"
 #include "app/DownloadMissingCabWindow.h"
 #include "app/FactoryResetConfirmationWindow.h"
@@ -88,6 +89,12 @@ bool MainComponent::isDialogModal() const
     return dialog != nullptr && dialog->isCurrentlyModal();
 }
 
+void MainComponent::endModalDialog(int result)
+{
+    if (dialog != nullptr)
+        dialog->exitModalState(result);
+}
+
 void MainComponent::recentreDialog()
 {
     if (dialog != nullptr && dialog->isOnDesktop())
@@ -123,9 +130,9 @@ int MainComponent::runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool 
     return result;
 }
 
-void MainComponent::openUpdateWindow(int mode, bool withStartupToggle, DialogId dialogId)
+void MainComponent::openUpdateWindow(UpdateWindow::Kind kind, bool withStartupToggle, DialogId dialogId)
 {
-    showAsync(std::make_unique<UpdateWindow>(mode, withStartupToggle), dialogId);
+    showAsync(std::make_unique<UpdateWindow>(kind, withStartupToggle), dialogId);
 }
 
 void MainComponent::openMissingCabinetWindow()
@@ -136,7 +143,7 @@ void MainComponent::openMissingCabinetWindow()
 
 void MainComponent::openCheckingWindow()
 {
-    showAsync(std::make_unique<CheckInternetWindow>(0), DialogId::checking);
+    showAsync(std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::contactingServer), DialogId::checking);
 }
 
 void MainComponent::openSignInWindow()
@@ -178,10 +185,13 @@ int MainComponent::showCabinetInstallationPrompt()
 
 int MainComponent::showBackupAndMigrateWindow()
 {
-    return runBlocking(std::make_unique<BackupAndMigrateStep1Window>(), false);
+    stopTimer();
+    const int result = runBlocking(std::make_unique<BackupAndMigrateStep1Window>(), false);
+    statePace.start(100);
+    return result;
 }
 
-void MainComponent::createSerialPage()
+void MainComponent::openSerialPage()
 {
     serialPage = createSerialNumberPage();
     // The window takes the page's size: a page narrower than the menu bar would cut its last menus.
@@ -292,7 +302,7 @@ void MainComponent::showConnectionProblem(int result)
     }
     else if (result == 0)
     {
-        runBlocking(std::make_unique<CheckInternetWindow>(1), false);
+        runBlocking(std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::noConnection), false);
     }
 }
 
@@ -305,8 +315,8 @@ void MainComponent::startConnectionCheck(int requestId)
     if (isDialogModal())
         return;
 
-    checkWindowShown = true;
-    dialog = std::make_unique<CheckInternetWindow>(0);
+    stateMachine.setCheckingWindowShown(true);
+    dialog = std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::contactingServer);
     addAndMakeVisible(*dialog);
     dialog->setCentreRelative(0.5f, 0.5f);
     dialog->enterModalState(true, new EditorModalComponentManager(this, DialogId::noConnection, dialog.get()), false);
@@ -366,7 +376,7 @@ std::unique_ptr<QuorleMessageWindow> messageWindow(const juce::String& name, con
 
 std::unique_ptr<QuorleDialogWindow> MainComponent::makeNoConnectionWindow()
 {
-    return std::make_unique<CheckInternetWindow>(1);
+    return std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::noConnection);
 }
 
 std::unique_ptr<QuorleDialogWindow> MainComponent::makeServerErrorWindow()
@@ -492,7 +502,7 @@ void MainComponent::factoryResetRunningFinished(int result)
 
 void MainComponent::signInFinished(int)
 {
-    setWindowTitle(buildWindowTitle());
+    setWindowTitle(shell.windowTitle());
     refreshEditorLoginStatus();
 }
 
@@ -526,30 +536,31 @@ void MainComponent::connectionChecked(int requestId)
     if (! alive)
         return;
 
-    if (checkWindowShown && isDialogModal())
+    if (stateMachine.isCheckingWindowShown() && isDialogModal())
         dialog->exitModalState(0);
 
     const int result = globalConnectThread().result.load();
     refreshEditorLoginStatus();
-    checkWindowShown = false;
+    stateMachine.setCheckingWindowShown(false);
 
+    const auto request = accountCheckRequestFromNumber(requestId);
     if (result == ConnectThread::serviceError)
-        pendingDialogRequest = DialogId::serverError;
+        stateMachine.requestDialog(DialogId::serverError);
     else if (result == ConnectThread::noConnection)
-        pendingDialogRequest = DialogId::noConnection;
+        stateMachine.requestDialog(DialogId::noConnection);
     else if (auto* updateThread = shell.getUpdateThread())
     {
         auto& flags = shell.flags();
-        if (requestId == 1)
+        if (request == AccountCheckRequest::programUpdate)
         {
-            manualCheckCounter = 1;
+            stateMachine.startManualUpdateCheck();
             updateThread->requestProgramUpdateCheck();
             updateThread->startRun();
             flags.programCheckRequested = true;
         }
-        else if (requestId == 0)
+        else if (request == AccountCheckRequest::checkForUpdates)
         {
-            manualCheckCounter = 1;
+            stateMachine.startManualUpdateCheck();
             updateThread->requestProgramUpdateCheck();
             updateThread->requestFirmwareUpdateCheck();
             updateThread->requestCabinetListCheck();

@@ -4,6 +4,7 @@
 #include "app/MainComponent.h"
 #include "data/DeviceType.h"
 
+#include "app/AccountCheckRequest.h"
 #include "app/PageTable.h"
 #include "app/UserManual.h"
 #include "app/WindowSizeChoice.h"
@@ -130,8 +131,8 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
 
 void MainComponent::requestPage(PageNumber number)
 {
-    pageRequests.replaceWithPage(number);
-    selectedPage = number;
+    stateMachine.getPageRequests().replaceWithPage(number);
+    stateMachine.setSelectedPage(number);
     showPage(number);
 }
 
@@ -201,7 +202,7 @@ void MainComponent::menuItemSelected(int id, int index)
             {
                 showPage(PageNumber::idle);
                 shell.setGuestMode(false);
-                setWindowTitle(buildWindowTitle());
+                setWindowTitle(shell.windowTitle());
                 shell.clearUserPassword();
                 openSignInWindow();
                 repaint();
@@ -212,7 +213,7 @@ void MainComponent::menuItemSelected(int id, int index)
                     return;
                 showPage(PageNumber::idle);
                 shell.logOut();
-                setWindowTitle(buildWindowTitle());
+                setWindowTitle(shell.windowTitle());
                 openSignInWindow();
             }
             else if (id == myAccountItem)
@@ -250,7 +251,7 @@ void MainComponent::menuItemSelected(int id, int index)
                     getDesktopService().openUrl(QuorleLinks::current().homePage);
             }
             else if (id == checkUpdatesItem)
-                startConnectionCheck(0);
+                startConnectionCheck(accountCheckRequestNumber(AccountCheckRequest::checkForUpdates));
             else if (id == aboutItem)
                 showDialog(DialogId::about);
             else if (id == hotkeysItem)
@@ -272,7 +273,7 @@ void MainComponent::menuItemSelected(int id, int index)
             }
             else if (id == updateSerialItem)
             {
-                serialPageRequested = true;
+                stateMachine.requestSerialPage();
             }
             break;
 
