@@ -9,6 +9,7 @@
 #include "app/FactoryResetConfirmationWindow.h"
 #include "app/PageTable.h"
 #include "app/UpdateWindow.h"
+#include "controller/FactoryReset.h"
 #include "dialogs/CheckInternetWindow.h"
 #include "dialogs/MarkettaLoginWindow.h"
 #include "dialogs/QuorleLinks.h"
@@ -221,15 +222,15 @@ void MainComponent::followFactoryReset()
     const char* text = nullptr;
     switch (shell.getSyncPhase())
     {
-        case 1: text = "Quorle Cabinet Processing..."; break;
-        case 3: text = "User Cabinet Erasing..."; break;
-        case 5: text = "Preset Processing..."; break;
+        case FactoryReset::cabinetPhase: text = "Quorle Cabinet Processing..."; break;
+        case FactoryReset::userImpulsePhase: text = "User Cabinet Erasing..."; break;
+        case FactoryReset::presetPhase: text = "Preset Processing..."; break;
         case 7: text = "Setup Checking..."; break;
-        case 8:
+        case FactoryReset::finishedPhase:
             if (window->isCurrentlyModal())
                 window->exitModalState(1);
             return;
-        case 9:
+        case FactoryReset::failedPhase:
             showFactoryResetFailure(*window);
             return;
         default: return;

@@ -193,7 +193,8 @@ ShellStateMachine::Next ShellStateMachine::runUpdateChecks()
     const int migration = flags.migrationState.load();
     const bool skipUpdates = flags.cabinetInstallMode.load() != ShellFlags::normalStart
                              || (unit.mode != UnitMode::normal && manualCheck == ManualUpdateCheck::none)
-                             || migration == 1 || migration == 2 || migration == 6 || migration == 7 || migration == 8;
+                             || migration == ShellFlags::migrationDeclined || migration == 2 || migration == 6
+                             || migration == ShellFlags::migrationUpdating || migration == 8;
     if (skipUpdates)
         return Next::goOn;
 
