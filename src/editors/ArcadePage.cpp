@@ -5,6 +5,7 @@
 #include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/CabinetSearch.h"
+#include "widgets/FieldLine.h"
 #include "widgets/QuietTextEditor.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -342,6 +343,7 @@ void ArcadePage::buildSearchBlock(const juce::Font& font)
     addChildComponent(searchField);
     searchField->setVisible(shown);
     cabinetSearch::setUpField(*searchField);
+    centreFieldLine(*searchField, FieldFrame::none);
     searchField->setText(filter.getSearchText(), true);
     searchField->addListener(this);
     searchField->setColour(juce::TextEditor::backgroundColourId, juce::Colours::transparentWhite);

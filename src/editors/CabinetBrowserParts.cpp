@@ -6,6 +6,7 @@
 #include "editors/SimulationPageParts.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/FieldLine.h"
 #include "widgets/QuietTextEditor.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -110,13 +111,12 @@ void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, c
     searchField = new QuietTextEditor("Search Field");
     page.addAndMakeVisible(searchField);
     cabinetSearch::setUpField(*searchField);
+    centreFieldLine(*searchField, FieldFrame::standard);
     searchField->setFont(font);
     // Set before the page listens, so that no text change follows.
     searchField->setText(filter.getSearchText(), false);
     searchField->addListener(this);
-    // The field shows the light plate it is drawn on: a hint in the framework's mid grey could
-    // hardly be told from it, the smallest size most. A near-black grey reads there at every size.
-    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colour(0xff202020));
+    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
 
     searchLabel = simulationPage::addLabel(page, "Search Label", "corvane_sans_0", juce::Colours::black,
                                            juce::Justification::centredLeft, true);

@@ -8,6 +8,7 @@
 #include "services/PageShell.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/FieldLine.h"
 #include "widgets/PollPace.h"
 #include "widgets/QuietTextEditor.h"
 #include "widgets/WidgetEnvironment.h"
@@ -155,6 +156,7 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     mSearchField->setText(mFilterThread->getSearchText(), false);
     mSearchField->setTextToShowWhenEmpty(searchHint, juce::Colour(outlineGrey));
     mSearchField->setFont(mLabelFont);
+    centreFieldLine(*mSearchField, FieldFrame::standard);
     mSearchField->addListener(this);
     addAndMakeVisible(*mSearchField);
 
@@ -316,16 +318,12 @@ void ImpulseManagerPage::resized()
     setScaledBounds(mTypeBassButton.get(), 176, 236, 168, 22);
     setScaledBounds(mLocationUnitButton.get(), 276, 212, 168, 22);
     setScaledBounds(mLocationComputerButton.get(), 276, 236, 168, 22);
+    // At 18 the line is higher than the white inside the field's frame at the two smaller window
+    // sizes: 15, as on the editor and store pages, keeps it whole there.
     setScaledBoundsForTextEditor(mSearchField.get(), userView ? searchFieldUserX : searchFieldCabinetX, 224,
-                                 searchFieldWidth, 22, 18);
+                                 searchFieldWidth, 22, 15);
     // The text stops short of the magnifier (or the clear button) at the field's right end.
     mSearchField->setBorder(juce::BorderSize<int>(1, 1, 1, scaled(24)));
-    // The framework's top indent (4 pixels at every size) leaves the line room only at the
-    // largest window size: the line is centred in the field instead, so that neither the hint
-    // nor a typed text loses its bottom at the smaller sizes.
-    const int lineRoom = mSearchField->getHeight() - mSearchField->getBorder().getTopAndBottom();
-    mSearchField->setIndents(mSearchField->getLeftIndent(),
-                             juce::jmax(0, (int) ((float) lineRoom - mSearchField->getFont().getHeight()) / 2));
     setClearSearchPicture(mSearchField->getText().isNotEmpty());
     setScaledBounds(mComputerList.get(), 146, 270, 442, 366);
     setScaledBounds(mFileBrowser.get(), 146, 266, 448, 368);

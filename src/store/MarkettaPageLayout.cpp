@@ -4,6 +4,7 @@
 #include "data/DeviceTables.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
+#include "widgets/FieldLine.h"
 #include "widgets/QuietTextEditor.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
@@ -260,6 +261,7 @@ void MarkettaPage::buildFilterBar()
     addAndMakeVisible(searchField);
     searchField->setMultiLine(false);
     searchField->setReturnKeyStartsNewLine(false);
+    centreFieldLine(*searchField, FieldFrame::standard);
     searchField->setFont(pageRegularFont);
     searchField->setText(filter.getSearchText(), false);
     searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colour(0xff808080));
