@@ -29,6 +29,7 @@
 #include "managers/UpdateSerialComponent.h"
 #include "resources/WidePageLayout.h"
 #include "store/MarkettaPageOfFamily.h"
+#include "widgets/CorvaneHideComponent.h"
 #include "widgets/SavePresetComp.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace zavori
 {
@@ -186,6 +188,35 @@ float inkContrast(const juce::Image& picture)
     return most;
 }
 
+/** Hides, while it lives, the covers drawn over a field: a column that is off is dimmed as a
+    whole, and its field's hint is judged as it reads when the column is on. */
+struct CoversLifted
+{
+    explicit CoversLifted(juce::Component& field)
+    {
+        auto* parent = field.getParentComponent();
+        if (parent == nullptr)
+            return;
+        bool drawnLater = false;
+        for (auto* sibling : parent->getChildren())
+        {
+            drawnLater = drawnLater || sibling == &field;
+            if (drawnLater && sibling->isVisible() && dynamic_cast<CorvaneHideComponent*>(sibling) != nullptr
+                && sibling->getBounds().intersects(field.getBounds()))
+            {
+                sibling->setVisible(false);
+                lifted.push_back(sibling);
+            }
+        }
+    }
+    ~CoversLifted()
+    {
+        for (auto* cover : lifted)
+            cover->setVisible(true);
+    }
+    std::vector<juce::Component*> lifted;
+};
+
 /** Where a field's hint shows against the box the field is drawn as, read from what root shows
     of it: the hint's ink is what goes when the field holds a text that draws nothing; the box is
     the run of rows, under the hint, of the colour most of the field shows, through the hint's
@@ -292,6 +323,7 @@ juce::StringArray editorOverflow(juce::TextEditor& editor, juce::Component& root
     if (top + font.getHeight() > bottom + 0.5f)
         found.add(pathOf(editor) + ": \"" + text + "\" cut at the bottom, " + juce::String(font.getHeight(), 1) + " high from "
                   + juce::String(top, 0) + " in " + juce::String(bottom, 0));
+    const CoversLifted live(editor);
     if (hint)
         found.addArray(hintOffItsBox(editor, root));
     if (hint && ! editor.hasKeyboardFocus(false))
