@@ -8,9 +8,8 @@
 #include "services/PageShell.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/FieldLine.h"
 #include "widgets/PollPace.h"
-#include "widgets/QuietTextEditor.h"
+#include "widgets/SearchField.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -147,16 +146,16 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     addToggle(mLocationUnitButton, "Corvane", mFilterThread->getLocationFilter(locationUnit));
     addToggle(mLocationComputerButton, "Computer", mFilterThread->getLocationFilter(locationComputer));
 
-    mSearchField = std::make_unique<QuietTextEditor>("Search Field");
+    auto searchField = std::make_unique<SearchField>(FieldFrame::standard);
+    searchField->setHint(searchHint, juce::Colour(outlineGrey));
+    mSearchField = std::move(searchField);
     mSearchField->setMultiLine(false);
     mSearchField->setReadOnly(false);
     mSearchField->setScrollbarsShown(true);
     mSearchField->setPopupMenuEnabled(true);
     mSearchField->setReturnKeyStartsNewLine(false);
     mSearchField->setText(mFilterThread->getSearchText(), false);
-    mSearchField->setTextToShowWhenEmpty(searchHint, juce::Colour(outlineGrey));
     mSearchField->setFont(mLabelFont);
-    centreFieldLine(*mSearchField, FieldFrame::standard);
     mSearchField->addListener(this);
     addAndMakeVisible(*mSearchField);
 
@@ -318,8 +317,8 @@ void ImpulseManagerPage::resized()
     setScaledBounds(mTypeBassButton.get(), 176, 236, 168, 22);
     setScaledBounds(mLocationUnitButton.get(), 276, 212, 168, 22);
     setScaledBounds(mLocationComputerButton.get(), 276, 236, 168, 22);
-    // At 18 the line is higher than the white inside the field's frame at the two smaller window
-    // sizes: 15, as on the editor and store pages, keeps it whole there.
+    // At 18 the line (its brackets from top to bottom) is higher than the ground inside the
+    // field's frame at every window size: 15, as on the editor and store pages, keeps it whole.
     setScaledBoundsForTextEditor(mSearchField.get(), userView ? searchFieldUserX : searchFieldCabinetX, 224,
                                  searchFieldWidth, 22, 15);
     // The text stops short of the magnifier (or the clear button) at the field's right end.

@@ -297,6 +297,22 @@ juce::StringArray hintOffItsBox(juce::TextEditor& editor, juce::Component& root)
     return found;
 }
 
+/** The darkest ink of the hint a field shows, as root shows it: where the hint's strokes are a
+    pixel wide or more, the colour it is drawn in. */
+juce::Colour darkestHintInk(juce::TextEditor& editor, juce::Component& root)
+{
+    const CoversLifted live(editor);
+    const auto width = juce::jmin(editor.getFont().getStringWidth(editor.getTextToShowWhenEmpty()), editor.getWidth());
+    const auto line = root.getLocalArea(&editor, editor.getLocalBounds().withTrimmedLeft(editor.getLeftIndent()).withWidth(width));
+    const auto shown = root.createComponentSnapshot(line, true, 1.0f);
+    auto darkest = juce::Colours::white;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            if (luminance(shown.getPixelAt(x, y)) < luminance(darkest))
+                darkest = shown.getPixelAt(x, y);
+    return darkest;
+}
+
 /** A one-line field's text, or the hint it shows while empty: a hint no wider than the field (a
     typed text scrolls), and either as high as the room it is drawn in: a typed text from the top
     indent inside the field's border, a hint from the top indent down to the field's bottom. A
@@ -512,7 +528,7 @@ TEST(TextFit, EditorAndItsPanelsAtEveryWindowSize)
 }
 
 // The search field over the cabinet browser of both families' simulation pages: its hint sits in
-// the white box the field is drawn as, whole, and stands out from it.
+// the white box the field is drawn as, whole, and stands out from it, in the pages' mid grey.
 TEST(TextFit, SimulationPagesSearchHintAtEveryWindowSize)
 {
     for (const auto model : test::editedModels())
@@ -532,6 +548,11 @@ TEST(TextFit, SimulationPagesSearchHintAtEveryWindowSize)
             ASSERT_TRUE(field->isEmpty());
             const auto overflows = editorOverflow(*field, *page);
             EXPECT_TRUE(overflows.isEmpty()) << overflows.joinIntoString("\n") << size.suffix;
+            if (size.scale == 1.0f)
+            {
+                const auto ink = darkestHintInk(*field, *page);
+                EXPECT_NEAR(ink.getBrightness(), juce::Colour(0xff808080).getBrightness(), 0.06f) << ink.toDisplayString(false);
+            }
         }
     }
 }
