@@ -75,25 +75,12 @@ void ControllerEditorSession::setCurrentCabinet(const CabinetDescription& cabine
 
 bool ControllerEditorSession::getCabinetRecord(int listIndex, CabinetListEntry& record) const
 {
-    const auto records = controller.getTsrListThread().getCabinets();
-    if (! juce::isPositiveAndBelow(listIndex, records.size()))
-        return false;
-    record = records.getReference(listIndex);
-    return true;
+    return recordAt(controller.getTsrListThread().getCabinets(), listIndex, record);
 }
 
 bool ControllerEditorSession::findCabinetRecord(const juce::String& name, CabinetListEntry& record) const
 {
-    bool found = false;
-    for (const auto& r : controller.getTsrListThread().getCabinets())
-    {
-        if (r.name == name)
-        {
-            record = r;
-            found = true;
-        }
-    }
-    return found;
+    return lastRecordNamed(controller.getTsrListThread().getCabinets(), name, record);
 }
 
 juce::File ControllerEditorSession::getCabinetsFolder() const

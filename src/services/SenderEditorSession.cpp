@@ -181,6 +181,29 @@ bool SenderEditorSession::addToCart(int storeId)
     return true;
 }
 
+bool SenderEditorSession::recordAt(const juce::Array<CabinetListEntry>& records, int listIndex, CabinetListEntry& record)
+{
+    if (! juce::isPositiveAndBelow(listIndex, records.size()))
+        return false;
+    record = records.getReference(listIndex);
+    return true;
+}
+
+bool SenderEditorSession::lastRecordNamed(const juce::Array<CabinetListEntry>& records, const juce::String& name,
+                                          CabinetListEntry& record)
+{
+    bool found = false;
+    for (const auto& r : records)
+    {
+        if (r.name == name)
+        {
+            record = r;
+            found = true;
+        }
+    }
+    return found;
+}
+
 bool SenderEditorSession::removeFromCart(int storeId)
 {
     const int index = cartIds.indexOf(storeId);

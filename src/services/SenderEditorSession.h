@@ -61,6 +61,10 @@ public:
     InternetInfosThread* getStoreInformationThread() override { return storeInformation; }
 
 protected:
+    /** getCabinetRecord and findCabinetRecord over a list of records. */
+    static bool recordAt(const juce::Array<CabinetListEntry>& records, int listIndex, CabinetListEntry& record);
+    static bool lastRecordNamed(const juce::Array<CabinetListEntry>& records, const juce::String& name, CabinetListEntry& record);
+
     /** Whether the store sells a cabinet of that id: the store-information thread's catalogue
         decides. */
     virtual bool isInCatalogue(int storeId) const;

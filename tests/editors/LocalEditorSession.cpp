@@ -43,24 +43,12 @@ MicrophoneTable LocalEditorSession::getPreviewMicrophoneTable() const
 
 bool LocalEditorSession::getCabinetRecord(int listIndex, CabinetListEntry& record) const
 {
-    if (! juce::isPositiveAndBelow(listIndex, cabinetRecords.size()))
-        return false;
-    record = cabinetRecords.getReference(listIndex);
-    return true;
+    return recordAt(cabinetRecords, listIndex, record);
 }
 
 bool LocalEditorSession::findCabinetRecord(const juce::String& name, CabinetListEntry& record) const
 {
-    bool found = false;
-    for (const auto& r : cabinetRecords)
-    {
-        if (r.name == name)
-        {
-            record = r;
-            found = true;
-        }
-    }
-    return found;
+    return lastRecordNamed(cabinetRecords, name, record);
 }
 
 CabinetListEntry LocalEditorSession::getPreviewCabinet() const
