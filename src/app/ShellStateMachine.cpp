@@ -529,14 +529,14 @@ bool ShellStateMachine::showUpdateResults(UnitMode mode)
 void ShellStateMachine::followLongAccountCheck()
 {
     auto& connectThread = globalConnectThread();
-    const int checkState = connectThread.runState.load();
-    if (checkState == 1 && ! main.isDialogModal() && ! main.checkWindowShown
+    const auto checkState = connectThread.runState.load();
+    if (checkState == ConnectThread::RunState::started && ! main.isDialogModal() && ! main.checkWindowShown
         && juce::Time::currentTimeMillis() - connectThread.startTime.load() >= checkingWindowDelayMs)
     {
         main.checkWindowShown = true;
         main.openCheckingWindow();
     }
-    else if (checkState == 2 && main.checkWindowShown && main.dialog != nullptr && main.dialog->isCurrentlyModal())
+    else if (checkState == ConnectThread::RunState::ended && main.checkWindowShown && main.dialog != nullptr && main.dialog->isCurrentlyModal())
     {
         main.dialog->exitModalState(0);
     }
