@@ -4,7 +4,7 @@
 #include "data/DeviceTables.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/QuietTextEditor.h"
+#include "widgets/SearchField.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -254,13 +254,14 @@ void MarkettaPage::buildStrip()
 
 void MarkettaPage::buildFilterBar()
 {
-    searchField = new QuietTextEditor("Search Field");
+    auto* field = new SearchField(FieldFrame::standard);
+    searchField = field;
     addAndMakeVisible(searchField);
     searchField->setMultiLine(false);
     searchField->setReturnKeyStartsNewLine(false);
     searchField->setFont(pageRegularFont);
     searchField->setText(filter.getSearchText(), false);
-    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colour(0xff808080));
+    field->setHint("Search (" + commandKeyName() + " + F)", juce::Colour(0xff808080));
     searchField->addListener(this);
 
     searchLabel = makeLabel(*this, "Search Label", regularFont, 0xff000000, juce::Justification::centredLeft, true);
