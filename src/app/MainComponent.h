@@ -166,9 +166,9 @@ public:
     /** The message of a failed check: 1 the server error window, 0 "No Internet connection
         found"; both blocking. */
     void showConnectionProblem(int result) override;
-    /** Starts an account check on its thread (the number of an AccountCheckRequest) and shows
-        the checking window unless a dialog is modal. */
-    void startConnectionCheck(int requestId) override;
+    /** Starts an account check on its thread for that request and shows the checking window
+        unless a dialog is modal. */
+    void startConnectionCheck(ConnectThread::Request request) override;
     /** Opens dialog `number` unless a dialog is open. */
     void showDialog(DialogId number) override;
     /** The result of an asynchronous dialog (-1 dismissed without a result: nothing happens). */
@@ -185,7 +185,7 @@ public:
 
     void deviceLost() override {}
     void downloadUpdateFinished() override;
-    void connectionChecked(int requestId) override;
+    void connectionChecked(ConnectThread::Request request) override;
 
     void paint(juce::Graphics& g) override;
     void resized() override;

@@ -3,7 +3,6 @@
 #include "app/MainComponent.h"
 #include "data/UnitFamily.h"
 
-#include "app/AccountCheckRequest.h"
 #include "app/BackupAndMigrateStep1Window.h"
 #include "app/DownloadMissingCabWindow.h"
 #include "app/FactoryResetConfirmationWindow.h"
@@ -307,11 +306,11 @@ void MainComponent::showConnectionProblem(int result)
     }
 }
 
-void MainComponent::startConnectionCheck(int requestId)
+void MainComponent::startConnectionCheck(ConnectThread::Request request)
 {
     auto& connectThread = globalConnectThread();
     connectThread.setLogin(shell.getAccountLogin(), shell.getAccountPassword());
-    connectThread.startCheck(requestId);
+    connectThread.startCheck(request);
 
     if (isDialogModal())
         return;
@@ -523,7 +522,7 @@ void MainComponent::refreshEditorLoginStatus()
         editor->updateLoginStatusImage();
 }
 
-void MainComponent::connectionChecked(int requestId)
+void MainComponent::connectionChecked(ConnectThread::Request request)
 {
     PollPace::wakeAll();
     // Called on the account-check thread: everything below runs under the message-manager lock,
@@ -544,7 +543,6 @@ void MainComponent::connectionChecked(int requestId)
     refreshEditorLoginStatus();
     stateMachine.setCheckingWindowShown(false);
 
-    const auto request = accountCheckRequestFromNumber(requestId);
     if (result == ConnectThread::serviceError)
         stateMachine.requestDialog(DialogId::serverError);
     else if (result == ConnectThread::noConnection)
@@ -552,14 +550,14 @@ void MainComponent::connectionChecked(int requestId)
     else if (auto* updateThread = shell.getUpdateThread())
     {
         auto& flags = shell.flags();
-        if (request == AccountCheckRequest::programUpdate)
+        if (request == ConnectThread::Request::programUpdate)
         {
             stateMachine.startManualUpdateCheck();
             updateThread->requestProgramUpdateCheck();
             updateThread->startRun();
             flags.programCheckRequested = true;
         }
-        else if (request == AccountCheckRequest::checkForUpdates)
+        else
         {
             stateMachine.startManualUpdateCheck();
             updateThread->requestProgramUpdateCheck();

@@ -4,7 +4,6 @@
 #include "app/MainComponent.h"
 #include "data/DeviceType.h"
 
-#include "app/AccountCheckRequest.h"
 #include "app/PageTable.h"
 #include "app/UserManual.h"
 #include "app/WindowSizeChoice.h"
@@ -251,7 +250,7 @@ void MainComponent::menuItemSelected(int id, int index)
                     getDesktopService().openUrl(QuorleLinks::current().homePage);
             }
             else if (id == checkUpdatesItem)
-                startConnectionCheck(accountCheckRequestNumber(AccountCheckRequest::checkForUpdates));
+                startConnectionCheck(ConnectThread::Request::updates);
             else if (id == aboutItem)
                 showDialog(DialogId::about);
             else if (id == hotkeysItem)

@@ -69,7 +69,7 @@ bool MainComponent::stateWorkUnderWay()
     PollPace::wakeAllWhenModalEnds();
     const auto& flags = shell.flags();
     return currentPageNumber == PageNumber::idle || page == nullptr || serialPage != nullptr || dialog != nullptr
-           || stateMachine.hasWorkWaiting() || globalConnectThread().runState.load() == 1
+           || stateMachine.hasWorkWaiting() || globalConnectThread().runState.load() == ConnectThread::RunState::started
            || flags.firmwareUpdateInProgress.load() || flags.firmwareUpdateDone.load()
            || flags.cabinetInstallMode.load() != ShellFlags::normalStart;
 }

@@ -298,7 +298,7 @@ ShellStateMachine::Next ShellStateMachine::gateFirmware()
 
 ShellStateMachine::Next ShellStateMachine::choosePage()
 {
-    if (unit.type == DeviceType::halvo)
+    if (UnitFamily::isTwoChannel(unit.type) && UnitFamily::isEditedByThisVersion(unit.type))
         return chooseHalvoPage();
     if (UnitFamily::isSingleChannel(unit.type) && unit.oldSingleChannel)
         return chooseOldSingleChannelPage();
@@ -423,16 +423,13 @@ void ShellStateMachine::waitWith(const juce::String& text)
 bool ShellStateMachine::listsComplete()
 {
     const DeviceType type = shell.deviceType();
-    if (UnitFamily::isSingleChannel(type))
-    {
-        for (int bank = 0; bank < 5; ++bank)
-            if (! shell.bankListReceived(bank))
-                return false;
-        return shell.presetNamesReceived();
-    }
-    if (type == DeviceType::halvo)
-        return shell.bankListReceived(0) && shell.bankListReceived(1) && shell.presetNamesReceived();
-    return false;
+    if (! UnitFamily::isEditedByThisVersion(type))
+        return false;
+    // The cabinet bank's list, then one a user-impulse bank.
+    for (int bank = 0; bank <= UnitFamily::impulseBankCount(type); ++bank)
+        if (! shell.bankListReceived(bank))
+            return false;
+    return shell.presetNamesReceived();
 }
 
 void ShellStateMachine::showChosenPage(PageNumber lastRule)
@@ -453,7 +450,7 @@ void ShellStateMachine::showChosenPage(PageNumber lastRule)
         chosen = selectedPage;
     else if (shell.storeMode())
         chosen = PageNumber::store;
-    else if (shell.arcadeMode() && shell.deviceType() == DeviceType::halvo)
+    else if (shell.arcadeMode() && UnitFamily::hasTwoChannelArcade(shell.deviceType()))
         chosen = PageNumber::arcade;
 
     selectedPage = chosen;
@@ -539,14 +536,14 @@ void ShellStateMachine::countManualCheckWindow() noexcept
 void ShellStateMachine::followLongAccountCheck()
 {
     auto& connectThread = globalConnectThread();
-    const int checkState = connectThread.runState.load();
-    if (checkState == 1 && ! window.isDialogModal() && ! checkingWindowShown
+    const auto checkState = connectThread.runState.load();
+    if (checkState == ConnectThread::RunState::started && ! window.isDialogModal() && ! checkingWindowShown
         && juce::Time::currentTimeMillis() - connectThread.startTime.load() >= checkingWindowDelayMs)
     {
         checkingWindowShown = true;
         window.openCheckingWindow();
     }
-    else if (checkState == 2 && checkingWindowShown && window.isDialogModal())
+    else if (checkState == ConnectThread::RunState::ended && checkingWindowShown && window.isDialogModal())
     {
         window.endModalDialog(0);
     }

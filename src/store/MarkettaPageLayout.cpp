@@ -1,4 +1,4 @@
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 #include "store/MarkettaPage.h"
 
 #include "data/DeviceTables.h"
@@ -82,10 +82,8 @@ void MarkettaPage::buildStrip()
     {
         deviceNameImage = new juce::ImageComponent("device name image");
         addAndMakeVisible(deviceNameImage);
-        if (deviceType == DeviceType::halvo)
-            deviceNameImage->setImage(loadResourceImage("corvane_halvo_label_xl_png"));
-        else if (deviceType == DeviceType::zt515)
-            deviceNameImage->setImage(loadResourceImage("corvane_zt515_label_xl_png"));
+        if (const auto* family = UnitFamily::forDeviceType(deviceType); family != nullptr && family->twoChannel)
+            deviceNameImage->setImage(loadResourceImage((juce::String(family->labelPicture) + "xl_png").toRawUTF8()));
     }
     if (table.presetAndMute)
     {
