@@ -179,7 +179,7 @@ void MainComponent::setWaitOverlayVisible(bool visible)
 
 void MainComponent::endRequestFor(PageRequest request)
 {
-    pageRequests.end(request);
+    stateMachine.getPageRequests().end(request);
 }
 
 //==================================================================================================
@@ -204,7 +204,7 @@ void MainComponent::componentMovedOrResized(juce::Component& component, bool, bo
 //==================================================================================================
 void MainComponent::downloadUpdateFinished()
 {
-    runIfAlive(this, [](MainComponent& main) { main.updateResultsPending = true; });
+    runIfAlive(this, [](MainComponent& main) { main.stateMachine.updateResultsArrived(); });
     PollPace::wakeAll();
 }
 } // namespace zavori

@@ -2,7 +2,9 @@
 
 #include "app/PageRequests.h"
 #include "app/ShellController.h"
+#include "app/ShellDialogId.h"
 #include "app/ShellStateMachine.h"
+#include "app/ShellWindow.h"
 #include "controller/MainTraitement.h"
 #include "services/PageShell.h"
 #include "web/ConnectThread.h"
@@ -25,13 +27,15 @@ class QuorleMessageWindow;
 /** The content of the main window. It holds one page at a time (the idle page or a page of the
     selected unit's family, PageTable), keeps the window the size of the page, carries the menu
     bar and the hot keys, keeps the shell's one open dialog, and runs the 100 ms state timer that
-    follows the unit from connection to editing (resting while nothing changes: PollPace). It is
+    follows the unit from connection to editing (resting while nothing changes: PollPace): the
+    state machine (ShellStateMachine) holds what carries from tick to tick, and asks the window
+    through ShellWindow. It is
     the PageShell of its pages (installed while it lives): they show its wait overlay around
     blocking work, end their page requests and run account checks through it, and never include
     this header.
 
     Menus, hot keys and worker-thread callbacks never change pages or open windows themselves:
-    they leave a request that the next tick of the state timer carries out.
+    they leave a request with the state machine that its next tick carries out.
 
     Threads: everything runs on the message thread except downloadUpdateFinished (update thread,
     sets one flag and wakes the polls) and connectionChecked (account-check thread, works under the message-manager
@@ -44,6 +48,7 @@ class MainComponent : public juce::Component,
                       public DownloadUpdateThread::Listener,
                       public ConnectThread::Listener,
                       public PageShell,
+                      private ShellWindow,
                       private juce::ComponentListener
 {
 public:
@@ -58,16 +63,16 @@ public:
     /** Switches to page `number` for the selected unit's family. The same number again keeps the
         page; another number deletes the old page first. A unit without pages gets only the idle
         page; for another number the old page is gone and nothing replaces it. */
-    void showPage(PageNumber number);
+    void showPage(PageNumber number) override;
     /** The number showPage last set (the constructor shows the idle page). */
-    PageNumber getCurrentPageNumber() const noexcept { return currentPageNumber.value_or(PageNumber::idle); }
+    PageNumber getCurrentPageNumber() const noexcept override { return currentPageNumber.value_or(PageNumber::idle); }
     juce::Component* getPage() const noexcept { return page.get(); }
     /** The idle page while it is the current page, else null. */
     IdleComponent* getIdlePage() const noexcept { return idlePage; }
 
     /** The pages the user asked for; the pages end their own when they close
         (PageShell::endPageRequest). */
-    PageRequests& getPageRequests() noexcept { return pageRequests; }
+    PageRequests& getPageRequests() noexcept { return stateMachine.getPageRequests(); }
 
     /** The transparent overlay ("Transparent Top Component") over the current page, which the
         pages show and hide through PageShell. */
@@ -132,16 +137,8 @@ public:
     //==============================================================================================
     // Prompts and the dialog switch
 
-    /** Dialog numbers of the dialog switch. */
     /** The dialogs the shell opens; none: no dialog. */
-    enum class DialogId
-    {
-        none = -1, noUpdate = 0, missingCabinet = 9, programUpdate = 12, programReady = 13,
-        firmwareUpdate = 14, firmwareFile = 15, checking = 16, noConnection = 6,
-        serverError = 7, factoryResetExplanation = 17, factoryResetConfirmation = 18,
-        factoryResetRunning = 19, factoryResetDone = 20, about = 21, hotkeys = 22,
-        signIn = 23, firmwareUpdated = 24, noFirmwareFile = 25
-    };
+    using DialogId = ShellDialogId;
 
     /** Hands an asynchronous dialog's result to dialogFinished with the dialog's number, while
         that window is still the open dialog: a window that another one replaced before its end
@@ -169,11 +166,11 @@ public:
     /** The message of a failed check: 1 the server error window, 0 "No Internet connection
         found"; both blocking. */
     void showConnectionProblem(int result) override;
-    /** Starts an account check on its thread (request 0 "Check for updates", 1 a program update
-        after the store notice) and shows the checking window unless a dialog is modal. */
+    /** Starts an account check on its thread for that request and shows the checking window
+        unless a dialog is modal. */
     void startConnectionCheck(ConnectThread::Request request) override;
     /** Opens dialog `number` unless a dialog is open. */
-    void showDialog(DialogId number);
+    void showDialog(DialogId number) override;
     /** The result of an asynchronous dialog (-1 dismissed without a result: nothing happens). */
     void dialogFinished(DialogId number, int result);
     /** The notice that the store needs a newer program; 1 "Update". */
@@ -181,7 +178,7 @@ public:
     /** Has the simulation editor show the account state again. */
     void refreshEditorLoginStatus();
     QuorleDialogWindow* getDialog() const noexcept { return dialog.get(); }
-    DialogId getCurrentDialogId() const noexcept { return currentDialogId; }
+    DialogId getCurrentDialogId() const noexcept override { return currentDialogId; }
 
     //==============================================================================================
     // Listeners
@@ -194,8 +191,6 @@ public:
     void resized() override;
 
 private:
-    friend class ShellStateMachine;
-
     /** Worker threads call their listeners without a lock, so a callback may come while the main
         component is being deleted: fn runs only while it still exists (under a lock that the
         destructor takes before anything is freed). */
@@ -209,10 +204,15 @@ private:
     void runStateStepForUnitProgress();
 
     // What the state timer's steps use of the window (MainComponentStateTimer.cpp).
-    void setWindowTitle(const juce::String& title);
-    juce::String buildWindowTitle();
+    void setWindowTitle(const juce::String& title) override;
+    void setIdleText(const juce::String& text) override;
+    void fitToShownPage() override;
+    bool hasSerialPage() const override { return serialPage != nullptr; }
+    void openSerialPage() override;
+    void closeSerialPage() override { serialPage.reset(); }
+    void resetCursors(const juce::MouseCursor& cursor) override;
     /** The factory-reset window shows the phase and closes when the reset has finished. */
-    void followFactoryReset();
+    void followFactoryReset() override;
     /** The reset stopped: the window says why and its "Close" button ends the wizard. */
     void showFactoryResetFailure(QuorleMessageWindow& window);
 
@@ -248,15 +248,17 @@ private:
     /** Centres the window and runs its modal loop; the open dialog while it runs unless one is
         open already. */
     int runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool stopStateTimerMeanwhile);
-    bool isDialogModal() const;
+    bool hasDialog() const override { return dialog != nullptr; }
+    bool isDialogModal() const override;
+    void endModalDialog(int result) override;
     void recentreDialog();
     void returnKeysToPage();
-    void openUpdateWindow(int mode, bool withStartupToggle, DialogId dialogId);
-    void openMissingCabinetWindow();
-    void openCheckingWindow();
-    int showCabinetInstallationPrompt();
-    int showBackupAndMigrateWindow();
-    void createSerialPage();
+    void openUpdateWindow(UpdateWindow::Kind kind, bool withStartupToggle, DialogId dialogId) override;
+    void openMissingCabinetWindow() override;
+    void openCheckingWindow() override;
+    int showCabinetInstallationPrompt() override;
+    /** With the state timer stopped while it is up. */
+    int showBackupAndMigrateWindow() override;
     /** The width the menu bar needs to show every menu's title. */
     int menuBarWidth();
     void openSignInWindow();
@@ -272,15 +274,10 @@ private:
     juce::DocumentWindow* owner;
 
     float scale = 0.75f;
-    PageNumber selectedPage = PageNumber::idle;
-    bool checkWindowShown = false;
-    std::atomic<bool> updateResultsPending { false };
-    int manualCheckCounter = 0;
     IdleComponent* idlePage = nullptr;
     std::unique_ptr<juce::Component> serialPage;
     std::unique_ptr<QuorleDialogWindow> dialog;
     double factoryResetProgress = 0.0; // the running factory reset's bar shows this
-    bool serialPageRequested = false;
     std::unique_ptr<juce::Component> page;
     /** The editor page's pictures, kept decoded while a manager or the setup page shows: a
         player goes there and back, and the editor built again takes them as they are instead of
@@ -288,9 +285,7 @@ private:
     std::vector<juce::Image> editorPicturesKept;
     std::unique_ptr<HoverTooltips> tooltips;
     DialogId currentDialogId = DialogId::none;
-    std::atomic<DialogId> pendingDialogRequest { DialogId::none }; // a connection message to show
-    PageRequests pageRequests;
-    ShellStateMachine stateMachine { *this };
+    ShellStateMachine stateMachine { shell, *this };
     bool inStateStep = false;
     /** Brings the reader thread's word of the unit's progress to the message thread (the menu
         bar model's own updater is the base class's). */

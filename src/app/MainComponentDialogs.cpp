@@ -8,6 +8,7 @@
 #include "app/FactoryResetConfirmationWindow.h"
 #include "app/PageTable.h"
 #include "app/UpdateWindow.h"
+#include "controller/FactoryReset.h"
 #include "dialogs/CheckInternetWindow.h"
 #include "dialogs/MarkettaLoginWindow.h"
 #include "dialogs/QuorleLinks.h"
@@ -88,6 +89,12 @@ bool MainComponent::isDialogModal() const
     return dialog != nullptr && dialog->isCurrentlyModal();
 }
 
+void MainComponent::endModalDialog(int result)
+{
+    if (dialog != nullptr)
+        dialog->exitModalState(result);
+}
+
 void MainComponent::recentreDialog()
 {
     if (dialog != nullptr && dialog->isOnDesktop())
@@ -123,9 +130,9 @@ int MainComponent::runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool 
     return result;
 }
 
-void MainComponent::openUpdateWindow(int mode, bool withStartupToggle, DialogId dialogId)
+void MainComponent::openUpdateWindow(UpdateWindow::Kind kind, bool withStartupToggle, DialogId dialogId)
 {
-    showAsync(std::make_unique<UpdateWindow>(mode, withStartupToggle), dialogId);
+    showAsync(std::make_unique<UpdateWindow>(kind, withStartupToggle), dialogId);
 }
 
 void MainComponent::openMissingCabinetWindow()
@@ -136,7 +143,7 @@ void MainComponent::openMissingCabinetWindow()
 
 void MainComponent::openCheckingWindow()
 {
-    showAsync(std::make_unique<CheckInternetWindow>(0), DialogId::checking);
+    showAsync(std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::contactingServer), DialogId::checking);
 }
 
 void MainComponent::openSignInWindow()
@@ -178,10 +185,13 @@ int MainComponent::showCabinetInstallationPrompt()
 
 int MainComponent::showBackupAndMigrateWindow()
 {
-    return runBlocking(std::make_unique<BackupAndMigrateStep1Window>(), false);
+    stopTimer();
+    const int result = runBlocking(std::make_unique<BackupAndMigrateStep1Window>(), false);
+    statePace.start(100);
+    return result;
 }
 
-void MainComponent::createSerialPage()
+void MainComponent::openSerialPage()
 {
     serialPage = createSerialNumberPage();
     // The window takes the page's size: a page narrower than the menu bar would cut its last menus.
@@ -211,15 +221,15 @@ void MainComponent::followFactoryReset()
     const char* text = nullptr;
     switch (shell.getSyncPhase())
     {
-        case 1: text = "Quorle Cabinet Processing..."; break;
-        case 3: text = "User Cabinet Erasing..."; break;
-        case 5: text = "Preset Processing..."; break;
+        case FactoryReset::cabinetPhase: text = "Quorle Cabinet Processing..."; break;
+        case FactoryReset::userImpulsePhase: text = "User Cabinet Erasing..."; break;
+        case FactoryReset::presetPhase: text = "Preset Processing..."; break;
         case 7: text = "Setup Checking..."; break;
-        case 8:
+        case FactoryReset::finishedPhase:
             if (window->isCurrentlyModal())
                 window->exitModalState(1);
             return;
-        case 9:
+        case FactoryReset::failedPhase:
             showFactoryResetFailure(*window);
             return;
         default: return;
@@ -292,7 +302,7 @@ void MainComponent::showConnectionProblem(int result)
     }
     else if (result == 0)
     {
-        runBlocking(std::make_unique<CheckInternetWindow>(1), false);
+        runBlocking(std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::noConnection), false);
     }
 }
 
@@ -305,8 +315,8 @@ void MainComponent::startConnectionCheck(ConnectThread::Request request)
     if (isDialogModal())
         return;
 
-    checkWindowShown = true;
-    dialog = std::make_unique<CheckInternetWindow>(0);
+    stateMachine.setCheckingWindowShown(true);
+    dialog = std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::contactingServer);
     addAndMakeVisible(*dialog);
     dialog->setCentreRelative(0.5f, 0.5f);
     dialog->enterModalState(true, new EditorModalComponentManager(this, DialogId::noConnection, dialog.get()), false);
@@ -366,7 +376,7 @@ std::unique_ptr<QuorleMessageWindow> messageWindow(const juce::String& name, con
 
 std::unique_ptr<QuorleDialogWindow> MainComponent::makeNoConnectionWindow()
 {
-    return std::make_unique<CheckInternetWindow>(1);
+    return std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::noConnection);
 }
 
 std::unique_ptr<QuorleDialogWindow> MainComponent::makeServerErrorWindow()
@@ -492,7 +502,7 @@ void MainComponent::factoryResetRunningFinished(int result)
 
 void MainComponent::signInFinished(int)
 {
-    setWindowTitle(buildWindowTitle());
+    setWindowTitle(shell.windowTitle());
     refreshEditorLoginStatus();
 }
 
@@ -526,30 +536,30 @@ void MainComponent::connectionChecked(ConnectThread::Request request)
     if (! alive)
         return;
 
-    if (checkWindowShown && isDialogModal())
+    if (stateMachine.isCheckingWindowShown() && isDialogModal())
         dialog->exitModalState(0);
 
     const int result = globalConnectThread().result.load();
     refreshEditorLoginStatus();
-    checkWindowShown = false;
+    stateMachine.setCheckingWindowShown(false);
 
     if (result == ConnectThread::serviceError)
-        pendingDialogRequest = DialogId::serverError;
+        stateMachine.requestDialog(DialogId::serverError);
     else if (result == ConnectThread::noConnection)
-        pendingDialogRequest = DialogId::noConnection;
+        stateMachine.requestDialog(DialogId::noConnection);
     else if (auto* updateThread = shell.getUpdateThread())
     {
         auto& flags = shell.flags();
         if (request == ConnectThread::Request::programUpdate)
         {
-            manualCheckCounter = 1;
+            stateMachine.startManualUpdateCheck();
             updateThread->requestProgramUpdateCheck();
             updateThread->startRun();
             flags.programCheckRequested = true;
         }
         else
         {
-            manualCheckCounter = 1;
+            stateMachine.startManualUpdateCheck();
             updateThread->requestProgramUpdateCheck();
             updateThread->requestFirmwareUpdateCheck();
             updateThread->requestCabinetListCheck();

@@ -130,8 +130,8 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
 
 void MainComponent::requestPage(PageNumber number)
 {
-    pageRequests.replaceWithPage(number);
-    selectedPage = number;
+    stateMachine.getPageRequests().replaceWithPage(number);
+    stateMachine.setSelectedPage(number);
     showPage(number);
 }
 
@@ -201,7 +201,7 @@ void MainComponent::menuItemSelected(int id, int index)
             {
                 showPage(PageNumber::idle);
                 shell.setGuestMode(false);
-                setWindowTitle(buildWindowTitle());
+                setWindowTitle(shell.windowTitle());
                 shell.clearUserPassword();
                 openSignInWindow();
                 repaint();
@@ -212,7 +212,7 @@ void MainComponent::menuItemSelected(int id, int index)
                     return;
                 showPage(PageNumber::idle);
                 shell.logOut();
-                setWindowTitle(buildWindowTitle());
+                setWindowTitle(shell.windowTitle());
                 openSignInWindow();
             }
             else if (id == myAccountItem)
@@ -272,7 +272,7 @@ void MainComponent::menuItemSelected(int id, int index)
             }
             else if (id == updateSerialItem)
             {
-                serialPageRequested = true;
+                stateMachine.requestSerialPage();
             }
             break;
 

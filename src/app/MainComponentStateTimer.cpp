@@ -5,7 +5,7 @@
 #include "app/MainComponent.h"
 
 #include "app/PageTable.h"
-#include "app/WindowTitle.h"
+#include "widgets/IdleComponent.h"
 
 namespace zavori
 {
@@ -15,10 +15,25 @@ void MainComponent::setWindowTitle(const juce::String& title)
         owner->setName(title);
 }
 
-juce::String MainComponent::buildWindowTitle()
+void MainComponent::setIdleText(const juce::String& text)
 {
-    return zavori::buildWindowTitle(shell.deviceType(), shell.unitDisplayName(), shell.isLoggedIn(),
-                                    shell.getAccountLogin(), shell.isGuestMode());
+    if (idlePage != nullptr)
+        idlePage->setText(text);
+}
+
+void MainComponent::fitToShownPage()
+{
+    auto* shown = serialPage != nullptr ? serialPage.get() : page.get();
+    if (shown != nullptr && (shown->getWidth() != getWidth() || shown->getHeight() != getHeight()))
+        setSize(shown->getWidth(), shown->getHeight());
+    returnKeysToPage();
+}
+
+void MainComponent::resetCursors(const juce::MouseCursor& cursor)
+{
+    setMouseCursor(cursor);
+    if (currentPageNumber != PageNumber::idle && page != nullptr)
+        page->setMouseCursor(cursor);
 }
 
 void MainComponent::returnKeysToPage()
@@ -53,10 +68,10 @@ bool MainComponent::stateWorkUnderWay()
     // its modal state wakes the tick that gives the keys back to the page.
     PollPace::wakeAllWhenModalEnds();
     const auto& flags = shell.flags();
-    return currentPageNumber == PageNumber::idle || page == nullptr || serialPage != nullptr || serialPageRequested
-           || dialog != nullptr || updateResultsPending.load() || pendingDialogRequest.load() != DialogId::none || manualCheckCounter != 0
-           || globalConnectThread().runState.load() == ConnectThread::RunState::started || flags.firmwareUpdateInProgress.load()
-           || flags.firmwareUpdateDone.load() || flags.cabinetInstallMode.load() != 0;
+    return currentPageNumber == PageNumber::idle || page == nullptr || serialPage != nullptr || dialog != nullptr
+           || stateMachine.hasWorkWaiting() || globalConnectThread().runState.load() == ConnectThread::RunState::started
+           || flags.firmwareUpdateInProgress.load() || flags.firmwareUpdateDone.load()
+           || flags.cabinetInstallMode.load() != ShellFlags::normalStart;
 }
 
 void MainComponent::timerCallback()

@@ -1,5 +1,6 @@
 #include "app/ShellController.h"
 
+#include "app/WindowTitle.h"
 #include "controller/ControllerGlobals.h"
 #include "data/FirmwareFileSearch.h"
 #include "dialogs/DialogHost.h"
@@ -93,6 +94,11 @@ void ShellController::sendCommand(std::uint8_t code)
         writer->sendMessage({ code });
 }
 
+juce::String ShellController::windowTitle() const
+{
+    return buildWindowTitle(deviceType(), unitDisplayName(), isLoggedIn(), getAccountLogin(), isGuestMode());
+}
+
 //==================================================================================================
 juce::File ShellController::getFirmwareFolder() const
 {
@@ -104,7 +110,7 @@ bool ShellController::hasInstallableFirmware() const
     return findInstallableFirmware(getFirmwareFolder(), deviceType()).has_value();
 }
 
-int ShellController::findFirmwareFile()
+ShellController::FirmwareFit ShellController::findFirmwareFile()
 {
     const DeviceType type = deviceType();
     FirmwareVersion threshold;
@@ -113,21 +119,23 @@ int ShellController::findFirmwareFile()
     else if (UnitFamily::isTwoChannel(type))
         threshold = { 3, 98 };
     else
-        return 0;
+        return FirmwareFit::noRule;
 
     if (threshold.isOlderThan({ firmwareMajor(), firmwareMinor() }))
-        return 3;
+        return FirmwareFit::unitIsRecent;
     const auto newest = findNewestFirmwareFile(getFirmwareFolder(), type);
-    return newest.has_value() && (threshold.isOlderThan(*newest) || newest->major >= 4) ? 1 : 2;
+    return newest.has_value() && (threshold.isOlderThan(*newest) || newest->major >= 4) ? FirmwareFit::fileIsRecent
+                                                                                         : FirmwareFit::nothingRecent;
 }
 
-int ShellController::getUnitCabinetState()
+ShellController::UnitCabinetState ShellController::getUnitCabinetState()
 {
     const int entries = UnitFamily::cabinetSlotCount(deviceType());
     for (int i = 0; i < entries; ++i)
         if (controller.getUnitCabinetByte(i, 0) == 1)
-            return 3;
-    return controller.getTsrListThread().getCabinets().isEmpty() ? 1 : 2;
+            return UnitCabinetState::unitHasAccountCabinet;
+    return controller.getTsrListThread().getCabinets().isEmpty() ? UnitCabinetState::accountHasNone
+                                                                  : UnitCabinetState::accountHasCabinets;
 }
 
 bool ShellController::checkPresetsBackup(int count, int first)

@@ -76,19 +76,32 @@ public:
     void sendCommand(std::uint8_t code);
 
     juce::String deviceTitle() const { return controller.getDeviceTitle(); }
+    /** The main window's title for the selected unit, the account and guest mode. */
+    juce::String windowTitle() const;
 
     //==============================================================================================
     // Firmware and cabinets
 
-    /** 3 the unit's firmware is recent enough for this program; 1 it is not, but the newest file
-        on the computer is; 2 neither; 0 device types without a firmware rule. */
-    int findFirmwareFile();
+    /** How the unit's firmware meets what this program needs. */
+    enum class FirmwareFit
+    {
+        noRule = 0,          // device types without a firmware rule
+        fileIsRecent = 1,    // the unit's firmware is too old, the newest file on the computer is not
+        nothingRecent = 2,   // neither the unit's firmware nor a file on the computer
+        unitIsRecent = 3     // the unit's firmware is recent enough
+    };
+    FirmwareFit findFirmwareFile();
     juce::File getFirmwareFolder() const;
     /** The firmware folder holds a file the firmware page would install into this unit. */
     bool hasInstallableFirmware() const;
-    /** 3 a cabinet of the unit is of the account's kind; else 2 when the account has cabinets,
-        else 1. */
-    int getUnitCabinetState();
+    /** Whose cabinets the unit holds, as the cabinet prompt and the firmware messages ask. */
+    enum class UnitCabinetState
+    {
+        accountHasNone = 1,         // no cabinet of the account's kind on the unit, none in the account
+        accountHasCabinets = 2,     // no cabinet of the account's kind on the unit, some in the account
+        unitHasAccountCabinet = 3   // a cabinet of the unit is of the account's kind
+    };
+    UnitCabinetState getUnitCabinetState();
     int getUnitCabinetByte(int entry, int byte) const { return controller.getUnitCabinetByte(entry, byte); }
     int checkUnitCabinets() const { return controller.checkUnitCabinets(); }
     /** Compares count presets from `first` with the backup on the computer; true when they match. */

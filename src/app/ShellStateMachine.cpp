@@ -1,15 +1,15 @@
 #include "app/ShellStateMachine.h"
 
-#include "app/MainComponent.h"
 #include "app/PageTable.h"
+#include "app/ShellController.h"
+#include "app/ShellWindow.h"
 #include "app/WindowTitle.h"
 #include "controller/DeviceNames.h"
 #include "controller/FactoryReset.h"
 #include "data/DeviceTables.h"
 #include "data/FirmwareFileSearch.h"
 #include "data/UnitFamily.h"
-#include "dialogs/QuorleDialogWindow.h"
-#include "widgets/IdleComponent.h"
+#include "web/ConnectThread.h"
 
 namespace zavori
 {
@@ -26,32 +26,58 @@ juce::String elevenTabs()
 }
 } // namespace
 
-ShellStateMachine::ShellStateMachine(MainComponent& m) : main(m) {}
+ShellStateMachine::ShellStateMachine(ShellController& shellController, ShellWindow& shellWindow)
+    : shell(shellController), window(shellWindow)
+{
+}
 
 void ShellStateMachine::runTick()
 {
-    using Step = Next (ShellStateMachine::*)();
     static constexpr Step steps[] = {
-        &ShellStateMachine::fitWindowToPage,
-        &ShellStateMachine::keepSerialPage,
-        &ShellStateMachine::tellFinishedFirmwareUpdate,
-        &ShellStateMachine::waitForUnit,
-        &ShellStateMachine::showTitle,
-        &ShellStateMachine::waitForIdentity,
-        &ShellStateMachine::refuseEarlierModels,
-        &ShellStateMachine::waitForLists,
-        &ShellStateMachine::holdBlankUnit,
-        &ShellStateMachine::showConnectionMessage,
-        &ShellStateMachine::runUpdateChecks,
-        &ShellStateMachine::followAccountCheck,
-        &ShellStateMachine::gateFirmware,
-        &ShellStateMachine::choosePage,
-        &ShellStateMachine::followFactoryReset,
+        Step::fitWindowToPage,       Step::keepSerialPage,  Step::tellFinishedFirmwareUpdate,
+        Step::waitForUnit,           Step::showTitle,       Step::waitForIdentity,
+        Step::refuseEarlierModels,   Step::waitForLists,    Step::holdBlankUnit,
+        Step::showConnectionMessage, Step::runUpdateChecks, Step::followAccountCheck,
+        Step::gateFirmware,          Step::choosePage,      Step::followFactoryReset,
     };
     unit = {};
     for (const auto step : steps)
-        if ((this->*step)() == Next::endTick)
+        if (! runStep(step))
             return;
+}
+
+bool ShellStateMachine::runStep(Step step)
+{
+    return run(step) == Next::goOn;
+}
+
+ShellStateMachine::Next ShellStateMachine::run(Step step)
+{
+    switch (step)
+    {
+        case Step::fitWindowToPage: return fitWindowToPage();
+        case Step::keepSerialPage: return keepSerialPage();
+        case Step::tellFinishedFirmwareUpdate: return tellFinishedFirmwareUpdate();
+        case Step::waitForUnit: return waitForUnit();
+        case Step::showTitle: return showTitle();
+        case Step::waitForIdentity: return waitForIdentity();
+        case Step::refuseEarlierModels: return refuseEarlierModels();
+        case Step::waitForLists: return waitForLists();
+        case Step::holdBlankUnit: return holdBlankUnit();
+        case Step::showConnectionMessage: return showConnectionMessage();
+        case Step::runUpdateChecks: return runUpdateChecks();
+        case Step::followAccountCheck: return followAccountCheck();
+        case Step::gateFirmware: return gateFirmware();
+        case Step::choosePage: return choosePage();
+        case Step::followFactoryReset: return followFactoryReset();
+    }
+    return Next::goOn;
+}
+
+bool ShellStateMachine::hasWorkWaiting() const noexcept
+{
+    return serialPageRequested || updateResultsPending.load() || pendingDialogRequest.load() != ShellDialogId::none
+           || manualCheck != ManualUpdateCheck::none;
 }
 
 //==================================================================================================
@@ -59,39 +85,36 @@ void ShellStateMachine::runTick()
 
 ShellStateMachine::Next ShellStateMachine::fitWindowToPage()
 {
-    auto* shown = main.serialPage != nullptr ? main.serialPage.get() : main.page.get();
-    if (shown != nullptr && (shown->getWidth() != main.getWidth() || shown->getHeight() != main.getHeight()))
-        main.setSize(shown->getWidth(), shown->getHeight());
-    main.returnKeysToPage();
+    window.fitToShownPage();
     return Next::goOn;
 }
 
 ShellStateMachine::Next ShellStateMachine::keepSerialPage()
 {
-    if (main.serialPage == nullptr)
+    if (! window.hasSerialPage())
         return Next::goOn;
-    if (main.shell.unitSerial() != blankUnitSerial)
-        main.serialPage.reset();
+    if (shell.unitSerial() != blankUnitSerial)
+        window.closeSerialPage();
     return Next::endTick;
 }
 
 ShellStateMachine::Next ShellStateMachine::tellFinishedFirmwareUpdate()
 {
-    auto& flags = main.shell.flags();
-    if (flags.firmwareUpdateDone.load() && main.dialog == nullptr)
+    auto& flags = shell.flags();
+    if (flags.firmwareUpdateDone.load() && ! window.hasDialog())
     {
         flags.firmwareUpdateDone = false;
         if (flags.migrationState.load() != ShellFlags::migrationUpdating)
-            main.showDialog(MainComponent::DialogId::firmwareUpdated);
+            window.showDialog(ShellDialogId::firmwareUpdated);
     }
     return Next::goOn;
 }
 
 ShellStateMachine::Next ShellStateMachine::waitForUnit()
 {
-    if (main.shell.unitCount() != 0)
+    if (shell.unitCount() != 0)
         return Next::goOn;
-    main.setWindowTitle(noUnitWindowTitle);
+    window.setWindowTitle(noUnitWindowTitle);
     waitWith(waitingText);
     followChecksWhileWaiting();
     return Next::endTick;
@@ -99,14 +122,14 @@ ShellStateMachine::Next ShellStateMachine::waitForUnit()
 
 ShellStateMachine::Next ShellStateMachine::showTitle()
 {
-    main.setWindowTitle(main.buildWindowTitle());
+    window.setWindowTitle(shell.windowTitle());
     return Next::goOn;
 }
 
 ShellStateMachine::Next ShellStateMachine::waitForIdentity()
 {
-    unit.serial = main.shell.unitSerial();
-    if (! unit.serial.isEmpty() && main.shell.unitReported())
+    unit.serial = shell.unitSerial();
+    if (! unit.serial.isEmpty() && shell.unitReported())
         return Next::goOn;
     waitWith(waitingText);
     followChecksWhileWaiting();
@@ -115,7 +138,7 @@ ShellStateMachine::Next ShellStateMachine::waitForIdentity()
 
 ShellStateMachine::Next ShellStateMachine::refuseEarlierModels()
 {
-    unit.type = main.shell.deviceType();
+    unit.type = shell.deviceType();
     if (! UnitFamily::needsEarlierVersion(unit.type))
         return Next::goOn;
     waitWith("This version of Corvane Zavori is not compatible\n with your " + getProductName(unit.type)
@@ -127,8 +150,8 @@ ShellStateMachine::Next ShellStateMachine::refuseEarlierModels()
 ShellStateMachine::Next ShellStateMachine::waitForLists()
 {
     const bool complete = listsComplete();
-    const auto firstReport = main.shell.firstReportTime();
-    unit.mode = main.shell.unitMode();
+    const auto firstReport = shell.firstReportTime();
+    unit.mode = shell.unitMode();
     if (firstReport == 0 || (juce::Time::currentTimeMillis() - firstReport < listGraceMs && ! complete)
         || (unit.mode == UnitMode::normal && ! complete && UnitFamily::isEditedByThisVersion(unit.type)))
     {
@@ -145,16 +168,16 @@ ShellStateMachine::Next ShellStateMachine::holdBlankUnit()
         return Next::goOn;
     if (unit.mode == UnitMode::normal)
     {
-        main.showPage(PageNumber::idle);
-        setIdleText("No serial...");
-        if (main.serialPageRequested)
+        window.showPage(PageNumber::idle);
+        window.setIdleText("No serial...");
+        if (serialPageRequested)
         {
-            main.serialPageRequested = false;
-            main.createSerialPage();
+            serialPageRequested = false;
+            window.openSerialPage();
         }
         return Next::endTick;
     }
-    main.shell.setGuestMode(true);
+    shell.setGuestMode(true);
     return Next::goOn;
 }
 
@@ -166,16 +189,17 @@ ShellStateMachine::Next ShellStateMachine::showConnectionMessage()
 
 ShellStateMachine::Next ShellStateMachine::runUpdateChecks()
 {
-    auto& flags = main.shell.flags();
+    auto& flags = shell.flags();
     const int migration = flags.migrationState.load();
     const bool skipUpdates = flags.cabinetInstallMode.load() != ShellFlags::normalStart
-                             || (unit.mode != UnitMode::normal && main.manualCheckCounter == 0)
-                             || migration == 1 || migration == 2 || migration == 6 || migration == 7 || migration == 8;
+                             || (unit.mode != UnitMode::normal && manualCheck == ManualUpdateCheck::none)
+                             || migration == ShellFlags::migrationDeclined || migration == 2 || migration == 6
+                             || migration == ShellFlags::migrationUpdating || migration == 8;
     if (skipUpdates)
         return Next::goOn;
 
-    auto* updateThread = main.shell.getUpdateThread();
-    if (updateThread != nullptr && main.shell.isUpdateAlertOn())
+    auto* updateThread = shell.getUpdateThread();
+    if (updateThread != nullptr && shell.isUpdateAlertOn())
     {
         bool requested = false;
         if (! flags.programCheckRequested.load())
@@ -204,54 +228,56 @@ ShellStateMachine::Next ShellStateMachine::followAccountCheck()
 
 ShellStateMachine::Next ShellStateMachine::gateFirmware()
 {
-    auto& flags = main.shell.flags();
-    unit.major = main.shell.firmwareMajor();
-    unit.minor = main.shell.firmwareMinor();
+    auto& flags = shell.flags();
+    unit.major = shell.firmwareMajor();
+    unit.minor = shell.firmwareMinor();
     unit.oldSingleChannel = UnitFamily::isSingleChannel(unit.type) && unit.major != 0
                             && (unit.major == 1 || (unit.major == 2 && unit.minor < 29));
     if (unit.mode != UnitMode::normal || unit.oldSingleChannel)
         return Next::goOn;
 
-    const int fit = main.shell.findFirmwareFile();
-    const int cabinetState = main.shell.getUnitCabinetState();
-    if (fit == 2)
+    using Fit = ShellController::FirmwareFit;
+    using CabinetState = ShellController::UnitCabinetState;
+    const auto fit = shell.findFirmwareFile();
+    const auto cabinetState = shell.getUnitCabinetState();
+    if (fit == Fit::nothingRecent)
     {
         auto text = juce::String("Incompatible firmware version.\nPlease download a new firmware and update your Corvane.");
-        if (cabinetState == 2)
+        if (cabinetState == CabinetState::accountHasCabinets)
             text << "\n" << elevenTabs();
         waitWith(text);
         return Next::endTick;
     }
-    if (fit == 1)
+    if (fit == Fit::fileIsRecent)
     {
-        main.showPage(PageNumber::idle);
-        if (cabinetState == 2)
+        window.showPage(PageNumber::idle);
+        if (cabinetState == CabinetState::accountHasCabinets)
         {
-            setIdleText("Incompatible firmware version.\nPlease update your Corvane.\n" + elevenTabs());
+            window.setIdleText("Incompatible firmware version.\nPlease update your Corvane.\n" + elevenTabs());
         }
         else
         {
-            if (! firmwarePromptShown && ! flags.firmwareUpdateInProgress.load() && ! main.isDialogModal())
+            if (! firmwarePromptShown && ! flags.firmwareUpdateInProgress.load() && ! window.isDialogModal())
             {
-                resetCursors(juce::MouseCursor::NormalCursor);
-                main.openUpdateWindow(4, false, MainComponent::DialogId::firmwareFile);
+                window.resetCursors(juce::MouseCursor::NormalCursor);
+                window.openUpdateWindow(UpdateWindow::Kind::requiredFirmwareOnComputer, false, ShellDialogId::firmwareFile);
                 firmwarePromptShown = true;
             }
-            setIdleText("Incompatible firmware version.\nPlease update your Corvane.");
+            window.setIdleText("Incompatible firmware version.\nPlease update your Corvane.");
             return Next::endTick;
         }
     }
-    if (fit == 0)
+    if (fit == Fit::noRule)
         return Next::endTick;
-    if (fit == 3 && (cabinetState == 1 || cabinetState == 2) && flags.cabinetCheckPending.load())
+    if (fit == Fit::unitIsRecent && cabinetState != CabinetState::unitHasAccountCabinet && flags.cabinetCheckPending.load())
     {
         flags.cabinetCheckPending = false;
-        if (main.shell.getUnitCabinetByte(0, 0) == 0 && UnitFamily::hasPages(unit.type))
+        if (shell.getUnitCabinetByte(0, 0) == 0 && UnitFamily::hasPages(unit.type))
         {
             const bool twoChannel = UnitFamily::isTwoChannel(unit.type);
-            const int answer = main.showCabinetInstallationPrompt();
+            const int answer = window.showCabinetInstallationPrompt();
             if (! twoChannel)
-                main.showPage(PageNumber::idle);
+                window.showPage(PageNumber::idle);
             if (answer == 0)
             {
                 flags.cabinetsToInstall.clear();
@@ -263,7 +289,7 @@ ShellStateMachine::Next ShellStateMachine::gateFirmware()
             }
             else
             {
-                main.pageRequests.raise(PageShell::PageRequest::memoryManager);
+                pageRequests.raise(PageShell::PageRequest::memoryManager);
             }
         }
     }
@@ -278,14 +304,14 @@ ShellStateMachine::Next ShellStateMachine::choosePage()
         return chooseOldSingleChannelPage();
     if (UnitFamily::isSingleChannel(unit.type))
         return chooseSingleChannelPage();
-    main.showPage(PageNumber::idle);
+    window.showPage(PageNumber::idle);
     return Next::goOn;
 }
 
 ShellStateMachine::Next ShellStateMachine::followFactoryReset()
 {
-    if (main.currentDialogId == MainComponent::DialogId::factoryResetRunning && main.dialog != nullptr)
-        main.followFactoryReset();
+    if (window.getCurrentDialogId() == ShellDialogId::factoryResetRunning && window.hasDialog())
+        window.followFactoryReset();
     return Next::goOn;
 }
 
@@ -310,39 +336,37 @@ ShellStateMachine::Next ShellStateMachine::chooseHalvoPage()
     }
     else if (unit.mode == UnitMode::firmwareLoader)
     {
-        main.showPage(PageNumber::firmwareUpdate);
+        window.showPage(PageNumber::firmwareUpdate);
     }
     return Next::goOn;
 }
 
 ShellStateMachine::Next ShellStateMachine::chooseOldSingleChannelPage()
 {
-    auto& flags = main.shell.flags();
+    auto& flags = shell.flags();
     if (flags.migrationState.load() == ShellFlags::migrationUpdating && flags.firmwareUpdateInProgress.load())
     {
         if (unit.mode == UnitMode::firmwareLoader)
-            main.showPage(PageNumber::firmwareUpdate);
+            window.showPage(PageNumber::firmwareUpdate);
         return Next::endTick;
     }
     if (unit.mode == UnitMode::firmwareLoader)
     {
-        main.showPage(PageNumber::firmwareUpdate);
+        window.showPage(PageNumber::firmwareUpdate);
         return Next::endTick;
     }
-    main.showPage(PageNumber::idle);
-    setIdleText("You need to update your firmware to use this Zavori version...");
+    window.showPage(PageNumber::idle);
+    window.setIdleText("You need to update your firmware to use this Zavori version...");
     if (flags.migrationState.load() != ShellFlags::migrationDeclined)
     {
-        main.stopTimer();
-        main.showBackupAndMigrateWindow();
-        main.statePace.start(100);
+        window.showBackupAndMigrateWindow();
     }
     return Next::endTick;
 }
 
 ShellStateMachine::Next ShellStateMachine::chooseSingleChannelPage()
 {
-    auto& flags = main.shell.flags();
+    auto& flags = shell.flags();
     if (flags.migrationState.load() == ShellFlags::migrationUpdating)
     {
         const bool belowMigration = unit.major < 3 || (unit.major == 3 && unit.minor < 11);
@@ -351,40 +375,38 @@ ShellStateMachine::Next ShellStateMachine::chooseSingleChannelPage()
         {
             // The comparison asks the unit for each preset on this thread (bounded per preset);
             // the wait cursor shows at once, the overlay keeps clicks away.
-            main.setWaitOverlayVisible(true);
+            window.setWaitOverlayVisible(true);
             juce::MouseCursor::showWaitCursor();
-            const bool matches = main.shell.checkPresetsBackup(64, 64);
+            const bool matches = shell.checkPresetsBackup(64, 64);
             juce::MouseCursor::hideWaitCursor();
-            main.setWaitOverlayVisible(false);
+            window.setWaitOverlayVisible(false);
             if (! matches)
                 flags.migrationState = ShellFlags::migrationFailed;
         }
-        main.stopTimer();
-        main.showBackupAndMigrateWindow();
-        main.statePace.start(100);
+        window.showBackupAndMigrateWindow();
         return Next::endTick;
     }
     if (flags.migrationState.load() == ShellFlags::migrationPresetManagerRequested)
     {
         flags.migrationState = ShellFlags::migrationDone;
-        main.pageRequests.raise(PageShell::PageRequest::presetManager);
+        pageRequests.raise(PageShell::PageRequest::presetManager);
     }
     if (unit.mode == UnitMode::normal)
     {
-        if (unit.major == 255 || ! main.shell.unitInfoReceived())
+        if (unit.major == 255 || ! shell.unitInfoReceived())
         {
-            main.selectedPage = PageNumber::idle;
+            selectedPage = PageNumber::idle;
             waitWith(waitingText);
             return Next::endTick;
         }
         PageNumber lastRule = PageNumber::idle;
-        if (main.shell.firstValuesReceived())
-            lastRule = main.shell.arcadeMode() ? PageNumber::arcade : PageNumber::editor;
+        if (shell.firstValuesReceived())
+            lastRule = shell.arcadeMode() ? PageNumber::arcade : PageNumber::editor;
         showChosenPage(lastRule);
     }
     else if (unit.mode == UnitMode::firmwareLoader)
     {
-        main.showPage(PageNumber::firmwareUpdate);
+        window.showPage(PageNumber::firmwareUpdate);
     }
     return Next::goOn;
 }
@@ -392,28 +414,14 @@ ShellStateMachine::Next ShellStateMachine::chooseSingleChannelPage()
 //==================================================================================================
 // What the steps share.
 
-void ShellStateMachine::setIdleText(const juce::String& text)
-{
-    if (main.idlePage != nullptr)
-        main.idlePage->setText(text);
-}
-
 void ShellStateMachine::waitWith(const juce::String& text)
 {
-    main.showPage(PageNumber::idle);
-    setIdleText(text);
-}
-
-void ShellStateMachine::resetCursors(const juce::MouseCursor& cursor)
-{
-    main.setMouseCursor(cursor);
-    if (main.currentPageNumber != PageNumber::idle && main.page != nullptr)
-        main.page->setMouseCursor(cursor);
+    window.showPage(PageNumber::idle);
+    window.setIdleText(text);
 }
 
 bool ShellStateMachine::listsComplete()
 {
-    auto& shell = main.shell;
     const DeviceType type = shell.deviceType();
     if (! UnitFamily::isEditedByThisVersion(type))
         return false;
@@ -426,116 +434,118 @@ bool ShellStateMachine::listsComplete()
 
 void ShellStateMachine::showChosenPage(PageNumber lastRule)
 {
-    auto& flags = main.shell.flags();
-    auto& requests = main.pageRequests;
+    auto& flags = shell.flags();
     if (flags.cabinetInstallMode.load() == ShellFlags::installMissingCabinets)
     {
-        if (main.shell.checkUnitCabinets() <= 1)
-            requests.raise(PageShell::PageRequest::memoryManager);
+        if (shell.checkUnitCabinets() <= 1)
+            pageRequests.raise(PageShell::PageRequest::memoryManager);
         else
             flags.cabinetInstallMode = ShellFlags::normalStart;
     }
 
     PageNumber chosen = lastRule;
-    if (const auto request = requests.first())
+    if (const auto request = pageRequests.first())
         chosen = PageRequests::pageNumberOf(*request);
     else if (flags.firmwareUpdateInProgress.load())
-        chosen = main.selectedPage;
-    else if (main.shell.storeMode())
+        chosen = selectedPage;
+    else if (shell.storeMode())
         chosen = PageNumber::store;
-    else if (main.shell.arcadeMode() && UnitFamily::hasTwoChannelArcade(main.shell.deviceType()))
+    else if (shell.arcadeMode() && UnitFamily::hasTwoChannelArcade(shell.deviceType()))
         chosen = PageNumber::arcade;
 
-    main.selectedPage = chosen;
-    main.showPage(chosen);
+    selectedPage = chosen;
+    window.showPage(chosen);
 }
 
 void ShellStateMachine::showRequestedConnectionMessage()
 {
-    if (main.dialog != nullptr)
+    if (window.hasDialog())
         return;
-    const auto request = main.pendingDialogRequest.exchange(MainComponent::DialogId::none);
-    if (request != MainComponent::DialogId::none)
-        main.showDialog(request);
+    const auto request = pendingDialogRequest.exchange(ShellDialogId::none);
+    if (request != ShellDialogId::none)
+        window.showDialog(request);
 }
 
 bool ShellStateMachine::showUpdateResults(UnitMode mode)
 {
-    auto* updateThread = main.shell.getUpdateThread();
-    auto& flags = main.shell.flags();
-    if (updateThread == nullptr || ! main.updateResultsPending.load() || flags.firmwareUpdateInProgress.load()
-        || main.isDialogModal())
+    auto* updateThread = shell.getUpdateThread();
+    auto& flags = shell.flags();
+    if (updateThread == nullptr || ! updateResultsPending.load() || flags.firmwareUpdateInProgress.load()
+        || window.isDialogModal())
         return false;
 
     const auto programState = updateThread->getProgramItem().state;
     const auto firmwareState = updateThread->getFirmwareItem(0).state;
-    const auto countWindow = [this] {
-        if (main.manualCheckCounter != 0)
-            ++main.manualCheckCounter;
-    };
 
     if (programState == UpdateItem::ready)
     {
-        countWindow();
-        main.openUpdateWindow(1, true, MainComponent::DialogId::programReady);
+        countManualCheckWindow();
+        window.openUpdateWindow(UpdateWindow::Kind::programOnComputer, true, ShellDialogId::programReady);
         return true;
     }
     if (programState == UpdateItem::available)
     {
-        countWindow();
-        main.openUpdateWindow(0, true, MainComponent::DialogId::programUpdate);
+        countManualCheckWindow();
+        window.openUpdateWindow(UpdateWindow::Kind::programOnServer, true, ShellDialogId::programUpdate);
         return true;
     }
     if (firmwareState == UpdateItem::nothingFound && findNewestFirmwareFileForUnit())
     {
-        countWindow();
+        countManualCheckWindow();
         updateThread->setFirmwareItemVersion(0, juce::String(newestFirmwareMajor) + "."
                                                     + juce::String(newestFirmwareMinor).paddedLeft('0', 2));
-        main.openUpdateWindow(3, true, MainComponent::DialogId::firmwareFile);
+        window.openUpdateWindow(UpdateWindow::Kind::firmwareOnComputer, true, ShellDialogId::firmwareFile);
         return true;
     }
-    if (firmwareState == UpdateItem::ready && findNewestFirmwareFileForUnit() && main.shell.getUnitCabinetState() != 2
+    if (firmwareState == UpdateItem::ready && findNewestFirmwareFileForUnit()
+        && shell.getUnitCabinetState() != ShellController::UnitCabinetState::accountHasCabinets
         && mode == UnitMode::normal && ! flags.firmwareUpdateInProgress.load())
     {
-        countWindow();
-        main.openUpdateWindow(3, true, MainComponent::DialogId::firmwareFile);
+        countManualCheckWindow();
+        window.openUpdateWindow(UpdateWindow::Kind::firmwareOnComputer, true, ShellDialogId::firmwareFile);
         return true;
     }
     if (firmwareState == UpdateItem::available)
     {
-        countWindow();
-        main.openUpdateWindow(2, true, MainComponent::DialogId::firmwareUpdate);
+        countManualCheckWindow();
+        window.openUpdateWindow(UpdateWindow::Kind::firmwareOnServer, true, ShellDialogId::firmwareUpdate);
         return true;
     }
     const bool cabinetsMissing = updateThread->getNumCabinetItems() > 0 && ! flags.missingCabinetPromptShown.load()
-                                 && ! main.shell.isGuestMode();
-    if (cabinetsMissing && main.currentPageNumber != PageNumber::idle)
+                                 && ! shell.isGuestMode();
+    if (cabinetsMissing && window.getCurrentPageNumber() != PageNumber::idle)
     {
         flags.missingCabinetPromptShown = true;
-        main.openMissingCabinetWindow();
+        window.openMissingCabinetWindow();
         return true;
     }
-    if (main.manualCheckCounter == 1)
-        main.openUpdateWindow(5, false, MainComponent::DialogId::noUpdate);
-    main.manualCheckCounter = 0;
+    if (manualCheck == ManualUpdateCheck::running)
+        window.openUpdateWindow(UpdateWindow::Kind::noUpdate, false, ShellDialogId::noUpdate);
+    manualCheck = ManualUpdateCheck::none;
     if (! cabinetsMissing)
-        main.updateResultsPending = false;
+        updateResultsPending = false;
     return false;
+}
+
+void ShellStateMachine::countManualCheckWindow() noexcept
+{
+    if (manualCheck != ManualUpdateCheck::none)
+        manualCheck = ManualUpdateCheck::windowShown;
 }
 
 void ShellStateMachine::followLongAccountCheck()
 {
     auto& connectThread = globalConnectThread();
     const auto checkState = connectThread.runState.load();
-    if (checkState == ConnectThread::RunState::started && ! main.isDialogModal() && ! main.checkWindowShown
+    if (checkState == ConnectThread::RunState::started && ! window.isDialogModal() && ! checkingWindowShown
         && juce::Time::currentTimeMillis() - connectThread.startTime.load() >= checkingWindowDelayMs)
     {
-        main.checkWindowShown = true;
-        main.openCheckingWindow();
+        checkingWindowShown = true;
+        window.openCheckingWindow();
     }
-    else if (checkState == ConnectThread::RunState::ended && main.checkWindowShown && main.dialog != nullptr && main.dialog->isCurrentlyModal())
+    else if (checkState == ConnectThread::RunState::ended && checkingWindowShown && window.isDialogModal())
     {
-        main.dialog->exitModalState(0);
+        window.endModalDialog(0);
     }
 }
 
@@ -544,19 +554,19 @@ void ShellStateMachine::followChecksWhileWaiting()
     // "Check for updates" works without a unit: its messages and its outcome come all the same.
     // The checks at start-up wait for a unit.
     showRequestedConnectionMessage();
-    if (main.manualCheckCounter != 0)
-        showUpdateResults(main.shell.unitMode());
+    if (manualCheck != ManualUpdateCheck::none)
+        showUpdateResults(shell.unitMode());
     followLongAccountCheck();
 }
 
 bool ShellStateMachine::findNewestFirmwareFileForUnit()
 {
     newestFirmwareMajor = newestFirmwareMinor = 0;
-    const auto newest = findNewestFirmwareFile(main.shell.getFirmwareFolder(), main.shell.deviceType());
+    const auto newest = findNewestFirmwareFile(shell.getFirmwareFolder(), shell.deviceType());
     if (! newest.has_value())
         return false;
     newestFirmwareMajor = newest->major;
     newestFirmwareMinor = newest->minor;
-    return FirmwareVersion { main.shell.firmwareMajor(), main.shell.firmwareMinor() }.isOlderThan(*newest);
+    return FirmwareVersion { shell.firmwareMajor(), shell.firmwareMinor() }.isOlderThan(*newest);
 }
 } // namespace zavori

@@ -20,11 +20,11 @@ juce::String UpdateWindow::firmwareFileVersionText(int major, int minor)
     return juce::String(major) + "." + (minor < 10 ? "0" : "") + juce::String(minor);
 }
 
-UpdateWindow::UpdateWindow(int requestedMode, bool showStartupToggle, DialogHost& dialogHost)
+UpdateWindow::UpdateWindow(Kind requestedKind, bool showStartupToggle, DialogHost& dialogHost)
     : QuorleDialogWindow("Update Window"),
       host(dialogHost),
       updateThread(dialogHost.getDownloadUpdateThread()),
-      mode(requestedMode == 4 ? 3 : requestedMode)
+      kind(requestedKind == Kind::requiredFirmwareOnComputer ? Kind::firmwareOnComputer : requestedKind)
 {
     const auto program = updateThread.getProgramItem();
     const auto firmware = updateThread.getFirmwareItem(0);
@@ -34,44 +34,42 @@ UpdateWindow::UpdateWindow(int requestedMode, bool showStartupToggle, DialogHost
     bool changeLogShown = false;
     auto messageJustification = juce::Justification::centredTop;
 
-    switch (requestedMode)
+    switch (requestedKind)
     {
-        case 0:
+        case Kind::programOnServer:
             message = "The new " + program.version + " Corvane Zavori is available for download.";
             description = program.description;
             changeLogShown = true;
             actionText = "Download";
             break;
-        case 1:
+        case Kind::programOnComputer:
             message = "The " + program.version + " Corvane Zavori is available on your computer.";
             description = program.description;
             changeLogShown = description.isNotEmpty();
             break;
-        case 2:
+        case Kind::firmwareOnServer:
             title = "Corvane firmware update";
             message = "The new " + firmware.version + " firmware version is available for download.";
             description = firmware.description;
             changeLogShown = true;
             actionText = "Download";
             break;
-        case 3:
+        case Kind::firmwareOnComputer:
             title = "Corvane firmware update";
             message = "The new " + firmware.version + " firmware version is available on your computer.";
             description = firmware.description;
             changeLogShown = description.isNotEmpty();
             break;
-        case 4:
+        case Kind::requiredFirmwareOnComputer:
             title = "Corvane firmware update";
             message = "The new "
                       + firmwareFileVersionText(host.getNewestFirmwareFileMajor(), host.getNewestFirmwareFileMinor())
                       + " firmware version is available on your computer and is required to run this version of "
                         "the Corvane Zavori.";
             break;
-        case 5:
+        case Kind::noUpdate:
             message = "No update available.";
             messageJustification = juce::Justification::centred;
-            break;
-        default:
             break;
     }
 
@@ -138,7 +136,7 @@ UpdateWindow::UpdateWindow(int requestedMode, bool showStartupToggle, DialogHost
     rebootImage->setBounds((windowWidth - bootloader.getWidth() / 2) / 2, 85, bootloader.getWidth() / 2,
                            bootloader.getHeight() / 2);
 
-    if (requestedMode == 5)
+    if (requestedKind == Kind::noUpdate)
     {
         actionButton->setVisible(false);
         laterButton->setButtonText("OK");
@@ -171,9 +169,9 @@ void UpdateWindow::buttonClicked(juce::Button* button)
     if (button == laterButton.get())
     {
         synchroniseToggle();
-        if (mode == 2 || mode == 3)
+        if (kind == Kind::firmwareOnServer || kind == Kind::firmwareOnComputer)
             updateThread.setFirmwareItemState(0, UpdateItem::declined);
-        else if (mode == 0 || mode == 1)
+        else if (kind == Kind::programOnServer || kind == Kind::programOnComputer)
             updateThread.setProgramItemState(UpdateItem::declined);
         closeWith(0);
     }
@@ -221,7 +219,7 @@ void UpdateWindow::showBackupError()
 
 void UpdateWindow::install()
 {
-    if (mode == 3)
+    if (kind == Kind::firmwareOnComputer)
     {
         if (unitRestartsItself())
         {
@@ -234,7 +232,7 @@ void UpdateWindow::install()
         showRestartInstructions();
         startTimer(timerIntervalMs);
     }
-    else if (mode == 1)
+    else if (kind == Kind::programOnComputer)
     {
         // The installer is only shown, never run: its byte sums catch a damaged file, not a
         // forged one, so installing it is left to the user.
@@ -258,7 +256,7 @@ void UpdateWindow::install()
 
         // A retry starts from "on the server": a failed state left from the last attempt must
         // not end this one before it has begun.
-        if (mode == 2)
+        if (kind == Kind::firmwareOnServer)
         {
             for (int i = 0; i < updateThread.getFirmwareFileCount(); ++i)
                 if (updateThread.getFirmwareItem(i).state != UpdateItem::ready)
@@ -319,7 +317,7 @@ void UpdateWindow::closeWith(int result)
 
 void UpdateWindow::timerCallback()
 {
-    if (mode == 3)
+    if (kind == Kind::firmwareOnComputer)
     {
         waitForLoader();
         return;

@@ -9,9 +9,8 @@ namespace zavori
     thread and then hands over: a downloaded program is shown to the user (never run), firmware
     goes to the unit through its firmware loader. Also the "No update available." notice.
 
-    Modes: 0 program on the server, 1 program on the computer, 2 firmware on the server,
-    3 firmware on the computer, 4 firmware on the computer that this program requires (kept as
-    3 after the texts are set), 5 no update. Results: 0 closed by the user, or after the program
+    Its kinds (Kind) tell what it offers; firmware this program requires is offered as firmware on
+    the computer once its texts are set. Results: 0 closed by the user, or after the program
     was shown or a self-restarting unit was sent to its loader; 1 closed by the window after a
     finished download or once the unit reports its loader.
 
@@ -21,13 +20,32 @@ namespace zavori
 class UpdateWindow : public QuorleDialogWindow, private juce::Timer
 {
 public:
-    UpdateWindow(int mode, bool showStartupToggle, DialogHost& host = getDialogHost());
+    /** What the window offers; the numbers are the ones the update window is known by. */
+    enum class Kind
+    {
+        programOnServer = 0,
+        programOnComputer = 1,
+        firmwareOnServer = 2,
+        firmwareOnComputer = 3,
+        /** Firmware on the computer that this program requires (no start-up toggle). */
+        requiredFirmwareOnComputer = 4,
+        noUpdate = 5
+    };
+    UpdateWindow(Kind kind, bool showStartupToggle, DialogHost& host = getDialogHost());
+    /** The kind by its number (another number: the window has no text). */
+    UpdateWindow(int mode, bool showStartupToggle, DialogHost& host = getDialogHost())
+        : UpdateWindow(static_cast<Kind>(mode), showStartupToggle, host)
+    {
+    }
     ~UpdateWindow() override;
 
     void buttonClicked(juce::Button* button) override;
 
-    /** The mode the buttons and the timer work with (4 is kept as 3). */
-    int getMode() const noexcept { return mode; }
+    /** The kind the buttons and the timer work with (required firmware is kept as firmware on
+        the computer). */
+    Kind getKind() const noexcept { return kind; }
+    /** getKind's number. */
+    int getMode() const noexcept { return static_cast<int>(kind); }
     double getProgress() const noexcept { return progress; }
 
     juce::Label& getTitleLabel() const noexcept { return *titleLabel; }
@@ -69,7 +87,7 @@ private:
 
     DialogHost& host;
     DownloadUpdateThread& updateThread;
-    int mode;
+    Kind kind;
     double progress = 0.0;
     Download download = Download::none;
     bool restartInstructionsShown = false;

@@ -35,17 +35,17 @@ private:
     const int intervalMs;
 };
 
-CheckInternetWindow::CheckInternetWindow(int mode) : QuorleDialogWindow("Check Internet Settings")
+CheckInternetWindow::CheckInternetWindow(Mode mode) : QuorleDialogWindow("Check Internet Settings")
 {
     juce::String title, message;
     auto justification = juce::Justification::topLeft;
-    if (mode == 0)
+    if (mode == Mode::contactingServer)
     {
         title = "Connection";
         message = "Contacting Internet server...";
         justification = juce::Justification::centred;
     }
-    else if (mode == 1)
+    else if (mode == Mode::noConnection)
     {
         title = "No Internet connection found";
         message = "This operation requires that your computer has an active Internet connection.\n"
@@ -68,7 +68,7 @@ CheckInternetWindow::CheckInternetWindow(int mode) : QuorleDialogWindow("Check I
     cancelButton->addListener(this);
 
     hideSocialButtons();
-    if (mode == 0)
+    if (mode == Mode::contactingServer)
         setWaitCursor(true);
 }
 

@@ -7,11 +7,11 @@
 
 namespace zavori
 {
-/** Tells the user that the account service is being contacted (mode 0, with the wait cursor)
-    or that no Internet connection was found (mode 1). Cancel ends it with 0; in mode 0 the
-    caller ends it with 0 when its check is done.
+/** Tells the user that the account service is being contacted (with the wait cursor) or that
+    no Internet connection was found. Cancel ends it with 0; while contacting, the caller ends it
+    with 0 when its check is done.
 
-    A mode 1 window can keep trying (retryUntilAnswered): the check runs again on a thread of
+    A no-connection window can keep trying (retryUntilAnswered): the check runs again on a thread of
     the window until the server answers, which ends the window with 1.
 
     Threads: the retry thread runs only the caller's check and posts the end of the modal state
@@ -19,7 +19,16 @@ namespace zavori
 class CheckInternetWindow : public QuorleDialogWindow
 {
 public:
-    explicit CheckInternetWindow(int mode);
+    /** The numbers are the ones the window is known by. */
+    enum class Mode
+    {
+        contactingServer = 0,
+        noConnection = 1
+    };
+
+    explicit CheckInternetWindow(Mode mode);
+    /** Mode `mode` by its number (another number: the window has no text). */
+    explicit CheckInternetWindow(int mode) : CheckInternetWindow(static_cast<Mode>(mode)) {}
     ~CheckInternetWindow() override;
 
     void buttonClicked(juce::Button* button) override;

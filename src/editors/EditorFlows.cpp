@@ -315,7 +315,7 @@ void EditorFlows::showServerError()
 
 bool EditorFlows::runConnectionWindow()
 {
-    connectionWindow = std::make_unique<CheckInternetWindow>(1);
+    connectionWindow = std::make_unique<CheckInternetWindow>(CheckInternetWindow::Mode::noConnection);
     connectionWindow->showCentredOver(&page);
     auto& store = session;
     connectionWindow->retryUntilAnswered([&store] { return store.checkInternetConnection(); });
