@@ -200,7 +200,7 @@ public:
         return WebRequest::readWholeReply(getStoreSession().accountRequest("iul"), nullptr).trim() == "true" ? 3 : 0;
     }
     juce::File getStoreCabinetsFolder() override { return folder; }
-    int getCabinetListState() override { return 2; }
+    TsrListThread::State getCabinetListState() override { return TsrListThread::State::finished; }
     bool isUpdateThreadDownloadingCabinets() override { return false; }
 
 private:
