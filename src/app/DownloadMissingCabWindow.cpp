@@ -158,7 +158,7 @@ void DownloadMissingCabWindow::downloadEnded(bool cabinetRun, const juce::String
         // The download has started the refresh listing (on its own thread, before this report);
         // if that listing has already ended, its report came before this one and was not ours
         // yet, so the folder is up to date now.
-        state = cabinetListThread.getState() == TsrListThread::listing ? validating : done;
+        state = cabinetListThread.getState() == TsrListThread::State::listing ? validating : done;
         return;
     }
 

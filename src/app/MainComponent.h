@@ -171,7 +171,7 @@ public:
     void showConnectionProblem(int result) override;
     /** Starts an account check on its thread (request 0 "Check for updates", 1 a program update
         after the store notice) and shows the checking window unless a dialog is modal. */
-    void startConnectionCheck(int requestId) override;
+    void startConnectionCheck(ConnectThread::Request request) override;
     /** Opens dialog `number` unless a dialog is open. */
     void showDialog(DialogId number);
     /** The result of an asynchronous dialog (-1 dismissed without a result: nothing happens). */
@@ -188,7 +188,7 @@ public:
 
     void deviceLost() override {}
     void downloadUpdateFinished() override;
-    void connectionChecked(int requestId) override;
+    void connectionChecked(ConnectThread::Request request) override;
 
     void paint(juce::Graphics& g) override;
     void resized() override;

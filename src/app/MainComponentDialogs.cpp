@@ -296,11 +296,11 @@ void MainComponent::showConnectionProblem(int result)
     }
 }
 
-void MainComponent::startConnectionCheck(int requestId)
+void MainComponent::startConnectionCheck(ConnectThread::Request request)
 {
     auto& connectThread = globalConnectThread();
     connectThread.setLogin(shell.getAccountLogin(), shell.getAccountPassword());
-    connectThread.startCheck(requestId);
+    connectThread.startCheck(request);
 
     if (isDialogModal())
         return;
@@ -512,7 +512,7 @@ void MainComponent::refreshEditorLoginStatus()
         editor->updateLoginStatusImage();
 }
 
-void MainComponent::connectionChecked(int requestId)
+void MainComponent::connectionChecked(ConnectThread::Request request)
 {
     PollPace::wakeAll();
     // Called on the account-check thread: everything below runs under the message-manager lock,
@@ -540,14 +540,14 @@ void MainComponent::connectionChecked(int requestId)
     else if (auto* updateThread = shell.getUpdateThread())
     {
         auto& flags = shell.flags();
-        if (requestId == 1)
+        if (request == ConnectThread::Request::programUpdate)
         {
             manualCheckCounter = 1;
             updateThread->requestProgramUpdateCheck();
             updateThread->startRun();
             flags.programCheckRequested = true;
         }
-        else if (requestId == 0)
+        else
         {
             manualCheckCounter = 1;
             updateThread->requestProgramUpdateCheck();

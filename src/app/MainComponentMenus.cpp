@@ -250,7 +250,7 @@ void MainComponent::menuItemSelected(int id, int index)
                     getDesktopService().openUrl(QuorleLinks::current().homePage);
             }
             else if (id == checkUpdatesItem)
-                startConnectionCheck(0);
+                startConnectionCheck(ConnectThread::Request::updates);
             else if (id == aboutItem)
                 showDialog(DialogId::about);
             else if (id == hotkeysItem)

@@ -55,7 +55,7 @@ bool MainComponent::stateWorkUnderWay()
     const auto& flags = shell.flags();
     return currentPageNumber == PageNumber::idle || page == nullptr || serialPage != nullptr || serialPageRequested
            || dialog != nullptr || updateResultsPending.load() || pendingDialogRequest.load() != DialogId::none || manualCheckCounter != 0
-           || globalConnectThread().runState.load() == 1 || flags.firmwareUpdateInProgress.load()
+           || globalConnectThread().runState.load() == ConnectThread::RunState::started || flags.firmwareUpdateInProgress.load()
            || flags.firmwareUpdateDone.load() || flags.cabinetInstallMode.load() != 0;
 }
 

@@ -272,7 +272,7 @@ ShellStateMachine::Next ShellStateMachine::gateFirmware()
 
 ShellStateMachine::Next ShellStateMachine::choosePage()
 {
-    if (unit.type == DeviceType::halvo)
+    if (UnitFamily::isTwoChannel(unit.type) && UnitFamily::isEditedByThisVersion(unit.type))
         return chooseHalvoPage();
     if (UnitFamily::isSingleChannel(unit.type) && unit.oldSingleChannel)
         return chooseOldSingleChannelPage();
@@ -415,16 +415,13 @@ bool ShellStateMachine::listsComplete()
 {
     auto& shell = main.shell;
     const DeviceType type = shell.deviceType();
-    if (UnitFamily::isSingleChannel(type))
-    {
-        for (int bank = 0; bank < 5; ++bank)
-            if (! shell.bankListReceived(bank))
-                return false;
-        return shell.presetNamesReceived();
-    }
-    if (type == DeviceType::halvo)
-        return shell.bankListReceived(0) && shell.bankListReceived(1) && shell.presetNamesReceived();
-    return false;
+    if (! UnitFamily::isEditedByThisVersion(type))
+        return false;
+    // The cabinet bank's list, then one a user-impulse bank.
+    for (int bank = 0; bank <= UnitFamily::impulseBankCount(type); ++bank)
+        if (! shell.bankListReceived(bank))
+            return false;
+    return shell.presetNamesReceived();
 }
 
 void ShellStateMachine::showChosenPage(PageNumber lastRule)
@@ -446,7 +443,7 @@ void ShellStateMachine::showChosenPage(PageNumber lastRule)
         chosen = main.selectedPage;
     else if (main.shell.storeMode())
         chosen = PageNumber::store;
-    else if (main.shell.arcadeMode() && main.shell.deviceType() == DeviceType::halvo)
+    else if (main.shell.arcadeMode() && UnitFamily::hasTwoChannelArcade(main.shell.deviceType()))
         chosen = PageNumber::arcade;
 
     main.selectedPage = chosen;
@@ -529,14 +526,14 @@ bool ShellStateMachine::showUpdateResults(UnitMode mode)
 void ShellStateMachine::followLongAccountCheck()
 {
     auto& connectThread = globalConnectThread();
-    const int checkState = connectThread.runState.load();
-    if (checkState == 1 && ! main.isDialogModal() && ! main.checkWindowShown
+    const auto checkState = connectThread.runState.load();
+    if (checkState == ConnectThread::RunState::started && ! main.isDialogModal() && ! main.checkWindowShown
         && juce::Time::currentTimeMillis() - connectThread.startTime.load() >= checkingWindowDelayMs)
     {
         main.checkWindowShown = true;
         main.openCheckingWindow();
     }
-    else if (checkState == 2 && main.checkWindowShown && main.dialog != nullptr && main.dialog->isCurrentlyModal())
+    else if (checkState == ConnectThread::RunState::ended && main.checkWindowShown && main.dialog != nullptr && main.dialog->isCurrentlyModal())
     {
         main.dialog->exitModalState(0);
     }

@@ -578,9 +578,9 @@ void MainTraitement::startFullFilterPass()
 void MainTraitement::requestFilterPass()
 {
     auto& filterThread = globalFilterThread();
-    if (isQuitting.load() || tsrListThread->getState() == TsrListThread::listing
+    if (isQuitting.load() || tsrListThread->getState() == TsrListThread::State::listing
         || filterThread.passState.load() != FilterThread::passEnded
-        || internetInfosThread->getRunState() == InternetInfosThread::started)
+        || internetInfosThread->getRunState() == InternetInfosThread::RunState::started)
         return;
     filterThread.startFiltering(FilterThread::rebuildPass);
 }
@@ -625,11 +625,11 @@ void MainTraitement::startServerCabinetCheck()
 
 void MainTraitement::tsrListFinished()
 {
-    const int state = tsrListThread->getState();
+    const auto state = tsrListThread->getState();
     const int status = tsrListThread->getStatus();
-    programLog.logPrintf("Tsr Status Arg1  = %i Arg2  = %i", state, status);
+    programLog.logPrintf("Tsr Status Arg1  = %i Arg2  = %i", static_cast<int>(state), status);
 
-    if (state != TsrListThread::finished || tsrListThread->threadShouldExit() || isQuitting.load())
+    if (state != TsrListThread::State::finished || tsrListThread->threadShouldExit() || isQuitting.load())
         return;
 
     if (status != TsrListThread::listed && status != TsrListThread::noCabinets)
@@ -642,7 +642,7 @@ void MainTraitement::tsrListFinished()
 
     if (tsrListThread->getNumMissingFiles() == 0)
         internetInfosThread->requestCabinetInfoFiles();
-    else if (isOnline.load() && internetInfosThread->getRunState() == InternetInfosThread::ended
+    else if (isOnline.load() && internetInfosThread->getRunState() == InternetInfosThread::RunState::ended
              && ! downloadUpdateThread->isThreadRunning())
         startServerCabinetCheck();
 
@@ -658,7 +658,7 @@ void MainTraitement::internetInfosFinished()
     programLog.logPrintf("IIS Status Arg1 = %i", internetInfosThread->getAccountStatus());
 
     const int tsrStatus = tsrListThread->getStatus();
-    if (tsrListThread->getState() == TsrListThread::finished
+    if (tsrListThread->getState() == TsrListThread::State::finished
         && (tsrStatus == TsrListThread::listed || tsrStatus == TsrListThread::noCabinets)
         && ! downloadUpdateThread->isThreadRunning() && tsrListThread->getNumMissingFiles() > 0)
         startServerCabinetCheck();

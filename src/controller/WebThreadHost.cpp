@@ -83,10 +83,10 @@ int WebThreadHost::verifyStoreAccount()
     return zavori::verifyStoreAccount(accountService, accountLogin.get(), accountPassword.get());
 }
 
-int WebThreadHost::getCabinetListState()
+TsrListThread::State WebThreadHost::getCabinetListState()
 {
     auto* list = cabinetList.load();
-    return list != nullptr ? list->getState() : TsrListThread::idle;
+    return list != nullptr ? list->getState() : TsrListThread::State::idle;
 }
 
 bool WebThreadHost::isUpdateThreadDownloadingCabinets()

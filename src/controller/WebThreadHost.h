@@ -64,7 +64,7 @@ public:
     // Store-information thread
     /** The account check with the signed-in account's login and password. */
     int verifyStoreAccount() override;
-    int getCabinetListState() override;
+    TsrListThread::State getCabinetListState() override;
     bool isUpdateThreadDownloadingCabinets() override;
 
 private:

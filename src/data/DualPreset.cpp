@@ -5,6 +5,7 @@
 #include "data/ParameterTables.h"
 #include "data/TopConversions.h"
 #include "data/TopDocument.h"
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -390,7 +391,7 @@ juce::String createDocument(const DualPresetSource& source, const DualPresetWrit
     const auto& unit = settings.unit;
     TopTextWriter out;
     out.open("TOP");
-    if (unit.deviceType == DeviceType::zt515 || unit.deviceType == DeviceType::halvo)
+    if (UnitFamily::isTwoChannel(unit.deviceType))
         out.add("TOP_PRODUCT", *productCodeForDeviceType(unit.deviceType));
     out.add("TOP_VERSION", 4);
     out.add("TOP_NB_INST", 2);

@@ -1,6 +1,6 @@
 #include "data/FirmwareFile.h"
 
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 #include "platform/NumberText.h"
 
 namespace zavori
@@ -37,12 +37,8 @@ namespace TwoChannelFirmwareName
 {
 juce::String prefixFor(DeviceType deviceType)
 {
-    switch (deviceType)
-    {
-        case DeviceType::zt515: return "Corvane_ZT515_v";
-        case DeviceType::halvo: return "Corvane_Halvo_v";
-        default: return {};
-    }
+    const auto* family = UnitFamily::forDeviceType(deviceType);
+    return family != nullptr ? family->firmwareFilePrefix : "";
 }
 
 std::optional<FirmwareVersion> versionOf(const juce::String& name, DeviceType deviceType)

@@ -53,7 +53,8 @@ struct SingleChannelFirmwareHeader
     ("Corvane_Halvo_v4_09"). */
 namespace TwoChannelFirmwareName
 {
-/** "Corvane_ZT515_v" for type 1, "Corvane_Halvo_v" for type 6, empty for any other type. */
+/** The model's prefix from the family table ("Corvane_ZT515_v", "Corvane_Halvo_v"); empty for
+    a type without two-channel firmware files. */
 juce::String prefixFor(DeviceType deviceType);
 
 /** The version in a file name without extension: the number between the prefix and the last

@@ -1,6 +1,6 @@
 #include "data/TopConversions.h"
 
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 
 #include <cmath>
 #include <limits>
@@ -66,16 +66,11 @@ bool frontBackStoredAsIs(int version, int product, int softwareMajor, int softwa
 
 std::optional<int> productCodeForDeviceType(DeviceType deviceType) noexcept
 {
-    switch (deviceType)
-    {
-        case DeviceType::zt515: return 1;
-        case DeviceType::ky626: return 2;
-        case DeviceType::pelka: return 4;
-        case DeviceType::drx: return 5;
-        case DeviceType::halvo: return 7;
-        case DeviceType::none:
-        case DeviceType::tarvik: break;
-    }
+    // The KY-626 has a code of its own but no row: the program has no pages for it.
+    if (deviceType == DeviceType::ky626)
+        return 2;
+    if (const auto* family = UnitFamily::forDeviceType(deviceType))
+        return family->topProductCode;
     return std::nullopt;
 }
 } // namespace zavori

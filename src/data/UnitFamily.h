@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <cstdint>
 
 namespace zavori
 {
@@ -17,33 +18,46 @@ inline constexpr int twoChannelValuesPerChannel = 67;
 
 /** What differs between the unit models, in one row each: the models with pages (ZT-515,
     Pelka, D.R.X. and Halvo). The program asks its questions about a device type through the queries
-    below, never by comparing the number; the emulator builds its units from the rows. */
+    below, never by comparing the number; the emulator builds its units from the rows. A row is
+    written with UnitFamilyRow, which names every value at the row. */
 struct UnitFamily
 {
-    UnitModel model;
-    DeviceType deviceKind;   // ZT-515, Pelka, D.R.X. or Halvo
-    const char* displayName; // the model in titles, menus and messages: "ZT-515", "D.R.X."
-    const char* productText; // USB product string
-    const char* productTextAlias; // an older USB product string of the model; null: none
-    const char* name;        // as ZAVORI_EMULATED_UNITS spells it
-    bool twoChannel;
-    bool editedByThisVersion; // false: the program asks for its earlier version (the ZT-515)
-    int valuesPerChannel;    // 35 or 67
-    int presetCount;         // 128 or 100
-    int editBufferPreset;    // 128 (single-channel edit buffer) or 100 (two-channel current preset)
-    int presetNameLength;    // 32 or 13
-    int cabinetSlots;        // 32 or 50
-    int impulseBanks;        // 4 or 1
-    int firmwareFiles;       // 1, or 2 for the two-channel units (.tfa and .tfb)
-    int statusValueCount;    // 6 (single-channel report bytes 1..6) or 21
-    int firstUnitWideRow;    // 35 or 134
-    int lastUnitWideRow;     // 49 or 152
-    int currentPresetRow;    // 38 or 149
-    int firmwareMajor, firmwareMinor;
-    int serialBase;          // default serials count up from here
-    int installMinutes;      // about how long its default cabinets (one a slot) take to load
-    const char* cabinetPromptName; // the model in the cabinet-installation prompt ("Drx")
-    const char* migrationName;     // the unit in the firmware-migration window; empty: none
+    UnitModel model = UnitModel::pelka;
+    DeviceType deviceKind = DeviceType::none; // ZT-515, Pelka, D.R.X. or Halvo
+    const char* displayName = ""; // the model in titles, menus and messages: "ZT-515", "D.R.X."
+    const char* productText = ""; // USB product string
+    const char* productTextAlias = nullptr; // an older USB product string of the model; null: none
+    const char* name = "";        // as ZAVORI_EMULATED_UNITS spells it
+    bool twoChannel = false;
+    bool editedByThisVersion = false; // false: the program asks for its earlier version (the ZT-515)
+    bool arcadeParameters = false; // the unit has the arcade parameters and plays in Arcade mode:
+                                   // the ZT-515's arcade page stands still
+    int valuesPerChannel = 0;    // 35 or 67
+    int presetCount = 0;         // 128 or 100
+    int editBufferPreset = 0;    // 128 (single-channel edit buffer) or 100 (two-channel current preset)
+    int presetNameLength = 0;    // 32 or 13
+    int cabinetSlots = 0;        // 32 or 50
+    int impulseBanks = 0;        // 4 or 1
+    int firmwareFiles = 0;       // 1, or 2 for the two-channel units (.tfa and .tfb)
+    const char* firmwareFilePrefix = ""; // a two-channel firmware file's name before its version
+                                         // ("Corvane_Halvo_v3_99"); empty: the file's header says
+    bool twoDigitFirmwareMinor = false;  // the maker's firmware versions read 3.05, not 3.5
+    int statusValueCount = 0;    // 6 (single-channel report bytes 1..6) or 21
+    int firstUnitWideRow = 0;    // 35 or 134
+    int lastUnitWideRow = 0;     // 49 or 152
+    int currentPresetRow = 0;    // 38 or 149
+    int firmwareMajor = 0, firmwareMinor = 0; // the emulated unit's firmware
+    int serialBase = 0;          // default serials count up from here
+    int installMinutes = 0;      // about how long its default cabinets (one a slot) take to load
+    const char* cabinetPromptName = ""; // the model in the cabinet-installation prompt ("Drx")
+    const char* migrationName = "";     // the unit in the firmware-migration window; empty: none
+    int topProductCode = 0;      // TOP_PRODUCT of the .top files written for the unit
+    const char* factoryPresetPrefix = ""; // the embedded factory presets' names begin "<prefix>_";
+                                          // empty: the model has none
+    int factoryPresetDigits = 0;          // the length of the number after "<prefix>_"
+    bool factoryPresetsCountFromOne = false; // "01" is preset 0
+    const char* labelPicture = "";        // the model's label: the picture names begin with it,
+                                          // "corvane_drx_label_" + "xl_png"
 
     /** Values of one preset: 35, or 134 (channel A then channel B). */
     constexpr int presetValueCount() const noexcept { return twoChannel ? 2 * valuesPerChannel : valuesPerChannel; }
@@ -76,19 +90,164 @@ struct UnitFamily
     {
         return deviceType == DeviceType::zt515 || deviceType == DeviceType::ky626;
     }
+    /** The Halvo: a two-channel unit with the arcade parameters (57 to 66 of channel A), which
+        the two-channel arcade page follows and whose Arcade mode chooses that page. */
+    static constexpr bool hasTwoChannelArcade(DeviceType deviceType) noexcept;
+    /** The first part of the model's label pictures ("corvane_drx_label_"); a type without a
+        row gets the Pelka's, which the single-channel pages show while no unit is known. */
+    static constexpr const char* labelPictureOf(DeviceType deviceType) noexcept;
     /** Files of one firmware update: 2 for the ZT-515, the KY-626 and the Halvo, else 1. */
     static constexpr int firmwareFileCount(DeviceType deviceType) noexcept;
     /** Cabinet slots of the unit: 32 or 50; 0 without pages. */
     static constexpr int cabinetSlotCount(DeviceType deviceType) noexcept;
     /** User-impulse banks of the unit: 4 or 1; 0 without pages. */
     static constexpr int impulseBankCount(DeviceType deviceType) noexcept;
+
+private:
+    friend class UnitFamilyRow;
+    // Rows come from UnitFamilyRow only, so that no row is written as a list of bare numbers.
+    constexpr UnitFamily() noexcept {}
+};
+
+/** Reached only while a row is built at compile time: the build stops here when a row leaves a
+    value out or gives one twice. */
+inline void unitFamilyRowIsIncomplete() noexcept { jassertfalse; }
+
+/** One row of the family table, every value given by its name:
+        UnitFamilyRow (UnitModel::pelka, DeviceType::pelka).displayName ("Pelka") ... .row()
+    row() stops the build when a value is missing or given twice, so a new field reaches every row. */
+class UnitFamilyRow
+{
+public:
+    constexpr UnitFamilyRow(UnitModel model, DeviceType deviceKind) noexcept
+    {
+        family.model = model;
+        family.deviceKind = deviceKind;
+    }
+
+    constexpr UnitFamilyRow displayName(const char* v) const noexcept { return with(&UnitFamily::displayName, v, Field::displayName); }
+    constexpr UnitFamilyRow productText(const char* v) const noexcept { return with(&UnitFamily::productText, v, Field::productText); }
+    constexpr UnitFamilyRow productTextAlias(const char* v) const noexcept { return with(&UnitFamily::productTextAlias, v, Field::productTextAlias); }
+    constexpr UnitFamilyRow name(const char* v) const noexcept { return with(&UnitFamily::name, v, Field::name); }
+    constexpr UnitFamilyRow twoChannel(bool v) const noexcept { return with(&UnitFamily::twoChannel, v, Field::twoChannel); }
+    constexpr UnitFamilyRow editedByThisVersion(bool v) const noexcept { return with(&UnitFamily::editedByThisVersion, v, Field::editedByThisVersion); }
+    constexpr UnitFamilyRow arcadeParameters(bool v) const noexcept { return with(&UnitFamily::arcadeParameters, v, Field::arcadeParameters); }
+    constexpr UnitFamilyRow valuesPerChannel(int v) const noexcept { return with(&UnitFamily::valuesPerChannel, v, Field::valuesPerChannel); }
+    constexpr UnitFamilyRow presetCount(int v) const noexcept { return with(&UnitFamily::presetCount, v, Field::presetCount); }
+    constexpr UnitFamilyRow editBufferPreset(int v) const noexcept { return with(&UnitFamily::editBufferPreset, v, Field::editBufferPreset); }
+    constexpr UnitFamilyRow presetNameLength(int v) const noexcept { return with(&UnitFamily::presetNameLength, v, Field::presetNameLength); }
+    constexpr UnitFamilyRow cabinetSlots(int v) const noexcept { return with(&UnitFamily::cabinetSlots, v, Field::cabinetSlots); }
+    constexpr UnitFamilyRow impulseBanks(int v) const noexcept { return with(&UnitFamily::impulseBanks, v, Field::impulseBanks); }
+    constexpr UnitFamilyRow firmwareFiles(int v) const noexcept { return with(&UnitFamily::firmwareFiles, v, Field::firmwareFiles); }
+    constexpr UnitFamilyRow firmwareFilePrefix(const char* v) const noexcept { return with(&UnitFamily::firmwareFilePrefix, v, Field::firmwareFilePrefix); }
+    constexpr UnitFamilyRow twoDigitFirmwareMinor(bool v) const noexcept { return with(&UnitFamily::twoDigitFirmwareMinor, v, Field::twoDigitFirmwareMinor); }
+    constexpr UnitFamilyRow statusValueCount(int v) const noexcept { return with(&UnitFamily::statusValueCount, v, Field::statusValueCount); }
+    constexpr UnitFamilyRow firstUnitWideRow(int v) const noexcept { return with(&UnitFamily::firstUnitWideRow, v, Field::firstUnitWideRow); }
+    constexpr UnitFamilyRow lastUnitWideRow(int v) const noexcept { return with(&UnitFamily::lastUnitWideRow, v, Field::lastUnitWideRow); }
+    constexpr UnitFamilyRow currentPresetRow(int v) const noexcept { return with(&UnitFamily::currentPresetRow, v, Field::currentPresetRow); }
+    constexpr UnitFamilyRow firmwareMajor(int v) const noexcept { return with(&UnitFamily::firmwareMajor, v, Field::firmwareMajor); }
+    constexpr UnitFamilyRow firmwareMinor(int v) const noexcept { return with(&UnitFamily::firmwareMinor, v, Field::firmwareMinor); }
+    constexpr UnitFamilyRow serialBase(int v) const noexcept { return with(&UnitFamily::serialBase, v, Field::serialBase); }
+    constexpr UnitFamilyRow installMinutes(int v) const noexcept { return with(&UnitFamily::installMinutes, v, Field::installMinutes); }
+    constexpr UnitFamilyRow cabinetPromptName(const char* v) const noexcept { return with(&UnitFamily::cabinetPromptName, v, Field::cabinetPromptName); }
+    constexpr UnitFamilyRow migrationName(const char* v) const noexcept { return with(&UnitFamily::migrationName, v, Field::migrationName); }
+    constexpr UnitFamilyRow topProductCode(int v) const noexcept { return with(&UnitFamily::topProductCode, v, Field::topProductCode); }
+    constexpr UnitFamilyRow factoryPresetPrefix(const char* v) const noexcept { return with(&UnitFamily::factoryPresetPrefix, v, Field::factoryPresetPrefix); }
+    constexpr UnitFamilyRow factoryPresetDigits(int v) const noexcept { return with(&UnitFamily::factoryPresetDigits, v, Field::factoryPresetDigits); }
+    constexpr UnitFamilyRow factoryPresetsCountFromOne(bool v) const noexcept { return with(&UnitFamily::factoryPresetsCountFromOne, v, Field::factoryPresetsCountFromOne); }
+    /** A model without embedded factory presets: the three values above at once. */
+    constexpr UnitFamilyRow noFactoryPresets() const noexcept
+    {
+        return factoryPresetPrefix("").factoryPresetDigits(0).factoryPresetsCountFromOne(false);
+    }
+    constexpr UnitFamilyRow labelPicture(const char* v) const noexcept { return with(&UnitFamily::labelPicture, v, Field::labelPicture); }
+
+    /** The finished row. */
+    constexpr UnitFamily row() const noexcept
+    {
+        if (given != allFields)
+            unitFamilyRowIsIncomplete();
+        return family;
+    }
+
+private:
+    enum class Field
+    {
+        displayName, productText, productTextAlias, name, twoChannel, editedByThisVersion, arcadeParameters,
+        valuesPerChannel, presetCount, editBufferPreset, presetNameLength, cabinetSlots, impulseBanks,
+        firmwareFiles, firmwareFilePrefix, twoDigitFirmwareMinor, statusValueCount, firstUnitWideRow,
+        lastUnitWideRow, currentPresetRow, firmwareMajor, firmwareMinor, serialBase, installMinutes,
+        cabinetPromptName, migrationName, topProductCode, factoryPresetPrefix, factoryPresetDigits,
+        factoryPresetsCountFromOne, labelPicture,
+        count
+    };
+    static constexpr std::uint64_t bitOf(Field field) noexcept { return std::uint64_t { 1 } << static_cast<int>(field); }
+    static constexpr std::uint64_t allFields = (std::uint64_t { 1 } << static_cast<int>(Field::count)) - 1;
+    static_assert(static_cast<int>(Field::count) < 64);
+
+    template <typename Value>
+    constexpr UnitFamilyRow with(Value UnitFamily::*field, Value value, Field which) const noexcept
+    {
+        if ((given & bitOf(which)) != 0)
+            unitFamilyRowIsIncomplete();
+        auto next = *this;
+        next.family.*field = value;
+        next.given |= bitOf(which);
+        return next;
+    }
+
+    UnitFamily family;
+    std::uint64_t given = 0;
 };
 
 inline constexpr std::array<UnitFamily, 4> unitFamilies { {
-    { UnitModel::zt515, DeviceType::zt515, "ZT-515", "Corvane ZT-515", "Corvane ZT515", "zt515", true, false, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 3, 99, 0x1A000001, 30, "ZT-515", "" },
-    { UnitModel::pelka, DeviceType::pelka, "Pelka", "Corvane Pelka", nullptr, "pelka", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x3A000001, 10, "Pelka", "Corvane Pelka" },
-    { UnitModel::drx, DeviceType::drx, "D.R.X.", "Corvane D.R.X.", nullptr, "drx", false, true, singleChannelValueCount, 128, 128, 32, 32, 4, 1, 6, 35, 49, 38, 3, 14, 0x4A000001, 10, "Drx", "Corvane DRX" },
-    { UnitModel::halvo, DeviceType::halvo, "Halvo", "Corvane Halvo", nullptr, "halvo", true, true, twoChannelValuesPerChannel, 100, 100, 13, 50, 1, 2, 21, 134, 152, 149, 4, 2, 0x6A000001, 30, "Halvo", "" },
+    UnitFamilyRow(UnitModel::zt515, DeviceType::zt515)
+        .displayName("ZT-515").productText("Corvane ZT-515").productTextAlias("Corvane ZT515").name("zt515")
+        .twoChannel(true).editedByThisVersion(false).arcadeParameters(false)
+        .valuesPerChannel(twoChannelValuesPerChannel).presetCount(100).editBufferPreset(100).presetNameLength(13)
+        .cabinetSlots(50).impulseBanks(1)
+        .firmwareFiles(2).firmwareFilePrefix("Corvane_ZT515_v").twoDigitFirmwareMinor(false)
+        .statusValueCount(21).firstUnitWideRow(134).lastUnitWideRow(152).currentPresetRow(149)
+        .firmwareMajor(3).firmwareMinor(99).serialBase(0x1A000001)
+        .installMinutes(30).cabinetPromptName("ZT-515").migrationName("")
+        .topProductCode(1).noFactoryPresets().labelPicture("corvane_zt515_label_")
+        .row(),
+    UnitFamilyRow(UnitModel::pelka, DeviceType::pelka)
+        .displayName("Pelka").productText("Corvane Pelka").productTextAlias(nullptr).name("pelka")
+        .twoChannel(false).editedByThisVersion(true).arcadeParameters(true)
+        .valuesPerChannel(singleChannelValueCount).presetCount(128).editBufferPreset(128).presetNameLength(32)
+        .cabinetSlots(32).impulseBanks(4)
+        .firmwareFiles(1).firmwareFilePrefix("").twoDigitFirmwareMinor(false)
+        .statusValueCount(6).firstUnitWideRow(35).lastUnitWideRow(49).currentPresetRow(38)
+        .firmwareMajor(3).firmwareMinor(14).serialBase(0x3A000001)
+        .installMinutes(10).cabinetPromptName("Pelka").migrationName("Corvane Pelka")
+        .topProductCode(4).factoryPresetPrefix("PELKA").factoryPresetDigits(3).factoryPresetsCountFromOne(true)
+        .labelPicture("corvane_pelka_label_")
+        .row(),
+    UnitFamilyRow(UnitModel::drx, DeviceType::drx)
+        .displayName("D.R.X.").productText("Corvane D.R.X.").productTextAlias(nullptr).name("drx")
+        .twoChannel(false).editedByThisVersion(true).arcadeParameters(true)
+        .valuesPerChannel(singleChannelValueCount).presetCount(128).editBufferPreset(128).presetNameLength(32)
+        .cabinetSlots(32).impulseBanks(4)
+        .firmwareFiles(1).firmwareFilePrefix("").twoDigitFirmwareMinor(true)
+        .statusValueCount(6).firstUnitWideRow(35).lastUnitWideRow(49).currentPresetRow(38)
+        .firmwareMajor(3).firmwareMinor(14).serialBase(0x4A000001)
+        .installMinutes(10).cabinetPromptName("Drx").migrationName("Corvane DRX")
+        .topProductCode(5).factoryPresetPrefix("DRX").factoryPresetDigits(3).factoryPresetsCountFromOne(true)
+        .labelPicture("corvane_drx_label_")
+        .row(),
+    UnitFamilyRow(UnitModel::halvo, DeviceType::halvo)
+        .displayName("Halvo").productText("Corvane Halvo").productTextAlias(nullptr).name("halvo")
+        .twoChannel(true).editedByThisVersion(true).arcadeParameters(true)
+        .valuesPerChannel(twoChannelValuesPerChannel).presetCount(100).editBufferPreset(100).presetNameLength(13)
+        .cabinetSlots(50).impulseBanks(1)
+        .firmwareFiles(2).firmwareFilePrefix("Corvane_Halvo_v").twoDigitFirmwareMinor(false)
+        .statusValueCount(21).firstUnitWideRow(134).lastUnitWideRow(152).currentPresetRow(149)
+        .firmwareMajor(4).firmwareMinor(2).serialBase(0x6A000001)
+        .installMinutes(30).cabinetPromptName("Halvo").migrationName("")
+        .topProductCode(7).factoryPresetPrefix("HALVO").factoryPresetDigits(2).factoryPresetsCountFromOne(false)
+        .labelPicture("corvane_halvo_label_")
+        .row(),
 } };
 
 constexpr const UnitFamily* UnitFamily::forDeviceType(DeviceType deviceType) noexcept
@@ -115,6 +274,18 @@ constexpr bool UnitFamily::isEditedByThisVersion(DeviceType deviceType) noexcept
 {
     const auto* family = forDeviceType(deviceType);
     return family != nullptr && family->editedByThisVersion;
+}
+
+constexpr bool UnitFamily::hasTwoChannelArcade(DeviceType deviceType) noexcept
+{
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr && family->twoChannel && family->arcadeParameters;
+}
+
+constexpr const char* UnitFamily::labelPictureOf(DeviceType deviceType) noexcept
+{
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr ? family->labelPicture : forDeviceType(DeviceType::pelka)->labelPicture;
 }
 
 constexpr int UnitFamily::firmwareFileCount(DeviceType deviceType) noexcept

@@ -92,7 +92,7 @@ void MarkettaWaitWindow::timerCallback()
 
 void MarkettaWaitWindow::checkRunEnd()
 {
-    if (thread.getRunState() != InternetInfosThread::ended)
+    if (thread.getRunState() != InternetInfosThread::RunState::ended)
         return;
 
     progress = thread.getProgress();

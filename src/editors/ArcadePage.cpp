@@ -5,7 +5,7 @@
 #include "editors/ArcadeBrowserButtons.h"
 #include "editors/CabinetRecords.h"
 #include "editors/CabinetSearch.h"
-#include "widgets/QuietTextEditor.h"
+#include "widgets/SearchField.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -338,7 +338,8 @@ void ArcadePage::buildSearchBlock(const juce::Font& font)
 {
     const bool shown = ! table.searchOpensWithCabinetList;
     searchImage = addPicture(*this, "Search Image", table.searchPicture, shown);
-    searchField = new QuietTextEditor("Search Field");
+    auto* field = new SearchField(FieldFrame::none);
+    searchField = field;
     addChildComponent(searchField);
     searchField->setVisible(shown);
     cabinetSearch::setUpField(*searchField);
@@ -354,7 +355,7 @@ void ArcadePage::buildSearchBlock(const juce::Font& font)
     searchField->setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentWhite);
     searchField->setColour(juce::TextEditor::shadowColourId, juce::Colours::transparentWhite);
     searchField->setFont(textFont);
-    searchField->setTextToShowWhenEmpty("Search (Ctrl + F)", juce::Colour(hintGrey));
+    field->setHint("Search (Ctrl + F)", juce::Colour(hintGrey));
     searchLabel = addLabel(*this, "Search Label", font, juce::Colours::white, juce::Justification::centredLeft, shown);
     waitIcon = new CorvaneAnimImage("Wait Icon", false);
     addChildComponent(waitIcon);

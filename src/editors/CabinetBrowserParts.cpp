@@ -6,7 +6,7 @@
 #include "editors/SimulationPageParts.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/QuietTextEditor.h"
+#include "widgets/SearchField.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -107,16 +107,15 @@ void CabinetBrowserParts::addSearchAndFilters(juce::Button::Listener* buttons, c
                                                    juce::Justification::centredLeft, true);
     filterLocationLabel->setText("Location", juce::dontSendNotification);
 
-    searchField = new QuietTextEditor("Search Field");
+    auto* field = new SearchField(FieldFrame::standard);
+    searchField = field;
     page.addAndMakeVisible(searchField);
     cabinetSearch::setUpField(*searchField);
     searchField->setFont(font);
     // Set before the page listens, so that no text change follows.
     searchField->setText(filter.getSearchText(), false);
     searchField->addListener(this);
-    // The field shows the light plate it is drawn on: a hint in the framework's mid grey could
-    // hardly be told from it, the smallest size most. A near-black grey reads there at every size.
-    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colour(0xff202020));
+    field->setHint("Search (" + commandKeyName() + " + F)", juce::Colours::grey);
 
     searchLabel = simulationPage::addLabel(page, "Search Label", "corvane_sans_0", juce::Colours::black,
                                            juce::Justification::centredLeft, true);

@@ -367,10 +367,10 @@ bool EditorFlows::isStoreInformationComplete()
     return thread != nullptr && thread->isLastRunComplete();
 }
 
-int EditorFlows::getStoreInformationRunState()
+InternetInfosThread::RunState EditorFlows::getStoreInformationRunState()
 {
     auto* thread = session.getStoreInformationThread();
-    return thread != nullptr ? thread->getRunState() : InternetInfosThread::started;
+    return thread != nullptr ? thread->getRunState() : InternetInfosThread::RunState::started;
 }
 
 void EditorFlows::requestStoreInformation(const std::vector<int>& actions)
@@ -412,10 +412,10 @@ int EditorFlows::showStoreUpdateNotice()
     return main != nullptr ? main->showStoreUpdateNotice() : 0;
 }
 
-void EditorFlows::startConnectionCheck(int requestId)
+void EditorFlows::startConnectionCheck(ConnectThread::Request request)
 {
     if (auto* main = PageShell::holding(page))
-        main->startConnectionCheck(requestId);
+        main->startConnectionCheck(request);
 }
 
 void EditorFlows::turnStoreButtonOff()

@@ -140,13 +140,13 @@ private:
     void closeLoginWindow() override;
     void showSignedIn() override;
     bool isStoreInformationComplete() override;
-    int getStoreInformationRunState() override;
+    InternetInfosThread::RunState getStoreInformationRunState() override;
     void requestStoreInformation(const std::vector<int>& actions) override;
     int runStoreWaitWindow() override;
     juce::String getStoreVersion() override;
     int getProgramVersionPart(int index) override;
     int showStoreUpdateNotice() override;
-    void startConnectionCheck(int requestId) override;
+    void startConnectionCheck(ConnectThread::Request request) override;
     void turnStoreButtonOff() override;
 
     // ArcadeConversion::Host

@@ -6,6 +6,7 @@
 #include "widgets/SavePresetComp.h"
 
 #include "data/DeviceTables.h"
+#include "data/UnitFamily.h"
 #include "resources/SimulationLayout.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetResources.h"
@@ -56,7 +57,7 @@ PelkaComponent::~PelkaComponent()
 //==================================================================================================
 juce::String PelkaComponent::modelLabelPicture(DeviceType deviceType, float s)
 {
-    const juce::String model = deviceType == DeviceType::drx ? "corvane_drx_label_" : "corvane_pelka_label_";
+    const juce::String model = UnitFamily::labelPictureOf(deviceType);
     if (s == 1.0f)
         return model + "xl_png";
     if (s == 0.75f)

@@ -46,7 +46,7 @@ void StoreEntry::openStore()
     {
         // A run that ended without the whole information is run again: the wait window would
         // otherwise wait for a run nobody started.
-        if (host.getStoreInformationRunState() != InternetInfosThread::started)
+        if (host.getStoreInformationRunState() != InternetInfosThread::RunState::started)
             host.requestStoreInformation(table.storeActions);
         const int result = host.runStoreWaitWindow();
         if (self == nullptr)
@@ -65,7 +65,7 @@ void StoreEntry::openStore()
         if (self == nullptr)
             return;
         if (choice == 1)
-            host.startConnectionCheck(1);
+            host.startConnectionCheck(ConnectThread::Request::programUpdate);
         host.turnStoreButtonOff();
         return;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editors/CabinetFlowTable.h"
+#include "web/ConnectThread.h"
+#include "web/InternetInfosThread.h"
 
 #include <juce_core/juce_core.h>
 
@@ -48,8 +50,7 @@ public:
         virtual void showSignedIn() = 0;
 
         virtual bool isStoreInformationComplete() = 0;
-        /** 0 idle, 1 running, 2 the last run has ended. */
-        virtual int getStoreInformationRunState() = 0;
+        virtual InternetInfosThread::RunState getStoreInformationRunState() = 0;
         /** Queues the actions and starts the store-information thread. */
         virtual void requestStoreInformation(const std::vector<int>& actions) = 0;
         /** Runs the window that waits for the store information: 0 cancelled, else arrived.
@@ -61,7 +62,7 @@ public:
         virtual int getProgramVersionPart(int index) = 0;
         /** 1 when the user wants the program update. */
         virtual int showStoreUpdateNotice() = 0;
-        virtual void startConnectionCheck(int requestId) = 0;
+        virtual void startConnectionCheck(ConnectThread::Request request) = 0;
 
         /** The store button goes off without notification: the store was not opened. */
         virtual void turnStoreButtonOff() = 0;

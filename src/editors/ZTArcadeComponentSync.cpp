@@ -1,7 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "data/DeviceTables.h"
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 #include "data/ParameterTables.h"
 #include "usb/UnitProtocol.h"
 #include "widgets/WidgetEnvironment.h"
@@ -31,8 +31,8 @@ bool ZTArcadeComponent::isLinkIdle() const
 
 bool ZTArcadeComponent::isGateOpen() const
 {
-    // The arcade parameters exist on the Halvo alone: a ZT-515's page stands still.
-    return isLinkIdle() && unit.getDeviceType() == DeviceType::halvo;
+    // A ZT-515 has no arcade parameters: its page stands still.
+    return isLinkIdle() && UnitFamily::hasTwoChannelArcade(unit.getDeviceType());
 }
 
 void ZTArcadeComponent::followUnit()

@@ -1,6 +1,6 @@
 #include "editors/ZTArcadeComponent.h"
 
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 #include "editors/ArcadeBrowserButtons.h"
 
 // The browser's buttons (filters, search, favourites), the transfer of a previewed computer
@@ -59,8 +59,7 @@ void ZTArcadeComponent::followTransfers()
     // Unlike the rest of the timer, on a ZT-515 too: its transfers end on the same
     // acknowledgements. Steps wait while a file is on its way; a transfer that can no longer
     // end is ended meanwhile.
-    const DeviceType type = unit.getDeviceType();
-    const bool gateOpen = isLinkIdle() && (type == DeviceType::zt515 || type == DeviceType::halvo);
+    const bool gateOpen = isLinkIdle() && UnitFamily::isTwoChannel(unit.getDeviceType());
     for (auto& ch : channels)
         if (ch->flows != nullptr)
             ch->flows->timerTick(gateOpen);

@@ -257,10 +257,11 @@ void ZTComponent::eqBandClicked()
 
 void ZTComponent::soloClicked(juce::Button& button)
 {
-    const int v = button.getToggleState() ? 1 : 0;
-    const int solo = &button == mixerA.soloButton ? v : 2 * v;
+    const auto solo = ! button.getToggleState()         ? SoloState::none
+                      : &button == mixerA.soloButton ? SoloState::channelA
+                                                     : SoloState::channelB;
     unit.setSoloState(solo);
-    unit.sendMessage({ UnitCommand::setSolo, (std::uint8_t) solo });
+    unit.sendMessage({ UnitCommand::setSolo, soloStateNumber(solo) });
 }
 
 void ZTComponent::compareClicked()

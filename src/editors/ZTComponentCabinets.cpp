@@ -329,7 +329,7 @@ void ZTComponent::updateOnlineLocationButton()
 {
     auto& online = *locationFilterButtons[2];
     auto* store = session.getStoreInformationThread();
-    if (session.isAccountLoggedIn() && store != nullptr && store->getRunState() == InternetInfosThread::started)
+    if (session.isAccountLoggedIn() && store != nullptr && store->getRunState() == InternetInfosThread::RunState::started)
     {
         online.setEnabled(false);
         online.setTooltip("Online cabinets not yet available. Please wait");
@@ -356,7 +356,7 @@ void ZTComponent::handleLoginResult()
     // Signed in with the store information complete: the finished actions must not run again on
     // the thread's next start. The thread empties its queue under its own lock.
     if (session.isAccountOnline() && session.isAccountLoggedIn())
-        if (auto* store = session.getStoreInformationThread(); store != nullptr && store->getRunState() == InternetInfosThread::ended)
+        if (auto* store = session.getStoreInformationThread(); store != nullptr && store->getRunState() == InternetInfosThread::RunState::ended)
             store->clearActions();
     updateOnlineLocationButton();
 }

@@ -210,9 +210,9 @@ void ZTComponent::pollTick()
     takeFilterResults();
     showFilterProgress();
 
-    const int solo = unit.getSoloState();
-    applyValue(*mixerA.soloButton, solo == 1 ? 1 : 0);
-    applyValue(*mixerB.soloButton, solo == 2 ? 1 : 0);
+    const auto solo = unit.getSoloState();
+    applyValue(*mixerA.soloButton, solo == SoloState::channelA ? 1 : 0);
+    applyValue(*mixerB.soloButton, solo == SoloState::channelB ? 1 : 0);
 
     // The unit's own switch waits for a cabinet transfer to end, as the page's does.
     if ((currentChannel() != 0) != showingChannelB && ! flows->getTransfer().isStarted())

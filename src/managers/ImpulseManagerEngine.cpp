@@ -43,7 +43,7 @@ bool ImpulseManagerPage::workUnderWay() const
     return ! mTransferQueue.isEmpty() || mCurrentRequest != 0 || mAdvanceNow || mComputerList->dropped
            || mUnitList->dropped || isDragAndDropActive() || mTreeKeeper.isRestoring() || managerFilterDone.load()
            || cabinetFilterDone.load() || passRunning(*mFilterThread) || passRunning(manager.getCabinetFilter())
-           || manager.getCabinetListState() == TsrListThread::listing;
+           || manager.getCabinetListState() == TsrListThread::State::listing;
 }
 
 void ImpulseManagerPage::tick()
@@ -125,7 +125,7 @@ void ImpulseManagerPage::takeFilterResults()
     if (managerFilterDone.exchange(false))
         fillComputerList();
 
-    const int listState = manager.getCabinetListState();
+    const auto listState = manager.getCabinetListState();
     if (listState != lastCabinetListState)
     {
         lastCabinetListState = listState;
@@ -134,9 +134,9 @@ void ImpulseManagerPage::takeFilterResults()
 
     // The default cabinets, once per request, when the cabinet list and the program's filter have
     // everything.
-    const int mode = manager.getStartupMode();
+    const auto mode = manager.getStartupMode();
     if ((mode == ShellFlags::installMissingCabinets || mode == ShellFlags::reinstallAllCabinets) && ! installationChecked
-        && cabinetFilter.passState.load() == FilterThread::passEnded && listState == TsrListThread::finished
+        && cabinetFilter.passState.load() == FilterThread::passEnded && listState == TsrListThread::State::finished
         && ! cabinetFilter.getResults().isEmpty())
     {
         installationChecked = true;
@@ -538,7 +538,7 @@ void ImpulseManagerPage::buildInstallationBatch()
 {
     mTransferQueue.clear();
     mUnitList->dropRange.clear();
-    const int mode = manager.getStartupMode();
+    const auto mode = manager.getStartupMode();
     if (mode != ShellFlags::installMissingCabinets && mode != ShellFlags::reinstallAllCabinets)
         return;
     if (! isCabinetView())

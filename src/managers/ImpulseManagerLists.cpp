@@ -219,7 +219,7 @@ void ImpulseManagerPage::updateListAccess()
         return;
     }
     const bool guest = manager.isGuestMode();
-    if (isCabinetView() && (manager.getCabinetListState() != TsrListThread::finished || guest))
+    if (isCabinetView() && (manager.getCabinetListState() != TsrListThread::State::finished || guest))
     {
         if (mComputerList->isEnabled())
         {

@@ -9,7 +9,7 @@
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/PollPace.h"
-#include "widgets/QuietTextEditor.h"
+#include "widgets/SearchField.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -146,14 +146,15 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     addToggle(mLocationUnitButton, "Corvane", mFilterThread->getLocationFilter(locationUnit));
     addToggle(mLocationComputerButton, "Computer", mFilterThread->getLocationFilter(locationComputer));
 
-    mSearchField = std::make_unique<QuietTextEditor>("Search Field");
+    auto searchField = std::make_unique<SearchField>(FieldFrame::standard);
+    searchField->setHint(searchHint, juce::Colour(outlineGrey));
+    mSearchField = std::move(searchField);
     mSearchField->setMultiLine(false);
     mSearchField->setReadOnly(false);
     mSearchField->setScrollbarsShown(true);
     mSearchField->setPopupMenuEnabled(true);
     mSearchField->setReturnKeyStartsNewLine(false);
     mSearchField->setText(mFilterThread->getSearchText(), false);
-    mSearchField->setTextToShowWhenEmpty(searchHint, juce::Colour(outlineGrey));
     mSearchField->setFont(mLabelFont);
     mSearchField->addListener(this);
     addAndMakeVisible(*mSearchField);
@@ -316,16 +317,12 @@ void ImpulseManagerPage::resized()
     setScaledBounds(mTypeBassButton.get(), 176, 236, 168, 22);
     setScaledBounds(mLocationUnitButton.get(), 276, 212, 168, 22);
     setScaledBounds(mLocationComputerButton.get(), 276, 236, 168, 22);
+    // At 18 the line (its brackets from top to bottom) is higher than the ground inside the
+    // field's frame at every window size: 15, as on the editor and store pages, keeps it whole.
     setScaledBoundsForTextEditor(mSearchField.get(), userView ? searchFieldUserX : searchFieldCabinetX, 224,
-                                 searchFieldWidth, 22, 18);
+                                 searchFieldWidth, 22, 15);
     // The text stops short of the magnifier (or the clear button) at the field's right end.
     mSearchField->setBorder(juce::BorderSize<int>(1, 1, 1, scaled(24)));
-    // The framework's top indent (4 pixels at every size) leaves the line room only at the
-    // largest window size: the line is centred in the field instead, so that neither the hint
-    // nor a typed text loses its bottom at the smaller sizes.
-    const int lineRoom = mSearchField->getHeight() - mSearchField->getBorder().getTopAndBottom();
-    mSearchField->setIndents(mSearchField->getLeftIndent(),
-                             juce::jmax(0, (int) ((float) lineRoom - mSearchField->getFont().getHeight()) / 2));
     setClearSearchPicture(mSearchField->getText().isNotEmpty());
     setScaledBounds(mComputerList.get(), 146, 270, 442, 366);
     setScaledBounds(mFileBrowser.get(), 146, 266, 448, 368);

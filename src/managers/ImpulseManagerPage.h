@@ -250,7 +250,7 @@ private:
 
     std::atomic<bool> managerFilterDone { false };
     std::atomic<bool> cabinetFilterDone { false };
-    int lastCabinetListState = -1;
+    TsrListThread::State lastCabinetListState = TsrListThread::State::idle;
     /** When the engine began to wait for the unit's answer to the current step. */
     juce::int64 stepWaitStart = 0;
     bool installationChecked = false;

@@ -1,5 +1,6 @@
 #include "managers/ManagerServicesFallback.h"
 
+#include "services/AbsentEditorSession.h"
 #include "web/FilterThread.h"
 
 namespace zavori
@@ -11,7 +12,7 @@ ManagerServices& installedManagerServices()
     static UnitState noUnit;
     static UnitStateEditorUnit unit(noUnit);
     static FilterThread managerFilter(-1);
-    static LocalEditorSession session(globalFilterThread());
+    static AbsentEditorSession session(globalFilterThread());
     static LocalManagerSession manager(managerFilter, globalFilterThread());
     static ManagerServices fallback { unit, session, manager };
     manager.welcomeShown = true;

@@ -7,11 +7,12 @@
 
 namespace zavori
 {
-ControllerEditorSession::ControllerEditorSession(MainTraitement& c) : LocalEditorSession(globalFilterThread()), controller(c)
+ControllerEditorSession::ControllerEditorSession(MainTraitement& c, PresetSender& presetSender)
+    : SenderEditorSession(globalFilterThread()), controller(c)
 {
-    cabinetSender = &c.getCabinetSender();
-    storeInformation = &c.getInternetInfosThread();
-    storeAddress = c.getStoreAddress();
+    setPresetSender(&presetSender);
+    setCabinetSender(&c.getCabinetSender());
+    setStoreInformationThread(&c.getInternetInfosThread());
 }
 
 juce::File ControllerEditorSession::getPresetFolder() const
@@ -57,6 +58,11 @@ juce::File ControllerEditorSession::getUserImpulseFolder() const
     return controller.getSettings().userImpulseFolder;
 }
 
+bool ControllerEditorSession::writePresetFile(const juce::File& file)
+{
+    return controller.getPresetFiles().writeEditorPresetFile(file);
+}
+
 CabinetDescription ControllerEditorSession::getCurrentCabinet(int channel) const
 {
     return controller.getCurrentCabinet(channel);
@@ -69,25 +75,12 @@ void ControllerEditorSession::setCurrentCabinet(const CabinetDescription& cabine
 
 bool ControllerEditorSession::getCabinetRecord(int listIndex, CabinetListEntry& record) const
 {
-    const auto records = controller.getTsrListThread().getCabinets();
-    if (! juce::isPositiveAndBelow(listIndex, records.size()))
-        return false;
-    record = records.getReference(listIndex);
-    return true;
+    return recordAt(controller.getTsrListThread().getCabinets(), listIndex, record);
 }
 
 bool ControllerEditorSession::findCabinetRecord(const juce::String& name, CabinetListEntry& record) const
 {
-    bool found = false;
-    for (const auto& r : controller.getTsrListThread().getCabinets())
-    {
-        if (r.name == name)
-        {
-            record = r;
-            found = true;
-        }
-    }
-    return found;
+    return lastRecordNamed(controller.getTsrListThread().getCabinets(), name, record);
 }
 
 juce::File ControllerEditorSession::getCabinetsFolder() const
@@ -95,6 +88,11 @@ juce::File ControllerEditorSession::getCabinetsFolder() const
     // The folder of the cabinet generation in use, where the cabinet list finds the account's
     // files: a cabinet the list shows is read from there when it goes into the unit.
     return controller.getCabinetFolder();
+}
+
+juce::URL ControllerEditorSession::getPreviewUrl(const juce::String& cabinetName) const
+{
+    return controller.getStoreAddress().getPreviewCabinetUrl(cabinetName);
 }
 
 bool ControllerEditorSession::isAccountOnline() const
@@ -149,7 +147,7 @@ void ControllerEditorSession::neverShowMarkettaWelcome()
 
 //==================================================================================================
 ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
-    : unit(c.getUnitState()), presetSender([&c] { return c.getUSBThread(false); }), session(c), presetSaves(c)
+    : unit(c.getUnitState()), presetSender([&c] { return c.getUSBThread(false); }), session(c, presetSender), presetSaves(c)
 {
     unit.setReaderLookup([&c]() -> ReaderState* {
         auto* reader = c.getUSBThreadR(false);
@@ -157,8 +155,6 @@ ControllerEditorServices::ControllerEditorServices(MainTraitement& c)
     });
     unit.setWriterLookup([&c] { return c.getUSBThread(false); });
     unit.setQuittingCheck([] { return isQuitting.load(); });
-    session.presetSender = &presetSender;
-    session.presetFileWriter = [&c](const juce::File& file) { return c.getPresetFiles().writeEditorPresetFile(file); };
 }
 
 ControllerEditorServices::~ControllerEditorServices()

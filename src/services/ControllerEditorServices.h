@@ -4,20 +4,23 @@
 #include "services/ControllerPresetSaveService.h"
 #include "services/EditorServices.h"
 #include "services/QuorleEditorMessages.h"
+#include "services/SenderEditorSession.h"
 
 namespace zavori
 {
 class MainTraitement;
 
 /** The session of the editor pages over the controller: the preset and user impulse folders and
-    the current preset file of the settings file, the preset saves' menu refresh, the
-    controller's current cabinets, cabinet sender, cabinet list and store-information thread, and
-    the account flags of the last sign-in check. What the controller does not keep yet (the
-    microphone tables, the cart) stays in the local session. Message thread only. */
-class ControllerEditorSession : public LocalEditorSession
+    the current preset file of the settings file, the preset saves' menu refresh and preset
+    files, the controller's current cabinets, cabinet sender, cabinet list, store address and
+    store-information thread, and the account flags of the last sign-in check. What the
+    controller does not keep yet (the microphone tables, the cart) the sender session keeps.
+    Message thread only. */
+class ControllerEditorSession : public SenderEditorSession
 {
 public:
-    explicit ControllerEditorSession(MainTraitement& controller);
+    /** Sends presets through presetSender, which must outlive it. */
+    ControllerEditorSession(MainTraitement& controller, PresetSender& presetSender);
 
     juce::File getPresetFolder() const override;
     juce::File getCurrentPresetFile() const override;
@@ -27,11 +30,13 @@ public:
     void setLastPresetFolder(const juce::File& folder) override;
     bool chooseFolder(int which) override;
     juce::File getUserImpulseFolder() const override;
+    bool writePresetFile(const juce::File& file) override;
     CabinetDescription getCurrentCabinet(int channel) const override;
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;
     bool getCabinetRecord(int listIndex, CabinetListEntry& record) const override;
     bool findCabinetRecord(const juce::String& name, CabinetListEntry& record) const override;
     juce::File getCabinetsFolder() const override;
+    juce::URL getPreviewUrl(const juce::String& cabinetName) const override;
     bool isAccountOnline() const override;
     bool isAccountLoggedIn() const override;
     bool checkInternetConnection() override;

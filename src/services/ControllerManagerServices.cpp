@@ -24,7 +24,7 @@ FilterThread& ControllerManagerSession::getCabinetFilter()
     return globalFilterThread();
 }
 
-int ControllerManagerSession::getCabinetListState() const
+TsrListThread::State ControllerManagerSession::getCabinetListState() const
 {
     return controller.getTsrListThread().getState();
 }
@@ -48,9 +48,9 @@ void ControllerManagerSession::setUserImpulseFolder(const juce::File& folder)
     settings.saveConfig();
 }
 
-int ControllerManagerSession::getStartupMode() const
+ShellFlags::CabinetInstallMode ControllerManagerSession::getStartupMode() const
 {
-    return controller.getShellFlags().cabinetInstallMode.load();
+    return static_cast<ShellFlags::CabinetInstallMode>(controller.getShellFlags().cabinetInstallMode.load());
 }
 
 void ControllerManagerSession::endStartupMode()

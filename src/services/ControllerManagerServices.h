@@ -22,13 +22,13 @@ public:
 
     FilterThread& getManagerFilter() override;
     FilterThread& getCabinetFilter() override;
-    int getCabinetListState() const override;
+    TsrListThread::State getCabinetListState() const override;
     int getCabinetListCount() const override;
     bool isGuestMode() const override;
     void setUserImpulseFolder(const juce::File& folder) override;
     juce::File getPendingInstallFile() const override { return pendingInstallFile; }
     void clearPendingInstallFile() override { pendingInstallFile = juce::File(); }
-    int getStartupMode() const override;
+    ShellFlags::CabinetInstallMode getStartupMode() const override;
     void endStartupMode() override;
     juce::StringArray getDefaultCabinetNames(DeviceType deviceType) const override;
     bool getShowWelcomeMemoryManager() const override;

@@ -1,5 +1,6 @@
 #include "services/EditorServices.h"
 
+#include "services/AbsentEditorSession.h"
 #include "web/FilterThread.h"
 
 namespace zavori
@@ -25,7 +26,7 @@ EditorServices& EditorServices::installedOrAbsent()
         return *s;
     static UnitState noUnit;
     static UnitStateEditorUnit unit(noUnit);
-    static LocalEditorSession session(globalFilterThread());
+    static AbsentEditorSession session(globalFilterThread());
     static AlertWindowMessages messages;
     static EditorServices absent { unit, session, messages };
     return absent;

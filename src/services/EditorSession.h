@@ -2,7 +2,6 @@
 
 #include "data/DeviceType.h"
 #include "web/CabinetDescription.h"
-#include "web/StoreAddress.h"
 #include "data/DualPreset.h"
 #include "web/CabinetListEntry.h"
 #include "web/StoreCabinet.h"
@@ -10,15 +9,12 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <functional>
 
 namespace zavori
 {
-class CabinetSender;
 class DownloadThread;
 class FilterThread;
 class InternetInfosThread;
-class PresetSender;
 
 /** One microphone of the current cabinet: its name (at most 12 characters) and its kind,
     0 condenser, 1 dynamic, 2 ribbon, 3 other. */
@@ -173,119 +169,5 @@ public:
     virtual void setMarkettaWelcomeShown() = 0;
     /** Turns the setting off and saves the settings file. */
     virtual void neverShowMarkettaWelcome() = 0;
-};
-
-/** An EditorSession that keeps the preset and cabinet state itself, loads presets into the
-    program's current-preset buffer and browses a filter given to it. Cabinets and user impulses
-    go through a cabinet sender when it is given one (the previews come from it too); without
-    one the sends answer false and are logged. It stands in until the controller carries the
-    state, and serves the tests. */
-class LocalEditorSession : public EditorSession
-{
-public:
-    explicit LocalEditorSession(FilterThread& filter);
-
-    juce::File presetFolder, currentPresetFile, lastPresetFolder, userImpulseFolder, cabinetsFolder;
-    bool presetSaved = false;
-    /** What chooseFolder does (the dialog); unset: cancelled. */
-    std::function<bool(int which)> folderChooser;
-    /** Writes writePresetFile's files; unset: nothing is written. */
-    std::function<bool(const juce::File&)> presetFileWriter;
-    /** Where the current-preset buffer is sent; null: nowhere. Not owned. */
-    PresetSender* presetSender = nullptr;
-    /** Converts and sends cabinets and user impulses; null: nothing is sent. Not owned. */
-    CabinetSender* cabinetSender = nullptr;
-    std::array<CabinetDescription, 2> currentCabinets;
-    std::array<MicrophoneTable, 2> microphoneTables {};
-    MicrophoneTable previewMicrophones {};
-    juce::Array<CabinetListEntry> cabinetRecords;
-    CabinetListEntry previewCabinet;
-    juce::String previewCabinetName;
-    juce::Array<int> cartIds;
-    juce::Array<int> storeCatalogueIds;
-    /** The catalogue when there is no store-information thread. */
-    juce::Array<StoreCabinet> storeCatalogue;
-    juce::String storeLogin, storePasswordCipher, programVersionText;
-    bool accountOnline = false, accountLoggedIn = false;
-    InternetInfosThread* storeInformation = nullptr;
-    /** Where previews come from. */
-    StoreAddress storeAddress;
-    bool markettaMode = false, previewMode = false;
-    bool showConvertPreset = true;
-    /** The store's welcome window: off unless a test turns it on (without the program's
-        settings it is never due). */
-    bool showWelcomeMarketta = false, markettaWelcomeShown = false;
-    /** Every send the pages asked for, as text, for whoever follows them. */
-    juce::StringArray sendLog;
-    /** The channel that channel -1 names on a two-channel unit; unset: channel A. */
-    std::function<int()> currentChannel;
-
-    juce::File getPresetFolder() const override { return presetFolder; }
-    juce::File getCurrentPresetFile() const override { return currentPresetFile; }
-    void setCurrentPresetFile(const juce::File& file) override { currentPresetFile = file; }
-    juce::File getLastPresetFolder() const override { return lastPresetFolder; }
-    void setLastPresetFolder(const juce::File& folder) override { lastPresetFolder = folder; }
-    bool takePresetSaved() override;
-    bool chooseFolder(int which) override;
-    juce::File getUserImpulseFolder() const override { return userImpulseFolder; }
-    bool loadPresetFile(const juce::File& file) override;
-    LoadedPreset getLoadedPreset() const override;
-    void sendCurrentPresetToUnit(int slot) override;
-    bool loadDualPresetFile(const juce::File& file, DeviceType deviceType) override;
-    DualPreset getLoadedDualPreset() const override;
-    void sendLoadedDualPreset(int slot) override;
-    bool writePresetFile(const juce::File& file) override;
-    CabinetDescription getCurrentCabinet(int channel) const override;
-    void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override;
-    MicrophoneTable getMicrophoneTable(int set) const override;
-    void setMicrophoneTable(int set, const MicrophoneTable& table) override;
-    MicrophoneTable getPreviewMicrophoneTable() const override;
-    FilterThread& getFilter() override { return filter; }
-    bool getCabinetRecord(int listIndex, CabinetListEntry& record) const override;
-    bool findCabinetRecord(const juce::String& name, CabinetListEntry& record) const override;
-    CabinetListEntry getPreviewCabinet() const override;
-    juce::String getPreviewCabinetName() const override;
-    juce::File getCabinetsFolder() const override { return cabinetsFolder; }
-    bool sendComputerCabinet(const juce::String& name, int channel) override;
-    bool sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel) override;
-    bool sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name) override;
-    bool canSendAccountCabinet(const juce::File& file) override;
-    bool canSendUserImpulse(const juce::File& file) override;
-    DownloadThread* getPreviewDownloadThread() override;
-    juce::MemoryBlock* getPreviewBuffer() override;
-    juce::URL getPreviewUrl(const juce::String& cabinetName) const override;
-    void loadPreviewCabinet(const juce::String& cabinetName, int channel) override;
-    bool sendPreviewCabinet(int channel) override;
-    void choosePreviewCabinet(const juce::String& cabinetName) override;
-    int getCartSize() const override { return cartIds.size(); }
-    juce::Array<int> getCartIds() const override { return cartIds; }
-    juce::Array<StoreCabinet> getStoreCatalogue() const override;
-    juce::URL getVoteUrl(int vote, int storeId) const override;
-    bool isInCart(int storeId) const override { return cartIds.contains(storeId); }
-    bool addToCart(int storeId) override;
-    bool removeFromCart(int storeId) override;
-    bool checkInternetConnection() override { return accountOnline; }
-    InternetInfosThread* getStoreInformationThread() override { return storeInformation; }
-    bool isAccountOnline() const override { return accountOnline; }
-    bool isAccountLoggedIn() const override { return accountLoggedIn; }
-    bool isMarkettaMode() const override;
-    bool isPreviewMode() const override;
-    void setMarkettaMode(bool on) override;
-    bool getShowConvertPreset() const override { return showConvertPreset; }
-    void setShowConvertPreset(bool show) override { showConvertPreset = show; }
-    bool isMarkettaWelcomeDue() const override { return showWelcomeMarketta && ! markettaWelcomeShown; }
-    void setMarkettaWelcomeShown() override { markettaWelcomeShown = true; }
-    void neverShowMarkettaWelcome() override { showWelcomeMarketta = false; }
-
-private:
-    /** Single-channel units keep one record; channel 1 is channel B's. */
-    size_t recordOf(int channel) const
-    {
-        if (channel == -1 && currentChannel)
-            channel = currentChannel();
-        return channel == 1 ? 1u : 0u;
-    }
-
-    FilterThread& filter;
 };
 } // namespace zavori

@@ -278,13 +278,13 @@ void UnitStateEditorUnit::setCurrentChannel(int channel)
     state.currentChannel.store(channel == 1 ? 1 : 0);
 }
 
-int UnitStateEditorUnit::getSoloState() const
+SoloState UnitStateEditorUnit::getSoloState() const
 {
-    return state.statusValue119.load();
+    return soloStateFromNumber(state.statusValue119.load());
 }
 
-void UnitStateEditorUnit::setSoloState(int solo)
+void UnitStateEditorUnit::setSoloState(SoloState solo)
 {
-    state.statusValue119.store(solo);
+    state.statusValue119.store(soloStateNumber(solo));
 }
 } // namespace zavori

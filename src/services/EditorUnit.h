@@ -2,6 +2,7 @@
 
 #include "data/DeviceType.h"
 #include "usb/ReaderState.h"
+#include "usb/UnitProtocol.h"
 #include "usb/UnitState.h"
 
 #include <juce_core/juce_core.h>
@@ -122,9 +123,9 @@ public:
         when it switches (and tells the unit itself). */
     virtual int getCurrentChannel() const = 0;
     virtual void setCurrentChannel(int channel) = 0;
-    /** 0 no solo, 1 channel A, 2 channel B, as the unit reported it or the editor last set it. */
-    virtual int getSoloState() const = 0;
-    virtual void setSoloState(int solo) = 0;
+    /** As the unit reported it or the editor last set it. */
+    virtual SoloState getSoloState() const = 0;
+    virtual void setSoloState(SoloState solo) = 0;
 };
 
 /** An EditorUnit over the link's unit state; the writer and reader are reached through the
@@ -189,8 +190,8 @@ public:
     void markActivity() override;
     int getCurrentChannel() const override;
     void setCurrentChannel(int channel) override;
-    int getSoloState() const override;
-    void setSoloState(int solo) override;
+    SoloState getSoloState() const override;
+    void setSoloState(SoloState solo) override;
 
 private:
     ReaderState* reader() const { return readerLookup ? readerLookup() : nullptr; }

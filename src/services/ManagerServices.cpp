@@ -67,7 +67,7 @@ void LocalManagerSession::setShowWelcomePresetManager(bool show)
 
 void LocalManagerSession::endStartupMode()
 {
-    startupMode = 0;
+    startupMode = ShellFlags::normalStart;
     ++startupModeEnds;
 }
 

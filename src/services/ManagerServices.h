@@ -1,7 +1,9 @@
 #pragma once
 
+#include "controller/ShellFlags.h"
 #include "data/DeviceType.h"
 #include "services/EditorServices.h"
+#include "web/TsrListThread.h"
 
 #include <juce_core/juce_core.h>
 
@@ -31,8 +33,8 @@ public:
     virtual FilterThread& getManagerFilter() = 0;
     /** The program's filter, whose master list the memory managers copy into their own. */
     virtual FilterThread& getCabinetFilter() = 0;
-    /** The account's cabinet listing: 0 idle, 1 listing, 2 finished; and its cabinet count. */
-    virtual int getCabinetListState() const = 0;
+    /** Where the account's cabinet listing is, and its cabinet count. */
+    virtual TsrListThread::State getCabinetListState() const = 0;
     virtual int getCabinetListCount() const = 0;
     /** No account is signed in. */
     virtual bool isGuestMode() const = 0;
@@ -44,9 +46,8 @@ public:
     virtual juce::File getPendingInstallFile() const = 0;
     virtual void clearPendingInstallFile() = 0;
 
-    /** 1: install the default cabinets missing on the unit; 3: erase every unit cabinet and
-        install them; 0 normal. */
-    virtual int getStartupMode() const = 0;
+    /** The cabinet installation asked for at start-up, if any. */
+    virtual ShellFlags::CabinetInstallMode getStartupMode() const = 0;
     /** The installation asked for at start-up is over (done or given up). */
     virtual void endStartupMode() = 0;
     /** The default cabinets of a device type, in their order (32 or 50). */
@@ -91,12 +92,12 @@ public:
     LocalManagerSession(FilterThread& managerFilter, FilterThread& cabinetFilter);
     ~LocalManagerSession() override;
 
-    int cabinetListState = 2;
+    TsrListThread::State cabinetListState = TsrListThread::State::finished;
     int cabinetListCount = 0;
     bool guestMode = false;
     juce::File userImpulseFolder;
     juce::File pendingInstallFile;
-    int startupMode = 0;
+    ShellFlags::CabinetInstallMode startupMode = ShellFlags::normalStart;
     int startupModeEnds = 0;
     juce::StringArray defaultCabinetNames;
     bool showWelcome = true;
@@ -112,13 +113,13 @@ public:
 
     FilterThread& getManagerFilter() override { return managerFilter; }
     FilterThread& getCabinetFilter() override { return cabinetFilter; }
-    int getCabinetListState() const override { return cabinetListState; }
+    TsrListThread::State getCabinetListState() const override { return cabinetListState; }
     int getCabinetListCount() const override { return cabinetListCount; }
     bool isGuestMode() const override { return guestMode; }
     void setUserImpulseFolder(const juce::File& folder) override { userImpulseFolder = folder; }
     juce::File getPendingInstallFile() const override { return pendingInstallFile; }
     void clearPendingInstallFile() override { pendingInstallFile = juce::File(); }
-    int getStartupMode() const override { return startupMode; }
+    ShellFlags::CabinetInstallMode getStartupMode() const override { return startupMode; }
     void endStartupMode() override;
     juce::StringArray getDefaultCabinetNames(DeviceType) const override { return defaultCabinetNames; }
     bool getShowWelcomeMemoryManager() const override { return showWelcome; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "web/ConnectThread.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace zavori
@@ -47,8 +49,7 @@ public:
     virtual void showConnectionProblem(int result) = 0;
     /** The notice that the store needs a newer program; 1 "Update". */
     virtual int showStoreUpdateNotice() = 0;
-    /** Starts an account check on its thread (request 0 "Check for updates", 1 a program update
-        after the store notice). */
-    virtual void startConnectionCheck(int requestId) = 0;
+    /** Starts an account check on its thread for that request. */
+    virtual void startConnectionCheck(ConnectThread::Request request) = 0;
 };
 } // namespace zavori

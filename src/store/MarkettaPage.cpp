@@ -3,7 +3,7 @@
 #include "data/DeviceTables.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "services/PageShell.h"
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 #include "web/DownloadThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/WidgetEnvironment.h"
@@ -202,7 +202,7 @@ void MarkettaPage::paint(juce::Graphics& g)
     if (! table.deviceNameImage)
     {
         // The unit's label comes in one picture a window size, each at its own place.
-        const char* kind = unit.getDeviceType() == DeviceType::drx ? "drx" : "pelka";
+        const juce::String model(UnitFamily::labelPictureOf(unit.getDeviceType()));
         struct Label
         {
             float scale;
@@ -212,7 +212,7 @@ void MarkettaPage::paint(juce::Graphics& g)
         static constexpr Label labels[] = { { 1.0f, "xl", { 100, 14 } }, { 0.75f, "m", { 75, 11 } }, { 0.5f, "s", { 50, 7 } } };
         for (const auto& label : labels)
             if (scale == label.scale)
-                g.drawImageAt(loadResourceImage(("corvane_" + juce::String(kind) + "_label_" + label.size + "_png").toRawUTF8()),
+                g.drawImageAt(loadResourceImage((model + label.size + "_png").toRawUTF8()),
                               label.at.x, label.at.y);
     }
 }

@@ -1,10 +1,10 @@
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 #include "store/MarkettaPage.h"
 
 #include "data/DeviceTables.h"
 #include "widgets/CommandKeyName.h"
 #include "widgets/CorvaneLookAndFeel.h"
-#include "widgets/QuietTextEditor.h"
+#include "widgets/SearchField.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -82,10 +82,8 @@ void MarkettaPage::buildStrip()
     {
         deviceNameImage = new juce::ImageComponent("device name image");
         addAndMakeVisible(deviceNameImage);
-        if (deviceType == DeviceType::halvo)
-            deviceNameImage->setImage(loadResourceImage("corvane_halvo_label_xl_png"));
-        else if (deviceType == DeviceType::zt515)
-            deviceNameImage->setImage(loadResourceImage("corvane_zt515_label_xl_png"));
+        if (const auto* family = UnitFamily::forDeviceType(deviceType); family != nullptr && family->twoChannel)
+            deviceNameImage->setImage(loadResourceImage((juce::String(family->labelPicture) + "xl_png").toRawUTF8()));
     }
     if (table.presetAndMute)
     {
@@ -256,13 +254,14 @@ void MarkettaPage::buildStrip()
 
 void MarkettaPage::buildFilterBar()
 {
-    searchField = new QuietTextEditor("Search Field");
+    auto* field = new SearchField(FieldFrame::standard);
+    searchField = field;
     addAndMakeVisible(searchField);
     searchField->setMultiLine(false);
     searchField->setReturnKeyStartsNewLine(false);
     searchField->setFont(pageRegularFont);
     searchField->setText(filter.getSearchText(), false);
-    searchField->setTextToShowWhenEmpty("Search (" + commandKeyName() + " + F)", juce::Colour(0xff808080));
+    field->setHint("Search (" + commandKeyName() + " + F)", juce::Colour(0xff808080));
     searchField->addListener(this);
 
     searchLabel = makeLabel(*this, "Search Label", regularFont, 0xff000000, juce::Justification::centredLeft, true);

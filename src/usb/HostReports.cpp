@@ -138,7 +138,7 @@ UsbReport HostReports::fileHeader(const FileTransferRequest& request, DeviceType
         if (deviceKind == DeviceType::halvo)
         {
             // The Halvo learns the version of the file from its name: Corvane_Halvo_vMAJOR_MINOR.
-            static const juce::String prefix("Corvane_Halvo_v");
+            const juce::String prefix(UnitFamily::get(UnitModel::halvo).firmwareFilePrefix);
             const auto version = request.name.substring(prefix.length());
             const int lastUnderscore = version.lastIndexOfChar('_');
             const auto majorText = lastUnderscore >= 0 ? version.substring(0, lastUnderscore) : version;

@@ -155,4 +155,22 @@ inline constexpr int compressorB = 13;
 inline constexpr int storeIndicatorA = 17;
 inline constexpr int storeIndicatorB = 18;
 } // namespace StatusIndex
+
+/** Which channel a two-channel unit plays alone: its status 119 and the argument of
+    UnitCommand::setSolo. */
+enum class SoloState : std::uint8_t
+{
+    none = 0,
+    channelA = 1,
+    channelB = 2
+};
+
+/** The solo state a unit reports; a number no state has plays both channels. */
+constexpr SoloState soloStateFromNumber(int number) noexcept
+{
+    return number == 1 ? SoloState::channelA : number == 2 ? SoloState::channelB : SoloState::none;
+}
+
+/** The number of a solo state, as the unit takes it. */
+constexpr std::uint8_t soloStateNumber(SoloState solo) noexcept { return static_cast<std::uint8_t>(solo); }
 } // namespace zavori

@@ -55,19 +55,19 @@ void ConnectThread::setLogin(const juce::String& l, const juce::String& p)
     password = p;
 }
 
-int ConnectThread::getRequestId() const
+ConnectThread::Request ConnectThread::getRequest() const
 {
     const juce::ScopedLock sl(stateLock);
-    return requestId;
+    return request;
 }
 
-void ConnectThread::startCheck(int id)
+void ConnectThread::startCheck(Request asked)
 {
     {
         const juce::ScopedLock sl(stateLock);
-        requestId = id;
+        request = asked;
         startTime = juce::Time::currentTimeMillis();
-        runState = 1;
+        runState = RunState::started;
         if (active)
         {
             if (reporting)
@@ -84,7 +84,7 @@ void ConnectThread::startCheck(int id)
     {
         const juce::ScopedLock sl(stateLock);
         active = false;
-        runState = 2;
+        runState = RunState::ended;
         programLog.logPrintf("ConnectThread Err : the check could not start");
     }
 }
@@ -101,18 +101,18 @@ void ConnectThread::run()
         }
         const int checked = verifyStoreAccount(l, p);
 
-        int id;
+        Request reported;
         {
             const juce::ScopedLock sl(stateLock);
             result = checked;
             connectLoggedIn = checked == loggedIn;
-            runState = 2;
-            id = requestId;
+            runState = RunState::ended;
+            reported = request;
             reporting = true;
         }
 
         // The listener registered last is called first.
-        listeners.callLastFirst([id](Listener& listener) { listener.connectionChecked(id); });
+        listeners.callLastFirst([reported](Listener& listener) { listener.connectionChecked(reported); });
 
         const juce::ScopedLock sl(stateLock);
         if (!checkAgain || threadShouldExit())

@@ -21,11 +21,18 @@ namespace zavori
 class ConnectThread : public juce::Thread
 {
 public:
+    /** What a check was asked for, which whoever asked does when it ends. */
+    enum class Request
+    {
+        updates,       // Help's "Check for updates": the program, the firmware and the cabinet list
+        programUpdate  // the store needs a newer program: the program's update only
+    };
+
     class Listener
     {
     public:
         virtual ~Listener() = default;
-        virtual void connectionChecked(int requestId) = 0;
+        virtual void connectionChecked(Request request) = 0;
     };
 
     enum Result
@@ -51,20 +58,27 @@ public:
 
     void setLogin(const juce::String& login, const juce::String& password);
 
-    /** Starts a check reported with this id. While a check is still running nothing new starts:
-        the running check reports the new id. A check that is already reporting when this comes
-        is followed by one more check, so no request goes unanswered. */
-    void startCheck(int requestId);
+    /** Starts a check reported with this request. While a check is still running nothing new
+        starts: the running check reports the new request. A check that is already reporting
+        when this comes is followed by one more check, so no request goes unanswered. */
+    void startCheck(Request request);
 
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
     Listener* getListener(int index) const { return listeners.get(index); }
 
-    int getRequestId() const;
+    Request getRequest() const;
 
     std::atomic<int> result { noConnection };
-    /** 0 idle, 1 a check was started, 2 the last check has ended (set before the callbacks). */
-    std::atomic<int> runState { 0 };
+    /** Where the checks are: none started yet, one started, the last one ended (set before the
+        callbacks). */
+    enum class RunState
+    {
+        idle,
+        started,
+        ended
+    };
+    std::atomic<RunState> runState { RunState::idle };
     std::atomic<juce::int64> startTime { 0 };
 
     /** One check: sends the request and turns the reply into a Result (logging unexpected
@@ -84,7 +98,7 @@ private:
     juce::String login, password;
     juce::String moduleBase, deviceValue, programVersion;
     PasswordEncryptor encryptor;
-    int requestId = -1;
+    Request request = Request::updates;
     bool active = false;      // a check is under way on this thread, up to its hand-over
     bool reporting = false;   // the running check has taken its request id and is reporting
     bool checkAgain = false;  // a request came while reporting

@@ -1,7 +1,7 @@
 // The three checks of the update thread: each fetches the update list afresh and compares it
 // with what the computer and the connected unit have. They run on the update thread.
 
-#include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 #include "web/DownloadUpdateThread.h"
 
 #include "platform/LogWriter.h"
@@ -135,8 +135,8 @@ void DownloadUpdateThread::readFirmwareUpdate(const juce::XmlElement& list)
                                       UpdateList::readDecimal(major), UpdateList::readDecimal(minor)))
         return;
 
-    // The D.R.X. shows its minor number with two digits.
-    const bool twoDigitMinor = model->deviceType == DeviceType::drx && UpdateList::readDecimal(minor) < 10;
+    const auto* family = UnitFamily::forDeviceType(model->deviceType);
+    const bool twoDigitMinor = family != nullptr && family->twoDigitFirmwareMinor && UpdateList::readDecimal(minor) < 10;
     const auto version = major + "." + (twoDigitMinor ? "0" : "") + minor;
     const auto name = UpdateList::valueOf(*entry, "name");
 

@@ -31,7 +31,7 @@ void InternetInfosThread::reset()
         versionGmv = {};
     }
     accountStatus.store(noConnection);
-    runState.store(idle);
+    runState.store(RunState::idle);
     lastRunComplete.store(false);
     progress.store(0.0);
     taxRate.store(0.0f);
@@ -52,12 +52,12 @@ void InternetInfosThread::addAction(int code)
 
 void InternetInfosThread::start()
 {
-    int expected = runState.load();
+    auto expected = runState.load();
     do
     {
-        if (expected == started)
+        if (expected == RunState::started)
             return;
-    } while (! runState.compare_exchange_weak(expected, started));
+    } while (! runState.compare_exchange_weak(expected, RunState::started));
 
     launchRun();
 }
@@ -66,13 +66,13 @@ void InternetInfosThread::requestCabinetInfoFiles()
 {
     // A run that has carried out its actions may still be telling its listeners, one of which
     // empties the queue: let it finish before the queue is replaced.
-    if (runState.load() == ended && actionsDone.load() && isThreadRunning()
+    if (runState.load() == RunState::ended && actionsDone.load() && isThreadRunning()
         && juce::Thread::getCurrentThreadId() != getThreadId())
         waitForThreadToExit(2000);
 
     const juce::ScopedLock sl(queueLock);
 
-    if (runState.load() == ended && ! isThreadRunning())
+    if (runState.load() == RunState::ended && ! isThreadRunning())
     {
         mArrayListOfActions.clearQuick();
         mArrayListOfActions.add(updateCabinetInfoFilesAction);
@@ -266,7 +266,7 @@ void InternetInfosThread::runOnce()
 
     // Also after a stop: the refreshed cabinets' records stand in the lists as the action left them.
     replaceRefreshedCabinets();
-    runState.store(ended);
+    runState.store(RunState::ended);
     actionsDone.store(true);
 
     if (threadShouldExit())

@@ -5,6 +5,7 @@
 #include "web/StoreCategory.h"
 #include "web/StoreDiscount.h"
 #include "web/StoreSession.h"
+#include "web/TsrListThread.h"
 #include "web/WorkerThread.h"
 
 #include <juce_core/juce_core.h>
@@ -56,8 +57,8 @@ public:
         virtual int verifyStoreAccount() = 0;
         /** Where the store cabinets' descriptions and pictures are kept ("Cabinets"). */
         virtual juce::File getStoreCabinetsFolder() = 0;
-        /** The cabinet list thread's state (2: its listing has finished). */
-        virtual int getCabinetListState() = 0;
+        /** Where the cabinet list thread's listing is. */
+        virtual TsrListThread::State getCabinetListState() = 0;
         /** True while the update thread runs with cabinets left to download. */
         virtual bool isUpdateThreadDownloadingCabinets() = 0;
     };
@@ -70,7 +71,13 @@ public:
         updateCabinetInfoFilesAction = 3
     };
 
-    enum RunState { idle = 0, started = 1, ended = 2 };
+    /** Where the runs are: none started yet (or reset), one under way, the last one ended. */
+    enum class RunState
+    {
+        idle,
+        started,
+        ended
+    };
     enum AccountStatus { noConnection = 0, connectionError = 1, wrongLogin = 2, signedIn = 3 };
 
     /** A cabinet information file is never larger than this. */
@@ -87,10 +94,10 @@ public:
 
     /** Appends a StoreAction code; meant for an idle thread. */
     void addAction(int code);
-    /** Starts a run unless one has been started and not ended (runState 1). */
+    /** Starts a run unless one has been started and not ended. */
     void start();
     /** Asks for the cabinet information files: on a thread whose last run has ended, the queue
-        becomes that action alone and a run starts (runState stays 2); otherwise the action is
+        becomes that action alone and a run starts (runState stays ended); otherwise the action is
         queued unless it already is. */
     void requestCabinetInfoFiles();
 
@@ -113,7 +120,7 @@ public:
     double getProgress() const noexcept { return progress.load(); }
     bool isLastRunComplete() const noexcept { return lastRunComplete.load(); }
     int getAccountStatus() const noexcept { return accountStatus.load(); }
-    int getRunState() const noexcept { return runState.load(); }
+    RunState getRunState() const noexcept { return runState.load(); }
     float getTaxRate() const noexcept { return taxRate.load(); }
     juce::String getVersionGbv() const;
     juce::String getVersionGcv() const;
@@ -179,7 +186,7 @@ private:
     std::atomic<double> progress { 0.0 };
     std::atomic<bool> lastRunComplete { false };
     std::atomic<int> accountStatus { noConnection };
-    std::atomic<int> runState { idle };
+    std::atomic<RunState> runState { RunState::idle };
     std::atomic<float> taxRate { 0.0f };
     std::atomic<bool> actionsDone { false };
 

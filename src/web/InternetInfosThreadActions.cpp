@@ -299,7 +299,7 @@ void InternetInfosThread::loadDiscounts()
 
 void InternetInfosThread::updateCabinetInfoFiles()
 {
-    if (host.getCabinetListState() != TsrListThread::finished)
+    if (host.getCabinetListState() != TsrListThread::State::finished)
         return;
 
     const auto session = host.getStoreSession();

@@ -35,7 +35,7 @@ void TsrListThread::reset()
         accountListKnown = false;
     }
     refreshOnly.store(false);
-    state.store(idle);
+    state.store(State::idle);
 }
 
 void TsrListThread::clearLists()
@@ -49,11 +49,11 @@ void TsrListThread::clearLists()
 
 void TsrListThread::startListing(const juce::File& folder, bool refresh)
 {
-    if (state.load() == listing)
+    if (state.load() == State::listing)
         return;
 
     progress.store(0.0f);
-    state.store(listing);
+    state.store(State::listing);
     refreshOnly.store(refresh);
     {
         const juce::ScopedLock sl(listLock);
@@ -292,7 +292,7 @@ void TsrListThread::runOnce()
     }
 
     status.store(listCabinets(folder, account, refresh));
-    state.store(finished);
+    state.store(State::finished);
 
     for (int i = 0; i < getNumListeners(); ++i)
         if (auto* listener = getListener(i))

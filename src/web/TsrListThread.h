@@ -57,7 +57,13 @@ public:
         virtual void cabinetListingStarted() = 0;
     };
 
-    enum State { idle = 0, listing = 1, finished = 2 };
+    /** Where the listing is: none asked for yet, under way, or ended (whatever it found). */
+    enum class State
+    {
+        idle,
+        listing,
+        finished
+    };
 
     enum Status
     {
@@ -91,7 +97,7 @@ public:
         description changes nothing. */
     void loadCabinetDescription(const juce::File& dataFile);
 
-    int getState() const noexcept { return state.load(); }
+    State getState() const noexcept { return state.load(); }
     int getStatus() const noexcept { return status.load(); }
     float getProgress() const noexcept { return progress.load(); }
     bool isRefreshOnly() const noexcept { return refreshOnly.load(); }
@@ -125,7 +131,7 @@ private:
 
     Host& host;
 
-    std::atomic<int> state { idle };
+    std::atomic<State> state { State::idle };
     std::atomic<int> status { nothingListedYet };
     std::atomic<float> progress { 0.0f };
     std::atomic<bool> refreshOnly { false };

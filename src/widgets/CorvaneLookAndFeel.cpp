@@ -1,5 +1,6 @@
 #include "widgets/CorvaneLookAndFeel.h"
 
+#include "widgets/SearchField.h"
 #include "widgets/WidgetResources.h"
 
 namespace zavori
@@ -22,6 +23,30 @@ juce::AttributedString tooltipText(const juce::String& text, const juce::Font& f
 bool isInFileChooserDialog(const juce::Component& c)
 {
     return c.findParentComponentOfClass<juce::FileChooserDialogBox>() != nullptr;
+}
+
+void drawStandardFieldFrame(juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    // The framework's frame, an outline and a shading along the top and the left, with the
+    // shading as deep as the field's size allows (see SearchField::frameShade).
+    if (! editor.isEnabled())
+        return;
+    const int shade = SearchField::frameShade(height);
+    if (editor.hasKeyboardFocus(true) && ! editor.isReadOnly())
+    {
+        const int border = juce::jmax(1, shade * 2 / 3);
+        g.setColour(editor.findColour(juce::TextEditor::focusedOutlineColourId));
+        g.drawRect(0, 0, width, height, border);
+        g.setOpacity(1.0f);
+        const auto shadow = editor.findColour(juce::TextEditor::shadowColourId).withMultipliedAlpha(0.75f);
+        juce::LookAndFeel_V2::drawBevel(g, 0, 0, width, height + 2, shade + 1, shadow, shadow);
+        return;
+    }
+    g.setColour(editor.findColour(juce::TextEditor::outlineColourId));
+    g.drawRect(0, 0, width, height);
+    g.setOpacity(1.0f);
+    const auto shadow = editor.findColour(juce::TextEditor::shadowColourId);
+    juce::LookAndFeel_V2::drawBevel(g, 0, 0, width, height + 2, shade, shadow, shadow);
 }
 } // namespace
 
@@ -227,7 +252,7 @@ void CorvaneLookAndFeel::drawTextEditorOutline(juce::Graphics& g, int width, int
 {
     if (editor.getName() == "Search Field")
     {
-        juce::LookAndFeel_V2::drawTextEditorOutline(g, width, height, editor);
+        drawStandardFieldFrame(g, width, height, editor);
         return;
     }
 

@@ -315,7 +315,7 @@ TEST(AssembledProgram, TheDemoStoresAccountOwnsTheFactoryCabinetsAReplaceKeepsTh
     test::clickByTrigger(offer->getDownloadButton());
     auto& list = program.controller().getTsrListThread();
     ASSERT_TRUE(program.waitFor([&] {
-        return program.main().getDialog() == nullptr && list.getState() == TsrListThread::finished
+        return program.main().getDialog() == nullptr && list.getState() == TsrListThread::State::finished
                && list.getNumCabinets() == accountCabinets;
     }, 240000)) << list.getNumCabinets() << " " << program.describeDialogs();
 

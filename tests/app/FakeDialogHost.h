@@ -112,7 +112,7 @@ public:
         accountCheckHeld.wait(10000);
         return storeAccountStatus.load();
     }
-    int getCabinetListState() override { return cabinetListThread.getState(); }
+    TsrListThread::State getCabinetListState() override { return cabinetListThread.getState(); }
     bool isUpdateThreadDownloadingCabinets() override { return false; }
 
     void holdAccountCheck() { accountCheckHeld.reset(); }

@@ -26,7 +26,7 @@ protected:
     {
         auto& thread = host.storeInformationThread;
         thread.start();
-        ASSERT_TRUE(runMessageLoopUntil([&] { return thread.getRunState() == InternetInfosThread::ended
+        ASSERT_TRUE(runMessageLoopUntil([&] { return thread.getRunState() == InternetInfosThread::RunState::ended
                                                      && ! thread.isThreadRunning(); }, 10000));
     }
 
@@ -181,7 +181,7 @@ TEST_F(StoreWindowsTest, MissingCabinetsDownloadOneFailingThenBoth)
     // The listing that followed Big Box's arrival ends; it is not this window's refresh.
     // The thread posts its report after it has said it finished: once it has gone, the report is
     // in the queue, and the round trip below has it handled.
-    ASSERT_TRUE(runMessageLoopUntil([&] { return list.getState() != TsrListThread::listing && ! list.isThreadRunning(); }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return list.getState() != TsrListThread::State::listing && ! list.isThreadRunning(); }, 10000));
     ASSERT_TRUE(deliverPostedMessages());
     EXPECT_FALSE(ended->has_value());
 
@@ -260,7 +260,7 @@ TEST_F(StoreWindowsTest, ListingsOutsideTheWindowsDownloadNeitherEndNorHangIt)
 
     // A listing that ends before Download is pressed does not count as the refresh.
     host.cabinetListThread.startListing({}, false);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return host.cabinetListThread.getState() == TsrListThread::finished
+    ASSERT_TRUE(runMessageLoopUntil([&] { return host.cabinetListThread.getState() == TsrListThread::State::finished
                                                  && ! host.cabinetListThread.isThreadRunning(); }, 10000));
     ASSERT_TRUE(deliverPostedMessages());
     EXPECT_EQ(window.getState(), DownloadMissingCabWindow::downloading);
@@ -276,7 +276,7 @@ TEST_F(StoreWindowsTest, LaterAsksForTheCabinetInformationFiles)
 {
     runStoreInformation();
     host.cabinetListThread.startListing({}, false);
-    ASSERT_TRUE(runMessageLoopUntil([&] { return host.cabinetListThread.getState() == TsrListThread::finished; }, 10000));
+    ASSERT_TRUE(runMessageLoopUntil([&] { return host.cabinetListThread.getState() == TsrListThread::State::finished; }, 10000));
     server.clearRequests();
 
     DownloadMissingCabWindow window(host);

@@ -29,6 +29,7 @@
 #include "managers/UpdateSerialComponent.h"
 #include "resources/WidePageLayout.h"
 #include "store/MarkettaPageOfFamily.h"
+#include "widgets/CorvaneHideComponent.h"
 #include "widgets/SavePresetComp.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace zavori
 {
@@ -186,6 +188,131 @@ float inkContrast(const juce::Image& picture)
     return most;
 }
 
+/** Hides, while it lives, the covers drawn over a field: a column that is off is dimmed as a
+    whole, and its field's hint is judged as it reads when the column is on. */
+struct CoversLifted
+{
+    explicit CoversLifted(juce::Component& field)
+    {
+        auto* parent = field.getParentComponent();
+        if (parent == nullptr)
+            return;
+        bool drawnLater = false;
+        for (auto* sibling : parent->getChildren())
+        {
+            drawnLater = drawnLater || sibling == &field;
+            if (drawnLater && sibling->isVisible() && dynamic_cast<CorvaneHideComponent*>(sibling) != nullptr
+                && sibling->getBounds().intersects(field.getBounds()))
+            {
+                sibling->setVisible(false);
+                lifted.push_back(sibling);
+            }
+        }
+    }
+    ~CoversLifted()
+    {
+        for (auto* cover : lifted)
+            cover->setVisible(true);
+    }
+    std::vector<juce::Component*> lifted;
+};
+
+/** Where a field's hint shows against the box the field is drawn as, read from what root shows
+    of it: the hint's ink is what goes when the field holds a text that draws nothing; the box is
+    the run of rows, under the hint, of the colour most of the field shows, through the hint's
+    middle (a frame's shading or outline is not the box). The hint keeps off the box's edges and
+    off the field's own first and last rows (what reaches them may be cut), and stands centred in
+    the box within a pixel. */
+juce::StringArray hintOffItsBox(juce::TextEditor& editor, juce::Component& root)
+{
+    const auto field = root.getLocalArea(&editor, editor.getLocalBounds()).getIntersection(root.getLocalBounds());
+    if (field.getHeight() < 3 || ! editor.isEmpty() || editor.hasKeyboardFocus(false))
+        return {};
+    const auto shown = root.createComponentSnapshot(field, true, 1.0f);
+    editor.setText(" ", false);
+    const auto bare = root.createComponentSnapshot(field, true, 1.0f);
+    editor.setText({}, false);
+
+    const auto difference = [&](int x, int y) {
+        const auto a = shown.getPixelAt(x, y), b = bare.getPixelAt(x, y);
+        return juce::jmax(std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                          std::abs(a.getBlue() - b.getBlue()));
+    };
+    int strongest = 0;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            strongest = juce::jmax(strongest, difference(x, y));
+    if (strongest == 0)
+        return {};
+    // Ink a quarter as strong as the hint's strongest is what the eye still takes for the glyph.
+    int inkTop = -1, inkBottom = -1, inkLeft = shown.getWidth(), inkRight = -1;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            if (difference(x, y) * 4 >= strongest)
+            {
+                inkTop = inkTop < 0 ? y : inkTop;
+                inkBottom = y;
+                inkLeft = juce::jmin(inkLeft, x);
+                inkRight = juce::jmax(inkRight, x);
+            }
+
+    std::map<juce::uint32, int> counts;
+    for (int y = 0; y < bare.getHeight(); ++y)
+        for (int x = inkLeft; x <= inkRight; ++x)
+            ++counts[bare.getPixelAt(x, y).getARGB()];
+    const auto ground = juce::Colour(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                         return a.second < b.second;
+                                     })->first);
+    const auto isBoxRow = [&](int y) {
+        for (int x = inkLeft; x <= inkRight; ++x)
+        {
+            const auto c = bare.getPixelAt(x, y);
+            if (juce::jmax(std::abs(c.getRed() - ground.getRed()), std::abs(c.getGreen() - ground.getGreen()),
+                           std::abs(c.getBlue() - ground.getBlue()))
+                > 6)
+                return false;
+        }
+        return true;
+    };
+    const auto where = pathOf(editor) + ": \"" + editor.getTextToShowWhenEmpty() + "\" ";
+    const int middle = (inkTop + inkBottom) / 2;
+    if (! isBoxRow(middle))
+        return { where + "not drawn on its field's box" };
+    int boxTop = middle, boxBottom = middle;
+    while (boxTop > 0 && isBoxRow(boxTop - 1))
+        --boxTop;
+    while (boxBottom < bare.getHeight() - 1 && isBoxRow(boxBottom + 1))
+        ++boxBottom;
+
+    const auto rows = [](int top, int bottom) { return "rows " + juce::String(top) + " to " + juce::String(bottom); };
+    const auto placed = "in " + rows(inkTop, inkBottom) + " of its box's " + rows(boxTop, boxBottom) + ", "
+                        + juce::String(field.getHeight()) + " high";
+    juce::StringArray found;
+    if (inkTop < boxTop || inkTop == 0)
+        found.add(where + "runs over the top of its box, " + placed);
+    if (inkBottom > boxBottom || inkBottom == field.getHeight() - 1)
+        found.add(where + "loses its bottom, " + placed);
+    if (std::abs((inkTop - boxTop) - (boxBottom - inkBottom)) > 2)
+        found.add(where + "not centred in its box, " + placed);
+    return found;
+}
+
+/** The darkest ink of the hint a field shows, as root shows it: where the hint's strokes are a
+    pixel wide or more, the colour it is drawn in. */
+juce::Colour darkestHintInk(juce::TextEditor& editor, juce::Component& root)
+{
+    const CoversLifted live(editor);
+    const auto width = juce::jmin(editor.getFont().getStringWidth(editor.getTextToShowWhenEmpty()), editor.getWidth());
+    const auto line = root.getLocalArea(&editor, editor.getLocalBounds().withTrimmedLeft(editor.getLeftIndent()).withWidth(width));
+    const auto shown = root.createComponentSnapshot(line, true, 1.0f);
+    auto darkest = juce::Colours::white;
+    for (int y = 0; y < shown.getHeight(); ++y)
+        for (int x = 0; x < shown.getWidth(); ++x)
+            if (luminance(shown.getPixelAt(x, y)) < luminance(darkest))
+                darkest = shown.getPixelAt(x, y);
+    return darkest;
+}
+
 /** A one-line field's text, or the hint it shows while empty: a hint no wider than the field (a
     typed text scrolls), and either as high as the room it is drawn in: a typed text from the top
     indent inside the field's border, a hint from the top indent down to the field's bottom. A
@@ -212,6 +339,9 @@ juce::StringArray editorOverflow(juce::TextEditor& editor, juce::Component& root
     if (top + font.getHeight() > bottom + 0.5f)
         found.add(pathOf(editor) + ": \"" + text + "\" cut at the bottom, " + juce::String(font.getHeight(), 1) + " high from "
                   + juce::String(top, 0) + " in " + juce::String(bottom, 0));
+    const CoversLifted live(editor);
+    if (hint)
+        found.addArray(hintOffItsBox(editor, root));
     if (hint && ! editor.hasKeyboardFocus(false))
     {
         const auto line = juce::Rectangle<float>((float) editor.getLeftIndent(), top,
@@ -394,6 +524,36 @@ TEST(TextFit, EditorAndItsPanelsAtEveryWindowSize)
         expectTextsFit(*panel, juce::String("textfit_save_panel") + size.suffix);
         panel->getCancelButton().triggerClick();
         ASSERT_TRUE(runMessageLoopUntil([&] { return ! panel->isVisible(); }, 10000));
+    }
+}
+
+// The search field over the cabinet browser of both families' simulation pages: its hint sits in
+// the white box the field is drawn as, whole, and stands out from it, in the pages' mid grey.
+TEST(TextFit, SimulationPagesSearchHintAtEveryWindowSize)
+{
+    for (const auto model : test::editedModels())
+    {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
+        AssembledProgram shell;
+        shell.addUnit(model);
+        ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "Component")));
+        for (const auto& size : sizes)
+        {
+            shell.main().menuItemSelected(size.viewItem, MainComponent::viewMenu);
+            auto* page = shell.main().getPage();
+            ASSERT_NE(page, nullptr);
+            auto* field = AssembledProgram::findIn<juce::TextEditor>(*page, "Search Field");
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(runMessageLoopUntil([&] { return field->getHeight() == juce::roundToInt(22 * size.scale); }, 20000));
+            ASSERT_TRUE(field->isEmpty());
+            const auto overflows = editorOverflow(*field, *page);
+            EXPECT_TRUE(overflows.isEmpty()) << overflows.joinIntoString("\n") << size.suffix;
+            if (size.scale == 1.0f)
+            {
+                const auto ink = darkestHintInk(*field, *page);
+                EXPECT_NEAR(ink.getBrightness(), juce::Colour(0xff808080).getBrightness(), 0.06f) << ink.toDisplayString(false);
+            }
+        }
     }
 }
 
@@ -643,7 +803,7 @@ TEST(TextFit, TwoChannelSetupPageAtEveryWindowSize)
 }
 
 // The store pages' filter bar: every filter text on the filter panel, the type column left of
-// its groove.
+// its groove, the search hint in its field's box.
 TEST(TextFit, StoreFilterTextsAtEveryWindowSize)
 {
     constexpr float panelLeft = 438.0f, panelRight = 654.0f, grooveX = 523.5f;
@@ -672,6 +832,11 @@ TEST(TextFit, StoreFilterTextsAtEveryWindowSize)
                 EXPECT_LE(textRight, right) << name << size.suffix;
                 EXPECT_GE((float) c->getX(), panelLeft * size.scale) << name << size.suffix;
             }
+            auto* field = test::AssembledProgram::findIn<juce::TextEditor>(*page, "Search Field");
+            ASSERT_NE(field, nullptr);
+            ASSERT_TRUE(field->isEmpty());
+            const auto overflows = editorOverflow(*field, *page);
+            EXPECT_TRUE(overflows.isEmpty()) << overflows.joinIntoString("\n") << size.suffix;
         }
     }
 }

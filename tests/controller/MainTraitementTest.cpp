@@ -326,7 +326,7 @@ TEST_F(MainTraitementTest, StartLoadsTheRememberedAccountAndStartsItsBackgroundW
 
     // The cabinet listing and the store information ran with the account.
     ASSERT_TRUE(webThreadsIdle(*controller));
-    EXPECT_EQ(controller->getTsrListThread().getState(), zavori::TsrListThread::finished);
+    EXPECT_EQ(controller->getTsrListThread().getState(), zavori::TsrListThread::State::finished);
     EXPECT_EQ(controller->getInternetInfosThread().getAccountStatus(), 3);
     const auto checks = requestsOf(server, "/modules/qlLicenses/api.php");
     ASSERT_FALSE(checks.empty());

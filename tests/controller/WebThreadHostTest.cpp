@@ -61,12 +61,12 @@ TEST(WebThreadHost, AnswersFromTheUnitTheAccountTheFoldersAndTheCabinetListing)
     // A refresh listing after a download, but none once the program is quitting.
     isQuitting = true;
     host.startCabinetRefreshListing();
-    EXPECT_EQ(listing.getState(), TsrListThread::idle);
+    EXPECT_EQ(listing.getState(), TsrListThread::State::idle);
     isQuitting = false;
     host.startCabinetRefreshListing();
     ASSERT_TRUE(listing.waitForThreadToExit(20000));
-    EXPECT_EQ(listing.getState(), TsrListThread::finished);
+    EXPECT_EQ(listing.getState(), TsrListThread::State::finished);
     EXPECT_TRUE(listing.isRefreshOnly());
-    EXPECT_EQ(host.getCabinetListState(), TsrListThread::finished);
+    EXPECT_EQ(host.getCabinetListState(), TsrListThread::State::finished);
     EXPECT_FALSE(host.isUpdateThreadDownloadingCabinets());
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "data/FirmwareFile.h"
+#include "data/TopConversions.h"
 #include "data/UnitFamily.h"
+
+#include <optional>
 
 using namespace zavori;
 
@@ -117,3 +121,48 @@ TEST(UnitFamily, DeviceTypeOfAUsbProductText)
     for (const auto& c : cases)
         EXPECT_EQ(UnitFamily::deviceTypeForProduct(c.product), c.type) << c.product;
 }
+
+// The names and numbers each model's files and pictures carry, as the program has always written
+// and looked for them; the types without a row keep what they had (the KY-626 its .top code).
+TEST(UnitFamily, EachModelsFileNamesCodesAndPictures)
+{
+    const struct
+    {
+        DeviceType type;
+        std::optional<int> topProduct;
+        const char *firmwarePrefix, *presetPrefix;
+        int presetDigits;
+        bool presetsCountFromOne;
+        const char* label;
+        bool twoDigitMinor, twoChannelArcade;
+    } cases[] = {
+        { DeviceType::none, std::nullopt, "", nullptr, 0, false, "corvane_pelka_label_", false, false },
+        { DeviceType::zt515, 1, "Corvane_ZT515_v", "", 0, false, "corvane_zt515_label_", false, false },
+        { DeviceType::ky626, 2, "", nullptr, 0, false, "corvane_pelka_label_", false, false },
+        { DeviceType::pelka, 4, "", "PELKA", 3, true, "corvane_pelka_label_", false, false },
+        { DeviceType::drx, 5, "", "DRX", 3, true, "corvane_drx_label_", true, false },
+        { DeviceType::tarvik, std::nullopt, "", nullptr, 0, false, "corvane_pelka_label_", false, false },
+        { DeviceType::halvo, 7, "Corvane_Halvo_v", "HALVO", 2, false, "corvane_halvo_label_", false, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("device type " + std::to_string(deviceTypeNumber(c.type)));
+        EXPECT_EQ(productCodeForDeviceType(c.type), c.topProduct);
+        EXPECT_EQ(TwoChannelFirmwareName::prefixFor(c.type), juce::String(c.firmwarePrefix));
+        EXPECT_STREQ(UnitFamily::labelPictureOf(c.type), c.label);
+        EXPECT_EQ(UnitFamily::hasTwoChannelArcade(c.type), c.twoChannelArcade);
+        const auto* family = UnitFamily::forDeviceType(c.type);
+        ASSERT_EQ(family != nullptr, c.presetPrefix != nullptr);
+        if (family == nullptr)
+            continue;
+        EXPECT_STREQ(family->factoryPresetPrefix, c.presetPrefix);
+        EXPECT_EQ(family->factoryPresetDigits, c.presetDigits);
+        EXPECT_EQ(family->factoryPresetsCountFromOne, c.presetsCountFromOne);
+        EXPECT_EQ(family->twoDigitFirmwareMinor, c.twoDigitMinor);
+    }
+}
+
+// The rows are built at compile time, so the questions answer there too.
+static_assert(UnitFamily::forDeviceType(DeviceType::drx)->topProductCode == 5);
+static_assert(UnitFamily::hasTwoChannelArcade(DeviceType::halvo) && ! UnitFamily::hasTwoChannelArcade(DeviceType::zt515));
+static_assert(UnitFamily::impulseBankCount(DeviceType::pelka) == 4);

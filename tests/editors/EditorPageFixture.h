@@ -2,6 +2,7 @@
 
 #include "controller/EmulatedUnitLink.h"
 #include "controller/UnitPresence.h"
+#include "editors/LocalEditorSession.h"
 #include "services/EditorServices.h"
 #include "emulator/EmulatorBackend.h"
 #include "web/FilterThread.h"

@@ -175,7 +175,7 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
 {
     explicit FlowPageFixture(UnitModel model = UnitModel::pelka) : EditorPageFixture(model)
     {
-        session.cabinetSender = &sender;
+        session.setCabinetSender(&sender);
         session.cabinetsFolder = folder.file("Cabinets");
     }
 

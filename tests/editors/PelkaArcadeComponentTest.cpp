@@ -294,7 +294,7 @@ struct PresetFilePage : PelkaArcadePage
     explicit PresetFilePage(int location)
     {
         session.presetFolder = folder.folder();
-        session.presetSender = &presetSender;
+        session.setPresetSender(&presetSender);
         presetFile = folder.file("Blue Crunch.top");
         testDataFile("presets/single_pelka.top").copyFileTo(presetFile);
         cabinet.name = location >= 0 ? "2x12 Blue" : "2x12 Green";

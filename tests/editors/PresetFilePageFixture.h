@@ -15,7 +15,7 @@ struct PresetFilePageFixture : PageFixture
     PresetFilePageFixture()
     {
         this->session.presetFolder = this->folder.folder();
-        this->session.presetSender = &sender;
+        this->session.setPresetSender(&sender);
     }
 
     /** The user picks a file of the preset menu's "Computer" folder. */

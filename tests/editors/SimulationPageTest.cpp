@@ -338,13 +338,16 @@ TEST_P(SimulationPages, AMicrophoneChosenDuringAPreviewShowsThePreviewedCabinets
 {
     ASSERT_NO_FATAL_FAILURE(open());
     auto& page = *p.page;
-    p.session.cabinetSender = nullptr;
+    p.session.setCabinetSender(nullptr);
+    MicrophoneTable channelA, channelB;
     for (size_t i = 0; i < 8; ++i)
     {
-        p.session.microphoneTables[0][i] = { "Channel A mic " + juce::String((int) i), 0 };
-        p.session.microphoneTables[1][i] = { "Channel B mic " + juce::String((int) i), 1 };
+        channelA[i] = { "Channel A mic " + juce::String((int) i), 0 };
+        channelB[i] = { "Channel B mic " + juce::String((int) i), 1 };
         p.session.previewMicrophones[i] = { "Preview mic " + juce::String((int) i), (int) (i % 2) == 0 ? 2 : 3 };
     }
+    p.session.setMicrophoneTable(0, channelA);
+    p.session.setMicrophoneTable(1, channelB);
     CabinetDescription previewed;
     previewed.isCabinet = true;
     previewed.name = "Foo Bar";

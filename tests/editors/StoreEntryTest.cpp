@@ -46,7 +46,7 @@ struct FakeStoreHost : StoreEntry::Host
     void closeLoginWindow() override { log.add("login closed"); }
     void showSignedIn() override {}
     bool isStoreInformationComplete() override { return informationComplete; }
-    int getStoreInformationRunState() override { return runState; }
+    InternetInfosThread::RunState getStoreInformationRunState() override { return runState; }
     void requestStoreInformation(const std::vector<int>& actions) override
     {
         juce::StringArray codes;
@@ -66,12 +66,16 @@ struct FakeStoreHost : StoreEntry::Host
         log.add("update notice");
         return noticeChoice;
     }
-    void startConnectionCheck(int id) override { log.add("connection check " + juce::String(id)); }
+    void startConnectionCheck(ConnectThread::Request request) override
+    {
+        log.add(request == ConnectThread::Request::programUpdate ? "program update check" : "update check");
+    }
     void turnStoreButtonOff() override { log.add("button off"); }
 
     bool markettaMode = false, previewMode = false, online = true, loggedIn = true, signInWorks = true;
     bool informationComplete = true, accountOnline = true, serverComesBack = true, serverError = false;
-    int runState = 0, waitResult = 1, noticeChoice = 0;
+    InternetInfosThread::RunState runState = InternetInfosThread::RunState::idle;
+    int waitResult = 1, noticeChoice = 0;
     std::deque<int> loginResults;
     juce::String storeVersion { "4.0.3" };
     juce::StringArray log;
@@ -123,10 +127,10 @@ TEST(StoreEntry, WaysIntoTheStore)
         { "everything in place", [](auto&) {}, "check | store mode" },
         { "store needs a newer program", [](auto& h) { h.storeVersion = "4.1"; }, "check | update notice | button off" },
         { "update chosen", [](auto& h) { h.storeVersion = "4.1"; h.noticeChoice = 1; },
-          "check | update notice | connection check 1 | button off" },
+          "check | update notice | program update check | button off" },
         { "information fetched first", [](auto& h) { h.informationComplete = false; },
           "check | request 2,1,0 | wait window | store mode" },
-        { "information already on its way", [](auto& h) { h.informationComplete = false; h.runState = 1; },
+        { "information already on its way", [](auto& h) { h.informationComplete = false; h.runState = InternetInfosThread::RunState::started; },
           "check | wait window | store mode" },
         { "wait cancelled", [](auto& h) { h.informationComplete = false; h.waitResult = 0; },
           "check | request 2,1,0 | wait window | button off" },

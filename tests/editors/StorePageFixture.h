@@ -20,7 +20,7 @@ struct StorePageFixture : PageFixture
     {
         writeStoreAddressOverride(FakeDialogHost::folders().programFolder, server.rootUrl());
         setDialogHost(&dialogHost);
-        this->session.storeInformation = &dialogHost.storeInformationThread;
+        this->session.setStoreInformationThread(&dialogHost.storeInformationThread);
         this->session.accountOnline = this->session.accountLoggedIn = true;
     }
     ~StorePageFixture()

@@ -18,7 +18,7 @@ struct SelectionPage : ZTArcadePage
     {
         session.currentChannel = [this] { return editorUnit.getCurrentChannel(); };
         session.presetFolder = folder.folder();
-        session.presetSender = &presetSender;
+        session.setPresetSender(&presetSender);
     }
 
     /** Builds the page once the unit has answered its opening requests (room B marks it). */

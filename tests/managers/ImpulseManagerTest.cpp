@@ -485,7 +485,7 @@ TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFi
 
 TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInTheirPlace)
 {
-    for (const int mode : { ShellFlags::installMissingCabinets, ShellFlags::reinstallAllCabinets })
+    for (const auto mode : { ShellFlags::installMissingCabinets, ShellFlags::reinstallAllCabinets })
     {
         PelkaWithCabinets p(0);
         p.emulated->setCabinet(0, "Def B");

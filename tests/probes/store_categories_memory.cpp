@@ -26,7 +26,7 @@ public:
     StoreSession getStoreSession() override { return { StoreAddress(root), "4.0.3", "player@example.com", "abcdef" }; }
     int verifyStoreAccount() override { return InternetInfosThread::signedIn; }
     juce::File getStoreCabinetsFolder() override { return {}; }
-    int getCabinetListState() override { return 0; }
+    TsrListThread::State getCabinetListState() override { return TsrListThread::State::idle; }
     bool isUpdateThreadDownloadingCabinets() override { return false; }
 
 private:
@@ -70,7 +70,7 @@ int main(int argc, char** argv)
 
     thread.addAction(InternetInfosThread::loadCategoriesAction);
     thread.start();
-    if (! thread.waitForThreadToExit(-1) || thread.getRunState() != InternetInfosThread::ended)
+    if (! thread.waitForThreadToExit(-1) || thread.getRunState() != InternetInfosThread::RunState::ended)
         return 2;
 
     const auto peak = statusBytes("VmHWM:");

@@ -103,7 +103,7 @@ TEST(CabinetInstall, ADownloadedCabinetIsUnpackedAndListed)
 
     // The refresh listing was started by the update thread.
     ASSERT_TRUE(list.waitForThreadToExit(20000));
-    EXPECT_EQ(list.getState(), TsrListThread::finished);
+    EXPECT_EQ(list.getState(), TsrListThread::State::finished);
     EXPECT_TRUE(list.isRefreshOnly());
     EXPECT_EQ(list.getNumMissingFiles(), 0);
     ASSERT_EQ(list.getNumCabinets(), 1);

@@ -5,6 +5,7 @@
 #include "web/ConnectThread.h"
 
 #include <mutex>
+#include <vector>
 
 using zavori::ConnectThread;
 using zavori::test::TestHttpServer;
@@ -41,11 +42,11 @@ struct RecordingListener : ConnectThread::Listener
 {
     RecordingListener(const char* n, juce::StringArray& c, std::mutex& m) : name(n), calls(c), mutex(m) {}
 
-    void connectionChecked(int requestId) override
+    void connectionChecked(ConnectThread::Request request) override
     {
         {
             const std::lock_guard<std::mutex> lock(mutex);
-            calls.add(name + ":" + juce::String(requestId));
+            calls.add(name + ":" + (request == ConnectThread::Request::updates ? "updates" : "program update"));
         }
         done.signal();
     }
@@ -95,10 +96,10 @@ TEST(ConnectThread, RepliesGiveTheirResults)
 
         // The same through the thread, which also sets the process-wide flag.
         thread.setLogin("ana@example.com", "pw");
-        thread.startCheck(1);
+        thread.startCheck(ConnectThread::Request::programUpdate);
         ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
         EXPECT_EQ(thread.result.load(), c.result);
-        EXPECT_EQ(thread.runState.load(), 2);
+        EXPECT_EQ(thread.runState.load(), ConnectThread::RunState::ended);
         EXPECT_EQ(zavori::connectLoggedIn.load(), c.loggedIn);
     }
 }
@@ -125,7 +126,7 @@ TEST(ConnectThread, NoServiceGivesNoConnectionAndNoLogLine)
     configure(thread, closedRoot + "modules/qlLicenses/");
     zavori::test::ScopedLogCapture log;
     zavori::connectLoggedIn = true;
-    thread.startCheck(3);
+    thread.startCheck(ConnectThread::Request::updates);
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
     EXPECT_EQ(thread.result.load(), ConnectThread::noConnection);
     EXPECT_FALSE(zavori::connectLoggedIn.load());
@@ -158,7 +159,7 @@ TEST(ConnectThread, ServiceThatNeverAnswersTimesOut)
     ConnectThread thread;
     configure(thread, service.base());
     thread.setTimeoutMs(1000);
-    thread.startCheck(1);
+    thread.startCheck(ConnectThread::Request::programUpdate);
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
     EXPECT_EQ(thread.result.load(), ConnectThread::noConnection);
 }
@@ -181,22 +182,22 @@ TEST(ConnectThread, ListenersAndRequestsWhileACheckRuns)
     EXPECT_EQ(thread.getListener(2), nullptr);
 
     const auto before = juce::Time::currentTimeMillis();
-    thread.startCheck(1);
+    thread.startCheck(ConnectThread::Request::programUpdate);
     const auto after = juce::Time::currentTimeMillis();
-    EXPECT_EQ(thread.runState.load(), 1);
+    EXPECT_EQ(thread.runState.load(), ConnectThread::RunState::started);
     EXPECT_GE(thread.startTime.load(), before);
     EXPECT_LE(thread.startTime.load(), after);
     ASSERT_TRUE(service.server.waitForRequestCount(1, waitMs));
 
-    thread.startCheck(7); // nothing new starts; the running check reports 7
-    EXPECT_EQ(thread.getRequestId(), 7);
+    thread.startCheck(ConnectThread::Request::updates); // nothing new starts; the running check reports this one
+    EXPECT_EQ(thread.getRequest(), ConnectThread::Request::updates);
     service.server.releaseReplies();
     ASSERT_TRUE(a.done.wait(waitMs));
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
-    EXPECT_EQ(thread.runState.load(), 2);
+    EXPECT_EQ(thread.runState.load(), ConnectThread::RunState::ended);
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_EQ(calls, juce::StringArray({ "B:7", "A:7" }));
+        EXPECT_EQ(calls, juce::StringArray({ "B:updates", "A:updates" }));
     }
     thread.removeListener(&a);
     thread.removeListener(&b);
@@ -212,24 +213,24 @@ TEST(ConnectThread, RequestDuringTheCallbacksGetsItsOwnCheck)
     struct Restarting : ConnectThread::Listener
     {
         explicit Restarting(ConnectThread& t) : thread(t) {}
-        void connectionChecked(int id) override
+        void connectionChecked(ConnectThread::Request request) override
         {
-            ids.add(id);
-            if (id == 1)
-                thread.startCheck(2); // as if the user asked again while the first answer arrives
+            requests.push_back(request);
+            if (request == ConnectThread::Request::programUpdate)
+                thread.startCheck(ConnectThread::Request::updates); // as if the user asked again while the first answer arrives
             else
                 done.signal();
         }
         ConnectThread& thread;
-        juce::Array<int> ids;
+        std::vector<ConnectThread::Request> requests;
         juce::WaitableEvent done;
     } listener(thread);
 
     thread.addListener(&listener);
-    thread.startCheck(1);
+    thread.startCheck(ConnectThread::Request::programUpdate);
     ASSERT_TRUE(listener.done.wait(waitMs));
     ASSERT_TRUE(thread.waitForThreadToExit(waitMs));
-    EXPECT_EQ(listener.ids, juce::Array<int>({ 1, 2 }));
+    EXPECT_EQ(listener.requests, (std::vector<ConnectThread::Request> { ConnectThread::Request::programUpdate, ConnectThread::Request::updates }));
     EXPECT_TRUE(service.server.waitForRequestCount(2, waitMs));
     thread.removeListener(&listener);
 }

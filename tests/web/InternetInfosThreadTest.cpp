@@ -54,12 +54,12 @@ public:
     }
 
     juce::File getStoreCabinetsFolder() override { return folder; }
-    int getCabinetListState() override { return listState.load(); }
+    TsrListThread::State getCabinetListState() override { return listState.load(); }
     bool isUpdateThreadDownloadingCabinets() override { return updateBusy.load(); }
 
     juce::String root;
     juce::File folder;
-    std::atomic<int> listState { 2 };
+    std::atomic<TsrListThread::State> listState { TsrListThread::State::finished };
     std::atomic<bool> updateBusy { false };
     InternetInfosThread* thread = nullptr;
     std::mutex mutex;
@@ -157,7 +157,7 @@ TEST_F(InternetInfosThreadTest, RunChecksTheAccountFetchesVersionsOnceThenTheQue
     EXPECT_EQ(requestedOptions(), (juce::StringArray { "iul", "gbv", "gcv", "gmv", "lic", "glct", "gpi" }));
     EXPECT_EQ(host.progressAtRequests, (juce::Array<double> { 0.0, 0.0, 1.0 / 3.0, 2.0 / 3.0 }));
     EXPECT_EQ(calls, (juce::StringArray { "B", "A" }));
-    EXPECT_EQ(thread.getRunState(), InternetInfosThread::ended);
+    EXPECT_EQ(thread.getRunState(), InternetInfosThread::RunState::ended);
     EXPECT_TRUE(thread.isLastRunComplete());
     EXPECT_EQ(thread.getProgress(), 1.0);
     EXPECT_EQ(thread.getAccountStatus(), InternetInfosThread::signedIn);
@@ -595,7 +595,7 @@ TEST_F(InternetInfosThreadTest, ResetDuringARunStopsItSilently)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(thread.getActions().isEmpty());
     EXPECT_FALSE(requestedOptions().contains("glct"));
-    EXPECT_EQ(thread.getRunState(), InternetInfosThread::idle);
+    EXPECT_EQ(thread.getRunState(), InternetInfosThread::RunState::idle);
     EXPECT_EQ(thread.getAccountStatus(), InternetInfosThread::noConnection);
     EXPECT_FALSE(thread.isLastRunComplete());
     EXPECT_TRUE(thread.getVersionGbv().isEmpty());
@@ -629,13 +629,13 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     InternetInfosThread thread(host);
 
     // Nothing is asked while the cabinet list thread has not finished a listing.
-    host.listState = 1;
+    host.listState = TsrListThread::State::listing;
     thread.addAction(3);
     runToEnd(thread);
     EXPECT_EQ(requestedOptions(), (juce::StringArray { "iul", "gbv", "gcv", "gmv" }));
 
     // The catalogue first: the cabinets without a usable description are left out.
-    host.listState = 2;
+    host.listState = TsrListThread::State::finished;
     thread.clearActions();
     thread.addAction(2);
     runToEnd(thread);
@@ -644,7 +644,7 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     // A finished thread asked for the information files runs that alone, staying "ended".
     server.clearRequests();
     thread.requestCabinetInfoFiles();
-    EXPECT_EQ(thread.getRunState(), InternetInfosThread::ended);
+    EXPECT_EQ(thread.getRunState(), InternetInfosThread::RunState::ended);
     ASSERT_TRUE(thread.waitForThreadToExit(20000));
     EXPECT_EQ(thread.getActions(), juce::Array<int> { 3 });
 
@@ -692,7 +692,7 @@ TEST_F(InternetInfosThreadTest, CabinetInfoFilesAreFetchedWhenNewerAndReplaceThe
     idle.requestCabinetInfoFiles();
     EXPECT_EQ(idle.getActions(), juce::Array<int> { 3 });
     EXPECT_FALSE(idle.isThreadRunning());
-    EXPECT_EQ(idle.getRunState(), InternetInfosThread::idle);
+    EXPECT_EQ(idle.getRunState(), InternetInfosThread::RunState::idle);
 }
 
 // The cache is written without syncs: a picture a power cut emptied is fetched again with its
@@ -714,7 +714,7 @@ TEST_F(InternetInfosThreadTest, AnEmptiedPictureIsFetchedAgainWithItsDescription
                                                        + test::hexOf(test::pngBytes(4, 4, juce::Colours::red)) + "\"/>"))));
 
     InternetInfosThread thread(host);
-    host.listState = 2;
+    host.listState = TsrListThread::State::finished;
     thread.addAction(2);
     runToEnd(thread);
     server.clearRequests();
@@ -860,7 +860,7 @@ TEST_F(InternetInfosThreadTest, ACabinetListedTwiceIsFetchedOnce)
                      .pausedAfter(10, 200));
 
     InternetInfosThread thread(host);
-    host.listState = 2;
+    host.listState = TsrListThread::State::finished;
     thread.addAction(3);
     runToEnd(thread);
 
@@ -886,7 +886,7 @@ TEST_F(InternetInfosThreadTest, ACutCabinetInfoFileLeavesTheDescriptionAsItWas)
     server.serve("/quorle_data/cabinets_info/Older.infocab", Reply::bytes(info).truncatedAfter((int) info.getSize() / 2));
 
     InternetInfosThread thread(host);
-    host.listState = 2;
+    host.listState = TsrListThread::State::finished;
     thread.addAction(3);
     runToEnd(thread);
 

@@ -123,7 +123,7 @@ TEST_F(TsrListThreadTest, FullListingUnpacksTheAccountsCabinetsAndNamesTheMissin
     runListing(thread, false);
 
     EXPECT_EQ(calls, (juce::StringArray { "first", "second" }));
-    EXPECT_EQ(thread.getState(), TsrListThread::finished);
+    EXPECT_EQ(thread.getState(), TsrListThread::State::finished);
     EXPECT_EQ(thread.getStatus(), TsrListThread::listed);
     EXPECT_EQ(thread.getProgress(), 1.0f);
     EXPECT_EQ(host.listingsStarted.load(), 1);
@@ -262,7 +262,7 @@ TEST_F(TsrListThreadTest, StartWhileListingIsIgnoredAndAStoppedListingStillRepor
     thread.startListing({}, false);
     ASSERT_TRUE(server.waitForRequestCount(1, 5000));
     thread.startListing({}, true);
-    EXPECT_EQ(thread.getState(), TsrListThread::listing);
+    EXPECT_EQ(thread.getState(), TsrListThread::State::listing);
     EXPECT_FALSE(thread.isRefreshOnly());
 
     thread.signalThreadShouldExit();
@@ -283,7 +283,7 @@ TEST_F(TsrListThreadTest, StartWhileListingIsIgnoredAndAStoppedListingStillRepor
     EXPECT_LT(juce::Time::getMillisecondCounter() - started, 5000u);
     EXPECT_FALSE(thread.isThreadRunning());
     EXPECT_EQ(thread.getStatus(), TsrListThread::nothingListedYet);
-    EXPECT_EQ(thread.getState(), TsrListThread::idle);
+    EXPECT_EQ(thread.getState(), TsrListThread::State::idle);
     EXPECT_EQ(thread.getNumMissingFiles(), 0);
 }
 } // namespace zavori
