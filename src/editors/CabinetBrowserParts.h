@@ -221,7 +221,8 @@ protected:
     /** The first of the entries that matches; null when none does. */
     static const CabinetDescription* findEntry(const juce::Array<CabinetDescription>& entries,
                                                const std::function<bool(const CabinetDescription&)>& matches);
-    /** The browser's position follows the channel's current cabinet, when the results list it. */
+    /** The browser's position follows the channel's current cabinet, when the results list it;
+        a position already on one of the cabinet's entries stays there. */
     void selectCurrentCabinetInList(int channel);
     /** The page follows the window's scale when it has changed. */
     void followGuiScale();

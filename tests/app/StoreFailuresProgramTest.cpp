@@ -255,22 +255,24 @@ TEST(StoreFailures, FailedPreviewsSaySoAndDownloadAsksAgain)
 TEST(StoreFailures, AStoreOfTenThousandCabinetsListsItsLargestCategory)
 {
     constexpr int cabinets = 10000, largest = 2000;
+    // Streams, not Strings: a String grows by its exact length, so ten thousand appends to one
+    // copy it whole each time.
     juce::StringArray names;
-    juce::String products;
+    juce::MemoryOutputStream products;
     for (int i = 0; i < cabinets; ++i)
     {
         names.add("Cab " + juce::String(i));
         products << "<p name=\"Cab " << i << "\" id=\"" << (i + 1) << "\" onSale=\"1\" cabBought=\"" << (i % 9 == 0 ? 1 : 0)
                  << "\" cabPrice=\"5\"/>";
     }
-    juce::String categories;
+    juce::MemoryOutputStream categories;
     for (int c = 0; c < 5; ++c)
     {
-        juce::String notBought, bought;
+        juce::MemoryOutputStream notBought, bought;
         for (int i = c == 0 ? 0 : largest + c - 1; i < (c == 0 ? largest : cabinets); i += c == 0 ? 1 : 4)
             (i % 9 == 0 ? bought : notBought) << " c" << i << "=\"" << (i + 1) << "\"";
-        categories << "<category catID=\"" << c << "\" catName=\"Category " << c << "\"><cabsNotBought" << notBought
-                   << "/><cabsBought" << bought << "/></category>";
+        categories << "<category catID=\"" << c << "\" catName=\"Category " << c << "\"><cabsNotBought" << notBought.toString()
+                   << "/><cabsBought" << bought.toString() << "/></category>";
     }
 
     for (const auto& family : families)
@@ -278,8 +280,8 @@ TEST(StoreFailures, AStoreOfTenThousandCabinetsListsItsLargestCategory)
         SCOPED_TRACE(family.units);
         TestHttpServer server;
         AssembledProgram::serveStore(server);
-        server.serve(api, { { "opt", "lic" } }, Reply::text("<s><products>" + products + "</products></s>"));
-        server.serve(api, { { "opt", "glct" } }, Reply::text("<c>" + categories + "</c>"));
+        server.serve(api, { { "opt", "lic" } }, Reply::text("<s><products>" + products.toString() + "</products></s>"));
+        server.serve(api, { { "opt", "glct" } }, Reply::text("<c>" + categories.toString() + "</c>"));
         AssembledProgram program({ family.units, server.rootUrl() });
         installDescriptions(program.getFolders(), names);
         ASSERT_TRUE(showsTheEditor(program, family));

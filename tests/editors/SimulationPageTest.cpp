@@ -273,6 +273,13 @@ TEST_P(SimulationPages, TheFirstCabinetMenuComesInAMessageOfItsOwnAndIsBuiltWher
             EXPECT_EQ(box.getText(), current.name) << "the box showed what the build shows";
             EXPECT_EQ(box.getSelectedId(), favouritePosition + 1);
             EXPECT_EQ(page.selectedCabinetIndex, favouritePosition);
+
+            // The unit tells its cabinet again, as after every dump: the page's poll keeps the
+            // favourite's entry, which names the same cabinet as the results' one.
+            p.emulated->setParameter(7, family.unitCabinetSource);
+            ASSERT_TRUE(p.unitReportsTaken());
+            family.poll(page);
+            EXPECT_EQ(page.selectedCabinetIndex, favouritePosition) << "after the unit's report";
         }
         EXPECT_FALSE(page.isCabinetMenuPending()) << "the message finds nothing left to build";
     }

@@ -802,11 +802,22 @@ TEST(ZTComponent, TheChannelStaysWhileACabinetGoesIntoTheUnit)
     p.page = std::make_unique<ZTComponent>(p.services);
     p.makeCurrent(cabinetAt("Foo Bar", 1));
 
+    // The switch is tried in the very pass that sees the transfer under way: the loop goes on
+    // dispatching after a condition held, and a short transfer may be over by its return.
+    bool shown = true, showingB = true;
+    int channel = -1;
     p.page->loadButton->triggerClick();
-    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->getFlows().getTransfer().isStarted(); }));
-    EXPECT_FALSE(p.page->showChannel(1));
-    EXPECT_FALSE(p.page->showingChannelB);
-    EXPECT_EQ(p.editorUnit.getCurrentChannel(), 0);
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        if (! p.page->getFlows().getTransfer().isStarted())
+            return false;
+        shown = p.page->showChannel(1);
+        showingB = p.page->showingChannelB;
+        channel = p.editorUnit.getCurrentChannel();
+        return true;
+    }));
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(showingB);
+    EXPECT_EQ(channel, 0);
 
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.page->getFlows().getTransfer().isStarted(); }, 20000));
     EXPECT_TRUE(p.page->showChannel(1));

@@ -20,6 +20,11 @@ namespace zavori::test
 namespace
 {
 std::string toStd(const juce::String& s) { return s.toStdString(); }
+
+/** A body goes out in writes of at most this, as a web server sends a large one: httplib makes
+    each write of a reply without a length into one chunk, which it builds whole in memory before
+    it sends a byte of it. */
+constexpr size_t largestWrite = 64 * 1024;
 juce::String fromStd(const std::string& s) { return juce::String::fromUTF8(s.data(), (int) s.size()); }
 
 /** The server's pool: each accepted connection is one task, counted. Larger than httplib's own
@@ -129,7 +134,7 @@ struct TestHttpServer::Impl
             return;
         }
 
-        auto body = std::make_shared<std::string>(static_cast<const char*>(reply.body.getData()), reply.body.getSize());
+        const auto body = reply.body != nullptr ? reply.body : std::make_shared<const std::string>();
         const size_t end = reply.truncateAfter >= 0 ? std::min(body->size(), (size_t) reply.truncateAfter) : body->size();
         const bool cut = end < body->size();
         const size_t pauseAt = reply.pauseAfter >= 0 ? std::min(end, (size_t) reply.pauseAfter) : end;
@@ -158,7 +163,7 @@ struct TestHttpServer::Impl
                 return false;
             if (trickleBytes > 0 && offset > 0 && ! pause(trickleMs))
                 return false;
-            size_t stop = offset < pauseAt ? pauseAt : end;
+            size_t stop = std::min(offset < pauseAt ? pauseAt : end, offset + largestWrite);
             if (trickleBytes > 0)
                 stop = std::min(stop, offset + trickleBytes);
             return sink.write(body->data() + offset, stop - offset);
@@ -311,7 +316,7 @@ juce::String TestHttpServer::refusedRootUrl()
 TestHttpServer::Reply TestHttpServer::Reply::text(const juce::String& text, const juce::String& type)
 {
     Reply r;
-    r.body.append(text.toRawUTF8(), text.getNumBytesAsUTF8());
+    r.body = std::make_shared<const std::string>(text.toRawUTF8(), text.getNumBytesAsUTF8());
     r.contentType = type;
     return r;
 }
@@ -319,7 +324,7 @@ TestHttpServer::Reply TestHttpServer::Reply::text(const juce::String& text, cons
 TestHttpServer::Reply TestHttpServer::Reply::bytes(const juce::MemoryBlock& data)
 {
     Reply r;
-    r.body = data;
+    r.body = std::make_shared<const std::string>(static_cast<const char*>(data.getData()), data.getSize());
     return r;
 }
 

@@ -26,6 +26,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     struct Reply
     {
         int status = 200;
-        juce::MemoryBlock body;
+        // Shared: every copy of a reply (each variant, the route, each request it answers) holds
+        // the one body, so that a body of many megabytes is copied once, when it is made.
+        std::shared_ptr<const std::string> body;
         juce::String contentType { "application/octet-stream" };
         bool announceLength = true;
         int truncateAfter = -1; // bytes sent before the cut; -1 sends everything

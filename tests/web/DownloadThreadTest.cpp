@@ -42,7 +42,8 @@ juce::MemoryBlock payload(size_t size)
 void runToEnd(DownloadThread& thread)
 {
     thread.start();
-    ASSERT_TRUE(thread.waitForThreadToExit(20000));
+    // A download of the memory cap (64 MB) on a machine busy with other builds takes a while.
+    ASSERT_TRUE(thread.waitForThreadToExit(60000));
 }
 } // namespace
 

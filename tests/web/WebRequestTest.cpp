@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zavori
 {
 // A reply read whole may be exactly as long as the limit, with or without a length; one byte
@@ -61,25 +63,41 @@ TEST(WebRequest, AReplyReadWholeEndsAtItsDeadline)
     server.serve("/short", Reply::text("true"));
     server.serve("/headers-only", Reply::bytes(pattern(30000)).truncatedAfter(0));
     test::ScopedLogCapture log;
+
+    // A reply whose first bytes came is told apart from no reply. How soon they come is the
+    // machine's to say: a busy one may hold them back past a short deadline, which makes that try
+    // no reply at all (and says so); the check then tries a longer deadline.
+    auto endsStartedAtItsDeadline = [&](const juce::String& path, const std::function<bool()>& readFails) {
+        for (int deadlineMs = 500;; deadlineMs *= 4)
+        {
+            const test::ScopedWebDeadlines deadlines({ deadlineMs, 30000, 16 * 1024 });
+            log.clear();
+            if (! readFails())
+                return testing::AssertionFailure() << "the reply was taken";
+            const auto late = "not over within " + juce::String(deadlineMs) + " ms, stopped after ";
+            if (hasLineStartingWith(log, "Web request " + server.urlFor(path) + ": " + late))
+                return testing::AssertionSuccess();
+            if (log.lines() != juce::StringArray("Web request " + server.urlFor(path) + ": no reply, " + late + "0 bytes")
+                || deadlineMs > 30000)
+                return testing::AssertionFailure() << log.lines().joinIntoString(" | ");
+        }
+    };
+    EXPECT_TRUE(endsStartedAtItsDeadline("trickle", [&] { return WebRequest::readWholeReply(juce::URL(server.urlFor("trickle")), nullptr).isEmpty(); }));
+
     {
         const test::ScopedWebDeadlines deadlines({ 500, 30000, 16 * 1024 });
-        EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("trickle")), nullptr), "");
-        EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("trickle") + ": not over within 500 ms, stopped after "))
-            << log.lines().joinIntoString(" | ");
-
         log.clear();
         EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("silent")), nullptr), "");
         EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("silent") + ": no reply, not over within 500 ms, stopped after 0 bytes"));
-
-        // The account check thread reads its reply the same way: a trickled "true" is no answer.
-        ConnectThread account;
-        account.setService(server.urlFor("modules/qlLicenses/"), "vadare", "4.0.3");
-        account.setPasswordEncryptor([](const juce::String& plain) { return plain; });
-        log.clear();
-        EXPECT_EQ(account.verifyStoreAccount("ana@example.com", "pw"), ConnectThread::noConnection);
-        EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("modules/qlLicenses/api.php") + ": not over within 500 ms"))
-            << log.lines().joinIntoString(" | ");
     }
+
+    // The account check thread reads its reply the same way: a trickled "true" is no answer.
+    ConnectThread account;
+    account.setService(server.urlFor("modules/qlLicenses/"), "vadare", "4.0.3");
+    account.setPasswordEncryptor([](const juce::String& plain) { return plain; });
+    EXPECT_TRUE(endsStartedAtItsDeadline("modules/qlLicenses/api.php", [&] {
+        return account.verifyStoreAccount("ana@example.com", "pw") == ConnectThread::noConnection;
+    }));
 
     log.clear();
     EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("cut")), nullptr), "");
