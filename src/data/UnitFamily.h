@@ -185,13 +185,31 @@ private:
     static constexpr std::uint64_t allFields = (std::uint64_t { 1 } << static_cast<int>(Field::count)) - 1;
     static_assert(static_cast<int>(Field::count) < 64);
 
-    template <typename Value>
-    constexpr UnitFamilyRow with(Value UnitFamily::*field, Value value, Field which) const noexcept
+    // One overload a value type, not a template: clang does not instantiate a member template
+    // in time for the table's constant initialisation.
+    constexpr UnitFamilyRow with(const char* UnitFamily::*field, const char* value, Field which) const noexcept
+    {
+        auto next = marked(which);
+        next.family.*field = value;
+        return next;
+    }
+    constexpr UnitFamilyRow with(int UnitFamily::*field, int value, Field which) const noexcept
+    {
+        auto next = marked(which);
+        next.family.*field = value;
+        return next;
+    }
+    constexpr UnitFamilyRow with(bool UnitFamily::*field, bool value, Field which) const noexcept
+    {
+        auto next = marked(which);
+        next.family.*field = value;
+        return next;
+    }
+    constexpr UnitFamilyRow marked(Field which) const noexcept
     {
         if ((given & bitOf(which)) != 0)
             unitFamilyRowIsIncomplete();
         auto next = *this;
-        next.family.*field = value;
         next.given |= bitOf(which);
         return next;
     }
