@@ -598,21 +598,14 @@ const CabinetDescription* CabinetBrowserParts::findEntry(const juce::Array<Cabin
 void CabinetBrowserParts::selectCurrentCabinetInList(int channel)
 {
     const auto name = session.getCurrentCabinet(channel).name;
-    const auto results = filter.getResults();
     // A favourite stands in the list twice, in the results and under the favourites, and the
     // arrows step from the entry the menu ticked: every report of the unit's cabinet (a poll
     // after a dump) would otherwise move the position back to the results' entry.
-    if (selectedCabinetIndex >= 0)
-    {
-        const auto favourites = filter.getFavouriteResults();
-        const int i = selectedCabinetIndex;
-        const auto* selected = i < results.size() ? &results.getReference(i)
-                             : i < results.size() + favourites.size() ? &favourites.getReference(i - results.size())
-                                                                       : nullptr;
-        if (selected != nullptr && selected->name == name)
+    if (int position = selectedCabinetIndex; position >= 0)
+        if (const auto selected = simulationPage::listEntryAt(filter, position);
+            selected && position == selectedCabinetIndex && selected->name == name)
             return;
-    }
-    if (const int k = cabinetRecords::positionByName(results, name); k >= 0)
+    if (const int k = cabinetRecords::positionByName(filter.getResults(), name); k >= 0)
         selectedCabinetIndex = k;
 }
 
