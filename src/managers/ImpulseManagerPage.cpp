@@ -9,7 +9,6 @@
 #include "web/FilterThread.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/PollPace.h"
-#include "widgets/SearchField.h"
 #include "widgets/WidgetEnvironment.h"
 #include "widgets/WidgetResources.h"
 
@@ -146,9 +145,8 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     addToggle(mLocationUnitButton, "Corvane", mFilterThread->getLocationFilter(locationUnit));
     addToggle(mLocationComputerButton, "Computer", mFilterThread->getLocationFilter(locationComputer));
 
-    auto searchField = std::make_unique<SearchField>(FieldFrame::standard);
-    searchField->setHint(searchHint, juce::Colour(outlineGrey));
-    mSearchField = std::move(searchField);
+    mSearchField = std::make_unique<SearchField>(FieldFrame::standard);
+    mSearchField->setHint(searchHint, juce::Colour(outlineGrey));
     mSearchField->setMultiLine(false);
     mSearchField->setReadOnly(false);
     mSearchField->setScrollbarsShown(true);

@@ -11,6 +11,7 @@
 #include "widgets/CorvaneListBox.h"
 #include "widgets/FileEntry.h"
 #include "widgets/ResizableEditor.h"
+#include "widgets/SearchField.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -180,7 +181,7 @@ public:
     std::unique_ptr<CorvaneListBox> mComputerList;
     std::unique_ptr<juce::ToggleButton> mTypeGuitarButton, mTypeBassButton, mLocationUnitButton,
         mLocationComputerButton;
-    std::unique_ptr<juce::TextEditor> mSearchField;
+    std::unique_ptr<SearchField> mSearchField;
     std::unique_ptr<CorvaneDrawableButton> mClearSearchButton;
     std::unique_ptr<UserIRFileFilter> mFileFilter;
     std::unique_ptr<FolderBrowser> mFileBrowser;
