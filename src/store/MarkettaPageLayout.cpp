@@ -82,8 +82,8 @@ void MarkettaPage::buildStrip()
     {
         deviceNameImage = new juce::ImageComponent("device name image");
         addAndMakeVisible(deviceNameImage);
-        if (const auto* family = UnitFamily::forDeviceType(deviceType); family != nullptr && family->twoChannel)
-            deviceNameImage->setImage(loadResourceImage((juce::String(family->labelPicture) + "xl_png").toRawUTF8()));
+        if (UnitFamily::isTwoChannel(deviceType))
+            deviceNameImage->setImage(loadResourceImage((juce::String(UnitFamily::labelPictureOf(deviceType)) + "xl_png").toRawUTF8()));
     }
     if (table.presetAndMute)
     {
