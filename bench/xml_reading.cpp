@@ -75,7 +75,8 @@ void CategoryCabinets(benchmark::State& state)
         const auto reply = categoryReply(count, run++);
         state.ResumeTiming();
         juce::Array<zavori::StoreCategory> categories;
-        if (! zavori::StoreReplies::readCategories(reply, categories, {}) || categories.size() != 1
+        if (zavori::StoreReplies::readCategories(reply, categories, {}) != zavori::StoreReplies::ListReply::read
+            || categories.size() != 1
             || categories[0].cabinetCount != count)
             state.SkipWithError("the reply did not read");
         benchmark::DoNotOptimize(categories);

@@ -33,14 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }
 
     juce::Array<zavori::StoreCategory> categories;
-    if (zavori::StoreReplies::readCategories(text, categories, {}))
+    if (zavori::StoreReplies::readCategories(text, categories, {}) == zavori::StoreReplies::ListReply::read)
     {
         zavori::StoreCategoryCountComparator bySize;
         categories.sort(bySize, true);
     }
 
     juce::Array<zavori::StoreDiscount> discounts;
-    if (zavori::StoreReplies::readDiscounts(text, discounts, {}))
+    if (zavori::StoreReplies::readDiscounts(text, discounts, {}) == zavori::StoreReplies::ListReply::read)
     {
         zavori::StoreDiscountIdComparator byId;
         discounts.sort(byId, false);

@@ -515,6 +515,7 @@ bool ShellStateMachine::showUpdateResults(UnitMode mode)
                                  && ! shell.isGuestMode();
     if (cabinetsMissing && window.getCurrentPageNumber() != PageNumber::idle)
     {
+        countManualCheckWindow();
         flags.missingCabinetPromptShown = true;
         window.openMissingCabinetWindow();
         return true;

@@ -482,6 +482,8 @@ private:
             std::string_view value;
             if (! readQuoted(value))
                 return false;
+            if (attributeName.size() > rules.maxAttributeBytes || value.size() > rules.maxAttributeBytes)
+                return false;
             if (names.insert(attributeName) && ! sink.attribute(attributeName, value))
                 return false;
         }

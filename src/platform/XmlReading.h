@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +28,10 @@ struct XmlReadingRules
         number of attributes; the framework's element looks an attribute up by index or name
         with a walk over those before it. */
     int maxAttributes = 256;
+    /** An attribute whose name or value (references resolved) is longer than this, in UTF-8
+        bytes, refuses the document. Unbounded unless the reader knows its document's texts are
+        short (the store's lists). */
+    size_t maxAttributeBytes = std::numeric_limits<size_t>::max();
 };
 
 /** Parses an XML document from text with the program's own parser; nullptr for text that is
@@ -40,8 +46,9 @@ struct XmlReadingRules
     It refuses what the framework's parser would choke on or what no file of ours holds: a
     processing instruction inside an element (on which that parser never returns), elements
     nested more than 32 deep, an element with more than maxAttributes attributes, an entity reference
-    other than the predefined and numeric ones, and a root element cut short. Nothing outside
-    the text is ever read. Reading takes time in proportion to the text. */
+    other than the predefined and numeric ones, an attribute longer than maxAttributeBytes, and
+    a root element cut short. Nothing outside the text is ever read. Reading takes time in
+    proportion to the text. */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules = {});
 
 /** Takes a document's elements one by one as the parser meets them, for a reader that needs no

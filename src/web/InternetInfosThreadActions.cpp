@@ -244,22 +244,26 @@ void InternetInfosThread::replaceStoreCabinets(const juce::Array<const juce::Xml
 
 void InternetInfosThread::loadCategories()
 {
-    // The categories held stay until a reply replaces them whole: a reply that is cut, late or
-    // not XML says nothing of what the store holds. "false" does: the account has none.
+    // The categories held stay until a reply replaces them whole: a reply that is cut, late, not
+    // XML or not the store's list (a web page) says nothing of what the store holds. "false"
+    // does: the account has none.
     const auto reply = WebRequest::readWholeReply(host.getStoreSession().accountRequest("glct"), this,
                                                   StoreReplies::maxCategoriesReplyBytes);
 
     juce::Array<StoreCategory> categories;
-    if (reply == "false")
+    switch (StoreReplies::readCategories(reply, categories, [this] { return threadShouldExit(); }))
     {
-        const juce::ScopedLock sl(dataLock);
-        storeCategories.clear();
-        return;
-    }
-    if (! StoreReplies::readCategories(reply, categories, [this] { return threadShouldExit(); }))
-    {
-        programLog.logPrintf("Store categories reply not readable: the categories kept as they were");
-        return;
+        case StoreReplies::ListReply::notReadable:
+            programLog.logPrintf("Store categories reply not readable: the categories kept as they were");
+            return;
+        case StoreReplies::ListReply::none:
+        {
+            const juce::ScopedLock sl(dataLock);
+            storeCategories.clear();
+            return;
+        }
+        case StoreReplies::ListReply::read:
+            break;
     }
     if (threadShouldExit())
         return;
@@ -279,10 +283,12 @@ void InternetInfosThread::loadCategories()
 
 void InternetInfosThread::loadDiscounts()
 {
+    // As the categories: "false" ends every discount, a reply that tells nothing keeps them.
     const auto reply = WebRequest::readWholeReply(host.getStoreSession().publicRequest("gpi"), this);
 
     juce::Array<StoreDiscount> discounts;
-    if (! StoreReplies::readDiscounts(reply, discounts, [this] { return threadShouldExit(); }))
+    if (StoreReplies::readDiscounts(reply, discounts, [this] { return threadShouldExit(); })
+        == StoreReplies::ListReply::notReadable)
     {
         programLog.logPrintf("Store discounts reply not readable: the discounts kept as they were");
         return;

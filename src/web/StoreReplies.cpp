@@ -79,7 +79,9 @@ public:
     bool openElement(const juce::String& name, int depth) override
     {
         target = Target::none;
-        if (depth == 1)
+        if (depth == 0)
+            rootName = name;
+        else if (depth == 1)
         {
             finishCategory();
             // Tag names are matched as the framework matches them, ignoring case.
@@ -130,6 +132,8 @@ public:
 
     bool keepReading() override { return ! (shouldStop && shouldStop()); }
 
+    const juce::String& getRootName() const noexcept { return rootName; }
+
     /** After the whole document: the last category. */
     void finishCategory()
     {
@@ -174,6 +178,7 @@ private:
 
     juce::Array<StoreCategory>& categories;
     const StoreReplies::StopCheck& shouldStop;
+    juce::String rootName;
     StoreCategory current;
     juce::Array<int> bought;
     Target target = Target::none;
@@ -181,34 +186,37 @@ private:
 };
 } // namespace
 
-bool StoreReplies::readCategories(const juce::String& reply, juce::Array<StoreCategory>& categories,
-                                  const StopCheck& shouldStop)
+StoreReplies::ListReply StoreReplies::readCategories(const juce::String& reply, juce::Array<StoreCategory>& categories,
+                                                     const StopCheck& shouldStop)
 {
     if (reply == "false")
-        return false;
+        return ListReply::none;
 
     if (reply.getNumBytesAsUTF8() > (size_t) maxCategoriesReplyBytes)
-        return false;
+        return ListReply::notReadable;
 
     // Only a whole document counts: what was read before a fault in it is dropped.
     juce::Array<StoreCategory> read;
     CategoriesReader reader(read, shouldStop);
-    const auto outcome = visitUntrustedXml(reply, std::numeric_limits<int>::max(), reader);
-    if (outcome == XmlVisitOutcome::refused)
-        return false;
+    const auto outcome = visitUntrustedXml(reply, std::numeric_limits<int>::max(), maxListAttributeBytes, reader);
+    if (outcome == XmlVisitOutcome::refused || isWebPageRoot(reader.getRootName()))
+        return ListReply::notReadable;
     // Stopped: the categories read whole until then.
     if (outcome == XmlVisitOutcome::read)
         reader.finishCategory();
     categories.addArray(read);
-    return true;
+    return ListReply::read;
 }
 
-bool StoreReplies::readDiscounts(const juce::String& reply, juce::Array<StoreDiscount>& discounts,
-                                 const StopCheck& shouldStop)
+StoreReplies::ListReply StoreReplies::readDiscounts(const juce::String& reply, juce::Array<StoreDiscount>& discounts,
+                                                    const StopCheck& shouldStop)
 {
-    const auto document = parseUntrustedXml(reply);
-    if (document == nullptr)
-        return false;
+    if (reply == "false")
+        return ListReply::none;
+
+    const auto document = parseUntrustedXml(reply, XmlReadingRules {}.maxAttributes, maxListAttributeBytes);
+    if (document == nullptr || isWebPageRoot(document->getTagName()))
+        return ListReply::notReadable;
 
     for (auto* element : document->getChildWithTagNameIterator("discount"))
     {
@@ -223,7 +231,12 @@ bool StoreReplies::readDiscounts(const juce::String& reply, juce::Array<StoreDis
         discount.discountPercent = ValueText::integerAttribute(*element, "discountPercent");
         discounts.add(discount);
     }
-    return true;
+    return ListReply::read;
+}
+
+bool StoreReplies::isWebPageRoot(const juce::String& rootTagName)
+{
+    return rootTagName.fromLastOccurrenceOf(":", false, false).equalsIgnoreCase("html");
 }
 
 float StoreReplies::priceWithTax(double cabPrice, float taxRate) noexcept

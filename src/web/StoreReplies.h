@@ -54,20 +54,38 @@ struct StoreReplies
 
     /** Room for a store of well over 10,000 cabinets, each in a few categories. */
     static constexpr juce::int64 maxCategoriesReplyBytes = 4 * 1024 * 1024;
+    /** The longest attribute of a categories or discounts reply: far beyond any id, name or
+        description of the store's. A reply with a longer one is refused. */
+    static constexpr size_t maxListAttributeBytes = 64 * 1024;
+
+    /** What a categories or discounts reply says of the store's list. */
+    enum class ListReply
+    {
+        read,       // the store's list (which may hold nothing)
+        none,       // "false": the store has none
+        notReadable // nothing that tells what the store holds: empty, cut, not XML, refused by the
+                    // reader (an attribute past maxListAttributeBytes), or a document other than
+                    // the store's list (a web page)
+    };
 
     /** "opt=glct": each "category" of the root with at least one cabinet id, in reply order;
-        ids come from the attribute values of "cabsNotBought", then of "cabsBought". False when
-        the reply is "false" or not XML (nothing was read). Asks shouldStop before every
-        element and every few thousand ids, and stops at once when it answers true, with the
-        categories read whole until then. A category lists every cabinet it holds, one
-        attribute each, so the reply is bounded by its size (maxCategoriesReplyBytes), not by a
-        count; reading it takes time in proportion to its size. */
-    static bool readCategories(const juce::String& reply, juce::Array<StoreCategory>& categories,
-                               const StopCheck& shouldStop);
+        ids come from the attribute values of "cabsNotBought", then of "cabsBought". Nothing is
+        read unless the answer is ListReply::read. Asks shouldStop before every element and
+        every few thousand ids, and stops at once when it answers true, with the categories read
+        whole until then. A category lists every cabinet it holds, one attribute each, so the
+        reply is bounded by its size (maxCategoriesReplyBytes), not by a count; reading it takes
+        time in proportion to its size. */
+    static ListReply readCategories(const juce::String& reply, juce::Array<StoreCategory>& categories,
+                                    const StopCheck& shouldStop);
 
-    /** "opt=gpi": each "discount" of the root, in reply order. False when the reply is not XML. */
-    static bool readDiscounts(const juce::String& reply, juce::Array<StoreDiscount>& discounts,
-                              const StopCheck& shouldStop);
+    /** "opt=gpi": each "discount" of the root, in reply order; nothing unless ListReply::read. */
+    static ListReply readDiscounts(const juce::String& reply, juce::Array<StoreDiscount>& discounts,
+                                   const StopCheck& shouldStop);
+
+    /** A document whose root is an HTML page's ("html", in any case, with or without a prefix):
+        what a server or a proxy in front of it sends when the service is down. The store's lists
+        come under a root of any other name. */
+    static bool isWebPageRoot(const juce::String& rootTagName);
 
     /** The price with the tax added, each step in single precision; a tax rate of 0 adds
         nothing (one that is not a number counts as not 0). */

@@ -201,27 +201,29 @@ namespace
 {
 // The shape check refuses what no reply of ours contains; the program's own parser then reads
 // the document (a document type is refused rather than skipped).
-XmlReadingRules untrustedRules(int maxAttributes)
+XmlReadingRules untrustedRules(int maxAttributes, size_t maxAttributeBytes)
 {
     XmlReadingRules rules;
     rules.skipDocumentType = false;
     rules.maxDepth = untrustedXmlMaxDepth;
     rules.maxAttributes = maxAttributes;
+    rules.maxAttributeBytes = maxAttributeBytes;
     return rules;
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes)
+std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes, size_t maxAttributeBytes)
 {
     if (text.isEmpty() || ! hasSafeShape(text.toRawUTF8()))
         return {};
-    return parseXmlText(text, untrustedRules(maxAttributes));
+    return parseXmlText(text, untrustedRules(maxAttributes, maxAttributeBytes));
 }
 
-XmlVisitOutcome visitUntrustedXml(const juce::String& text, int maxAttributes, XmlElementVisitor& visitor)
+XmlVisitOutcome visitUntrustedXml(const juce::String& text, int maxAttributes, size_t maxAttributeBytes,
+                                  XmlElementVisitor& visitor)
 {
     if (text.isEmpty() || ! hasSafeShape(text.toRawUTF8()))
         return XmlVisitOutcome::refused;
-    return visitXmlText(text, untrustedRules(maxAttributes), visitor);
+    return visitXmlText(text, untrustedRules(maxAttributes, maxAttributeBytes), visitor);
 }
 } // namespace zavori

@@ -20,12 +20,15 @@ namespace zavori
 std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text);
 
 /** The same for a document whose elements may carry up to maxAttributes attributes each (the
-    default allows a few hundred); its caller bounds the text's size. */
-std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes);
+    default allows a few hundred), each attribute's name and value at most maxAttributeBytes
+    long; its caller bounds the text's size. */
+std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes,
+                                                    size_t maxAttributeBytes = XmlReadingRules {}.maxAttributeBytes);
 
 /** The same document checks, with the elements handed to a visitor as they are read (see
     visitXmlText) instead of being built into a tree. */
-XmlVisitOutcome visitUntrustedXml(const juce::String& text, int maxAttributes, XmlElementVisitor& visitor);
+XmlVisitOutcome visitUntrustedXml(const juce::String& text, int maxAttributes, size_t maxAttributeBytes,
+                                  XmlElementVisitor& visitor);
 
 constexpr int untrustedXmlMaxDepth = 128;
 } // namespace zavori

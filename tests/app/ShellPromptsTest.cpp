@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "app/DownloadMissingCabWindow.h"
 #include "app/FactoryResetConfirmationWindow.h"
 #include "app/UpdateWindow.h"
 #include "dialogs/CheckInternetWindow.h"
@@ -136,6 +137,44 @@ TEST(ShellPrompts, CheckForUpdatesWithNothingNewSaysSoOnce)
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! updates.isThreadRunning(); }, 20000));
     shell.main().timerCallback();
     EXPECT_FALSE(noUpdateWindow());
+}
+
+// The account owns a cabinet the computer lacks, and the update list offers nothing else: the
+// check the player asks for offers the cabinet again, and "No update available." does not follow
+// the offer.
+TEST(ShellPrompts, CheckForUpdatesThatFindsOnlyMissingCabinetsOffersThemAndNothingMore)
+{
+    TestHttpServer server;
+    test::serveStore(server, { "Crate" });
+    server.serve("/modules/qlLicenses/update.php",
+                 TestHttpServer::Reply::text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quorle><impulse><name>Crate</name>"
+                                             "<fileurl>cabinets/Crate.qlcab</fileurl><filesize>10</filesize>"
+                                             "<filechecksum>1;2</filechecksum></impulse></quorle>"));
+    AssembledProgram shell({ "pelka", server.rootUrl() });
+    ASSERT_TRUE(shell.waitForPage("PelkaArcadeComponent"));
+    ASSERT_EQ(shell.signIn("player@example.com", "secret"), 1);
+    // Once after the sign-in; the player puts it off.
+    auto* offer = shell.waitForDialog<DownloadMissingCabWindow>(60000);
+    ASSERT_NE(offer, nullptr) << shell.describeDialogs();
+    test::clickByTrigger(offer->getLaterButton());
+    ASSERT_TRUE(shell.waitFor([&] { return shell.main().getDialog() == nullptr; }));
+
+    shell.chooseMenuItem(MainComponent::helpMenu, MainComponent::checkUpdatesItem);
+    offer = shell.waitForDialog<DownloadMissingCabWindow>(60000);
+    ASSERT_NE(offer, nullptr) << shell.describeDialogs();
+    test::clickByTrigger(offer->getLaterButton());
+
+    // The state timer rests only once the check is over; its last window would have come before.
+    const auto noUpdateWindow = [&] {
+        auto* window = dynamic_cast<UpdateWindow*>(shell.main().getDialog());
+        return window != nullptr && window->getMode() == 5;
+    };
+    ASSERT_TRUE(shell.waitFor([&] {
+        return noUpdateWindow() || (shell.main().getDialog() == nullptr && shell.main().isStateTimerResting());
+    }, 30000)) << shell.describeDialogs();
+    EXPECT_FALSE(noUpdateWindow());
+    if (auto* dialog = shell.main().getDialog())
+        dialog->exitModalState(0);
 }
 
 // Without a unit the state timer only waits for one; a manual check reports all the same.

@@ -27,6 +27,7 @@ struct RecordingWindow : ShellWindow
     ShellDialogId currentDialog = ShellDialogId::none;
     std::vector<ShellDialogId> dialogsShown;
     std::vector<UpdateWindowOpened> updateWindows;
+    int missingCabinetWindows = 0;
 
     void showPage(PageNumber number) override { page = number; }
     PageNumber getCurrentPageNumber() const override { return page; }
@@ -55,7 +56,11 @@ struct RecordingWindow : ShellWindow
         updateWindows.push_back({ kind, id });
         dialogOpen = true;
     }
-    void openMissingCabinetWindow() override { dialogOpen = true; }
+    void openMissingCabinetWindow() override
+    {
+        ++missingCabinetWindows;
+        dialogOpen = true;
+    }
     void openCheckingWindow() override { dialogOpen = true; }
     void followFactoryReset() override {}
     int showCabinetInstallationPrompt() override { return -1; }
@@ -149,6 +154,47 @@ TEST(ShellStateMachine, AManualUpdateCheckSaysNoUpdateOnlyWhenNothingShowed)
         EXPECT_FALSE(m.machine.areUpdateResultsPending());
         EXPECT_FALSE(m.machine.hasWorkWaiting());
     }
+}
+
+// The missing-cabinet window is one of the check's windows too: a check that finds only cabinets
+// to download shows their window, and "No update available." does not follow it.
+TEST(ShellStateMachine, AManualUpdateCheckThatFindsOnlyMissingCabinetsSaysNoMore)
+{
+    using Check = ShellStateMachine::ManualUpdateCheck;
+    MachineOverProgram m;
+    m.program.addUnit(UnitModel::pelka);
+    // The window waits for a unit's page.
+    ASSERT_TRUE(m.program.waitFor([&] {
+        m.machine.runTick();
+        return m.window.page != PageNumber::idle;
+    })) << m.window.idleText;
+    auto& updates = *m.shell.getUpdateThread();
+    ASSERT_TRUE(m.program.waitFor([&] { return ! updates.isThreadRunning(); })); // the checks at connection
+
+    // The account owns a cabinet that is not on the computer, and the update list offers it.
+    m.program.controller().getTsrListThread().addMissingCabinet(
+        m.program.getFolders().qvxCabinetsFolder.getChildFile("Crate.qlcab"));
+    const auto list = juce::parseXML("<quorle><impulse><name>Crate</name><fileurl>cabinets/Crate.qlcab</fileurl>"
+                                     "<filesize>10</filesize><filechecksum>1;2</filechecksum></impulse></quorle>");
+    updates.readCabinetList(*list);
+    ASSERT_EQ(updates.getNumCabinetItems(), 1);
+    updates.setProgramItemState(UpdateItem::nothingFound);
+    updates.setFirmwareItemState(0, UpdateItem::nothingFound);
+    m.shell.flags().missingCabinetPromptShown = false;
+
+    m.machine.startManualUpdateCheck();
+    m.machine.updateResultsArrived();
+    m.machine.runTick();
+    EXPECT_EQ(m.window.missingCabinetWindows, 1);
+    EXPECT_EQ(m.machine.getManualUpdateCheck(), Check::windowShown);
+
+    // "Later": the next tick ends the check without another window.
+    m.window.dialogOpen = false;
+    m.machine.runTick();
+    EXPECT_EQ(m.window.missingCabinetWindows, 1);
+    EXPECT_TRUE(m.window.updateWindows.empty());
+    EXPECT_EQ(m.machine.getManualUpdateCheck(), Check::none);
+    EXPECT_FALSE(m.machine.areUpdateResultsPending());
 }
 
 TEST(ShellStateMachine, ABlankUnitGetsTheSerialPageItWasAskedFor)

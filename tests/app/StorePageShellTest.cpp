@@ -1,5 +1,6 @@
 #include "AssembledProgram.h"
 
+#include "app/DownloadMissingCabWindow.h"
 #include "dialogs/QuorleMessageWindow.h"
 #include "editors/EditorPageFixture.h"
 #include "editors/FlowTestSupport.h"
@@ -19,10 +20,10 @@ using test::TestHttpServer;
 namespace
 {
 /** The account service of AssembledProgram::serveStore with one category and one discount. */
-void serveStoreWithCategories(TestHttpServer& server)
+void serveStoreWithCategories(TestHttpServer& server, const juce::StringArray& accountCabinets = {})
 {
     using Reply = TestHttpServer::Reply;
-    AssembledProgram::serveStore(server);
+    AssembledProgram::serveStore(server, accountCabinets);
     const juce::String api = "/modules/qlLicenses/api.php";
     server.serve(api, { { "opt", "glct" } },
                  Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
@@ -100,6 +101,57 @@ TEST(StorePageShell, TheEditorsStoreButtonOpensTheStorePageAndItsOwnClosesIt)
     test::clickByTrigger(*page->markettaButton);
     EXPECT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
     EXPECT_FALSE(program.controller().getCabinetSender().isMarkettaMode());
+}
+
+// The store's lists are read again when the player opens the store after a run that did not end
+// whole (the connection dropped for a moment). A discount the store has ended ("false") is gone
+// from the store page; a web page in place of the categories tells nothing of them, and the
+// categories the program had stay.
+TEST(StorePageShell, TheStorePageDropsEndedDiscountsAndKeepsCategoriesAWebPageSaysNothingOf)
+{
+    using Reply = TestHttpServer::Reply;
+    const juce::String api = "/modules/qlLicenses/api.php";
+    TestHttpServer server;
+    // The account owns a cabinet the computer lacks: the program offers it after the sign-in.
+    serveStoreWithCategories(server, { "Crate" });
+    server.serve("/modules/qlLicenses/update.php",
+                 Reply::text("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quorle><impulse><name>Crate</name>"
+                             "<fileurl>cabinets/Crate.qlcab</fileurl><filesize>10</filesize>"
+                             "<filechecksum>1;2</filechecksum></impulse></quorle>"));
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    program.unit().playPreset(AssembledProgram::firstSimulationPreset);
+    ASSERT_TRUE(program.waitForPage("PelkaComponent"));
+    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+    auto* offer = program.waitForDialog<DownloadMissingCabWindow>(60000);
+    ASSERT_NE(offer, nullptr) << program.describeDialogs();
+    auto& store = program.controller().getInternetInfosThread();
+    ASSERT_TRUE(store.isLastRunComplete());
+    ASSERT_EQ(store.getStoreCategories().size(), 1);
+    ASSERT_EQ(store.getStoreDiscounts().size(), 1);
+
+    // "Later" asks for the cabinet information files while the server does not answer.
+    server.serve(api, { { "opt", "iul" } }, Reply::text("").withStatus(500));
+    test::clickByTrigger(offer->getLaterButton());
+    ASSERT_TRUE(program.waitFor([&] {
+        return program.main().getDialog() == nullptr && store.getRunState() == InternetInfosThread::RunState::ended
+               && ! store.isThreadRunning() && ! store.isLastRunComplete();
+    }, 30000)) << program.describeDialogs();
+
+    server.serve(api, { { "opt", "iul" } }, Reply::text("true", "text/plain"));
+    server.serve(api, { { "opt", "gpi" } }, Reply::text("false", "text/plain"));
+    server.serve(api, { { "opt", "glct" } }, Reply::text("<html><body>Service unavailable</body></html>", "text/html"));
+    test::clickByTrigger(*program.page<PelkaComponent>()->storeButton);
+    ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent", 30000)) << program.pageClass() << ", " << program.describeDialogs();
+    EXPECT_TRUE(store.isLastRunComplete());
+    const auto& lists = PelkaMarkettaComponent::pageLists();
+    EXPECT_TRUE(lists.pageDiscountList.isEmpty());
+    ASSERT_EQ(lists.pageCatList.size(), 1);
+    EXPECT_EQ(lists.pageCatList[0].catName, "British");
+
+    if (auto* welcome = program.page<PelkaMarkettaComponent>()->getWelcomeWindow())
+        test::clickByTrigger(*welcome->mSingleButton);
+    test::clickByTrigger(*program.page<PelkaMarkettaComponent>()->markettaButton);
+    EXPECT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
 }
 
 // A Pelka playing its factory arcade preset 01 goes to the store and back: the arcade page comes

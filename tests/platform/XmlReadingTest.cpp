@@ -86,6 +86,19 @@ TEST(XmlReading, ManyAttributesKeepTheirOrderTheFirstOfANameAndTheirValues)
     EXPECT_EQ(parseXmlText(text), nullptr) << "over the default cap";
 }
 
+// A reader that knows its attributes are short bounds them: a name or value past the bound
+// (counted as read, references resolved) refuses the document.
+TEST(XmlReading, AnAttributePastItsBoundRefusesTheDocument)
+{
+    XmlReadingRules rules;
+    rules.maxAttributeBytes = 8;
+    EXPECT_NE(parseXmlText("<a abcdefgh=\"12345678\"/>", rules), nullptr);
+    EXPECT_NE(parseXmlText("<a b=\"&amp;&amp;&amp;&amp;&amp;&amp;&amp;&amp;\"/>", rules), nullptr);
+    EXPECT_EQ(parseXmlText("<a><b c=\"123456789\"/></a>", rules), nullptr);
+    EXPECT_EQ(parseXmlText("<a abcdefghi=\"1\"/>", rules), nullptr);
+    EXPECT_NE(parseXmlText("<a><b c=\"123456789\"/></a>"), nullptr) << "unbounded unless asked";
+}
+
 TEST(XmlReading, GivesTheFrameworksTreeForWhatBothRead)
 {
     const char* const documents[] = {

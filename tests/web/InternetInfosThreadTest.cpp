@@ -383,7 +383,7 @@ TEST_F(InternetInfosThreadTest, ALargeCategoryIsReadWholeAndARepliesSizeIsBounde
                                + "/><cabsBought b=\"7\"/></category><category catID=\"2\" catName=\"Small\">"
                                  "<cabsNotBought a=\"3\"/></category></c>";
     juce::Array<StoreCategory> categories;
-    ASSERT_TRUE(StoreReplies::readCategories(large, categories, {}));
+    ASSERT_EQ(StoreReplies::readCategories(large, categories, {}), StoreReplies::ListReply::read);
     ASSERT_EQ(categories.size(), 2);
     EXPECT_EQ(categories[0].cabinetCount, 2001);
     EXPECT_EQ(categories[0].boughtCount, 1);
@@ -392,7 +392,7 @@ TEST_F(InternetInfosThreadTest, ALargeCategoryIsReadWholeAndARepliesSizeIsBounde
 
     const auto padding = juce::String::repeatedString(" ", (int) StoreReplies::maxCategoriesReplyBytes);
     categories.clear();
-    EXPECT_FALSE(StoreReplies::readCategories(large + padding, categories, {}));
+    EXPECT_EQ(StoreReplies::readCategories(large + padding, categories, {}), StoreReplies::ListReply::notReadable);
     EXPECT_TRUE(categories.isEmpty());
 }
 
@@ -414,7 +414,7 @@ TEST_F(InternetInfosThreadTest, ALongCategoryListIsReadPastTheFrameworksStringPo
     const auto reply = text.toString();
 
     juce::Array<StoreCategory> categories;
-    ASSERT_TRUE(StoreReplies::readCategories(reply, categories, {}));
+    ASSERT_EQ(StoreReplies::readCategories(reply, categories, {}), StoreReplies::ListReply::read);
     ASSERT_EQ(categories.size(), 1);
     EXPECT_EQ(categories[0].cabinetCount, count);
     EXPECT_EQ(categories[0].cabinetIds[count - 1], count);
@@ -431,7 +431,7 @@ TEST_F(InternetInfosThreadTest, ALongCategoryListIsReadPastTheFrameworksStringPo
     // Three elements lead to the list: the fourth question can only come from inside it.
     int asked = 0;
     categories.clear();
-    ASSERT_TRUE(StoreReplies::readCategories(reply, categories, [&asked] { return ++asked > 3; }));
+    ASSERT_EQ(StoreReplies::readCategories(reply, categories, [&asked] { return ++asked > 3; }), StoreReplies::ListReply::read);
     EXPECT_TRUE(categories.isEmpty()) << "the list was read to its end";
     EXPECT_EQ(asked, 4);
 }
@@ -447,7 +447,7 @@ TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
     struct Case { const char* name; juce::String catalogue; juce::String categories; juce::String discounts;
                   juce::StringArray logLines; float taxRate; };
     const Case cases[] = {
-        { "refused",      "false",               "false",      "false", { "Err 640", discountsUnreadable },     5.0f },
+        { "refused",      "false",               "false",      "false", { "Err 640" },                          5.0f },
         { "not XML",      "oops",                "<c>",        "",      { "Err 641", categoriesUnreadable, discountsUnreadable }, 5.0f },
         { "no products",  "<s><taxRate value=\"8\"/></s>", "<c><category catID=\"1\"/></c>", "<d/>",
                                                                         { "Err 642", "Empty store cat list" },  8.0f },
@@ -483,12 +483,15 @@ TEST_F(InternetInfosThreadTest, UnusableRepliesLeaveEmptyLists)
     }
 }
 
-// A reply that does not come whole tells nothing of the store: it is logged, and the categories
-// and discounts shown stay until one does. The store's "false" empties the categories.
+// A reply that does not come whole, or is not the store's list, tells nothing of the store: it is
+// logged, and the categories and discounts shown stay until one does. The store's "false" ends
+// them, without a log line.
 TEST_F(InternetInfosThreadTest, ACategoriesOrDiscountsReplyNotReadKeepsTheListsItFound)
 {
     const juce::String categories = "<c><category catID=\"4\"><cabsBought a=\"1\"/></category></c>";
     const juce::String discounts = "<d><discount discountID=\"2\" discountPercent=\"10\"/></d>";
+    const auto webPage = Reply::text("<html><body>Service unavailable</body></html>", "text/html");
+    const auto oneLongAttribute = Reply::text("<c a=\"" + juce::String::repeatedString("x", 3 * 1024 * 1024) + "\"/>");
     InternetInfosThread thread(host);
     auto runWith = [&](const Reply& categoriesReply, const Reply& discountsReply) {
         serveOption("glct", categoriesReply);
@@ -503,10 +506,12 @@ TEST_F(InternetInfosThreadTest, ACategoriesOrDiscountsReplyNotReadKeepsTheListsI
 
     struct Case { const char* name; Reply categories, discounts; };
     const Case cases[] = {
-        { "not XML",  Reply::text("<c><category"),               Reply::text("false") },
+        { "not XML",  Reply::text("<c><category"),               Reply::text("<d><discount") },
         { "cut",      Reply::text(categories).truncatedAfter(20), Reply::text(discounts).truncatedAfter(20) },
         { "empty",    Reply::text(""),                            Reply::text("") },
         { "refused",  Reply::text("").withStatus(500),            Reply::text("").withStatus(500) },
+        { "web page", webPage,                                    webPage },
+        { "3 MB attribute", oneLongAttribute,                     oneLongAttribute },
     };
     for (auto& k : cases)
     {
@@ -520,9 +525,44 @@ TEST_F(InternetInfosThreadTest, ACategoriesOrDiscountsReplyNotReadKeepsTheListsI
     }
 
     log.clear();
-    runWith(Reply::text("false"), Reply::text(discounts));
+    runWith(Reply::text("false"), Reply::text("false"));
     EXPECT_TRUE(thread.getStoreCategories().isEmpty());
+    EXPECT_TRUE(thread.getStoreDiscounts().isEmpty());
     EXPECT_EQ(log.lines(), juce::StringArray());
+}
+
+// What each reply says of the store's list: the store's document under a root of any name, the
+// store's "false", or nothing (a web page in place of the list, at any case or prefix; an
+// attribute no list of the store's holds).
+TEST(StoreReplies, ListRepliesTellTheStoresListFromItsAbsenceAndFromAnythingElse)
+{
+    using List = StoreReplies::ListReply;
+    const auto longest = juce::String::repeatedString("x", (int) StoreReplies::maxListAttributeBytes);
+    const juce::String both = "<category catID=\"1\"><cabsBought a=\"1\"/></category><discount discountID=\"3\"/>";
+    struct Case { juce::String reply; List expected; int categories, discounts; };
+    const Case cases[] = {
+        { "<c>" + both + "</c>",                                       List::read,        1, 1 },
+        { "<list/>",                                                   List::read,        0, 0 },
+        { "<c><html/></c>",                                            List::read,        0, 0 },
+        { "<c name=\"" + longest + "\">" + both + "</c>",              List::read,        1, 1 },
+        { "false",                                                     List::none,        0, 0 },
+        { "",                                                          List::notReadable, 0, 0 },
+        { "Service unavailable",                                       List::notReadable, 0, 0 },
+        { "<html><body>Service unavailable</body></html>",             List::notReadable, 0, 0 },
+        { "<HTML>" + both + "</HTML>",                                 List::notReadable, 0, 0 },
+        { "<h:html xmlns:h=\"http://www.w3.org/1999/xhtml\"/>",        List::notReadable, 0, 0 },
+        { "<c>" + both + "<x name=\"" + longest + "x\"/></c>",         List::notReadable, 0, 0 },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE(k.reply.substring(0, 80));
+        juce::Array<StoreCategory> categories;
+        juce::Array<StoreDiscount> discounts;
+        EXPECT_EQ(StoreReplies::readCategories(k.reply, categories, {}), k.expected);
+        EXPECT_EQ(StoreReplies::readDiscounts(k.reply, discounts, {}), k.expected);
+        EXPECT_EQ(categories.size(), k.categories);
+        EXPECT_EQ(discounts.size(), k.discounts);
+    }
 }
 
 TEST_F(InternetInfosThreadTest, PricesAndRatings)
