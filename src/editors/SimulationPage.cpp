@@ -334,8 +334,13 @@ void SimulationPage::followArcadeMode(bool on)
         // A preset number the unit has not reported, or one past its slots, names no slot; a
         // family with a modified copy keeps that copy's flag at the edit buffer's index.
         const int last = table.modifiedPresetId != 0 ? table.editBufferPreset : table.editBufferPreset - 1;
-        if (juce::isPositiveAndNotGreaterThan(preset, last))
+        if (juce::isPositiveAndNotGreaterThan(preset, last) && unit.getUnitPresetArcadeFlag(preset) != on)
+        {
             unit.setUnitPresetArcadeFlag(preset, on);
+            // The box's letter tells the slot's mode: built before the unit's report came, it
+            // would go on saying the other.
+            refreshPresetMenu();
+        }
     }
     if (unit.getArcadeMode() != on)
         unit.setArcadeMode(on);

@@ -103,6 +103,8 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
 PresetManagerPage::~PresetManagerPage()
 {
     stopTimer();
+    // Closed before the unit's names came back: the unit still plays the slot's old content.
+    replayPlayedSlot();
     dialogs->dismissAll();
     removeMouseListener(this);
     mUnitList->removeKeyListener(this);

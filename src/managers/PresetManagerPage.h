@@ -169,6 +169,10 @@ private:
     void runRequest(TransferRequest& request);
     void finishRequest();
     void closeBatch();
+    /** Has the unit play its slot again when the batch just run changed what the slot holds. */
+    void notePlayedSlotChange();
+    void replayPlayedSlot();
+    void takePlayedValues();
     void abandonBatch(const juce::String& why);
     void reportFailedFiles();
     bool stepTimedOut() const;
@@ -199,8 +203,17 @@ private:
     juce::int64 stepWaitStart = 0;
     /** A loaded preset is left to settle in the unit until then. */
     juce::int64 settleUntil = 0;
-    /** The batch is over but the list waits for the unit's names (two-channel units). */
+    /** The batch is over but the list waits for the unit's names (two-channel units, and any
+        batch that changed the slot the unit plays). */
     bool waitingForNames = false;
+    /** The slot the unit plays, whose memory the last batch changed: the unit plays it again once
+        its names, with their arcade flags, are in (-1: none). The link it was noted on: another
+        unit's slot is not played. */
+    int replaySlot = -1;
+    int replayLink = 0;
+    /** The unit was told to play its changed slot, and the values it answers with carry the
+        slot's arcade mode: the page waits for them until then (0: it waits for nothing). */
+    juce::int64 playedValuesDueBy = 0;
     /** The tick's period while work is under way: the variant's, then questionTickMs. */
     int workTickMs = 100;
     bool lastDeviceLost = false;

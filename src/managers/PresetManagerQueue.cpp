@@ -59,7 +59,7 @@ void PresetManagerPage::timerCallback()
 
 bool PresetManagerPage::workUnderWay() const
 {
-    return ! mTransferQueue.isEmpty() || mAdvanceNow || waitingForNames || mUnitList->dropped || draggingUnitRows
+    return ! mTransferQueue.isEmpty() || mAdvanceNow || waitingForNames || playedValuesDueBy != 0 || mUnitList->dropped || draggingUnitRows
            || isDragAndDropActive() || mTreeKeeper.isRestoring();
 }
 
@@ -86,6 +86,7 @@ void PresetManagerPage::tick()
 
     showProgress();
     takeUnitPresetNames();
+    takePlayedValues();
 
     if (mUnitList->dropped)
     {
@@ -140,7 +141,10 @@ void PresetManagerPage::takeUnitPresetNames()
     if (! listArrived && ! namesChanged)
         return;
     if (listArrived)
+    {
         unit.clearPresetNameListReceived();
+        replayPlayedSlot();
+    }
     fillUnitList();
     if (listArrived && waitingForNames && mTransferQueue.isEmpty())
     {
@@ -236,10 +240,13 @@ void PresetManagerPage::closeBatch()
         mUnitList->selectRow(request.kind == Kind::save ? request.sourceSlot : request.slot, true, false);
     unit.clearOperationDone();
     unit.sendMessage({ UnitCommand::askPresetNames });
+    notePlayedSlotChange();
     mAdvanceNow = false;
     mTransferQueue.clear();
     stepWaitStart = 0;
-    if (traits.namesEndBatch)
+    // The unit is told to play its changed slot once the names bring the slot's flag: until then
+    // the page the program would show is the slot's old one.
+    if (traits.namesEndBatch || replaySlot >= 0)
     {
         waitingForNames = true;
         stepWaitStart = manager.now();
@@ -253,6 +260,57 @@ void PresetManagerPage::closeBatch()
     reportFailedFiles();
 }
 
+void PresetManagerPage::notePlayedSlotChange()
+{
+    const int played = unit.getPlayedUnitPreset();
+    if (played < 0)
+        return;
+    for (const auto& request : mTransferQueue)
+    {
+        // A move shifts every preset between its two slots by one.
+        const bool changed = request.kind == Kind::move
+                                 ? played >= juce::jmin(request.sourceSlot, request.slot) && played <= juce::jmax(request.sourceSlot, request.slot)
+                                 : request.kind != Kind::save && request.slot == played;
+        if (changed)
+        {
+            replaySlot = played;
+            replayLink = unit.getLinkReplacements();
+            return;
+        }
+    }
+}
+
+void PresetManagerPage::replayPlayedSlot()
+{
+    if (replaySlot < 0)
+        return;
+    // What the slot holds now plays: the page the program shows and the preset box's letter then
+    // tell what the unit plays.
+    if (! unit.isDeviceLost() && unit.getLinkReplacements() == replayLink)
+    {
+        if (traits.modeFromPlayedValues)
+        {
+            unit.clearPresetDumpReceived();
+            playedValuesDueBy = manager.now() + stepTimeoutMs;
+        }
+        unit.playUnitPreset(replaySlot);
+    }
+    replaySlot = -1;
+}
+
+void PresetManagerPage::takePlayedValues()
+{
+    if (playedValuesDueBy == 0)
+        return;
+    if (unit.isPresetDumpReceived())
+        unit.clearPresetDumpReceived();
+    else if (manager.now() < playedValuesDueBy)
+        return;
+    else
+        programLog.logPrintf("Preset manager: the unit sent no values for the preset it was told to play");
+    playedValuesDueBy = 0;
+}
+
 void PresetManagerPage::abandonBatch(const juce::String& why)
 {
     programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
@@ -261,6 +319,8 @@ void PresetManagerPage::abandonBatch(const juce::String& why)
     mCurrentRequest = 0;
     mAdvanceNow = false;
     waitingForNames = false;
+    replaySlot = -1;
+    playedValuesDueBy = 0;
     stepWaitStart = 0;
     mFailedFiles.clear();
     mUnitList->setEnabled(true);
@@ -426,7 +486,10 @@ void PresetManagerPage::showDragFeedback()
     if (list.dragHovering && list.dropRow >= 0)
         mActionLabel->setText(list.dragFromSelf && list.insertMode ? "MOVE" : "REPLACE", juce::dontSendNotification);
 
-    if (! isDragAndDropActive() && mTransferQueue.isEmpty() && mActionLabel->getText().isNotEmpty())
+    // The overlay stays until the unit plays its changed slot: a page chosen before would be the
+    // slot's old one.
+    const bool replaying = replaySlot >= 0 || playedValuesDueBy != 0;
+    if (! isDragAndDropActive() && mTransferQueue.isEmpty() && ! replaying && mActionLabel->getText().isNotEmpty())
     {
         PageShell::hideWaitOverlay();
         mActionLabel->setText({}, juce::dontSendNotification);

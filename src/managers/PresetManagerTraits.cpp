@@ -21,6 +21,7 @@ const PresetManagerTraits& pelkaPresetManagerTraits()
         false,                   // closesSaveBatches
         false,                   // namesEndBatch
         false,                   // marksActivity
+        false,                   // modeFromPlayedValues
         { 146, 216, 448, 368 },  // browserBounds
         { 960, 220, 440, 366 },  // unitListBounds
     };
@@ -44,6 +45,7 @@ const PresetManagerTraits& ztPresetManagerTraits()
         true,                    // closesSaveBatches
         true,                    // namesEndBatch
         true,                    // marksActivity
+        true,                    // modeFromPlayedValues
         { 146, 220, 448, 360 },  // browserBounds
         { 960, 220, 440, 358 },  // unitListBounds
     };

@@ -40,6 +40,10 @@ struct PresetManagerTraits
     bool namesEndBatch;
     /** The link's idle watch is kept off the unit while a batch runs. */
     bool marksActivity;
+    /** The unit answers the choice of a preset with the values it then plays, whose arcade mode
+        makes the program's (else the choice takes the slot's arcade flag at once): a batch that
+        has the unit play its changed slot again ends when they are in. */
+    bool modeFromPlayedValues;
     /** Design bounds of the folder browser and the unit list. */
     juce::Rectangle<int> browserBounds;
     juce::Rectangle<int> unitListBounds;

@@ -241,6 +241,35 @@ void UnitStateEditorUnit::movePreset(int from, int to)
         w->confirmPresetErase(from, to);
 }
 
+int UnitStateEditorUnit::getPlayedUnitPreset() const
+{
+    if (! state.unitPresetMode.load())
+        return -1;
+    const bool twoChannel = state.isTwoChannelDevice();
+    const int slot = state.getParameterEntryAt(twoChannel ? ZTParameter::setupPreset : PelkaParameter::setupPreset).value;
+    const int editBuffer = twoChannel ? UnitState::twoChannelEditBuffer : UnitState::singleChannelEditBuffer;
+    return juce::isPositiveAndBelow(slot, editBuffer) ? slot : -1;
+}
+
+void UnitStateEditorUnit::playUnitPreset(int slot)
+{
+    // A two-channel unit takes the choice as the command [101, slot], sent whatever the table
+    // holds, and its arcade mode follows the values it answers with. A single-channel unit takes
+    // it as parameter 38, which the writer would leave out when the table holds the slot already,
+    // and the choice takes the slot's arcade flag, as a choice in the editors does (an empty slot's
+    // too, which the table's tracking leaves alone).
+    if (state.isTwoChannelDevice())
+    {
+        state.setChannelParameter(ZTParameter::setupPreset, slot, 0);
+        return;
+    }
+    if (auto* w = writerLookup ? writerLookup() : nullptr)
+    {
+        w->sendParameter(PelkaParameter::setupPreset, slot);
+        state.mbArcadeMode.store(state.getUnitPresetArcadeFlag(slot));
+    }
+}
+
 bool UnitStateEditorUnit::isPresetNameListReceived() const
 {
     return state.namesComplete.load();

@@ -110,6 +110,15 @@ public:
     virtual void copyPreset(int from, int to) = 0;
     /** Request [104, from, to]: the unit takes preset `from` out and puts it in at `to`. */
     virtual void movePreset(int from, int to) = 0;
+    /** The stored preset the unit plays, by slot; -1 when it plays its edit buffer (a preset
+        sent from the computer, or one it marks as changed) or the editors show a computer file. */
+    virtual int getPlayedUnitPreset() const = 0;
+    /** Has the unit play its preset `slot` as the slot holds it now, also when that is the slot it
+        plays: a copy, move, load or reset changes the slot's memory, not what the unit plays. The
+        unit then reports the preset's values. The arcade mode follows as for a choice in the
+        editors: a single-channel unit's takes the slot's arcade flag at once, a two-channel unit's
+        comes with the values (channel A's parameter 66). */
+    virtual void playUnitPreset(int slot) = 0;
     /** The whole list of preset names arrived since it was last asked for ([9]) or taken. */
     virtual bool isPresetNameListReceived() const = 0;
     virtual void clearPresetNameListReceived() = 0;
@@ -183,6 +192,8 @@ public:
     bool takePresetListChanged() override;
     void copyPreset(int from, int to) override;
     void movePreset(int from, int to) override;
+    int getPlayedUnitPreset() const override;
+    void playUnitPreset(int slot) override;
     bool isPresetNameListReceived() const override;
     void clearPresetNameListReceived() override;
     bool isPresetDumpReceived() const override;

@@ -49,6 +49,7 @@
 #include "app/VadareWindow.h"
 #include "controller/CabinetConverter.h"
 #include "controller/ControllerGlobals.h"
+#include "controller/EmulatedUnitLink.h"
 #include "controller/MainTraitement.h"
 #include "controller/ProgramFolders.h"
 #include "dialogs/MarkettaLoginWindow.h"
@@ -249,6 +250,15 @@ public:
         return pluggedInUnits->addUnit(model, serial, settings);
     }
 
+    /** Once true, unit(index) has taken everything the program sent it before: a command it
+        ignores, queued now, came after the rest. */
+    bool unitTookEverythingQueued(int index = 0) const
+    {
+        const int before = timesCommanded(unit(index), roundTripMarker);
+        controller().getUSBThread(false)->sendMessage({ roundTripMarker });
+        return waitFor([&] { return timesCommanded(unit(index), roundTripMarker) > before; });
+    }
+
     /** The controller's value table holds, row by row, the values of the preset unit(index)
         plays. */
     bool tableHoldsPlayingPreset(int index = 0) const
@@ -422,6 +432,23 @@ private:
     int quits = 0;
     ProgramLifetime lifetime { [this] { ++quits; } };
     DesktopFileChooser fileChooser;
+};
+
+/** Every page the main window shows from now on, in order (the same page twice in a row once). */
+struct PagesShown : private juce::ComponentListener
+{
+    explicit PagesShown(AssembledProgram& p) : program(p) { program.main().addComponentListener(this); }
+    ~PagesShown() override { program.main().removeComponentListener(this); }
+
+    void componentChildrenChanged(juce::Component&) override
+    {
+        const auto shown = program.pageClass();
+        if (shown.isNotEmpty() && (pages.isEmpty() || pages[pages.size() - 1] != shown))
+            pages.add(shown);
+    }
+
+    AssembledProgram& program;
+    juce::StringArray pages;
 };
 
 /** Presses a button of every message box the page runs in its own modal loop, as the user does. */

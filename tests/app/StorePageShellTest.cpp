@@ -41,30 +41,6 @@ bool signedIn(AssembledProgram& program)
            && program.waitFor([&] { return program.pageClass() != "IdleComponent"; });
 }
 
-/** Once true, the unit has taken everything the program sent it before. */
-bool unitTookEverythingQueued(AssembledProgram& program)
-{
-    const int before = test::timesCommanded(program.unit(), test::roundTripMarker);
-    program.controller().getUSBThread(false)->sendMessage({ test::roundTripMarker });
-    return program.waitFor([&] { return test::timesCommanded(program.unit(), test::roundTripMarker) > before; });
-}
-
-/** Every page the main window shows, in order. */
-struct PagesShown : private juce::ComponentListener
-{
-    explicit PagesShown(AssembledProgram& p) : program(p) { program.main().addComponentListener(this); }
-    ~PagesShown() override { program.main().removeComponentListener(this); }
-
-    void componentChildrenChanged(juce::Component&) override
-    {
-        const auto shown = program.pageClass();
-        if (shown.isNotEmpty() && (pages.isEmpty() || pages[pages.size() - 1] != shown))
-            pages.add(shown);
-    }
-
-    AssembledProgram& program;
-    juce::StringArray pages;
-};
 } // namespace
 
 // A player opens the store from the editor's store button and finds the store page with the
@@ -172,7 +148,7 @@ TEST(StorePageShell, ClosingTheStoreOnAnArcadePresetShowsOnlyTheArcadePage)
     };
     ASSERT_TRUE(program.waitFor([&] { return boxText().startsWith("A01 "); })) << boxText();
 
-    PagesShown shown(program);
+    test::PagesShown shown(program);
     test::clickByTrigger(*program.page<PelkaArcadeComponent>()->storeButton);
     ASSERT_TRUE(program.waitForPage("PelkaMarkettaComponent")) << program.pageClass();
     if (auto* welcome = program.page<PelkaMarkettaComponent>()->getWelcomeWindow())
@@ -181,7 +157,7 @@ TEST(StorePageShell, ClosingTheStoreOnAnArcadePresetShowsOnlyTheArcadePage)
     ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
     // What the unit reports as it takes its values back comes through before the page is judged.
     ASSERT_TRUE(program.waitFor([&] { return program.unit().getParameter(34) == 1; }));
-    ASSERT_TRUE(unitTookEverythingQueued(program));
+    ASSERT_TRUE(program.unitTookEverythingQueued());
     ASSERT_TRUE(program.waitFor([&] { return program.main().isStateTimerResting(); }));
     EXPECT_EQ(shown.pages.joinIntoString(", "), "PelkaMarkettaComponent, PelkaArcadeComponent");
     EXPECT_EQ(program.pageClass(), "PelkaArcadeComponent");

@@ -361,8 +361,9 @@ TEST_P(SimulationPages, AMicrophoneChosenDuringAPreviewShowsThePreviewedCabinets
     EXPECT_EQ(page.micPositioner->getMicrophone(), 3);
 }
 
-// The unit's arcade mode sets the program's and flags the unit preset playing; the edit
-// buffer's number is flagged only where it stands for the unit's modified copy.
+// The unit's arcade mode sets the program's and flags the unit preset playing, whose letter the
+// preset box then shows; the edit buffer's number is flagged only where it stands for the unit's
+// modified copy.
 TEST_P(SimulationPages, TheUnitsArcadeModeFlagsThePresetPlaying)
 {
     ASSERT_NO_FATAL_FAILURE(open());
@@ -388,6 +389,9 @@ TEST_P(SimulationPages, TheUnitsArcadeModeFlagsThePresetPlaying)
             family.poll(page);
             EXPECT_EQ(p.editorUnit.getArcadeMode(), mode == 1);
             EXPECT_EQ(p.editorUnit.getUnitPresetArcadeFlag(c.preset), mode == 1 && c.flagged) << "mode " << mode;
+            // The preset box's letter says the slot's new mode.
+            if (c.preset == 5)
+                EXPECT_TRUE(page.presetComboBox->getText().startsWith(mode == 1 ? "A06 " : "S06 ")) << page.presetComboBox->getText();
         }
     }
 }
