@@ -207,6 +207,7 @@ XmlReadingRules untrustedRules(int maxAttributes)
     rules.skipDocumentType = false;
     rules.maxDepth = untrustedXmlMaxDepth;
     rules.maxAttributes = maxAttributes;
+    rules.maxTreeBytes = untrustedXmlMaxTreeBytes;
     return rules;
 }
 } // namespace
