@@ -15,22 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const auto text = zavori::textFromUntrustedBytes(data, size); // as the program reads every reply
 
     const auto catalogue = zavori::CatalogueReply::read(text);
-    if (catalogue.products != nullptr)
+    juce::Array<zavori::StoreCabinet> cabinets;
+    for (const auto& product : catalogue.products)
     {
-        juce::Array<zavori::StoreCabinet> cabinets;
-        for (auto* element : catalogue.products->getChildIterator())
-        {
-            const auto product = zavori::StoreProduct::fromElement(*element);
-            zavori::StoreCabinet cabinet;
-            cabinet.name = product.name;
-            cabinet.price = zavori::StoreReplies::priceWithTax(product.cabPrice, catalogue.taxRate);
-            cabinet.rating = zavori::StoreReplies::roundRating(product.cabRate);
-            zavori::ValueText::date(product.infDate);
-            cabinets.add(cabinet);
-        }
-        zavori::StoreCabinetNameComparator byName;
-        cabinets.sort(byName, false);
+        zavori::StoreCabinet cabinet;
+        cabinet.name = product.name;
+        cabinet.price = zavori::StoreReplies::priceWithTax(product.cabPrice, catalogue.taxRate);
+        cabinet.rating = zavori::StoreReplies::roundRating(product.cabRate);
+        zavori::ValueText::date(product.infDate);
+        cabinets.add(cabinet);
     }
+    zavori::StoreCabinetNameComparator byName;
+    cabinets.sort(byName, false);
 
     juce::Array<zavori::StoreCategory> categories;
     if (zavori::StoreReplies::readCategories(text, categories, {}) == zavori::StoreReplies::ListReply::read)

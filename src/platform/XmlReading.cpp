@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -261,21 +262,25 @@ public:
 class TreeBuilder final : public XmlSink
 {
 public:
+    explicit TreeBuilder(juce::int64 maxBytes) : budget(maxBytes) {}
+
     bool open(const juce::String& name, int) override
     {
         pendingName = name;
         pending.clear();
-        return true;
+        return spend(elementBytes + (juce::int64) name.getNumBytesAsUTF8());
     }
 
     bool attribute(std::string_view name, std::string_view value) override
     {
         pending.add(name, value);
-        return true;
+        return spend(attributeBytes + (juce::int64) (name.size() + value.size()));
     }
 
     bool tagEnded(bool empty) override
     {
+        if (overBudget())
+            return false;
         auto element = pending.makeElement(pendingName);
         if (element == nullptr)
             return false;
@@ -297,16 +302,31 @@ public:
 
     void text(const juce::String& text) override
     {
-        stack.back().children.emplace_back(juce::XmlElement::createTextElement(text));
+        // Refused at the next tag, or once the document has been read.
+        spend(textElementBytes + (juce::int64) text.getNumBytesAsUTF8());
+        if (! overBudget())
+            stack.back().children.emplace_back(juce::XmlElement::createTextElement(text));
     }
+
+    bool overBudget() const noexcept { return spent > budget; }
 
     std::unique_ptr<juce::XmlElement> root;
 
 private:
+    // What the framework's tree takes for each, as measured, besides the text it holds: an
+    // element; an attribute's node and its value's string; a text element with its attribute.
+    static constexpr juce::int64 elementBytes = 48, attributeBytes = 80, textElementBytes = 128;
+
+    bool spend(juce::int64 bytes) noexcept
+    {
+        spent += bytes;
+        return ! overBudget();
+    }
+
     struct Open
     {
         std::unique_ptr<juce::XmlElement> element;
-        std::vector<std::unique_ptr<juce::XmlElement>> children;
+        std::deque<std::unique_ptr<juce::XmlElement>> children; // grows without moving: no second copy
     };
 
     void add(std::unique_ptr<juce::XmlElement> element)
@@ -320,6 +340,8 @@ private:
     juce::String pendingName;
     Attributes pending;
     std::vector<Open> stack;
+    const juce::int64 budget;
+    juce::int64 spent = 0;
 };
 
 /** Hands each opening tag and attribute to a visitor; the text is checked and dropped. */
@@ -596,8 +618,8 @@ private:
 
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules)
 {
-    TreeBuilder tree;
-    if (! XmlParser(text, rules, tree).parseDocument())
+    TreeBuilder tree(rules.maxTreeBytes);
+    if (! XmlParser(text, rules, tree).parseDocument() || tree.overBudget())
         return nullptr;
     return std::move(tree.root);
 }

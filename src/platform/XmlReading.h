@@ -32,6 +32,10 @@ struct XmlReadingRules
         bytes, refuses the document. Unbounded unless the reader knows its document's texts are
         short (the store's lists). */
     size_t maxAttributeBytes = std::numeric_limits<size_t>::max();
+    /** A document whose tree would take more than this is refused. The framework's elements
+        take many times their text (48 bytes an empty element, 80 an attribute, 128 a text), so
+        that 4 MB of tiny elements would take 50 to 90 MB; counted as the tree is built. */
+    juce::int64 maxTreeBytes = std::numeric_limits<juce::int64>::max();
 };
 
 /** Parses an XML document from text with the program's own parser; nullptr for text that is
@@ -45,10 +49,10 @@ struct XmlReadingRules
 
     It refuses what the framework's parser would choke on or what no file of ours holds: a
     processing instruction inside an element (on which that parser never returns), elements
-    nested more than 32 deep, an element with more than maxAttributes attributes, an entity reference
-    other than the predefined and numeric ones, an attribute longer than maxAttributeBytes, and
-    a root element cut short. Nothing outside the text is ever read. Reading takes time in
-    proportion to the text. */
+    nested more than 32 deep, an element with more than maxAttributes attributes, a tree larger
+    than maxTreeBytes, an entity reference other than the predefined and numeric ones, an
+    attribute longer than maxAttributeBytes, and a root element cut short. Nothing outside the
+    text is ever read. Reading takes time in proportion to the text. */
 std::unique_ptr<juce::XmlElement> parseXmlText(const juce::String& text, const XmlReadingRules& rules = {});
 
 /** Takes a document's elements one by one as the parser meets them, for a reader that needs no

@@ -13,24 +13,29 @@ namespace
 {
 std::unique_ptr<juce::XmlElement> inflateAndParse(juce::InputStream& compressed)
 {
-    juce::GZIPDecompressorInputStream inflater(compressed);
-    juce::MemoryOutputStream text;
-    juce::HeapBlock<char> buffer(32768);
-
-    for (;;)
+    // The inflated bytes go as soon as they are text: a description at its cap is held twice at
+    // most, never three times.
+    juce::String document;
     {
-        const int got = inflater.read(buffer.get(), 32768);
-        if (got <= 0)
-            break;
-        if (text.getDataSize() + (size_t) got > (size_t) CabinetDescriptionFile::maxTextBytes)
+        juce::GZIPDecompressorInputStream inflater(compressed);
+        juce::MemoryOutputStream text;
+        juce::HeapBlock<char> buffer(32768);
+
+        for (;;)
+        {
+            const int got = inflater.read(buffer.get(), 32768);
+            if (got <= 0)
+                break;
+            if (text.getDataSize() + (size_t) got > (size_t) CabinetDescriptionFile::maxTextBytes)
+                return {};
+            text.write(buffer.get(), (size_t) got);
+        }
+
+        if (text.getDataSize() == 0)
             return {};
-        text.write(buffer.get(), (size_t) got);
+        document = textFromUntrustedBytes(text.getData(), text.getDataSize());
     }
-
-    if (text.getDataSize() == 0)
-        return {};
-
-    return parseUntrustedXml(textFromUntrustedBytes(text.getData(), text.getDataSize()));
+    return parseUntrustedXml(document);
 }
 
 juce::StringArray namesOfChildren(const juce::XmlElement* list)

@@ -22,7 +22,10 @@ namespace zavori
 struct CabinetDescriptionFile
 {
     static constexpr juce::int64 maxFileBytes = 64 * 1024 * 1024;
-    static constexpr juce::int64 maxTextBytes = 64 * 1024 * 1024;
+    /** A container's text with its data file (2.3 MB as hexadecimal) and four pictures is a
+        few megabytes. A few kilobytes of zlib stream can inflate to this much, which is then
+        held twice while it is read. */
+    static constexpr juce::int64 maxTextBytes = 16 * 1024 * 1024;
 
     enum class ReadStatus { ok, missing, cannotOpen, notXml };
 

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 namespace zavori
 {
@@ -61,12 +62,12 @@ public:
         for (;;)
         {
             const int k = batch.next.fetch_add(1);
-            if (k >= batch.products.size() || threadShouldExit())
+            if (k >= (int) batch.products.size() || threadShouldExit())
                 return;
             if (batch.listedBefore[(size_t) k])
                 batch.results[(size_t) k].outcome = upToDate; // as its first listing leaves it
             else
-                batch.results[(size_t) k] = batch.process(*batch.products.getUnchecked(k), this, connection);
+                batch.results[(size_t) k] = batch.process(batch.products[(size_t) k], this, connection);
             batch.done.fetch_add(1);
         }
     }
@@ -78,15 +79,15 @@ private:
     KeptConnection connection;
 };
 
-InfoFileBatch::InfoFileBatch(const StoreSession& s, const juce::File& f, const juce::Array<const juce::XmlElement*>& p)
-    : session(s), folder(f), products(p), results((size_t) p.size()), listedBefore((size_t) p.size(), false)
+InfoFileBatch::InfoFileBatch(const StoreSession& s, const juce::File& f, const StoreProducts& p)
+    : session(s), folder(f), products(p), results(p.size()), listedBefore(p.size(), false)
 {
     // Two workers fetching one name would write the same download file at once.
     std::set<juce::String> names;
-    for (int k = 0; k < products.size(); ++k)
+    for (size_t k = 0; k < products.size(); ++k)
     {
-        const auto name = StoreProduct::fromElement(*products.getUnchecked(k)).name;
-        listedBefore[(size_t) k] = name.isNotEmpty() && ! names.insert(name).second;
+        const auto& name = products[k].name;
+        listedBefore[k] = name.isNotEmpty() && ! names.insert(name).second;
     }
 }
 
@@ -100,7 +101,7 @@ void InfoFileBatch::run(const std::function<bool(int)>& shouldStop)
         return;
 
     std::vector<std::unique_ptr<Worker>> workers;
-    const int count = juce::jmin(downloadsAtOnce, products.size());
+    const int count = juce::jmin(downloadsAtOnce, (int) products.size());
     for (int i = 0; i < count; ++i)
     {
         workers.push_back(std::make_unique<Worker>(*this));
@@ -129,11 +130,10 @@ InfoFileBatch::Outcome InfoFileBatch::getOutcome(int index) const
     return juce::isPositiveAndBelow(index, (int) results.size()) ? results[(size_t) index].outcome : notReached;
 }
 
-InfoFileBatch::Result InfoFileBatch::process(const juce::XmlElement& element, juce::Thread* owner,
+InfoFileBatch::Result InfoFileBatch::process(const StoreProduct& product, juce::Thread* owner,
                                              KeptConnection& connection) const
 {
     Result result;
-    const auto product = StoreProduct::fromElement(element);
     if (product.name.isEmpty())
     {
         result.outcome = noName;
@@ -255,10 +255,10 @@ bool InfoFileBatch::download(const juce::String& name, const juce::File& target,
 
 void InfoFileBatch::logFailures() const
 {
-    std::map<juce::String, juce::StringArray> byError;
+    std::map<std::string, juce::StringArray> byError;
     for (size_t k = 0; k < results.size(); ++k)
     {
-        const auto name = products.getUnchecked((int) k)->getStringAttribute("name");
+        const auto& name = products[k].name;
         if (results[k].damaged)
             byError["Err 624"].add(name);
         if (results[k].outcome == failed)
@@ -272,7 +272,7 @@ void InfoFileBatch::logFailures() const
             shown.add(names[i]);
         if (names.size() > namesLogged)
             shown.add("and " + juce::String(names.size() - namesLogged) + " more");
-        programLog.logPrintf("%s (%i %s): %s", error, names.size(), names.size() == 1 ? "cabinet" : "cabinets",
+        programLog.logPrintf("%s (%i %s): %s", error.c_str(), names.size(), names.size() == 1 ? "cabinet" : "cabinets",
                              shown.joinIntoString(", "));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/KeptConnection.h"
+#include "web/StoreReplies.h"
 #include "web/StoreSession.h"
 
 #include <juce_core/juce_core.h>
@@ -35,8 +36,8 @@ public:
 
     static constexpr int downloadsAtOnce = 8;
 
-    InfoFileBatch(const StoreSession& session, const juce::File& folder,
-                  const juce::Array<const juce::XmlElement*>& products);
+    /** products: the catalogue's, held by the caller until the batch is gone. */
+    InfoFileBatch(const StoreSession& session, const juce::File& folder, const StoreProducts& products);
     ~InfoFileBatch();
 
     /** Fetches what is out of date. shouldStop is asked on the calling thread every few
@@ -55,19 +56,19 @@ private:
     class Worker;
     struct Result
     {
+        const char* error = ""; // "Err 625" ... when failed
         Outcome outcome = notReached;
-        juce::String error; // "Err 625" ... when failed
         bool damaged = false; // the stored description was no XML ("Err 624"): fetched again
     };
 
-    Result process(const juce::XmlElement& element, juce::Thread* owner, KeptConnection& connection) const;
+    Result process(const StoreProduct& product, juce::Thread* owner, KeptConnection& connection) const;
     bool hasEmptyPicture(const juce::String& name) const;
     bool download(const juce::String& name, const juce::File& target, juce::Thread* owner, KeptConnection& connection,
                   Result& result) const;
 
     const StoreSession session;
     const juce::File folder;
-    const juce::Array<const juce::XmlElement*> products;
+    const StoreProducts& products;
     std::vector<Result> results;
     std::vector<bool> listedBefore; // the catalogue named this cabinet earlier: fetched once, there
     std::atomic<int> next { 0 }, done { 0 };

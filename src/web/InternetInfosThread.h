@@ -4,6 +4,7 @@
 #include "web/StoreCabinet.h"
 #include "web/StoreCategory.h"
 #include "web/StoreDiscount.h"
+#include "web/StoreReplies.h"
 #include "web/StoreSession.h"
 #include "web/TsrListThread.h"
 #include "web/WorkerThread.h"
@@ -12,7 +13,7 @@
 
 #include <atomic>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace zavori
@@ -129,11 +130,11 @@ public:
     /** Turns one product of a catalogue reply into a cabinet record and a catalogue entry;
         false (logged) when the product has no usable name, is neither on sale nor bought, or
         its stored description is missing, unreadable or older than version 2. */
-    bool addStoreCabinet(const juce::XmlElement& product);
+    bool addStoreCabinet(const StoreProduct& product);
     /** Drops the records of the product's cabinet, then adds it again at the end. */
-    void replaceStoreCabinet(const juce::XmlElement& product);
+    void replaceStoreCabinet(const StoreProduct& product);
     /** replaceStoreCabinet for each product in turn, with the same result. */
-    void replaceStoreCabinets(const juce::Array<const juce::XmlElement*>& products);
+    void replaceStoreCabinets(const StoreProducts& products);
 
 private:
     struct StoreCabinetRecords
@@ -146,13 +147,13 @@ private:
         worth a thread of its own. */
     static constexpr int descriptionReaders = 4, descriptionsPerReader = 250;
 
-    /** The records of one product from its stored description in folder; nothing (logged)
-        when it is refused. Reads files only: any thread. */
-    std::optional<StoreCabinetRecords> readStoreCabinet(const juce::XmlElement& product, const juce::File& folder) const;
-    /** The records of each product (nothing where refused), in the products' order; the ones not
-        begun when shouldStop answers true stay empty. */
-    std::vector<std::optional<StoreCabinetRecords>> readStoreCabinets(const juce::Array<const juce::XmlElement*>& products,
-                                                                      const std::function<bool()>& shouldStop) const;
+    /** The records of one product from its stored description in folder; null (logged) when
+        it is refused. Reads files only: any thread. */
+    std::unique_ptr<StoreCabinetRecords> readStoreCabinet(const StoreProduct& product, const juce::File& folder) const;
+    /** The records of each product (null where refused), in the products' order; the ones not
+        begun when shouldStop answers true stay null. */
+    std::vector<std::unique_ptr<StoreCabinetRecords>> readStoreCabinets(const StoreProducts& products,
+                                                                        const std::function<bool()>& shouldStop) const;
 
     void runOnce() override;
     void fetchVersionTexts(const StoreSession& session);
@@ -181,7 +182,7 @@ private:
     // The products whose information files this run refreshed, their records not yet replaced:
     // that waits for the end of the run, since a catalogue action later in the run rebuilds both
     // lists from every stored description anyway (and drops these). This thread's only.
-    juce::OwnedArray<juce::XmlElement> refreshedProducts;
+    StoreProducts refreshedProducts;
 
     std::atomic<double> progress { 0.0 };
     std::atomic<bool> lastRunComplete { false };

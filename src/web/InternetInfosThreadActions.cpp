@@ -14,13 +14,21 @@
 #include "web/WebRequest.h"
 
 #include <atomic>
-#include <optional>
+#include <memory>
 #include <unordered_set>
 #include <thread>
 #include <vector>
 
 namespace zavori
 {
+namespace
+{
+void logTooManyProducts()
+{
+    programLog.logPrintf("Store catalogue names more than %i products: ignored", CatalogueReply::maxProducts);
+}
+} // namespace
+
 void InternetInfosThread::loadStoreCabinets()
 {
     // Rebuilt from every stored description, the lists take in the cabinets refreshed earlier
@@ -39,6 +47,7 @@ void InternetInfosThread::loadStoreCabinets()
     {
         case CatalogueReply::Status::refused: programLog.logPrintf("Err 640"); return;
         case CatalogueReply::Status::notXml:  programLog.logPrintf("Err 641"); return;
+        case CatalogueReply::Status::tooManyProducts: logTooManyProducts(); return;
         default: break;
     }
 
@@ -50,18 +59,13 @@ void InternetInfosThread::loadStoreCabinets()
         return;
     }
 
-    juce::Array<const juce::XmlElement*> products;
-    for (auto* product : reply.products->getChildIterator())
-        if (! product->isTextElement())
-            products.add(product);
-
-    const auto records = readStoreCabinets(products, [this] { return threadShouldExit(); });
+    const auto records = readStoreCabinets(reply.products, [this] { return threadShouldExit(); });
 
     int accepted = 0;
     {
         const juce::ScopedLock sl(dataLock);
         for (auto& record : records)
-            if (record.has_value())
+            if (record != nullptr)
             {
                 storeCabinetEntries.add(record->entry);
                 storeCabinets.add(record->cabinet);
@@ -79,21 +83,22 @@ void InternetInfosThread::loadStoreCabinets()
     storeCabinets.sort(byName, false);
 }
 
-std::vector<std::optional<InternetInfosThread::StoreCabinetRecords>>
-InternetInfosThread::readStoreCabinets(const juce::Array<const juce::XmlElement*>& products,
-                                       const std::function<bool()>& shouldStop) const
+std::vector<std::unique_ptr<InternetInfosThread::StoreCabinetRecords>>
+InternetInfosThread::readStoreCabinets(const StoreProducts& products, const std::function<bool()>& shouldStop) const
 {
     // Each product's stored description is read from disk and decoded: a large store is read by
-    // a few threads at once, and its records come back in the reply's order.
+    // a few threads at once, and its records come back in the reply's order. A product refused
+    // costs its slot alone: a catalogue at its cap names some 30,000.
     const auto folder = host.getStoreCabinetsFolder();
-    std::vector<std::optional<StoreCabinetRecords>> records((size_t) products.size());
+    const int count = (int) products.size();
+    std::vector<std::unique_ptr<StoreCabinetRecords>> records(products.size());
     std::atomic<int> next { 0 };
     auto readSome = [&] {
-        for (int k = next.fetch_add(1); k < products.size() && ! shouldStop(); k = next.fetch_add(1))
-            records[(size_t) k] = readStoreCabinet(*products.getUnchecked(k), folder);
+        for (int k = next.fetch_add(1); k < count && ! shouldStop(); k = next.fetch_add(1))
+            records[(size_t) k] = readStoreCabinet(products[(size_t) k], folder);
     };
     std::vector<std::thread> readers;
-    for (int i = 1; i < juce::jmin(descriptionReaders, products.size() / descriptionsPerReader + 1); ++i)
+    for (int i = 1; i < juce::jmin(descriptionReaders, count / descriptionsPerReader + 1); ++i)
         readers.emplace_back(readSome);
     readSome();
     for (auto& reader : readers)
@@ -101,24 +106,23 @@ InternetInfosThread::readStoreCabinets(const juce::Array<const juce::XmlElement*
     return records;
 }
 
-std::optional<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::readStoreCabinet(const juce::XmlElement& element,
-                                                                                            const juce::File& folder) const
+std::unique_ptr<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::readStoreCabinet(const StoreProduct& product,
+                                                                                               const juce::File& folder) const
 {
-    const auto product = StoreProduct::fromElement(element);
 
     if (product.name.isEmpty())
     {
         programLog.logPrintf("Err 610");
-        return std::nullopt;
+        return nullptr;
     }
 
     if (! product.onSale && ! product.cabBought)
-        return std::nullopt;
+        return nullptr;
 
     if (! isSingleFileName(product.name))
     {
         programLog.logPrintf("Err 918 [%s] is not a file name", product.name);
-        return std::nullopt;
+        return nullptr;
     }
 
     std::unique_ptr<juce::XmlElement> root;
@@ -127,13 +131,13 @@ std::optional<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::rea
     {
         case CabinetDescriptionFile::ReadStatus::missing:
             programLog.logPrintf("Err 612 cabName = %s", product.name);
-            return std::nullopt;
+            return nullptr;
         case CabinetDescriptionFile::ReadStatus::cannotOpen:
             programLog.logPrintf("Err 613 cabName = %s", product.name);
-            return std::nullopt;
+            return nullptr;
         case CabinetDescriptionFile::ReadStatus::notXml:
             programLog.logPrintf("Err 615 cabName = %s", product.name);
-            return std::nullopt;
+            return nullptr;
         case CabinetDescriptionFile::ReadStatus::ok:
             break;
     }
@@ -141,7 +145,7 @@ std::optional<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::rea
     if (CabinetDescriptionFile::versionOf(*root) < 2)
     {
         programLog.logPrintf("Err 616 cabName = %s", product.name);
-        return std::nullopt;
+        return nullptr;
     }
 
     CabinetListEntry entry;
@@ -164,13 +168,13 @@ std::optional<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::rea
     cabinet.rated = product.rated;
     cabinet.madeBy = entry.madeBy;
 
-    return StoreCabinetRecords { entry, cabinet };
+    return std::make_unique<StoreCabinetRecords>(StoreCabinetRecords { entry, cabinet });
 }
 
-bool InternetInfosThread::addStoreCabinet(const juce::XmlElement& element)
+bool InternetInfosThread::addStoreCabinet(const StoreProduct& product)
 {
-    const auto records = readStoreCabinet(element, host.getStoreCabinetsFolder());
-    if (! records.has_value())
+    const auto records = readStoreCabinet(product, host.getStoreCabinetsFolder());
+    if (records == nullptr)
         return false;
     const juce::ScopedLock sl(dataLock);
     storeCabinetEntries.add(records->entry);
@@ -178,9 +182,9 @@ bool InternetInfosThread::addStoreCabinet(const juce::XmlElement& element)
     return true;
 }
 
-void InternetInfosThread::replaceStoreCabinet(const juce::XmlElement& product)
+void InternetInfosThread::replaceStoreCabinet(const StoreProduct& product)
 {
-    const auto name = product.getStringAttribute("name");
+    const auto& name = product.name;
     {
         const juce::ScopedLock sl(dataLock);
 
@@ -216,17 +220,17 @@ void dropFirstOfEach(juce::Array<Record>& list, std::unordered_set<juce::String>
 }
 } // namespace
 
-void InternetInfosThread::replaceStoreCabinets(const juce::Array<const juce::XmlElement*>& products)
+void InternetInfosThread::replaceStoreCabinets(const StoreProducts& products)
 {
     // One by one, each replacement would search and shift both lists: minutes for a first entry
     // into a store of 10,000 cabinets. A name listed twice takes that way all the same, since its
     // second removal may strike the record its first one added.
     std::unordered_set<juce::String> names;
-    for (auto* product : products)
-        if (! names.insert(product->getStringAttribute("name")).second)
+    for (const auto& product : products)
+        if (! names.insert(product.name).second)
         {
-            for (auto* each : products)
-                replaceStoreCabinet(*each);
+            for (const auto& each : products)
+                replaceStoreCabinet(each);
             return;
         }
 
@@ -235,7 +239,7 @@ void InternetInfosThread::replaceStoreCabinets(const juce::Array<const juce::Xml
     dropFirstOfEach(storeCabinetEntries, names);
     dropFirstOfEach(storeCabinets, names);
     for (auto& record : records)
-        if (record.has_value())
+        if (record != nullptr)
         {
             storeCabinetEntries.add(record->entry);
             storeCabinets.add(record->cabinet);
@@ -316,13 +320,11 @@ void InternetInfosThread::updateCabinetInfoFiles()
         case CatalogueReply::Status::refused:    programLog.logPrintf("Err 620"); return;
         case CatalogueReply::Status::notXml:     programLog.logPrintf("Err 621"); return;
         case CatalogueReply::Status::noProducts: programLog.logPrintf("Err 622"); return;
+        case CatalogueReply::Status::tooManyProducts: logTooManyProducts(); return;
         case CatalogueReply::Status::ok: break;
     }
 
-    juce::Array<const juce::XmlElement*> products;
-    for (auto* element : reply.products->getChildIterator())
-        if (! element->isTextElement())
-            products.add(element);
+    const auto& products = reply.products;
 
     // The files are fetched a few at once; the records of the refreshed cabinets are then
     // replaced in the catalogue's order, as one fetch after the other would have left them, once
@@ -331,24 +333,21 @@ void InternetInfosThread::updateCabinetInfoFiles()
     const auto startProgress = (float) progress.load();
     const int queueLength = juce::jmax(1, getQueueLength());
     batch.run([&](int done) {
-        progress.store(startProgress + ((float) done / (float) juce::jmax(1, products.size())) / (float) queueLength);
+        progress.store(startProgress + ((float) done / (float) juce::jmax(1, (int) products.size())) / (float) queueLength);
         return threadShouldExit() || host.isUpdateThreadDownloadingCabinets();
     });
 
-    for (int k = 0; k < products.size(); ++k)
+    for (int k = 0; k < (int) products.size(); ++k)
         if (batch.getOutcome(k) == InfoFileBatch::refreshed)
-            refreshedProducts.add(new juce::XmlElement(*products.getUnchecked(k)));
+            refreshedProducts.push_back(products[(size_t) k]);
     batch.logFailures();
 }
 
 void InternetInfosThread::replaceRefreshedCabinets()
 {
-    if (refreshedProducts.isEmpty())
+    if (refreshedProducts.empty())
         return;
-    juce::Array<const juce::XmlElement*> products;
-    for (auto* product : refreshedProducts)
-        products.add(product);
-    replaceStoreCabinets(products);
+    replaceStoreCabinets(refreshedProducts);
     refreshedProducts.clear();
 }
 } // namespace zavori

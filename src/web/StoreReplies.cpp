@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace zavori
 {
@@ -21,23 +23,111 @@ float toFloat(double value) noexcept
         return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     return (float) value;
 }
-} // namespace
 
-StoreProduct StoreProduct::fromElement(const juce::XmlElement& element)
+/** The catalogue reply read as the parser meets its elements and attributes, each product
+    straight into its record. The few texts that products share (sizes, dates) are held once. */
+class CatalogueReader final : public XmlElementVisitor
 {
-    StoreProduct product;
-    product.name = element.getStringAttribute("name");
-    product.id = ValueText::integerAttribute(element, "id");
-    product.onSale = ValueText::flagAttribute(element, "onSale");
-    product.cabBought = ValueText::flagAttribute(element, "cabBought");
-    product.cabSize = element.getStringAttribute("cabSize");
-    product.cabRate = ValueText::decimal(element.getStringAttribute("cabRate"));
-    product.rated = ValueText::flagAttribute(element, "rated");
-    product.cabPrice = ValueText::decimal(element.getStringAttribute("cabPrice"));
-    product.hasInfDate = element.hasAttribute("infDate");
-    product.infDate = element.getStringAttribute("infDate");
-    return product;
-}
+public:
+    explicit CatalogueReader(CatalogueReply& out) : reply(out) {}
+
+    bool openElement(const juce::String& name, int depth) override
+    {
+        target = Target::none;
+        if (depth == 1)
+        {
+            // The first child of each name counts, matched as the framework matches tag names.
+            inProducts = false;
+            if (! seenTaxRate && name.equalsIgnoreCase("taxRate"))
+            {
+                seenTaxRate = true;
+                target = Target::taxRate;
+            }
+            else if (! seenProducts && name.equalsIgnoreCase("products"))
+            {
+                seenProducts = inProducts = true;
+            }
+        }
+        else if (depth == 2 && inProducts)
+        {
+            if ((int) reply.products.size() == CatalogueReply::maxProducts)
+            {
+                tooMany = true;
+                return false;
+            }
+            reply.products.emplace_back();
+            target = Target::product;
+        }
+        return true;
+    }
+
+    bool attribute(std::string_view name, std::string_view value) override
+    {
+        if (target == Target::taxRate)
+        {
+            if (name == "value")
+                reply.taxRate = toFloat(ValueText::decimal(textOf(value)));
+            return true;
+        }
+        if (target != Target::product)
+            return true;
+
+        auto& product = reply.products.back();
+        if (name == "name")
+            product.name = textOf(value);
+        else if (name == "id")
+            product.id = ValueText::integer(textOf(value));
+        else if (name == "onSale")
+            product.onSale = ValueText::flag(textOf(value));
+        else if (name == "cabBought")
+            product.cabBought = ValueText::flag(textOf(value));
+        else if (name == "cabSize")
+            product.cabSize = sharedText(value);
+        else if (name == "cabRate")
+            product.cabRate = ValueText::decimal(textOf(value));
+        else if (name == "rated")
+            product.rated = ValueText::flag(textOf(value));
+        else if (name == "cabPrice")
+            product.cabPrice = ValueText::decimal(textOf(value));
+        else if (name == "infDate")
+        {
+            product.infDate = sharedText(value);
+            product.hasInfDate = true;
+        }
+        return true;
+    }
+
+    bool sawProducts() const noexcept { return seenProducts; }
+    bool sawTooMany() const noexcept { return tooMany; }
+
+private:
+    enum class Target { none, taxRate, product };
+
+    static juce::String textOf(std::string_view value)
+    {
+        return juce::String::fromUTF8(value.data(), static_cast<int>(value.size()));
+    }
+
+    /** The one string held for a text met before; a few hundred texts are remembered. */
+    juce::String sharedText(std::string_view value)
+    {
+        const std::string key(value);
+        if (const auto found = shared.find(key); found != shared.end())
+            return found->second;
+        auto text = textOf(value);
+        if (shared.size() < maxSharedTexts)
+            shared.emplace(key, text);
+        return text;
+    }
+
+    static constexpr size_t maxSharedTexts = 512;
+
+    CatalogueReply& reply;
+    Target target = Target::none;
+    bool seenTaxRate = false, seenProducts = false, inProducts = false, tooMany = false;
+    std::unordered_map<std::string, juce::String> shared;
+};
+} // namespace
 
 CatalogueReply CatalogueReply::read(const juce::String& reply)
 {
@@ -49,15 +139,19 @@ CatalogueReply CatalogueReply::read(const juce::String& reply)
         return result;
     }
 
-    result.document = parseUntrustedXml(reply);
-    if (result.document == nullptr)
+    CatalogueReader reader(result);
+    const auto outcome = visitUntrustedXml(reply, XmlReadingRules {}.maxAttributes, XmlReadingRules {}.maxAttributeBytes, reader);
+    if (outcome != XmlVisitOutcome::read)
+    {
+        // What was read before the fault counts for nothing, as for the framework's parser.
+        result.products = {};
+        result.taxRate = 0.0f;
+        if (reader.sawTooMany())
+            result.status = Status::tooManyProducts;
         return result;
+    }
 
-    if (auto* tax = result.document->getChildByName("taxRate"))
-        result.taxRate = toFloat(ValueText::decimal(tax->getStringAttribute("value")));
-
-    result.products = result.document->getChildByName("products");
-    result.status = result.products != nullptr ? Status::ok : Status::noProducts;
+    result.status = reader.sawProducts() ? Status::ok : Status::noProducts;
     return result;
 }
 

@@ -6,29 +6,37 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <deque>
 #include <memory>
 
 namespace zavori
 {
-/** One product element of the catalogue reply, its attributes read. */
+/** One product of the catalogue reply, its attributes read. */
 struct StoreProduct
 {
     juce::String name;
+    juce::String cabSize;
+    juce::String infDate; // "YYYY-MM-DD"; empty when the product has none
+    double cabRate = 0.0;
+    double cabPrice = 0.0;
     int id = 0;
     bool onSale = false;
     bool cabBought = false;
-    juce::String cabSize;
-    double cabRate = 0.0;
     bool rated = false;
-    double cabPrice = 0.0;
-    juce::String infDate; // "YYYY-MM-DD"; empty when the product has none
     bool hasInfDate = false;
-
-    static StoreProduct fromElement(const juce::XmlElement& element);
 };
 
+/** A catalogue's products in reply order. Held in blocks: it grows without moving what it
+    holds, so a catalogue at its cap never holds two copies of its products at once. */
+using StoreProducts = std::deque<StoreProduct>;
+
 /** The catalogue reply ("opt=lic"): "false", or XML whose root holds "taxRate" (attribute
-    "value", percent) and "products" (one child element per product, any tag). */
+    "value", percent) and "products" (one child element per product, any tag). The first child
+    of each of those names counts; tag names are matched ignoring case, attribute names exactly.
+
+    The reply is read as the parser meets its elements, each product straight into its record:
+    a reply at its cap holds some 30,000 products, which as the framework's elements took six
+    times the reply's size, and a few readers may hold one at once. */
 struct CatalogueReply
 {
     enum class Status
@@ -36,13 +44,19 @@ struct CatalogueReply
         refused,    // the reply was "false": the account is not accepted
         notXml,     // empty, or no XML root
         noProducts, // XML without "products" (the tax rate was read)
+        tooManyProducts, // more than maxProducts: nothing was kept
         ok
     };
 
+    /** A product the store sends carries nine attributes, a hundred bytes and more: the largest
+        reply the size cap lets through names some 38,000. One that names more is refused whole,
+        as a larger reply is, so that what its products cost the program (the account's list, the
+        missing cabinets, the information files) stays bounded. */
+    static constexpr int maxProducts = 40000;
+
     Status status = Status::notXml;
     float taxRate = 0.0f;
-    std::unique_ptr<juce::XmlElement> document;
-    const juce::XmlElement* products = nullptr; // inside document; null unless ok
+    StoreProducts products; // empty unless ok
 
     static CatalogueReply read(const juce::String& reply);
 };

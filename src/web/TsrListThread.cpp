@@ -212,16 +212,14 @@ bool TsrListThread::fetchAccountCabinets(juce::Array<AccountCabinet>& result)
         return false;
 
     const auto reply = CatalogueReply::read(WebRequest::readWholeReply(session.accountRequest("lic"), this));
+    if (reply.status == CatalogueReply::Status::tooManyProducts)
+        programLog.logPrintf("Store catalogue names more than %i products: ignored", CatalogueReply::maxProducts);
     if (reply.status != CatalogueReply::Status::ok)
         return false;
 
     std::unordered_set<juce::String> seen;
-    for (auto* element : reply.products->getChildIterator())
+    for (const auto& product : reply.products)
     {
-        if (element->isTextElement())
-            continue;
-
-        const auto product = StoreProduct::fromElement(*element);
         if (! product.cabBought || product.name.isEmpty() || seen.count(product.name) != 0)
             continue;
 

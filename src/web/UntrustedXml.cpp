@@ -208,6 +208,7 @@ XmlReadingRules untrustedRules(int maxAttributes, size_t maxAttributeBytes)
     rules.maxDepth = untrustedXmlMaxDepth;
     rules.maxAttributes = maxAttributes;
     rules.maxAttributeBytes = maxAttributeBytes;
+    rules.maxTreeBytes = untrustedXmlMaxTreeBytes;
     return rules;
 }
 } // namespace

@@ -31,4 +31,10 @@ XmlVisitOutcome visitUntrustedXml(const juce::String& text, int maxAttributes, s
                                   XmlElementVisitor& visitor);
 
 constexpr int untrustedXmlMaxDepth = 128;
+
+/** The most a document from outside may take as the framework's elements (see
+    XmlReadingRules::maxTreeBytes). A reply of tiny elements within its 4 MB would take 50 to
+    90 MB; an update list that fills the 4 MB with cabinets (27,000 of them) takes 21 MB, a
+    cabinet container about its text. */
+constexpr juce::int64 untrustedXmlMaxTreeBytes = 24 * 1024 * 1024;
 } // namespace zavori

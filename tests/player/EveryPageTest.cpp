@@ -131,16 +131,6 @@ const KnownFault* findKnownFault(const std::string& testCase, Check check, const
     return nullptr;
 }
 
-// The menu bar as the program builds it; items count lines of lettering, separators aside.
-constexpr int managersMenu = 2, userMenu = 3;
-constexpr int memoryManagerItem = 1, presetManagerItem = 2, setupManagerItem = 3;
-constexpr int logInItem = 0;
-
-// Where the sign-in window's e-mail field lies from its "Login" button (both in the window's
-// body), and its password field below it.
-const Area emailFromLogin { 150 - 380, 115 - 270, 220, 24 };
-constexpr int passwordBelowEmail = 30;
-
 struct Case
 {
     Family family;
@@ -195,7 +185,7 @@ protected:
         // then again once the player has closed it.
         if (! program.dialogButtons().empty())
         {
-            ASSERT_TRUE(confirmDialog(program)) << step << ": its window does not close; " << program.saveScreen("welcome");
+            ASSERT_TRUE(program.answerDialog()) << step << ": its window does not close; " << program.saveScreen("welcome");
             program.settledPicture();
             verdict(Check::painted, step + ", welcome closed", program.windowFullyPainted(step + " welcome closed"));
         }
@@ -228,44 +218,6 @@ protected:
     }
 
     juce::StringArray knownFaultsMet;
-
-    /** Clicks the rightmost purple button of the dialog that comes up until the dialog goes; false
-        when none comes or it stays. A dialog shows a moment before it takes clicks, and a
-        player who sees nothing happen clicks again. */
-    static bool confirmDialog(PlayerProgram& program)
-    {
-        std::vector<Area> buttons;
-        if (! waitUntil([&] { return ! (buttons = program.dialogButtons()).empty(); }, 10000, 100))
-            return false;
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            const auto& b = buttons.back();
-            program.click(b.x + b.w / 2, b.y + b.h / 2);
-            if (waitUntil([&] { return (buttons = program.dialogButtons()).empty(); }, 3000, 100))
-                return true;
-        }
-        return false;
-    }
-
-    /** User > Log In, the e-mail and the password typed into their fields, Return. */
-    static bool signIn(PlayerProgram& program)
-    {
-        if (! program.chooseMenuItem(userMenu, logInItem))
-            return false;
-        std::vector<Area> buttons;
-        if (! waitUntil([&] { return (buttons = program.dialogButtons()).size() == 2; }, 10000, 100))
-            return false;
-        // Keys go to the window the window manager has made active: the sign-in window, once it has.
-        program.waitForDialogFocus();
-        const auto& login = buttons.back();
-        const Area email { login.x + emailFromLogin.x, login.y + emailFromLogin.y, emailFromLogin.w, emailFromLogin.h };
-        const Area password { email.x, email.y + passwordBelowEmail, email.w, email.h };
-        // Any account signs in: a field typed twice by a slow eye still does.
-        program.typeInto(email, "player@example.com");
-        program.typeInto(password, "secret", true);
-        program.pressKey(XK_Return);
-        return waitUntil([&] { return program.dialogButtons().empty(); }, 20000, 100);
-    }
 };
 
 TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
@@ -310,33 +262,33 @@ TEST_P(EveryPage, IsPaintedAndFitsTheScreen)
             if (family.startsOnArcade)
             {
                 program.clickDesignPoint(family.arcadeWidth, family.arcadeConvertButton.x, family.arcadeConvertButton.y);
-                if (! confirmDialog(program))
+                if (! program.answerDialog())
                     stopped = "no conversion warning, or it did not close";
                 else if (! program.waitForChange(before, newPage))
                     stopped = "the window did not change after the conversion";
             }
             break;
         case Page::memoryManager:
-            menu(managersMenu, memoryManagerItem);
+            menu(PlayerProgram::managersMenu, PlayerProgram::memoryManagerItem);
             break;
         case Page::presetManager:
-            menu(managersMenu, presetManagerItem);
+            menu(PlayerProgram::managersMenu, PlayerProgram::presetManagerItem);
             break;
         case Page::setup:
-            menu(managersMenu, setupManagerItem);
+            menu(PlayerProgram::managersMenu, PlayerProgram::setupManagerItem);
             break;
         case Page::arcade:
             if (family.startsOnArcade)
                 break;
             program.clickDesignPoint(family.designWidth, family.convertButton.x + family.convertButton.w / 2,
                                      family.convertButton.y + family.convertButton.h / 2);
-            if (! confirmDialog(program))
+            if (! program.answerDialog())
                 stopped = "no conversion warning, or it did not close";
             else if (! program.waitForChange(before, newPage))
                 stopped = "the window did not change after the conversion";
             break;
         case Page::store:
-            if (! signIn(program))
+            if (! program.signIn())
                 stopped = "the sign-in did not come through";
             else
             {

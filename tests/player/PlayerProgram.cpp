@@ -58,6 +58,12 @@ std::vector<std::pair<int, int>> runs(const std::vector<bool>& marked, int minGa
     return result;
 }
 
+// Where the sign-in window's e-mail field lies from its "Login" button (both in the window's
+// body), and its password field below it.
+const Area emailFromLogin { 150 - 380, 115 - 270, 220, 24 };
+constexpr int passwordBelowEmail = 30;
+constexpr const char* signInTitle = "Log In";
+
 /** The dialog buttons' purple (0xFF411385) as the look-and-feel shades it, light to dark. */
 bool isDialogPurple(uint32_t c)
 {
@@ -337,6 +343,43 @@ std::vector<Area> PlayerProgram::dialogButtons()
     return result;
 }
 
+bool PlayerProgram::answerDialog(bool leftmost)
+{
+    std::vector<Area> buttons;
+    if (! waitUntil([&] { return ! (buttons = dialogButtons()).empty(); }, 10000, 100))
+        return false;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto& b = leftmost ? buttons.front() : buttons.back();
+        click(b.x + b.w / 2, b.y + b.h / 2);
+        if (waitUntil([&] { return (buttons = dialogButtons()).empty(); }, 3000, 100))
+            return true;
+    }
+    return false;
+}
+
+bool PlayerProgram::signIn()
+{
+    if (! chooseMenuItem(userMenu, logInItem))
+        return false;
+    std::vector<Area> buttons;
+    if (! waitUntil([&] { return (buttons = dialogButtons()).size() == 2; }, 10000, 100))
+        return false;
+    // Keys go to the window the window manager has made active: the sign-in window, once it has.
+    waitForDialogFocus();
+    const auto& login = buttons.back();
+    const Area email { login.x + emailFromLogin.x, login.y + emailFromLogin.y, emailFromLogin.w, emailFromLogin.h };
+    const Area password { email.x, email.y + passwordBelowEmail, email.w, email.h };
+    // Any account signs in: a field typed twice by a slow eye still does.
+    typeInto(email, "player@example.com");
+    typeInto(password, "secret", true);
+    if (screen.findClient(signInTitle) == 0)
+        return false;
+    pressKey(XK_Return);
+    // Gone by its title: a window the sign-in brings up (the missing cabinets) may follow at once.
+    return waitUntil([&] { return screen.findClient(signInTitle) == 0; }, 20000, 100);
+}
+
 bool PlayerProgram::typeInto(Area field, const juce::String& text, bool withTab)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
@@ -351,6 +394,16 @@ bool PlayerProgram::typeInto(Area field, const juce::String& text, bool withTab)
             return true;
     }
     return false;
+}
+
+juce::int64 PlayerProgram::peakResidentBytes() const
+{
+    juce::StringArray lines;
+    lines.addLines(juce::File("/proc/" + juce::String(process->processId()) + "/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith("VmHWM:"))
+            return line.fromFirstOccurrenceOf(":", false, false).trim().getLargeIntValue() * 1024;
+    return -1;
 }
 
 juce::String PlayerProgram::saveScreen(const juce::String& name)

@@ -63,6 +63,15 @@ public:
         its dark footer). */
     std::vector<Area> dialogButtons();
 
+    /** Clicks the rightmost purple button of the dialog that comes up until the dialog goes (the
+        leftmost with leftmost); false when none comes or it stays. A dialog shows a moment
+        before it takes clicks, and a player who sees nothing happen clicks again. */
+    bool answerDialog(bool leftmost = false);
+
+    /** User > Log In, the e-mail and the password typed into their fields, Return; true once
+        the sign-in window has gone. Any account signs in to serveStore's service. */
+    bool signIn();
+
     /** Reaches the text field (with Tab from the field before it, or with a click) and types the
         text; clicks and types again when the field shows no change (a dialog shows a moment
         before it takes clicks). False when it never changes. */
@@ -71,6 +80,10 @@ public:
     void pressKey(unsigned long keysym) { screen.pressKey(keysym); }
     void type(const juce::String& text) { screen.type(text); }
     void click(int x, int y) { screen.click(x, y); }
+
+    /** The most resident memory the program has held so far (VmHWM), in bytes; -1 when it
+        cannot be read (the program has ended). */
+    juce::int64 peakResidentBytes() const;
 
     /** Waits until the window's pixels differ from before in at least the fraction of its area
         (or its size changed), then until they have settled; false after the deadline. */
@@ -100,6 +113,10 @@ public:
     static constexpr int menuBarHeight = 24; // the look-and-feel's default; the page lies below it
     static constexpr int menuTitles = 7; // File Device Managers User View Folders Help
     static constexpr int minUnpaintedTiles = 8;
+    // The menu bar as the program builds it; items count lines of lettering, separators aside.
+    static constexpr int managersMenu = 2, userMenu = 3;
+    static constexpr int memoryManagerItem = 1, presetManagerItem = 2, setupManagerItem = 3;
+    static constexpr int logInItem = 0;
 
 private:
     Picture captureWindow();

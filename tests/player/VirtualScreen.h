@@ -61,6 +61,7 @@ public:
     SpawnedProcess& operator=(const SpawnedProcess&) = delete;
 
     bool started() const noexcept { return pid > 0; }
+    int processId() const noexcept { return pid; }
     bool running();
     /** SIGTERM, then SIGKILL after a grace time; waits for it. */
     void stop();

@@ -23,8 +23,8 @@ TEST(DemoStore, TheAccountOwnsWhatTheUpdateListOffersTheFactoryCabinetsAmongThem
     const auto catalogue = CatalogueReply::read(get("modules/qlLicenses/api.php?device=vadare&opt=lic&login=a@b.c&pwdR=00"));
     ASSERT_EQ(catalogue.status, CatalogueReply::Status::ok);
     juce::StringArray owned;
-    for (auto* element : catalogue.products->getChildIterator())
-        if (const auto product = StoreProduct::fromElement(*element); product.cabBought)
+    for (const auto& product : catalogue.products)
+        if (product.cabBought)
             owned.add(product.name);
 
     const auto list = UpdateList::parse(get("modules/qlLicenses/update.php?device=vadare&ver=4.0.3"));

@@ -586,7 +586,8 @@ TEST_F(InternetInfosThreadTest, NumbersBeyondTheirRangeReadAsNone)
                                             " cabRate=\"-1e99999999999\" cabPrice=\"1e400\"/></products></s>");
     ASSERT_EQ(reply.status, CatalogueReply::Status::ok);
     EXPECT_EQ(reply.taxRate, 0.0f);
-    const auto product = StoreProduct::fromElement(*reply.products->getFirstChildElement());
+    ASSERT_EQ(reply.products.size(), 1u);
+    const auto& product = reply.products.front();
     EXPECT_EQ(product.cabRate, 0.0);
     EXPECT_EQ(product.cabPrice, 0.0);
     EXPECT_EQ(StoreReplies::priceWithTax(product.cabPrice, reply.taxRate), 0.0f);
@@ -786,13 +787,18 @@ TEST_F(InternetInfosThreadTest, ReplacingManyCabinetsDropsTheFirstRecordOfEachNa
 
     for (auto* name : { "A", "C", "Twice" })
         storeDescription(name, description("Studio=\"New\""));
-    const auto element = [](const juce::String& name) { return juce::parseXML(product("name=\"" + name + "\" onSale=\"1\"")); };
-    const auto a = element("A"), c = element("C"), twice = element("Twice");
+    const auto onSale = [](const juce::String& name) {
+        StoreProduct p;
+        p.name = name;
+        p.onSale = true;
+        return p;
+    };
+    const auto a = onSale("A"), c = onSale("C"), twice = onSale("Twice");
 
     // The catalogue sorts the cabinets by name; the entries stay in the reply's order.
-    struct Case { juce::Array<const juce::XmlElement*> replaced; juce::StringArray cabinets, entries; };
-    for (const auto& step : { Case { { c.get(), a.get() }, { "B", "Twice", "Twice", "C", "A" }, { "Twice", "Twice", "B", "C", "A" } },
-                              Case { { twice.get(), twice.get() }, { "B", "C", "A", "Twice", "Twice" }, { "B", "C", "A", "Twice", "Twice" } } })
+    struct Case { StoreProducts replaced; juce::StringArray cabinets, entries; };
+    for (const auto& step : { Case { { c, a }, { "B", "Twice", "Twice", "C", "A" }, { "Twice", "Twice", "B", "C", "A" } },
+                              Case { { twice, twice }, { "B", "C", "A", "Twice", "Twice" }, { "B", "C", "A", "Twice", "Twice" } } })
     {
         SCOPED_TRACE(step.cabinets.joinIntoString(" "));
         thread.replaceStoreCabinets(step.replaced);

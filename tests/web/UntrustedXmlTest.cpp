@@ -29,6 +29,46 @@ TEST(UntrustedXml, RefusesWhatTheParserCannotBeTrustedWith)
         EXPECT_EQ(parseUntrustedXml(c.text) != nullptr, c.parsed) << c.name;
 }
 
+// 4 MB of tiny elements, attributes or texts would take 50 to 90 MB as the framework's
+// elements; a document from outside is refused once its tree passes what a reply of ours can
+// take. An update list that fills the 4 MB with cabinets is still read, and so is a document
+// the program trusts, whatever its tree.
+TEST(UntrustedXml, ADocumentWhoseTreeWouldPassItsBudgetIsRefused)
+{
+    constexpr size_t replyBytes = 4 * 1024 * 1024;
+    const auto filled = [](const juce::String& head, const juce::String& item, const juce::String& tail) {
+        juce::MemoryOutputStream text;
+        text << head;
+        while (text.getDataSize() + (size_t) (item.length() + tail.length()) < replyBytes)
+            text << item;
+        text << tail;
+        return text.toUTF8();
+    };
+
+    juce::MemoryOutputStream list;
+    list << "<quorle>";
+    for (int i = 1; list.getDataSize() < replyBytes - 200; ++i)
+    {
+        const auto name = "Cabinet " + juce::String(i).paddedLeft('0', 5);
+        list << "<impulse><name>" << name << "</name><fileurl>cabinets/" << name.replace(" ", "%20")
+             << ".qlcab</fileurl><filesize>1000</filesize><filechecksum>1a;2b</filechecksum></impulse>";
+    }
+    list << "</quorle>";
+    const auto updateList = parseUntrustedXml(list.toUTF8());
+    ASSERT_NE(updateList, nullptr);
+    EXPECT_GT(updateList->getNumChildElements(), 26000);
+
+    struct Case { const char* name; juce::String text; };
+    for (const auto& c : { Case { "elements", filled("<q>", "<a/>", "</q>") },
+                           Case { "attributes", filled("<q>", "<a b=\"1\"/>", "</q>") },
+                           Case { "texts", filled("<q>", "<a>x</a>", "</q>") } })
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parseUntrustedXml(c.text), nullptr);
+        EXPECT_NE(parseXmlText(c.text), nullptr);
+    }
+}
+
 TEST(UntrustedText, BytesThatAreNotUtf8BecomeReplacementCharacters)
 {
     struct Case { const char* name; std::string bytes; juce::String text; };
