@@ -161,6 +161,17 @@ std::vector<std::vector<int>> groupByTypeAndSize(const juce::Array<CabinetDescri
     return groups;
 }
 
+/** Adds each size name of the records that the list lacks (case counts), then sorts the list
+    ignoring case. */
+void addSizeNames(juce::StringArray& configs, const juce::Array<CabinetDescription>& records)
+{
+    std::unordered_set<juce::String> known(configs.begin(), configs.end());
+    for (const auto& d : records)
+        if (known.insert(d.sizeName).second)
+            configs.add(d.sizeName);
+    configs.sort(true);
+}
+
 struct Snapshot
 {
     juce::Array<CabinetDescription> unit, computer, online;
@@ -357,9 +368,11 @@ bool FilterThread::setUnitCabinets(const juce::uint8* table, int count)
     juce::StringArray configs;
     for (auto* n : speakerConfigNames) // the 22 names, then " -- "
         configs.add(n);
-    configs.sort(true);
 
     const juce::ScopedLock sl(listLock);
+    // The store's size texts stay: a store cabinet whose size is not in the list leaves the
+    // merge, and with it the computer's and the unit's cabinets of its name.
+    addSizeNames(configs, onlineCabinets);
     unitCabinets = std::move(cabinets);
     unitNames = std::move(names);
     speakerConfigs = std::move(configs);
@@ -478,11 +491,7 @@ bool FilterThread::setOnlineCabinets(const juce::Array<CabinetListEntry>& record
     const juce::ScopedLock sl(listLock);
     onlineCabinets = std::move(cabinets);
     onlineNames = std::move(names);
-    std::unordered_set<juce::String> known(speakerConfigs.begin(), speakerConfigs.end());
-    for (const auto& d : onlineCabinets)
-        if (known.insert(d.sizeName).second)
-            speakerConfigs.add(d.sizeName);
-    speakerConfigs.sort(true);
+    addSizeNames(speakerConfigs, onlineCabinets);
     onlineCabinetsReceived = true;
     return true;
 }
