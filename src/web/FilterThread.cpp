@@ -212,6 +212,13 @@ juce::Array<CabinetDescription> FilterThread::getFavourites() const { const juce
 juce::Array<CabinetDescription> FilterThread::getFavouriteResults() const { const juce::ScopedLock sl(listLock); return favouriteResults; }
 juce::Array<juce::File> FilterThread::getUserFileResults() const { const juce::ScopedLock sl(listLock); return userFileResults; }
 juce::StringArray FilterThread::getSpeakerConfigs() const { const juce::ScopedLock sl(listLock); return speakerConfigs; }
+juce::StringArray FilterThread::getResultsSpeakerConfigs() const { const juce::ScopedLock sl(listLock); return resultsConfigs; }
+
+FilterThread::Entries FilterThread::getEntries() const
+{
+    const juce::ScopedLock sl(listLock);
+    return { allEntries, cabinetCount, entriesConfigs };
+}
 
 void FilterThread::setSavedFavourites(const juce::Array<CabinetDescription>& saved)
 {
@@ -228,6 +235,20 @@ void FilterThread::setAllEntries(const juce::Array<CabinetDescription>& entries,
     const juce::ScopedLock sl(listLock);
     allEntries = entries;
     cabinetCount = count;
+    entriesConfigs = speakerConfigs;
+}
+
+void FilterThread::setEntries(const Entries& copied)
+{
+    if (isCalledFromOwnPass())
+        return;
+    const juce::ScopedLock cl(controlLock);
+    stopThread(passStopTimeoutMs);
+    const juce::ScopedLock sl(listLock);
+    allEntries = copied.entries;
+    cabinetCount = copied.cabinetCount;
+    entriesConfigs = copied.speakerConfigs;
+    speakerConfigs = copied.speakerConfigs;
 }
 
 void FilterThread::clearAllLists()
@@ -239,6 +260,7 @@ void FilterThread::clearAllLists()
     for (auto& bank : userBanks)
         bank.clear();
     allEntries.clear();
+    entriesConfigs.clear();
     results.clear();
     cabinetResults.clear();
     favourites.clear();
@@ -740,6 +762,7 @@ void FilterThread::rebuildEntries()
     allEntries = std::move(all);
     favourites = std::move(favs);
     cabinetCount = cabinets;
+    entriesConfigs = std::move(s.configs);
 }
 
 juce::Array<juce::File> FilterThread::findImpulseFiles(const juce::File& folder)
@@ -759,7 +782,9 @@ void FilterThread::applyFilters()
         all = allEntries;
         favs = favourites;
         text = searchText;
-        configs = speakerConfigs;
+        // A source may have changed speakerConfigs since the entries were built; the entries'
+        // sizes are read in the list they were built over.
+        configs = entriesConfigs;
         before = results;
         beforeFavourites = favouriteResults;
         beforeFiles = userFileResults;

@@ -134,6 +134,36 @@ TEST(ImpulseManager, NamesOnTheUnitAreLegalisedAndTheComputerListSortsByName)
     EXPECT_EQ(entries[2].name, "b");
 }
 
+// The page's own filter takes the program's entries with the list of speaker configurations
+// they were built over: a search for a size finds the computer's cabinets of that size.
+TEST(ImpulseManager, TheSearchFindsComputerCabinetsByTheirSize)
+{
+    PelkaWithCabinets p(0);
+    const std::vector<juce::uint8> noUnitCabinets(32 * FilterThread::unitCabinetEntrySize, 0);
+    ASSERT_TRUE(p.filter.setUnitCabinets(noUnitCabinets.data(), 32));
+    juce::Array<CabinetListEntry> computer;
+    for (const auto& [name, size] : { std::pair<const char*, int> { "Foo Bar", 6 }, { "Blue Note", 5 } })
+    {
+        CabinetListEntry record;
+        record.name = name;
+        record.size = size; // 6 is "4x12", 5 "2x12"
+        record.instrument = cabinetTypeGuitar;
+        computer.add(record);
+    }
+    ASSERT_TRUE(p.filter.setCabinetFileList(computer));
+    p.filter.startFiltering(FilterThread::rebuildPass);
+    ASSERT_TRUE(waitUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }));
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->mComputerList->items.size() == 2; }));
+
+    p.page->mSearchField->setText("4x12", true);
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        return p.managerFilter.passState.load() == FilterThread::passEnded && p.page->mComputerList->items.size() == 1;
+    })) << p.page->mComputerList->items.size();
+    EXPECT_EQ(p.page->mComputerList->items[0].name, "Foo Bar");
+    EXPECT_EQ(p.page->mComputerList->items[0].speakerConfig, "4x12");
+}
+
 // Two cabinets from the computer dropped at row 3: inserted there, or replacing rows 3 and 4.
 TEST(ImpulseManager, DroppedComputerCabinetsGoToTheUnitInTheirOrder)
 {

@@ -340,6 +340,41 @@ TEST(FilterPass, StoreSizeTextsOutliveANewUnitList)
     }
 }
 
+// A store list that brings a new size text changes the list of speaker configurations at once,
+// the entries only at the next full pass: a filtering pass meanwhile finds each cabinet by its
+// own size still, and the results come with the list their sizes index.
+TEST(FilterPass, ANewStoreSizeTextShiftsNoSizeBeforeTheNextFullPass)
+{
+    UnitTable unit { 32 };
+    unit.set(0, 1, "Crate", 6, 0);
+    juce::Array<CabinetListEntry> computer;
+    computer.add(record("Foo Bar", 6, 0));                     // 4x12
+    computer.add(record("Blue Note", 5, 0));                   // 2x12
+    FilterThread filter(-1);
+    ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
+    ASSERT_TRUE(filter.setCabinetFileList(computer));
+    runPass(filter);
+
+    juce::Array<CabinetListEntry> store;
+    store.add(record("Tube Room", 4, 0, "", 150));             // "" sorts before every size
+    ASSERT_TRUE(filter.setOnlineCabinets(store));
+    ASSERT_EQ(filter.getSpeakerConfigs()[0], "");
+    filter.setSearchText("4x12");
+    runPass(filter, FilterThread::filterPass);
+    EXPECT_EQ(namesOf(filter.getResults()).joinIntoString("|"), "Foo Bar|Crate");
+
+    filter.setSearchText({});
+    runPass(filter, FilterThread::filterPass);
+    const auto configs = filter.getResultsSpeakerConfigs();
+    for (const auto& e : filter.getResults())
+        EXPECT_EQ(configs[e.sizeIndex], e.sizeName) << e.name;
+
+    // The next full pass takes the new list in, the store's cabinet with it.
+    runPass(filter);
+    EXPECT_EQ(filter.getResultsSpeakerConfigs(), filter.getSpeakerConfigs());
+    EXPECT_TRUE(namesOf(filter.getResults()).contains("Tube Room"));
+}
+
 TEST(FilterPass, SearchWords)
 {
     FilterThread filter(-1);
