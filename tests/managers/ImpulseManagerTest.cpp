@@ -1,4 +1,5 @@
 #include "managers/ManagerPageFixture.h"
+#include "support/NamesOf.h"
 #include "support/UnitFamilies.h"
 
 #include <unistd.h>
@@ -162,6 +163,38 @@ TEST(ImpulseManager, TheSearchFindsComputerCabinetsByTheirSize)
     })) << p.page->mComputerList->items.size();
     EXPECT_EQ(p.page->mComputerList->items[0].name, "Foo Bar");
     EXPECT_EQ(p.page->mComputerList->items[0].speakerConfig, "4x12");
+}
+
+// A refill of the computer list (a search, the end of a batch) keeps the cabinets selected, not
+// the rows: other cabinets stand there now.
+TEST(ImpulseManager, TheComputerListsSelectionFollowsItsCabinetsThroughARefill)
+{
+    PelkaWithCabinets p(0);
+    for (const char* name : { "Amber", "Blue Note", "Cedar" })
+        p.addComputerCabinet(name);
+    ASSERT_TRUE(p.start());
+    p.showComputerCabinets();
+    auto& list = *p.page->mComputerList;
+    const auto selected = [&] { return namesOf(list.getSelectedItems()).joinIntoString("|"); };
+    const auto searchFor = [&](const juce::String& text, int rows) {
+        p.page->mSearchField->setText(text, true);
+        return runMessageLoopUntil([&] {
+            return p.managerFilter.passState.load() == FilterThread::passEnded && list.items.size() == rows;
+        });
+    };
+
+    list.selectRow(2);
+    ASSERT_EQ(selected(), "Cedar");
+    ASSERT_TRUE(searchFor("ced", 1));
+    EXPECT_EQ(selected(), "Cedar");
+    ASSERT_TRUE(searchFor({}, 3));
+    EXPECT_EQ(selected(), "Cedar");
+    EXPECT_EQ(p.page->mSelectionLabel->getText(), "Selected files: 1");
+
+    // A selected cabinet the list no longer shows is no longer selected.
+    ASSERT_TRUE(searchFor("amber", 1));
+    EXPECT_EQ(selected(), "");
+    EXPECT_EQ(p.page->mSelectionLabel->getText(), "Selected files: 0");
 }
 
 // Two cabinets from the computer dropped at row 3: inserted there, or replacing rows 3 and 4.
