@@ -36,7 +36,8 @@
 //
 // Driving: chooseMenuItem(menu, item) as the menu bar does; clickByTrigger(button)
 // (support/ButtonClick.h), or WindowPointer for the pointer's own events; type(editor, text);
-// find<T>("Component Name") below the window; signIn(login, password) through User > Log In.
+// find<T>("Component Name") below the window; signIn(login, password) through User > Log In;
+// runFactoryResetFromTheMenu(program, timeout) through User > Factory Reset to its last window.
 //
 // Files the program should find at start (cabinets, presets, settings) go into folders() in the
 // test's own XDG home: write them after construction (the listing starts with a sign-in) or from
