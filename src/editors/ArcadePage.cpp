@@ -172,7 +172,7 @@ CabinetMenuInput ArcadePage::cabinetMenuInput(const CabinetDescription& current)
     input.current = current;
     input.results = filter.getResults();
     input.favouriteResults = filter.getFavouriteResults();
-    input.categories = filter.getSpeakerConfigs();
+    input.categories = filter.getResultsSpeakerConfigs();
     // Cabinets only: the page offers no user impulses.
     input.typeFilters = { guitarToggle->getToggleState(), bassToggle->getToggleState(), false };
     input.locationFilters = { unitToggle->getToggleState(), computerToggle->getToggleState() };

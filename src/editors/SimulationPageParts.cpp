@@ -152,7 +152,7 @@ CabinetMenuInput cabinetMenuInput(FilterThread& filter, const EditorSession& ses
     CabinetMenuInput input;
     input.results = filter.getResults();
     input.favouriteResults = filter.getFavouriteResults();
-    input.categories = filter.getSpeakerConfigs();
+    input.categories = filter.getResultsSpeakerConfigs();
     for (const auto& f : filter.getUserFileResults())
         input.userImpulsePaths.add(f.getFullPathName());
     input.userImpulseFolder = session.getUserImpulseFolder();

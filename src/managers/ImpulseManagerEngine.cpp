@@ -119,7 +119,7 @@ void ImpulseManagerPage::takeFilterResults()
     auto& cabinetFilter = manager.getCabinetFilter();
     if (cabinetFilterDone.exchange(false) && cabinetFilter.passState.load() == FilterThread::passEnded)
     {
-        mFilterThread->setAllEntries(cabinetFilter.getAllEntries(), cabinetFilter.getCabinetCount());
+        mFilterThread->setEntries(cabinetFilter.getEntries());
         startManagerFilterPass();
     }
     if (managerFilterDone.exchange(false))

@@ -9,6 +9,8 @@
 #include "web/SafeFileName.h"
 #include "widgets/RenameDialogComponent.h"
 
+#include <unordered_set>
+
 namespace zavori
 {
 namespace
@@ -173,6 +175,12 @@ void ImpulseManagerPage::fillComputerList()
     if (! isCabinetView() || manager.isGuestMode())
         return;
 
+    // The selection follows the cabinets, not the rows: after a batch or a filter pass other
+    // cabinets stand at the rows selected before.
+    std::unordered_set<juce::String> selectedNames;
+    for (const auto& item : mComputerList->getSelectedItems())
+        selectedNames.insert(item.name);
+
     mComputerList->items.clear();
     mComputerList->usedCount = 0;
     const auto folder = session.getCabinetsFolder();
@@ -205,6 +213,11 @@ void ImpulseManagerPage::fillComputerList()
 
     mComputerList->dropRange.clear();
     mComputerList->updateContent();
+    juce::SparseSet<int> keptRows;
+    for (int i = 0; i < mComputerList->items.size(); ++i)
+        if (selectedNames.count(mComputerList->items.getReference(i).name) != 0)
+            keptRows.addRange({ i, i + 1 });
+    mComputerList->setSelectedRows(keptRows, juce::dontSendNotification);
     setComputerListLabels();
     if (pendingRow >= 0)
         mComputerList->selectRow(pendingRow, false, true);

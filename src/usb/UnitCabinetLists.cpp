@@ -209,7 +209,10 @@ void UnitCabinetLists::commitUnitCabinetList(int list, bool requestFilterPass)
             l->unitCabinetsCommitted(cabinets);
         else
             l->unitUserImpulsesCommitted(bank, impulses);
-        if (singleChannel && requestFilterPass)
+        // Both families: the lists the cabinet filter merged still hold the unit's old
+        // cabinets, and on a two-channel unit nothing else would rebuild them after a replace
+        // or a factory reset.
+        if (requestFilterPass)
             l->filterPassRequested();
     }
 }

@@ -54,7 +54,8 @@ public:
         virtual ~Listener() = default;
         virtual void unitCabinetsCommitted(const std::vector<CabinetEntry>& committed) = 0;
         virtual void unitUserImpulsesCommitted(int bank, const std::vector<UserImpulseEntry>& committed) = 0;
-        /** A single-channel commit asks for a full pass of the cabinet filter. */
+        /** A commit of one list that asks for it (the unit's answer to a request for that
+            list) asks for a full pass of the cabinet filter. */
         virtual void filterPassRequested() = 0;
     };
 

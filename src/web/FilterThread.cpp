@@ -161,6 +161,17 @@ std::vector<std::vector<int>> groupByTypeAndSize(const juce::Array<CabinetDescri
     return groups;
 }
 
+/** Adds each size name of the records that the list lacks (case counts), then sorts the list
+    ignoring case. */
+void addSizeNames(juce::StringArray& configs, const juce::Array<CabinetDescription>& records)
+{
+    std::unordered_set<juce::String> known(configs.begin(), configs.end());
+    for (const auto& d : records)
+        if (known.insert(d.sizeName).second)
+            configs.add(d.sizeName);
+    configs.sort(true);
+}
+
 struct Snapshot
 {
     juce::Array<CabinetDescription> unit, computer, online;
@@ -201,6 +212,13 @@ juce::Array<CabinetDescription> FilterThread::getFavourites() const { const juce
 juce::Array<CabinetDescription> FilterThread::getFavouriteResults() const { const juce::ScopedLock sl(listLock); return favouriteResults; }
 juce::Array<juce::File> FilterThread::getUserFileResults() const { const juce::ScopedLock sl(listLock); return userFileResults; }
 juce::StringArray FilterThread::getSpeakerConfigs() const { const juce::ScopedLock sl(listLock); return speakerConfigs; }
+juce::StringArray FilterThread::getResultsSpeakerConfigs() const { const juce::ScopedLock sl(listLock); return resultsConfigs; }
+
+FilterThread::Entries FilterThread::getEntries() const
+{
+    const juce::ScopedLock sl(listLock);
+    return { allEntries, cabinetCount, entriesConfigs };
+}
 
 void FilterThread::setSavedFavourites(const juce::Array<CabinetDescription>& saved)
 {
@@ -217,6 +235,20 @@ void FilterThread::setAllEntries(const juce::Array<CabinetDescription>& entries,
     const juce::ScopedLock sl(listLock);
     allEntries = entries;
     cabinetCount = count;
+    entriesConfigs = speakerConfigs;
+}
+
+void FilterThread::setEntries(const Entries& copied)
+{
+    if (isCalledFromOwnPass())
+        return;
+    const juce::ScopedLock cl(controlLock);
+    stopThread(passStopTimeoutMs);
+    const juce::ScopedLock sl(listLock);
+    allEntries = copied.entries;
+    cabinetCount = copied.cabinetCount;
+    entriesConfigs = copied.speakerConfigs;
+    speakerConfigs = copied.speakerConfigs;
 }
 
 void FilterThread::clearAllLists()
@@ -228,6 +260,7 @@ void FilterThread::clearAllLists()
     for (auto& bank : userBanks)
         bank.clear();
     allEntries.clear();
+    entriesConfigs.clear();
     results.clear();
     cabinetResults.clear();
     favourites.clear();
@@ -357,9 +390,11 @@ bool FilterThread::setUnitCabinets(const juce::uint8* table, int count)
     juce::StringArray configs;
     for (auto* n : speakerConfigNames) // the 22 names, then " -- "
         configs.add(n);
-    configs.sort(true);
 
     const juce::ScopedLock sl(listLock);
+    // The store's size texts stay: a store cabinet whose size is not in the list leaves the
+    // merge, and with it the computer's and the unit's cabinets of its name.
+    addSizeNames(configs, onlineCabinets);
     unitCabinets = std::move(cabinets);
     unitNames = std::move(names);
     speakerConfigs = std::move(configs);
@@ -478,11 +513,7 @@ bool FilterThread::setOnlineCabinets(const juce::Array<CabinetListEntry>& record
     const juce::ScopedLock sl(listLock);
     onlineCabinets = std::move(cabinets);
     onlineNames = std::move(names);
-    std::unordered_set<juce::String> known(speakerConfigs.begin(), speakerConfigs.end());
-    for (const auto& d : onlineCabinets)
-        if (known.insert(d.sizeName).second)
-            speakerConfigs.add(d.sizeName);
-    speakerConfigs.sort(true);
+    addSizeNames(speakerConfigs, onlineCabinets);
     onlineCabinetsReceived = true;
     return true;
 }
@@ -731,6 +762,7 @@ void FilterThread::rebuildEntries()
     allEntries = std::move(all);
     favourites = std::move(favs);
     cabinetCount = cabinets;
+    entriesConfigs = std::move(s.configs);
 }
 
 juce::Array<juce::File> FilterThread::findImpulseFiles(const juce::File& folder)
@@ -750,7 +782,9 @@ void FilterThread::applyFilters()
         all = allEntries;
         favs = favourites;
         text = searchText;
-        configs = speakerConfigs;
+        // A source may have changed speakerConfigs since the entries were built; the entries'
+        // sizes are read in the list they were built over.
+        configs = entriesConfigs;
         before = results;
         beforeFavourites = favouriteResults;
         beforeFiles = userFileResults;

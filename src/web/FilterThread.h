@@ -92,9 +92,25 @@ public:
 
     /** Replaces savedFavourites (the user-settings file does this when it selects a user). */
     void setSavedFavourites(const juce::Array<CabinetDescription>& saved);
-    /** Replaces allEntries (the memory managers copy the global filter's list into their own
-        instance before a filtering pass). */
+    /** Replaces allEntries, whose sizeIndex refer to the configuration list as it stands. */
     void setAllEntries(const juce::Array<CabinetDescription>& entries, int cabinetCountOfEntries);
+
+    /** allEntries, its cabinet count and the configuration list its sizeIndex refer to, taken
+        together: speakerConfigs follows the sources at once, the entries only at the next full
+        pass. */
+    struct Entries
+    {
+        juce::Array<CabinetDescription> entries;
+        int cabinetCount = 0;
+        juce::StringArray speakerConfigs;
+    };
+    Entries getEntries() const;
+    /** Takes another filter's entries and their configuration list: the memory managers copy the
+        global filter's into their own instance, which has no sources, before a filtering pass. */
+    void setEntries(const Entries& copied);
+    /** The configuration list the results' sizeIndex refer to: what a page groups the results
+        by. */
+    juce::StringArray getResultsSpeakerConfigs() const;
 
     void clearAllLists();
 
@@ -197,6 +213,7 @@ private:
     juce::Image defaultCabinetPicture, defaultUnitCabinetPicture; // guarded by listLock
 
     std::atomic<juce::uint64> resultsVersion { 0 };
+    juce::StringArray entriesConfigs; // the configuration list allEntries' sizeIndex refer to; listLock
     juce::StringArray resultsConfigs; // the speaker configurations of the results; listLock
 
     juce::CriticalSection listLock;   // every list and text above

@@ -36,12 +36,14 @@
 //
 // Driving: chooseMenuItem(menu, item) as the menu bar does; clickByTrigger(button)
 // (support/ButtonClick.h), or WindowPointer for the pointer's own events; type(editor, text);
-// find<T>("Component Name") below the window; signIn(login, password) through User > Log In.
+// find<T>("Component Name") below the window; signIn(login, password) through User > Log In;
+// runFactoryResetFromTheMenu(program, timeout) through User > Factory Reset to its last window.
 //
 // Files the program should find at start (cabinets, presets, settings) go into folders() in the
 // test's own XDG home: write them after construction (the listing starts with a sign-in) or from
 // Options::beforeStart.
 
+#include "app/FactoryResetConfirmationWindow.h"
 #include "app/MainComponent.h"
 #include "app/PageTable.h"
 #include "app/ProgramLifetime.h"
@@ -494,6 +496,29 @@ struct AnswerNextWindow : private juce::Timer
 
     std::function<void(QuorleMessageWindow&)> act;
 };
+
+/** User > Factory Reset, "Next >", the reset chosen and "OK"; then waits until the wizard's
+    last window: "Factory Reset Succeeded!" or the failure (null when none came). */
+inline QuorleMessageWindow* runFactoryResetFromTheMenu(AssembledProgram& program, int timeoutMs)
+{
+    program.chooseMenuItem(MainComponent::userMenu, MainComponent::factoryResetItem);
+    auto* explanation = program.waitForDialog<QuorleMessageWindow>();
+    if (explanation == nullptr)
+        return nullptr;
+    clickByTrigger(*explanation->mRightButton);
+    auto* confirmation = program.waitForDialog<FactoryResetConfirmationWindow>();
+    if (confirmation == nullptr)
+        return nullptr;
+    clickByTrigger(confirmation->getResetToggle());
+    clickByTrigger(confirmation->getOkButton());
+
+    QuorleMessageWindow* last = nullptr;
+    program.waitFor([&] {
+        last = dynamic_cast<QuorleMessageWindow*>(program.main().getDialog());
+        return last != nullptr && last->mSingleButton != nullptr && last->mSingleButton->isEnabled();
+    }, timeoutMs);
+    return last;
+}
 
 /** Waits for a modal message window (a manager's welcome, say), checks its title and closes it
     with its single button, as the user would. */

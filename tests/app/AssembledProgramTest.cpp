@@ -66,29 +66,6 @@ juce::Image plainPicture(int width, int height)
     return picture;
 }
 
-/** User > Factory Reset, "Next >", the reset chosen and "OK"; then waits until the wizard's
-    last window: "Factory Reset Succeeded!" or the failure. */
-QuorleMessageWindow* runFactoryResetFromTheMenu(AssembledProgram& program, int timeoutMs)
-{
-    program.chooseMenuItem(MainComponent::userMenu, MainComponent::factoryResetItem);
-    auto* explanation = program.waitForDialog<QuorleMessageWindow>();
-    if (explanation == nullptr)
-        return nullptr;
-    test::clickByTrigger(*explanation->mRightButton);
-    auto* confirmation = program.waitForDialog<FactoryResetConfirmationWindow>();
-    if (confirmation == nullptr)
-        return nullptr;
-    test::clickByTrigger(confirmation->getResetToggle());
-    test::clickByTrigger(confirmation->getOkButton());
-
-    QuorleMessageWindow* last = nullptr;
-    program.waitFor([&] {
-        last = dynamic_cast<QuorleMessageWindow*>(program.main().getDialog());
-        return last != nullptr && last->mSingleButton != nullptr && last->mSingleButton->isEnabled();
-    }, timeoutMs);
-    return last;
-}
-
 /** Every slot of a single-channel unit holds a simulation preset of the player's own ("MINE 1"
     ...), and the unit plays slot 0. */
 void givePresetsOfThePlayersOwn(EmulatedUnit& unit)

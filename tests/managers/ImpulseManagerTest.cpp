@@ -1,4 +1,5 @@
 #include "managers/ManagerPageFixture.h"
+#include "support/NamesOf.h"
 #include "support/UnitFamilies.h"
 
 #include <unistd.h>
@@ -132,6 +133,68 @@ TEST(ImpulseManager, NamesOnTheUnitAreLegalisedAndTheComputerListSortsByName)
     std::sort(entries.begin(), entries.end(), ImpulseManagerPage::compareFileEntriesByName);
     EXPECT_TRUE(entries[0].name.equalsIgnoreCase("amp") && entries[1].name.equalsIgnoreCase("amp"));
     EXPECT_EQ(entries[2].name, "b");
+}
+
+// The page's own filter takes the program's entries with the list of speaker configurations
+// they were built over: a search for a size finds the computer's cabinets of that size.
+TEST(ImpulseManager, TheSearchFindsComputerCabinetsByTheirSize)
+{
+    PelkaWithCabinets p(0);
+    const std::vector<juce::uint8> noUnitCabinets(32 * FilterThread::unitCabinetEntrySize, 0);
+    ASSERT_TRUE(p.filter.setUnitCabinets(noUnitCabinets.data(), 32));
+    juce::Array<CabinetListEntry> computer;
+    for (const auto& [name, size] : { std::pair<const char*, int> { "Foo Bar", 6 }, { "Blue Note", 5 } })
+    {
+        CabinetListEntry record;
+        record.name = name;
+        record.size = size; // 6 is "4x12", 5 "2x12"
+        record.instrument = cabinetTypeGuitar;
+        computer.add(record);
+    }
+    ASSERT_TRUE(p.filter.setCabinetFileList(computer));
+    p.filter.startFiltering(FilterThread::rebuildPass);
+    ASSERT_TRUE(waitUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }));
+    ASSERT_TRUE(p.start());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->mComputerList->items.size() == 2; }));
+
+    p.page->mSearchField->setText("4x12", true);
+    ASSERT_TRUE(runMessageLoopUntil([&] {
+        return p.managerFilter.passState.load() == FilterThread::passEnded && p.page->mComputerList->items.size() == 1;
+    })) << p.page->mComputerList->items.size();
+    EXPECT_EQ(p.page->mComputerList->items[0].name, "Foo Bar");
+    EXPECT_EQ(p.page->mComputerList->items[0].speakerConfig, "4x12");
+}
+
+// A refill of the computer list (a search, the end of a batch) keeps the cabinets selected, not
+// the rows: other cabinets stand there now.
+TEST(ImpulseManager, TheComputerListsSelectionFollowsItsCabinetsThroughARefill)
+{
+    PelkaWithCabinets p(0);
+    for (const char* name : { "Amber", "Blue Note", "Cedar" })
+        p.addComputerCabinet(name);
+    ASSERT_TRUE(p.start());
+    p.showComputerCabinets();
+    auto& list = *p.page->mComputerList;
+    const auto selected = [&] { return namesOf(list.getSelectedItems()).joinIntoString("|"); };
+    const auto searchFor = [&](const juce::String& text, int rows) {
+        p.page->mSearchField->setText(text, true);
+        return runMessageLoopUntil([&] {
+            return p.managerFilter.passState.load() == FilterThread::passEnded && list.items.size() == rows;
+        });
+    };
+
+    list.selectRow(2);
+    ASSERT_EQ(selected(), "Cedar");
+    ASSERT_TRUE(searchFor("ced", 1));
+    EXPECT_EQ(selected(), "Cedar");
+    ASSERT_TRUE(searchFor({}, 3));
+    EXPECT_EQ(selected(), "Cedar");
+    EXPECT_EQ(p.page->mSelectionLabel->getText(), "Selected files: 1");
+
+    // A selected cabinet the list no longer shows is no longer selected.
+    ASSERT_TRUE(searchFor("amber", 1));
+    EXPECT_EQ(selected(), "");
+    EXPECT_EQ(p.page->mSelectionLabel->getText(), "Selected files: 0");
 }
 
 // Two cabinets from the computer dropped at row 3: inserted there, or replacing rows 3 and 4.

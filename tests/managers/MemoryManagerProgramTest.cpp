@@ -1,7 +1,12 @@
 #include "app/AssembledProgram.h"
+#include "app/DownloadMissingCabWindow.h"
+#include "data/DeviceTables.h"
 #include "managers/ImpulseManagerPage.h"
 #include "managers/ManagerPageFixture.h"
+#include "support/DemoStore.h"
 #include "support/UnitFamilies.h"
+#include "web/InternetInfosThread.h"
+#include "web/TsrListThread.h"
 
 using namespace zavori;
 using namespace zavori::test;
@@ -97,3 +102,223 @@ TEST(MemoryManagerProgram, TheTreeListsALargeUserFolderAndTheSearchNarrowsIt)
         << tree->getNumRowsInTree();
     EXPECT_TRUE(tree->getItemOnRow(0)->isOpen());
 }
+
+//==================================================================================================
+namespace
+{
+/** The demo store's account: the two-channel units' 50 factory cabinets (the single-channel
+    units' 32 among them) and six bought in the store; all of them on the computer once
+    downloaded. */
+juce::StringArray demoAccountCabinets()
+{
+    juce::StringArray names;
+    for (const auto* name : ztCabinetNames)
+        names.add(name);
+    names.addArray({ "Green Slant", "Foggy 112", "Liberty 410", "Low Tide 410", "Cedar 112", "Ivory 112" });
+    return names;
+}
+
+juce::String cabinetNameOf(const std::array<std::uint8_t, 217>& entry)
+{
+    return juce::String(reinterpret_cast<const char*>(entry.data() + 3), 58).trimEnd();
+}
+
+juce::StringArray cabinetsOf(const EmulatedUnit& unit)
+{
+    juce::StringArray names;
+    for (int slot = 0; slot < unit.getFamily().cabinetSlots; ++slot)
+        if (const auto entry = unit.getCabinetEntry(slot); entry[0] == 1)
+            names.add(cabinetNameOf(entry));
+    return names;
+}
+
+/** The rows of the memory manager's computer list, a row the unit also holds marked. */
+juce::StringArray computerRowsOf(const ImpulseManagerPage& page)
+{
+    juce::StringArray rows;
+    for (const auto& item : page.mComputerList->items)
+        rows.add(item.name + (item.onUnit != 0 ? " (unit)" : ""));
+    rows.sort(true);
+    return rows;
+}
+
+/** What a fresh opening of the page lists: every account cabinet on the computer, those the
+    unit holds as well only while the "Corvane" toggle is on, and then marked. */
+juce::StringArray freshComputerRows(const EmulatedUnit& unit, bool unitCabinetsShown)
+{
+    const auto onUnit = cabinetsOf(unit);
+    juce::StringArray rows;
+    for (const auto& name : demoAccountCabinets())
+        if (! onUnit.contains(name))
+            rows.add(name);
+        else if (unitCabinetsShown)
+            rows.add(name + " (unit)");
+    rows.sort(true);
+    return rows;
+}
+
+::testing::AssertionResult listsAsOnAFreshOpening(AssembledProgram& program, const ImpulseManagerPage& page)
+{
+    const bool unitShown = page.mLocationUnitButton->getToggleState();
+    const auto expected = freshComputerRows(program.unit(), unitShown);
+    const auto label = "Local Quorle cabinets : " + juce::String(expected.size()) + "/"
+                       + juce::String(demoAccountCabinets().size());
+    if (program.waitFor([&] { return computerRowsOf(page) == expected && page.mComputerListLabel->getText() == label; }, 30000))
+        return ::testing::AssertionSuccess();
+    const auto shown = computerRowsOf(page);
+    juce::StringArray missing, extra;
+    for (const auto& row : expected)
+        if (! shown.contains(row))
+            missing.add(row);
+    for (const auto& row : shown)
+        if (! expected.contains(row))
+            extra.add(row);
+    return ::testing::AssertionFailure() << "\"" << page.mComputerListLabel->getText() << "\", missing: "
+                                         << missing.joinIntoString(", ") << "; not expected: " << extra.joinIntoString(", ");
+}
+
+/** The computer list's cabinet `replacement` dropped on the unit's cabinet `replaced`, the
+    question answered "Yes"; true once the unit holds it in that slot and the batch is over. */
+::testing::AssertionResult replaceOnTheUnit(AssembledProgram& program, ImpulseManagerPage& page,
+                                            const juce::String& replaced, const juce::String& replacement)
+{
+    const auto rowOf = [](const CorvaneListBox& list, const juce::String& name) {
+        for (int i = 0; i < list.items.size(); ++i)
+            if (list.items.getReference(i).name.trimEnd() == name)
+                return i;
+        return -1;
+    };
+    const int from = rowOf(*page.mComputerList, replacement), slot = rowOf(*page.mUnitList, replaced);
+    if (from < 0 || slot < 0)
+        return ::testing::AssertionFailure() << replacement << " listed at " << from << ", " << replaced << " at " << slot;
+    page.mComputerList->selectRow(from);
+    AlertAnswers yes("Yes");
+    recordDrop(*page.mUnitList, slot, false, false);
+    if (! program.waitFor([&] {
+            return cabinetNameOf(program.unit().getCabinetEntry(slot)) == replacement && page.mTransferQueue.isEmpty()
+                   && page.mCurrentRequest == 0 && page.mUnitList->isEnabled();
+        }, 60000))
+        return ::testing::AssertionFailure() << "slot " << slot << " holds " << cabinetNameOf(program.unit().getCabinetEntry(slot));
+    return ::testing::AssertionSuccess();
+}
+
+/** The names of the editor's cabinet menu (the simulation or the arcade page's). */
+juce::StringArray editorCabinetMenu(const AssembledProgram& program)
+{
+    juce::StringArray names;
+    auto* box = program.find<juce::ComboBox>("Cab Box");
+    if (box == nullptr)
+        box = program.find<juce::ComboBox>("Cab ComboBox A");
+    if (box != nullptr)
+        for (int i = 0; i < box->getNumItems(); ++i)
+            names.add(box->getItemText(i));
+    return names;
+}
+
+struct ReplaceWalk
+{
+    UnitModel model;
+    /** A cabinet of the account that the unit does not hold, put in place of "1x12 Black". */
+    const char* firstReplacement;
+};
+
+class MemoryManagerDemoStore : public ::testing::TestWithParam<ReplaceWalk>
+{
+};
+} // namespace
+
+// The demo store signed in, all 56 account cabinets on the computer. Replacing unit cabinets in
+// the memory manager, and a factory reset, leave both lists as a fresh opening of the page shows
+// them: every account cabinet on the computer listed (the factory cabinets of the store have no
+// size text, "Tube Room" among them), the replaced one among them at once and the new one marked
+// as the unit's; the editor's cabinet menu keeps every cabinet too.
+TEST_P(MemoryManagerDemoStore, ReplacesAndAResetKeepEveryAccountCabinetListed)
+{
+    const auto walk = GetParam();
+    DemoStore store;
+    ASSERT_TRUE(store.waitUntilReady()) << store.describe();
+    AssembledProgram program({ UnitFamily::get(walk.model).name, store.rootUrl(), {}, false });
+    // The simulation or the arcade page, whichever the unit's preset asks for.
+    const auto editorShown = [&] {
+        const auto shown = program.pageClass();
+        return shown == pageClassName(walk.model, "Component") || shown == pageClassName(walk.model, "ArcadeComponent");
+    };
+    ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+    auto* offer = program.waitForDialog<DownloadMissingCabWindow>(120000);
+    ASSERT_NE(offer, nullptr) << program.describeDialogs();
+    clickByTrigger(offer->getDownloadButton());
+    auto& list = program.controller().getTsrListThread();
+    const int accountCabinets = demoAccountCabinets().size();
+    ASSERT_TRUE(program.waitFor([&] {
+        return program.main().getDialog() == nullptr && list.getState() == TsrListThread::State::finished
+               && list.getNumCabinets() == accountCabinets;
+    }, 240000)) << list.getNumCabinets() << " " << program.describeDialogs();
+
+    // The editor's menu: every cabinet of the account and of the store (its 40 and the 50
+    // factory cabinets).
+    auto everyCabinet = demoAccountCabinets();
+    ASSERT_TRUE(program.waitFor([&] {
+        for (const auto& cabinet : program.controller().getInternetInfosThread().getStoreCabinets())
+            everyCabinet.addIfNotAlreadyThere(cabinet.name);
+        return everyCabinet.size() == 90;
+    }, 60000)) << everyCabinet.size();
+    const auto menuHoldsEveryCabinet = [&]() -> ::testing::AssertionResult {
+        juce::StringArray missing;
+        if (program.waitFor([&] {
+                const auto menu = editorCabinetMenu(program);
+                missing.clear();
+                for (const auto& name : everyCabinet)
+                    if (! menu.contains(name))
+                        missing.add(name);
+                return missing.isEmpty();
+            }, 30000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the editor's cabinet menu lacks " << missing.joinIntoString(", ");
+    };
+    ASSERT_TRUE(menuHoldsEveryCabinet());
+
+    const auto openManager = [&] {
+        program.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
+        return program.waitForPage(pageClassName(walk.model, "ImpulseManager")) ? program.page<ImpulseManagerPage>() : nullptr;
+    };
+    auto* page = openManager();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!"));
+    ASSERT_FALSE(page->mLocationUnitButton->getToggleState());
+    ASSERT_TRUE(listsAsOnAFreshOpening(program, *page));
+
+    ASSERT_TRUE(replaceOnTheUnit(program, *page, "1x12 Black", walk.firstReplacement));
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after " << walk.firstReplacement << " replaced 1x12 Black";
+
+    clickByTrigger(*page->mLocationUnitButton); // "Corvane": the unit's cabinets too
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "with the unit's cabinets";
+    ASSERT_TRUE(replaceOnTheUnit(program, *page, "Open Back", "Low Tide 410"));
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after Low Tide 410 replaced Open Back";
+
+    clickByTrigger(*page->mCloseButton);
+    ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+    EXPECT_TRUE(menuHoldsEveryCabinet());
+
+    // The unit's factory cabinets back: the first opening after the reset lists them as such.
+    auto* last = runFactoryResetFromTheMenu(program, 240000);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(last->mTitleLabel->getText(), "Factory Reset Succeeded!") << program.controller().getFactoryReset().getError();
+    clickByTrigger(*last->mSingleButton);
+    ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+    page = openManager();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after the reset, with the unit's cabinets";
+    clickByTrigger(*page->mLocationUnitButton);
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after the reset";
+    clickByTrigger(*page->mCloseButton);
+    ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+    EXPECT_TRUE(menuHoldsEveryCabinet());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, MemoryManagerDemoStore,
+                         ::testing::Values(ReplaceWalk { UnitModel::pelka, "1x10 Tweed" },
+                                           ReplaceWalk { UnitModel::halvo, "Cedar 112" }),
+                         [](const ::testing::TestParamInfo<ReplaceWalk>& info) {
+                             return std::string(UnitFamily::get(info.param.model).name);
+                         });

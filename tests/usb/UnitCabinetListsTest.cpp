@@ -111,12 +111,14 @@ TEST(UnitCabinetLists, TwoChannelUnitsHaveFiftyCabinetsAndOneBank)
     l.lists.setStagedCabinetByte(49, 0, 1);
     l.lists.setStagedUserImpulseByte(1, 0, 0, 1); // no second bank on this family: dropped
 
-    l.lists.commitUnitCabinetList(0, true); // two-channel commits never ask for a filter pass
+    // A list the unit sent on request asks for a filter pass on this family too: the filter
+    // would go on merging the unit's old cabinets.
+    l.lists.commitUnitCabinetList(0, true);
     l.lists.commitUnitCabinetList(1, true);
     EXPECT_EQ(l.lists.getUnitCabinetCount(), 1);
     EXPECT_EQ(l.lists.getUserImpulseCount(3), 1); // the one bank whatever bank is asked
     EXPECT_EQ(l.lists.getUserImpulseName(0, 4), name);
-    EXPECT_EQ(l.listener.filterPasses, 0);
+    EXPECT_EQ(l.listener.filterPasses, 2);
 
     // Committing "all lists" takes the cabinets and the bank.
     l.lists.commitUnitCabinetLists();

@@ -301,6 +301,80 @@ TEST(FilterPass, ANameListedTwiceStandsAtItsFirstPlace)
     }
 }
 
+// The unit's list comes again after the store's (a cabinet replaced in the unit, a reset): the
+// store's own size texts stay in the configuration list, so the store's cabinets of those sizes,
+// and the computer's and the unit's cabinets of their names, stay in the merge. The factory
+// cabinets of the demo store ("Tube Room") have an empty size text.
+TEST(FilterPass, StoreSizeTextsOutliveANewUnitList)
+{
+    UnitTable unit { 32 };
+    unit.set(0, 1, "Open Back", 22, 0);
+    juce::Array<CabinetListEntry> computer, store;
+    for (auto* name : { "Tube Room", "Open Back", "Brit" })
+        computer.add(record(name, 6, 0));
+    store.add(record("Tube Room", 4, 0, "", 150));
+    store.add(record("Open Back", 4, 0, "", 149));
+    store.add(record("Odd", 4, 1, "Custom 3x11", 12));
+    store.add(record("Brit", 6, 0, "4x12", 11));
+
+    for (const bool unitListBefore : { true, false })
+    {
+        FilterThread filter(-1);
+        if (unitListBefore)
+            ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
+        ASSERT_TRUE(filter.setCabinetFileList(computer));
+        ASSERT_TRUE(filter.setOnlineCabinets(store));
+        ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
+        runPass(filter);
+
+        const auto configs = filter.getSpeakerConfigs();
+        EXPECT_EQ(configs.size(), 25) << configs.joinIntoString(",");
+        EXPECT_EQ(configs[0], "");
+        EXPECT_TRUE(configs.contains("Custom 3x11"));
+        auto names = namesOf(filter.getAllEntries());
+        names.sort(true);
+        EXPECT_EQ(names.joinIntoString("|"), "Brit|Odd|Open Back|Tube Room") << unitListBefore;
+        const auto all = filter.getAllEntries();
+        for (const auto& e : all)
+            EXPECT_EQ(configs[e.sizeIndex], e.sizeName) << e.name;
+    }
+}
+
+// A store list that brings a new size text changes the list of speaker configurations at once,
+// the entries only at the next full pass: a filtering pass meanwhile finds each cabinet by its
+// own size still, and the results come with the list their sizes index.
+TEST(FilterPass, ANewStoreSizeTextShiftsNoSizeBeforeTheNextFullPass)
+{
+    UnitTable unit { 32 };
+    unit.set(0, 1, "Crate", 6, 0);
+    juce::Array<CabinetListEntry> computer;
+    computer.add(record("Foo Bar", 6, 0));                     // 4x12
+    computer.add(record("Blue Note", 5, 0));                   // 2x12
+    FilterThread filter(-1);
+    ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
+    ASSERT_TRUE(filter.setCabinetFileList(computer));
+    runPass(filter);
+
+    juce::Array<CabinetListEntry> store;
+    store.add(record("Tube Room", 4, 0, "", 150));             // "" sorts before every size
+    ASSERT_TRUE(filter.setOnlineCabinets(store));
+    ASSERT_EQ(filter.getSpeakerConfigs()[0], "");
+    filter.setSearchText("4x12");
+    runPass(filter, FilterThread::filterPass);
+    EXPECT_EQ(namesOf(filter.getResults()).joinIntoString("|"), "Foo Bar|Crate");
+
+    filter.setSearchText({});
+    runPass(filter, FilterThread::filterPass);
+    const auto configs = filter.getResultsSpeakerConfigs();
+    for (const auto& e : filter.getResults())
+        EXPECT_EQ(configs[e.sizeIndex], e.sizeName) << e.name;
+
+    // The next full pass takes the new list in, the store's cabinet with it.
+    runPass(filter);
+    EXPECT_EQ(filter.getResultsSpeakerConfigs(), filter.getSpeakerConfigs());
+    EXPECT_TRUE(namesOf(filter.getResults()).contains("Tube Room"));
+}
+
 TEST(FilterPass, SearchWords)
 {
     FilterThread filter(-1);
