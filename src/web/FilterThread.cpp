@@ -603,7 +603,15 @@ void FilterThread::run()
 
     if (threadShouldExit())
         return;
+    const juce::ScopedLock sl(callLock);
     listeners.callInOrder([this](Listener& listener) { listener.filterFinished(this); });
+}
+
+void FilterThread::removeListener(Listener* listener)
+{
+    listeners.remove(listener);
+    // The call walk read the listener before it was removed: it may be calling it now.
+    const juce::ScopedLock sl(callLock);
 }
 
 //==================================================================================================

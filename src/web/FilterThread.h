@@ -26,8 +26,9 @@ namespace zavori
     that change source lists first stop a running pass; controlLock makes starts, stops and
     source changes take turns. The list members are public so that pages can read them once
     passState is 2; a reader that cannot be sure no pass is running takes getListLock() or uses
-    the copying getters. Listeners are called on this thread, outside any lock; a listener never
-    starts a pass on the instance that is calling it. */
+    the copying getters. Listeners are called on this thread, outside the list locks; a listener
+    never starts a pass on the instance that is calling it, and never waits for the message thread
+    (removeListener, called there, waits for a call under way). */
 class FilterThread : public juce::Thread
 {
 public:
@@ -166,7 +167,9 @@ public:
     bool toggleFavourite(CabinetDescription& entry);
 
     void addListener(Listener* listener) { listeners.add(listener); }
-    void removeListener(Listener* listener) { listeners.remove(listener); }
+    /** Once it returns, the listener is not being called and will not be: a page deleted after it
+        is never told of a pass that ended while it went. */
+    void removeListener(Listener* listener);
     bool isListening(Listener* listener) const { return listeners.contains(listener); }
     Listener* getListener(int i) const { return listeners.get(i); }
 
@@ -220,6 +223,7 @@ private:
     juce::CriticalSection controlLock; // start, stop and source changes, one caller at a time
     juce::CriticalSection stateLock;  // passState and filterAgain at the end of a pass
     LockedListenerList<Listener> listeners;
+    juce::CriticalSection callLock;   // held while the listeners are called
 
     JUCE_DECLARE_NON_COPYABLE(FilterThread)
 };

@@ -6,6 +6,7 @@
 #include "web/FilterThread.h"
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 using zavori::CabinetDescription;
@@ -592,6 +593,43 @@ TEST(FilterListeners, RegistrationRules)
     ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
     EXPECT_EQ(a.calls.load(), 1);
     filter.removeListener(&a);
+}
+
+TEST(FilterListeners, ARemovalWaitsForTheCallUnderWay)
+{
+    // A page removes itself in its destructor while the filter's thread may be calling it: once
+    // the removal returns, the call must be over, or it would write into a deleted page.
+    struct SlowListener : FilterThread::Listener
+    {
+        void filterFinished(FilterThread*) override
+        {
+            entered.signal();
+            removerStarted.wait(waitMs);
+            // Long enough for a removal that does not wait to return before this call ends.
+            juce::WaitableEvent().wait(200);
+            removedDuringCall = removed.load();
+            finished.signal();
+        }
+        juce::WaitableEvent entered, removerStarted, finished;
+        std::atomic<bool> removed { false }, removedDuringCall { false };
+    };
+
+    FilterThread filter(-1);
+    SlowListener listener;
+    filter.addListener(&listener);
+    filter.startFiltering(FilterThread::rebuildPass);
+    ASSERT_TRUE(listener.entered.wait(waitMs));
+
+    std::thread remover([&] {
+        listener.removerStarted.signal();
+        filter.removeListener(&listener);
+        listener.removed = true;
+    });
+    remover.join();
+    ASSERT_TRUE(listener.finished.wait(waitMs));
+    EXPECT_FALSE(listener.removedDuringCall.load());
+    EXPECT_FALSE(filter.isListening(&listener));
+    ASSERT_TRUE(filter.waitForThreadToExit(waitMs));
 }
 
 //==================================================================================================
