@@ -1,5 +1,6 @@
 #include "controller/PresetBackup.h"
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "platform/FolderReplacement.h"
 #include "platform/LogWriter.h"
@@ -321,10 +322,11 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
             const auto& values = c == 0 ? a : b;
             const auto& lists = unitState.cabinetLists;
             std::uint8_t message[61] = { UnitCommand::presetCabinetName, (std::uint8_t) slot, (std::uint8_t) c };
+            const bool unitCabinet = ztCabinetSourceFromValue(values[ZTParameter::simuMode]) == ZTCabinetSource::unitCabinet;
+            const int entry = values[unitCabinet ? ZTParameter::cabinet : ZTParameter::wave];
             for (int i = 0; i < UnitCabinetLists::nameLength; ++i)
-                message[3 + i] = (std::uint8_t) (values[7] == 1
-                                                     ? lists.getUnitCabinetByte(values[8], UnitCabinetLists::nameOffset + i)
-                                                     : lists.getUserImpulseByte(0, values[9], UnitCabinetLists::nameOffset + i));
+                message[3 + i] = (std::uint8_t) (unitCabinet ? lists.getUnitCabinetByte(entry, UnitCabinetLists::nameOffset + i)
+                                                             : lists.getUserImpulseByte(0, entry, UnitCabinetLists::nameOffset + i));
             writer->sendMessage(61, message);
             juce::Thread::sleep(5);
         }

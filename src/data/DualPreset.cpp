@@ -167,16 +167,18 @@ void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, cons
             break;
 
         case Rule::simuMode:
+            // The file counts a cabinet (0) and user impulses (1 to 4) as a single-channel preset
+            // does; 5 is a channel linked to A, 6 one whose simulation is off.
             if (absentOrDefault(value))
                 setDefault();
             else if (*value == 0)
-                target = 1;
+                target = cabinetSourceValue(ZTCabinetSource::unitCabinet);
             else if (*value >= 1 && *value <= 4)
-                target = 2;
+                target = cabinetSourceValue(ZTCabinetSource::unitImpulse);
             else if (*value == 5)
-                target = 3;
+                target = cabinetSourceValue(ZTCabinetSource::linked);
             else if (*value == 6)
-                target = 0;
+                target = cabinetSourceValue(ZTCabinetSource::off);
             break;
 
         case Rule::microphone:
@@ -294,12 +296,12 @@ void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, cons
 
 int writtenSimuMode(int parameter) noexcept
 {
-    switch (parameter)
+    switch (ztCabinetSourceFromValue(parameter))
     {
-        case 0: return 6;
-        case 1: return 0;
-        case 2: return 1;
-        case 3: return 5;
+        case ZTCabinetSource::off: return 6;
+        case ZTCabinetSource::unitCabinet: return 0;
+        case ZTCabinetSource::unitImpulse: return 1;
+        case ZTCabinetSource::linked: return 5;
         default: return 0;
     }
 }
@@ -578,7 +580,7 @@ bool saveDualPresetFile(const juce::File& file, bool fromUnit, const PresetUnitA
         juce::String name;
         if (fromUnit)
             name = unit.getPresetDumpCabinetName(i);
-        else if (row[P::simuMode] == 2)
+        else if (ztCabinetSourceFromValue(row[P::simuMode]) == ZTCabinetSource::unitImpulse)
             name = nameFromEntryBytes([&](int offset) { return unit.getUserImpulseByte(0, row[P::wave], offset); });
         else
             name = nameFromEntryBytes([&](int offset) { return unit.getUnitCabinetEntryByte(row[P::cabinet], offset); });

@@ -114,7 +114,7 @@ void EditorFlows::hideWaitOverlay()
     PageShell::hideWaitOverlay();
 }
 
-void EditorFlows::cabinetSourceChanged(int source)
+void EditorFlows::cabinetSourceChanged(CabinetSource source)
 {
     pageSide.cabinetSourceChanged(source);
 }

@@ -49,7 +49,7 @@ void PelkaArcadeComponent::followUnit()
             // The unit's lists may come after the unit's reports of its cabinet have all been
             // taken: a computer cabinet on preview whose name the unit now holds becomes the
             // unit's here, or nothing would ever ask for it.
-            if (simuMode == 6)
+            if (simuMode == PelkaCabinetSource::computerCabinet)
                 syncCurrentCabinet();
             updateCabinetPanel();
             rebuildCabinetMenu();
@@ -99,25 +99,28 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
     switch (number)
     {
         case PelkaParameter::simuMode:
-            if (v == simuMode)
+        {
+            const auto source = pelkaCabinetSourceFromValue(v);
+            if (source == simuMode)
                 break;
-            simuMode = v;
-            if (v >= 1 && v <= 5)
+            simuMode = source;
+            if (isUserImpulseSource(source))
             {
-                simuMode = 0;
-                setParameterValue(PelkaParameter::simuMode, 0);
+                simuMode = PelkaCabinetSource::unitCabinet;
+                setParameterValue(PelkaParameter::simuMode, cabinetSourceValue(PelkaCabinetSource::unitCabinet));
             }
             // A computer cabinet reported while the unit already lists one of its name is the
             // unit's: the filter's pass that brought that list may have been taken before.
-            if (simuMode == 6)
+            if (simuMode == PelkaCabinetSource::computerCabinet)
                 syncCurrentCabinet();
-            if (simuMode == 0)
+            if (simuMode == PelkaCabinetSource::unitCabinet)
             {
                 syncCurrentCabinet();
                 updateCabinetPanel();
                 rebuildCabinetMenu();
             }
             break;
+        }
 
         case PelkaParameter::cabinet:
         {
@@ -250,9 +253,9 @@ void PelkaArcadeComponent::showSignInResult()
 //==================================================================================================
 // What the shared flows ask of the page.
 
-void PelkaArcadeComponent::cabinetSourceChanged(int source)
+void PelkaArcadeComponent::cabinetSourceChanged(CabinetSource source)
 {
-    simuMode = source;
+    simuMode = source.asPelka();
     refreshFlyCaseList(ArcadeFlyCase::cabinetList);
 }
 

@@ -257,16 +257,19 @@ bool PelkaComponent::applyParameter(int number)
             break;
 
         case PelkaParameter::simuMode:
-            if (value == cabinetSource)
+        {
+            const auto source = pelkaCabinetSourceFromValue(value);
+            if (source == cabinetSource)
                 break;
-            cabinetSource = value;
-            if (value >= 0 && value <= 4)
+            cabinetSource = source;
+            if (isUnitSource(source))
             {
                 updateCurrentCabinet();
                 refreshCabinetInfo();
                 refreshCabinetMenu();
             }
             break;
+        }
 
         case PelkaParameter::cabinet:
         {

@@ -326,7 +326,7 @@ void ZTArcadeComponent::createStage(Channel& ch, const juce::Font&)
     parameterControls[(size_t) (10 + channelStride * ch.index)] = ch.micComboBox;
 
     // The unit's cabinet source as the page starts; the timer follows it from here.
-    ch.cabinetSource = getParameterValue(ZTParameter::simuMode, ch.index);
+    ch.cabinetSource = ztCabinetSourceFromValue(getParameterValue(ZTParameter::simuMode, ch.index));
 
     addArrowButtons(ch.arrowButtons, "Arrow Menu " + ch.letter);
 }

@@ -18,7 +18,6 @@ namespace P = ZTParameter;
 // The unit's presets (100 slots, 0..99), the preset whose name the store command takes, and how
 // much of a preset name the unit keeps.
 constexpr int presetSlots = 100, editedPreset = 100, presetNameLength = 13;
-constexpr int unitCabinetSource = 1, computerCabinetSource = 4;
 } // namespace
 
 //==================================================================================================
@@ -144,22 +143,22 @@ void ZTArcadeComponent::loadCabinet(const CabinetDescription& cabinet, int c)
     auto& ch = channel(c);
     if (! cabinet.isCabinet)
         return;
-    auto setSource = [this, &ch, c](int source) {
+    auto setSource = [this, &ch, c](ZTCabinetSource source) {
         ch.cabinetSource = source;
-        if (getParameterValue(P::simuMode, c) != source)
-            unit.setParameter(P::simuMode, source, c);
+        if (getParameterValue(P::simuMode, c) != cabinetSourceValue(source))
+            unit.setParameter(P::simuMode, cabinetSourceValue(source), c);
     };
 
     if (cabinet.location == locationUnit)
     {
-        setSource(unitCabinetSource);
+        setSource(ZTCabinetSource::unitCabinet);
         if (cabinet.index != getParameterValue(P::cabinet, c))
             setArcadeParameter(P::cabinet, cabinet.index, c);
     }
     else if (cabinet.location == locationComputer)
     {
         PageShell::showWaitOverlay();
-        setSource(computerCabinetSource);
+        setSource(ZTCabinetSource::computerCabinet);
         session.sendComputerCabinet(cabinet.name, c);
         static_cast<FlowPage&>(ch).showWaitLabel("Loading cabinet...");
         PageShell::hideWaitOverlay();

@@ -65,8 +65,7 @@ void ZTComponent::buttonClicked(juce::Button* button)
         setChannelParameter(P::simuOnOff, v, 1);
         powerAmpCover->setVisible(getChannelParameterValue(P::pwAmpOnOff, -1) != 1 || v == 0);
         updatePowerAmpCovers(getChannelParameterValue(P::pwAmpModel, -1));
-        const int source = getChannelParameterValue(P::simuMode, -1);
-        cabinetColumnCover->setVisible(source == 3 || source == 0 || v == 0);
+        cabinetColumnCover->setVisible(isOffOrLinked(channelCabinetSource(-1)) || v == 0);
     }
     else if (button == eqExpandButton)
     {
@@ -191,18 +190,18 @@ void ZTComponent::sectionFollowUp(int parameter, int value)
 void ZTComponent::mikingClicked(juce::Button& button, int channel, bool channelShown)
 {
     // On restores the channel's last cabinet source.
-    const int clicked = (int) dynamic_cast<CorvaneImagesButton&>(button).getValue();
-    const int used = clicked == 1 ? lastCabinetSource[(size_t) channel] : clicked;
-    setChannelParameter(P::simuMode, used, &button == mikingOnOffButton ? -1 : channel);
-    dynamic_cast<CorvaneImagesButton&>(button).setValue(used, juce::dontSendNotification);
+    const auto clicked = ztCabinetSourceFromValue((int) dynamic_cast<CorvaneImagesButton&>(button).getValue());
+    const auto used = clicked == ZTCabinetSource::unitCabinet ? lastCabinetSource[(size_t) channel] : clicked;
+    setChannelParameter(P::simuMode, cabinetSourceValue(used), &button == mikingOnOffButton ? -1 : channel);
+    dynamic_cast<CorvaneImagesButton&>(button).setValue(cabinetSourceValue(used), juce::dontSendNotification);
     if (! channelShown)
         return;
     auto* mirror = &button == mikingOnOffButton ? strip(channel).mikingButton : mikingOnOffButton;
-    mirror->setValue(used, juce::dontSendNotification);
+    mirror->setValue(cabinetSourceValue(used), juce::dontSendNotification);
     if (&button != mikingOnOffButton)
-        cabinetColumnCover->setVisible(used == 3 || used == 0 || getChannelParameterValue(P::simuOnOff, -1) < 1);
+        cabinetColumnCover->setVisible(isOffOrLinked(used) || getChannelParameterValue(P::simuOnOff, -1) < 1);
 
-    if (cabinetSource == 0)
+    if (cabinetSource == ZTCabinetSource::off)
     {
         updateCurrentCabinet(0);
         updateCurrentCabinet(1);
@@ -293,8 +292,7 @@ void ZTComponent::savePreset()
     // Only a cabinet the unit holds can be saved with a preset. A channel whose miking is off or
     // linked to A plays no cabinet of its own, so its last cabinet record does not count.
     const auto cabinet = session.getCurrentCabinet(-1);
-    const int source = getChannelParameterValue(P::simuMode, -1);
-    const bool playsCabinet = source != 0 && source != 3;
+    const bool playsCabinet = ! isOffOrLinked(channelCabinetSource(-1));
     if (playsCabinet && cabinet.location == locationComputer)
     {
         flows->refuseSave();
@@ -342,7 +340,7 @@ void ZTComponent::savePreset()
 //==================================================================================================
 // FlowPage
 
-void ZTComponent::cabinetSourceChanged(int source)
+void ZTComponent::cabinetSourceChanged(CabinetSource source)
 {
     cabinetSource = source;
 }
