@@ -128,13 +128,18 @@ juce::File PresetBackup::getPresetBackupFolder()
 
 int PresetBackup::presetCountToBackUp()
 {
-    const DeviceType type = unitState.deviceType.load();
-    if (UnitFamily::isSingleChannel(type))
+    // The ZT-515's presets are the earlier version's to keep.
+    const auto* family = UnitFamily::forDeviceType(unitState.deviceType.load());
+    if (family == nullptr || ! family->editedByThisVersion)
+        return 0;
+    if (! family->twoChannel)
     {
+        // Single-channel firmware before 2.29 keeps 100 presets.
         const int major = unitState.firmwareMajor.load(), minor = unitState.firmwareMinor.load();
-        return (major < 2 || (major == 2 && minor < 29)) ? 100 : 128;
+        if (major < 2 || (major == 2 && minor < 29))
+            return 100;
     }
-    return type == DeviceType::halvo ? 100 : 0;
+    return family->presetCount;
 }
 
 std::vector<int> PresetBackup::presetDumpValues(const ReaderState& reader, DeviceType type, int firmwareMajor)
