@@ -657,6 +657,7 @@ void FactoryReset::writeSetupDefaults()
     // page then shows the factory preset's values and its mode.
     auto playFirstPreset = [writer] { writer->sendParameter(S::setupPreset, 0); };
 
+    // The D.R.X.'s quirk: its footswitches get their defaults before the single-channel setup.
     if (deviceType == DeviceType::drx)
     {
         set({ { S::setupMute, 0 }, { S::setupReserved, 1 }, { S::setupLevel, 95 }, { S::setupMidiCC, 1 },
@@ -674,6 +675,7 @@ void FactoryReset::writeSetupDefaults()
         playFirstPreset();
         juce::Thread::sleep(3);
     }
+    // The Halvo's quirk: setup values of its own (this version does not reset a ZT-515).
     else if (deviceType == DeviceType::halvo)
     {
         set({ { D::setupInput, 1 }, { D::setupSync, 0 }, { D::setupRate, 3 }, { D::setupMidiChannel, 16 },
