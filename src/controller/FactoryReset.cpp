@@ -79,14 +79,15 @@ bool FactoryReset::singleChannel() const
     return UnitFamily::isSingleChannel(deviceType);
 }
 
+// Only the models this version edits are reset, and each has a row.
 int FactoryReset::cabinetSlots() const
 {
-    return singleChannel() ? 32 : 50;
+    return UnitFamily::cabinetSlotCount(deviceType);
 }
 
 int FactoryReset::presetSlots() const
 {
-    return singleChannel() ? 128 : 100;
+    return UnitFamily::presetNumbersOf(! singleChannel()).count;
 }
 
 std::vector<CabinetEntry> FactoryReset::cabinetEntries() const
@@ -581,7 +582,7 @@ void FactoryReset::onPresetOperationFinished()
     {
         if (presetStep != 1 && presetStep != 3)
             return;
-        showProgress(presetOperationIndex / 128.0);
+        showProgress(presetOperationIndex / (double) presetSlots());
         const int next = presetOperationIndex + 1;
         if (next < factoryCount)
         {
@@ -608,7 +609,7 @@ void FactoryReset::onPresetOperationFinished()
 
     if (presetStep == 1)
     {
-        showProgress(presetOperationIndex / 100.0);
+        showProgress(presetOperationIndex / (double) presetSlots());
         const int next = presetOperationIndex + 1;
         if (next < factoryCount)
         {
@@ -636,7 +637,7 @@ void FactoryReset::onPresetOperationFinished()
         }
         else
         {
-            showProgress(lastErasedPreset / 100.0);
+            showProgress(lastErasedPreset / (double) presetSlots());
             presetStep = 3;
             erasePresetSlot(next);
         }

@@ -15,6 +15,8 @@ namespace zavori
 namespace
 {
 constexpr int nameWaitMs = 1000;
+// Single-channel firmware before 2.29 (older than the family table's) holds 100 presets.
+constexpr int presetsBeforeFirmware229 = 100;
 
 /** Parameters the check compares: the sound of the preset, not the cabinet and user-impulse
     selections (they name slots of the unit's memory, which a backup does not hold). */
@@ -134,10 +136,9 @@ int PresetBackup::presetCountToBackUp()
         return 0;
     if (! family->twoChannel)
     {
-        // Single-channel firmware before 2.29 keeps 100 presets.
         const int major = unitState.firmwareMajor.load(), minor = unitState.firmwareMinor.load();
         if (major < 2 || (major == 2 && minor < 29))
-            return 100;
+            return presetsBeforeFirmware229;
     }
     return family->presetCount;
 }
@@ -317,7 +318,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
             a[(size_t) j] = unitState.parameterValues[(size_t) j].value.load();
             b[(size_t) j] = unitState.parameterValues[(size_t) (twoChannelStride + j)].value.load();
         }
-        writer->sendName(slot, name, 13);
+        writer->sendName(slot, name, UnitFamily::presetNumbersOf(true).nameLength);
         writer->sendParameterBlocks(slot, a.data(), b.data());
         juce::Thread::sleep(10);
 
@@ -339,7 +340,8 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
     else if (UnitFamily::isSingleChannel(type))
     {
         unitState.setUnitPresetName(slot, name);
-        writer->sendName(128, name, 32);
+        const auto presets = UnitFamily::presetNumbersOf(false);
+        writer->sendName(presets.editBuffer, name, presets.nameLength);
         // The unit stores the edit buffer under the name it holds, and a writer pass sends waiting
         // commands before the name: a store queued while the name still waits would keep the
         // old name. A fixed pause is not always enough on a busy computer.
@@ -384,7 +386,7 @@ void PresetBackup::handleAsyncUpdate()
 {
     switch (presetOperation.exchange(noOperation))
     {
-        case checkOperation: checkPresetsBackup(100, 0); break;
+        case checkOperation: checkPresetsBackup(presetsBeforeFirmware229, 0); break;
         case backupOperation: backupPresets(); break;
         default: break;
     }

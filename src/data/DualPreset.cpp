@@ -506,7 +506,7 @@ juce::String DualPreset::getCabinetName(unsigned instance) const
 
 void DualPreset::send(int slot, PresetSender& sender) const
 {
-    sender.sendName(slot, presetName, 13);
+    sender.sendName(slot, presetName, UnitFamily::presetNumbersOf(true).nameLength);
 
     std::array<juce::uint8, 60> arguments {};
     auto fillCabinetName = [&](int instance) {
