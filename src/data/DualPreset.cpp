@@ -226,12 +226,13 @@ void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, cons
         case Rule::inputVolume:
             if (absentOrDefault(value))
                 setDefault();
-            else if (connectedDeviceType == DeviceType::halvo)
+            else if (const int boostMaximum = UnitFamily::inputBoostMaximumOf(connectedDeviceType); boostMaximum > 0)
             {
                 if (const auto boost = instance.readKey("TOP_BOOST_IN"))
                     target = *boost;
                 else
-                    target = juce::jlimit(0, 20, (int) juce::jlimit<juce::int64>(-1000, 1000, (juce::int64) *value - 95));
+                    target = juce::jlimit(0, boostMaximum,
+                                          (int) juce::jlimit<juce::int64>(-1000, 1000, (juce::int64) *value - 95));
             }
             else
                 target = *value;
@@ -335,7 +336,7 @@ std::pair<int, int> writtenEqMode(int parameter, const DualLayout& layout) noexc
 }
 
 void addInstanceElements(TopTextWriter& instance, const std::array<int, 128>& row, const juce::String& cabinetName,
-                         const DualLayout& layout, bool halvo)
+                         const DualLayout& layout, bool inputBoost)
 {
     for (const auto& key : dualKeys)
     {
@@ -363,11 +364,11 @@ void addInstanceElements(TopTextWriter& instance, const std::array<int, 128>& ro
                 instance.add(key.key, writtenEqMode(value, layout).second);
                 break;
             case Rule::boostIn:
-                if (halvo)
+                if (inputBoost)
                     instance.add(key.key, value);
                 break;
             case Rule::inputVolume:
-                instance.add(key.key, halvo ? (int) std::min<juce::int64>((juce::int64) value + 95, 107) : value);
+                instance.add(key.key, inputBoost ? (int) std::min<juce::int64>((juce::int64) value + 95, 107) : value);
                 break;
             case Rule::constant:
                 instance.add(key.key, key.parameter);
@@ -406,12 +407,12 @@ juce::String createDocument(const DualPresetSource& source, const DualPresetWrit
         out.add("TOP_IS_ARCADE_PRESET", settings.arcadePreset ? 1 : 0);
 
     out.open("INSTANCES");
-    const bool halvo = unit.deviceType == DeviceType::halvo;
+    const bool inputBoost = UnitFamily::inputBoostMaximumOf(unit.deviceType) > 0;
     for (int i = 0; i < DualPreset::numInstances; ++i)
     {
         out.open("INSTANCE", "ID", i);
         addInstanceElements(out, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
-                            layout, halvo);
+                            layout, inputBoost);
         out.close();
     }
     return out.finish();
@@ -507,7 +508,7 @@ juce::String DualPreset::getCabinetName(unsigned instance) const
 
 void DualPreset::send(int slot, PresetSender& sender) const
 {
-    sender.sendName(slot, presetName, 13);
+    sender.sendName(slot, presetName, UnitFamily::presetNumbersOf(true).nameLength);
 
     std::array<juce::uint8, 60> arguments {};
     auto fillCabinetName = [&](int instance) {
@@ -602,7 +603,7 @@ bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, 
 int getDualPresetDefault(int n, DeviceType connectedDeviceType)
 {
     if (n == P::inputVol)
-        return connectedDeviceType == DeviceType::halvo ? 0 : 95;
+        return UnitFamily::inputBoostMaximumOf(connectedDeviceType) > 0 ? 0 : 95;
     if (n < 0 || n >= DualPreset::numParameters)
         return 0;
     return ztParameterTable[static_cast<std::size_t>(n)].defaultDeviceValue;

@@ -1,6 +1,7 @@
 #include "editors/DualPresetChoice.h"
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -8,7 +9,7 @@ namespace zavori
 namespace
 {
 /** The unit's edit buffer: a chosen file plays there without replacing a stored preset. */
-constexpr int editBuffer = 100;
+constexpr int editBuffer = UnitFamily::presetNumbersOf(true).editBuffer;
 } // namespace
 
 DualPresetChoice::DualPresetChoice(juce::Component& p, Host& h, EditorServices& s, FilterThread& f, Options o)

@@ -1,6 +1,7 @@
 #include "editors/PelkaArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "data/UnitFamily.h"
 #include "editors/ParameterControls.h"
 #include "usb/UnitProtocol.h"
 #include "widgets/WidgetEnvironment.h"
@@ -13,7 +14,7 @@ namespace zavori
 namespace
 {
 constexpr int polledParameters = 50;
-constexpr int editBufferPreset = 128;
+constexpr auto unitPresets = UnitFamily::presetNumbersOf(false);
 } // namespace
 
 bool PelkaArcadeComponent::isGateOpen()
@@ -177,7 +178,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
                 bool presetChanged = false;
                 const int preset = unit.getParameter(PelkaParameter::setupPreset, &presetChanged, true, 0);
                 // Index 128 is the flag of the unit's edit buffer; anything else names no slot.
-                if (juce::isPositiveAndNotGreaterThan(preset, editBufferPreset))
+                if (juce::isPositiveAndNotGreaterThan(preset, unitPresets.editBuffer))
                     unit.setUnitPresetArcadeFlag(preset, arcade);
             }
             if (unit.getArcadeMode() != arcade)
@@ -198,7 +199,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
         }
 
         case PelkaParameter::setupPreset:
-            if (v != editBufferPreset)
+            if (v != unitPresets.editBufferMark)
                 unit.setUnitPresetSelected(true);
             if (unit.isUnitPresetSelected() && presetComboBox->getSelectedId() != v + 1)
             {

@@ -1,6 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "services/PageShell.h"
 #include "editors/ArcadeConversion.h"
 #include "editors/CabinetRecords.h"
@@ -15,9 +16,7 @@ namespace zavori
 namespace
 {
 namespace P = ZTParameter;
-// The unit's presets (100 slots, 0..99), the preset whose name the store command takes, and how
-// much of a preset name the unit keeps.
-constexpr int presetSlots = 100, editedPreset = 100, presetNameLength = 13;
+constexpr auto unitPresets = UnitFamily::presetNumbersOf(true);
 } // namespace
 
 //==================================================================================================
@@ -43,8 +42,8 @@ void ZTArcadeComponent::savePreset()
 
     // The unit's current preset, or the one its edited copy comes from.
     const int current = unit.getParameterEntry(P::setupPreset, 0).value;
-    const int slot = current == presetSlots - 1 ? unit.getParameterEntry(P::setupPresetSource, 0).value : current;
-    const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength, P::setupPreset };
+    const int slot = current == unitPresets.editBufferMark ? unit.getParameterEntry(P::setupPresetSource, 0).value : current;
+    const PresetSaveDialog dialog { unitPresets, P::setupPreset };
     if (dialog.run(*this, flows.getDialogs(), unit, session, slot))
         rebuildPresetMenu();
 }

@@ -13,7 +13,7 @@ namespace zavori
 {
 namespace
 {
-constexpr int unitPresetCount = 100;
+constexpr int unitPresetCount = UnitFamily::presetNumbersOf(true).count;
 constexpr juce::int64 blinkMs = 61;
 /** The parameters the page shows, in the order the timer takes them. */
 constexpr int shownParameters[] = {

@@ -1,6 +1,7 @@
 #include "editors/ZTComponent.h"
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "editors/PresetSaveDialog.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
@@ -16,9 +17,7 @@ namespace zavori
 namespace
 {
 namespace P = ZTParameter;
-// The unit's presets (100 slots, 0..99), the preset whose name the store command takes, and how
-// much of a preset name the unit keeps.
-constexpr int presetSlots = 100, editedPreset = 100, presetNameLength = 13;
+constexpr auto unitPresets = UnitFamily::presetNumbersOf(true);
 } // namespace
 
 void ZTComponent::buttonClicked(juce::Button* button)
@@ -310,9 +309,9 @@ void ZTComponent::savePreset()
     // The unit's current preset, or the one its edited copy comes from; a number the unit
     // reported outside its slots proposes the first slot and no name.
     const int current = getChannelParameterValue(P::setupPreset, 0);
-    const int slot = current == presetSlots - 1 ? getChannelParameterValue(P::setupPresetSource, 0) : current;
-    const bool known = juce::isPositiveAndBelow(slot, presetSlots);
-    const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength };
+    const int slot = current == unitPresets.editBufferMark ? getChannelParameterValue(P::setupPresetSource, 0) : current;
+    const bool known = juce::isPositiveAndBelow(slot, unitPresets.count);
+    const PresetSaveDialog dialog { unitPresets };
     const auto request = dialog.makeRequest(unit, slot, PresetSaveDialog::proposedName(unit, session, known ? slot : -1));
 
     juce::Component::SafePointer<ZTComponent> self(this);

@@ -385,7 +385,7 @@ int MarkettaPage::valueOf(int number)
 bool MarkettaPage::isMyDevice() const
 {
     const DeviceType type = unit.getDeviceType();
-    return type == table.deviceTypes[0] || type == table.deviceTypes[1];
+    return table.twoChannel ? UnitFamily::isTwoChannel(type) : UnitFamily::isSingleChannel(type);
 }
 
 void MarkettaPage::applySignInResult()

@@ -124,9 +124,9 @@ void MarkettaPage::buildStrip()
 
     for (const auto& row : table.knobs.knobs)
         parameterControls.addKnob(*this, row, valueOf(row.parameter), this);
-    if (table.twoChannel && deviceType == DeviceType::halvo)
+    if (const int boostMaximum = UnitFamily::inputBoostMaximumOf(deviceType); table.twoChannel && boostMaximum > 0)
         if (auto* input = dynamic_cast<CorvaneSlider*>(parameterControls.get(ZTParameter::inputVol)))
-            input->setRange(0.0, 20.0, 1.0);
+            input->setRange(0.0, boostMaximum, 1.0);
 
     auto makeSwitch = [this](const juce::String& name, int number, const char* off, const char* on) {
         auto* button = new CorvaneDrawableButton(name);
