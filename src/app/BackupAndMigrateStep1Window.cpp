@@ -10,6 +10,7 @@ namespace
 {
 // Long enough for the new text to be painted before the blocking work begins.
 constexpr int phaseDelayMs = 50;
+// Single-channel firmware before 2.29 (older than the family table's) holds 100 presets.
 constexpr int presetsBeforeMigration = 100;
 
 const auto justified = juce::Justification(juce::Justification::horizontallyJustified);

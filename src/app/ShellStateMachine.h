@@ -103,7 +103,6 @@ public:
     bool isCheckingWindowShown() const noexcept { return checkingWindowShown; }
 
     /** The page last chosen for the unit; shown again while a firmware update runs. */
-    PageNumber getSelectedPage() const noexcept { return selectedPage; }
     void setSelectedPage(PageNumber number) noexcept { selectedPage = number; }
 
     /** A request, a result or a manual check waits for a tick. */

@@ -20,7 +20,6 @@ namespace
 namespace S = PelkaParameter;
 namespace D = ZTParameter;
 constexpr int centredPan = 64;
-constexpr int simuModeComputerCabinet = 4, simuModePreview = 6, simuModeStore = 7;
 constexpr int twoChannelValueCount = 2 * twoChannelStride;
 
 /** What the loaded-cabinet entry of a channel shows of a preview: no data, header or lists. */
@@ -216,7 +215,7 @@ bool CabinetSender::sendComputerCabinetDual(const juce::String& name, int channe
         return false;
 
     channel = resolveChannel(channel);
-    setChannelRow(*writer, D::simuMode, channel, simuModeComputerCabinet);
+    setChannelRow(*writer, D::simuMode, channel, cabinetSourceValue(ZTCabinetSource::computerCabinet));
 
     juce::MemoryBlock image, selection;
     const int microphone = unitState.parameterValues[(size_t) (D::microphone + twoChannelStride * channel)].value.load();
@@ -264,7 +263,7 @@ bool CabinetSender::sendPreviewCabinetDual(int channel)
         return false;
 
     channel = resolveChannel(channel);
-    setChannelRow(*writer, D::simuMode, channel, simuModePreview);
+    setChannelRow(*writer, D::simuMode, channel, cabinetSourceValue(ZTCabinetSource::preview));
 
     juce::MemoryBlock image, selection;
     const int microphone = unitState.parameterValues[(size_t) (D::microphone + twoChannelStride * channel)].value.load();
@@ -465,7 +464,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         // waiting messages in the order of their codes).
         waitUntilSent(writer, UnitCommand::enterStoreMode);
         juce::Thread::sleep(50);
-        writer.setParameter(S::simuMode, simuModeStore);
+        writer.setParameter(S::simuMode, cabinetSourceValue(PelkaCabinetSource::preview));
         writer.setParameter(S::reverbOnOff, 0);
         writer.setParameter(S::eqOnOff, 0);
         writer.setParameter(S::simuOnOff, 1);
@@ -478,7 +477,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         writer.setParameter(D::mute + twoChannelStride, 1);
         const int channel = resolveChannel(-1);
         savedChannel = channel;
-        setChannelRow(writer, D::simuMode, channel, simuModeStore);
+        setChannelRow(writer, D::simuMode, channel, cabinetSourceValue(ZTCabinetSource::store));
         setChannelRow(writer, D::fxOnOff, channel, 0);
         setChannelRow(writer, D::pan, channel, centredPan);
     }
@@ -499,9 +498,9 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
     // Values saved from another kind of unit (the unit was swapped meanwhile) do not fit this one.
     if (! savedValues.empty() && savedDeviceType == type)
     {
-        // The table keeps store mode's values limited to the editor's range (Simu Mode 7 reads
-        // as the highest mode), so a saved value could look as if the unit already held it and
-        // not be sent. The rows store mode set are sent back whatever the table says.
+        // The table keeps store mode's values limited to the editor's range (a two-channel
+        // unit's store source reads as the preview), so a saved value could look as if the unit
+        // already held it and not be sent. The rows store mode set are sent back whatever the table says.
         std::vector<int> forced { S::simuMode, S::reverbOnOff, S::eqOnOff, S::simuOnOff };
         if (! single)
             forced = { D::mute + twoChannelStride, D::simuMode + twoChannelStride * savedChannel, D::fxOnOff + twoChannelStride * savedChannel,

@@ -14,6 +14,7 @@ juce::String getDeviceName(DeviceType deviceType)
 
 juce::String getProductName(DeviceType deviceType)
 {
+    // The Tarvik has no pages nor device name, but the incompatible-unit message names its product.
     if (deviceType == DeviceType::tarvik)
         return "Corvane Tarvik";
     const auto model = getDeviceName(deviceType);

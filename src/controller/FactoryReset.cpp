@@ -79,14 +79,15 @@ bool FactoryReset::singleChannel() const
     return UnitFamily::isSingleChannel(deviceType);
 }
 
+// Only the models this version edits are reset, and each has a row.
 int FactoryReset::cabinetSlots() const
 {
-    return singleChannel() ? 32 : 50;
+    return UnitFamily::cabinetSlotCount(deviceType);
 }
 
 int FactoryReset::presetSlots() const
 {
-    return singleChannel() ? 128 : 100;
+    return UnitFamily::presetNumbersOf(! singleChannel()).count;
 }
 
 std::vector<CabinetEntry> FactoryReset::cabinetEntries() const
@@ -581,7 +582,7 @@ void FactoryReset::onPresetOperationFinished()
     {
         if (presetStep != 1 && presetStep != 3)
             return;
-        showProgress(presetOperationIndex / 128.0);
+        showProgress(presetOperationIndex / (double) presetSlots());
         const int next = presetOperationIndex + 1;
         if (next < factoryCount)
         {
@@ -608,7 +609,7 @@ void FactoryReset::onPresetOperationFinished()
 
     if (presetStep == 1)
     {
-        showProgress(presetOperationIndex / 100.0);
+        showProgress(presetOperationIndex / (double) presetSlots());
         const int next = presetOperationIndex + 1;
         if (next < factoryCount)
         {
@@ -636,7 +637,7 @@ void FactoryReset::onPresetOperationFinished()
         }
         else
         {
-            showProgress(lastErasedPreset / 100.0);
+            showProgress(lastErasedPreset / (double) presetSlots());
             presetStep = 3;
             erasePresetSlot(next);
         }
@@ -657,6 +658,7 @@ void FactoryReset::writeSetupDefaults()
     // page then shows the factory preset's values and its mode.
     auto playFirstPreset = [writer] { writer->sendParameter(S::setupPreset, 0); };
 
+    // The D.R.X.'s quirk: its footswitches get their defaults before the single-channel setup.
     if (deviceType == DeviceType::drx)
     {
         set({ { S::setupMute, 0 }, { S::setupReserved, 1 }, { S::setupLevel, 95 }, { S::setupMidiCC, 1 },
@@ -674,6 +676,7 @@ void FactoryReset::writeSetupDefaults()
         playFirstPreset();
         juce::Thread::sleep(3);
     }
+    // The Halvo's quirk: setup values of its own (this version does not reset a ZT-515).
     else if (deviceType == DeviceType::halvo)
     {
         set({ { D::setupInput, 1 }, { D::setupSync, 0 }, { D::setupRate, 3 }, { D::setupMidiChannel, 16 },

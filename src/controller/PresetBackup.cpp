@@ -1,5 +1,6 @@
 #include "controller/PresetBackup.h"
 
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "platform/FolderReplacement.h"
 #include "platform/LogWriter.h"
@@ -15,6 +16,8 @@ namespace zavori
 namespace
 {
 constexpr int nameWaitMs = 1000;
+// Single-channel firmware before 2.29 (older than the family table's) holds 100 presets.
+constexpr int presetsBeforeFirmware229 = 100;
 
 /** Parameters the check compares: the sound of the preset, not the cabinet and user-impulse
     selections (they name slots of the unit's memory, which a backup does not hold). */
@@ -128,13 +131,17 @@ juce::File PresetBackup::getPresetBackupFolder()
 
 int PresetBackup::presetCountToBackUp()
 {
-    const DeviceType type = unitState.deviceType.load();
-    if (UnitFamily::isSingleChannel(type))
+    // The ZT-515's presets are the earlier version's to keep.
+    const auto* family = UnitFamily::forDeviceType(unitState.deviceType.load());
+    if (family == nullptr || ! family->editedByThisVersion)
+        return 0;
+    if (! family->twoChannel)
     {
         const int major = unitState.firmwareMajor.load(), minor = unitState.firmwareMinor.load();
-        return (major < 2 || (major == 2 && minor < 29)) ? 100 : 128;
+        if (major < 2 || (major == 2 && minor < 29))
+            return presetsBeforeFirmware229;
     }
-    return type == DeviceType::halvo ? 100 : 0;
+    return family->presetCount;
 }
 
 std::vector<int> PresetBackup::presetDumpValues(const ReaderState& reader, DeviceType type, int firmwareMajor)
@@ -312,7 +319,7 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
             a[(size_t) j] = unitState.parameterValues[(size_t) j].value.load();
             b[(size_t) j] = unitState.parameterValues[(size_t) (twoChannelStride + j)].value.load();
         }
-        writer->sendName(slot, name, 13);
+        writer->sendName(slot, name, UnitFamily::presetNumbersOf(true).nameLength);
         writer->sendParameterBlocks(slot, a.data(), b.data());
         juce::Thread::sleep(10);
 
@@ -321,10 +328,11 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
             const auto& values = c == 0 ? a : b;
             const auto& lists = unitState.cabinetLists;
             std::uint8_t message[61] = { UnitCommand::presetCabinetName, (std::uint8_t) slot, (std::uint8_t) c };
+            const bool unitCabinet = ztCabinetSourceFromValue(values[ZTParameter::simuMode]) == ZTCabinetSource::unitCabinet;
+            const int entry = values[unitCabinet ? ZTParameter::cabinet : ZTParameter::wave];
             for (int i = 0; i < UnitCabinetLists::nameLength; ++i)
-                message[3 + i] = (std::uint8_t) (values[7] == 1
-                                                     ? lists.getUnitCabinetByte(values[8], UnitCabinetLists::nameOffset + i)
-                                                     : lists.getUserImpulseByte(0, values[9], UnitCabinetLists::nameOffset + i));
+                message[3 + i] = (std::uint8_t) (unitCabinet ? lists.getUnitCabinetByte(entry, UnitCabinetLists::nameOffset + i)
+                                                             : lists.getUserImpulseByte(0, entry, UnitCabinetLists::nameOffset + i));
             writer->sendMessage(61, message);
             juce::Thread::sleep(5);
         }
@@ -334,7 +342,8 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
     else if (UnitFamily::isSingleChannel(type))
     {
         unitState.setUnitPresetName(slot, name);
-        writer->sendName(128, name, 32);
+        const auto presets = UnitFamily::presetNumbersOf(false);
+        writer->sendName(presets.editBuffer, name, presets.nameLength);
         // The unit stores the edit buffer under the name it holds, and a writer pass sends waiting
         // commands before the name: a store queued while the name still waits would keep the
         // old name. A fixed pause is not always enough on a busy computer.
@@ -379,7 +388,7 @@ void PresetBackup::handleAsyncUpdate()
 {
     switch (presetOperation.exchange(noOperation))
     {
-        case checkOperation: checkPresetsBackup(100, 0); break;
+        case checkOperation: checkPresetsBackup(presetsBeforeFirmware229, 0); break;
         case backupOperation: backupPresets(); break;
         default: break;
     }

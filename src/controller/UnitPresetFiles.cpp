@@ -6,14 +6,22 @@
 
 namespace zavori
 {
+namespace
+{
+/** The Halvo: the two-channel units whose presets this version keeps in files. */
+bool isEditedTwoChannel(DeviceType type) noexcept
+{
+    return UnitFamily::isTwoChannel(type) && UnitFamily::isEditedByThisVersion(type);
+}
+} // namespace
+
 bool UnitPresetFiles::write(const juce::File& file, bool fromUnit) const
 {
     const DeviceType type = unit.getUnitInfo().deviceType;
     if (UnitFamily::isSingleChannel(type))
         return savePresetFile(file, fromUnit, unit);
-    // The editor's settings of a ZT-515 are saved like a Halvo's; the backup of its presets is
-    // not kept in files.
-    if (type == DeviceType::halvo || (type == DeviceType::zt515 && ! fromUnit))
+    // The ZT-515's quirk: its editor settings are saved like a Halvo's, its presets are not kept.
+    if (isEditedTwoChannel(type) || (type == DeviceType::zt515 && ! fromUnit))
         return saveDualPresetFile(file, fromUnit, unit);
     return false;
 }
@@ -29,7 +37,7 @@ bool UnitPresetFiles::loadPresetFileValues(const juce::File& file, std::vector<i
         values.assign(buffer.values.begin(), buffer.values.end());
         return true;
     }
-    if (type == DeviceType::halvo)
+    if (isEditedTwoChannel(type))
     {
         DualPreset preset;
         if (! preset.loadFile(file, type))

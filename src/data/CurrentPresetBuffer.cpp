@@ -4,6 +4,7 @@
 #include "data/LegacyPresetImport.h"
 #include "data/ParameterTables.h"
 #include "data/SinglePreset.h"
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -68,7 +69,7 @@ void CurrentPresetBuffer::sendToUnit(int slot, PresetSender& sender) const
         if (i < cabinetName.length())
             arguments[static_cast<std::size_t>(i)] = static_cast<juce::uint8>(cabinetName[i] & 0xff);
 
-    sender.sendName(slot, presetName, 32);
+    sender.sendName(slot, presetName, UnitFamily::presetNumbersOf(false).nameLength);
     sender.pause(10);
     sender.sendCabinetName(static_cast<int>(arguments.size()), arguments.data());
     sender.pause(10);

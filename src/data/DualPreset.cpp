@@ -167,16 +167,18 @@ void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, cons
             break;
 
         case Rule::simuMode:
+            // The file counts a cabinet (0) and user impulses (1 to 4) as a single-channel preset
+            // does; 5 is a channel linked to A, 6 one whose simulation is off.
             if (absentOrDefault(value))
                 setDefault();
             else if (*value == 0)
-                target = 1;
+                target = cabinetSourceValue(ZTCabinetSource::unitCabinet);
             else if (*value >= 1 && *value <= 4)
-                target = 2;
+                target = cabinetSourceValue(ZTCabinetSource::unitImpulse);
             else if (*value == 5)
-                target = 3;
+                target = cabinetSourceValue(ZTCabinetSource::linked);
             else if (*value == 6)
-                target = 0;
+                target = cabinetSourceValue(ZTCabinetSource::off);
             break;
 
         case Rule::microphone:
@@ -224,12 +226,13 @@ void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, cons
         case Rule::inputVolume:
             if (absentOrDefault(value))
                 setDefault();
-            else if (connectedDeviceType == DeviceType::halvo)
+            else if (const int boostMaximum = UnitFamily::inputBoostMaximumOf(connectedDeviceType); boostMaximum > 0)
             {
                 if (const auto boost = instance.readKey("TOP_BOOST_IN"))
                     target = *boost;
                 else
-                    target = juce::jlimit(0, 20, (int) juce::jlimit<juce::int64>(-1000, 1000, (juce::int64) *value - 95));
+                    target = juce::jlimit(0, boostMaximum,
+                                          (int) juce::jlimit<juce::int64>(-1000, 1000, (juce::int64) *value - 95));
             }
             else
                 target = *value;
@@ -294,12 +297,12 @@ void readDualPresetParam(const TopElementIndex& instance, InstanceRow& row, cons
 
 int writtenSimuMode(int parameter) noexcept
 {
-    switch (parameter)
+    switch (ztCabinetSourceFromValue(parameter))
     {
-        case 0: return 6;
-        case 1: return 0;
-        case 2: return 1;
-        case 3: return 5;
+        case ZTCabinetSource::off: return 6;
+        case ZTCabinetSource::unitCabinet: return 0;
+        case ZTCabinetSource::unitImpulse: return 1;
+        case ZTCabinetSource::linked: return 5;
         default: return 0;
     }
 }
@@ -333,7 +336,7 @@ std::pair<int, int> writtenEqMode(int parameter, const DualLayout& layout) noexc
 }
 
 void addInstanceElements(TopTextWriter& instance, const std::array<int, 128>& row, const juce::String& cabinetName,
-                         const DualLayout& layout, bool halvo)
+                         const DualLayout& layout, bool inputBoost)
 {
     for (const auto& key : dualKeys)
     {
@@ -361,11 +364,11 @@ void addInstanceElements(TopTextWriter& instance, const std::array<int, 128>& ro
                 instance.add(key.key, writtenEqMode(value, layout).second);
                 break;
             case Rule::boostIn:
-                if (halvo)
+                if (inputBoost)
                     instance.add(key.key, value);
                 break;
             case Rule::inputVolume:
-                instance.add(key.key, halvo ? (int) std::min<juce::int64>((juce::int64) value + 95, 107) : value);
+                instance.add(key.key, inputBoost ? (int) std::min<juce::int64>((juce::int64) value + 95, 107) : value);
                 break;
             case Rule::constant:
                 instance.add(key.key, key.parameter);
@@ -404,12 +407,12 @@ juce::String createDocument(const DualPresetSource& source, const DualPresetWrit
         out.add("TOP_IS_ARCADE_PRESET", settings.arcadePreset ? 1 : 0);
 
     out.open("INSTANCES");
-    const bool halvo = unit.deviceType == DeviceType::halvo;
+    const bool inputBoost = UnitFamily::inputBoostMaximumOf(unit.deviceType) > 0;
     for (int i = 0; i < DualPreset::numInstances; ++i)
     {
         out.open("INSTANCE", "ID", i);
         addInstanceElements(out, source.values[static_cast<std::size_t>(i)], source.cabinetNames[static_cast<std::size_t>(i)],
-                            layout, halvo);
+                            layout, inputBoost);
         out.close();
     }
     return out.finish();
@@ -505,7 +508,7 @@ juce::String DualPreset::getCabinetName(unsigned instance) const
 
 void DualPreset::send(int slot, PresetSender& sender) const
 {
-    sender.sendName(slot, presetName, 13);
+    sender.sendName(slot, presetName, UnitFamily::presetNumbersOf(true).nameLength);
 
     std::array<juce::uint8, 60> arguments {};
     auto fillCabinetName = [&](int instance) {
@@ -578,7 +581,7 @@ bool saveDualPresetFile(const juce::File& file, bool fromUnit, const PresetUnitA
         juce::String name;
         if (fromUnit)
             name = unit.getPresetDumpCabinetName(i);
-        else if (row[P::simuMode] == 2)
+        else if (ztCabinetSourceFromValue(row[P::simuMode]) == ZTCabinetSource::unitImpulse)
             name = nameFromEntryBytes([&](int offset) { return unit.getUserImpulseByte(0, row[P::wave], offset); });
         else
             name = nameFromEntryBytes([&](int offset) { return unit.getUnitCabinetEntryByte(row[P::cabinet], offset); });
@@ -600,7 +603,7 @@ bool writeDualPresetXml(const juce::File& file, const DualPresetSource& source, 
 int getDualPresetDefault(int n, DeviceType connectedDeviceType)
 {
     if (n == P::inputVol)
-        return connectedDeviceType == DeviceType::halvo ? 0 : 95;
+        return UnitFamily::inputBoostMaximumOf(connectedDeviceType) > 0 ? 0 : 95;
     if (n < 0 || n >= DualPreset::numParameters)
         return 0;
     return ztParameterTable[static_cast<std::size_t>(n)].defaultDeviceValue;

@@ -69,6 +69,56 @@ inline constexpr int setupReserved = 37;
 inline constexpr int setupSwitchA = 41, setupSwitchAHold = 42, setupSwitchB = 43, setupSwitchBHold = 44;
 } // namespace PelkaParameter
 
+/** The values of PelkaParameter::simuMode, the cabinet source: where the cabinet or user impulse
+    the unit plays comes from. */
+enum class PelkaCabinetSource : int
+{
+    unitCabinet = 0, // a cabinet the unit stores, its slot in PelkaParameter::cabinet
+    unitImpulseBank0 = 1, // a user impulse of the unit's bank 0..3, its slot in wave0..wave3
+    unitImpulseBank1 = 2,
+    unitImpulseBank2 = 3,
+    unitImpulseBank3 = 4,
+    computerImpulse = 5, // a user impulse file of the computer, sent to the unit
+    computerCabinet = 6, // a cabinet file of the computer, sent to the unit
+    preview = 7 // a store cabinet on preview; store mode puts the unit there too
+};
+
+/** The cabinet source a single-channel unit's value of simuMode names. A value none of these
+    names (one the unit has not reported yet) is kept, and is none of them. */
+constexpr PelkaCabinetSource pelkaCabinetSourceFromValue(int value) noexcept
+{
+    return static_cast<PelkaCabinetSource>(value);
+}
+
+/** The value of simuMode that says the source, as the unit takes it. */
+constexpr int cabinetSourceValue(PelkaCabinetSource source) noexcept { return static_cast<int>(source); }
+
+/** The source of a user impulse in the unit's bank 0..3. */
+constexpr PelkaCabinetSource pelkaUnitImpulseSource(int bank) noexcept
+{
+    return pelkaCabinetSourceFromValue(cabinetSourceValue(PelkaCabinetSource::unitImpulseBank0) + bank);
+}
+
+/** The bank 0..3 of a unit user impulse source; -1 for any other source. */
+constexpr int pelkaUnitImpulseBank(PelkaCabinetSource source) noexcept
+{
+    return source >= PelkaCabinetSource::unitImpulseBank0 && source <= PelkaCabinetSource::unitImpulseBank3
+               ? cabinetSourceValue(source) - cabinetSourceValue(PelkaCabinetSource::unitImpulseBank0)
+               : -1;
+}
+
+/** A cabinet or user impulse the unit stores. */
+constexpr bool isUnitSource(PelkaCabinetSource source) noexcept
+{
+    return source == PelkaCabinetSource::unitCabinet || pelkaUnitImpulseBank(source) >= 0;
+}
+
+/** A user impulse, the unit's or a file of the computer. */
+constexpr bool isUserImpulseSource(PelkaCabinetSource source) noexcept
+{
+    return pelkaUnitImpulseBank(source) >= 0 || source == PelkaCabinetSource::computerImpulse;
+}
+
 /** Indexed by row. Rows 0 to 36 are parameters 0 to 36; rows 37 to 44 are the setup and
     preset-state parameters with their own numbers; rows 45 to 49 are empty. */
 inline constexpr std::array<PelkaParameterDescription, pelkaParameterTableSize> pelkaParameterTable { {
@@ -166,6 +216,53 @@ inline constexpr int setupPresetSource = 150;    // the stored preset the edit b
 inline constexpr int setupFlagModifPreset = 151;
 inline constexpr int setupCompare = 152;         // compare is on
 } // namespace ZTParameter
+
+/** The values of ZTParameter::simuMode, the cabinet source of one channel: where the cabinet or
+    user impulse the channel plays comes from. */
+enum class ZTCabinetSource : int
+{
+    off = 0, // the channel's cabinet simulation is off
+    unitCabinet = 1, // a cabinet the unit stores, its slot in ZTParameter::cabinet
+    unitImpulse = 2, // a user impulse of the unit's one bank, its slot in ZTParameter::wave
+    linked = 3, // channel B plays as channel A
+    computerCabinet = 4, // a cabinet file of the computer, sent to the unit
+    computerImpulse = 5, // a user impulse file of the computer, sent to the unit
+    preview = 6, // a store cabinet on preview
+    store = 7 // what store mode sets on the current channel; the value table keeps it as preview
+};
+
+/** The cabinet source a two-channel unit's value of simuMode names. A value none of these names
+    (one the unit has not reported yet) is kept, and is none of them. */
+constexpr ZTCabinetSource ztCabinetSourceFromValue(int value) noexcept { return static_cast<ZTCabinetSource>(value); }
+
+/** The value of simuMode that says the source, as the unit takes it. */
+constexpr int cabinetSourceValue(ZTCabinetSource source) noexcept { return static_cast<int>(source); }
+
+/** The channel plays nothing of its own: its simulation is off, or it follows channel A. */
+constexpr bool isOffOrLinked(ZTCabinetSource source) noexcept
+{
+    return source == ZTCabinetSource::off || source == ZTCabinetSource::linked;
+}
+
+/** A cabinet source of either family, where code the twins share carries one (the tables of the
+    shared flows, what the flows tell a page): made from one family's value, compared with it,
+    read back as that family's, and sent as the unit's value. */
+class CabinetSource
+{
+public:
+    constexpr CabinetSource(PelkaCabinetSource source) noexcept : number(cabinetSourceValue(source)) {}
+    constexpr CabinetSource(ZTCabinetSource source) noexcept : number(cabinetSourceValue(source)) {}
+
+    constexpr int value() const noexcept { return number; }
+    constexpr PelkaCabinetSource asPelka() const noexcept { return pelkaCabinetSourceFromValue(number); }
+    constexpr ZTCabinetSource asZT() const noexcept { return ztCabinetSourceFromValue(number); }
+
+    friend constexpr bool operator==(CabinetSource a, CabinetSource b) noexcept { return a.number == b.number; }
+    friend constexpr bool operator!=(CabinetSource a, CabinetSource b) noexcept { return a.number != b.number; }
+
+private:
+    int number;
+};
 
 /** The number a unit-wide row's table entry gives it within its block. */
 constexpr int setupNumber(int row) noexcept

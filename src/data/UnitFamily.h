@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -33,15 +34,26 @@ struct UnitFamily
     bool arcadeParameters = false; // the unit has the arcade parameters and plays in Arcade mode:
                                    // the ZT-515's arcade page stands still
     int valuesPerChannel = 0;    // 35 or 67
-    int presetCount = 0;         // 128 or 100
-    int editBufferPreset = 0;    // 128 (single-channel edit buffer) or 100 (two-channel current preset)
+    int presetCount = 0;         // stored presets 0..count - 1: 128 or 100
+    int editBufferPreset = 0;    // the number the preset commands give the unit's edit buffer (its
+                                 // current settings): 128, or 100 on the two-channel units
+    int editBufferMark = 0;      // what the current-preset row reads while the unit plays its edit
+                                 // buffer (the preset-source row names where it came from): the
+                                 // edit buffer's own 128, or 99 on the two-channel units
     int presetNameLength = 0;    // 32 or 13
+    int inputBoostMaximum = 0;   // the Halvo's input volume is a gain of 0..20 dB, stored as it
+                                 // reads, and its .top files also keep it as TOP_BOOST_IN; 0: the
+                                 // parameter table's range (-95..12 dB on the other two-channel unit)
     int cabinetSlots = 0;        // 32 or 50
     int impulseBanks = 0;        // 4 or 1
     int firmwareFiles = 0;       // 1, or 2 for the two-channel units (.tfa and .tfb)
     const char* firmwareFilePrefix = ""; // a two-channel firmware file's name before its version
                                          // ("Corvane_Halvo_v3_99"); empty: the file's header says
     bool twoDigitFirmwareMinor = false;  // the maker's firmware versions read 3.05, not 3.5
+    const char* updateListEntry = "";    // the model's firmware entry on the update list ("PelkaV3")
+    const char* updateListId = "";       // and the "id" text that entry must hold ("Pelka")
+    bool unknownFirmwareIsOlder = false; // a unit reporting firmware major 255 has forgotten its
+                                         // firmware: any version on the update list is newer
     int statusValueCount = 0;    // 6 (single-channel report bytes 1..6) or 21
     int firstUnitWideRow = 0;    // 35 or 134
     int lastUnitWideRow = 0;     // 49 or 152
@@ -102,6 +114,24 @@ struct UnitFamily
     static constexpr int cabinetSlotCount(DeviceType deviceType) noexcept;
     /** User-impulse banks of the unit: 4 or 1; 0 without pages. */
     static constexpr int impulseBankCount(DeviceType deviceType) noexcept;
+    /** The top of the unit's input volume when it is a gain of 0..n dB (the Halvo's 20); 0 when
+        the input volume has the parameter table's range, or the unit has none. */
+    static constexpr int inputBoostMaximumOf(DeviceType deviceType) noexcept;
+
+    /** The preset numbers of a family of twins: every model of the single-channel family, and
+        every model of the two-channel family, has the same (checked below), so the twin pages
+        and the save dialog take them by family. */
+    struct PresetNumbers
+    {
+        int count = 0;          // presetCount
+        int editBuffer = 0;     // editBufferPreset
+        int editBufferMark = 0; // editBufferMark
+        int nameLength = 0;     // presetNameLength
+    };
+    static constexpr PresetNumbers presetNumbersOf(bool twoChannel) noexcept;
+    /** Preset numbers 0..n - 1 that some model names, edit buffers included (129): the size of
+        a table kept by preset number. */
+    static constexpr int presetNumberCount() noexcept;
 
 private:
     friend class UnitFamilyRow;
@@ -135,12 +165,17 @@ public:
     constexpr UnitFamilyRow valuesPerChannel(int v) const noexcept { return with(&UnitFamily::valuesPerChannel, v, Field::valuesPerChannel); }
     constexpr UnitFamilyRow presetCount(int v) const noexcept { return with(&UnitFamily::presetCount, v, Field::presetCount); }
     constexpr UnitFamilyRow editBufferPreset(int v) const noexcept { return with(&UnitFamily::editBufferPreset, v, Field::editBufferPreset); }
+    constexpr UnitFamilyRow editBufferMark(int v) const noexcept { return with(&UnitFamily::editBufferMark, v, Field::editBufferMark); }
     constexpr UnitFamilyRow presetNameLength(int v) const noexcept { return with(&UnitFamily::presetNameLength, v, Field::presetNameLength); }
+    constexpr UnitFamilyRow inputBoostMaximum(int v) const noexcept { return with(&UnitFamily::inputBoostMaximum, v, Field::inputBoostMaximum); }
     constexpr UnitFamilyRow cabinetSlots(int v) const noexcept { return with(&UnitFamily::cabinetSlots, v, Field::cabinetSlots); }
     constexpr UnitFamilyRow impulseBanks(int v) const noexcept { return with(&UnitFamily::impulseBanks, v, Field::impulseBanks); }
     constexpr UnitFamilyRow firmwareFiles(int v) const noexcept { return with(&UnitFamily::firmwareFiles, v, Field::firmwareFiles); }
     constexpr UnitFamilyRow firmwareFilePrefix(const char* v) const noexcept { return with(&UnitFamily::firmwareFilePrefix, v, Field::firmwareFilePrefix); }
     constexpr UnitFamilyRow twoDigitFirmwareMinor(bool v) const noexcept { return with(&UnitFamily::twoDigitFirmwareMinor, v, Field::twoDigitFirmwareMinor); }
+    constexpr UnitFamilyRow updateListEntry(const char* v) const noexcept { return with(&UnitFamily::updateListEntry, v, Field::updateListEntry); }
+    constexpr UnitFamilyRow updateListId(const char* v) const noexcept { return with(&UnitFamily::updateListId, v, Field::updateListId); }
+    constexpr UnitFamilyRow unknownFirmwareIsOlder(bool v) const noexcept { return with(&UnitFamily::unknownFirmwareIsOlder, v, Field::unknownFirmwareIsOlder); }
     constexpr UnitFamilyRow statusValueCount(int v) const noexcept { return with(&UnitFamily::statusValueCount, v, Field::statusValueCount); }
     constexpr UnitFamilyRow firstUnitWideRow(int v) const noexcept { return with(&UnitFamily::firstUnitWideRow, v, Field::firstUnitWideRow); }
     constexpr UnitFamilyRow lastUnitWideRow(int v) const noexcept { return with(&UnitFamily::lastUnitWideRow, v, Field::lastUnitWideRow); }
@@ -174,8 +209,9 @@ private:
     enum class Field
     {
         displayName, productText, productTextAlias, name, twoChannel, editedByThisVersion, arcadeParameters,
-        valuesPerChannel, presetCount, editBufferPreset, presetNameLength, cabinetSlots, impulseBanks,
-        firmwareFiles, firmwareFilePrefix, twoDigitFirmwareMinor, statusValueCount, firstUnitWideRow,
+        valuesPerChannel, presetCount, editBufferPreset, editBufferMark, presetNameLength, inputBoostMaximum,
+        cabinetSlots, impulseBanks, firmwareFiles, firmwareFilePrefix, twoDigitFirmwareMinor, updateListEntry,
+        updateListId, unknownFirmwareIsOlder, statusValueCount, firstUnitWideRow,
         lastUnitWideRow, currentPresetRow, firmwareMajor, firmwareMinor, serialBase, installMinutes,
         cabinetPromptName, migrationName, topProductCode, factoryPresetPrefix, factoryPresetDigits,
         factoryPresetsCountFromOne, labelPicture,
@@ -222,9 +258,11 @@ inline constexpr std::array<UnitFamily, 4> unitFamilies { {
     UnitFamilyRow(UnitModel::zt515, DeviceType::zt515)
         .displayName("ZT-515").productText("Corvane ZT-515").productTextAlias("Corvane ZT515").name("zt515")
         .twoChannel(true).editedByThisVersion(false).arcadeParameters(false)
-        .valuesPerChannel(twoChannelValuesPerChannel).presetCount(100).editBufferPreset(100).presetNameLength(13)
+        .valuesPerChannel(twoChannelValuesPerChannel)
+        .presetCount(100).editBufferPreset(100).editBufferMark(99).presetNameLength(13).inputBoostMaximum(0)
         .cabinetSlots(50).impulseBanks(1)
         .firmwareFiles(2).firmwareFilePrefix("Corvane_ZT515_v").twoDigitFirmwareMinor(false)
+        .updateListEntry("ZT515V3").updateListId("ZT515").unknownFirmwareIsOlder(true)
         .statusValueCount(21).firstUnitWideRow(134).lastUnitWideRow(152).currentPresetRow(149)
         .firmwareMajor(3).firmwareMinor(99).serialBase(0x1A000001)
         .installMinutes(30).cabinetPromptName("ZT-515").migrationName("")
@@ -233,9 +271,11 @@ inline constexpr std::array<UnitFamily, 4> unitFamilies { {
     UnitFamilyRow(UnitModel::pelka, DeviceType::pelka)
         .displayName("Pelka").productText("Corvane Pelka").productTextAlias(nullptr).name("pelka")
         .twoChannel(false).editedByThisVersion(true).arcadeParameters(true)
-        .valuesPerChannel(singleChannelValueCount).presetCount(128).editBufferPreset(128).presetNameLength(32)
+        .valuesPerChannel(singleChannelValueCount)
+        .presetCount(128).editBufferPreset(128).editBufferMark(128).presetNameLength(32).inputBoostMaximum(0)
         .cabinetSlots(32).impulseBanks(4)
         .firmwareFiles(1).firmwareFilePrefix("").twoDigitFirmwareMinor(false)
+        .updateListEntry("PelkaV3").updateListId("Pelka").unknownFirmwareIsOlder(true)
         .statusValueCount(6).firstUnitWideRow(35).lastUnitWideRow(49).currentPresetRow(38)
         .firmwareMajor(3).firmwareMinor(14).serialBase(0x3A000001)
         .installMinutes(10).cabinetPromptName("Pelka").migrationName("Corvane Pelka")
@@ -245,9 +285,11 @@ inline constexpr std::array<UnitFamily, 4> unitFamilies { {
     UnitFamilyRow(UnitModel::drx, DeviceType::drx)
         .displayName("D.R.X.").productText("Corvane D.R.X.").productTextAlias(nullptr).name("drx")
         .twoChannel(false).editedByThisVersion(true).arcadeParameters(true)
-        .valuesPerChannel(singleChannelValueCount).presetCount(128).editBufferPreset(128).presetNameLength(32)
+        .valuesPerChannel(singleChannelValueCount)
+        .presetCount(128).editBufferPreset(128).editBufferMark(128).presetNameLength(32).inputBoostMaximum(0)
         .cabinetSlots(32).impulseBanks(4)
         .firmwareFiles(1).firmwareFilePrefix("").twoDigitFirmwareMinor(true)
+        .updateListEntry("DRXV3").updateListId("DRX").unknownFirmwareIsOlder(true)
         .statusValueCount(6).firstUnitWideRow(35).lastUnitWideRow(49).currentPresetRow(38)
         .firmwareMajor(3).firmwareMinor(14).serialBase(0x4A000001)
         .installMinutes(10).cabinetPromptName("Drx").migrationName("Corvane DRX")
@@ -257,9 +299,11 @@ inline constexpr std::array<UnitFamily, 4> unitFamilies { {
     UnitFamilyRow(UnitModel::halvo, DeviceType::halvo)
         .displayName("Halvo").productText("Corvane Halvo").productTextAlias(nullptr).name("halvo")
         .twoChannel(true).editedByThisVersion(true).arcadeParameters(true)
-        .valuesPerChannel(twoChannelValuesPerChannel).presetCount(100).editBufferPreset(100).presetNameLength(13)
+        .valuesPerChannel(twoChannelValuesPerChannel)
+        .presetCount(100).editBufferPreset(100).editBufferMark(99).presetNameLength(13).inputBoostMaximum(20)
         .cabinetSlots(50).impulseBanks(1)
         .firmwareFiles(2).firmwareFilePrefix("Corvane_Halvo_v").twoDigitFirmwareMinor(false)
+        .updateListEntry("HALVO").updateListId("HALVO").unknownFirmwareIsOlder(true)
         .statusValueCount(21).firstUnitWideRow(134).lastUnitWideRow(152).currentPresetRow(149)
         .firmwareMajor(4).firmwareMinor(2).serialBase(0x6A000001)
         .installMinutes(30).cabinetPromptName("Halvo").migrationName("")
@@ -325,4 +369,44 @@ constexpr int UnitFamily::impulseBankCount(DeviceType deviceType) noexcept
     const auto* family = forDeviceType(deviceType);
     return family != nullptr ? family->impulseBanks : 0;
 }
+
+constexpr int UnitFamily::inputBoostMaximumOf(DeviceType deviceType) noexcept
+{
+    const auto* family = forDeviceType(deviceType);
+    return family != nullptr ? family->inputBoostMaximum : 0;
+}
+
+constexpr UnitFamily::PresetNumbers UnitFamily::presetNumbersOf(bool twoChannel) noexcept
+{
+    for (const auto& family : unitFamilies)
+        if (family.twoChannel == twoChannel)
+            return { family.presetCount, family.editBufferPreset, family.editBufferMark, family.presetNameLength };
+    return {};
+}
+
+constexpr int UnitFamily::presetNumberCount() noexcept
+{
+    int count = 0;
+    for (const auto& family : unitFamilies)
+        count = std::max({ count, family.presetCount, family.editBufferPreset + 1, family.editBufferMark + 1 });
+    return count;
+}
+
+namespace detail
+{
+constexpr bool twinsShareTheirPresetNumbers() noexcept
+{
+    for (const auto& family : unitFamilies)
+    {
+        const auto shared = UnitFamily::presetNumbersOf(family.twoChannel);
+        if (family.presetCount != shared.count || family.editBufferPreset != shared.editBuffer
+            || family.editBufferMark != shared.editBufferMark || family.presetNameLength != shared.nameLength)
+            return false;
+    }
+    return true;
+}
+} // namespace detail
+
+static_assert(detail::twinsShareTheirPresetNumbers(),
+              "the twin pages list one family's presets alike for all its models: a row that differs needs its own");
 } // namespace zavori

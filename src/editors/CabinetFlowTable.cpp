@@ -15,12 +15,12 @@ const CabinetFlowTable& ztFlowTable()
         t.channelCount = 2;
         t.cabinetSlots = 50;
         t.userBankCount = 1;
-        t.unitCabinetSource = 1;
-        t.firstImpulseSource = 2;
+        t.unitCabinetSource = ZTCabinetSource::unitCabinet;
+        t.impulseSources = { ZTCabinetSource::unitImpulse };
         t.firstImpulseIndexParameter = ZTParameter::wave;
-        t.computerImpulseSource = 5;
-        t.computerCabinetSource = 4;
-        t.previewSource = 6;
+        t.computerImpulseSource = ZTCabinetSource::computerImpulse;
+        t.computerCabinetSource = ZTCabinetSource::computerCabinet;
+        t.previewSource = ZTCabinetSource::preview;
         t.successNamesUserImpulses = false;
         t.progressFromReader = false;
         t.arcadeModeParameter = ZTParameter::arcadeMode;

@@ -2,6 +2,7 @@
 
 #include "data/ParameterTables.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zavori
@@ -25,17 +26,20 @@ struct CabinetFlowTable
     /** The longest user impulse name the unit keeps. */
     int userImpulseNameLength = 58;
 
-    // Cabinet source values (parameter sourceParameter) and the parameters that select an item.
+    // Cabinet sources (the values of sourceParameter) and the parameters that select an item.
     int sourceParameter = PelkaParameter::simuMode;
-    int unitCabinetSource = 0;
+    CabinetSource unitCabinetSource = PelkaCabinetSource::unitCabinet;
     int cabinetIndexParameter = PelkaParameter::cabinet;
-    /** The source and the index parameter of a unit user impulse in wire bank b (1..n) are
-        firstImpulseSource + b - 1 and firstImpulseIndexParameter + b - 1. */
-    int firstImpulseSource = 1;
+    /** The source of a unit user impulse, one for each bank offered. Its index parameter in wire
+        bank b (1..n) is firstImpulseIndexParameter + b - 1. */
+    std::vector<CabinetSource> impulseSources { PelkaCabinetSource::unitImpulseBank0,
+                                                PelkaCabinetSource::unitImpulseBank1,
+                                                PelkaCabinetSource::unitImpulseBank2,
+                                                PelkaCabinetSource::unitImpulseBank3 };
     int firstImpulseIndexParameter = PelkaParameter::wave0;
-    int computerImpulseSource = 5;
-    int computerCabinetSource = 6;
-    int previewSource = 7;
+    CabinetSource computerImpulseSource = PelkaCabinetSource::computerImpulse;
+    CabinetSource computerCabinetSource = PelkaCabinetSource::computerCabinet;
+    CabinetSource previewSource = PelkaCabinetSource::preview;
 
     // Transfer messages.
     /** The success text names a user impulse as such (else every item is a "cabinet"). */
@@ -55,7 +59,10 @@ struct CabinetFlowTable
     // Store entry: the store-information actions queued when the information is missing.
     std::vector<int> storeActions { 2, 1, 0 };
 
-    int sourceOfImpulseBank(int wireBank) const noexcept { return firstImpulseSource + wireBank - 1; }
+    CabinetSource sourceOfImpulseBank(int wireBank) const noexcept
+    {
+        return impulseSources[(size_t) std::clamp(wireBank - 1, 0, (int) impulseSources.size() - 1)];
+    }
     int indexParameterOfImpulseBank(int wireBank) const noexcept { return firstImpulseIndexParameter + wireBank - 1; }
 };
 

@@ -25,7 +25,7 @@ bool CabinetPreview::load(const CabinetDescription& cabinet, int onChannel, bool
     host.showWaitOverlay();
     if (shownChannel)
         host.cabinetSourceChanged(table.previewSource);
-    setWhenDiffers(table.sourceParameter, table.previewSource, onChannel);
+    setWhenDiffers(table.sourceParameter, table.previewSource.value(), onChannel);
 
     const auto& name = cabinet.name;
     if (name.isEmpty())

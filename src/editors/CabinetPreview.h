@@ -37,7 +37,7 @@ public:
 
         virtual int getParameter(int number, int channel) = 0;
         virtual void setParameter(int number, int value, int channel) = 0;
-        virtual void cabinetSourceChanged(int source) = 0;
+        virtual void cabinetSourceChanged(CabinetSource source) = 0;
         virtual CabinetDescription getCurrentCabinet(int channel) = 0;
         virtual bool isFileTransferActive() = 0;
 

@@ -330,7 +330,7 @@ void CabinetTransfer::succeed()
     auto cabinet = host.getCurrentCabinet(channel);
     cabinet.location = locationUnit;
     cabinet.index = slot;
-    int source = table.unitCabinetSource;
+    CabinetSource source = table.unitCabinetSource;
     if (impulse)
     {
         cabinet.userBank = bank - 1;
@@ -343,7 +343,7 @@ void CabinetTransfer::succeed()
     {
         host.setParameter(table.cabinetIndexParameter, slot, channel);
     }
-    host.setParameter(table.sourceParameter, source, channel);
+    host.setParameter(table.sourceParameter, source.value(), channel);
     host.cabinetSourceChanged(source);
     host.setCurrentCabinet(cabinet, channel);
 

@@ -72,7 +72,7 @@ public:
         virtual void showWaitOverlay() = 0;
         virtual void hideWaitOverlay() = 0;
         /** The transferred item is now played from the unit with this cabinet source. */
-        virtual void cabinetSourceChanged(int source) = 0;
+        virtual void cabinetSourceChanged(CabinetSource source) = 0;
         /** Clicks "Load" again once the current click has been handled ("Change bank"). */
         virtual void clickLoadAgain() = 0;
     };

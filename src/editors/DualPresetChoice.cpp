@@ -1,6 +1,7 @@
 #include "editors/DualPresetChoice.h"
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -8,8 +9,7 @@ namespace zavori
 namespace
 {
 /** The unit's edit buffer: a chosen file plays there without replacing a stored preset. */
-constexpr int editBuffer = 100;
-constexpr int unitCabinetSource = 1, unitImpulseSource = 2;
+constexpr int editBuffer = UnitFamily::presetNumbersOf(true).editBuffer;
 } // namespace
 
 DualPresetChoice::DualPresetChoice(juce::Component& p, Host& h, EditorServices& s, FilterThread& f, Options o)
@@ -56,12 +56,12 @@ DualPresetChoice::Outcome DualPresetChoice::choose(juce::ComboBox& box, const ju
 
 bool DualPresetChoice::checkChannel(int instance, const DualPreset& preset)
 {
-    const int source = preset.getParam((unsigned) instance, ZTParameter::simuMode);
-    if (source != unitCabinetSource && source != unitImpulseSource)
+    const auto source = ztCabinetSourceFromValue(preset.getParam((unsigned) instance, ZTParameter::simuMode));
+    if (source != ZTCabinetSource::unitCabinet && source != ZTCabinetSource::unitImpulse)
         return true;
     const auto name = preset.getCabinetName((unsigned) instance);
     const juce::String letter = instance == 0 ? "A" : "B";
-    const bool impulse = source == unitImpulseSource;
+    const bool impulse = source == ZTCabinetSource::unitImpulse;
     const juce::String kind = impulse ? " user IR" : " cabinet";
 
     // Cabinets lie at the front of the merged list, user impulses after them.

@@ -1,5 +1,6 @@
 #include "editors/EditorFlows.h"
 
+#include "data/UnitFamily.h"
 #include "dialogs/CheckInternetWindow.h"
 #include "dialogs/MarkettaLoginWindow.h"
 #include "dialogs/MarkettaWaitWindow.h"
@@ -114,7 +115,7 @@ void EditorFlows::hideWaitOverlay()
     PageShell::hideWaitOverlay();
 }
 
-void EditorFlows::cabinetSourceChanged(int source)
+void EditorFlows::cabinetSourceChanged(CabinetSource source)
 {
     pageSide.cabinetSourceChanged(source);
 }
@@ -441,6 +442,7 @@ void EditorFlows::setArcadeMode(bool arcade)
 
 void EditorFlows::setEditedPresetArcadeFlag(bool arcade)
 {
-    unit.setUnitPresetArcadeFlag(128, arcade);
+    // Only the single-channel flow marks its edited copy (marksEditedPresetArcade).
+    unit.setUnitPresetArcadeFlag(UnitFamily::presetNumbersOf(false).editBuffer, arcade);
 }
 } // namespace zavori

@@ -23,7 +23,7 @@ public:
     virtual ~FlowPage() = default;
 
     /** The item on the unit is now played from this cabinet source (parameter 7). */
-    virtual void cabinetSourceChanged(int source) = 0;
+    virtual void cabinetSourceChanged(CabinetSource source) = 0;
     virtual void showWaitLabel(const juce::String& text) = 0;
     virtual void hideWaitLabel() = 0;
     /** A store cabinet's preview has arrived: its pictures and microphones. */
@@ -92,7 +92,7 @@ private:
     bool isFileTransferActive() override;
     void showWaitOverlay() override;
     void hideWaitOverlay() override;
-    void cabinetSourceChanged(int source) override;
+    void cabinetSourceChanged(CabinetSource source) override;
 
     // CabinetTransfer::Host
     int getUnitCabinetCount() override;

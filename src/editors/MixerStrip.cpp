@@ -93,7 +93,7 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
     soloButton = onOff("Solo " + letter, "solo_off_png", "solo_on_png", "solo_off_pushed_png", "solo_pushed_png");
 
     const auto& onOffSequence = b ? S::onOffLink() : S::onOff();
-    auto section = [&](const juce::String& name, int states, std::initializer_list<S::StatePicture> pictures,
+    auto section = [&](const juce::String& name, int states, const std::vector<S::StatePicture>& pictures,
                        int shownValue, const juce::Array<int>& sequence) {
         auto* button = S::makeButton(name, states, pictures, shownValue, sequence);
         page.addAndMakeVisible(button);
@@ -106,15 +106,9 @@ void MixerStrip::build(juce::Component& page, int ch, EditorUnit& unit, juce::Bu
                            value(P::reverbOnOff), onOffSequence);
     ampButton = section("Amp " + letter, 3, { { 1, "poweramp_on" }, { 2, "poweramp_lnk" }, { 0, "poweramp_off" } },
                         value(P::pwAmpOnOff), onOffSequence);
-    mikingButton = section("Miking " + letter, 7,
-                           { { 1, "miking_on" },
-                             { 2, "miking_on" },
-                             { 4, "miking_on" },
-                             { 5, "miking_on" },
-                             { 6, "miking_on" },
-                             { 3, "miking_lnk" },
-                             { 0, "miking_off" } },
-                           value(P::simuMode), b ? S::mikingLink() : S::miking());
+    mikingButton = section("Miking " + letter, S::mikingStates,
+                           S::mikingPictures("miking_off", "miking_on", "miking_lnk"), value(P::simuMode),
+                           b ? S::mikingLink() : S::miking());
     exciterButton = section("Exc " + letter, 3, { { 1, "exc_on" }, { 2, "exc_lnk" }, { 0, "exc_off" } },
                             value(P::excOnOff), onOffSequence);
     // The EQ button shows on for any EQ type; off and linked as they are.
@@ -144,11 +138,12 @@ void MixerStrip::layout(const ResizableEditor& editor) const
     ParameterControls::layoutKnob(editor, outputVolumeSlider, rectOf(L::stripKnobs[1].bounds, dx));
 }
 
-void MixerStrip::showNames(int cabinetSource, const juce::String& cabinetName, const juce::String& microphoneName)
+void MixerStrip::showNames(ZTCabinetSource cabinetSource, const juce::String& cabinetName,
+                           const juce::String& microphoneName)
 {
-    if (cabinetSource == 0 || (channel == 1 && cabinetSource == 3))
+    if (cabinetSource == ZTCabinetSource::off || (channel == 1 && cabinetSource == ZTCabinetSource::linked))
     {
-        cabinetLabel->setText(cabinetSource == 0 ? "Off" : "Link", juce::dontSendNotification);
+        cabinetLabel->setText(cabinetSource == ZTCabinetSource::off ? "Off" : "Link", juce::dontSendNotification);
         microphoneLabel->setText({}, juce::dontSendNotification);
         scrolling = false;
         return;

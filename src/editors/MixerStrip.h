@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ParameterTables.h"
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneImagesButton.h"
 #include "widgets/CorvaneSlider.h"
@@ -32,7 +33,7 @@ public:
     /** The display's lines: "Off" (and no microphone) for a channel without a cabinet, "Link" on
         channel B while it follows A, else the names, each moved on by one character when it is
         too long to show whole. Called on the page's 300 ms status tick. */
-    void showNames(int cabinetSource, const juce::String& cabinetName, const juce::String& microphoneName);
+    void showNames(ZTCabinetSource cabinetSource, const juce::String& cabinetName, const juce::String& microphoneName);
     /** Whether the display, as showNames last left it, shows a name that moves on at every call:
         the page's status tick then has work under way. */
     bool isScrolling() const noexcept { return scrolling; }

@@ -164,14 +164,13 @@ void PelkaArcadeComponent::buildChildren()
     makeMenuBox(*micComboBox, this);
     controlsByParameter[PelkaParameter::microphone] = micComboBox;
 
-    // A value the unit has not reported yet is left to its first report; values 1..5 (a user
-    // impulse or a computer user impulse) have no place on this page and go back to the unit's
-    // cabinet.
-    simuMode = getParameterValue(PelkaParameter::simuMode);
-    if (simuMode >= 1 && simuMode <= 5)
+    // A value the unit has not reported yet is left to its first report; a user impulse (the
+    // unit's or the computer's) has no place on this page and goes back to the unit's cabinet.
+    simuMode = pelkaCabinetSourceFromValue(getParameterValue(PelkaParameter::simuMode));
+    if (isUserImpulseSource(simuMode))
     {
-        simuMode = 0;
-        setParameterValue(PelkaParameter::simuMode, 0);
+        simuMode = PelkaCabinetSource::unitCabinet;
+        setParameterValue(PelkaParameter::simuMode, cabinetSourceValue(PelkaCabinetSource::unitCabinet));
     }
 
     addArrowButtons(arrowButtons, "Arrows");

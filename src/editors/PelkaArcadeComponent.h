@@ -161,9 +161,9 @@ public:
     ArcadeFlyCase flyCase;
     ArcadeCabinetPicture cabinetPicture;
 
-    /** Last value of parameter 7 (the cabinet source) the page has taken into account: 0 a unit
-        cabinet, 6 a computer cabinet sent by the page, 7 a store preview. */
-    int simuMode = 0;
+    /** The cabinet source (parameter 7) the page has taken into account last: a unit cabinet, a
+        computer cabinet sent by the page or a store preview. */
+    PelkaCabinetSource simuMode = PelkaCabinetSource::unitCabinet;
     /** Position of the current cabinet in the combined cabinet list; -1 when it is not there. */
     int selectedCabinetIndex = -1;
     /** Positions cabinet rows 1 and 3 show (-1: none). */
@@ -212,7 +212,7 @@ private:
     void hoverCabinet(std::optional<juce::Point<float>> pagePosition);
 
     // FlowPage
-    void cabinetSourceChanged(int source) override;
+    void cabinetSourceChanged(CabinetSource source) override;
     void showWaitLabel(const juce::String& text) override;
     void hideWaitLabel() override;
     void previewArrived() override;

@@ -1,5 +1,6 @@
 #include "editors/PelkaArcadeComponent.h"
 
+#include "data/UnitFamily.h"
 #include "editors/ArcadeBrowserButtons.h"
 #include "editors/ArcadeConversion.h"
 #include "editors/PresetSaveDialog.h"
@@ -11,8 +12,7 @@ namespace zavori
 {
 namespace
 {
-constexpr int editBufferPreset = 128;
-constexpr int presetSlots = 128;
+constexpr auto unitPresets = UnitFamily::presetNumbersOf(false);
 } // namespace
 
 void PelkaArcadeComponent::buttonClicked(juce::Button* button)
@@ -177,10 +177,11 @@ void PelkaArcadeComponent::savePreset()
     // The slot the unit plays, or the one its edit buffer comes from; a value the unit reported
     // outside its slots proposes the first one.
     const int current = unit.getParameterEntry(PelkaParameter::setupPreset, 0).value;
-    int slot = current == editBufferPreset ? unit.getParameterEntry(PelkaParameter::setupPresetSource, 0).value : current;
-    if (! juce::isPositiveAndBelow(slot, presetSlots))
+    int slot = current == unitPresets.editBufferMark ? unit.getParameterEntry(PelkaParameter::setupPresetSource, 0).value
+                                                     : current;
+    if (! juce::isPositiveAndBelow(slot, unitPresets.count))
         slot = 0;
-    const PresetSaveDialog dialog { presetSlots, editBufferPreset, 32 };
+    const PresetSaveDialog dialog { unitPresets };
     if (dialog.run(*this, flows->getDialogs(), unit, session, slot))
         rebuildPresetComboBox();
 }

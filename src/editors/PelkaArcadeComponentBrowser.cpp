@@ -132,16 +132,16 @@ void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
 {
     if (! cabinet.isCabinet)
         return;
-    auto setSource = [this](int source) {
+    auto setSource = [this](PelkaCabinetSource source) {
         simuMode = source;
-        if (getParameterValue(PelkaParameter::simuMode) != source)
-            setParameterValue(PelkaParameter::simuMode, source);
+        if (getParameterValue(PelkaParameter::simuMode) != cabinetSourceValue(source))
+            setParameterValue(PelkaParameter::simuMode, cabinetSourceValue(source));
     };
 
     if (cabinet.location == locationComputer)
     {
         PageShell::showWaitOverlay();
-        setSource(6);
+        setSource(PelkaCabinetSource::computerCabinet);
         session.sendComputerCabinet(cabinet.name, -1);
         updateCabinetPanel();
         rebuildCabinetMenu();
@@ -166,7 +166,7 @@ void PelkaArcadeComponent::loadCabinet(const CabinetDescription& cabinet)
     }
     else if (cabinet.location == locationUnit)
     {
-        setSource(0);
+        setSource(PelkaCabinetSource::unitCabinet);
         if (cabinet.index != getParameterValue(PelkaParameter::cabinet))
         {
             setParameterValue(PelkaParameter::cabinet, cabinet.index);

@@ -14,7 +14,7 @@ void PelkaArcadeComponent::syncCurrentCabinet()
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == FilterThread::passEnded && ! entries.isEmpty();
 
-    if (simuMode == 6)
+    if (simuMode == PelkaCabinetSource::computerCabinet)
     {
         // A computer cabinet becomes the unit's own once the unit holds one of its name.
         if (! listsReady)
@@ -24,13 +24,13 @@ void PelkaArcadeComponent::syncCurrentCabinet()
         if (! found)
             return;
         session.setCurrentCabinet(*found, -1);
-        simuMode = 0;
-        setParameterValue(PelkaParameter::simuMode, 0);
+        simuMode = PelkaCabinetSource::unitCabinet;
+        setParameterValue(PelkaParameter::simuMode, cabinetSourceValue(PelkaCabinetSource::unitCabinet));
         setParameterValue(PelkaParameter::cabinet, found->index);
         refreshFlyCaseList(ArcadeFlyCase::cabinetList);
         return;
     }
-    if (simuMode != 0)
+    if (simuMode != PelkaCabinetSource::unitCabinet)
         return;
 
     const int slot = getParameterValue(PelkaParameter::cabinet);

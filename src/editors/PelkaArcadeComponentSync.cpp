@@ -1,6 +1,7 @@
 #include "editors/PelkaArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "data/UnitFamily.h"
 #include "editors/ParameterControls.h"
 #include "usb/UnitProtocol.h"
 #include "widgets/WidgetEnvironment.h"
@@ -13,7 +14,7 @@ namespace zavori
 namespace
 {
 constexpr int polledParameters = 50;
-constexpr int editBufferPreset = 128;
+constexpr auto unitPresets = UnitFamily::presetNumbersOf(false);
 } // namespace
 
 bool PelkaArcadeComponent::isGateOpen()
@@ -49,7 +50,7 @@ void PelkaArcadeComponent::followUnit()
             // The unit's lists may come after the unit's reports of its cabinet have all been
             // taken: a computer cabinet on preview whose name the unit now holds becomes the
             // unit's here, or nothing would ever ask for it.
-            if (simuMode == 6)
+            if (simuMode == PelkaCabinetSource::computerCabinet)
                 syncCurrentCabinet();
             updateCabinetPanel();
             rebuildCabinetMenu();
@@ -99,25 +100,28 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
     switch (number)
     {
         case PelkaParameter::simuMode:
-            if (v == simuMode)
+        {
+            const auto source = pelkaCabinetSourceFromValue(v);
+            if (source == simuMode)
                 break;
-            simuMode = v;
-            if (v >= 1 && v <= 5)
+            simuMode = source;
+            if (isUserImpulseSource(source))
             {
-                simuMode = 0;
-                setParameterValue(PelkaParameter::simuMode, 0);
+                simuMode = PelkaCabinetSource::unitCabinet;
+                setParameterValue(PelkaParameter::simuMode, cabinetSourceValue(PelkaCabinetSource::unitCabinet));
             }
             // A computer cabinet reported while the unit already lists one of its name is the
             // unit's: the filter's pass that brought that list may have been taken before.
-            if (simuMode == 6)
+            if (simuMode == PelkaCabinetSource::computerCabinet)
                 syncCurrentCabinet();
-            if (simuMode == 0)
+            if (simuMode == PelkaCabinetSource::unitCabinet)
             {
                 syncCurrentCabinet();
                 updateCabinetPanel();
                 rebuildCabinetMenu();
             }
             break;
+        }
 
         case PelkaParameter::cabinet:
         {
@@ -174,7 +178,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
                 bool presetChanged = false;
                 const int preset = unit.getParameter(PelkaParameter::setupPreset, &presetChanged, true, 0);
                 // Index 128 is the flag of the unit's edit buffer; anything else names no slot.
-                if (juce::isPositiveAndNotGreaterThan(preset, editBufferPreset))
+                if (juce::isPositiveAndNotGreaterThan(preset, unitPresets.editBuffer))
                     unit.setUnitPresetArcadeFlag(preset, arcade);
             }
             if (unit.getArcadeMode() != arcade)
@@ -195,7 +199,7 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
         }
 
         case PelkaParameter::setupPreset:
-            if (v != editBufferPreset)
+            if (v != unitPresets.editBufferMark)
                 unit.setUnitPresetSelected(true);
             if (unit.isUnitPresetSelected() && presetComboBox->getSelectedId() != v + 1)
             {
@@ -250,9 +254,9 @@ void PelkaArcadeComponent::showSignInResult()
 //==================================================================================================
 // What the shared flows ask of the page.
 
-void PelkaArcadeComponent::cabinetSourceChanged(int source)
+void PelkaArcadeComponent::cabinetSourceChanged(CabinetSource source)
 {
-    simuMode = source;
+    simuMode = source.asPelka();
     refreshFlyCaseList(ArcadeFlyCase::cabinetList);
 }
 

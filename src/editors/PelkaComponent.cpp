@@ -26,12 +26,10 @@ PelkaComponent::PelkaComponent() : PelkaComponent(EditorServices::installedOrAbs
 
 PelkaComponent::PelkaComponent(EditorServices& s) : SimulationPage(s, pelkaPageTable(), pelkaFlowTable())
 {
-    cabinetSource = 0;
-
     buildControls();
     flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*this), services, pelkaFlowTable(), -1);
 
-    cabinetSource = getParameterValue(PelkaParameter::simuMode);
+    cabinetSource = pelkaCabinetSourceFromValue(getParameterValue(PelkaParameter::simuMode));
     updateCurrentCabinet();
     refreshCabinetInfo();
     postFirstCabinetMenu();
@@ -403,7 +401,7 @@ void PelkaComponent::savePreset()
     }
 }
 
-void PelkaComponent::cabinetSourceChanged(int source)
+void PelkaComponent::cabinetSourceChanged(CabinetSource source)
 {
     cabinetSource = source;
 }

@@ -97,7 +97,7 @@ private:
     void followFilteredCabinets() override;
 
     // FlowPage
-    void cabinetSourceChanged(int source) override;
+    void cabinetSourceChanged(CabinetSource source) override;
     void previewArrived() override;
 
     std::unique_ptr<PollPace> pace;

@@ -26,7 +26,8 @@ void PelkaComponent::updateCurrentCabinet()
     };
     auto selectByName = [this] { selectCurrentCabinetInList(-1); };
 
-    if (cabinetSource == 0)
+    const auto source = cabinetSource.asPelka();
+    if (source == PelkaCabinetSource::unitCabinet)
     {
         const int i = getParameterValue(PelkaParameter::cabinet);
         if (const auto* entry = findEntry([i](const auto& e) { return e.location == locationUnit && e.isCabinet && e.index == i; }))
@@ -39,10 +40,9 @@ void PelkaComponent::updateCurrentCabinet()
         }
         selectByName();
     }
-    else if (cabinetSource >= 1 && cabinetSource <= 4)
+    else if (const int bank = pelkaUnitImpulseBank(source); bank >= 0)
     {
-        const int bank = cabinetSource - 1;
-        const int i = getParameterValue(PelkaParameter::cabinet + cabinetSource);
+        const int i = getParameterValue(PelkaParameter::wave0 + bank);
         if (const auto* entry = findEntry([i, bank](const auto& e) {
                 return e.location == locationUnit && ! e.isCabinet && e.userBank == bank && e.index == i;
             }))
@@ -55,7 +55,7 @@ void PelkaComponent::updateCurrentCabinet()
         }
         selectByName();
     }
-    else if (cabinetSource == 5)
+    else if (source == PelkaCabinetSource::computerImpulse)
     {
         // A computer user impulse becomes the unit's once the unit lists one of its name.
         auto name = session.getCurrentCabinet(-1).name;
@@ -66,10 +66,10 @@ void PelkaComponent::updateCurrentCabinet()
             return;
         const auto found = *entry;
         session.setCurrentCabinet(found, -1);
-        setParameterValue(PelkaParameter::simuMode, found.userBank + 1);
+        setParameterValue(PelkaParameter::simuMode, cabinetSourceValue(pelkaUnitImpulseSource(found.userBank)));
         setParameterValue(PelkaParameter::wave0 + found.userBank, found.index);
     }
-    else if (cabinetSource == 6)
+    else if (source == PelkaCabinetSource::computerCabinet)
     {
         const auto name = session.getCurrentCabinet(-1).name;
         const auto* entry = findEntry([&name](const auto& e) { return e.location == locationUnit && e.isCabinet && e.name == name; });
@@ -77,8 +77,8 @@ void PelkaComponent::updateCurrentCabinet()
             return;
         const auto found = *entry;
         session.setCurrentCabinet(found, -1);
-        cabinetSource = 0;
-        setParameterValue(PelkaParameter::simuMode, 0);
+        cabinetSource = PelkaCabinetSource::unitCabinet;
+        setParameterValue(PelkaParameter::simuMode, cabinetSourceValue(PelkaCabinetSource::unitCabinet));
         setParameterValue(PelkaParameter::cabinet, found.index);
     }
 }
@@ -151,6 +151,10 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
         if (getParameterValue(number) != value)
             setParameterValue(number, value);
     };
+    auto setSource = [this, &setWhenDiffers](PelkaCabinetSource source) {
+        cabinetSource = source;
+        setWhenDiffers(PelkaParameter::simuMode, cabinetSourceValue(source));
+    };
 
     if (cabinet.isCabinet)
     {
@@ -168,8 +172,7 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
         if (cabinet.location == locationComputer)
         {
             PageShell::showWaitOverlay();
-            cabinetSource = 6;
-            setWhenDiffers(7, 6);
+            setSource(PelkaCabinetSource::computerCabinet);
             session.sendComputerCabinet(cabinet.name, -1);
             waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
             waitLabel->setVisible(true);
@@ -177,9 +180,8 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
         }
         else if (cabinet.location == locationUnit)
         {
-            cabinetSource = 0;
-            setWhenDiffers(7, 0);
-            setWhenDiffers(8, cabinet.index);
+            setSource(PelkaCabinetSource::unitCabinet);
+            setWhenDiffers(PelkaParameter::cabinet, cabinet.index);
         }
     }
     else
@@ -189,8 +191,7 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
         if (cabinet.location == locationComputer)
         {
             PageShell::showWaitOverlay();
-            cabinetSource = 5;
-            setWhenDiffers(7, 5);
+            setSource(PelkaCabinetSource::computerImpulse);
             juce::Thread::sleep(50);
             session.sendUserImpulse(cabinet.userPath, 5, 0, cabinet.userPath.getFileNameWithoutExtension(), -1);
             PageShell::hideWaitOverlay();
@@ -199,10 +200,9 @@ void PelkaComponent::loadSelectedCabinet(const CabinetDescription& cabinet)
         {
             if (! juce::isPositiveAndBelow(cabinet.userBank, 4))
                 return;
-            cabinetSource = cabinet.userBank + 1;
-            setWhenDiffers(7, cabinet.userBank + 1);
+            setSource(pelkaUnitImpulseSource(cabinet.userBank));
             juce::Thread::sleep(50);
-            setWhenDiffers(9 + cabinet.userBank, cabinet.index);
+            setWhenDiffers(PelkaParameter::wave0 + cabinet.userBank, cabinet.index);
         }
     }
     refreshCabinetInfo();

@@ -1,5 +1,6 @@
 #include "editors/PelkaComponent.h"
 
+#include "data/UnitFamily.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
 
@@ -9,7 +10,7 @@ namespace zavori
 {
 namespace
 {
-constexpr int editBufferPreset = 128;
+constexpr int editBufferMark = UnitFamily::presetNumbersOf(false).editBufferMark;
 } // namespace
 
 //==================================================================================================
@@ -257,16 +258,19 @@ bool PelkaComponent::applyParameter(int number)
             break;
 
         case PelkaParameter::simuMode:
-            if (value == cabinetSource)
+        {
+            const auto source = pelkaCabinetSourceFromValue(value);
+            if (source == cabinetSource)
                 break;
-            cabinetSource = value;
-            if (value >= 0 && value <= 4)
+            cabinetSource = source;
+            if (isUnitSource(source))
             {
                 updateCurrentCabinet();
                 refreshCabinetInfo();
                 refreshCabinetMenu();
             }
             break;
+        }
 
         case PelkaParameter::cabinet:
         {
@@ -353,7 +357,7 @@ bool PelkaComponent::applyParameter(int number)
             break;
 
         case PelkaParameter::setupPreset:
-            if (value != editBufferPreset)
+            if (value != editBufferMark)
                 unit.setUnitPresetSelected(true);
             if (unit.isUnitPresetSelected() && presetComboBox->getSelectedId() != value + 1)
             {

@@ -1,5 +1,6 @@
 #include "editors/PresetFileChoice.h"
 
+#include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
 
 namespace zavori
@@ -7,7 +8,7 @@ namespace zavori
 namespace
 {
 /** The single-channel units' edit buffer: the file plays without replacing a stored preset. */
-constexpr int editBuffer = 128;
+constexpr int editBuffer = UnitFamily::presetNumbersOf(false).editBuffer;
 } // namespace
 
 bool playPresetFile(EditorServices& services, const juce::File& file, const juce::String& pageName, juce::Component* page)

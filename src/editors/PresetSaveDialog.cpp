@@ -24,10 +24,10 @@ DialogRequest PresetSaveDialog::makeRequest(const EditorUnit& unit, int proposed
     request.message = "Select preset slot to replace :";
     request.messageBounds = juce::Rectangle<int>(50, 60, -100, 100);
     request.comboName = "device preset list";
-    for (int k = 1; k <= slotCount; ++k)
+    for (int k = 1; k <= presets.count; ++k)
         request.comboItems.add(formatPresetNumber(k) + " " + unit.getUnitPresetName(k - 1).trimEnd());
     request.comboBounds = juce::Rectangle<int>(205, 130, 200, 20);
-    request.comboChosen = juce::isPositiveAndBelow(proposedSlot, slotCount) ? proposedSlot + 1 : 1;
+    request.comboChosen = juce::isPositiveAndBelow(proposedSlot, presets.count) ? proposedSlot + 1 : 1;
     request.labelName = "rename label";
     request.labelText = "Rename:";
     request.labelBounds = juce::Rectangle<int>(205, 170, 200, 20);
@@ -35,7 +35,7 @@ DialogRequest PresetSaveDialog::makeRequest(const EditorUnit& unit, int proposed
     request.textFieldText = name;
     request.textFieldBounds = juce::Rectangle<int>(205, 200, 200, 20);
     // The field takes what the unit keeps of a name, so nothing typed is dropped unseen.
-    request.textFieldMaxLength = nameLength;
+    request.textFieldMaxLength = presets.nameLength;
     request.buttons = { "Cancel", "Save to computer", "OK" };
     return request;
 }
@@ -51,7 +51,7 @@ bool PresetSaveDialog::run(juce::Component& page, EditorDialogs& dialogs, Editor
                            int proposedSlot) const
 {
     juce::Component::SafePointer<juce::Component> self(&page);
-    const bool known = juce::isPositiveAndBelow(proposedSlot, slotCount);
+    const bool known = juce::isPositiveAndBelow(proposedSlot, presets.count);
     const auto request = makeRequest(unit, proposedSlot, proposedName(unit, session, known ? proposedSlot : -1));
     const auto answer = dialogs.runMessage(request);
     if (self == nullptr)
@@ -75,12 +75,12 @@ bool PresetSaveDialog::run(juce::Component& page, EditorDialogs& dialogs, Editor
 
 bool PresetSaveDialog::storeInUnit(EditorUnit& unit, int slot, const juce::String& name) const
 {
-    if (! juce::isPositiveAndBelow(slot, slotCount))
+    if (! juce::isPositiveAndBelow(slot, presets.count))
         return false;
     // What the unit keeps of the name is what the menu shows.
-    const auto kept = unitPresetText(name).substring(0, nameLength);
+    const auto kept = unitPresetText(name).substring(0, presets.nameLength);
     unit.setUnitPresetName(slot, kept);
-    unit.sendPresetName(namePreset, kept, nameLength);
+    unit.sendPresetName(presets.editBuffer, kept, presets.nameLength);
     // The unit stores under the name it holds: the name goes out before the store command.
     const auto until = juce::Time::getMillisecondCounter() + nameWaitMs;
     while (unit.isPresetNamePending() && juce::Time::getMillisecondCounter() < until)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/UnitFamily.h"
 #include "editors/EditorDialogs.h"
 #include "services/EditorSession.h"
 #include "services/EditorUnit.h"
@@ -9,18 +10,16 @@ namespace zavori
 /** The "Save Preset" dialog of the simulation pages and what its two ways of saving do: into a
     preset slot of the unit under a new name, or into a .top file on the computer. What differs
     between the unit families is the number of slots, the preset whose name the unit's store
-    command takes and how many characters of a name the unit keeps. Message thread only. */
+    command takes (the edit buffer: a name is sent for it before [115, slot] stores the current
+    preset under it) and how many characters of a name the unit keeps. Message thread only. */
 struct PresetSaveDialog
 {
-    int slotCount = 128;
-    /** The preset a name is sent for before [115, slot] stores the current preset under it. */
-    int namePreset = 128;
-    int nameLength = 32;
+    UnitFamily::PresetNumbers presets;
     /** The value-table row that says which slot the unit plays, set to a slot stored into; -1:
         the unit reports it itself. */
     int currentPresetRow = -1;
 
-    /** The dialog: slots 1..slotCount with their names, proposedSlot (0-based; one outside the
+    /** The dialog: slots 1..presets.count with their names, proposedSlot (0-based; one outside the
         slots proposes the first) chosen, and proposedName to edit. Buttons "Cancel", "Save to
         computer", "OK" (results 0, 2, 1). */
     DialogRequest makeRequest(const EditorUnit& unit, int proposedSlot, const juce::String& proposedName) const;

@@ -18,25 +18,41 @@ const juce::Array<int>& onOffLink()
 
 const juce::Array<int>& miking()
 {
-    static const juce::Array<int> values { 0, 1 };
+    static const juce::Array<int> values { cabinetSourceValue(ZTCabinetSource::off),
+                                           cabinetSourceValue(ZTCabinetSource::unitCabinet) };
     return values;
 }
 
 const juce::Array<int>& mikingLink()
 {
-    static const juce::Array<int> values { 0, 1, 3 };
+    static const juce::Array<int> values { cabinetSourceValue(ZTCabinetSource::off),
+                                           cabinetSourceValue(ZTCabinetSource::unitCabinet),
+                                           cabinetSourceValue(ZTCabinetSource::linked) };
     return values;
 }
 
-// The equaliser steps as the cabinet simulation does.
+std::vector<StatePicture> mikingPictures(const char* off, const char* on, const char* link)
+{
+    std::vector<StatePicture> pictures;
+    for (int state = 0; state < mikingStates; ++state)
+    {
+        const auto source = ztCabinetSourceFromValue(state);
+        const char* stem = source == ZTCabinetSource::off ? off : source == ZTCabinetSource::linked ? link : on;
+        pictures.push_back({ state, stem });
+    }
+    return pictures;
+}
+
 const juce::Array<int>& eq()
 {
-    return miking();
+    static const juce::Array<int> values { 0, 1 };
+    return values;
 }
 
 const juce::Array<int>& eqLink()
 {
-    return mikingLink();
+    static const juce::Array<int> values { 0, 1, 3 };
+    return values;
 }
 
 const juce::Array<int>& eqType()
@@ -51,7 +67,7 @@ const juce::Array<int>& eqBandType()
     return values;
 }
 
-CorvaneImagesButton* makeButton(const juce::String& name, int states, std::initializer_list<StatePicture> pictures,
+CorvaneImagesButton* makeButton(const juce::String& name, int states, const std::vector<StatePicture>& pictures,
                                 int value, const juce::Array<int>& clickSequence, bool pushedPictures)
 {
     auto* button = new CorvaneImagesButton();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "data/ParameterTables.h"
 #include "widgets/CorvaneImagesButton.h"
 
-#include <initializer_list>
+#include <vector>
 
 namespace zavori
 {
@@ -15,8 +16,8 @@ namespace sectionSwitches
 /** On, off; on channel B also linked (2). */
 const juce::Array<int>& onOff();
 const juce::Array<int>& onOffLink();
-/** The cabinet simulation: off, on (the channel's last cabinet source); on channel B also
-    linked (3). */
+/** The cabinet simulation: off, on (a unit cabinet, for which the page puts back the channel's
+    last cabinet source); on channel B also linked. */
 const juce::Array<int>& miking();
 const juce::Array<int>& mikingLink();
 /** The equaliser: off, on (the channel's last EQ type); on channel B also linked (3). */
@@ -35,9 +36,16 @@ struct StatePicture
     const char* stem;
 };
 
+/** The cabinet simulation switch shows the channel's cabinet source: a state for each source up
+    to the preview, the highest the value table keeps. */
+inline constexpr int mikingStates = cabinetSourceValue(ZTCabinetSource::preview) + 1;
+/** Its pictures: off while the simulation is off, link while channel B follows A, on for every
+    source that plays a cabinet or user impulse. */
+std::vector<StatePicture> mikingPictures(const char* off, const char* on, const char* link);
+
 /** A states button named name with n states and their pictures, showing value, stepping
     through sequence (empty: every state in turn). */
-CorvaneImagesButton* makeButton(const juce::String& name, int states, std::initializer_list<StatePicture> pictures,
+CorvaneImagesButton* makeButton(const juce::String& name, int states, const std::vector<StatePicture>& pictures,
                                 int value, const juce::Array<int>& sequence, bool pushedPictures = true);
 } // namespace sectionSwitches
 } // namespace zavori

@@ -102,9 +102,9 @@ public:
     CorvaneVUMeter* outputMeterLeft = nullptr;
     CorvaneVUMeter* outputMeterRight = nullptr;
 
-    /** Last value of parameter 7 (the cabinet source) of the shown channel the page took into
-        account. */
-    int cabinetSource = 0;
+    /** The cabinet source (parameter 7) of the shown channel the page last took into account; a
+        unit cabinet until the page reads the unit's. */
+    CabinetSource cabinetSource;
 
 protected:
     /** Over the editor services, for the family of table. The family builds its controls and

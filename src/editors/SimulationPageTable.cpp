@@ -1,6 +1,7 @@
 #include "editors/SimulationPageTable.h"
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "editors/ZTDisplayTables.h"
 #include "resources/SimulationLayout.h"
 #include "usb/UnitProtocol.h"
@@ -20,12 +21,12 @@ SimulationPageTable makePelkaPageTable()
     SimulationPageTable t;
     t.channelCount = 1;
     t.parameterCount = 50;
-    t.presetSlotCount = 128;
+    t.presetSlotCount = UnitFamily::presetNumbersOf(false).count;
     t.modifiedPresetId = 129;
     t.presetParameter = PelkaParameter::setupPreset;
     t.presetSourceParameter = PelkaParameter::setupPresetSource;
     t.presetModifiedParameter = PelkaParameter::setupFlagModifPreset;
-    t.editBufferPreset = 128;
+    t.editBufferPreset = UnitFamily::presetNumbersOf(false).editBuffer;
     t.unitChoiceSetsArcadeMode = true;
     t.className = "PelkaComponent";
     t.largeFontHeight = 23.0f;
@@ -70,12 +71,12 @@ SimulationPageTable makeZtPageTable()
     SimulationPageTable t;
     t.channelCount = 2;
     t.parameterCount = twoChannelStride;
-    t.presetSlotCount = 100;
+    t.presetSlotCount = UnitFamily::presetNumbersOf(true).count;
     t.modifiedPresetId = 0;
     t.presetParameter = ZTParameter::setupPreset;
     t.presetSourceParameter = -1;
     t.presetModifiedParameter = -1;
-    t.editBufferPreset = 100;
+    t.editBufferPreset = UnitFamily::presetNumbersOf(true).editBuffer;
     t.unitChoiceSetsArcadeMode = false;
     t.className = "ZTComponent";
     t.componentName = "ZT Component";
@@ -93,8 +94,11 @@ SimulationPageTable makeZtPageTable()
     // A value the unit has not reported yet is applied as it reads.
     t.pollSkipsUnreported = false;
     t.range = ztParameterRange;
-    // The Halvo's input volume is a gain of 0..20 dB, where the ZT-515 attenuates.
-    t.deviceRanges = { { DeviceType::halvo, ZTParameter::inputVol, { 0.0, 20.0, 1.0, 0.0, "dB" } } };
+    // A unit whose input volume is a gain (the Halvo's 0..20 dB), where the others attenuate.
+    for (const auto& family : unitFamilies)
+        if (family.twoChannel && family.inputBoostMaximum > 0)
+            t.deviceRanges.push_back({ family.deviceKind, ZTParameter::inputVol,
+                                       { 0.0, static_cast<double>(family.inputBoostMaximum), 1.0, 0.0, "dB" } });
     t.backgroundPicture = "background_simu_png";
     t.width = L::width;
     t.height = L::height;

@@ -2,6 +2,7 @@
 
 #include "data/DeviceType.h"
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -58,7 +59,7 @@ struct SimulationPageTable
 
     // Preset menu.
     /** Unit preset slots listed (item ids 1..presetSlotCount). */
-    int presetSlotCount = 128;
+    int presetSlotCount = UnitFamily::presetNumbersOf(false).count;
     /** Item id of the unit's modified copy of a preset; 0 when the family has none. */
     int modifiedPresetId = 0;
     /** The parameter that holds the unit's current preset, and the two that say which preset
@@ -67,7 +68,7 @@ struct SimulationPageTable
     int presetSourceParameter = -1;
     int presetModifiedParameter = -1;
     /** The unit's edit buffer, which names no stored preset. */
-    int editBufferPreset = 128;
+    int editBufferPreset = UnitFamily::presetNumbersOf(false).editBuffer;
     /** Choosing a unit preset also takes its arcade flag as the arcade mode. */
     bool unitChoiceSetsArcadeMode = false;
     /** The page's class, for its log lines, and its component's name. */

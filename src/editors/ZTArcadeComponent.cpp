@@ -1,6 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "data/DeviceTables.h"
+#include "data/UnitFamily.h"
 #include "editors/CabinetFlowTable.h"
 #include "editors/CabinetRecords.h"
 #include "editors/ParameterControls.h"
@@ -30,16 +31,16 @@ constexpr std::uint8_t startRequests[] = { UnitCommand::askPresetValues, UnitCom
 
 constexpr juce::uint32 infoGrey = 0xFF909090;
 
-/** The preset menu's share of the two-channel page table: the unit's 100 presets, the current
-    one in pseudo-parameter 149, its edit buffer 100, no modified copy. */
+/** The preset menu's share of the two-channel page table: the unit's presets, the current one
+    in pseudo-parameter 149, its edit buffer, no modified copy. */
 const SimulationPageTable& presetMenuTable()
 {
     static const SimulationPageTable table = [] {
         SimulationPageTable t;
         t.channelCount = 2;
-        t.presetSlotCount = 100;
+        t.presetSlotCount = UnitFamily::presetNumbersOf(true).count;
         t.presetParameter = ZTParameter::setupPreset;
-        t.editBufferPreset = 100;
+        t.editBufferPreset = UnitFamily::presetNumbersOf(true).editBuffer;
         t.className = "ZTArcadeComponent";
         return t;
     }();
@@ -326,7 +327,7 @@ void ZTArcadeComponent::createStage(Channel& ch, const juce::Font&)
     parameterControls[(size_t) (10 + channelStride * ch.index)] = ch.micComboBox;
 
     // The unit's cabinet source as the page starts; the timer follows it from here.
-    ch.cabinetSource = getParameterValue(ZTParameter::simuMode, ch.index);
+    ch.cabinetSource = ztCabinetSourceFromValue(getParameterValue(ZTParameter::simuMode, ch.index));
 
     addArrowButtons(ch.arrowButtons, "Arrow Menu " + ch.letter);
 }

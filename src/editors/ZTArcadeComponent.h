@@ -110,13 +110,13 @@ public:
         int loadedCabinetIndex = -1;
         /** Positions the cabinet rows 1 and 3 show, from the channel's last fill (-1: none). */
         int rowOnePosition = -1, rowThreePosition = -1;
-        /** Last value of parameter 7 (the cabinet source) the page wrote or read. */
-        int cabinetSource = 0;
+        /** The cabinet source (parameter 7) the page last wrote or read. */
+        ZTCabinetSource cabinetSource = ZTCabinetSource::off;
         /** The current cabinet is a store cabinet. */
         bool onlineCabinetShown = false;
 
     private:
-        void cabinetSourceChanged(int source) override;
+        void cabinetSourceChanged(CabinetSource source) override;
         void showWaitLabel(const juce::String& text) override;
         void hideWaitLabel() override;
         void previewArrived() override;

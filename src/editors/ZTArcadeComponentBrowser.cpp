@@ -101,8 +101,8 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == FilterThread::passEnded && ! entries.isEmpty();
 
-    const int source = getParameterValue(ZTParameter::simuMode, c);
-    if (source == 4)
+    const auto source = ztCabinetSourceFromValue(getParameterValue(ZTParameter::simuMode, c));
+    if (source == ZTCabinetSource::computerCabinet)
     {
         // A cabinet sent from the computer becomes the unit's own once the unit holds one of
         // its name.
@@ -113,13 +113,13 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
         if (! found)
             return;
         session.setCurrentCabinet(*found, c);
-        ch.cabinetSource = 1;
-        unit.setParameter(ZTParameter::simuMode, 1, c);
+        ch.cabinetSource = ZTCabinetSource::unitCabinet;
+        unit.setParameter(ZTParameter::simuMode, cabinetSourceValue(ZTCabinetSource::unitCabinet), c);
         unit.setParameter(ZTParameter::cabinet, found->index, c);
         fillFlyCase(ArcadeFlyCase::cabinetList, c);
         return;
     }
-    if (source != 1 && source != 3)
+    if (source != ZTCabinetSource::unitCabinet && source != ZTCabinetSource::linked)
         return;
 
     // A cabinet of the unit: as the filter lists it, or from the unit's own table until it does

@@ -1,6 +1,7 @@
 #include "editors/ZTArcadeComponent.h"
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "services/PageShell.h"
 #include "editors/ArcadeConversion.h"
 #include "editors/CabinetRecords.h"
@@ -15,10 +16,7 @@ namespace zavori
 namespace
 {
 namespace P = ZTParameter;
-// The unit's presets (100 slots, 0..99), the preset whose name the store command takes, and how
-// much of a preset name the unit keeps.
-constexpr int presetSlots = 100, editedPreset = 100, presetNameLength = 13;
-constexpr int unitCabinetSource = 1, computerCabinetSource = 4;
+constexpr auto unitPresets = UnitFamily::presetNumbersOf(true);
 } // namespace
 
 //==================================================================================================
@@ -44,8 +42,8 @@ void ZTArcadeComponent::savePreset()
 
     // The unit's current preset, or the one its edited copy comes from.
     const int current = unit.getParameterEntry(P::setupPreset, 0).value;
-    const int slot = current == presetSlots - 1 ? unit.getParameterEntry(P::setupPresetSource, 0).value : current;
-    const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength, P::setupPreset };
+    const int slot = current == unitPresets.editBufferMark ? unit.getParameterEntry(P::setupPresetSource, 0).value : current;
+    const PresetSaveDialog dialog { unitPresets, P::setupPreset };
     if (dialog.run(*this, flows.getDialogs(), unit, session, slot))
         rebuildPresetMenu();
 }
@@ -144,22 +142,22 @@ void ZTArcadeComponent::loadCabinet(const CabinetDescription& cabinet, int c)
     auto& ch = channel(c);
     if (! cabinet.isCabinet)
         return;
-    auto setSource = [this, &ch, c](int source) {
+    auto setSource = [this, &ch, c](ZTCabinetSource source) {
         ch.cabinetSource = source;
-        if (getParameterValue(P::simuMode, c) != source)
-            unit.setParameter(P::simuMode, source, c);
+        if (getParameterValue(P::simuMode, c) != cabinetSourceValue(source))
+            unit.setParameter(P::simuMode, cabinetSourceValue(source), c);
     };
 
     if (cabinet.location == locationUnit)
     {
-        setSource(unitCabinetSource);
+        setSource(ZTCabinetSource::unitCabinet);
         if (cabinet.index != getParameterValue(P::cabinet, c))
             setArcadeParameter(P::cabinet, cabinet.index, c);
     }
     else if (cabinet.location == locationComputer)
     {
         PageShell::showWaitOverlay();
-        setSource(computerCabinetSource);
+        setSource(ZTCabinetSource::computerCabinet);
         session.sendComputerCabinet(cabinet.name, c);
         static_cast<FlowPage&>(ch).showWaitLabel("Loading cabinet...");
         PageShell::hideWaitOverlay();

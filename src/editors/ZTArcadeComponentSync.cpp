@@ -13,7 +13,7 @@ namespace zavori
 {
 namespace
 {
-constexpr int unitPresetCount = 100;
+constexpr int unitPresetCount = UnitFamily::presetNumbersOf(true).count;
 constexpr juce::int64 blinkMs = 61;
 /** The parameters the page shows, in the order the timer takes them. */
 constexpr int shownParameters[] = {
@@ -113,7 +113,7 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
     switch (number)
     {
         case ZTParameter::simuMode:
-            ch.cabinetSource = v;
+            ch.cabinetSource = ztCabinetSourceFromValue(v);
             syncCurrentCabinetFromUnit(c);
             updateCabinetLocationControls(c);
             rebuildCabinetMenu(c);
@@ -255,9 +255,9 @@ void ZTArcadeComponent::handleLoginResult()
 //==================================================================================================
 // What a channel's flows ask of the page.
 
-void ZTArcadeComponent::Channel::cabinetSourceChanged(int source)
+void ZTArcadeComponent::Channel::cabinetSourceChanged(CabinetSource source)
 {
-    cabinetSource = source;
+    cabinetSource = source.asZT();
     page.fillFlyCase(ArcadeFlyCase::cabinetList, index);
 }
 

@@ -1,6 +1,7 @@
 #include "editors/ZTArcadeRack.h"
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "editors/ParameterControls.h"
 #include "widgets/WidgetResources.h"
 
@@ -12,6 +13,20 @@ constexpr int ledCount = 6;
 constexpr int ledSpacing = 14;
 constexpr int verticalLeds = 0;
 constexpr int strips = 45;
+/** The input boost knob turns through its strip's frames, one a dB of the unit's input gain. */
+constexpr int inputBoostFrames = 21;
+
+constexpr bool inputBoostStripFitsEveryUnit() noexcept
+{
+    for (const auto& family : unitFamilies)
+        if (UnitFamily::hasTwoChannelArcade(family.deviceKind)
+            && UnitFamily::inputBoostMaximumOf(family.deviceKind) != inputBoostFrames - 1)
+            return false;
+    return true;
+}
+static_assert(inputBoostStripFitsEveryUnit(),
+              "the input boost knob reads 0..frames - 1: a unit with the two-channel arcade and another "
+              "input gain needs its own range");
 } // namespace
 
 ZTArcadeRack::ZTArcadeRack(int ch) : channel(juce::jlimit(0, 1, ch)) {}
@@ -55,7 +70,7 @@ void ZTArcadeRack::build(juce::Component& page, juce::Button::Listener& buttons)
     };
 
     inputMeterImage = picture(named("Input Vu Meter Image"), channel == 0 ? "input_a_png" : "input_b_png");
-    inputBoostSlider = knob(named("Input boost volume"), ZTParameter::inputVol, "input_png", 21);
+    inputBoostSlider = knob(named("Input boost volume"), ZTParameter::inputVol, "input_png", inputBoostFrames);
     inputMeter = new CorvaneVUMeter(1, ledCount);
     page.addAndMakeVisible(inputMeter);
     inputMeter->setLedLayout(ledSpacing, verticalLeds);

@@ -25,8 +25,6 @@ ZTComponent::ZTComponent()
 
 ZTComponent::ZTComponent(EditorServices& s) : SimulationPage(s, ztPageTable(), ztFlowTable())
 {
-    // A unit cabinet until the build reads the shown channel's source.
-    cabinetSource = 1;
     showingChannelB = currentChannel() != 0;
 
     buildControls();

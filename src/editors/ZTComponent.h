@@ -76,10 +76,12 @@ public:
     void updateEffectCovers();
 
     // The cabinet browser of the shown channel.
+    /** The cabinet source of a channel (-1 the shown one), as the value table holds it. */
+    ZTCabinetSource channelCabinetSource(int channel);
     void updateCurrentCabinet(int channel);
     void refreshCabinetInfo();
     void loadCabinetMicrophones(int channel);
-    void showCabinetSourceControls(int source);
+    void showCabinetSourceControls(ZTCabinetSource source);
     /** On a channel (-1 the shown one). */
     void loadSelectedCabinet(const CabinetDescription& cabinet, int channel);
     void loadSelectedCabinet(const CabinetDescription& cabinet) override { loadSelectedCabinet(cabinet, -1); }
@@ -158,9 +160,9 @@ public:
     //==============================================================================================
     /** The section controls show channel B. */
     bool showingChannelB = false;
-    /** The last cabinet source 1 or 2 and EQ type 1, 2 or 4 seen on each channel: what the
-        miking and EQ switches restore. */
-    std::array<int, 2> lastCabinetSource { 1, 1 };
+    /** The last cabinet source of the unit (a cabinet or a user impulse) and EQ type 1, 2 or 4
+        seen on each channel: what the miking and EQ switches restore. */
+    std::array<ZTCabinetSource, 2> lastCabinetSource { ZTCabinetSource::unitCabinet, ZTCabinetSource::unitCabinet };
     std::array<int, 2> lastEqMode { 1, 1 };
     /** Lit sections (on, with the effects switch on) and the EQ bands switched on. */
     bool eqActive = false, exciterActive = false, compActive = false, reverbActive = false;
@@ -198,7 +200,7 @@ private:
     bool applyParameter(int number);
     bool applyMixedParameter(int number);
     void applyEqMode(int mode);
-    void applySimuMode(int mode);
+    void applySimuMode(ZTCabinetSource source);
     void updatePowerAmpCovers(int model);
     void handleCompareHeld();
     void copyChannel();
@@ -222,7 +224,7 @@ private:
     void followFilteredCabinets() override;
 
     // FlowPage
-    void cabinetSourceChanged(int source) override;
+    void cabinetSourceChanged(CabinetSource source) override;
     void previewArrived() override;
 
     juce::Image markettaIconOff, markettaIconOn;

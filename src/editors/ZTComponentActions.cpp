@@ -1,6 +1,7 @@
 #include "editors/ZTComponent.h"
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "editors/PresetSaveDialog.h"
 #include "editors/SimulationPageParts.h"
 #include "platform/LogWriter.h"
@@ -16,9 +17,7 @@ namespace zavori
 namespace
 {
 namespace P = ZTParameter;
-// The unit's presets (100 slots, 0..99), the preset whose name the store command takes, and how
-// much of a preset name the unit keeps.
-constexpr int presetSlots = 100, editedPreset = 100, presetNameLength = 13;
+constexpr auto unitPresets = UnitFamily::presetNumbersOf(true);
 } // namespace
 
 void ZTComponent::buttonClicked(juce::Button* button)
@@ -65,8 +64,7 @@ void ZTComponent::buttonClicked(juce::Button* button)
         setChannelParameter(P::simuOnOff, v, 1);
         powerAmpCover->setVisible(getChannelParameterValue(P::pwAmpOnOff, -1) != 1 || v == 0);
         updatePowerAmpCovers(getChannelParameterValue(P::pwAmpModel, -1));
-        const int source = getChannelParameterValue(P::simuMode, -1);
-        cabinetColumnCover->setVisible(source == 3 || source == 0 || v == 0);
+        cabinetColumnCover->setVisible(isOffOrLinked(channelCabinetSource(-1)) || v == 0);
     }
     else if (button == eqExpandButton)
     {
@@ -191,18 +189,18 @@ void ZTComponent::sectionFollowUp(int parameter, int value)
 void ZTComponent::mikingClicked(juce::Button& button, int channel, bool channelShown)
 {
     // On restores the channel's last cabinet source.
-    const int clicked = (int) dynamic_cast<CorvaneImagesButton&>(button).getValue();
-    const int used = clicked == 1 ? lastCabinetSource[(size_t) channel] : clicked;
-    setChannelParameter(P::simuMode, used, &button == mikingOnOffButton ? -1 : channel);
-    dynamic_cast<CorvaneImagesButton&>(button).setValue(used, juce::dontSendNotification);
+    const auto clicked = ztCabinetSourceFromValue((int) dynamic_cast<CorvaneImagesButton&>(button).getValue());
+    const auto used = clicked == ZTCabinetSource::unitCabinet ? lastCabinetSource[(size_t) channel] : clicked;
+    setChannelParameter(P::simuMode, cabinetSourceValue(used), &button == mikingOnOffButton ? -1 : channel);
+    dynamic_cast<CorvaneImagesButton&>(button).setValue(cabinetSourceValue(used), juce::dontSendNotification);
     if (! channelShown)
         return;
     auto* mirror = &button == mikingOnOffButton ? strip(channel).mikingButton : mikingOnOffButton;
-    mirror->setValue(used, juce::dontSendNotification);
+    mirror->setValue(cabinetSourceValue(used), juce::dontSendNotification);
     if (&button != mikingOnOffButton)
-        cabinetColumnCover->setVisible(used == 3 || used == 0 || getChannelParameterValue(P::simuOnOff, -1) < 1);
+        cabinetColumnCover->setVisible(isOffOrLinked(used) || getChannelParameterValue(P::simuOnOff, -1) < 1);
 
-    if (cabinetSource == 0)
+    if (cabinetSource == ZTCabinetSource::off)
     {
         updateCurrentCabinet(0);
         updateCurrentCabinet(1);
@@ -293,8 +291,7 @@ void ZTComponent::savePreset()
     // Only a cabinet the unit holds can be saved with a preset. A channel whose miking is off or
     // linked to A plays no cabinet of its own, so its last cabinet record does not count.
     const auto cabinet = session.getCurrentCabinet(-1);
-    const int source = getChannelParameterValue(P::simuMode, -1);
-    const bool playsCabinet = source != 0 && source != 3;
+    const bool playsCabinet = ! isOffOrLinked(channelCabinetSource(-1));
     if (playsCabinet && cabinet.location == locationComputer)
     {
         flows->refuseSave();
@@ -312,9 +309,9 @@ void ZTComponent::savePreset()
     // The unit's current preset, or the one its edited copy comes from; a number the unit
     // reported outside its slots proposes the first slot and no name.
     const int current = getChannelParameterValue(P::setupPreset, 0);
-    const int slot = current == presetSlots - 1 ? getChannelParameterValue(P::setupPresetSource, 0) : current;
-    const bool known = juce::isPositiveAndBelow(slot, presetSlots);
-    const PresetSaveDialog dialog { presetSlots, editedPreset, presetNameLength };
+    const int slot = current == unitPresets.editBufferMark ? getChannelParameterValue(P::setupPresetSource, 0) : current;
+    const bool known = juce::isPositiveAndBelow(slot, unitPresets.count);
+    const PresetSaveDialog dialog { unitPresets };
     const auto request = dialog.makeRequest(unit, slot, PresetSaveDialog::proposedName(unit, session, known ? slot : -1));
 
     juce::Component::SafePointer<ZTComponent> self(this);
@@ -342,7 +339,7 @@ void ZTComponent::savePreset()
 //==================================================================================================
 // FlowPage
 
-void ZTComponent::cabinetSourceChanged(int source)
+void ZTComponent::cabinetSourceChanged(CabinetSource source)
 {
     cabinetSource = source;
 }

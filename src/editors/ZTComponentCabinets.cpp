@@ -17,24 +17,27 @@ namespace zavori
 namespace
 {
 namespace P = ZTParameter;
-// Cabinet sources (parameter 7) of the two-channel units.
-constexpr int sourceOff = 0, unitCabinet = 1, unitImpulse = 2, linked = 3, computerCabinet = 4, computerImpulse = 5,
-              storeCabinet = 6;
+using Source = ZTCabinetSource;
 
 constexpr const char* impulseNotFound = "Impulse not found!";
 
-bool isCabinetSource(int source)
+bool isCabinetSource(ZTCabinetSource source)
 {
-    return source == unitCabinet || source == computerCabinet || source == storeCabinet;
+    return source == Source::unitCabinet || source == Source::computerCabinet || source == Source::preview;
 }
 
-bool isImpulseSource(int source)
+bool isImpulseSource(ZTCabinetSource source)
 {
-    return source == unitImpulse || source == computerImpulse;
+    return source == Source::unitImpulse || source == Source::computerImpulse;
 }
 } // namespace
 
 //==================================================================================================
+ZTCabinetSource ZTComponent::channelCabinetSource(int channel)
+{
+    return ztCabinetSourceFromValue(getChannelParameterValue(P::simuMode, channel));
+}
+
 void ZTComponent::updateCurrentCabinet(int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;
@@ -44,9 +47,9 @@ void ZTComponent::updateCurrentCabinet(int channel)
     };
     auto selectByName = [this, c] { selectCurrentCabinetInList(c); };
 
-    switch (getChannelParameterValue(P::simuMode, c))
+    switch (channelCabinetSource(c))
     {
-        case unitCabinet:
+        case Source::unitCabinet:
         {
             const int i = getChannelParameterValue(P::cabinet, c);
             if (const auto* entry
@@ -62,7 +65,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
             break;
         }
 
-        case unitImpulse:
+        case Source::unitImpulse:
         {
             const int i = getChannelParameterValue(P::wave, c);
             if (const auto* entry
@@ -79,7 +82,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
             break;
         }
 
-        case computerCabinet:
+        case Source::computerCabinet:
         {
             // Once the unit lists a cabinet of the sent file's name, the channel plays it from there.
             const auto name = session.getCurrentCabinet(c).name;
@@ -88,13 +91,13 @@ void ZTComponent::updateCurrentCabinet(int channel)
             {
                 const auto found = *entry;
                 session.setCurrentCabinet(found, c);
-                setChannelParameter(P::simuMode, unitCabinet, c);
+                setChannelParameter(P::simuMode, cabinetSourceValue(Source::unitCabinet), c);
                 setChannelParameter(P::cabinet, found.index, c);
             }
             break;
         }
 
-        case computerImpulse:
+        case Source::computerImpulse:
         {
             auto name = session.getCurrentCabinet(c).name;
             if (name.containsChar('.'))
@@ -103,7 +106,7 @@ void ZTComponent::updateCurrentCabinet(int channel)
                 if (entry.location == locationUnit && ! entry.isCabinet && entry.name == name)
                 {
                     session.setCurrentCabinet(entry, c);
-                    setChannelParameter(P::simuMode, unitImpulse, c);
+                    setChannelParameter(P::simuMode, cabinetSourceValue(Source::unitImpulse), c);
                     setChannelParameter(P::wave, entry.index, c);
                 }
             break;
@@ -118,7 +121,7 @@ void ZTComponent::refreshCabinetInfo()
 {
     searchLabel->setText(juce::String(filter.getResults().size()) + " available items", juce::dontSendNotification);
     const auto cabinet = session.getCurrentCabinet(-1);
-    const int source = getChannelParameterValue(P::simuMode, -1);
+    const auto source = channelCabinetSource(-1);
     showCabinetSourceControls(source);
 
     auto showPreviewIcon = [this] {
@@ -126,7 +129,7 @@ void ZTComponent::refreshCabinetInfo()
         previewCabinetIcon->setVisible(online);
         previewHelpButton->setVisible(online);
     };
-    if (source == sourceOff || source == linked)
+    if (isOffOrLinked(source))
     {
         showPreviewIcon();
         return;
@@ -184,10 +187,9 @@ void ZTComponent::refreshCabinetInfo()
     showPreviewIcon();
 }
 
-void ZTComponent::showCabinetSourceControls(int source)
+void ZTComponent::showCabinetSourceControls(ZTCabinetSource source)
 {
-    cabinetColumnCover->setVisible(source == sourceOff || source == linked
-                                   || getChannelParameterValue(P::simuOnOff, -1) == 0);
+    cabinetColumnCover->setVisible(isOffOrLinked(source) || getChannelParameterValue(P::simuOnOff, -1) == 0);
     auto& shownStrip = strip(showingChannelB ? 1 : 0);
     const std::initializer_list<juce::Component*> cabinetControls {
         cabNameLabel, cabTypeAndSizeLabel, favouriteButton, cabMenuImage, cabComboBox, arrowButtons[2], arrowButtons[3]
@@ -229,14 +231,14 @@ void ZTComponent::showCabinetSourceControls(int source)
              std::initializer_list<juce::Component*> { loadButton, cartButton, viewCartButton, micPlacementCover })
             c->setVisible(false);
         setCabinetDetailsVisible(false);
-        shownStrip.cabinetLabel->setText(showingChannelB && source == linked ? "Link" : "Off",
+        shownStrip.cabinetLabel->setText(showingChannelB && source == Source::linked ? "Link" : "Off",
                                          juce::dontSendNotification);
         shownStrip.microphoneLabel->setVisible(false);
         userNameLabel->setVisible(false);
     }
     const bool noCabinet = ! isCabinetSource(source) && ! isImpulseSource(source);
-    channelStatePlate->setImage(
-        loadResourceImage(showingChannelB && source == linked ? "channel_link_plate_png" : "channel_off_plate_png"));
+    const bool linkShown = showingChannelB && source == Source::linked;
+    channelStatePlate->setImage(loadResourceImage(linkShown ? "channel_link_plate_png" : "channel_off_plate_png"));
     channelStatePlate->setVisible(noCabinet);
 }
 
@@ -261,11 +263,11 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
 {
     const int c = channel == -1 ? currentChannel() : channel;
     const bool shown = c == currentChannel();
-    auto setSource = [this, c, shown](int source) {
+    auto setSource = [this, c, shown](ZTCabinetSource source) {
         if (shown)
             cabinetSource = source;
-        if (getChannelParameterValue(P::simuMode, c) != source)
-            setChannelParameter(P::simuMode, source, c);
+        if (channelCabinetSource(c) != source)
+            setChannelParameter(P::simuMode, cabinetSourceValue(source), c);
     };
     auto setWhenDiffers = [this, c](int number, int value) {
         if (getChannelParameterValue(number, c) != value)
@@ -288,7 +290,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
         else if (cabinet.location == locationComputer)
         {
             PageShell::showWaitOverlay();
-            setSource(computerCabinet);
+            setSource(Source::computerCabinet);
             session.sendComputerCabinet(cabinet.name, c);
             waitLabel->setText("Loading cabinet...", juce::dontSendNotification);
             waitLabel->setVisible(true);
@@ -296,7 +298,7 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
         }
         else if (cabinet.location == locationUnit)
         {
-            setSource(unitCabinet);
+            setSource(Source::unitCabinet);
             setWhenDiffers(P::cabinet, cabinet.index);
         }
     }
@@ -306,19 +308,19 @@ void ZTComponent::loadSelectedCabinet(const CabinetDescription& cabinet, int cha
         if (cabinet.location == locationComputer)
         {
             PageShell::showWaitOverlay();
-            setSource(computerImpulse);
+            setSource(Source::computerImpulse);
             juce::Thread::sleep(50);
             session.sendUserImpulse(cabinet.userPath, 5, 0, cabinet.userPath.getFileNameWithoutExtension(), c);
             PageShell::hideWaitOverlay();
         }
         else if (cabinet.location == locationUnit)
         {
-            setSource(unitImpulse);
+            setSource(Source::unitImpulse);
             juce::Thread::sleep(50);
             setWhenDiffers(P::wave, cabinet.index);
         }
     }
-    mikingOnOffButton->setValue(cabinetSource, juce::dontSendNotification);
+    mikingOnOffButton->setValue(cabinetSource.value(), juce::dontSendNotification);
     refreshCabinetInfo();
     loadCabinetMicrophones(-1);
     refreshCabinetMenu();

@@ -232,14 +232,8 @@ void ZTComponent::buildCabinetSection()
     micPlacementCover = simulationPage::addCover(*this);
     overloadCover = simulationPage::addCover(*this);
     cabinetColumnCover = simulationPage::addCover(*this);
-    mikingOnOffButton = addSectionButton(S::makeButton("Miking OnOff", 7,
-                                                       { { 0, "onofflnk_off" },
-                                                         { 1, "onofflnk_on" },
-                                                         { 2, "onofflnk_on" },
-                                                         { 4, "onofflnk_on" },
-                                                         { 5, "onofflnk_on" },
-                                                         { 6, "onofflnk_on" },
-                                                         { 3, "onofflnk_lnk" } },
+    mikingOnOffButton = addSectionButton(S::makeButton("Miking OnOff", S::mikingStates,
+                                                       S::mikingPictures("onofflnk_off", "onofflnk_on", "onofflnk_lnk"),
                                                        getChannelParameterValue(P::simuMode, -1),
                                                        showingChannelB ? S::mikingLink() : S::miking()));
 }
@@ -408,20 +402,20 @@ void ZTComponent::finishBuild()
     micPositioner->setCenter(juce::roundToInt(centerSlider->getValue()));
     micPositioner->setBackView(frontBackSwitch->getToggleState() ? 0 : 1);
 
-    const int source = getChannelParameterValue(P::simuMode, -1);
+    const auto source = channelCabinetSource(-1);
     cabinetSource = source;
-    const bool micShown = source != 0 && source != 3 && simulation > 0;
+    const bool micShown = ! isOffOrLinked(source) && simulation > 0;
     arrowButtons[2]->setVisible(micShown);
     arrowButtons[3]->setVisible(micShown);
     cabinetColumnCover->setVisible(! micShown);
-    if (source == 1 || source == 4)
+    if (source == ZTCabinetSource::unitCabinet || source == ZTCabinetSource::computerCabinet)
     {
         for (juce::Component* c : std::initializer_list<juce::Component*> {
                  micPositioner, micMenuImage, arrowButtons[4], arrowButtons[5], micComboBox })
             c->setVisible(micShown);
         userNameLabel->setVisible(false);
     }
-    else if (source == 2 || source == 5)
+    else if (source == ZTCabinetSource::unitImpulse || source == ZTCabinetSource::computerImpulse)
     {
         for (juce::Component* c : std::initializer_list<juce::Component*> {
                  micPositioner, micMenuImage, arrowButtons[4], arrowButtons[5], micComboBox })

@@ -169,8 +169,8 @@ void ZTComponent::statusTick()
 {
     for (int ch = 0; ch < 2; ++ch)
     {
-        const int source = getChannelParameterValue(P::simuMode, ch);
-        if (source == 1 || source == 2)
+        const auto source = channelCabinetSource(ch);
+        if (source == ZTCabinetSource::unitCabinet || source == ZTCabinetSource::unitImpulse)
             lastCabinetSource[(size_t) ch] = source;
         const int mode = getChannelParameterValue(P::eqMode, ch);
         if (mode == 1 || mode == 2 || mode == 4)
@@ -189,7 +189,7 @@ void ZTComponent::statusTick()
     {
         juce::String cabinetName, microphoneName;
         getChannelCabinetNames(cabinetName, microphoneName, ch);
-        strip(ch).showNames(getChannelParameterValue(P::simuMode, ch), cabinetName, microphoneName);
+        strip(ch).showNames(channelCabinetSource(ch), cabinetName, microphoneName);
     }
 }
 
@@ -291,19 +291,19 @@ void ZTComponent::updatePowerAmpCovers(int model)
     powerAmpPresenceSlider->setVisible(model > 3);
 }
 
-void ZTComponent::applySimuMode(int mode)
+void ZTComponent::applySimuMode(ZTCabinetSource source)
 {
-    const bool active = mode != 0 && mode != 3 && getChannelParameterValue(P::simuOnOff, -1) > 0;
-    cabinetSource = mode;
+    const bool active = ! isOffOrLinked(source) && getChannelParameterValue(P::simuOnOff, -1) > 0;
+    cabinetSource = source;
     updateCurrentCabinet(0);
     updateCurrentCabinet(1);
     refreshCabinetInfo();
     loadCabinetMicrophones(-1);
     refreshCabinetMenu();
     cabinetColumnCover->setVisible(! active);
-    micPlacementCover->setVisible(mode == 2 || mode == 5);
+    micPlacementCover->setVisible(source == ZTCabinetSource::unitImpulse || source == ZTCabinetSource::computerImpulse);
     overloadCover->setVisible(active && getChannelParameterValue(P::setupLatence, 0) == 1);
-    mikingOnOffButton->setValue(mode, juce::dontSendNotification);
+    mikingOnOffButton->setValue(cabinetSourceValue(source), juce::dontSendNotification);
 }
 
 void ZTComponent::applyEqMode(int mode)
@@ -351,7 +351,7 @@ bool ZTComponent::applyMixedParameter(int number)
             break;
         case P::simuMode:
             if (changed && (int) mikingOnOffButton->getValue() != v)
-                applySimuMode(v);
+                applySimuMode(ztCabinetSourceFromValue(v));
             // The mixer's display names the other channel's cabinet and microphone too.
             for (int ch = 0; ch < 2; ++ch)
                 if ((ch == 0 ? changedA : changedB) && currentChannel() != ch)
@@ -438,7 +438,7 @@ bool ZTComponent::applyParameter(int number)
         {
             auto* knob = number == P::distance ? distanceSlider : centerSlider;
             // A user impulse has no microphone to place.
-            if (cabinetSource != 1)
+            if (cabinetSource != ZTCabinetSource::unitCabinet)
             {
                 ParameterControls::countDownHold(*knob);
                 return true;
@@ -509,9 +509,10 @@ bool ZTComponent::applyParameter(int number)
 
     // Parameters 8 to 10 and 13 follow the unit only while the channel plays one of its cabinets
     // (8, 10, 13) or user impulses (9).
-    if ((number == P::cabinet || number == P::microphone || number == P::frontBack) && cabinetSource != 1)
+    if ((number == P::cabinet || number == P::microphone || number == P::frontBack)
+        && cabinetSource != ZTCabinetSource::unitCabinet)
         return true;
-    if (number == P::wave && cabinetSource != 2)
+    if (number == P::wave && cabinetSource != ZTCabinetSource::unitImpulse)
         return true;
 
     bool changed = false;
@@ -526,8 +527,7 @@ bool ZTComponent::applyParameter(int number)
         {
             if (! applyValue(*spkrMicOnOffButton, value != 0 ? 1 : 0))
                 break;
-            const int source = getChannelParameterValue(P::simuMode, -1);
-            cabinetColumnCover->setVisible(source == 3 || source == 0 || value == 0);
+            cabinetColumnCover->setVisible(isOffOrLinked(channelCabinetSource(-1)) || value == 0);
             powerAmpCover->setVisible(getChannelParameterValue(P::pwAmpOnOff, -1) != 1 || value == 0);
             updatePowerAmpCovers(getChannelParameterValue(P::pwAmpModel, -1));
             break;

@@ -103,6 +103,7 @@ std::vector<UsbReport> FileReceiver::takeHeader(const UsbReport& r)
     {
         file.type = r[1];
         size = be32(2);
+        // The Halvo's quirk: its firmware header also carries the file's version, from its name.
         const bool halvoLayout = limits.deviceKind == DeviceType::halvo;
         if (halvoLayout)
         {

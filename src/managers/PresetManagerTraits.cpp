@@ -1,5 +1,6 @@
 #include "managers/PresetManagerTraits.h"
 
+#include "data/UnitFamily.h"
 #include "widgets/FileEntry.h"
 
 namespace zavori
@@ -8,7 +9,7 @@ const PresetManagerTraits& pelkaPresetManagerTraits()
 {
     static const PresetManagerTraits traits {
         "PelkaPresetManager",
-        128,                     // capacity
+        UnitFamily::presetNumbersOf(false).count, // capacity
         FileEntry::presetKind,   // rowKind
         true,                    // showsPresetMode
         false,                   // twoInstanceFiles
@@ -32,7 +33,7 @@ const PresetManagerTraits& ztPresetManagerTraits()
 {
     static const PresetManagerTraits traits {
         "ZTPresetManager",
-        100,                     // capacity
+        UnitFamily::presetNumbersOf(true).count, // capacity
         FileEntry::cabinetKind,  // rowKind
         false,                   // showsPresetMode
         true,                    // twoInstanceFiles

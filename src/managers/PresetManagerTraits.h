@@ -4,15 +4,15 @@
 
 namespace zavori
 {
-/** What tells the two preset-manager pages apart: the single-channel one (Pelka, D.R.X.: 128
-    one-instance presets) and the two-channel one (ZT-515, Halvo: 100 two-instance presets).
-    Everything else of the page is the same. */
+/** What tells the two preset-manager pages apart: the single-channel one (Pelka, D.R.X.:
+    one-instance presets) and the two-channel one (ZT-515, Halvo: two-instance presets), each
+    listing its family's presets. Everything else of the page is the same. */
 struct PresetManagerTraits
 {
     enum RequestKind { reset = 0, move = 1, save = 2, load = 3, copy = 4 };
 
     const char* className;
-    /** Preset slots of the unit, all of them shown. */
+    /** Preset slots of the unit, all of them shown: the family table's count. */
     int capacity;
     /** The kind of every row (FileEntry): preset rows with their mode, or plain named rows. */
     int rowKind;

@@ -276,7 +276,9 @@ void SetupComponent::followUnit()
 
     const int input = link.getParameterEntry(rows[index(SetupItem::input)].parameter).value;
     getControl(SetupItem::output).setEnabled(! inputFixesOutputRouting(input));
-    const bool reactiveLoad = deviceType == DeviceType::halvo && link.getParameterEntry(rows[index(SetupItem::loadbox)].parameter).value == 1;
+    // Only a unit with a loadbox setting (the Halvo) can load its amp reactively.
+    const int loadbox = rows[index(SetupItem::loadbox)].parameter;
+    const bool reactiveLoad = loadbox >= 0 && link.getParameterEntry(loadbox).value == 1;
     getControl(SetupItem::loadCompensation).setEnabled(input >= 0 && input <= 3 && ! reactiveLoad);
 }
 

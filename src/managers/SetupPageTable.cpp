@@ -82,29 +82,29 @@ SetupRowSpec setupRow(SetupItem item, DeviceType type)
         case SetupItem::switchB: return choice("Switch B ", on(type, { DeviceType::drx }, S::setupSwitchB), footswitchActions);
         case SetupItem::switchBHold: return choice("Switch B Hold ", on(type, { DeviceType::drx }, S::setupSwitchBHold), footswitchActions);
 
-        case SetupItem::input: return choice("Input", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupInput), type == DeviceType::halvo ? halvoInputs : ztInputs);
+        case SetupItem::input: return choice("Input", two ? D::setupInput : -1, type == DeviceType::halvo ? halvoInputs : ztInputs);
         case SetupItem::autoGain:
-            return choice("S.G.A.", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupAutoGain), type == DeviceType::halvo ? halvoGainLinks : ztGainLinks);
+            return choice("S.G.A.", two ? D::setupAutoGain : -1, type == DeviceType::halvo ? halvoGainLinks : ztGainLinks);
         case SetupItem::loadbox: return choice("Loadbox Mode", on(type, { DeviceType::halvo }, D::setupLoadbox), { { "Resistive", 0 }, { "Reactive", 1 } });
         case SetupItem::inputGainMode: return choice("Input Gain Mode", on(type, { DeviceType::zt515 }, D::setupGain), { { "Preset", 0 }, { "Global", 1 } });
         case SetupItem::output:
-            return choice("Output", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupOutput),
+            return choice("Output", two ? D::setupOutput : -1,
                           { { "Stereo", 0 }, { "Dry/Dual Miking", 1 }, { "Dual Miking/Dry", 2 } });
-        case SetupItem::latency: return choice("Latency Mode", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupLatence), { { "Normal", 0 }, { "Low", 1 } });
+        case SetupItem::latency: return choice("Latency Mode", two ? D::setupLatence : -1, { { "Normal", 0 }, { "Low", 1 } });
         case SetupItem::sync:
-            return choice("Sync", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupSync),
+            return choice("Sync", two ? D::setupSync : -1,
                           { { "Internal", 0 }, { "AES/EBU", 1 }, { "S/PDIF", 2 }, { "Wordclock", 3 } });
         case SetupItem::outputFreq:
-            return choice("Output Freq", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupRate),
+            return choice("Output Freq", two ? D::setupRate : -1,
                           { { "44.1 kHz", 0 }, { "48 kHz", 1 }, { "88.2 kHz", 2 }, { "96 kHz", 3 } });
-        case SetupItem::loadCompensation: return choice("Load Compensation ", on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupFiltreInverseOnOff), offOn);
+        case SetupItem::loadCompensation: return choice("Load Compensation ", two ? D::setupFiltreInverseOnOff : -1, offOn);
         case SetupItem::fan:
             // "Auto" is a ZT-515 setting only.
             if (type == DeviceType::zt515)
                 return choice("Fan Control", D::setupFan, { { "Off", 0 }, { "Auto", 1 }, { "On", 2 } });
-            return choice("Fan Control", on(type, { DeviceType::halvo }, D::setupFan), { { "Off", 0 }, { "On", 2 } });
+            return choice("Fan Control", two ? D::setupFan : -1, { { "Off", 0 }, { "On", 2 } });
 
-        case SetupItem::brightness: return { "Brightness", SetupControlKind::slider, on(type, { DeviceType::zt515, DeviceType::halvo }, D::setupBrightness), {} };
+        case SetupItem::brightness: return { "Brightness", SetupControlKind::slider, two ? D::setupBrightness : -1, {} };
         case SetupItem::count: break;
     }
     return valueLabel("");

@@ -1,6 +1,7 @@
 #include "services/ControllerPresetSaveService.h"
 
 #include "controller/MainTraitement.h"
+#include "data/UnitFamily.h"
 
 namespace zavori
 {
@@ -17,7 +18,8 @@ juce::File ControllerPresetSaveService::getCurrentPresetFile() const
 juce::StringArray ControllerPresetSaveService::getUnitPresetNames() const
 {
     const auto& unit = controller.getUnitState();
-    const int slots = unit.isSingleChannelDevice() ? 128 : 100;
+    // A unit without a row lists as many names as a two-channel one, as it always has.
+    const int slots = UnitFamily::presetNumbersOf(! unit.isSingleChannelDevice()).count;
     juce::StringArray names;
     for (int slot = 0; slot < slots; ++slot)
         names.add(unit.getUnitPresetName(slot));

@@ -385,7 +385,7 @@ int MarkettaPage::valueOf(int number)
 bool MarkettaPage::isMyDevice() const
 {
     const DeviceType type = unit.getDeviceType();
-    return type == table.deviceTypes[0] || type == table.deviceTypes[1];
+    return table.twoChannel ? UnitFamily::isTwoChannel(type) : UnitFamily::isSingleChannel(type);
 }
 
 void MarkettaPage::applySignInResult()
@@ -554,9 +554,9 @@ void MarkettaPage::refreshParameters()
 
     if (table.mikingCovers)
     {
-        const int miking = valueOf(table.mikingOnOff);
-        mikingCover->setVisible(miking == 0);
-        overloadCover->setVisible(miking != 0 && valueOf(ZTParameter::setupLatence) == 1);
+        const bool miking = ztCabinetSourceFromValue(valueOf(table.mikingOnOff)) != ZTCabinetSource::off;
+        mikingCover->setVisible(! miking);
+        overloadCover->setVisible(miking && valueOf(ZTParameter::setupLatence) == 1);
     }
 }
 
@@ -595,7 +595,7 @@ void MarkettaPage::refreshMiking(int value)
         repaint();
         return;
     }
-    const bool on = value != 0;
+    const bool on = ztCabinetSourceFromValue(value) != ZTCabinetSource::off;
     if (mikingCover != nullptr)
         mikingCover->setVisible(! on);
     // The microphone choice shows once a previewed cabinet has brought its microphones.
@@ -609,12 +609,15 @@ void MarkettaPage::followUnitMiking(int value)
     // preview, the unit in preview mode plays it: the controller puts the unit there each time
     // it sends the cabinet again (another microphone, the other side), so the row of that
     // cabinet stays with its microphone choice. A page opened while the unit played a computer
-    // cabinet on trial (miking 4) keeps that row, on or off with the switch; any other value
-    // takes the microphone choice away and shows the cabinet while miking is on.
+    // cabinet on trial keeps that row, on or off with the switch; any other value takes the
+    // microphone choice away and shows the cabinet while miking is on.
     mikingCover->setVisible(false);
-    const bool on = value != 0;
-    const bool previewRow = session.getPreviewCabinetName().isNotEmpty() && (openingMikingValue == 4 || value == previewMiking);
-    showMikingRow(on && (previewRow || openingMikingValue != 4), on && previewRow);
+    const auto source = ztCabinetSourceFromValue(value);
+    const bool on = source != ZTCabinetSource::off;
+    const bool openedOnTrial = ztCabinetSourceFromValue(openingMikingValue) == ZTCabinetSource::computerCabinet;
+    const bool previewRow
+        = session.getPreviewCabinetName().isNotEmpty() && (openedOnTrial || source == ZTCabinetSource::preview);
+    showMikingRow(on && (previewRow || ! openedOnTrial), on && previewRow);
 }
 
 void MarkettaPage::showMikingRow(bool cabinet, bool microphones)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editors/ParameterControls.h"
+#include "editors/SectionSwitches.h"
 #include "services/EditorServices.h"
 #include "store/MarkettaPageTable.h"
 #include "store/StoreData.h"
@@ -279,19 +280,19 @@ private:
     int readParameter(int number, bool& changed, bool clear);
     int valueOf(int number);
     bool isMyDevice() const;
-    static juce::Button* makeStateButton(const juce::String& name, int states);
+    /** A strip button with states: off at 0, link at linkState, on at every other state. */
+    static juce::Button* makeStateButton(const juce::String& name, int states, int linkState,
+                                         const juce::Array<int>& clickSequence);
     /** The value a strip button shows: its state, or 0 and 1 for a two-state switch. */
     static int shownValue(juce::Button* button);
     static void showValue(juce::Button* button, int value);
 
     static constexpr const char* connectingText = "Connecting to server...";
 
-    // The strip's picture buttons with states: the power amp has off, on and link; the
-    // microphone switch off, link (3) and five "on" states.
-    static constexpr int powerAmpStates = 3;
-    static constexpr int mikingStates = 7;
-    /** The two-channel unit's miking value while it plays the store cabinet under preview. */
-    static constexpr int previewMiking = 6;
+    // The strip's picture buttons with states: the power amp has off, on and link (2); the
+    // two-channel microphone switch shows the cabinet source, off, linked or one of five "on".
+    static constexpr int powerAmpStates = 3, powerAmpLink = 2;
+    static constexpr int mikingStates = sectionSwitches::mikingStates;
 
     EditorServices& services;
     EditorUnit& unit;
@@ -305,8 +306,8 @@ private:
     juce::Image starPlain, starMarked, downloadStrip, storyPicture;
     std::unique_ptr<juce::GlowEffect> whiteGlow, blackGlow;
     std::unique_ptr<juce::ListBoxModel> cartModel, categoryModel, cabModel;
-    /** The unit's miking value when the page opened (two-channel units; 4 while it played a
-        computer cabinet on trial). */
+    /** The unit's miking value when the page opened (two-channel units: the cabinet source, a
+        computer cabinet while it played one on trial). */
     int openingMikingValue = 1;
     /** The user closed the store; the page waits to be taken away. */
     bool closing = false;

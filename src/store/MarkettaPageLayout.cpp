@@ -53,7 +53,8 @@ CorvaneDrawableButton* makePush(juce::Component& page, juce::Button::Listener* l
 //==================================================================================================
 // Build.
 
-juce::Button* MarkettaPage::makeStateButton(const juce::String& name, int states)
+juce::Button* MarkettaPage::makeStateButton(const juce::String& name, int states, int linkState,
+                                            const juce::Array<int>& clickSequence)
 {
     auto* button = new CorvaneImagesButton();
     button->setName(name);
@@ -61,7 +62,6 @@ juce::Button* MarkettaPage::makeStateButton(const juce::String& name, int states
     const auto off = loadResourceImage("onofflnk_off_png"), offDown = loadResourceImage("onofflnk_off_pushed_png");
     const auto on = loadResourceImage("onofflnk_on_png"), onDown = loadResourceImage("onofflnk_on_pushed_png");
     const auto link = loadResourceImage("onofflnk_lnk_png"), linkDown = loadResourceImage("onofflnk_lnk_pushed_png");
-    const int linkState = states == powerAmpStates ? 2 : 3;
     for (int state = 0; state < states; ++state)
     {
         if (state == 0)
@@ -71,7 +71,7 @@ juce::Button* MarkettaPage::makeStateButton(const juce::String& name, int states
         else
             button->setStateImages(state, on, on, onDown);
     }
-    button->setValueSequence({ 1, 0 });
+    button->setValueSequence(clickSequence);
     return button;
 }
 
@@ -124,9 +124,9 @@ void MarkettaPage::buildStrip()
 
     for (const auto& row : table.knobs.knobs)
         parameterControls.addKnob(*this, row, valueOf(row.parameter), this);
-    if (table.twoChannel && deviceType == DeviceType::halvo)
+    if (const int boostMaximum = UnitFamily::inputBoostMaximumOf(deviceType); table.twoChannel && boostMaximum > 0)
         if (auto* input = dynamic_cast<CorvaneSlider*>(parameterControls.get(ZTParameter::inputVol)))
-            input->setRange(0.0, 20.0, 1.0);
+            input->setRange(0.0, boostMaximum, 1.0);
 
     auto makeSwitch = [this](const juce::String& name, int number, const char* off, const char* on) {
         auto* button = new CorvaneDrawableButton(name);
@@ -147,7 +147,7 @@ void MarkettaPage::buildStrip()
 
     if (table.stateButtons)
     {
-        powerAmpOnOff = makeStateButton("Power Amp OnOff", powerAmpStates);
+        powerAmpOnOff = makeStateButton("Power Amp OnOff", powerAmpStates, powerAmpLink, { 1, 0 });
         addAndMakeVisible(powerAmpOnOff);
         showValue(powerAmpOnOff, juce::jlimit(0, powerAmpStates - 1, valueOf(table.powerAmpOnOff)));
         parameterControls.bind(table.powerAmpOnOff, powerAmpOnOff);
@@ -216,7 +216,9 @@ void MarkettaPage::buildStrip()
 
     if (table.stateButtons)
     {
-        mikingOnOff = makeStateButton("Miking OnOff", mikingStates);
+        mikingOnOff = makeStateButton("Miking OnOff", mikingStates, cabinetSourceValue(ZTCabinetSource::linked),
+                                      { cabinetSourceValue(ZTCabinetSource::unitCabinet),
+                                        cabinetSourceValue(ZTCabinetSource::off) });
         addAndMakeVisible(mikingOnOff);
         showValue(mikingOnOff, juce::jlimit(0, mikingStates - 1, valueOf(table.mikingOnOff)));
         parameterControls.bind(table.mikingOnOff, mikingOnOff);

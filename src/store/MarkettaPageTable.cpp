@@ -40,7 +40,6 @@ MarkettaPageTable makePelka()
     t.className = "PelkaMarkettaComponent";
     t.twoChannel = false;
     t.backgroundPicture = "background_marketta_Pelka_png";
-    t.deviceTypes = { DeviceType::pelka, DeviceType::drx };
     t.powerAmpOnOff = PelkaParameter::pwAmpOnOff;
     t.powerAmpModel = PelkaParameter::pwAmpModel;
     t.powerAmpPresence = PelkaParameter::pwAmpPresence;
@@ -92,7 +91,6 @@ MarkettaPageTable makeZt()
     t.className = "ZTMarkettaComponent";
     t.twoChannel = true;
     t.backgroundPicture = "background_marketta_Halvo_png";
-    t.deviceTypes = { DeviceType::zt515, DeviceType::halvo };
     t.powerAmpOnOff = ZTParameter::pwAmpOnOff;
     t.powerAmpModel = ZTParameter::pwAmpModel;
     t.powerAmpPresence = ZTParameter::pwAmpPresence;

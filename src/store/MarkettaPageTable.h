@@ -33,10 +33,9 @@ struct CatalogueRowColumns
 struct MarkettaPageTable
 {
     const char* className;
+    /** The page serves the units of this family; its timer is idle on any other. */
     bool twoChannel;
     const char* backgroundPicture;
-    /** The device types the page serves; its timer is idle on any other. */
-    std::array<DeviceType, 2> deviceTypes;
 
     // Parameters of the strip (the page reads them on channel A).
     int powerAmpOnOff;

@@ -135,9 +135,9 @@ UsbReport HostReports::fileHeader(const FileTransferRequest& request, DeviceType
     {
         r[1] = low8(request.type);
         putSize(r, 2, request.size());
+        // The Halvo's quirk: it learns the version of the file from its name, Corvane_Halvo_vMAJOR_MINOR.
         if (deviceKind == DeviceType::halvo)
         {
-            // The Halvo learns the version of the file from its name: Corvane_Halvo_vMAJOR_MINOR.
             const juce::String prefix(UnitFamily::get(UnitModel::halvo).firmwareFilePrefix);
             const auto version = request.name.substring(prefix.length());
             const int lastUnderscore = version.lastIndexOfChar('_');

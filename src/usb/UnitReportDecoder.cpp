@@ -27,7 +27,12 @@ struct UnitReportDecoder::Report
 namespace
 {
 constexpr int highestPreset = UnitState::presetSlotCount - 1;
-constexpr int currentPresetDump = 100;
+constexpr auto singleChannelPresets = UnitFamily::presetNumbersOf(false);
+constexpr auto twoChannelPresets = UnitFamily::presetNumbersOf(true);
+/** A two-channel dump of the edit buffer carries the unit's current settings. */
+constexpr int currentPresetDump = twoChannelPresets.editBuffer;
+// Single-channel firmware before 2.29 (older than the family table's) holds 100 presets of 12 characters.
+constexpr int presetsBeforeFirmware229 = 100, nameLengthBeforeFirmware229 = 12;
 constexpr int singleChannelValues = singleChannelValueCount;
 constexpr int twoChannelValues = twoChannelStride;
 
@@ -244,12 +249,12 @@ UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
         return reject(r, "preset", preset);
 
     juce::String name;
-    int lastPreset = 99;
+    int lastPreset = twoChannelPresets.count - 1;
     if (r.singleChannel)
     {
         const bool shortNames = unit.firmwareBelow(2, 29);
-        const int length = shortNames ? 12 : 32;
-        lastPreset = shortNames ? 99 : 127;
+        const int length = shortNames ? nameLengthBeforeFirmware229 : singleChannelPresets.nameLength;
+        lastPreset = (shortNames ? presetsBeforeFirmware229 : singleChannelPresets.count) - 1;
         if (unit.firmwareBelow(3, 11))
             name = unitBytesToText(r.bytes + 2, length);
         else
@@ -260,12 +265,12 @@ UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
     }
     else if (unit.firmwareMajor.load() <= 3)
     {
-        name = unitBytesToText(r.bytes + 2, 13);
+        name = unitBytesToText(r.bytes + 2, twoChannelPresets.nameLength);
         unit.setUnitPresetArcadeFlag(preset, false);
     }
     else
     {
-        name = unitBytesToText(r.bytes + 3, 13);
+        name = unitBytesToText(r.bytes + 3, twoChannelPresets.nameLength);
         unit.setUnitPresetArcadeFlag(preset, r[2] != 0);
     }
 

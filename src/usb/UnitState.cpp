@@ -137,7 +137,7 @@ int UnitState::clampParameterValue(int row, int value) const
 void UnitState::trackPresetMode(int row, int v)
 {
     const DeviceType type = deviceType.load();
-    if (type == DeviceType::halvo)
+    if (UnitFamily::hasTwoChannelArcade(type))
     {
         if (row == ZTParameter::arcadeMode)
         {

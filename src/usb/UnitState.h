@@ -64,9 +64,15 @@ using StatusValueTable = std::array<std::atomic<std::int32_t>, valueTableSize>;
 class UnitState
 {
 public:
-    static constexpr int presetSlotCount = 129;    // presets 0..127 and the edit buffer 128
-    static constexpr int singleChannelEditBuffer = 128;
-    static constexpr int twoChannelEditBuffer = 99;
+    /** Presets 0..127 and the single-channel edit buffer 128. */
+    static constexpr int presetSlotCount = UnitFamily::presetNumberCount();
+    /** The single-channel edit buffer's number, which the current-preset row also reads while
+        the unit plays it. */
+    static constexpr int singleChannelEditBuffer = UnitFamily::presetNumbersOf(false).editBuffer;
+    /** What a two-channel unit's current-preset row reads while it plays its edit buffer: not
+        the edit buffer's own number. */
+    static constexpr int twoChannelEditBuffer = UnitFamily::presetNumbersOf(true).editBufferMark;
+    static_assert(UnitFamily::presetNumbersOf(false).editBufferMark == singleChannelEditBuffer);
 
     UnitState();
 

@@ -1,9 +1,11 @@
 #include "web/UpdateList.h"
 
 #include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 #include "platform/ProgramVersion.h"
 #include "web/UntrustedXml.h"
 
+#include <array>
 #include <limits>
 
 namespace zavori
@@ -87,14 +89,22 @@ void UpdateList::readChecksums(const juce::String& text, int& first, int& second
 
 const UpdateList::FirmwareModel* UpdateList::firmwareModelFor(DeviceType deviceType)
 {
-    static const FirmwareModel models[] = {
-        { DeviceType::pelka, "PelkaV3", "Pelka", 1, true },
-        { DeviceType::drx,   "DRXV3",   "DRX",   1, true },
-        { DeviceType::zt515, "ZT515V3", "ZT515", 2, true },
-        { DeviceType::ky626, "KY626V3", "KY626", 2, false },
-        { DeviceType::halvo, "HALVO",   "HALVO", 2, true },
-    };
+    static const auto models = [] {
+        std::array<FirmwareModel, unitFamilies.size()> fromRows {};
+        for (size_t i = 0; i < unitFamilies.size(); ++i)
+        {
+            const auto& family = unitFamilies[i];
+            fromRows[i] = { family.deviceKind, family.updateListEntry, family.updateListId, family.firmwareFiles,
+                            family.unknownFirmwareIsOlder };
+        }
+        return fromRows;
+    }();
+    // The KY-626 has no row in the family table (the program has no pages for it), but the list
+    // carries its firmware.
+    static const FirmwareModel ky626 { DeviceType::ky626, "KY626V3", "KY626", 2, false };
 
+    if (deviceType == ky626.deviceType)
+        return &ky626;
     for (auto& model : models)
         if (model.deviceType == deviceType)
             return &model;

@@ -44,8 +44,8 @@ struct UpdateList
         a hex digit skipped, kept to 32 bits; a missing piece is 0. */
     static void readChecksums(const juce::String& text, int& first, int& second);
 
-    /** The model table: Pelka, D.R.X. (one file); ZT-515, KY-626, Halvo (two files). Null for a
-        device type without firmware on the list. */
+    /** The firmware entry of a model: from its row of the family table, or the KY-626's, which
+        has no row. Null for a device type without firmware on the list. */
     static const FirmwareModel* firmwareModelFor(DeviceType deviceType);
 
     /** Whether the listed program version is newer than the running one (major, minor, patch). */

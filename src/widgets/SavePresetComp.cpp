@@ -44,7 +44,8 @@ SavePresetComp::SavePresetComp(PresetSaveService& s)
         addAndMakeVisible(button);
     }
 
-    setUpDialogNameEditor(nameEditor, *this, UnitFamily::isTwoChannel(deviceType) ? 13 : 32, allowedNameCharacters);
+    setUpDialogNameEditor(nameEditor, *this, UnitFamily::presetNumbersOf(UnitFamily::isTwoChannel(deviceType)).nameLength,
+                          allowedNameCharacters);
     nameEditor.setFont(panelFont());
     addChildComponent(nameEditor);
 
@@ -82,15 +83,16 @@ void SavePresetComp::fillSlots()
 
     if (UnitFamily::isSingleChannel(deviceType))
     {
-        for (int i = 1; i <= 128; ++i)
+        const auto presets = UnitFamily::presetNumbersOf(false);
+        for (int i = 1; i <= presets.count; ++i)
             slotBox.addItem(juce::String(i).paddedLeft('0', 2) + " " + names[i - 1].trimEnd(), i);
         slot = service.getParameterValue(PelkaParameter::setupPreset);
-        if (slot == 128)
+        if (slot == presets.editBufferMark)
             slot = service.getParameterValue(PelkaParameter::setupPresetSource);
     }
     else if (UnitFamily::isTwoChannel(deviceType))
     {
-        for (int i = 1; i <= 100; ++i)
+        for (int i = 1; i <= UnitFamily::presetNumbersOf(true).count; ++i)
             slotBox.addItem(juce::String(i - 1).paddedLeft('0', 2) + " " + names[i - 1].trimEnd(), i);
         slot = service.getParameterValue(ZTParameter::setupPreset);
     }

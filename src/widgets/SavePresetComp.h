@@ -13,10 +13,10 @@ namespace zavori
 /** The small panel with which the single-channel simulation editor saves the current settings:
     into one of the unit's preset slots under a new name, or into a .top file on the computer. The
     editor adds it visible over its page at (82, 82, 180, 222) design pixels with setScaledBounds;
-    the panel hides itself when the user confirms or cancels. Two-channel units (device types 1
-    and 6) get 100 slots "00".."99" and 13-character names; the others 128 slots "01".."128" and
-    32 characters. Window scale and device type come from the widget environment, the rest from
-    the preset-save service. Message thread only. */
+    the panel hides itself when the user confirms or cancels. The slots and the length of a name
+    are the family's: two-channel units get slots "00".."99" and 13-character names, the others
+    "01".."128" and 32 characters. Window scale and device type come from the widget environment,
+    the rest from the preset-save service. Message thread only. */
 class SavePresetComp : public juce::Component,
                        public juce::Button::Listener,
                        public ResizableEditor,

@@ -122,8 +122,9 @@ TEST(UnitFamily, DeviceTypeOfAUsbProductText)
         EXPECT_EQ(UnitFamily::deviceTypeForProduct(c.product), c.type) << c.product;
 }
 
-// The names and numbers each model's files and pictures carry, as the program has always written
-// and looked for them; the types without a row keep what they had (the KY-626 its .top code).
+// The names and numbers each model's files and pictures carry, its preset numbers, input range and
+// update-list entry, as the program has always written and looked for them; the types without a
+// row keep what they had (the KY-626 its .top code).
 TEST(UnitFamily, EachModelsFileNamesCodesAndPictures)
 {
     const struct
@@ -135,14 +136,26 @@ TEST(UnitFamily, EachModelsFileNamesCodesAndPictures)
         bool presetsCountFromOne;
         const char* label;
         bool twoDigitMinor, twoChannelArcade;
+        int inputBoost;
+        // The preset numbers: count, edit buffer, the current-preset row's mark of the edit
+        // buffer, name length; then the update list's entry and id.
+        int presets, editBuffer, editBufferMark, nameLength;
+        const char *updateEntry, *updateId;
     } cases[] = {
-        { DeviceType::none, std::nullopt, "", nullptr, 0, false, "corvane_pelka_label_", false, false },
-        { DeviceType::zt515, 1, "Corvane_ZT515_v", "", 0, false, "corvane_zt515_label_", false, false },
-        { DeviceType::ky626, 2, "", nullptr, 0, false, "corvane_pelka_label_", false, false },
-        { DeviceType::pelka, 4, "", "PELKA", 3, true, "corvane_pelka_label_", false, false },
-        { DeviceType::drx, 5, "", "DRX", 3, true, "corvane_drx_label_", true, false },
-        { DeviceType::tarvik, std::nullopt, "", nullptr, 0, false, "corvane_pelka_label_", false, false },
-        { DeviceType::halvo, 7, "Corvane_Halvo_v", "HALVO", 2, false, "corvane_halvo_label_", false, true },
+        { DeviceType::none, std::nullopt, "", nullptr, 0, false, "corvane_pelka_label_", false, false, 0,
+          0, 0, 0, 0, "", "" },
+        { DeviceType::zt515, 1, "Corvane_ZT515_v", "", 0, false, "corvane_zt515_label_", false, false, 0,
+          100, 100, 99, 13, "ZT515V3", "ZT515" },
+        { DeviceType::ky626, 2, "", nullptr, 0, false, "corvane_pelka_label_", false, false, 0,
+          0, 0, 0, 0, "", "" },
+        { DeviceType::pelka, 4, "", "PELKA", 3, true, "corvane_pelka_label_", false, false, 0,
+          128, 128, 128, 32, "PelkaV3", "Pelka" },
+        { DeviceType::drx, 5, "", "DRX", 3, true, "corvane_drx_label_", true, false, 0,
+          128, 128, 128, 32, "DRXV3", "DRX" },
+        { DeviceType::tarvik, std::nullopt, "", nullptr, 0, false, "corvane_pelka_label_", false, false, 0,
+          0, 0, 0, 0, "", "" },
+        { DeviceType::halvo, 7, "Corvane_Halvo_v", "HALVO", 2, false, "corvane_halvo_label_", false, true, 20,
+          100, 100, 99, 13, "HALVO", "HALVO" },
     };
     for (const auto& c : cases)
     {
@@ -151,6 +164,7 @@ TEST(UnitFamily, EachModelsFileNamesCodesAndPictures)
         EXPECT_EQ(TwoChannelFirmwareName::prefixFor(c.type), juce::String(c.firmwarePrefix));
         EXPECT_STREQ(UnitFamily::labelPictureOf(c.type), c.label);
         EXPECT_EQ(UnitFamily::hasTwoChannelArcade(c.type), c.twoChannelArcade);
+        EXPECT_EQ(UnitFamily::inputBoostMaximumOf(c.type), c.inputBoost);
         const auto* family = UnitFamily::forDeviceType(c.type);
         ASSERT_EQ(family != nullptr, c.presetPrefix != nullptr);
         if (family == nullptr)
@@ -159,6 +173,13 @@ TEST(UnitFamily, EachModelsFileNamesCodesAndPictures)
         EXPECT_EQ(family->factoryPresetDigits, c.presetDigits);
         EXPECT_EQ(family->factoryPresetsCountFromOne, c.presetsCountFromOne);
         EXPECT_EQ(family->twoDigitFirmwareMinor, c.twoDigitMinor);
+        EXPECT_EQ(family->presetCount, c.presets);
+        EXPECT_EQ(family->editBufferPreset, c.editBuffer);
+        EXPECT_EQ(family->editBufferMark, c.editBufferMark);
+        EXPECT_EQ(family->presetNameLength, c.nameLength);
+        EXPECT_STREQ(family->updateListEntry, c.updateEntry);
+        EXPECT_STREQ(family->updateListId, c.updateId);
+        EXPECT_TRUE(family->unknownFirmwareIsOlder);
     }
 }
 
@@ -166,3 +187,12 @@ TEST(UnitFamily, EachModelsFileNamesCodesAndPictures)
 static_assert(UnitFamily::forDeviceType(DeviceType::drx)->topProductCode == 5);
 static_assert(UnitFamily::hasTwoChannelArcade(DeviceType::halvo) && ! UnitFamily::hasTwoChannelArcade(DeviceType::zt515));
 static_assert(UnitFamily::impulseBankCount(DeviceType::pelka) == 4);
+// The twin pages' preset numbers, as they spelled them before they came from the rows; a table
+// kept by preset number holds the single-channel edit buffer.
+constexpr auto singleChannelPresets = UnitFamily::presetNumbersOf(false);
+constexpr auto twoChannelPresets = UnitFamily::presetNumbersOf(true);
+static_assert(singleChannelPresets.count == 128 && singleChannelPresets.editBuffer == 128
+              && singleChannelPresets.editBufferMark == 128 && singleChannelPresets.nameLength == 32);
+static_assert(twoChannelPresets.count == 100 && twoChannelPresets.editBuffer == 100 && twoChannelPresets.editBufferMark == 99
+              && twoChannelPresets.nameLength == 13);
+static_assert(UnitFamily::presetNumberCount() == 129);

@@ -50,7 +50,7 @@ struct PreviewHost : CabinetPreview::Host
         parameters[number] = value;
         ++parameterSends;
     }
-    void cabinetSourceChanged(int source) override { cabinetSource = source; }
+    void cabinetSourceChanged(CabinetSource source) override { cabinetSource = source.value(); }
     CabinetDescription getCurrentCabinet(int) override { return current; }
     bool isFileTransferActive() override { return false; }
     void showWaitOverlay() override { overlay = true; }
@@ -91,8 +91,8 @@ TEST(CabinetPreview, AStoreCabinetIsDownloadedOnceUnderItsEncodedNameThenPlayedF
     host.current = storeCabinet("Foo Bar");
 
     EXPECT_TRUE(preview.load(host.current));
-    EXPECT_EQ(host.parameters[7], 7);
-    EXPECT_EQ(host.cabinetSource, 7);
+    EXPECT_EQ(host.parameters[7], cabinetSourceValue(PelkaCabinetSource::preview));
+    EXPECT_EQ(host.cabinetSource, cabinetSourceValue(PelkaCabinetSource::preview));
     EXPECT_TRUE(host.overlay);
     EXPECT_EQ(host.label, CabinetPreview::connectingText);
     ASSERT_TRUE(runMessageLoopUntil([&] { return ! host.overlay; }));

@@ -26,7 +26,7 @@ struct RecordingHostBase : CabinetTransfer::Host
     void rebuildCabinetLists() override { ++listRebuilds; }
     void showWaitOverlay() override { overlay = true; }
     void hideWaitOverlay() override { overlay = false; }
-    void cabinetSourceChanged(int source) override { cabinetSource = source; }
+    void cabinetSourceChanged(CabinetSource source) override { cabinetSource = source.value(); }
     void clickLoadAgain() override { ++loadClicks; }
 
     CabinetDescription current;
@@ -255,8 +255,8 @@ TEST_P(FullMemoryTransfer, ReplacesTheChosenSlotThenReinitialisesAndRelistsTheUn
                                          + juce::String(family.name) + ".");
     EXPECT_FALSE(host.overlay);
     EXPECT_EQ(host.parameters[8], 2);
-    EXPECT_EQ(host.parameters[7], table.unitCabinetSource);
-    EXPECT_EQ(host.cabinetSource, table.unitCabinetSource);
+    EXPECT_EQ(host.parameters[7], table.unitCabinetSource.value());
+    EXPECT_EQ(host.cabinetSource, table.unitCabinetSource.value());
     EXPECT_EQ(host.current.location, locationUnit);
     EXPECT_EQ(host.current.index, 2);
     EXPECT_EQ(host.listRebuilds, 1);
@@ -508,7 +508,7 @@ TEST(CabinetTransfer, AFullBankOffersAnotherBankOrTheImpulseToReplace)
     EXPECT_FALSE(transfer.isStarted());
     EXPECT_EQ(dialogs.windowMessage, "The Take user impulse has been successfully transferred into your Corvane Pelka.");
     EXPECT_EQ(host.parameters[10], 5); // "Wave1"
-    EXPECT_EQ(host.parameters[7], 2);
+    EXPECT_EQ(host.parameters[7], cabinetSourceValue(PelkaCabinetSource::unitImpulseBank1));
     EXPECT_EQ(host.current.userBank, 1);
     EXPECT_EQ(host.current.name, "Take");
     EXPECT_EQ(host.current.userPath, juce::File());

@@ -94,7 +94,7 @@ TEST(PelkaArcadeComponent, UnitReportsReachTheRack)
 
     // A source the page cannot show goes back to the unit's cabinet.
     EXPECT_TRUE(p.unitSets(7, 3, [&] { return p.lastReportedValue(7) == 0; }));
-    EXPECT_EQ(page.simuMode, 0);
+    EXPECT_EQ(page.simuMode, PelkaCabinetSource::unitCabinet);
     // Values past the menus select their last item.
     EXPECT_TRUE(p.unitSets(13, 11, [&] { return page.micComboBox->getSelectedId() == 8; }));
     EXPECT_TRUE(p.unitSets(26, 7, [&] { return page.reverbTypeLabel->getText() == "Cathedral"; }));
@@ -179,7 +179,7 @@ TEST(PelkaArcadeComponent, ArrowsStepWhileAReportOfTheShownValueWaits)
 TEST(PelkaArcadeComponent, ChoosingFromTheCabinetListSendsSourceAndSlotAndWraps)
 {
     PelkaArcadePage p;
-    p.emulated->setParameter(PelkaParameter::simuMode, 6, false); // a computer cabinet plays
+    p.emulated->setParameter(PelkaParameter::simuMode, cabinetSourceValue(PelkaCabinetSource::computerCabinet), false);
     p.emulated->setParameter(PelkaParameter::cabinet, 2, false);
     ASSERT_TRUE(p.connect());
     p.build();
@@ -239,13 +239,13 @@ TEST(PelkaArcadeComponent, AComputerCabinetTheUnitAlsoHoldsBecomesTheUnitsWhiche
             ASSERT_TRUE(runMessageLoopUntil([&] {
                 return ! p.state.getParameterEntryAt(7).changed && ! p.state.getParameterEntryAt(8).changed;
             }));
-            ASSERT_EQ(p.page->simuMode, 6);
+            ASSERT_EQ(p.page->simuMode, PelkaCabinetSource::computerCabinet);
             p.listUnitCabinets();
         }
 
         EXPECT_TRUE(runMessageLoopUntil([&] { return cabinetRowsTaken(*p.emulated).size() >= 2; }));
         EXPECT_EQ(cabinetRowsTaken(*p.emulated), (std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 2 } }));
-        EXPECT_EQ(p.page->simuMode, 0);
+        EXPECT_EQ(p.page->simuMode, PelkaCabinetSource::unitCabinet);
         const auto current = p.session.getCurrentCabinet(-1);
         EXPECT_EQ(current.location, locationUnit);
         EXPECT_EQ(current.index, 2);
@@ -450,7 +450,7 @@ TEST(PelkaArcadeComponent, LoadIntoAFullMemoryReplacesTheChosenCabinet)
     EXPECT_EQ(window->mTitleLabel->getText(), "Transfer succeeded!");
     EXPECT_EQ(window->mMessageLabel->getText(), "The Foo Bar cabinet has been successfully transferred into your Corvane Pelka.");
     EXPECT_TRUE(p.unitReceives(8, 2));
-    EXPECT_EQ(p.page->simuMode, 0);
+    EXPECT_EQ(p.page->simuMode, PelkaCabinetSource::unitCabinet);
     EXPECT_EQ(p.session.getCurrentCabinet(-1).location, 0);
     window->mSingleButton->triggerClick();
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->getFlows().getDialogs().getTransferWindow() == nullptr; }));

@@ -36,7 +36,7 @@ struct SimulationFamily
         the cabinet the unit takes, and the source the channel then plays the cabinet from. */
     int cabinetSlots, replacedSlot;
     std::size_t cabinetSize;
-    int unitCabinetSource;
+    CabinetSource unitCabinetSource;
     const char* deviceName;
 };
 
@@ -49,13 +49,15 @@ SimulationFamily simulationFamily(UnitModel model)
             model, false, [](EditorServices& s) { return std::make_unique<PelkaComponent>(s); },
             [](SimulationPage& page) { dynamic_cast<PelkaComponent&>(page).timerCallback(); },
             1, 26, 14, 15, 13, 34, row.currentPresetRow, row.editBufferPreset, true,
-            { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, row.cabinetSlots, 2, CabinetConverter::singleChannelCabinetSize, 0, row.displayName,
+            { 0, 0, 1, 1 }, { 2, 2, 3, 3 }, row.cabinetSlots, 2, CabinetConverter::singleChannelCabinetSize,
+            PelkaCabinetSource::unitCabinet, row.displayName,
         };
     return {
         model, true, [](EditorServices& s) { return std::make_unique<ZTComponent>(s); },
         [](SimulationPage& page) { dynamic_cast<ZTComponent&>(page).timerCallback(ZTComponent::pollTimer); },
         2, 40, 11, 12, 10, 66, row.currentPresetRow, row.editBufferPreset, false,
-        { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, row.cabinetSlots, 40, CabinetConverter::fullImageSize, 1, row.displayName,
+        { 0, 2, 4, 6 }, { 8, 9, 10, 11 }, row.cabinetSlots, 40, CabinetConverter::fullImageSize,
+        ZTCabinetSource::unitCabinet, row.displayName,
     };
 }
 
@@ -189,7 +191,7 @@ TEST_P(SimulationPages, TheCabinetMenuIsBuiltAgainOnlyWhenAPassChangedItsResults
 TEST_P(SimulationPages, TheFirstCabinetMenuComesInAMessageOfItsOwnAndIsBuiltWhereverItIsNeededFirst)
 {
     // The unit plays its first cabinet; a page has been there before, so the unit has told it.
-    p.emulated->setParameter(7, family.unitCabinetSource, false);
+    p.emulated->setParameter(7, family.unitCabinetSource.value(), false);
     p.emulated->setParameter(8, 0, false);
     ASSERT_NO_FATAL_FAILURE(open());
     feedUnitLists(p.filter, *p.emulated);
@@ -276,7 +278,7 @@ TEST_P(SimulationPages, TheFirstCabinetMenuComesInAMessageOfItsOwnAndIsBuiltWher
 
             // The unit tells its cabinet again, as after every dump: the page's poll keeps the
             // favourite's entry, which names the same cabinet as the results' one.
-            p.emulated->setParameter(7, family.unitCabinetSource);
+            p.emulated->setParameter(7, family.unitCabinetSource.value());
             ASSERT_TRUE(p.unitReportsTaken());
             family.poll(page);
             EXPECT_EQ(page.selectedCabinetIndex, favouritePosition) << "after the unit's report";
@@ -425,7 +427,7 @@ TEST_P(SimulationPages, AFullCabinetMemoryTakesTheCabinetInPlaceOfTheChosenOneAn
                                                     + juce::String(family.deviceName) + ".");
     // The channel now plays the cabinet from the unit.
     EXPECT_TRUE(p.unitReceives(8, family.replacedSlot));
-    EXPECT_EQ(p.state.getParameterValue(7), family.unitCabinetSource);
+    EXPECT_EQ(p.state.getParameterValue(7), family.unitCabinetSource.value());
     EXPECT_EQ(p.page->cabinetSource, family.unitCabinetSource);
 
     // "Close" closes the window.

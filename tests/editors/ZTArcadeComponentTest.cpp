@@ -183,7 +183,7 @@ TEST(ZTArcadeComponent, FlyCasesWrapTheirFiveRowsAroundTheCurrentItem)
 TEST(ZTArcadeComponent, TheRowAboveTheFirstCabinetTellsOfTheFavouriteItShows)
 {
     ZTArcadePage p;
-    p.emulated->setParameter(ZTParameter::simuMode + channelB, 1, false);
+    p.emulated->setParameter(ZTParameter::simuMode + channelB, cabinetSourceValue(ZTCabinetSource::unitCabinet), false);
     ASSERT_TRUE(p.connect());
     p.build();
     p.listUnitCabinets();

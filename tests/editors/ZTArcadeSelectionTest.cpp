@@ -136,8 +136,8 @@ TEST(ZTArcadeSelection, APageDeletedInsideItsDialogsIsNotTouchedAgain)
 TEST(ZTArcadeSelection, CabinetSteppersWrapAroundTheListAndLoadOnTheirChannel)
 {
     SelectionPage p;
-    p.emulated->setParameter(ZTParameter::simuMode, 1, false);
-    p.emulated->setParameter(ZTParameter::simuMode + channelB, 1, false);
+    p.emulated->setParameter(ZTParameter::simuMode, cabinetSourceValue(ZTCabinetSource::unitCabinet), false);
+    p.emulated->setParameter(ZTParameter::simuMode + channelB, cabinetSourceValue(ZTCabinetSource::unitCabinet), false);
     ASSERT_TRUE(p.connect());
     p.build();
     p.listUnitCabinets();

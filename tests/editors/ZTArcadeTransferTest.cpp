@@ -184,7 +184,7 @@ TEST(ZTArcadeTransfer, AStoreCabinetIsDownloadedOnceAndPlaysOnItsChannel)
     }, 10000));
     EXPECT_FALSE(labelOfAShown);
     EXPECT_EQ(p.emulated->getReceivedFiles()[0].channel, 1);
-    EXPECT_EQ(b.cabinetSource, 6);
+    EXPECT_EQ(b.cabinetSource, ZTCabinetSource::preview);
 
     p.page->loadCabinet(online, 1);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == 2; }, 10000));

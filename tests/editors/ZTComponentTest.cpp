@@ -268,7 +268,7 @@ TEST(ZTComponent, ControlsOfTheShownChannelSendTheirReports)
     ASSERT_TRUE(p.connect());
     p.build();
     auto& page = *p.page;
-    page.lastCabinetSource[0] = 2;
+    page.lastCabinetSource[0] = ZTCabinetSource::unitImpulse;
 
     struct Case
     {

@@ -113,7 +113,7 @@ TEST(ZTFlows, SavePresetStoresTheNamedPresetInTheChosenSlotOrInAFile)
 TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
 {
     ZTFlowPage p;
-    p.emulated->setParameter(ZTParameter::simuMode, 1, false);
+    p.emulated->setParameter(ZTParameter::simuMode, cabinetSourceValue(ZTCabinetSource::unitCabinet), false);
     ASSERT_TRUE(p.connect());
     p.build();
     for (int location : { 1, 2 })
@@ -128,7 +128,7 @@ TEST(ZTFlows, SaveIsRefusedForACabinetNotInTheUnitUnlessTheChannelPlaysNone)
         EXPECT_EQ(refusal.seen, "Save Preset");
     }
     // With its miking off the channel plays no cabinet: the preset can be saved.
-    p.editorUnit.setParameter(ZTParameter::simuMode, 0, 0);
+    p.editorUnit.setParameter(ZTParameter::simuMode, cabinetSourceValue(ZTCabinetSource::off), 0);
     NextDialog save([](QuorleMessageWindow& window) {
         EXPECT_EQ(window.mTitleLabel->getText(), "Save Preset");
         window.mLeftButton->triggerClick(); // "Cancel"
@@ -160,7 +160,7 @@ TEST(ZTFlows, AStoreCabinetChosenForChannelBIsDownloadedOnceAndPlaysOnChannelB)
     ASSERT_TRUE(p.connect());
     p.build();
     ASSERT_FALSE(p.page->showingChannelB);
-    const int sourceA = p.page->cabinetSource;
+    const auto sourceA = p.page->cabinetSource;
     const auto online = cabinetAt("Foo Bar", 2);
     p.makeCurrent(online);
 

@@ -94,6 +94,36 @@ TEST(UpdateList, VersionRules)
     EXPECT_EQ(UpdateList::firmwareModelFor(DeviceType::tarvik), nullptr);
 }
 
+// Each model's firmware entry, as the list has always named it: the rows of the family table
+// give four, the KY-626 keeps its own, and the Tarvik and no unit have none.
+TEST(UpdateList, FirmwareEntryOfEveryDeviceType)
+{
+    const struct
+    {
+        DeviceType type;
+        const char *entryTag, *id;
+        int files;
+        bool unknownMajorIsOlder;
+    } cases[] = {
+        { DeviceType::pelka, "PelkaV3", "Pelka", 1, true }, { DeviceType::drx, "DRXV3", "DRX", 1, true },
+        { DeviceType::zt515, "ZT515V3", "ZT515", 2, true }, { DeviceType::ky626, "KY626V3", "KY626", 2, false },
+        { DeviceType::halvo, "HALVO", "HALVO", 2, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entryTag);
+        const auto* model = UpdateList::firmwareModelFor(c.type);
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->deviceType, c.type);
+        EXPECT_STREQ(model->entryTag, c.entryTag);
+        EXPECT_STREQ(model->id, c.id);
+        EXPECT_EQ(model->fileCount, c.files);
+        EXPECT_EQ(model->unknownMajorIsOlder, c.unknownMajorIsOlder);
+    }
+    EXPECT_EQ(UpdateList::firmwareModelFor(DeviceType::tarvik), nullptr);
+    EXPECT_EQ(UpdateList::firmwareModelFor(DeviceType::none), nullptr);
+}
+
 TEST(SafeFileName, OnlyOnePlainPathComponentPasses)
 {
     for (auto* good : { "zavori-4.0.4.deb", "Big Cab 4x12", "...qlcab", "a%2F.." })
