@@ -1,6 +1,7 @@
 #include "services/EditorUnit.h"
 
 #include "controller/DeviceNames.h"
+#include "data/UnitFamily.h"
 #include "usb/ParameterSink.h"
 #include "usb/ReaderState.h"
 #include "usb/USBThread.h"
@@ -247,8 +248,8 @@ int UnitStateEditorUnit::getPlayedUnitPreset() const
         return -1;
     const bool twoChannel = state.isTwoChannelDevice();
     const int slot = state.getParameterEntryAt(twoChannel ? ZTParameter::setupPreset : PelkaParameter::setupPreset).value;
-    const int editBuffer = twoChannel ? UnitState::twoChannelEditBuffer : UnitState::singleChannelEditBuffer;
-    return juce::isPositiveAndBelow(slot, editBuffer) ? slot : -1;
+    // While the edit buffer plays, the row reads its mark, which is no stored slot.
+    return juce::isPositiveAndBelow(slot, UnitFamily::presetNumbersOf(twoChannel).editBufferMark) ? slot : -1;
 }
 
 void UnitStateEditorUnit::playUnitPreset(int slot)
