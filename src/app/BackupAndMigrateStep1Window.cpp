@@ -10,8 +10,6 @@ namespace
 {
 // Long enough for the new text to be painted before the blocking work begins.
 constexpr int phaseDelayMs = 50;
-// Single-channel firmware before 2.29 (older than the family table's) holds 100 presets.
-constexpr int presetsBeforeMigration = 100;
 
 const auto justified = juce::Justification(juce::Justification::horizontallyJustified);
 } // namespace
@@ -237,7 +235,7 @@ void BackupAndMigrateStep1Window::runBackup()
 void BackupAndMigrateStep1Window::runCheck()
 {
     phase = Phase::idle;
-    if (host.checkPresetsBackup(presetsBeforeMigration, 0))
+    if (host.checkPresetsBackup(singleChannelPresetsBeforeFirmware229, 0))
     {
         host.setMigrationState(ShellFlags::migrationUpdating);
         // A unit already in its loader must not be told again.

@@ -16,8 +16,6 @@ namespace zavori
 namespace
 {
 constexpr int nameWaitMs = 1000;
-// Single-channel firmware before 2.29 (older than the family table's) holds 100 presets.
-constexpr int presetsBeforeFirmware229 = 100;
 
 /** Parameters the check compares: the sound of the preset, not the cabinet and user-impulse
     selections (they name slots of the unit's memory, which a backup does not hold). */
@@ -139,7 +137,7 @@ int PresetBackup::presetCountToBackUp()
     {
         const int major = unitState.firmwareMajor.load(), minor = unitState.firmwareMinor.load();
         if (major < 2 || (major == 2 && minor < 29))
-            return presetsBeforeFirmware229;
+            return singleChannelPresetsBeforeFirmware229;
     }
     return family->presetCount;
 }
@@ -388,7 +386,7 @@ void PresetBackup::handleAsyncUpdate()
 {
     switch (presetOperation.exchange(noOperation))
     {
-        case checkOperation: checkPresetsBackup(presetsBeforeFirmware229, 0); break;
+        case checkOperation: checkPresetsBackup(singleChannelPresetsBeforeFirmware229, 0); break;
         case backupOperation: backupPresets(); break;
         default: break;
     }

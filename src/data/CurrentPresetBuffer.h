@@ -2,6 +2,7 @@
 
 #include "data/PresetSender.h"
 #include "data/PresetUnitAccess.h"
+#include "data/UnitFamily.h"
 
 #include <juce_core/juce_core.h>
 
@@ -20,7 +21,7 @@ struct CurrentPresetBuffer
     /** How many cabinet-name bytes a send fills: 0 until the first load, then 58. */
     int cabinetNameLength = 0;
     /** Parameters 0 to 34, within the single-channel preset limits. */
-    std::array<int, 35> values {};
+    std::array<int, singleChannelValueCount> values {};
 
     /** Loads a .top document, or else a binary preset of an earlier edition, telling the formats
         apart by the file's extension, or by formatExtension when given (a file named "Lead.TOP"

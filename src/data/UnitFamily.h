@@ -17,6 +17,11 @@ enum class UnitModel { zt515, pelka, drx, halvo };
 inline constexpr int singleChannelValueCount = 35;
 inline constexpr int twoChannelValuesPerChannel = 67;
 
+/** A single-channel unit on a firmware before 2.29 kept 100 presets of 12-character names; the
+    table's rows hold today's firmware. */
+inline constexpr int singleChannelPresetsBeforeFirmware229 = 100;
+inline constexpr int singleChannelNameLengthBeforeFirmware229 = 12;
+
 /** What differs between the unit models, in one row each: the models with pages (ZT-515,
     Pelka, D.R.X. and Halvo). The program asks its questions about a device type through the queries
     below, never by comparing the number; the emulator builds its units from the rows. A row is
@@ -132,6 +137,10 @@ struct UnitFamily
     /** Preset numbers 0..n - 1 that some model names, edit buffers included (129): the size of
         a table kept by preset number. */
     static constexpr int presetNumberCount() noexcept;
+    /** The cabinet slots and user-impulse banks of a family of twins, which its models share
+        (checked below): 32 and 4, or 50 and 1. */
+    static constexpr int cabinetSlotsOf(bool twoChannel) noexcept;
+    static constexpr int impulseBanksOf(bool twoChannel) noexcept;
 
 private:
     friend class UnitFamilyRow;
@@ -392,6 +401,22 @@ constexpr int UnitFamily::presetNumberCount() noexcept
     return count;
 }
 
+constexpr int UnitFamily::cabinetSlotsOf(bool twoChannel) noexcept
+{
+    for (const auto& family : unitFamilies)
+        if (family.twoChannel == twoChannel)
+            return family.cabinetSlots;
+    return 0;
+}
+
+constexpr int UnitFamily::impulseBanksOf(bool twoChannel) noexcept
+{
+    for (const auto& family : unitFamilies)
+        if (family.twoChannel == twoChannel)
+            return family.impulseBanks;
+    return 0;
+}
+
 namespace detail
 {
 constexpr bool twinsShareTheirPresetNumbers() noexcept
@@ -405,8 +430,19 @@ constexpr bool twinsShareTheirPresetNumbers() noexcept
     }
     return true;
 }
+
+constexpr bool twinsShareTheirMemory() noexcept
+{
+    for (const auto& family : unitFamilies)
+        if (family.cabinetSlots != UnitFamily::cabinetSlotsOf(family.twoChannel)
+            || family.impulseBanks != UnitFamily::impulseBanksOf(family.twoChannel))
+            return false;
+    return true;
+}
 } // namespace detail
 
 static_assert(detail::twinsShareTheirPresetNumbers(),
               "the twin pages list one family's presets alike for all its models: a row that differs needs its own");
+static_assert(detail::twinsShareTheirMemory(),
+              "the unit's lists and the twin pages size one family's cabinet bank and user banks alike: a row that differs needs its own");
 } // namespace zavori

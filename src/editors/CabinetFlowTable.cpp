@@ -13,8 +13,8 @@ const CabinetFlowTable& ztFlowTable()
     static const CabinetFlowTable table = [] {
         CabinetFlowTable t;
         t.channelCount = 2;
-        t.cabinetSlots = 50;
-        t.userBankCount = 1;
+        t.cabinetSlots = UnitFamily::cabinetSlotsOf(true);
+        t.userBankCount = UnitFamily::impulseBanksOf(true);
         t.unitCabinetSource = ZTCabinetSource::unitCabinet;
         t.impulseSources = { ZTCabinetSource::unitImpulse };
         t.firstImpulseIndexParameter = ZTParameter::wave;

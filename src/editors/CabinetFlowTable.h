@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,10 +19,10 @@ struct CabinetFlowTable
 
     // The unit's memory.
     /** Cabinets the unit stores; it is full when it reports more than cabinetSlots - 1. */
-    int cabinetSlots = 32;
+    int cabinetSlots = UnitFamily::cabinetSlotsOf(false);
     /** User impulse banks offered to the user (addressed on the wire as banks 1..n; bank 0 is
         the cabinet memory). With one bank there is no bank choice. */
-    int userBankCount = 4;
+    int userBankCount = UnitFamily::impulseBanksOf(false);
     int userBankSlots = 128;
     /** The longest user impulse name the unit keeps. */
     int userImpulseNameLength = 58;

@@ -3,6 +3,7 @@
 #include "data/DeviceType.h"
 #include "web/CabinetDescription.h"
 #include "data/DualPreset.h"
+#include "data/UnitFamily.h"
 #include "web/CabinetListEntry.h"
 #include "web/StoreCabinet.h"
 
@@ -32,7 +33,7 @@ struct LoadedPreset
     bool arcade = false;
     juce::String name;
     juce::String cabinetName;
-    std::array<int, 35> values {};
+    std::array<int, singleChannelValueCount> values {};
 };
 
 /** What the simulation editor pages keep with the controller beyond the unit's own state: the

@@ -40,7 +40,7 @@ int UnitCabinetLists::cabinetSlotCount() const noexcept
 
 int UnitCabinetLists::userImpulseBankCount() const noexcept
 {
-    return usesSingleChannelLists() ? singleChannelBanks : 1;
+    return UnitFamily::impulseBanksOf(! usesSingleChannelLists());
 }
 
 namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DeviceType.h"
+#include "data/UnitFamily.h"
 
 #include <juce_core/juce_core.h>
 
@@ -28,10 +29,10 @@ class UnitCabinetLists
 public:
     static constexpr int cabinetEntrySize = 217;
     static constexpr int userImpulseEntrySize = 96;
-    static constexpr int singleChannelCabinetSlots = 32;
-    static constexpr int twoChannelCabinetSlots = 50;
+    static constexpr int singleChannelCabinetSlots = UnitFamily::cabinetSlotsOf(false);
+    static constexpr int twoChannelCabinetSlots = UnitFamily::cabinetSlotsOf(true);
     static constexpr int userImpulseSlots = 128;
-    static constexpr int singleChannelBanks = 4;
+    static constexpr int singleChannelBanks = UnitFamily::impulseBanksOf(false);
     static constexpr int listFlagCount = 5;
 
     // Entry layout shared by cabinets and user impulses.

@@ -31,8 +31,6 @@ constexpr auto singleChannelPresets = UnitFamily::presetNumbersOf(false);
 constexpr auto twoChannelPresets = UnitFamily::presetNumbersOf(true);
 /** A two-channel dump of the edit buffer carries the unit's current settings. */
 constexpr int currentPresetDump = twoChannelPresets.editBuffer;
-// Single-channel firmware before 2.29 (older than the family table's) holds 100 presets of 12 characters.
-constexpr int presetsBeforeFirmware229 = 100, nameLengthBeforeFirmware229 = 12;
 constexpr int singleChannelValues = singleChannelValueCount;
 constexpr int twoChannelValues = twoChannelStride;
 
@@ -253,8 +251,8 @@ UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
     if (r.singleChannel)
     {
         const bool shortNames = unit.firmwareBelow(2, 29);
-        const int length = shortNames ? nameLengthBeforeFirmware229 : singleChannelPresets.nameLength;
-        lastPreset = (shortNames ? presetsBeforeFirmware229 : singleChannelPresets.count) - 1;
+        const int length = shortNames ? singleChannelNameLengthBeforeFirmware229 : singleChannelPresets.nameLength;
+        lastPreset = (shortNames ? singleChannelPresetsBeforeFirmware229 : singleChannelPresets.count) - 1;
         if (unit.firmwareBelow(3, 11))
             name = unitBytesToText(r.bytes + 2, length);
         else
