@@ -240,4 +240,21 @@ TEST(PlayerMemory, InformationFilesAtTheirCapKeepThePeakUnder100MB)
         }, firstThree);
     }
 }
+
+// The information files are fetched eight at once: a store whose every file inflates to the 16 MB
+// a description may have had eight read at the same time (300 MB after Later), and each worker's
+// heap kept what its last one had held.
+TEST(PlayerMemory, ManyInformationFilesAtTheirCapKeepThePeakUnder100MB)
+{
+    const auto file = informationFileOf(15);
+    expectPeaksUnderTheGoal("information_files_of_15_mb", [&](TestHttpServer& server) {
+        juce::String text = "<store><taxRate value=\"20\"/><products>";
+        for (int i = 1; i <= 16; ++i)
+        {
+            text << "<p name=\"" << cabinetName(i) << "\" id=\"" << i << "\" onSale=\"1\" cabBought=\"1\"/>";
+            server.serve("/quorle_data/cabinets_info/" + cabinetName(i) + ".infocab", TestHttpServer::Reply::bytes(file));
+        }
+        server.serve("/modules/qlLicenses/api.php", { { "opt", "lic" } }, TestHttpServer::Reply::text(text + "</products></store>"));
+    }, firstThree);
+}
 } // namespace zavori::test::player
