@@ -236,44 +236,58 @@ bool CabinetSender::sendPreviewCabinet(int channel)
     return isSingleChannel() ? sendPreviewCabinetSingle() : sendPreviewCabinetDual(channel);
 }
 
+bool CabinetSender::hasPreviewData() const
+{
+    const juce::ScopedLock guard(previewLock);
+    return ! previewEntry.data.isEmpty();
+}
+
+bool CabinetSender::buildPreviewImage(juce::MemoryBlock& image, juce::String& name) const
+{
+    // Built from the entry in place: a copy of the entry would be one more of its data.
+    const juce::ScopedLock guard(previewLock);
+    name = previewEntry.name;
+    return CabinetConverter::loadCabinetEntryDataFromMemory(previewEntry, image);
+}
+
 bool CabinetSender::sendPreviewCabinetSingle()
 {
-    const auto entry = getPreviewEntry();
     auto* writer = host.getWriter();
-    if (entry.data.isEmpty() || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
+    if (! hasPreviewData() || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
         return false;
 
     juce::MemoryBlock image, selection;
+    juce::String name;
     const int microphone = unitState.parameterValues[S::microphone].value.load();
     const int side = unitState.parameterValues[S::frontBack].value.load();
-    if (! CabinetConverter::loadCabinetEntryDataFromMemory(entry, image)
-        || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
+    if (! buildPreviewImage(image, name) || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
         return false;
+    image.reset();
 
-    programLog.logPrintf("preview = %s", entry.name);
-    queuePreviewIfWanted(*writer, selection, entry.name, -1);
+    programLog.logPrintf("preview = %s", name);
+    queuePreviewIfWanted(*writer, selection, name, -1);
     return true;
 }
 
 bool CabinetSender::sendPreviewCabinetDual(int channel)
 {
-    const auto entry = getPreviewEntry();
     auto* writer = host.getWriter();
-    if (entry.data.isEmpty() || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
+    if (! hasPreviewData() || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
         return false;
 
     channel = resolveChannel(channel);
     setChannelRow(*writer, D::simuMode, channel, cabinetSourceValue(ZTCabinetSource::preview));
 
     juce::MemoryBlock image, selection;
+    juce::String name;
     const int microphone = unitState.parameterValues[(size_t) (D::microphone + twoChannelStride * channel)].value.load();
     const int side = unitState.parameterValues[(size_t) (D::frontBack + twoChannelStride * channel)].value.load();
-    if (! CabinetConverter::loadCabinetEntryDataFromMemory(entry, image)
-        || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
+    if (! buildPreviewImage(image, name) || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
         return false;
+    image.reset();
 
-    programLog.logPrintf("preview = %s", entry.name);
-    queuePreviewIfWanted(*writer, selection, entry.name, channel);
+    programLog.logPrintf("preview = %s", name);
+    queuePreviewIfWanted(*writer, selection, name, channel);
     return true;
 }
 
@@ -351,33 +365,62 @@ bool CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
         channel = 0;
     channel = channel == 1 ? 1 : 0;
 
-    CabinetListEntry entry;
-    if (! host.decodePreviewCabinet(previewDownloadBuffer, name, entry))
+    // The download's bytes are read once: the cabinet they hold is kept in the preview entry,
+    // which plays it again, so that the largest preview is not held twice for the program's life.
+    // Only this thread or the download's own writes the buffer, and not while a download runs.
+    juce::MemoryBlock bytes;
+    if (juce::Thread::getCurrentThread() == &previewDownloadThread || ! previewDownloadThread.isThreadRunning())
+        bytes.swapWith(previewDownloadBuffer);
+
+    if (! bytes.isEmpty())
+    {
+        CabinetListEntry entry;
+        if (! host.decodePreviewCabinet(std::move(bytes), name, entry))
+        {
+            programLog.logPrintf("preview %s is not a cabinet", name);
+            return false;
+        }
+        const juce::ScopedLock guard(previewLock);
+        previewEntry = std::move(entry);
+    }
+    else if (! holdsPreviewOf(name))
     {
         programLog.logPrintf("preview %s is not a cabinet", name);
         return false;
     }
 
+    std::array<Microphone, 8> microphones {};
     {
         const juce::ScopedLock guard(previewLock);
-        previewEntry = entry;
-        copyPresentation(entry, loadedCabinets[channel]);
+        copyPresentation(previewEntry, loadedCabinets[channel]);
+        if (previewEntry.header != nullptr)
+            microphones = readMicrophones(*previewEntry.header);
     }
 
     sendPreviewCabinet(channel);
 
-    const auto microphones = entry.header != nullptr ? readMicrophones(*entry.header) : std::array<Microphone, 8> {};
     const juce::ScopedLock guard(previewLock);
     previewMicrophones = microphones;
     return true;
 }
 
+bool CabinetSender::holdsPreviewOf(const juce::String& name) const
+{
+    const juce::ScopedLock guard(previewLock);
+    return name.isNotEmpty() && previewEntry.name == name && ! previewEntry.data.isEmpty();
+}
+
 void CabinetSender::downloadFinished()
 {
-    // Only the controller's own preview downloads, from their own run, and only complete ones.
-    if (juce::Thread::getCurrentThread() != &previewDownloadThread
-        || previewDownloadThread.getStatus() != DownloadThread::complete)
+    // Only the controller's own preview downloads, from their own run, and only complete ones;
+    // what a cut one left is of no use.
+    if (juce::Thread::getCurrentThread() != &previewDownloadThread)
         return;
+    if (previewDownloadThread.getStatus() != DownloadThread::complete)
+    {
+        previewDownloadBuffer.reset();
+        return;
+    }
 
     const auto itemName = previewDownloadThread.getItemName();
     bool wanted = false;
@@ -398,6 +441,8 @@ void CabinetSender::downloadFinished()
         const juce::ScopedLock guard(previewLock);
         lastPreviewName = itemName;
     }
+    // A preview no longer wanted is of no use: it would only hold its bytes until the next.
+    previewDownloadBuffer.reset();
 }
 
 //==================================================================================================
@@ -524,10 +569,9 @@ void CabinetSender::restoreCurrentCabinetSingle()
 
     if (current.location == locationOnline && current.isCabinet)
     {
-        const bool stillInBuffer = previewDownloadThread.getProgress() == 1.0
-                                   && getLastPreviewName() == current.name
-                                   && ! previewDownloadBuffer.isEmpty();
-        if (stillInBuffer)
+        const bool stillKept = previewDownloadThread.getProgress() == 1.0 && getLastPreviewName() == current.name
+                               && holdsPreviewOf(current.name);
+        if (stillKept)
         {
             loadPreviewCabinet(current.name, -1);
         }

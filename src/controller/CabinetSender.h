@@ -48,9 +48,9 @@ public:
         /** A copy of the current-cabinet record of a channel (-1: the current channel). Called
             from the preview download thread too. */
         virtual CabinetDescription getCurrentCabinet(int channel) = 0;
-        /** Makes the preview entry from the bytes of a preview download; false when they are
-            not a cabinet. */
-        virtual bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name,
+        /** Makes the preview entry from the bytes of a preview download, which it may let go as
+            soon as it has read them; false when they are not a cabinet. */
+        virtual bool decodePreviewCabinet(juce::MemoryBlock bytes, const juce::String& name,
                                           CabinetListEntry& entry) = 0;
     };
 
@@ -91,8 +91,10 @@ public:
     /** Sends a ".tur", ".wav", ".aif" or ".aiff" file as a user impulse. */
     bool sendUserImpulse(const juce::File& file, int bank, int zone, const juce::String& name, int channel);
 
-    /** Takes the preview download buffer as the preview cabinet called name and tries it;
-        false (logged) when the buffer holds no such cabinet. */
+    /** Takes the bytes of the preview download buffer, which it empties, as the preview cabinet
+        called name and tries it. With the buffer empty, tries the cabinet that the last load
+        kept in the preview entry again, when it is the one called name. False (logged) when
+        neither holds such a cabinet. */
     bool loadPreviewCabinet(const juce::String& name, int channel);
 
     void setPreviewMode(bool on);
@@ -124,7 +126,8 @@ public:
 
     void setStoreAddress(const StoreAddress& address);
     DownloadThread& getPreviewDownloadThread() noexcept { return previewDownloadThread; }
-    /** The target of every preview download (the pages start some of their own). */
+    /** The target of every preview download (the pages start some of their own); emptied once
+        the controller has read the download. */
     juce::MemoryBlock* getPreviewDownloadBuffer() noexcept { return &previewDownloadBuffer; }
 
     /** The microphone table of a cabinet header. */
@@ -152,6 +155,11 @@ private:
     bool sendUserImpulseSingle(const juce::File& file, int bank, int zone, const juce::String& name);
     bool sendUserImpulseDual(const juce::File& file, int bank, int zone, const juce::String& name, int channel);
     bool queuePreviewIfWanted(USBThread& writer, const juce::MemoryBlock& image, const juce::String& name, int channel);
+    bool hasPreviewData() const;
+    /** The preview entry's cabinet image and name. */
+    bool buildPreviewImage(juce::MemoryBlock& image, juce::String& name) const;
+    /** The preview entry holds the cabinet called name, with its data. */
+    bool holdsPreviewOf(const juce::String& name) const;
 
     void enterMarkettaMode(USBThread& writer);
     void leaveMarkettaMode(USBThread& writer);

@@ -513,10 +513,10 @@ CabinetDescription MainTraitement::SenderHost::getCurrentCabinet(int channel)
     return controller.getCurrentCabinet(channel);
 }
 
-bool MainTraitement::SenderHost::decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name,
+bool MainTraitement::SenderHost::decodePreviewCabinet(juce::MemoryBlock bytes, const juce::String& name,
                                                       CabinetListEntry& entry)
 {
-    return zavori::decodePreviewCabinet(bytes, name, entry);
+    return zavori::decodePreviewCabinet(std::move(bytes), name, entry);
 }
 
 //==================================================================================================

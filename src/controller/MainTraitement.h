@@ -326,7 +326,7 @@ private:
         void clearOperationDone() override;
         juce::Array<CabinetListEntry> getInstalledCabinets() override;
         CabinetDescription getCurrentCabinet(int channel) override;
-        bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override;
+        bool decodePreviewCabinet(juce::MemoryBlock bytes, const juce::String& name, CabinetListEntry& entry) override;
         MainTraitement& controller;
     };
     SenderHost senderHost { *this };

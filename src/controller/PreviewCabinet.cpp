@@ -1,9 +1,10 @@
 #include "controller/PreviewCabinet.h"
 
 #include "platform/LogWriter.h"
-#include "platform/SafePngDecoder.h"
+#include "platform/PictureOnDemand.h"
 #include "web/CabinetContainer.h"
 #include "web/CabinetDescriptionFile.h"
+#include "web/DownloadThread.h"
 
 #include <cstring>
 
@@ -11,19 +12,25 @@ namespace zavori
 {
 namespace
 {
+// A zlib stream of the longest text a container may have, stored uncompressed, fits a download.
+static_assert(DownloadThread::maxMemoryBytes >= CabinetDescriptionFile::maxTextBytes + CabinetDescriptionFile::maxTextBytes / 1000);
+
+// Decoded when shown, as every picture from outside: four at the most pixels a picture may have
+// would hold 64 MB for as long as the preview is kept.
 juce::Image pictureOf(const juce::XmlElement& root, const juce::String& name, const char* element)
 {
     const auto* child = root.getChildByName(element);
     if (child == nullptr)
         return {};
-    const auto bytes = decodeHexPayload(child->getStringAttribute("Data"));
-    return decodePngSafely(bytes.getData(), bytes.getSize(), "preview " + name + " " + element);
+    return loadPictureOnDemand(decodeHexPayload(child->getStringAttribute("Data")), "preview " + name + " " + element);
 }
 } // namespace
 
-bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry)
+bool decodePreviewCabinet(juce::MemoryBlock bytes, const juce::String& name, CabinetListEntry& entry)
 {
-    const auto root = CabinetDescriptionFile::parse(bytes.getData(), bytes.getSize());
+    // The text's share of the budget is held until the document has gone.
+    DescriptionTextBudget::Share share;
+    const auto root = CabinetDescriptionFile::parse(std::move(bytes), &share);
     const auto* qvx = root != nullptr ? root->getChildByName("Qvx") : nullptr;
     if (qvx == nullptr)
     {

@@ -11,7 +11,8 @@ namespace zavori
     "Image_b" and "Image_c", all as hexadecimal text) held in memory.
 
     Fills entry with the cabinet called name: the data file (entry.data, the layout of a cabinet
-    file), its 216-byte header, the description's facts and the pictures. False, with entry
-    untouched, when the bytes are not such a container or the data file has no cabinet header. */
-bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry);
+    file), its 216-byte header, the description's facts and the pictures (decoded when shown).
+    False, with entry untouched, when the bytes are not such a container or the data file has no
+    cabinet header. The bytes go as soon as they are inflated. */
+bool decodePreviewCabinet(juce::MemoryBlock bytes, const juce::String& name, CabinetListEntry& entry);
 } // namespace zavori

@@ -35,7 +35,7 @@ bool CabinetPreview::load(const CabinetDescription& cabinet, int onChannel, bool
     }
 
     // The cabinet of the last complete download is played again from memory.
-    if (thread.getProgress() == 1.0 && host.getPreviewCabinetName() == name && host.getPreviewBuffer().getSize() > 0)
+    if (thread.getProgress() == 1.0 && host.getPreviewCabinetName() == name)
     {
         host.hideWaitOverlay();
         host.loadPreviewCabinet(name, onChannel);

@@ -28,11 +28,12 @@ public:
         virtual DownloadThread& getPreviewDownloadThread() = 0;
         /** The block previews are downloaded into; it outlives every download. */
         virtual juce::MemoryBlock& getPreviewBuffer() = 0;
-        /** The store cabinet whose bytes the buffer holds (the controller's callback sets it). */
+        /** The store cabinet of the last preview played, which the controller keeps in memory
+            (its download callback sets it). */
         virtual juce::String getPreviewCabinetName() = 0;
         /** Where the preview of a store cabinet is downloaded from. */
         virtual juce::URL getPreviewUrl(const juce::String& cabinetName) = 0;
-        /** Parses the buffer as that cabinet and sends it to the unit. */
+        /** Plays that cabinet, kept in memory, again on the unit. */
         virtual void loadPreviewCabinet(const juce::String& cabinetName, int channel) = 0;
 
         virtual int getParameter(int number, int channel) = 0;

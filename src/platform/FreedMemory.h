@@ -3,8 +3,9 @@
 namespace zavori
 {
 /** Large blocks (a decoded picture) are given back to the system the moment they are freed,
-    whenever that is: the C library otherwise raises its threshold for that after the first such
-    block and keeps later ones in its heap. Call once at start. */
+    whenever that is, and so is the freed top of each thread's heap: the C library otherwise
+    raises its thresholds for both after the first such block and keeps later ones in its heaps.
+    Call once at start. */
 void returnLargeBlocksWhenFreed() noexcept;
 
 /** Hands the memory the program has freed back to the system. The C library keeps freed blocks

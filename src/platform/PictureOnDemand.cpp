@@ -12,12 +12,17 @@ public:
     {
     }
 
+    PictureOnDemandPixels(juce::MemoryBlock png, const juce::String& source, juce::Point<int> size, PictureCache& owner)
+        : juce::ImagePixelData(juce::Image::ARGB, size.x, size.y), bytes(std::move(png)), sourceName(source), cache(owner)
+    {
+    }
+
     ~PictureOnDemandPixels() override { cache.forget(*this); }
 
     /** The decoded pixels, from the cache or decoded now. */
     juce::Image decode() const
     {
-        auto pixels = decodePngFileSafely(file);
+        auto pixels = bytes.isEmpty() ? decodePngFileSafely(file) : decodePngSafely(bytes.getData(), bytes.getSize(), sourceName);
         if (! pixels.isValid() || pixels.getWidth() != width || pixels.getHeight() != height)
             pixels = juce::Image(juce::Image::ARGB, width, height, true);
         return pixels;
@@ -49,6 +54,9 @@ private:
     };
 
     const juce::File file;
+    // A picture that came in memory keeps its PNG data instead of a file.
+    const juce::MemoryBlock bytes;
+    const juce::String sourceName;
     PictureCache& cache;
 };
 
@@ -149,6 +157,14 @@ juce::Image loadPictureOnDemand(const juce::File& file, PictureCache& cache)
     if (! size)
         return {};
     return juce::Image(*new PictureOnDemandPixels(file, *size, cache));
+}
+
+juce::Image loadPictureOnDemand(juce::MemoryBlock png, const juce::String& source, PictureCache& cache)
+{
+    const auto size = checkPngSafely(png.getData(), png.getSize(), source);
+    if (! size)
+        return {};
+    return juce::Image(*new PictureOnDemandPixels(std::move(png), source, *size, cache));
 }
 
 bool isPictureOnDemand(const juce::Image& picture)

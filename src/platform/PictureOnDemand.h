@@ -65,6 +65,11 @@ private:
     pixels are read shows as a clear picture of that size. */
 juce::Image loadPictureOnDemand(const juce::File& file, PictureCache& cache = PictureCache::shared());
 
+/** The same for PNG data that came in memory (a preview's pictures), which the picture keeps;
+    source names it in the log line of a refusal. */
+juce::Image loadPictureOnDemand(juce::MemoryBlock png, const juce::String& source,
+                                PictureCache& cache = PictureCache::shared());
+
 /** True for a picture made by loadPictureOnDemand (its copies included). */
 bool isPictureOnDemand(const juce::Image& picture);
 } // namespace zavori

@@ -119,7 +119,8 @@ public:
     /** The block previews are downloaded into; null with the thread. */
     virtual juce::MemoryBlock* getPreviewBuffer() = 0;
     virtual juce::URL getPreviewUrl(const juce::String& cabinetName) const = 0;
-    /** Parses the preview buffer as that store cabinet and sends it to the unit. */
+    /** Plays the store cabinet of the last preview, which the controller keeps once it has read
+        its download, again on the unit (nothing when that was another cabinet). */
     virtual void loadPreviewCabinet(const juce::String& cabinetName, int channel) = 0;
     /** Sends the preview cabinet loaded last again, built with the channel's microphone and side
         as they are now (-1: the single-channel units); false when none is loaded or it could

@@ -131,8 +131,10 @@ bool unpackCabinetContainer(juce::File& container, bool descriptionOnly, bool* v
 {
     const auto path = container.getFullPathName();
 
+    // The text's share of the budget stays taken while its document and payloads are held.
+    DescriptionTextBudget::Share share;
     std::unique_ptr<juce::XmlElement> root;
-    switch (CabinetDescriptionFile::read(container, root))
+    switch (CabinetDescriptionFile::read(container, root, &share))
     {
         case CabinetDescriptionFile::ReadStatus::missing:
             programLog.logPrintf("Err 230 %s", path);

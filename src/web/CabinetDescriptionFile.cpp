@@ -6,35 +6,83 @@
 #include "web/UntrustedXml.h"
 #include "web/ValueText.h"
 
+#include <optional>
 
 namespace zavori
 {
 namespace
 {
-std::unique_ptr<juce::XmlElement> inflateAndParse(juce::InputStream& compressed)
+constexpr int inflateBlockBytes = 32768;
+
+/** Inflates the stream from where it stands, writing what it gives to text when given; the
+    number of bytes it gives, or limit + 1 once it passes limit (the inflating stops there). A
+    stream that is no zlib stream, or is cut, gives what came before the fault. */
+juce::int64 inflate(juce::InputStream& compressed, juce::MemoryOutputStream* text, juce::int64 limit)
 {
-    // The inflated bytes go as soon as they are text: a description at its cap is held twice at
-    // most, never three times.
-    juce::String document;
+    juce::GZIPDecompressorInputStream inflater(compressed);
+    juce::HeapBlock<char> buffer(inflateBlockBytes);
+    juce::int64 total = 0;
+    for (;;)
     {
-        juce::GZIPDecompressorInputStream inflater(compressed);
-        juce::MemoryOutputStream text;
-        juce::HeapBlock<char> buffer(32768);
-
-        for (;;)
-        {
-            const int got = inflater.read(buffer.get(), 32768);
-            if (got <= 0)
-                break;
-            if (text.getDataSize() + (size_t) got > (size_t) CabinetDescriptionFile::maxTextBytes)
-                return {};
-            text.write(buffer.get(), (size_t) got);
-        }
-
-        if (text.getDataSize() == 0)
-            return {};
-        document = textFromUntrustedBytes(text.getData(), text.getDataSize());
+        const int got = inflater.read(buffer.get(), inflateBlockBytes);
+        if (got <= 0)
+            return total;
+        if (total + got > limit)
+            return limit + 1;
+        if (text != nullptr)
+            text->write(buffer.get(), (size_t) got);
+        total += got;
     }
+}
+
+/** The whole text of a zlib stream, read once the budget holds a share of its size (in share);
+    nothing when the stream gives no text or more than a description may have. A text longer
+    than the budget's first part is measured before it is held, then inflated again into a
+    block of its exact size. */
+std::optional<juce::MemoryBlock> inflateText(juce::InputStream& compressed, DescriptionTextBudget::Share& share)
+{
+    auto& budget = DescriptionTextBudget::shared();
+    const auto start = compressed.getPosition();
+
+    share = budget.take(DescriptionTextBudget::firstPartBytes);
+    juce::MemoryBlock text;
+    juce::int64 size = 0;
+    {
+        juce::MemoryOutputStream out(text, false);
+        size = inflate(compressed, &out, DescriptionTextBudget::firstPartBytes);
+    }
+    if (size <= DescriptionTextBudget::firstPartBytes)
+    {
+        share.shrinkTo(size);
+        if (size == 0)
+            return std::nullopt;
+        return text;
+    }
+
+    text.reset();
+    share.release();
+    if (! compressed.setPosition(start))
+        return std::nullopt;
+    size = inflate(compressed, nullptr, CabinetDescriptionFile::maxTextBytes);
+    if (size > CabinetDescriptionFile::maxTextBytes || ! compressed.setPosition(start))
+        return std::nullopt;
+
+    share = budget.take(size);
+    {
+        juce::MemoryOutputStream out(text, false);
+        out.preallocate((size_t) size);
+        if (inflate(compressed, &out, size) != size)
+            return std::nullopt;
+    }
+    return text;
+}
+
+/** The document of a text, which goes as soon as it is a string: a description at its cap is
+    held twice at most, never three times. */
+std::unique_ptr<juce::XmlElement> parseText(juce::MemoryBlock text)
+{
+    const auto document = textFromUntrustedBytes(text.getData(), text.getSize());
+    text.reset();
     return parseUntrustedXml(document);
 }
 
@@ -50,31 +98,60 @@ juce::StringArray namesOfChildren(const juce::XmlElement* list)
 } // namespace
 
 CabinetDescriptionFile::ReadStatus CabinetDescriptionFile::read(const juce::File& file,
-                                                                std::unique_ptr<juce::XmlElement>& root)
+                                                                std::unique_ptr<juce::XmlElement>& root,
+                                                                DescriptionTextBudget::Share* share)
 {
     root.reset();
+    DescriptionTextBudget::Share ownShare;
+    auto& held = share != nullptr ? *share : ownShare;
 
     if (! file.existsAsFile())
         return ReadStatus::missing;
 
-    juce::FileInputStream in(file);
-    if (in.failedToOpen())
-        return ReadStatus::cannotOpen;
+    std::optional<juce::MemoryBlock> text;
+    {
+        juce::FileInputStream in(file);
+        if (in.failedToOpen())
+            return ReadStatus::cannotOpen;
 
-    if (in.getTotalLength() > maxFileBytes)
-        return ReadStatus::notXml;
+        if (in.getTotalLength() > maxFileBytes)
+            return ReadStatus::notXml;
 
-    root = inflateAndParse(in);
+        text = inflateText(in, held);
+    }
+    if (text.has_value())
+        root = parseText(std::move(*text));
     return root != nullptr ? ReadStatus::ok : ReadStatus::notXml;
 }
 
-std::unique_ptr<juce::XmlElement> CabinetDescriptionFile::parse(const void* data, size_t size)
+std::unique_ptr<juce::XmlElement> CabinetDescriptionFile::parse(const void* data, size_t size,
+                                                                DescriptionTextBudget::Share* share)
 {
     if (data == nullptr || size == 0 || size > (size_t) maxFileBytes)
         return {};
 
+    DescriptionTextBudget::Share ownShare;
     juce::MemoryInputStream in(data, size, false);
-    return inflateAndParse(in);
+    auto text = inflateText(in, share != nullptr ? *share : ownShare);
+    return text.has_value() ? parseText(std::move(*text)) : nullptr;
+}
+
+std::unique_ptr<juce::XmlElement> CabinetDescriptionFile::parse(juce::MemoryBlock&& bytes, DescriptionTextBudget::Share* share)
+{
+    if (bytes.isEmpty() || bytes.getSize() > (size_t) maxFileBytes)
+    {
+        bytes.reset();
+        return {};
+    }
+
+    DescriptionTextBudget::Share ownShare;
+    std::optional<juce::MemoryBlock> text;
+    {
+        juce::MemoryInputStream in(bytes, false);
+        text = inflateText(in, share != nullptr ? *share : ownShare);
+    }
+    bytes.reset();
+    return text.has_value() ? parseText(std::move(*text)) : nullptr;
 }
 
 juce::MemoryBlock CabinetDescriptionFile::compress(const juce::XmlElement& root)

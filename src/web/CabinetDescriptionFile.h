@@ -1,6 +1,7 @@
 #pragma once
 
 #include "web/CabinetListEntry.h"
+#include "web/DescriptionTextBudget.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
@@ -15,8 +16,9 @@ namespace zavori
     as name + "F", "T", "B" and "C" (PNG, no extension). A downloaded cabinet container has the
     same form with its payloads still inside.
 
-    Reading is bounded: the file and the text it decompresses to have a size limit, and the
-    pictures go through the guarded decoder (decodePngFileSafely). A store of a thousand
+    Reading is bounded: the file and the text it decompresses to have a size limit, the texts held
+    at once across the program's threads a budget (DescriptionTextBudget), and the pictures go
+    through the guarded decoder (decodePngFileSafely). A store of a thousand
     cabinets has four thousand pictures: they are read as pictures decoded when shown
     (loadPictureOnDemand), whose pixels a bounded cache holds. */
 struct CabinetDescriptionFile
@@ -30,11 +32,18 @@ struct CabinetDescriptionFile
     enum class ReadStatus { ok, missing, cannotOpen, notXml };
 
     /** Reads and parses file; root is set only with ReadStatus::ok. A stream that is not zlib,
-        is cut short, holds no XML root or is larger than the limits counts as notXml. */
-    static ReadStatus read(const juce::File& file, std::unique_ptr<juce::XmlElement>& root);
+        is cut short, holds no XML root or is larger than the limits counts as notXml.
+        The text's share of the budget goes into share when given, which the caller keeps for as
+        long as it keeps the document (declared before it); without one it is given back as the
+        document is returned. */
+    static ReadStatus read(const juce::File& file, std::unique_ptr<juce::XmlElement>& root,
+                           DescriptionTextBudget::Share* share = nullptr);
 
     /** The document in a zlib stream held in memory; null when it is not one. */
-    static std::unique_ptr<juce::XmlElement> parse(const void* data, size_t size);
+    static std::unique_ptr<juce::XmlElement> parse(const void* data, size_t size,
+                                                   DescriptionTextBudget::Share* share = nullptr);
+    /** The same for a stream handed over, which goes as soon as it is inflated. */
+    static std::unique_ptr<juce::XmlElement> parse(juce::MemoryBlock&& bytes, DescriptionTextBudget::Share* share = nullptr);
 
     /** The document as the program writes it: an XML declaration naming UTF-8, indented, long
         lines wrapped at 60 characters, compressed as a zlib stream at the default level. */

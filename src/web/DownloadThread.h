@@ -39,7 +39,11 @@ public:
     };
 
     static constexpr juce::int64 maxFileBytes = 512 * 1024 * 1024;
-    static constexpr juce::int64 maxMemoryBytes = 64 * 1024 * 1024;
+    /** Memory downloads are the store's previews: zlib streams of cabinet containers, whose
+        text is refused past 16 MB (CabinetDescriptionFile::maxTextBytes). The largest such text
+        stored uncompressed is a few kilobytes longer as a stream, a real preview a few megabytes;
+        a download past this could only be refused once held. */
+    static constexpr juce::int64 maxMemoryBytes = 17 * 1024 * 1024;
 
     /** priority: the old 0..10 scale (5 normal); negative = the framework's default. */
     DownloadThread(const juce::String& threadName, int priority);

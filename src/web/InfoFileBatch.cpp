@@ -151,8 +151,9 @@ InfoFileBatch::Result InfoFileBatch::process(const StoreProduct& product, juce::
     const auto description = childFileNamed(folder, product.name + ".qlcab");
     if (description.existsAsFile())
     {
+        DescriptionTextBudget::Share share;
         std::unique_ptr<juce::XmlElement> stored;
-        const auto status = CabinetDescriptionFile::read(description, stored);
+        const auto status = CabinetDescriptionFile::read(description, stored, &share);
 
         if (status == CabinetDescriptionFile::ReadStatus::cannotOpen)
             return fail("Err 623");

@@ -125,9 +125,10 @@ std::unique_ptr<InternetInfosThread::StoreCabinetRecords> InternetInfosThread::r
         return nullptr;
     }
 
+    DescriptionTextBudget::Share share;
     std::unique_ptr<juce::XmlElement> root;
 
-    switch (CabinetDescriptionFile::read(childFileNamed(folder, product.name + ".qlcab"), root))
+    switch (CabinetDescriptionFile::read(childFileNamed(folder, product.name + ".qlcab"), root, &share))
     {
         case CabinetDescriptionFile::ReadStatus::missing:
             programLog.logPrintf("Err 612 cabName = %s", product.name);

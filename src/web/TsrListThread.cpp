@@ -160,8 +160,9 @@ void TsrListThread::loadCabinetDescription(const juce::File& dataFile)
     const auto name = dataFile.getFileNameWithoutExtension();
     const auto folder = dataFile.getParentDirectory();
 
+    DescriptionTextBudget::Share share;
     std::unique_ptr<juce::XmlElement> root;
-    if (CabinetDescriptionFile::read(childFileNamed(folder, name + ".qlcab"), root) != CabinetDescriptionFile::ReadStatus::ok)
+    if (CabinetDescriptionFile::read(childFileNamed(folder, name + ".qlcab"), root, &share) != CabinetDescriptionFile::ReadStatus::ok)
         return;
 
     CabinetListEntry entry;

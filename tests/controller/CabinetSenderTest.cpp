@@ -50,9 +50,9 @@ struct TestHost : CabinetSender::Host
         const std::lock_guard<std::mutex> guard(lock);
         return cabinets;
     }
-    bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override
+    bool decodePreviewCabinet(juce::MemoryBlock bytes, const juce::String& name, CabinetListEntry& entry) override
     {
-        return zavori::decodePreviewCabinet(bytes, name, entry);
+        return zavori::decodePreviewCabinet(std::move(bytes), name, entry);
     }
 
     EmulatedUnitLink& link;
@@ -311,10 +311,17 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     EXPECT_EQ(mics[7].name, "Twelve chars");
     EXPECT_EQ(mics[7].pictureIndex, 3);
 
+    // The buffer is read once; the cabinet it held is kept to be loaded again, no other.
+    EXPECT_TRUE(f.sender.getPreviewDownloadBuffer()->isEmpty());
+    EXPECT_FALSE(f.sender.loadPreviewCabinet("Other", -1));
+    EXPECT_TRUE(f.sender.loadPreviewCabinet("Cab", -1));
+    ASSERT_TRUE(f.link.waitForFiles(2));
+    EXPECT_EQ(log.count("preview = Cab"), 2);
+
     // No longer the current online cabinet: converted and logged, not sent.
     f.host.setCurrent(0, describe("Other", true, 2));
     EXPECT_TRUE(f.sender.sendPreviewCabinet(-1));
-    EXPECT_EQ(log.count("preview = Cab"), 2);
+    EXPECT_EQ(log.count("preview = Cab"), 3);
 
     // In store mode the store's selected cabinet decides.
     f.sender.setMarkettaMode(true);
@@ -322,8 +329,8 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     EXPECT_TRUE(f.sender.sendPreviewCabinet(-1));
     f.sender.setStoreSelectedCabinetName("Cab");
     EXPECT_TRUE(f.sender.sendPreviewCabinet(-1));
-    ASSERT_TRUE(f.link.waitForFiles(2));
-    EXPECT_TRUE(f.link.sentNoMoreFilesThan(2));
+    ASSERT_TRUE(f.link.waitForFiles(3));
+    EXPECT_TRUE(f.link.sentNoMoreFilesThan(3));
 
     // A preview with nothing downloaded is not tried at all.
     CabinetSender empty(f.host, f.link.state, f.reader);
@@ -347,7 +354,9 @@ TEST(CabinetSender, LeavingStoreModeBringsAnOnlineCabinetBackFromTheServerOnce)
     ASSERT_EQ(server.getRequests().size(), 1u);
     EXPECT_EQ(server.getRequests()[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Big%20Cab%3F%204x12.qlcab");
 
-    // Still in the buffer: loaded again without a second download.
+    // Kept once, as the cabinet it brought, not as its download: loaded again without a second
+    // download.
+    EXPECT_TRUE(f.sender.getPreviewDownloadBuffer()->isEmpty());
     f.sender.setMarkettaMode(true);
     f.sender.setMarkettaMode(false);
     ASSERT_TRUE(f.link.waitForFiles(2));

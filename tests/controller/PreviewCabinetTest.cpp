@@ -1,5 +1,6 @@
 #include "controller/CabinetConverter.h"
 #include "controller/PreviewCabinet.h"
+#include "platform/PictureOnDemand.h"
 #include "support/ScopedLogCapture.h"
 #include "web/CabinetFixtures.h"
 
@@ -43,6 +44,9 @@ TEST(PreviewCabinet, ADownloadedContainerBecomesTheEntryTheConvertersRead)
     EXPECT_EQ(entry.frontImage.getWidth(), 4);
     EXPECT_EQ(entry.backImage.getWidth(), 2);
     EXPECT_TRUE(entry.topImage.isNull());
+    // Decoded when shown, as every picture from outside; what they show is what was sent.
+    EXPECT_TRUE(isPictureOnDemand(entry.frontImage));
+    EXPECT_EQ(entry.frontImage.getPixelAt(3, 2), juce::Colours::red);
 
     // The header comes from the entry, the payload from after the data file's own header.
     juce::MemoryBlock image;

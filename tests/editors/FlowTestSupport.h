@@ -196,9 +196,9 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
         const std::lock_guard<std::mutex> guard(lock);
         return current;
     }
-    bool decodePreviewCabinet(const juce::MemoryBlock& bytes, const juce::String& name, CabinetListEntry& entry) override
+    bool decodePreviewCabinet(juce::MemoryBlock bytes, const juce::String& name, CabinetListEntry& entry) override
     {
-        return zavori::decodePreviewCabinet(bytes, name, entry);
+        return zavori::decodePreviewCabinet(std::move(bytes), name, entry);
     }
 
     /** Makes the cabinet current for the page and for the preview download. */

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <functional>
 #include <iostream>
 
@@ -151,6 +153,162 @@ juce::MemoryBlock informationFileOf(int megabytes)
     out.flush();
     return packed;
 }
+
+/** Bytes as the store sends them: hexadecimal text, two digits a byte. */
+juce::String hexOf(const void* data, size_t size)
+{
+    return juce::String::toHexString(data, (int) size, 0);
+}
+
+/** A zlib stream of the text at the compression level given (0: stored, as large as the text). */
+juce::MemoryBlock zlibOf(const juce::String& text, int level = -1)
+{
+    juce::MemoryBlock packed;
+    {
+        juce::MemoryOutputStream out(packed, false);
+        juce::GZIPCompressorOutputStream zlib(out, level);
+        zlib.writeText(text, false, false, nullptr);
+    }
+    return packed;
+}
+
+/** A store cabinet's preview that plays, sent uncompressed: a cabinet container with the data
+    file of a cabinet (its 216-byte header of format 8, then 1,148,160 bytes of responses), the
+    pictures given, and filler that brings its text to about textBytes: more responses in the data
+    file, or a picture payload that is no picture. */
+juce::MemoryBlock previewOf(const juce::String& name, int textBytes, bool fillTheDataFile,
+                            const juce::MemoryBlock& picture = {})
+{
+    juce::MemoryOutputStream data;
+    data.writeInt(216);
+    juce::MemoryBlock header(216, true);
+    header[0] = 8;
+    header.copyFrom(name.toRawUTF8(), 2, juce::jmin(58, (int) name.getNumBytesAsUTF8()));
+    data << header;
+    juce::MemoryBlock responses(1148160, true);
+    for (size_t i = 0; i < responses.getSize(); i += 3)
+        responses[i] = (char) (i / 3);
+    data << responses;
+
+    juce::String pictures;
+    if (! picture.isEmpty())
+        for (auto* element : { "Image", "Image_t", "Image_b", "Image_c" })
+            pictures << "<" << element << " Data=\"" << hexOf(picture.getData(), picture.getSize()) << "\"/>";
+
+    const juce::String head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"2\" Size=\"6\" Instrument=\"0\">"
+                              "<CabDsc>Closed back</CabDsc>";
+    const int filler = juce::jmax(0, (textBytes - (int) (head.getNumBytesAsUTF8() + pictures.getNumBytesAsUTF8())
+                                      - 2 * (int) data.getDataSize() - 64) / 2);
+    juce::String text = head;
+    if (fillTheDataFile)
+    {
+        data << juce::MemoryBlock((size_t) filler, true);
+        text << "<Qvx Data=\"" << hexOf(data.getData(), data.getDataSize()) << "\"/>" << pictures;
+    }
+    else
+    {
+        text << "<Qvx Data=\"" << hexOf(data.getData(), data.getDataSize()) << "\"/>" << pictures << "<Image_c Data=\""
+             << juce::String::repeatedString("0a", filler) << "\"/>";
+    }
+    return zlibOf(text + "</Cab>", 0);
+}
+
+/** A PNG of one colour at the most pixels a picture from outside may have. */
+juce::MemoryBlock largestPicture()
+{
+    juce::Image image(juce::Image::ARGB, 2048, 2048, true);
+    image.clear(image.getBounds(), juce::Colours::orange);
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream(image, png);
+    return png.getMemoryBlock();
+}
+
+/** A store of the one cabinet named, for sale in one category, whose stored description the
+    computer holds (as an earlier visit leaves it), and whose preview is the bytes given. */
+void serveOneCabinetStore(TestHttpServer& server, const juce::File& home, const juce::String& name,
+                          const juce::MemoryBlock& preview)
+{
+    using Reply = TestHttpServer::Reply;
+    serveStore(server);
+    const juce::String api = "/modules/qlLicenses/api.php";
+    server.serve(api, { { "opt", "lic" } }, Reply::text("<s><taxRate value=\"20\"/><products><p name=\"" + name
+                                                        + "\" id=\"7\" onSale=\"1\" cabBought=\"0\" cabPrice=\"10\"/></products></s>"));
+    server.serve(api, { { "opt", "glct" } },
+                 Reply::text("<c><category catID=\"1\" catName=\"British\" catDescription=\"Closed backs\">"
+                             "<cabsNotBought a=\"7\"/></category></c>"));
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/" + name + ".qlcab", Reply::bytes(preview));
+
+    const auto description = zlibOf("<Cab Version=\"2\" Size=\"6\" Instrument=\"0\"><CabDsc>Closed back</CabDsc></Cab>");
+    const auto stored = home.getChildFile("data/Quorle Audio Engineering/Cabinets").getChildFile(name + ".qlcab");
+    stored.getParentDirectory().createDirectory();
+    stored.replaceWithData(description.getData(), description.getSize());
+}
+
+// Where a Pelka's Arcade page (its design 1240 wide) has its store button, and the store page
+// (1956 wide) its catalogue's first row's download button.
+constexpr int arcadeWidth = 1240, storeWidth = 1956;
+constexpr int arcadeStoreButtonX = 140, arcadeStoreButtonY = 70;
+constexpr int firstRowDownloadX = 659 + 305 + 18, firstRowDownloadY = 421 + 10 + 16;
+
+/** The program signed in to a store of one cabinet whose preview is the bytes given: the store
+    opened with the Arcade page's store button, its welcome window closed, the preview asked for
+    with the first row's download button. The peak is read once the preview has played, or has
+    been refused (a line starting with one of the refusals given), and is under the goal. */
+void expectPreviewPeakUnderTheGoal(const juce::String& caseName, const juce::MemoryBlock& preview,
+                                   const juce::StringArray& refusals = {})
+{
+    const juce::String name = "Big Cab";
+    TestHttpServer server;
+    const auto folder = juce::File(ZAVORI_BINARY_DIR).getChildFile("player").getChildFile(caseName);
+    folder.deleteRecursively();
+    serveOneCabinetStore(server, folder.getChildFile("home"), name, preview);
+
+    VirtualScreen screen(1280, 800, folder);
+    ASSERT_EQ(screen.startFailure(), "");
+    PlayerProgram program(screen, { "pelka:0A1B2C3D", server.rootUrl(), folder });
+    const juce::String title = "Corvane Pelka - 0A1B2C3D";
+    ASSERT_TRUE(program.waitForPage(title)) << program.saveScreen("no_page");
+    const auto log = folder.getChildFile("home/state/Quorle Audio Engineering/logs/CorvaneVadare.log");
+
+    ASSERT_TRUE(program.signIn()) << program.saveScreen("not_signed_in");
+    ASSERT_TRUE(waitUntil([&] { return countLinesStartingWith(log, "IIS Status") >= 1; }, 120000, 200))
+        << log.getFullPathName();
+    ASSERT_TRUE(program.waitForPage(title)) << program.saveScreen("no_page_after_sign_in");
+
+    const auto arcade = program.settledPicture();
+    program.clickDesignPoint(arcadeWidth, arcadeStoreButtonX, arcadeStoreButtonY);
+    ASSERT_TRUE(program.waitForChange(arcade, 0.25)) << program.saveScreen("no_store");
+    ASSERT_TRUE(program.answerDialog()) << program.saveScreen("no_welcome");
+    program.settledPicture();
+
+    // A player who sees nothing happen clicks again (the page may not yet take clicks).
+    const auto asked = [&] {
+        for (const auto& request : server.getRequests())
+            if (request.path.startsWith("/quorle_data/qvx/qvx_preview_cabinets/"))
+                return true;
+        return false;
+    };
+    for (int attempt = 0; attempt < 3 && ! asked(); ++attempt)
+    {
+        program.clickDesignPoint(storeWidth, firstRowDownloadX, firstRowDownloadY);
+        waitUntil(asked, 10000, 100);
+    }
+    ASSERT_TRUE(asked()) << program.saveScreen("preview_not_asked");
+    const auto ended = [&] {
+        if (countLinesStartingWith(log, "preview = " + name) > 0)
+            return true;
+        for (const auto& refusal : refusals)
+            if (countLinesStartingWith(log, refusal) > 0)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(ended, 120000, 200)) << program.saveScreen("no_preview") << " " << log.getFullPathName();
+
+    const auto peak = program.peakResidentBytes();
+    std::cout << caseName << ": peak with the preview " << peak / (1024 * 1024) << " MB" << std::endl;
+    ASSERT_GT(peak, 0);
+    EXPECT_LT(peak, peakGoal) << "with the preview: " << peak / (1024 * 1024) << " MB";
+}
 } // namespace
 
 // Some 30,600 products as the store sends them fill the 4 MB cap. Read for the account's
@@ -239,5 +397,44 @@ TEST(PlayerMemory, InformationFilesAtTheirCapKeepThePeakUnder100MB)
             server.serve("/quorle_data/cabinets_info/" + cabinetName(1) + ".infocab", TestHttpServer::Reply::bytes(file));
         }, firstThree);
     }
+}
+
+// The information files are fetched eight at once: a store whose every file inflates to the 16 MB
+// a description may have had eight read at the same time (300 MB after Later), and each worker's
+// heap kept what its last one had held.
+TEST(PlayerMemory, ManyInformationFilesAtTheirCapKeepThePeakUnder100MB)
+{
+    const auto file = informationFileOf(15);
+    expectPeaksUnderTheGoal("information_files_of_15_mb", [&](TestHttpServer& server) {
+        juce::String text = "<store><taxRate value=\"20\"/><products>";
+        for (int i = 1; i <= 16; ++i)
+        {
+            text << "<p name=\"" << cabinetName(i) << "\" id=\"" << i << "\" onSale=\"1\" cabBought=\"1\"/>";
+            server.serve("/quorle_data/cabinets_info/" + cabinetName(i) + ".infocab", TestHttpServer::Reply::bytes(file));
+        }
+        server.serve("/modules/qlLicenses/api.php", { { "opt", "lic" } }, TestHttpServer::Reply::text(text + "</products></store>"));
+    }, firstThree);
+}
+} // namespace zavori::test::player
+
+namespace zavori::test::player
+{
+// A store cabinet's preview is downloaded into memory, as the player asks for it in the store: a
+// reply of 64 MB (the download's cap before), which is no cabinet; previews that play whose text
+// is the most a description may have, sent uncompressed, its filler in a picture payload or in the
+// data file; one whose four pictures have the most pixels a picture may have. They raised the
+// peak to 127, 109, 117 and 130 MB: the download's cap, its bytes kept beside the text and the
+// cabinet they held, the pictures decoded at once.
+TEST(PlayerMemory, PreviewsAtTheirCapKeepThePeakUnder100MB)
+{
+    juce::MemoryBlock sixtyFour(64 * 1024 * 1024);
+    for (size_t i = 0; i < sixtyFour.getSize(); ++i)
+        sixtyFour[i] = (char) (i * 7 + 1);
+    expectPreviewPeakUnderTheGoal("preview_of_64_mb", sixtyFour,
+                                  { "preview Big Cab is not a cabinet", "Download of Big Cab stopped" });
+    const int textCap = 16 * 1024 * 1024 - 64 * 1024;
+    expectPreviewPeakUnderTheGoal("preview_at_the_text_cap", previewOf("Big Cab", textCap, false));
+    expectPreviewPeakUnderTheGoal("preview_data_at_the_text_cap", previewOf("Big Cab", textCap, true));
+    expectPreviewPeakUnderTheGoal("preview_of_the_largest_pictures", previewOf("Big Cab", 0, false, largestPicture()));
 }
 } // namespace zavori::test::player

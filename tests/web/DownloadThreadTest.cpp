@@ -163,7 +163,8 @@ TEST(DownloadThread, MemoryDownloadRefusedAtTheCapFreesItsBlock)
     runToEnd(thread);
 
     EXPECT_EQ(thread.getStatus(), DownloadThread::incomplete);
-    EXPECT_TRUE(log.contains("Download of Huge Box stopped at 67108864 bytes")) << log.lines().joinIntoString(" | ");
+    EXPECT_TRUE(log.contains("Download of Huge Box stopped at " + juce::String(DownloadThread::maxMemoryBytes) + " bytes"))
+        << log.lines().joinIntoString(" | ");
     EXPECT_EQ(block.getSize(), 0u);
     EXPECT_EQ(block.getData(), nullptr) << "the memory is given back, not only marked unused";
 }
