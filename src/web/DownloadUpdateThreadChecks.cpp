@@ -10,24 +10,22 @@
 #include "web/UpdateList.h"
 #include "web/WebRequest.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace zavori
 {
 namespace
 {
-// Paths compare ignoring the case of ASCII letters only; every other byte must be equal.
-bool samePathIgnoringAsciiCase(const juce::String& a, const juce::String& b)
+// Paths compare ignoring the case of ASCII letters only; every other byte must be equal. The key
+// of a path is its bytes with the ASCII letters folded.
+std::string asciiFoldedPath(const juce::String& path)
 {
-    const char* x = a.toRawUTF8();
-    const char* y = b.toRawUTF8();
-
-    for (;; ++x, ++y)
-    {
-        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? (char) (c - 'A' + 'a') : c; };
-        if (fold(*x) != fold(*y))
-            return false;
-        if (*x == 0)
-            return true;
-    }
+    std::string key(path.toRawUTF8());
+    for (auto& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = (char) (c - 'A' + 'a');
+    return key;
 }
 } // namespace
 
@@ -201,17 +199,21 @@ void DownloadUpdateThread::readCabinetList(const juce::XmlElement& list)
         default: return;
     }
 
-    const auto missing = host.getMissingCabinetFiles();
+    if (! folder.isDirectory() && ! folder.createDirectory())
+    {
+        programLog.logPrintf("Err 910");
+        return;
+    }
+
+    // Looked up by key: a list and a missing set at their caps would otherwise compare every
+    // entry with every missing file.
+    std::unordered_set<std::string> missing;
+    for (const auto& file : host.getMissingCabinetFiles())
+        missing.insert(asciiFoldedPath(file.getFullPathName()));
     const auto address = host.getStoreAddress();
 
     for (auto* child : list.getChildIterator())
     {
-        if (! folder.isDirectory() && ! folder.createDirectory())
-        {
-            programLog.logPrintf("Err 910");
-            return;
-        }
-
         if (child->getTagName() != entryTag)
             continue;
 
@@ -229,25 +231,21 @@ void DownloadUpdateThread::readCabinetList(const juce::XmlElement& list)
         if (target.existsAsFile() && childFileNamed(folder, name + ".qvx").existsAsFile())
             continue;
 
-        for (auto& file : missing)
-        {
-            if (! samePathIgnoringAsciiCase(file.getFullPathName(), target.getFullPathName()))
-                continue;
+        if (missing.count(asciiFoldedPath(target.getFullPathName())) == 0)
+            continue;
 
-            UpdateItem item;
-            item.kind = UpdateItem::cabinet;
-            item.url = address.getListedFileUrl(UpdateList::valueOf(*child, "fileurl"));
-            item.localFile = target.getFullPathName();
-            item.name = name;
-            item.description = UpdateList::valueOf(*child, "description");
-            item.fileSize = UpdateList::readDecimal(UpdateList::valueOf(*child, "filesize"));
-            UpdateList::readChecksums(UpdateList::valueOf(*child, "filechecksum"), item.checksumA, item.checksumB);
-            item.state = UpdateItem::available;
+        UpdateItem item;
+        item.kind = UpdateItem::cabinet;
+        item.url = address.getListedFileUrl(UpdateList::valueOf(*child, "fileurl"));
+        item.localFile = target.getFullPathName();
+        item.name = name;
+        item.description = UpdateList::valueOf(*child, "description");
+        item.fileSize = UpdateList::readDecimal(UpdateList::valueOf(*child, "filesize"));
+        UpdateList::readChecksums(UpdateList::valueOf(*child, "filechecksum"), item.checksumA, item.checksumB);
+        item.state = UpdateItem::available;
 
-            const juce::ScopedLock sl(itemLock);
-            cabinetItems.add(item);
-            break;
-        }
+        const juce::ScopedLock sl(itemLock);
+        cabinetItems.add(item);
     }
 }
 } // namespace zavori
