@@ -152,11 +152,13 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     p.build();
     p.filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }, 10000));
-    // The page takes the pass's results into its cabinet menu on a tick of its timer.
+    // The page takes the pass's results into its cabinet menu on a tick of its timer, and the
+    // unit's cabinet from its values: a later first poll would replace the store cabinet made
+    // current below by the unit's own.
     ASSERT_TRUE(runMessageLoopUntil([&] {
         for (const auto& item : p.page->cabComboBox->menu.items)
             if (item.text == "Guitar")
-                return true;
+                return p.page->cabNameLabel->getText() == "Brit 412";
         return false;
     }, 10000));
 
@@ -203,7 +205,7 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     page.refreshCabinetInfo();
     page.refreshCabinetMenu();
     page.infoButton->triggerClick();
-    runMessageLoopUntil([] { return false; }, 150);
+    runMessageLoopUntil([&] { return page.cabDescription->isVisible() && page.studioNameLabel->getText().isNotEmpty(); }, 5000);
     EXPECT_TRUE(page.cabDescription->isVisible());
     EXPECT_EQ(page.studioNameLabel->getText(), "by Studio Nord");
     EXPECT_TRUE(page.cartButton->isVisible());
