@@ -9,6 +9,7 @@
 namespace zavori
 {
 using test::AssembledProgram;
+using test::PagesShown;
 
 namespace
 {
@@ -43,23 +44,6 @@ double shareShownAsDrawn(juce::Component& window)
 
 // What moves by itself (meters, the selected strip's glow) may differ between the two readings.
 constexpr double paintedShare = 0.97;
-
-/** Notes, each time the main component's children change, the class of the page it then holds. */
-struct PagesShown final : private juce::ComponentListener
-{
-    explicit PagesShown(AssembledProgram& p) : program(p) { program.main().addComponentListener(this); }
-    ~PagesShown() override { program.main().removeComponentListener(this); }
-
-    void componentChildrenChanged(juce::Component&) override
-    {
-        const auto shown = program.pageClass();
-        if (shown.isNotEmpty() && (classes.isEmpty() || classes[classes.size() - 1] != shown))
-            classes.add(shown);
-    }
-
-    AssembledProgram& program;
-    juce::StringArray classes;
-};
 
 /** The count of decoded pictures at the moment the window took the size of a page of that class. */
 struct PicturesAtResize final : private juce::ComponentListener
@@ -184,7 +168,7 @@ TEST(WindowOnScreen, AUnitSwitchShowsOnlyThePageOfTheNewUnitsMode)
             PagesShown shown(program);
             program.main().keyPressed(step.key, &program.main());
             ASSERT_TRUE(program.waitForPage(step.page)) << program.pageClass();
-            EXPECT_EQ(shown.classes.joinIntoString(" "), juce::String("IdleComponent ") + step.page);
+            EXPECT_EQ(shown.pages.joinIntoString(" "), juce::String("IdleComponent ") + step.page);
         }
     }
 }
