@@ -57,9 +57,7 @@ bool setOptions(CURL* easy, const juce::URL& url, int connectTimeoutMs, int maxR
 {
     const auto address = url.toString(true);
     const auto userAgent = juce::String("curl/") + curl_version_info(CURLVERSION_NOW)->version;
-    // A server that sends under 100 bytes a second for this long has stopped (as the connection
-    // time-out, in whole seconds).
-    const long lowSpeedSeconds = (connectTimeoutMs + 999) / 1000;
+    const long lowSpeedSeconds = CurlTransfer::stallSecondsFor(connectTimeoutMs);
 
     bool ok = curl_easy_setopt(easy, CURLOPT_URL, address.toRawUTF8()) == CURLE_OK
            && curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK
@@ -69,7 +67,7 @@ bool setOptions(CURL* easy, const juce::URL& url, int connectTimeoutMs, int maxR
            && curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, maxRedirects > 0 ? 1L : 0L) == CURLE_OK
            && curl_easy_setopt(easy, CURLOPT_MAXREDIRS, (long) maxRedirects) == CURLE_OK
            && curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, (long) connectTimeoutMs) == CURLE_OK
-           && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 100L) == CURLE_OK
+           && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, (long) CurlTransfer::slowestBytesPerSecond) == CURLE_OK
            && curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds) == CURLE_OK
            && curl_easy_setopt(easy, CURLOPT_SHARE, sharedCaches().share) == CURLE_OK;
 
@@ -82,6 +80,7 @@ bool setOptions(CURL* easy, const juce::URL& url, int connectTimeoutMs, int maxR
 } // namespace
 
 CurlTransfer::CurlTransfer(const juce::URL& url, int connectTimeoutMs, int maxRedirects, KeptConnection* kept)
+    : stallLimitSeconds(stallSecondsFor(connectTimeoutMs))
 {
     sharedCaches();
     easy = curl_easy_init();
@@ -127,6 +126,11 @@ CurlTransfer::~CurlTransfer()
 bool CurlTransfer::failed() const noexcept
 {
     return result != CURLE_OK || cancelled.load();
+}
+
+bool CurlTransfer::timedOut() const noexcept
+{
+    return result == CURLE_OPERATION_TIMEDOUT && ! cancelled.load();
 }
 
 juce::String CurlTransfer::getFailureText() const

@@ -27,6 +27,11 @@ namespace zavori
 class CurlTransfer
 {
 public:
+    /** A server that sends fewer bytes a second than this, for as long as the connection
+        time-out (in whole seconds), has stopped: the transfer ends, and timedOut() says so. */
+    static constexpr int slowestBytesPerSecond = 100;
+    static constexpr int stallSecondsFor(int connectTimeoutMs) noexcept { return (connectTimeoutMs + 999) / 1000; }
+
     /** kept: the calling thread's kept connections (see KeptConnection); null for a connection
         of the transfer's own. */
     CurlTransfer(const juce::URL& url, int connectTimeoutMs, int maxRedirects, KeptConnection* kept = nullptr);
@@ -43,6 +48,10 @@ public:
     int read(void* destination, int bytesToRead);
 
     bool failed() const noexcept;
+    /** The transfer ended at one of its own limits: no connection within the connection
+        time-out, or too few bytes for too long (slowestBytesPerSecond, stallSeconds()). */
+    bool timedOut() const noexcept;
+    int stallSeconds() const noexcept { return stallLimitSeconds; }
     /** Why the transfer failed, in libcurl's words ("Couldn't connect to server"); "cancelled"
         for a cancelled one; empty while it has not failed. */
     juce::String getFailureText() const;
@@ -70,6 +79,7 @@ private:
     bool added = false;
     std::atomic<bool> cancelled { false };
     int result = 0; // a CURLcode; 0 is CURLE_OK
+    int stallLimitSeconds = 0;
     bool finished = false;
     bool paused = false;
     std::vector<char> buffer;

@@ -88,6 +88,12 @@ juce::String WebRequest::lateText(juce::int64 received) const
            + " ms, stopped after " + juce::String(received) + " bytes";
 }
 
+juce::String WebRequest::stallText() const
+{
+    return "fewer than " + juce::String(CurlTransfer::slowestBytesPerSecond) + " bytes a second for "
+           + juce::String(transfer.stallSeconds()) + " s";
+}
+
 bool WebRequest::open()
 {
     if (owner != nullptr && ! listening)
@@ -114,10 +120,18 @@ bool WebRequest::open()
     const int status = transfer.getStatusCode();
     if (transfer.isExhausted() && (! connected || transfer.failed()))
     {
-        const auto why = transfer.getFailureText();
-        logFailure(status > 0 ? "reply of status " + juce::String(status) + " ended before its body"
-                                    + (why.isEmpty() ? juce::String() : ": " + why)
-                              : "no reply" + (why.isEmpty() ? juce::String() : ": " + why));
+        // The transfer's own limit is told as such: no connection or headers within it, or a
+        // body too slow to go on.
+        if (transfer.timedOut())
+            logFailure(status > 0 ? "reply of status " + juce::String(status) + " stopped before its body: " + stallText()
+                                  : "no reply within " + juce::String(transfer.stallSeconds()) + " s");
+        else
+        {
+            const auto why = transfer.getFailureText();
+            logFailure(status > 0 ? "reply of status " + juce::String(status) + " ended before its body"
+                                        + (why.isEmpty() ? juce::String() : ": " + why)
+                                  : "no reply" + (why.isEmpty() ? juce::String() : ": " + why));
+        }
         return false;
     }
 
@@ -175,10 +189,17 @@ WebRequest::Outcome WebRequest::copyTo(juce::OutputStream& out, juce::int64 maxB
         return Outcome::late;
     }
 
+    const auto receivedText = juce::String(received) + (totalLength >= 0 ? " of " + juce::String(totalLength) : juce::String()) + " bytes";
+    // The server too slow for the transfer's own limit is this end's deadline, not a cut.
+    if (transfer.timedOut())
+    {
+        logFailure(stallText() + ", stopped after " + receivedText, true);
+        return Outcome::late;
+    }
+
     if (transfer.failed() || (totalLength >= 0 && received != totalLength))
     {
-        logFailure("reply cut after " + juce::String(received)
-                   + (totalLength >= 0 ? " of " + juce::String(totalLength) : juce::String()) + " bytes");
+        logFailure("reply cut after " + receivedText);
         return Outcome::truncated;
     }
 

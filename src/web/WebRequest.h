@@ -59,7 +59,7 @@ public:
         tooLarge,    // the body went past the caller's limit; copying stopped there
         stopped,     // the owning thread was asked to exit
         writeFailed, // the output refused the data
-        late         // the deadline ended the transfer
+        late         // a deadline ended the transfer (the reply's, the download's, or the server too slow)
     };
 
     /** The deadlines of every request made from now on. The program keeps the defaults; tests
@@ -102,6 +102,7 @@ private:
     bool ownerWantsToExit() const;
     void logFailure(const juce::String& what, bool stoppedHere = false) const;
     juce::String lateText(juce::int64 received) const;
+    juce::String stallText() const;
 
     const juce::URL address;
     const Kind kind;

@@ -1,7 +1,7 @@
 // The store as a player meets it when things go wrong, in the running program, on a Pelka and on
 // a Halvo: the store entered while the server is away, store cabinets whose preview does not
-// come or is no cabinet, a store too large for the old category reader, and a first entry that
-// fetches every cabinet's information file.
+// come or is no cabinet, a store too large for the old category reader, a first entry that
+// fetches every cabinet's information file, and a server too slow for the sign-in.
 
 #include "AssembledProgram.h"
 
@@ -10,6 +10,7 @@
 #include "editors/CabinetBrowserParts.h"
 #include "editors/FlowTestSupport.h"
 #include "store/MarkettaPage.h"
+#include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
@@ -336,5 +337,37 @@ TEST(StoreFailures, AFirstEntryFetchesEveryInformationFileOverKeptConnections)
     // some (eight threads a run), far fewer than one a file.
     const int others = (int) server.getRequests().size() - cabinets;
     EXPECT_LT(server.acceptedConnections() - others, cabinets / 2);
+}
+// A server that announces a million bytes and sends one every quarter second: the sign-in gives
+// up at its own limit (fewer than 100 bytes a second for 10 s), the window says the server could
+// not be reached, and the log says that this end stopped the reply, not that the server cut it.
+TEST(StoreFailures, ASignInToATooSlowServerEndsAtItsLimitAndSaysSo)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    juce::MemoryBlock million(1000000, true);
+    server.serve(api, { { "opt", "iul" } }, Reply::bytes(million).trickled(1, 250));
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    ASSERT_TRUE(program.waitFor([&] { return program.pageClass() != "IdleComponent"; }));
+    test::ScopedLogCapture log; // in place of the program's log file, which the program opened
+
+    program.chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
+    auto* window = program.waitForDialog<MarkettaLoginWindow>();
+    ASSERT_NE(window, nullptr);
+    program.type(window->getLoginEditor(), "player@example.com");
+    program.type(window->getPasswordEditor(), "secret");
+    window->getLoginButton().triggerClick();
+    ASSERT_TRUE(program.waitFor([&] { return window->getErrorLabel().getText() == MarkettaLoginWindow::noServerText; }, 60000));
+
+    const auto stopped = "Web request " + server.urlFor(api.substring(1)) + ": fewer than 100 bytes a second for 10 s, stopped after ";
+    bool told = false, cut = false;
+    for (const auto& line : log.lines())
+    {
+        told = told || (line.startsWith(stopped) && line.endsWith(" of 1000000 bytes"));
+        cut = cut || line.contains("reply cut");
+    }
+    EXPECT_TRUE(told) << log.lines().joinIntoString(" | ");
+    EXPECT_FALSE(cut) << log.lines().joinIntoString(" | ");
+    window->exitModalState(0);
 }
 } // namespace zavori

@@ -184,6 +184,48 @@ TEST(WebRequest, ADownloadEndsWhenDataStopsComing)
     }
 }
 
+// Besides its deadline, every request stops on a server that sends fewer than 100 bytes a second
+// for as long as its connection time-out: a reply of a million bytes at one a second ends there,
+// and the log says that this end stopped it, not that the server cut it.
+TEST(WebRequest, ATooSlowServerIsStoppedAtTheRequestsOwnLimit)
+{
+    using Reply = test::TestHttpServer::Reply;
+    test::TestHttpServer server;
+    server.serve("/slow", Reply::bytes(pattern(1000000)).trickled(1, 250));
+    server.serve("/silent", Reply::text("true").delayedBy(120000));
+    server.serve("/modules/qlLicenses/api.php", Reply::bytes(pattern(1000000)).trickled(1, 250));
+    constexpr int timeoutMs = 1000;
+    const auto stalled = juce::String("fewer than 100 bytes a second for 1 s, stopped after ");
+
+    for (const auto kind : { WebRequest::Kind::reply, WebRequest::Kind::download })
+    {
+        test::ScopedLogCapture log;
+        WebRequest request(juce::URL(server.urlFor("slow")), nullptr, timeoutMs, kind);
+        ASSERT_TRUE(request.open());
+        juce::MemoryOutputStream out;
+        EXPECT_EQ(request.copyTo(out, 2000000), WebRequest::Outcome::late);
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().joinIntoString(" | ");
+        EXPECT_TRUE(log.lines()[0].startsWith("Web request " + server.urlFor("slow") + ": " + stalled)) << log.lines()[0];
+        EXPECT_TRUE(log.lines()[0].endsWith(" of 1000000 bytes")) << log.lines()[0];
+    }
+
+    {
+        test::ScopedLogCapture log;
+        EXPECT_EQ(WebRequest::readWholeReply(juce::URL(server.urlFor("silent")), nullptr, WebRequest::maxWholeReplyBytes, timeoutMs), "");
+        EXPECT_EQ(log.lines(), juce::StringArray("Web request " + server.urlFor("silent") + ": no reply within 1 s"));
+    }
+
+    // The account check keeps the server's silence out of the log, but not a reply it stopped.
+    test::ScopedLogCapture log;
+    ConnectThread account;
+    account.setTimeoutMs(timeoutMs);
+    account.setService(server.urlFor("modules/qlLicenses/"), "vadare", "4.0.3");
+    account.setPasswordEncryptor([](const juce::String& plain) { return plain; });
+    EXPECT_EQ(account.verifyStoreAccount("ana@example.com", "pw"), ConnectThread::noConnection);
+    EXPECT_TRUE(hasLineStartingWith(log, "Web request " + server.urlFor("modules/qlLicenses/api.php") + ": " + stalled))
+        << log.lines().joinIntoString(" | ");
+}
+
 namespace
 {
 /** The whole body of a download, or nothing when it did not end complete. */
