@@ -830,7 +830,7 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
     unitState.clearUnitPresetNames();
     for (int i = 0; i < 256; ++i)
     {
-        unitState.storeParameterValue(i, -1);
+        unitState.storeParameterValue(i, UnitState::noValueYet);
         unitState.setStatusValue(i, -1);
     }
 

@@ -286,7 +286,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodePresetName(const Report& r)
     if (listEnds)
     {
         unit.namesComplete.store(true);
-        unit.presetNamesComplete.store(true);
+        unit.completePresetNames();
         unit.markProgress();
     }
     return Result::handled;
@@ -512,8 +512,8 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
 
     if (unit.unitMode.load() == UnitMode::normal && writer != nullptr)
     {
-        // One request: the preset names ([9]) must reach the unit before the values ([10]),
-        // whose preset row is only taken once its preset's name is known.
+        // One request: the preset names ([9]) reach the unit before the values ([10]), so that
+        // the preset row is taken as it comes; one that comes before the last name waits for it.
         if (r.singleChannel)
             writer->queueMessages({ { UnitCommand::askList, UnitList::all },
                                    { UnitCommand::askPresetValues },

@@ -134,6 +134,15 @@ int UnitState::clampParameterValue(int row, int value) const
     return juce::jlimit(0, maximum, value);
 }
 
+// A named preset is known as soon as its name is; one without a name (an empty or reset slot)
+// once every name has come, since before then its name may still be on its way.
+bool UnitState::isPresetKnown(int preset, bool twoChannel) const
+{
+    if (getUnitPresetName(preset).isNotEmpty())
+        return true;
+    return presetNamesComplete.load() && juce::isPositiveAndBelow(preset, UnitFamily::presetNumbersOf(twoChannel).count);
+}
+
 void UnitState::trackPresetMode(int row, int v)
 {
     const DeviceType type = deviceType.load();
@@ -151,7 +160,7 @@ void UnitState::trackPresetMode(int row, int v)
         }
         else if (row == ZTParameter::setupPreset)
         {
-            if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty() && v != twoChannelEditBuffer)
+            if (unitPresetMode.load() && v != twoChannelEditBuffer && isPresetKnown(v, true))
             {
                 unitPresetChanged.store(true);
                 presetModeKnown.store(true);
@@ -159,8 +168,7 @@ void UnitState::trackPresetMode(int row, int v)
         }
         else if (row == ZTParameter::setupPresetSource)
         {
-            if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty()
-                && storedValue(ZTParameter::setupPreset) == twoChannelEditBuffer)
+            if (unitPresetMode.load() && storedValue(ZTParameter::setupPreset) == twoChannelEditBuffer && isPresetKnown(v, true))
             {
                 unitPresetChanged.store(true);
                 presetDisplayRefresh.store(true);
@@ -172,8 +180,8 @@ void UnitState::trackPresetMode(int row, int v)
     {
         if (row == PelkaParameter::setupPresetSource)
         {
-            if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty()
-                && storedValue(PelkaParameter::setupPreset) == singleChannelEditBuffer)
+            if (unitPresetMode.load() && storedValue(PelkaParameter::setupPreset) == singleChannelEditBuffer
+                && isPresetKnown(v, false))
             {
                 unitPresetChanged.store(true);
                 presetDisplayRefresh.store(true);
@@ -185,7 +193,7 @@ void UnitState::trackPresetMode(int row, int v)
         }
         else if (row == PelkaParameter::setupPreset)
         {
-            if (unitPresetMode.load() && getUnitPresetName(v).isNotEmpty() && v != singleChannelEditBuffer)
+            if (unitPresetMode.load() && v != singleChannelEditBuffer && isPresetKnown(v, false))
             {
                 unitPresetChanged.store(true);
                 mbArcadeMode.store(getUnitPresetArcadeFlag(v));
@@ -193,6 +201,23 @@ void UnitState::trackPresetMode(int row, int v)
             }
         }
     }
+}
+
+void UnitState::completePresetNames()
+{
+    if (presetNamesComplete.exchange(true))
+        return;
+    // The rows say which preset plays (the edit buffer's row tells its source): at most one of
+    // the two is taken, as when they are stored.
+    const bool twoChannel = isTwoChannelDevice();
+    const int presetRow = twoChannel ? ZTParameter::setupPreset : PelkaParameter::setupPreset;
+    const int sourceRow = twoChannel ? ZTParameter::setupPresetSource : PelkaParameter::setupPresetSource;
+    const bool presetModeWasKnown = presetModeKnown.load();
+    for (const int row : { presetRow, sourceRow })
+        if (valueGiven[static_cast<size_t>(row)].load())
+            trackPresetMode(row, storedValue(row));
+    if (! presetModeWasKnown && presetModeKnown.load())
+        markProgress();
 }
 
 void UnitState::setProgressListener(std::function<void()> listener)
@@ -231,6 +256,7 @@ void UnitState::storeParameterValue(int row, int value)
     const int v = clampParameterValue(row, value);
     const bool presetModeWasKnown = presetModeKnown.load();
     trackPresetMode(row, v);
+    valueGiven[static_cast<size_t>(row)].store(value != noValueYet);
     parameterValues[static_cast<size_t>(row)].store(v);
     // The unit has told which preset it plays, with everything the page choice reads.
     if (! presetModeWasKnown && presetModeKnown.load())
@@ -402,6 +428,7 @@ void UnitState::setChannelParameter(int number, int value, int channel)
 void UnitState::resetValues()
 {
     for (auto& v : parameterValues) v.reset();
+    for (auto& given : valueGiven) given.store(false);
     for (auto& v : unitPresetValues) v.reset();
     for (auto& v : statusValues) v.store(-1);
 }

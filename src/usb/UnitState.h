@@ -139,6 +139,12 @@ public:
     std::atomic<bool> mbArcadeMode { false };
     std::atomic<bool> mbArcadeLinked { false };
 
+    /** The last of the unit's preset names has come (the reader, at the end of the list):
+        raises presetNamesComplete. The first time since the names were emptied, the preset the
+        unit reported playing before then is taken up as if it were reported now: its name may
+        only just have come, or it has none. */
+    void completePresetNames();
+
     /** Name of a unit preset, empty when there is no such preset (or the number is outside
         0..128). */
     juce::String getUnitPresetName(int preset) const;
@@ -159,8 +165,10 @@ public:
     /** value limited to 0..the row's maximum for the connected unit's family. */
     int clampParameterValue(int row, int value) const;
     /** Clamps, follows the preset mode where the row says which preset is current, then stores
-        with the changed flag raised. */
+        with the changed flag raised. The value noValueYet (the writer's, as it opens a unit)
+        is stored as 0, which completePresetNames does not take for the preset the unit plays. */
     void storeParameterValue(int row, int value);
+    static constexpr int noValueYet = -1;
     /** Values of a stored unit preset: no clamping, no tracking. */
     void storeUnitPresetValue(int row, int value);
 
@@ -228,6 +236,7 @@ private:
     static bool isRow(int row) noexcept { return row >= 0 && row < valueTableSize; }
     int storedValue(int row) const noexcept { return isRow(row) ? parameterValues[static_cast<size_t>(row)].value.load() : -1; }
     void trackPresetMode(int row, int value);
+    bool isPresetKnown(int preset, bool twoChannel) const;
     int channelOrCurrent(int channel) const noexcept;
     int readChannelRow(int number, int channel, int& n) const noexcept;
     static int convertForReadTwoChannel(int n, int stored) noexcept;
@@ -236,6 +245,8 @@ private:
     juce::String unitSerial, unitDisplayName;
     std::array<juce::String, presetSlotCount> unitPresetNames;
     std::array<std::atomic<bool>, presetSlotCount> unitPresetArcadeFlags {};
+    /** A row holds a value given since the unit was opened, not the writer's noValueYet. */
+    std::array<std::atomic<bool>, valueTableSize> valueGiven {};
     std::atomic<ParameterSink*> parameterSink { nullptr };
     std::mutex progressLock;
     std::function<void()> progressListener;

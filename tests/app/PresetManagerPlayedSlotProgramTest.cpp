@@ -82,9 +82,10 @@ juce::File writePresetFile(const juce::File& file, UnitModel model, bool arcade)
 }
 
 /** Opens the preset manager, runs the gesture onto unit row 01 (slot 0), waits until the batch is
-    over as the player sees it (the list names the new preset, the wait overlay has gone) and
-    closes the manager. */
-::testing::AssertionResult runInPresetManager(AssembledProgram& program, const Family& family, const Step& step)
+    over as the player sees it (the list names the new preset, the wait overlay has gone) and,
+    unless told otherwise, closes the manager. */
+::testing::AssertionResult runInPresetManager(AssembledProgram& program, const Family& family, const Step& step,
+                                              bool closeAfter = true)
 {
     program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
     if (! program.waitForPage(family.manager))
@@ -144,21 +145,28 @@ juce::File writePresetFile(const juce::File& file, UnitModel model, bool arcade)
                                              << yes.titles.joinIntoString(", ");
     if (unit.getPreset(0).arcade() != step.arcade)
         return ::testing::AssertionFailure() << "the unit's slot 0 holds the wrong preset for the step";
-    page.mCloseButton->triggerClick();
+    if (closeAfter)
+        page.mCloseButton->triggerClick();
     return ::testing::AssertionSuccess();
+}
+
+/** The program with its units, the preset manager's welcome window turned off. */
+AssembledProgram::Options withoutWelcome(const char* units)
+{
+    AssembledProgram::Options options { units };
+    options.beforeStart = [](const ProgramFolders& folders) {
+        folders.configFile.getParentDirectory().createDirectory();
+        folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\">"
+                                           "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
+    };
+    return options;
 }
 
 /** The walk over one family: each step one gesture onto row 01 in the preset manager, then back
     to the unit's page. */
 void walk(const Family& family)
 {
-    AssembledProgram::Options options { family.units };
-    options.beforeStart = [](const ProgramFolders& folders) {
-        folders.configFile.getParentDirectory().createDirectory();
-        folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\">"
-                                           "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
-    };
-    AssembledProgram program(options);
+    AssembledProgram program(withoutWelcome(family.units));
     auto& unit = program.unit();
     const bool singleChannel = ! test::isTwoChannel(family.model);
     if (! singleChannel)
@@ -200,6 +208,34 @@ void walk(const Family& family)
     }
 }
 } // namespace
+
+// A reset slot has no name. The Pelka plays its reset slot 01; Page Down goes to the Halvo, Page
+// Up back: the Pelka opens again as for a named preset, on the preset manager still asked for,
+// and once the manager is closed on the editor of the slot's simulation mode.
+TEST(PresetManagerPlayedSlotInProgram, APelkaPlayingItsResetSlotOpensAgainAfterAnotherUnit)
+{
+    AssembledProgram program(withoutWelcome("pelka,halvo"));
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    const Family pelka { "pelka,halvo", UnitModel::pelka, "PelkaComponent", "PelkaArcadeComponent", "PelkaPresetManager",
+                         PelkaParameter::arcadeMode, {} };
+    ASSERT_TRUE(runInPresetManager(program, pelka, { "the slot reset", Gesture::reset, 0, false }, false));
+
+    const auto press = [&](int key) { program.main().keyPressed(juce::KeyPress(key), &program.main()); };
+    press(juce::KeyPress::pageDownKey);
+    ASSERT_TRUE(program.waitForPage("ZTPresetManager")) << program.pageClass();
+    press(juce::KeyPress::pageUpKey);
+    ASSERT_TRUE(program.waitForPage("PelkaPresetManager")) << program.pageClass() << ", \"" << program.idleText() << "\"";
+    auto& list = *program.page<PresetManagerPage>()->mUnitList;
+    ASSERT_TRUE(program.waitFor([&] { return list.items.size() == 128 && list.isEnabled(); }));
+    EXPECT_EQ(list.items[0].name.trim(), "");
+
+    test::PagesShown shown(program);
+    program.page<PresetManagerPage>()->mCloseButton->triggerClick();
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    EXPECT_TRUE(program.waitFor([&] { return presetBoxText(program).trimEnd() == "S01"; })) << presetBoxText(program);
+    EXPECT_EQ(shown.pages.joinIntoString(", "), "PelkaComponent");
+    EXPECT_FALSE(program.controller().getUnitState().mbArcadeMode.load());
+}
 
 // Preset 01, an arcade preset, converted to a simulation preset; then one gesture after another
 // onto row 01, each turning the played preset's mode.

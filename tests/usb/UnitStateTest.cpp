@@ -323,6 +323,101 @@ TEST(UnitState, SingleChannelUnitFollowsTheArcadeFlagOfTheCurrentPreset)
     EXPECT_TRUE(unit.presetDisplayRefresh.load());
 }
 
+// The preset the unit plays is known once its name is, and a preset without a name (an empty or
+// reset slot) once every name has come, whichever of its row and the names came first. Slot 5 is
+// an arcade preset. The writer's "no value yet", stored as it opens the unit, names no preset.
+TEST(UnitState, ThePlayedPresetIsKnownNamedAtOnceAndUnnamedOnceTheNamesAreComplete)
+{
+    enum class Order { rowThenNames, namesThenRow, rowOnly, noValueYetThenNames };
+    struct Case
+    {
+        DeviceType type;
+        bool named;
+        bool editBuffer; // the edit buffer plays, slot 5 its source
+        Order order;
+        bool known;
+    };
+    const Case cases[] = {
+        { pelka, true, false, Order::rowOnly, true },         { pelka, true, false, Order::rowThenNames, true },
+        { pelka, false, false, Order::rowOnly, false },       { pelka, false, false, Order::rowThenNames, true },
+        { drx, false, false, Order::namesThenRow, true },     { pelka, false, false, Order::noValueYetThenNames, false },
+        { pelka, true, true, Order::rowOnly, true },          { pelka, false, true, Order::rowOnly, false },
+        { pelka, false, true, Order::rowThenNames, true },    { drx, false, true, Order::namesThenRow, true },
+        { halvo, true, false, Order::rowOnly, true },         { halvo, false, false, Order::rowOnly, false },
+        { halvo, false, false, Order::rowThenNames, true },   { halvo, false, false, Order::namesThenRow, true },
+        { halvo, false, false, Order::noValueYetThenNames, false }, { halvo, false, true, Order::rowThenNames, true },
+        { halvo, false, true, Order::namesThenRow, true },    { halvo, true, true, Order::rowOnly, true },
+    };
+    const char* orders[] = { "row, then names", "names, then row", "row, names incomplete", "no value yet, then names" };
+    for (const auto& c : cases)
+    {
+        const bool two = c.type == halvo;
+        SCOPED_TRACE(juce::String(two ? "halvo" : "single-channel") + (c.named ? ", named" : ", unnamed")
+                     + (c.editBuffer ? ", edit buffer" : "") + ", " + orders[static_cast<int>(c.order)]);
+        UnitState unit;
+        unit.deviceType = c.type;
+        unit.unitPresetChanged = false;
+        unit.setUnitPresetName(5, c.named ? "LEAD" : "");
+        unit.setUnitPresetArcadeFlag(5, true);
+        const int presetRow = two ? 149 : 38, sourceRow = two ? 150 : 39;
+        const int mark = two ? UnitState::twoChannelEditBuffer : UnitState::singleChannelEditBuffer;
+        // The edit buffer's mode is its own Arcade switch (single-channel) or channel A's (Halvo).
+        unit.storeParameterValue(two ? 66 : 34, 1);
+        const auto storeRows = [&] {
+            if (c.order == Order::noValueYetThenNames)
+                unit.storeParameterValue(presetRow, UnitState::noValueYet);
+            else if (! c.editBuffer)
+                unit.storeParameterValue(presetRow, 5);
+            else
+            {
+                unit.storeParameterValue(presetRow, mark);
+                unit.storeParameterValue(sourceRow, 5);
+            }
+        };
+        if (c.order == Order::namesThenRow)
+            unit.completePresetNames();
+        storeRows();
+        if (c.order == Order::rowThenNames || c.order == Order::noValueYetThenNames)
+            unit.completePresetNames();
+
+        EXPECT_EQ(unit.presetModeKnown.load(), c.known);
+        EXPECT_EQ(unit.unitPresetChanged.load(), c.known);
+        EXPECT_EQ(unit.isProgressMarked(), c.known);
+        EXPECT_EQ(unit.mbArcadeMode.load(), c.known || two);
+        EXPECT_EQ(unit.presetDisplayRefresh.load(), c.known && c.editBuffer);
+        if (! two && c.editBuffer)
+        {
+            EXPECT_EQ(unit.getUnitPresetArcadeFlag(128), c.known);
+        }
+    }
+}
+
+// The names complete once after the unit is opened: the page's own change of the mode since is
+// not undone by the names read again (after a preset manager's batch), and a number past the
+// unit's slots is no preset, named or not.
+TEST(UnitState, ThePlayedPresetIsTakenUpOnlyWhenTheNamesFirstComplete)
+{
+    UnitState unit;
+    unit.deviceType = pelka;
+    unit.setUnitPresetArcadeFlag(5, true);
+    unit.storeParameterValue(38, 5);
+    unit.completePresetNames();
+    ASSERT_TRUE(unit.mbArcadeMode.load());
+    unit.mbArcadeMode = false;
+    unit.unitPresetChanged = false;
+    unit.completePresetNames();
+    EXPECT_FALSE(unit.mbArcadeMode.load());
+    EXPECT_FALSE(unit.unitPresetChanged.load());
+
+    UnitState halvoUnit;
+    halvoUnit.deviceType = halvo;
+    halvoUnit.completePresetNames();
+    halvoUnit.storeParameterValue(149, 120);
+    EXPECT_FALSE(halvoUnit.presetModeKnown.load());
+    halvoUnit.storeParameterValue(149, 98);
+    EXPECT_TRUE(halvoUnit.presetModeKnown.load());
+}
+
 TEST(UnitState, HalvoLogsItsArcadeRowsAndTheZt515DoesNot)
 {
     ScopedLogCapture log;
