@@ -126,13 +126,16 @@ void QuitSignals::watch()
     juce::Thread::setCurrentThreadName("Quit watch");
     using Clock = std::chrono::steady_clock;
     int firstSignal = 0;
-    Clock::time_point deadline;
+    Clock::time_point signalTime;
 
     for (;;)
     {
         int timeoutMs = -1;
         if (firstSignal != 0)
         {
+            // Read before the clock: a window that answers just now gets the longer limit.
+            const int limitMs = signalServed.load() ? timeLimitMs : answerLimitMs;
+            const auto deadline = signalTime + std::chrono::milliseconds(limitMs);
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
                 endProcess(firstSignal, false);
@@ -155,14 +158,14 @@ void QuitSignals::watch()
             if (firstSignal != 0)
                 endProcess(numbers[i], true);
             firstSignal = numbers[i];
-            deadline = Clock::now() + std::chrono::milliseconds(timeLimitMs);
+            signalTime = Clock::now();
         }
     }
 }
 
 void QuitSignals::endProcess(int signalNumber, bool again)
 {
-    const auto seconds = timeLimitMs / 1000;
+    const auto seconds = (signalServed.load() ? timeLimitMs : answerLimitMs) / 1000;
     const auto line = again ? formatLogLine("Signal %i again: the program ends at once (settings and account as last saved)",
                                             { LogArgument::from(signalNumber) })
                       : signalServed.load()

@@ -15,8 +15,8 @@ namespace zavori
     pipes. The message loop watches one of them and calls onSignal. A message thread held
     elsewhere (a page that does not return to the loop) would keep the program waiting for it
     without end, so a thread of this object, the quit watch, reads the other: when the program
-    has not ended (this object still exists) timeLimitMs after the first signal, or a second
-    signal comes, the watch ends the process itself. It writes one log line saying so and calls
+    has not taken the first signal within answerLimitMs, or has not ended (this object still
+    exists) within timeLimitMs, or a second signal comes, the watch ends the process itself. It writes one log line saying so and calls
     _exit: no destructor runs that could meet the held thread's objects half-way. It saves
     nothing, because nothing can be saved from off the message thread without racing it; the
     settings and the account are written whole whenever they change, and a file that is being
@@ -31,9 +31,12 @@ namespace zavori
 class QuitSignals
 {
 public:
-    /** How long after a quit signal the program may take to end its own way. Its message thread
-        may be at work when the signal comes (building a page takes seconds on a loaded machine)
-        and the way out has waits of its own: a shorter limit cut such exits short. */
+    /** How long after a quit signal the message thread may take to answer it. A window that
+        has not taken the signal by then is busy with something that will not end soon. */
+    static constexpr int answerLimitMs = 5000;
+    /** How long after a quit signal the program may take to end its own way, once its message
+        thread has taken the signal: the way out has waits of its own (threads to stop, the unit
+        to release), longer on a loaded machine. */
     static constexpr int timeLimitMs = 10000;
 
     /** The exit status of a process the watch ended, as a shell reports a program a signal
