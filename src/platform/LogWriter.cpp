@@ -3,6 +3,7 @@
 #include "platform/NumberText.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace zavori
 {
@@ -10,6 +11,9 @@ LogWriter programLog;
 
 namespace
 {
+// Held while a line is written and while the logger changes.
+std::timed_mutex loggerLock;
+
 bool isControlCharacter(juce::juce_wchar c)
 {
     return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
@@ -50,9 +54,33 @@ juce::String escapeControlCharacters(const juce::String& text)
 
 void LogWriter::write(const juce::String& line) const
 {
-    // The framework's logger serialises the appends; with none installed the line goes to the
-    // debug output.
-    juce::Logger::writeToLog(escapeControlCharacters(line));
+    const auto escaped = escapeControlCharacters(line);
+    // With no logger installed the line goes to the debug output.
+    const std::lock_guard<std::timed_mutex> guard(loggerLock);
+    juce::Logger::writeToLog(escaped);
+}
+
+bool LogWriter::writeWithin(const juce::String& line, std::chrono::milliseconds timeout) const
+{
+    const auto escaped = escapeControlCharacters(line);
+    std::unique_lock<std::timed_mutex> guard(loggerLock, timeout);
+    if (! guard.owns_lock())
+        return false;
+    juce::Logger::writeToLog(escaped);
+    return true;
+}
+
+void installProgramLogger(juce::Logger* logger)
+{
+    const std::lock_guard<std::timed_mutex> guard(loggerLock);
+    juce::Logger::setCurrentLogger(logger);
+}
+
+void removeProgramLogger(juce::Logger* logger)
+{
+    const std::lock_guard<std::timed_mutex> guard(loggerLock);
+    if (juce::Logger::getCurrentLogger() == logger)
+        juce::Logger::setCurrentLogger(nullptr);
 }
 
 namespace

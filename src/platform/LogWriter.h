@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -93,7 +94,20 @@ public:
 
     /** Writes one line, its control characters escaped. */
     void write(const juce::String& line) const;
+
+    /** The same, unless another line has been on its way for longer than timeout (its file
+        hangs): then false, and nothing is written. For a thread that must go on whatever the
+        others do. */
+    bool writeWithin(const juce::String& line, std::chrono::milliseconds timeout) const;
 };
 
 extern LogWriter programLog;
+
+/** Makes logger the one programLog's lines go to (null: the debug output). The framework's
+    current logger is a plain pointer: it changes here, under the lock each line is written
+    under, so a line on its way on another thread never reaches a logger that has just gone. */
+void installProgramLogger(juce::Logger* logger);
+
+/** Installs none, when logger is still the installed one. */
+void removeProgramLogger(juce::Logger* logger);
 } // namespace zavori

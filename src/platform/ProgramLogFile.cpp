@@ -12,13 +12,12 @@ ProgramLogFile::ProgramLogFile(const juce::File& logFolder)
         makeWritableByOwner(logFile);
 
     fileLogger = std::make_unique<juce::FileLogger>(logFile, welcomeText, sizeLimitAtOpening);
-    juce::Logger::setCurrentLogger(fileLogger.get());
+    installProgramLogger(fileLogger.get());
 }
 
 ProgramLogFile::~ProgramLogFile()
 {
-    if (juce::Logger::getCurrentLogger() == fileLogger.get())
-        juce::Logger::setCurrentLogger(nullptr);
+    removeProgramLogger(fileLogger.get());
 }
 
 void ProgramLogFile::writeStartLines(const juce::String& programVersionText)

@@ -9,9 +9,10 @@ namespace zavori
 /** The log file "CorvaneVadare.log" and the framework's file logger on it.
 
     While an object exists its logger is the framework's current logger, so programLog's lines go
-    into the file; before and after they go to the debug output. The controller opens it while
-    nothing else runs yet and closes it after its worker threads have stopped: the framework's
-    current-logger pointer is not guarded against a thread logging while it changes. */
+    into the file; before and after they go to the debug output. A line that programLog writes
+    on another thread while the file opens or closes goes wholly before or wholly after
+    (installProgramLogger); the controller still closes it only after its worker threads have
+    stopped, so that their last lines reach the file. */
 class ProgramLogFile
 {
 public:

@@ -5,10 +5,12 @@
 #include <juce_events/juce_events.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace zavori
@@ -17,36 +19,60 @@ namespace
 {
 constexpr std::array<int, 3> quitSignalNumbers { SIGTERM, SIGINT, SIGHUP };
 
-// The pipe's ends, for the handler; -1 while no QuitSignals exists.
+// The pipes' ends the handler writes to, the message loop's and the watch's; -1 while no
+// QuitSignals exists.
 std::atomic<int> writeEnd { -1 };
+std::atomic<int> watchWriteEnd { -1 };
 int readEnd = -1;
 std::array<struct sigaction, quitSignalNumbers.size()> previousActions {};
+
+// Not a signal's number: the destructor wakes the watch with it.
+constexpr unsigned char stopByte = 0;
+
+void writeByte(int fd, unsigned char byte)
+{
+    // A full pipe already holds a request that has not been served.
+    if (fd >= 0)
+        [[maybe_unused]] const auto written = ::write(fd, &byte, 1);
+}
 
 extern "C" void postQuitSignal(int signalNumber)
 {
     const int savedErrno = errno;
-    const int fd = writeEnd.load();
-    if (fd >= 0)
-    {
-        const auto byte = static_cast<unsigned char>(signalNumber);
-        // A full pipe already holds a request that has not been served.
-        [[maybe_unused]] const auto written = ::write(fd, &byte, 1);
-    }
+    const auto byte = static_cast<unsigned char>(signalNumber);
+    writeByte(writeEnd.load(), byte);
+    writeByte(watchWriteEnd.load(), byte);
     errno = savedErrno;
+}
+
+bool makePipe(int ends[2])
+{
+    return ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0;
 }
 } // namespace
 
 QuitSignals::QuitSignals(std::function<void(int)> callback) : onSignal(std::move(callback))
 {
     int ends[2];
-    if (writeEnd.load() >= 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+    int watchEnds[2];
+    if (writeEnd.load() >= 0 || ! makePipe(ends))
     {
+        programLog.logPrintf("Quit signals cannot be caught: they end the program at once");
+        return;
+    }
+    if (! makePipe(watchEnds))
+    {
+        ::close(ends[0]);
+        ::close(ends[1]);
         programLog.logPrintf("Quit signals cannot be caught: they end the program at once");
         return;
     }
     readEnd = ends[0];
     writeEnd.store(ends[1]);
+    watchReadEnd = watchEnds[0];
+    watchWriteEnd.store(watchEnds[1]);
     juce::LinuxEventLoop::registerFdCallback(readEnd, [this](int) { drain(); });
+    watchThread = std::thread([this] { watch(); });
 
     struct sigaction action {};
     action.sa_handler = postQuitSignal;
@@ -63,6 +89,14 @@ QuitSignals::~QuitSignals()
         return;
     for (size_t i = 0; i < quitSignalNumbers.size(); ++i)
         ::sigaction(quitSignalNumbers[i], &previousActions[i], nullptr);
+
+    stopping.store(true);
+    writeByte(watchWriteEnd.load(), stopByte);
+    watchThread.join();
+    ::close(watchWriteEnd.exchange(-1));
+    ::close(watchReadEnd);
+    watchReadEnd = -1;
+
     juce::LinuxEventLoop::unregisterFdCallback(readEnd);
     ::close(writeEnd.exchange(-1));
     ::close(readEnd);
@@ -80,9 +114,67 @@ void QuitSignals::drain()
         for (ssize_t i = 0; i < got; ++i)
         {
             programLog.logPrintf("Signal %i: quitting", (int) numbers[i]);
+            signalServed.store(true);
             if (onSignal)
                 onSignal(numbers[i]);
         }
     }
+}
+
+void QuitSignals::watch()
+{
+    juce::Thread::setCurrentThreadName("Quit watch");
+    using Clock = std::chrono::steady_clock;
+    int firstSignal = 0;
+    Clock::time_point signalTime;
+
+    for (;;)
+    {
+        int timeoutMs = -1;
+        if (firstSignal != 0)
+        {
+            // Read before the clock: a window that answers just now gets the longer limit.
+            const int limitMs = signalServed.load() ? timeLimitMs : answerLimitMs;
+            const auto deadline = signalTime + std::chrono::milliseconds(limitMs);
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                endProcess(firstSignal, false);
+            timeoutMs = static_cast<int>(left);
+        }
+
+        pollfd pipe { watchReadEnd, POLLIN, 0 };
+        const int ready = ::poll(&pipe, 1, timeoutMs);
+        if (stopping.load())
+            return;
+        if (ready <= 0)
+            continue; // the time is up, or a signal's handler ran on this thread
+
+        unsigned char numbers[16];
+        const auto got = ::read(watchReadEnd, numbers, sizeof(numbers));
+        for (ssize_t i = 0; i < got; ++i)
+        {
+            if (numbers[i] == stopByte)
+                continue;
+            if (firstSignal != 0)
+                endProcess(numbers[i], true);
+            firstSignal = numbers[i];
+            signalTime = Clock::now();
+        }
+    }
+}
+
+void QuitSignals::endProcess(int signalNumber, bool again)
+{
+    const auto seconds = (signalServed.load() ? timeLimitMs : answerLimitMs) / 1000;
+    const auto line = again ? formatLogLine("Signal %i again: the program ends at once (settings and account as last saved)",
+                                            { LogArgument::from(signalNumber) })
+                      : signalServed.load()
+                          ? formatLogLine("Signal %i: the program did not end within %i s; it ends without finishing (settings and account as last saved)",
+                                          { LogArgument::from(signalNumber), LogArgument::from(seconds) })
+                          : formatLogLine("Signal %i: the window did not answer within %i s; the program ends without it (settings and account as last saved)",
+                                          { LogArgument::from(signalNumber), LogArgument::from(seconds) });
+    if (! programLog.writeWithin(line, std::chrono::seconds(1)))
+        std::fprintf(stderr, "%s\n", line.toRawUTF8());
+    ::_exit(exitStatusAfter(signalNumber));
 }
 } // namespace zavori

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/LogWriter.h"
+#include "support/MessageLoop.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using zavori::formatLogLine;
 using zavori::LogArgument;
@@ -59,4 +64,44 @@ TEST(LogWriter, ControlCharactersAreEscaped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(zavori::escapeControlCharacters(c.text), c.escaped) << c.escaped;
+}
+
+namespace
+{
+/** A logger whose lines stop in it until they are let through, as on a file system that hangs. */
+class HangingLogger final : public juce::Logger
+{
+public:
+    void logMessage(const juce::String& message) override
+    {
+        inside = true;
+        while (! letThrough)
+            std::this_thread::yield();
+        const std::lock_guard<std::mutex> lock(mutex);
+        lines.add(message);
+    }
+
+    std::atomic<bool> inside { false }, letThrough { false };
+    std::mutex mutex;
+    juce::StringArray lines;
+};
+} // namespace
+
+// The quit watch writes its last line with writeWithin: a line that hangs on its way on another
+// thread must not hold it, and once the way is free the line goes as any other.
+TEST(LogWriter, AWriteWithinATimeGivesUpOnlyWhileAnotherLineHangs)
+{
+    HangingLogger logger;
+    zavori::installProgramLogger(&logger);
+    std::thread writer([] { zavori::programLog.write("stuck"); });
+    EXPECT_TRUE(zavori::test::waitUntil([&] { return logger.inside.load(); }));
+
+    EXPECT_FALSE(zavori::programLog.writeWithin("watch", std::chrono::milliseconds(20)));
+
+    logger.letThrough = true;
+    writer.join();
+    EXPECT_TRUE(zavori::programLog.writeWithin("watch\nforged", std::chrono::milliseconds(20)));
+    zavori::removeProgramLogger(&logger);
+    zavori::programLog.write("after");
+    EXPECT_EQ(logger.lines, juce::StringArray({ "stuck", "watch\\nforged" }));
 }

@@ -130,6 +130,27 @@ void LimitedChildProcess::sendSignal(int signalNumber)
         ::kill(pid, signalNumber);
 }
 
+bool LimitedChildProcess::hasSignalWaiting() const
+{
+    if (pid <= 0 || ended)
+        return false;
+    juce::StringArray lines;
+    lines.addLines(juce::File("/proc/" + juce::String(pid) + "/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith("ShdPnd:"))
+            return line.fromFirstOccurrenceOf(":", false, false).trim().getHexValue64() != 0;
+    return false;
+}
+
+bool LimitedChildProcess::mainThreadSleeps() const
+{
+    if (pid <= 0 || ended)
+        return false;
+    const auto stat = juce::File("/proc/" + juce::String(pid) + "/task/" + juce::String(pid) + "/stat").loadFileAsString();
+    // "pid (name) state ...": the name may hold spaces and parentheses of its own.
+    return stat.fromLastOccurrenceOf(")", false, false).trimStart().startsWithChar('S');
+}
+
 void LimitedChildProcess::recordEnding(int status)
 {
     ended = true;

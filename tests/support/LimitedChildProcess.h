@@ -51,6 +51,15 @@ public:
     /** Sends the signal to a child that is still running. */
     void sendSignal(int signalNumber);
 
+    /** A signal sent to the child has not yet been taken by any of its threads. The kernel
+        merges a second signal of one kind into the first while it waits, so a test that sends
+        the same signal twice waits for this to turn false in between. */
+    bool hasSignalWaiting() const;
+
+    /** The child's main thread is asleep (state S: a program's message loop waiting for work),
+        not running or waiting to run. */
+    bool mainThreadSleeps() const;
+
     /** Waits for the child to end. */
     Ending wait();
 
