@@ -29,6 +29,25 @@ public:
     CorvaneDrawableButton button { "info button" };
 };
 
+/** The font in its family's slanted face. The framework asks the family for a face called
+    "Italic" and quietly takes the upright one when there is none, as with DejaVu Sans, whose
+    slanted face is its "Oblique"; a family without any slanted face gives way to the program's
+    own italic. */
+juce::Font italicOf(const juce::Font& font)
+{
+    const auto isSlanted = [](const juce::String& style) {
+        return style.containsWholeWordIgnoreCase("Italic") || style.containsWholeWordIgnoreCase("Oblique");
+    };
+    const auto italic = font.italicised();
+    if (auto face = italic.getTypefacePtr(); face != nullptr && isSlanted(face->getStyle()))
+        return italic;
+    if (auto face = font.getTypefacePtr())
+        for (const auto& style : juce::Font::findAllTypefaceStyles(face->getName()))
+            if (isSlanted(style) && style.containsWholeWordIgnoreCase("Bold") == font.isBold())
+                return font.withTypefaceStyle(style);
+    return makeResourceFont(font.isBold() ? "corvane_sans_3" : "corvane_sans_2", font.getHeight());
+}
+
 int countTokens(const juce::var& description)
 {
     juce::StringArray tokens;
@@ -173,7 +192,7 @@ void CorvaneListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int
             g.setColour(juce::Colour(darkGreyColour));
             drawLineAcross(g, 0);
             g.setColour(juce::Colour(textColour));
-            g.setFont(g.getCurrentFont().italicised());
+            g.setFont(italicOf(g.getCurrentFont()));
             g.drawText(name, 0, 0, width, height, juce::Justification::centred, true);
         }
         else

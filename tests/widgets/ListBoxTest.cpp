@@ -263,3 +263,60 @@ TEST(CorvaneListBox, InfoButtonsAndTheirBubble)
     list.updateContent();
     EXPECT_EQ(list.getComponentForRowNumber(0), nullptr);
 }
+
+namespace
+{
+/** How far the upper half of the dark pixels (the texts' ink) lies right of the lower half, on
+    average, between the rows top and bottom. */
+double slantOf(const juce::Image& picture, int top, int bottom)
+{
+    std::vector<std::pair<int, int>> ink;
+    int inkTop = bottom, inkBottom = top;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (picture.getPixelAt(x, y).getBrightness() < 0.5f)
+            {
+                ink.emplace_back(x, y);
+                inkTop = juce::jmin(inkTop, y);
+                inkBottom = juce::jmax(inkBottom, y);
+            }
+    const double middle = 0.5 * (inkTop + inkBottom);
+    double upper = 0, lower = 0;
+    int upperCount = 0, lowerCount = 0;
+    for (const auto& [x, y] : ink)
+        if (y < middle)
+            upper += x, ++upperCount;
+        else
+            lower += x, ++lowerCount;
+    return upperCount == 0 || lowerCount == 0 ? 0.0 : upper / upperCount - lower / lowerCount;
+}
+} // namespace
+
+// The row that invites drops is in italics: the list's font in its slanted face, whatever the
+// family calls it. Its letters lean: the upper half of an "l" lies right of its lower half, where
+// the same letters drawn upright stand straight.
+TEST(CorvaneListBox, ThePlaceholderRowIsDrawnInItalics)
+{
+    const juce::String text = "llllllllll";
+    CorvaneListBox list(true, true, true, false, -1);
+    list.items.add(entry(text, FileEntry::placeholderKind));
+    const int w = 700, h = 60;
+
+    juce::Image row(juce::Image::RGB, w, h, true);
+    {
+        juce::Graphics g(row);
+        list.paintListBoxItem(0, g, w, h, false);
+    }
+    juce::Image upright(juce::Image::RGB, w, h, true);
+    {
+        juce::Graphics g(upright);
+        g.fillAll(white);
+        g.setColour(juce::Colours::black);
+        g.setFont(g.getCurrentFont().withHeight(0.7f * (float) h));
+        g.drawText(text, 0, 0, w, h, juce::Justification::centred, true);
+    }
+    // Between the lines the row draws across its top and bottom.
+    const double lean = slantOf(row, 2, h - 2), uprightLean = slantOf(upright, 2, h - 2);
+    ASSERT_LT(std::abs(uprightLean), 0.5) << "upright letters lean " << uprightLean;
+    EXPECT_GT(lean, 1.5) << "the row's letters lean " << lean;
+}
