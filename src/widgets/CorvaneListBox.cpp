@@ -71,6 +71,12 @@ CorvaneListBox::~CorvaneListBox()
     infoBubble.reset();
 }
 
+void CorvaneListBox::setScrollBarThickness(int thickness)
+{
+    getViewport()->setScrollBarThickness(thickness);
+    updateContent();
+}
+
 juce::Array<FileEntry> CorvaneListBox::getSelectedItems() const
 {
     juce::Array<FileEntry> selected;
@@ -236,12 +242,12 @@ void CorvaneListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int
     }
 
     g.setColour(juce::Colour(entry.onUnit == 1 ? darkGreyColour : textColour));
-    const int half = width / 2;
-    const int typeX = half + (showInfoButtons ? 50 : 80);
-    const int speakerConfigX = half + (showInfoButtons ? 120 : 150);
-    g.drawText(name, 5, 0, half, height, left, true);
-    g.drawText(entry.type, typeX, 0, half - 5, height, left, true);
-    g.drawText(entry.speakerConfig, speakerConfigX, 0, half - 5, height, left, true);
+    const int half = width / 2, inset = scaled(5);
+    const int typeX = half + scaled(showInfoButtons ? 50 : 80);
+    const int speakerConfigX = half + scaled(showInfoButtons ? 120 : 150);
+    g.drawText(name, inset, 0, half, height, left, true);
+    g.drawText(entry.type, typeX, 0, half - inset, height, left, true);
+    g.drawText(entry.speakerConfig, speakerConfigX, 0, half - inset, height, left, true);
 }
 
 juce::Component* CorvaneListBox::refreshComponentForRow(int row, bool, juce::Component* existing)
@@ -261,8 +267,13 @@ juce::Component* CorvaneListBox::refreshComponentForRow(int row, bool, juce::Com
     }
 
     rowComponent->button.getProperties().set(lineProperty, row);
-    const int x = 384 + (items.size() <= 14 ? getViewport()->getScrollBarThickness() : 0);
-    rowComponent->button.setBounds(x, 0, 26, 26);
+    // Where no scroll bar shows, the button moves out over the bar's place. A 26 x 26 button
+    // scales to 20 at the middle size, where a row is 19 high.
+    auto* viewport = getViewport();
+    const bool rowsFit = items.size() * getRowHeight() <= viewport->getHeight();
+    const int x = scaled(384) + (rowsFit ? viewport->getScrollBarThickness() : 0);
+    const int side = juce::jmin(scaled(26), getRowHeight());
+    rowComponent->button.setBounds(x, 0, side, side);
     return rowComponent;
 }
 

@@ -1,6 +1,9 @@
 #include "widgets/CorvaneListBox.h"
 
 #include "WidgetTestSupport.h"
+#include "ListBoxTestSupport.h"
+#include "support/WindowPointer.h"
+#include "widgets/ResizableEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -217,27 +220,87 @@ TEST(CorvaneListBox, DescriptionSelectionTooltipsAndListeners)
     EXPECT_EQ(list.getTooltipForRow(99), "");
 }
 
+// The memory manager's computer list at the three window sizes (442 x 366 design pixels, rows
+// 26 high, the scroll bar three quarters of a row): with rows that all fit and with one more, each
+// row's info button lies inside the row and left of the scroll bar, the row's texts left of the
+// button; at the largest size the button stands where it always stood. The pointer on a button,
+// through the window's own events, shows the bubble; off it, the bubble goes.
 TEST(CorvaneListBox, InfoButtonsAndTheirBubble)
+{
+    const struct
+    {
+        const char* size;
+        float scale;
+        int rowsThatFit;
+    } sizes[] = { { "S", 0.5f, 13 }, { "M", 0.75f, 14 }, { "XL", 1.0f, 14 } };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(size.size);
+        juce::Component window;
+        window.setBounds(50, 50, 700, 500);
+        CorvaneListBox list(false, false, false, false, -1);
+        window.addAndMakeVisible(list);
+        list.setOutlineThickness(1);
+        list.showInfoButtons = true;
+        list.scale = size.scale;
+        ResizableEditor layout;
+        layout.scale = size.scale;
+        layout.setScaledBounds(&list, 20, 20, 442, 366);
+        const int rowHeight = (int) (26.0f * size.scale);
+        list.setRowHeight(rowHeight);
+        list.setScrollBarThickness((int) ((float) rowHeight * 0.75f));
+
+        for (const int rows : { size.rowsThatFit, size.rowsThatFit + 1 })
+        {
+            list.items.clear();
+            for (int i = 0; i < rows; ++i)
+            {
+                auto e = entry(i == 0 ? "1x10 Tweed" : "Vintage 4x12 Pre-Rola " + juce::String(i));
+                e.type = "Guitar";
+                e.speakerConfig = "1x10";
+                list.items.add(e);
+            }
+            list.updateContent();
+            const bool scrolls = rows > size.rowsThatFit;
+            ASSERT_EQ(list.getVerticalScrollBar().isVisible(), scrolls) << rows;
+            for (int row = 0; row < 3; ++row)
+                EXPECT_TRUE(test::rowShowsItsInfoButtonAndTexts(list, row)) << rows << " rows";
+
+            auto* row = list.getComponentForRowNumber(0);
+            EXPECT_EQ(row->getName(), "line Element");
+            auto* button = row->getChildComponent(0);
+            EXPECT_EQ(button->getName(), "info button");
+            EXPECT_EQ((int) button->getProperties()["Line"], 0);
+            if (size.scale == 1.0f)
+                EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(scrolls ? 384 : 403, 0, 26, 26)) << rows;
+        }
+
+        window.addToDesktop(0);
+        window.setVisible(true);
+        test::WindowPointer pointer(window);
+        auto* button = list.getComponentForRowNumber(1)->getChildComponent(0);
+        const auto onButton = pointer.centreOf(*button);
+        pointer.move(onButton);
+        EXPECT_TRUE(test::runMessageLoopUntil([&] {
+            pointer.keepAt(onButton);
+            return list.infoBubble != nullptr && list.infoBubble->isVisible();
+        }, 5000)) << "no bubble for the pointer at " << onButton.toString();
+        if (list.infoBubble != nullptr)
+            EXPECT_EQ(list.infoBubble->getParentComponent(), &window);
+        pointer.move(pointer.at(window, { 2, 2 }));
+        EXPECT_EQ(list.infoBubble, nullptr);
+        window.removeFromDesktop();
+    }
+}
+
+TEST(CorvaneListBox, TheBubbleSaysWhenThereIsNoDescription)
 {
     juce::Component page;
     page.setSize(800, 600);
     CorvaneListBox list(false, false, false, false, -1);
     page.addAndMakeVisible(list);
     list.showInfoButtons = true;
-
-    for (int rows : { 14, 15 })
-    {
-        fill(list, rows);
-        auto* row = list.getComponentForRowNumber(0);
-        ASSERT_NE(row, nullptr) << rows;
-        EXPECT_EQ(row->getName(), "line Element");
-        auto* button = row->getChildComponent(0);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->getName(), "info button");
-        EXPECT_EQ((int) button->getProperties()["Line"], 0);
-        const int expectedX = 384 + (rows <= 14 ? list.getViewport()->getScrollBarThickness() : 0);
-        EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(expectedX, 0, 26, 26)) << rows;
-    }
+    fill(list, 3);
 
     auto* button = list.getComponentForRowNumber(1)->getChildComponent(0);
     list.mouseEnter(test::mouseEvent(*button, {}));
