@@ -337,9 +337,10 @@ void ImpulseManagerPage::resized()
     const int rowHeight = (int) (26.0f * scale);
     for (auto* list : { mComputerList.get(), mUnitList.get() })
     {
+        list->scale = scale;
         list->setRowHeight(rowHeight);
         list->getViewport()->setSingleStepSizes(0, (int) (8.0f * scale));
-        list->getViewport()->setScrollBarThickness((int) ((float) rowHeight * 0.75f));
+        list->setScrollBarThickness((int) ((float) rowHeight * 0.75f));
     }
     if (auto* tree = getFileTree())
         tree->setItemHeight(rowHeight);

@@ -139,9 +139,10 @@ void PresetManagerPage::resized()
 
     setScaledBoundsRect(mFileBrowser.get(), traits.browserBounds);
     setScaledBoundsRect(mUnitList.get(), traits.unitListBounds);
+    mUnitList->scale = scale;
     mUnitList->setRowHeight(rowHeight);
     mUnitList->getViewport()->setSingleStepSizes(0, traits.scrollsByRow ? rowHeight : (int) (8.0f * scale));
-    mUnitList->getViewport()->setScrollBarThickness((int) ((float) rowHeight * 0.75f));
+    mUnitList->setScrollBarThickness((int) ((float) rowHeight * 0.75f));
 
     setScaledBounds(mCloseButton.get(), 1400, 96, 60, 26);
     setScaledBoundsWithFont(mComputerListLabel.get(), 146, 128, 450, 48, 30);

@@ -29,6 +29,25 @@ public:
     CorvaneDrawableButton button { "info button" };
 };
 
+/** The font in its family's slanted face. The framework asks the family for a face called
+    "Italic" and quietly takes the upright one when there is none, as with DejaVu Sans, whose
+    slanted face is its "Oblique"; a family without any slanted face gives way to the program's
+    own italic. */
+juce::Font italicOf(const juce::Font& font)
+{
+    const auto isSlanted = [](const juce::String& style) {
+        return style.containsWholeWordIgnoreCase("Italic") || style.containsWholeWordIgnoreCase("Oblique");
+    };
+    const auto italic = font.italicised();
+    if (auto face = italic.getTypefacePtr(); face != nullptr && isSlanted(face->getStyle()))
+        return italic;
+    if (auto face = font.getTypefacePtr())
+        for (const auto& style : juce::Font::findAllTypefaceStyles(face->getName()))
+            if (isSlanted(style) && style.containsWholeWordIgnoreCase("Bold") == font.isBold())
+                return font.withTypefaceStyle(style);
+    return makeResourceFont(font.isBold() ? "corvane_sans_3" : "corvane_sans_2", font.getHeight());
+}
+
 int countTokens(const juce::var& description)
 {
     juce::StringArray tokens;
@@ -50,6 +69,12 @@ CorvaneListBox::CorvaneListBox(bool isSlotList, bool dropsAccepted, bool inserts
 CorvaneListBox::~CorvaneListBox()
 {
     infoBubble.reset();
+}
+
+void CorvaneListBox::setScrollBarThickness(int thickness)
+{
+    getViewport()->setScrollBarThickness(thickness);
+    updateContent();
 }
 
 juce::Array<FileEntry> CorvaneListBox::getSelectedItems() const
@@ -173,7 +198,7 @@ void CorvaneListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int
             g.setColour(juce::Colour(darkGreyColour));
             drawLineAcross(g, 0);
             g.setColour(juce::Colour(textColour));
-            g.setFont(g.getCurrentFont().italicised());
+            g.setFont(italicOf(g.getCurrentFont()));
             g.drawText(name, 0, 0, width, height, juce::Justification::centred, true);
         }
         else
@@ -217,12 +242,12 @@ void CorvaneListBox::paintListBoxItem(int row, juce::Graphics& g, int width, int
     }
 
     g.setColour(juce::Colour(entry.onUnit == 1 ? darkGreyColour : textColour));
-    const int half = width / 2;
-    const int typeX = half + (showInfoButtons ? 50 : 80);
-    const int speakerConfigX = half + (showInfoButtons ? 120 : 150);
-    g.drawText(name, 5, 0, half, height, left, true);
-    g.drawText(entry.type, typeX, 0, half - 5, height, left, true);
-    g.drawText(entry.speakerConfig, speakerConfigX, 0, half - 5, height, left, true);
+    const int half = width / 2, inset = scaled(5);
+    const int typeX = half + scaled(showInfoButtons ? 50 : 80);
+    const int speakerConfigX = half + scaled(showInfoButtons ? 120 : 150);
+    g.drawText(name, inset, 0, half, height, left, true);
+    g.drawText(entry.type, typeX, 0, half - inset, height, left, true);
+    g.drawText(entry.speakerConfig, speakerConfigX, 0, half - inset, height, left, true);
 }
 
 juce::Component* CorvaneListBox::refreshComponentForRow(int row, bool, juce::Component* existing)
@@ -242,8 +267,13 @@ juce::Component* CorvaneListBox::refreshComponentForRow(int row, bool, juce::Com
     }
 
     rowComponent->button.getProperties().set(lineProperty, row);
-    const int x = 384 + (items.size() <= 14 ? getViewport()->getScrollBarThickness() : 0);
-    rowComponent->button.setBounds(x, 0, 26, 26);
+    // Where no scroll bar shows, the button moves out over the bar's place. A 26 x 26 button
+    // scales to 20 at the middle size, where a row is 19 high.
+    auto* viewport = getViewport();
+    const bool rowsFit = items.size() * getRowHeight() <= viewport->getHeight();
+    const int x = scaled(384) + (rowsFit ? viewport->getScrollBarThickness() : 0);
+    const int side = juce::jmin(scaled(26), getRowHeight());
+    rowComponent->button.setBounds(x, 0, side, side);
     return rowComponent;
 }
 

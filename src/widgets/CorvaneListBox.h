@@ -47,6 +47,11 @@ public:
     ~CorvaneListBox() override;
 
     void setCapacity(int newCapacity) { capacity = newCapacity; }
+    /** The viewport's scroll-bar thickness; the rows take the width it leaves them at once. The
+        viewport alone lays them out again only when the area it shows of them changes, which a
+        thinner bar does not do: the rows would keep their width, and the list's ground would show
+        between them and the bar. */
+    void setScrollBarThickness(int thickness);
     /** Copies of the selected entries in row order, placeholder rows left out. */
     juce::Array<FileEntry> getSelectedItems() const;
     /** Unless already registered. */
@@ -75,6 +80,10 @@ public:
     const bool internalReplace;
     const bool slotList;
     bool showInfoButtons = false;
+    /** The page's window-scale factor. The plain rows' columns and the info buttons are placed
+        in the page's design units (those of the largest window) and scale as its children do;
+        the page sets it before it sets the row height, which lays the rows out. */
+    float scale = 1.0f;
     /** The bubble shown, owned by the list (it lies in the list's parent); null when none. */
     std::unique_ptr<CorvaneInfoBubbleComp> infoBubble;
 
@@ -108,6 +117,7 @@ private:
     int singleSelectedRow() const;
     void showInfoBubble(juce::Component& button);
     void drawLineAcross(juce::Graphics&, int y) const;
+    int scaled(int designValue) const noexcept { return juce::roundToInt((float) designValue * scale); }
 
     juce::Array<Listener*> listeners;
     juce::CriticalSection listenerLock;

@@ -1,6 +1,8 @@
 #include "managers/ManagerPageFixture.h"
 #include "support/NamesOf.h"
 #include "support/UnitFamilies.h"
+#include "support/WindowPointer.h"
+#include "widgets/ListBoxTestSupport.h"
 
 #include <unistd.h>
 
@@ -648,4 +650,73 @@ TEST(ImpulseManager, LocalFilesDroppedOnTheTrashAreRefusedUnitEntriesAreErased)
     ASSERT_TRUE(p.batchEnds());
     EXPECT_EQ(p.commands({ 108 }), (Commands { { 108, 1, 0 } }));
     EXPECT_EQ(p.unitCabinetNames(), (juce::StringArray { "Cab 0", "Cab 2", "Cab 3" }));
+}
+
+// At every window size the computer list's rows show their info button, left of the scroll bar
+// when there is one, and their three columns whole left of it; the pointer on a button shows its
+// cabinet's bubble. The unit list's rows reach its scroll bar as the page opens.
+TEST(ImpulseManager, TheListsRowsFitTheListsAtEverySize)
+{
+    const struct
+    {
+        const char* size;
+        float scale;
+    } sizes[] = { { "S", 0.5f }, { "M", 0.75f }, { "XL", 1.0f } };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(size.size);
+        PelkaWithCabinets p(20);
+        p.environment.guiScale = size.scale;
+        for (const char* name : { "1x10 Tweed", "Boutique 2x12 Alnico", "Vintage 4x12 Pre-Rola" })
+            p.addComputerCabinet(name);
+        for (auto& d : p.computerCabinets)
+            d.sizeName = "1x10";
+        ASSERT_TRUE(p.start());
+        auto& page = *p.page;
+        ASSERT_EQ(page.scale, size.scale);
+
+        // The unit's 20 cabinets and the free slot's row: more than the list shows at once.
+        auto& units = *page.mUnitList;
+        auto& unitViewport = *units.getViewport();
+        ASSERT_TRUE(unitViewport.getVerticalScrollBar().isVisible());
+        const auto picture = pageSnapshot(page);
+        const auto scrollBar = page.getLocalArea(&unitViewport.getVerticalScrollBar(),
+                                                 unitViewport.getVerticalScrollBar().getLocalBounds());
+        for (int row = 1; row < 4; ++row)
+        {
+            const int lineY = page.getLocalArea(&units, units.getRowPosition(row, true)).getY();
+            EXPECT_EQ(picture.getPixelAt(scrollBar.getX() - 1, lineY), juce::Colour(CorvaneListBox::darkGreyColour))
+                << "the line above unit row " << row << " stops short of the scroll bar at " << scrollBar.getX();
+        }
+
+        // Three computer cabinets, then twenty: without a scroll bar and with one.
+        auto& computer = *page.mComputerList;
+        p.showComputerCabinets();
+        ASSERT_FALSE(computer.getViewport()->getVerticalScrollBar().isVisible());
+        for (int row = 0; row < 3; ++row)
+            EXPECT_TRUE(rowShowsItsInfoButtonAndTexts(computer, row)) << "three rows";
+        for (int i = 0; i < 17; ++i)
+            p.addComputerCabinet("Cabinet " + juce::String(i));
+        for (auto& d : p.computerCabinets)
+            d.sizeName = "1x10";
+        p.showComputerCabinets();
+        ASSERT_TRUE(computer.getViewport()->getVerticalScrollBar().isVisible());
+        for (int row = 0; row < 3; ++row)
+            EXPECT_TRUE(rowShowsItsInfoButtonAndTexts(computer, row)) << "twenty rows";
+
+        // The pointer on the first row's button, through the window's own events.
+        page.addToDesktop(0);
+        page.setVisible(true);
+        WindowPointer pointer(page);
+        auto& button = *computer.getComponentForRowNumber(0)->getChildComponent(0);
+        const auto onButton = pointer.centreOf(button);
+        pointer.move(onButton);
+        EXPECT_TRUE(runMessageLoopUntil([&] {
+            pointer.keepAt(onButton);
+            return computer.infoBubble != nullptr && computer.infoBubble->isVisible();
+        }, 5000)) << "no bubble for the pointer at " << onButton.toString();
+        pointer.move(pointer.at(page, { 2, 2 }));
+        EXPECT_EQ(computer.infoBubble, nullptr);
+        page.removeFromDesktop();
+    }
 }

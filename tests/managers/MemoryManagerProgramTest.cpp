@@ -5,6 +5,8 @@
 #include "managers/ManagerPageFixture.h"
 #include "support/DemoStore.h"
 #include "support/UnitFamilies.h"
+#include "support/WindowPointer.h"
+#include "widgets/ListBoxTestSupport.h"
 #include "web/InternetInfosThread.h"
 #include "web/TsrListThread.h"
 
@@ -322,3 +324,99 @@ INSTANTIATE_TEST_SUITE_P(Families, MemoryManagerDemoStore,
                          [](const ::testing::TestParamInfo<ReplaceWalk>& info) {
                              return std::string(UnitFamily::get(info.param.model).name);
                          });
+
+//==================================================================================================
+namespace
+{
+/** The info button as the window shows it: every opaque pixel of the button drawn alone is the
+    window's pixel at that place. */
+::testing::AssertionResult windowShowsTheButton(juce::Component& window, juce::Component& button)
+{
+    const auto alone = button.createComponentSnapshot(button.getLocalBounds(), true, 1.0f);
+    const auto area = window.getLocalArea(&button, button.getLocalBounds());
+    const auto shown = window.createComponentSnapshot(area, true, 1.0f);
+    int opaque = 0, different = 0;
+    for (int y = 0; y < alone.getHeight(); ++y)
+        for (int x = 0; x < alone.getWidth(); ++x)
+            if (alone.getPixelAt(x, y).getAlpha() == 255)
+            {
+                ++opaque;
+                different += alone.getPixelAt(x, y) != shown.getPixelAt(x, y) ? 1 : 0;
+            }
+    if (opaque > 0 && different == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << different << " of the button's " << opaque << " pixels are not shown at "
+                                         << area.toString();
+}
+} // namespace
+
+// Signed in to the demo store with its cabinets downloaded, at the sizes S (a 1280 x 800 laptop's)
+// and M: the memory manager's computer list shows each row's info button inside the row, left of
+// the scroll bar, with the cabinet's name, type and size whole left of it, and the pointer on a
+// button shows the cabinet's bubble, its picture and its description.
+TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
+{
+    DemoStore store;
+    ASSERT_TRUE(store.waitUntilReady()) << store.describe();
+    AssembledProgram program({ "pelka", store.rootUrl(), {}, false });
+    const auto editorShown = [&] {
+        const auto shown = program.pageClass();
+        return shown == "PelkaComponent" || shown == "PelkaArcadeComponent";
+    };
+    ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+    program.chooseMenuItem(MainComponent::viewMenu, MainComponent::smallViewItem);
+    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+    auto* offer = program.waitForDialog<DownloadMissingCabWindow>(120000);
+    ASSERT_NE(offer, nullptr) << program.describeDialogs();
+    clickByTrigger(offer->getDownloadButton());
+    auto& cabinets = program.controller().getTsrListThread();
+    ASSERT_TRUE(program.waitFor([&] {
+        return program.main().getDialog() == nullptr && cabinets.getState() == TsrListThread::State::finished
+               && cabinets.getNumCabinets() == demoAccountCabinets().size();
+    }, 240000)) << cabinets.getNumCabinets() << " " << program.describeDialogs();
+
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
+    ASSERT_TRUE(program.waitForPage("PelkaImpulseManager"));
+    auto* page = program.page<ImpulseManagerPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!"));
+    ASSERT_TRUE(listsAsOnAFreshOpening(program, *page));
+    auto& list = *page->mComputerList;
+
+    const struct
+    {
+        const char* size;
+        int item;
+        float scale;
+    } sizes[] = { { "S", MainComponent::smallViewItem, 0.5f }, { "M", MainComponent::mediumViewItem, 0.75f } };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(size.size);
+        program.chooseMenuItem(MainComponent::viewMenu, size.item);
+        ASSERT_TRUE(program.waitFor([&] { return page->scale == size.scale && list.getComponentForRowNumber(0) != nullptr; }));
+        ASSERT_TRUE(list.getVerticalScrollBar().isVisible()) << list.getNumRows() << " rows";
+        for (int row = 0; row < 3; ++row)
+        {
+            EXPECT_TRUE(rowShowsItsInfoButtonAndTexts(list, row));
+            EXPECT_TRUE(windowShowsTheButton(program.window(), *list.getComponentForRowNumber(row)->getChildComponent(0)))
+                << "row " << row;
+        }
+
+        WindowPointer pointer(program.window());
+        auto& button = *list.getComponentForRowNumber(1)->getChildComponent(0);
+        const auto onButton = pointer.centreOf(button);
+        pointer.move(onButton);
+        EXPECT_TRUE(program.waitFor([&] {
+            pointer.keepAt(onButton);
+            return list.infoBubble != nullptr && list.infoBubble->isVisible();
+        }, 5000)) << "no bubble for the pointer at " << onButton.toString();
+        if (list.infoBubble != nullptr)
+        {
+            EXPECT_TRUE(list.infoBubble->picture.isValid()) << "the bubble of " << list.items[1].name << " has no picture";
+            EXPECT_GT(list.infoBubble->getBounds().getCentreX(), page->getLocalArea(&button, button.getLocalBounds()).getRight())
+                << "the bubble stands right of its button";
+        }
+        pointer.move(pointer.at(*page, { 2, 2 }));
+        EXPECT_EQ(list.infoBubble, nullptr);
+    }
+}

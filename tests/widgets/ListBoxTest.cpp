@@ -1,6 +1,9 @@
 #include "widgets/CorvaneListBox.h"
 
 #include "WidgetTestSupport.h"
+#include "ListBoxTestSupport.h"
+#include "support/WindowPointer.h"
+#include "widgets/ResizableEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -217,27 +220,87 @@ TEST(CorvaneListBox, DescriptionSelectionTooltipsAndListeners)
     EXPECT_EQ(list.getTooltipForRow(99), "");
 }
 
+// The memory manager's computer list at the three window sizes (442 x 366 design pixels, rows
+// 26 high, the scroll bar three quarters of a row): with rows that all fit and with one more, each
+// row's info button lies inside the row and left of the scroll bar, the row's texts left of the
+// button; at the largest size the button stands where it always stood. The pointer on a button,
+// through the window's own events, shows the bubble; off it, the bubble goes.
 TEST(CorvaneListBox, InfoButtonsAndTheirBubble)
+{
+    const struct
+    {
+        const char* size;
+        float scale;
+        int rowsThatFit;
+    } sizes[] = { { "S", 0.5f, 13 }, { "M", 0.75f, 14 }, { "XL", 1.0f, 14 } };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(size.size);
+        juce::Component window;
+        window.setBounds(50, 50, 700, 500);
+        CorvaneListBox list(false, false, false, false, -1);
+        window.addAndMakeVisible(list);
+        list.setOutlineThickness(1);
+        list.showInfoButtons = true;
+        list.scale = size.scale;
+        ResizableEditor layout;
+        layout.scale = size.scale;
+        layout.setScaledBounds(&list, 20, 20, 442, 366);
+        const int rowHeight = (int) (26.0f * size.scale);
+        list.setRowHeight(rowHeight);
+        list.setScrollBarThickness((int) ((float) rowHeight * 0.75f));
+
+        for (const int rows : { size.rowsThatFit, size.rowsThatFit + 1 })
+        {
+            list.items.clear();
+            for (int i = 0; i < rows; ++i)
+            {
+                auto e = entry(i == 0 ? "1x10 Tweed" : "Vintage 4x12 Pre-Rola " + juce::String(i));
+                e.type = "Guitar";
+                e.speakerConfig = "1x10";
+                list.items.add(e);
+            }
+            list.updateContent();
+            const bool scrolls = rows > size.rowsThatFit;
+            ASSERT_EQ(list.getVerticalScrollBar().isVisible(), scrolls) << rows;
+            for (int row = 0; row < 3; ++row)
+                EXPECT_TRUE(test::rowShowsItsInfoButtonAndTexts(list, row)) << rows << " rows";
+
+            auto* row = list.getComponentForRowNumber(0);
+            EXPECT_EQ(row->getName(), "line Element");
+            auto* button = row->getChildComponent(0);
+            EXPECT_EQ(button->getName(), "info button");
+            EXPECT_EQ((int) button->getProperties()["Line"], 0);
+            if (size.scale == 1.0f)
+                EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(scrolls ? 384 : 403, 0, 26, 26)) << rows;
+        }
+
+        window.addToDesktop(0);
+        window.setVisible(true);
+        test::WindowPointer pointer(window);
+        auto* button = list.getComponentForRowNumber(1)->getChildComponent(0);
+        const auto onButton = pointer.centreOf(*button);
+        pointer.move(onButton);
+        EXPECT_TRUE(test::runMessageLoopUntil([&] {
+            pointer.keepAt(onButton);
+            return list.infoBubble != nullptr && list.infoBubble->isVisible();
+        }, 5000)) << "no bubble for the pointer at " << onButton.toString();
+        if (list.infoBubble != nullptr)
+            EXPECT_EQ(list.infoBubble->getParentComponent(), &window);
+        pointer.move(pointer.at(window, { 2, 2 }));
+        EXPECT_EQ(list.infoBubble, nullptr);
+        window.removeFromDesktop();
+    }
+}
+
+TEST(CorvaneListBox, TheBubbleSaysWhenThereIsNoDescription)
 {
     juce::Component page;
     page.setSize(800, 600);
     CorvaneListBox list(false, false, false, false, -1);
     page.addAndMakeVisible(list);
     list.showInfoButtons = true;
-
-    for (int rows : { 14, 15 })
-    {
-        fill(list, rows);
-        auto* row = list.getComponentForRowNumber(0);
-        ASSERT_NE(row, nullptr) << rows;
-        EXPECT_EQ(row->getName(), "line Element");
-        auto* button = row->getChildComponent(0);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->getName(), "info button");
-        EXPECT_EQ((int) button->getProperties()["Line"], 0);
-        const int expectedX = 384 + (rows <= 14 ? list.getViewport()->getScrollBarThickness() : 0);
-        EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(expectedX, 0, 26, 26)) << rows;
-    }
+    fill(list, 3);
 
     auto* button = list.getComponentForRowNumber(1)->getChildComponent(0);
     list.mouseEnter(test::mouseEvent(*button, {}));
@@ -262,4 +325,61 @@ TEST(CorvaneListBox, InfoButtonsAndTheirBubble)
     list.showInfoButtons = false;
     list.updateContent();
     EXPECT_EQ(list.getComponentForRowNumber(0), nullptr);
+}
+
+namespace
+{
+/** How far the upper half of the dark pixels (the texts' ink) lies right of the lower half, on
+    average, between the rows top and bottom. */
+double slantOf(const juce::Image& picture, int top, int bottom)
+{
+    std::vector<std::pair<int, int>> ink;
+    int inkTop = bottom, inkBottom = top;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (picture.getPixelAt(x, y).getBrightness() < 0.5f)
+            {
+                ink.emplace_back(x, y);
+                inkTop = juce::jmin(inkTop, y);
+                inkBottom = juce::jmax(inkBottom, y);
+            }
+    const double middle = 0.5 * (inkTop + inkBottom);
+    double upper = 0, lower = 0;
+    int upperCount = 0, lowerCount = 0;
+    for (const auto& [x, y] : ink)
+        if (y < middle)
+            upper += x, ++upperCount;
+        else
+            lower += x, ++lowerCount;
+    return upperCount == 0 || lowerCount == 0 ? 0.0 : upper / upperCount - lower / lowerCount;
+}
+} // namespace
+
+// The row that invites drops is in italics: the list's font in its slanted face, whatever the
+// family calls it. Its letters lean: the upper half of an "l" lies right of its lower half, where
+// the same letters drawn upright stand straight.
+TEST(CorvaneListBox, ThePlaceholderRowIsDrawnInItalics)
+{
+    const juce::String text = "llllllllll";
+    CorvaneListBox list(true, true, true, false, -1);
+    list.items.add(entry(text, FileEntry::placeholderKind));
+    const int w = 700, h = 60;
+
+    juce::Image row(juce::Image::RGB, w, h, true);
+    {
+        juce::Graphics g(row);
+        list.paintListBoxItem(0, g, w, h, false);
+    }
+    juce::Image upright(juce::Image::RGB, w, h, true);
+    {
+        juce::Graphics g(upright);
+        g.fillAll(white);
+        g.setColour(juce::Colours::black);
+        g.setFont(g.getCurrentFont().withHeight(0.7f * (float) h));
+        g.drawText(text, 0, 0, w, h, juce::Justification::centred, true);
+    }
+    // Between the lines the row draws across its top and bottom.
+    const double lean = slantOf(row, 2, h - 2), uprightLean = slantOf(upright, 2, h - 2);
+    ASSERT_LT(std::abs(uprightLean), 0.5) << "upright letters lean " << uprightLean;
+    EXPECT_GT(lean, 1.5) << "the row's letters lean " << lean;
 }
