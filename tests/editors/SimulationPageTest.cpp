@@ -393,7 +393,9 @@ TEST_P(SimulationPages, TheUnitsArcadeModeFlagsThePresetPlaying)
             EXPECT_EQ(p.editorUnit.getUnitPresetArcadeFlag(c.preset), mode == 1 && c.flagged) << "mode " << mode;
             // The preset box's letter says the slot's new mode.
             if (c.preset == 5)
+            {
                 EXPECT_TRUE(page.presetComboBox->getText().startsWith(mode == 1 ? "A06 " : "S06 ")) << page.presetComboBox->getText();
+            }
         }
     }
 }
