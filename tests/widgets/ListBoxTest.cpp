@@ -272,7 +272,9 @@ TEST(CorvaneListBox, InfoButtonsAndTheirBubble)
             EXPECT_EQ(button->getName(), "info button");
             EXPECT_EQ((int) button->getProperties()["Line"], 0);
             if (size.scale == 1.0f)
+            {
                 EXPECT_EQ(button->getBounds(), juce::Rectangle<int>(scrolls ? 384 : 403, 0, 26, 26)) << rows;
+            }
         }
 
         window.addToDesktop(0);
@@ -286,7 +288,9 @@ TEST(CorvaneListBox, InfoButtonsAndTheirBubble)
             return list.infoBubble != nullptr && list.infoBubble->isVisible();
         }, 5000)) << "no bubble for the pointer at " << onButton.toString();
         if (list.infoBubble != nullptr)
+        {
             EXPECT_EQ(list.infoBubble->getParentComponent(), &window);
+        }
         pointer.move(pointer.at(window, { 2, 2 }));
         EXPECT_EQ(list.infoBubble, nullptr);
         window.removeFromDesktop();
