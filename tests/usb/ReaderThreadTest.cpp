@@ -301,10 +301,14 @@ TEST(ReaderThread, AStartUpAnswerThatLostAReportIsAskedForAgain)
 
         link.now += StartupListWatch::stallLimitMs;
         EXPECT_TRUE(waitUntil(complete));
+        // The requests asked again go out together; the answer to one may complete the start-up
+        // before the unit has the others.
+        for (int code : c.askedAgain)
+            EXPECT_TRUE(waitUntil([&] { return asked(code) >= 2; })) << "[4, " << code << "]";
         for (int code : { 8, 9, 10, 11 })
         {
             const bool again = std::find(c.askedAgain.begin(), c.askedAgain.end(), code) != c.askedAgain.end();
-            EXPECT_EQ(asked(code), again ? 2 : 1) << "[4, " << code << "]";
+            EXPECT_EQ(asked(code), again ? 2 : 1) << "[4, " << code << "] " << log.lines().joinIntoString(" | ");
         }
         int lines = 0;
         for (const auto& line : log.lines())
