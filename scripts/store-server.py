@@ -16,10 +16,34 @@ import sys
 import threading
 import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
 from urllib.parse import parse_qs, unquote, urlparse
 from xml.sax.saxutils import quoteattr, escape
 
 INFO_DATE = "2024-05-01"
+
+# The speaker configurations and the units' factory cabinets, read from the program's own table:
+# the account's copy of a factory cabinet must give the size and type the units give it, or a
+# cabinet replaced in from the computer, or put back by a factory reset, changes in the unit.
+PROGRAM_TABLES = Path(__file__).resolve().parent.parent / "src" / "data" / "DeviceTables.h"
+
+
+def read_program_tables(path):
+    """(speaker configuration texts by code, [(name, code, instrument)] of every factory cabinet)."""
+    text = path.read_text(encoding="utf-8")
+    configs = re.search(r"speakerConfigNames\s*\{(.*?)\};", text, re.S)
+    cabinets = re.search(r"factoryCabinets\s*\{\s*\{(.*?)\}\s*\};", text, re.S)
+    if configs is None or cabinets is None:
+        sys.exit("store-server: %s holds no speakerConfigNames or factoryCabinets" % path)
+    names = re.findall(r'"([^"]*)"', configs.group(1))
+    rows = re.findall(r'\{\s*"([^"]*)",\s*"([^"]*)",\s*cabinetType(Guitar|Bass),\s*\w+\s*\}', cabinets.group(1))
+    if not rows or any(size not in names for _, size, _ in rows):
+        sys.exit("store-server: the factory cabinets of %s do not read as name, size, type, units" % path)
+    return names, [(name, names.index(size), int(kind == "Bass")) for name, size, kind in rows]
+
+
+SPEAKER_CONFIGS, FACTORY_CABINETS = read_program_tables(PROGRAM_TABLES)
+NO_SPEAKER_CONFIG = len(SPEAKER_CONFIGS) - 1  # " -- ", last of the texts
 
 # name, speaker configuration (the program's code: 4 = 1x12, 5 = 2x12, 6 = 4x12, 7 = 1x15,
 # 0 = 2x10, 1 = 4x10, 3 = 8x10), open back, instrument (0 guitar, 1 bass), price, rating, studio
@@ -60,7 +84,7 @@ for category_index, (category, description, members) in enumerate(CATEGORIES):
         cab_id = len(CABINETS) + 1
         CABINETS.append({"id": cab_id, "name": name, "size": size, "open": open_back, "instrument": instrument,
                          "price": price, "votes": [rating], "rated": False, "bought": cab_id in BOUGHT, "onSale": True,
-                         "cabSize": ["2x10", "4x10", "", "8x10", "1x12", "2x12", "4x12", "1x15"][size],
+                         "cabSize": SPEAKER_CONFIGS[size],
                          "category": category, "studio": STUDIOS[category_index],
                          "colour": [(70, 52, 40), (110, 30, 30), (35, 45, 60), (90, 70, 35)][category_index]})
 BY_NAME = {c["name"]: c for c in CABINETS}
@@ -81,7 +105,9 @@ def png(width, height, pixels, channels=3):
 
 
 def speaker_layout(size):
-    return {0: (1, 2), 1: (2, 2), 3: (2, 4), 4: (1, 1), 5: (1, 2), 6: (2, 2), 7: (1, 1)}.get(size, (1, 1))
+    """Rows and columns of speakers for a configuration "NxS" (one speaker for any other)."""
+    count = re.match(r"(\d+)x\d+$", SPEAKER_CONFIGS[size])
+    return {2: (1, 2), 4: (2, 2), 6: (2, 3), 8: (2, 4), 9: (3, 3)}.get(int(count.group(1)) if count else 1, (1, 1))
 
 
 def draw_cabinet(cabinet, width, height, view):
@@ -187,7 +213,7 @@ PICTURES = {}
 def pictures(cabinet):
     """Cabinets that look alike share their pictures, kept in hexadecimal as the files hold them:
     drawing them is most of the start's time."""
-    look = (cabinet["size"], cabinet["open"], cabinet["colour"])
+    look = (speaker_layout(cabinet["size"]), cabinet["open"], cabinet["colour"])
     with LOCK:
         if look not in PICTURES:
             PICTURES[look] = [("Image", [draw_cabinet(cabinet, 200, 200, "front").hex().encode("ascii")]),
@@ -303,22 +329,13 @@ def checksums(data):
 # counts them among the account's cabinets, offers to download them with the bought ones, and a
 # factory cabinet replaced in the unit or a factory reset finds them on the computer. A
 # two-channel unit's 50 hold the single-channel units' 32.
-FACTORY_NAMES = [
-    "1x10 Combo", "1x10 Tweed", "1x12 Black", "1x12 Blue", "1x12 Boxed", "1x12 Cream", "1x12 Open",
-    "1x12 Tweed", "1x15 Bass", "1x15 Jazz", "1x18 Sub", "1x6 Toy", "1x8 Tweed", "2x10 Bass",
-    "2x10 Black", "2x10 Tweed", "2x12 Black", "2x12 Blue", "2x12 Brit", "2x12 Combo", "2x12 Open",
-    "2x12 Tweed", "2x15 Bass", "2x18 Sub", "2x6 Radio", "2x8 Studio", "4x10 Bass", "4x10 Tweed",
-    "4x12 Black", "4x12 Brit", "4x12 Flat", "4x12 Green", "4x12 Heavy", "4x12 Metal", "4x12 Old",
-    "4x12 Slant", "4x12 US", "4x15 Bass", "4x6 Radio", "4x8 Studio", "6x10 Bass", "8x10 Bass",
-    "8x10 Stack", "9x10 Wall", "Acoustic", "DI Box", "Mixed Bass", "Mixed Gtr", "Open Back",
-    "Tube Room"]
-SIZES = {"2x10": 0, "4x10": 1, "8x10": 3, "1x12": 4, "2x12": 5, "4x12": 6, "1x15": 7}
 FACTORY_FIRST_ID = 101  # after the store's cabinets
-FACTORY = [{"id": FACTORY_FIRST_ID + i, "name": name, "size": SIZES.get(name[:4], 4), "open": int("Open" in name),
-            "instrument": int("Bass" in name or "Sub" in name), "price": 0.0, "votes": [0], "rated": False,
-            "bought": True, "onSale": False, "cabSize": name.split()[0] if re.fullmatch(r"\d+x\d+", name.split()[0]) else "",
+# A cabinet of no speaker configuration has an empty size text in the store.
+FACTORY = [{"id": FACTORY_FIRST_ID + i, "name": name, "size": size, "open": int("Open" in name),
+            "instrument": instrument, "price": 0.0, "votes": [0], "rated": False, "bought": True, "onSale": False,
+            "cabSize": SPEAKER_CONFIGS[size] if size != NO_SPEAKER_CONFIG else "",
             "category": "Factory", "studio": STUDIOS[0], "colour": (60, 60, 64)}
-           for i, name in enumerate(FACTORY_NAMES)]
+           for i, (name, size, instrument) in enumerate(FACTORY_CABINETS)]
 BY_NAME.update({c["name"]: c for c in FACTORY})
 
 

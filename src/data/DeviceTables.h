@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace zavori
 {
@@ -114,28 +115,143 @@ inline constexpr const char* cabinetsFolderName = "Cabinets";
 inline constexpr const char* qvxCabinetExtension = ".qvx";
 inline constexpr const char* storeCabinetExtension = ".qlcab";
 
+/** Which units hold a factory cabinet. */
+enum FactoryCabinetUnits
+{
+    everyUnit,
+    twoChannelUnits
+};
+
+/** A factory cabinet as the units hold it: the speaker configuration (its text in
+    speakerConfigNames) and the type that its entry in the unit gives. The account's copy of a
+    factory cabinet must say the same, or a cabinet replaced from the computer, or put back by a
+    factory reset, changes its size or type in the unit. */
+struct FactoryCabinet
+{
+    const char* name;
+    const char* speakerConfig;
+    CabinetType type;
+    FactoryCabinetUnits units;
+};
+
+/** Every factory cabinet, in alphabetical order ignoring case. The demo store
+    (scripts/store-server.py) reads its account's factory cabinets from these rows: one row a
+    line, in this form. */
+inline constexpr std::array<FactoryCabinet, 50> factoryCabinets { {
+    { "1x10 Combo", "1x10", cabinetTypeGuitar, everyUnit },
+    { "1x10 Tweed", "1x10", cabinetTypeGuitar, twoChannelUnits },
+    { "1x12 Black", "1x12", cabinetTypeGuitar, everyUnit },
+    { "1x12 Blue", "1x12", cabinetTypeGuitar, everyUnit },
+    { "1x12 Boxed", "1x12", cabinetTypeGuitar, twoChannelUnits },
+    { "1x12 Cream", "1x12", cabinetTypeGuitar, twoChannelUnits },
+    { "1x12 Open", "1x12", cabinetTypeGuitar, everyUnit },
+    { "1x12 Tweed", "1x12", cabinetTypeGuitar, twoChannelUnits },
+    { "1x15 Bass", "1x15", cabinetTypeBass, everyUnit },
+    { "1x15 Jazz", "1x15", cabinetTypeBass, everyUnit },
+    { "1x18 Sub", "1x18", cabinetTypeGuitar, everyUnit },
+    { "1x6 Toy", "1x6", cabinetTypeGuitar, twoChannelUnits },
+    { "1x8 Tweed", "1x8", cabinetTypeGuitar, everyUnit },
+    { "2x10 Bass", "2x10", cabinetTypeBass, everyUnit },
+    { "2x10 Black", "2x10", cabinetTypeGuitar, twoChannelUnits },
+    { "2x10 Tweed", "2x10", cabinetTypeGuitar, everyUnit },
+    { "2x12 Black", "2x12", cabinetTypeGuitar, everyUnit },
+    { "2x12 Blue", "2x12", cabinetTypeGuitar, everyUnit },
+    { "2x12 Brit", "2x12", cabinetTypeGuitar, everyUnit },
+    { "2x12 Combo", "2x12", cabinetTypeGuitar, twoChannelUnits },
+    { "2x12 Open", "2x12", cabinetTypeGuitar, everyUnit },
+    { "2x12 Tweed", "2x12", cabinetTypeGuitar, twoChannelUnits },
+    { "2x15 Bass", "2x15", cabinetTypeBass, everyUnit },
+    { "2x18 Sub", "2x18", cabinetTypeGuitar, twoChannelUnits },
+    { "2x6 Radio", "2x6", cabinetTypeGuitar, twoChannelUnits },
+    { "2x8 Studio", "2x8", cabinetTypeGuitar, twoChannelUnits },
+    { "4x10 Bass", "4x10", cabinetTypeBass, everyUnit },
+    { "4x10 Tweed", "4x10", cabinetTypeGuitar, everyUnit },
+    { "4x12 Black", "4x12", cabinetTypeGuitar, everyUnit },
+    { "4x12 Brit", "4x12", cabinetTypeGuitar, everyUnit },
+    { "4x12 Flat", "4x12", cabinetTypeGuitar, twoChannelUnits },
+    { "4x12 Green", "4x12", cabinetTypeGuitar, everyUnit },
+    { "4x12 Heavy", "4x12", cabinetTypeGuitar, twoChannelUnits },
+    { "4x12 Metal", "4x12", cabinetTypeGuitar, everyUnit },
+    { "4x12 Old", "4x12", cabinetTypeGuitar, twoChannelUnits },
+    { "4x12 Slant", "4x12", cabinetTypeGuitar, everyUnit },
+    { "4x12 US", "4x12", cabinetTypeGuitar, everyUnit },
+    { "4x15 Bass", "4x15", cabinetTypeBass, everyUnit },
+    { "4x6 Radio", "4x6", cabinetTypeGuitar, twoChannelUnits },
+    { "4x8 Studio", "4x8", cabinetTypeGuitar, twoChannelUnits },
+    { "6x10 Bass", "6x10", cabinetTypeBass, everyUnit },
+    { "8x10 Bass", "8x10", cabinetTypeBass, everyUnit },
+    { "8x10 Stack", "8x10", cabinetTypeGuitar, everyUnit },
+    { "9x10 Wall", "9x10", cabinetTypeGuitar, twoChannelUnits },
+    { "Acoustic", " -- ", cabinetTypeGuitar, everyUnit },
+    { "DI Box", " -- ", cabinetTypeGuitar, everyUnit },
+    { "Mixed Bass", "Mixed", cabinetTypeBass, everyUnit },
+    { "Mixed Gtr", "Mixed", cabinetTypeGuitar, everyUnit },
+    { "Open Back", " -- ", cabinetTypeGuitar, everyUnit },
+    { "Tube Room", " -- ", cabinetTypeGuitar, twoChannelUnits },
+} };
+
+namespace factoryTables
+{
+constexpr bool sameText(const char* a, const char* b)
+{
+    while (*a != 0 && *a == *b)
+    {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+constexpr std::size_t countHeldBy(bool singleChannel)
+{
+    std::size_t count = 0;
+    for (const auto& cabinet : factoryCabinets)
+        if (! singleChannel || cabinet.units == everyUnit)
+            ++count;
+    return count;
+}
+
+template <std::size_t count>
+constexpr std::array<const char*, count> namesHeldBy(bool singleChannel)
+{
+    std::array<const char*, count> names {};
+    std::size_t k = 0;
+    for (const auto& cabinet : factoryCabinets)
+        if (! singleChannel || cabinet.units == everyUnit)
+            names[k++] = cabinet.name;
+    return names;
+}
+} // namespace factoryTables
+
+/** The code of a speaker configuration's text; 22 for " -- " and for a text the table lacks. */
+constexpr int speakerConfigCode(const char* text)
+{
+    for (std::size_t c = 0; c < 22; ++c)
+        if (factoryTables::sameText(speakerConfigNames[c], text))
+            return static_cast<int>(c);
+    return 22;
+}
+
+namespace factoryTables
+{
+constexpr bool everySizeKnown()
+{
+    for (const auto& cabinet : factoryCabinets)
+        if (speakerConfigCode(cabinet.speakerConfig) == 22 && ! sameText(cabinet.speakerConfig, speakerConfigNames[22]))
+            return false;
+    return true;
+}
+} // namespace factoryTables
+static_assert(factoryTables::everySizeKnown(), "a factory cabinet's size is not a text of speakerConfigNames");
+
 /** The factory cabinets a single-channel unit must hold, in alphabetical order ignoring case.
     They are the names of the cabinet files the factory reset installs; every one is also in
     ztCabinetNames. */
-inline constexpr std::array<const char*, 32> pelkaCabinetNames {
-    "1x10 Combo", "1x12 Black", "1x12 Blue", "1x12 Open", "1x15 Bass", "1x15 Jazz", "1x18 Sub",
-    "1x8 Tweed", "2x10 Bass", "2x10 Tweed", "2x12 Black", "2x12 Blue", "2x12 Brit", "2x12 Open",
-    "2x15 Bass", "4x10 Bass", "4x10 Tweed", "4x12 Black", "4x12 Brit", "4x12 Green", "4x12 Metal",
-    "4x12 Slant", "4x12 US", "4x15 Bass", "6x10 Bass", "8x10 Bass", "8x10 Stack", "Acoustic",
-    "DI Box", "Mixed Bass", "Mixed Gtr", "Open Back"
-};
+inline constexpr auto pelkaCabinetNames = factoryTables::namesHeldBy<factoryTables::countHeldBy(true)>(true);
+static_assert(pelkaCabinetNames.size() == 32);
 
 /** The factory cabinets a two-channel unit must hold, in alphabetical order ignoring case. */
-inline constexpr std::array<const char*, 50> ztCabinetNames {
-    "1x10 Combo", "1x10 Tweed", "1x12 Black", "1x12 Blue", "1x12 Boxed", "1x12 Cream", "1x12 Open",
-    "1x12 Tweed", "1x15 Bass", "1x15 Jazz", "1x18 Sub", "1x6 Toy", "1x8 Tweed", "2x10 Bass",
-    "2x10 Black", "2x10 Tweed", "2x12 Black", "2x12 Blue", "2x12 Brit", "2x12 Combo", "2x12 Open",
-    "2x12 Tweed", "2x15 Bass", "2x18 Sub", "2x6 Radio", "2x8 Studio", "4x10 Bass", "4x10 Tweed",
-    "4x12 Black", "4x12 Brit", "4x12 Flat", "4x12 Green", "4x12 Heavy", "4x12 Metal", "4x12 Old",
-    "4x12 Slant", "4x12 US", "4x15 Bass", "4x6 Radio", "4x8 Studio", "6x10 Bass", "8x10 Bass",
-    "8x10 Stack", "9x10 Wall", "Acoustic", "DI Box", "Mixed Bass", "Mixed Gtr", "Open Back",
-    "Tube Room"
-};
+inline constexpr auto ztCabinetNames = factoryTables::namesHeldBy<factoryTables::countHeldBy(false)>(false);
 
 /** Cabinet names are compared over this many characters (the name field of a cabinet entry). */
 static constexpr int cabinetNameFieldLength = 58;

@@ -128,24 +128,18 @@ void EmulatedUnit::applySettings(const EmulatorSettings& s)
 
 namespace
 {
-/** A factory cabinet's entry: the speaker configuration its name starts with (22: none) and the
-    instrument (1 bass, 0 guitar) its name tells. */
-std::array<std::uint8_t, 217> factoryCabinetEntry(const juce::String& name)
+std::array<std::uint8_t, 217> factoryCabinetEntry(const FactoryCabinet& cabinet)
 {
-    const auto size = name.upToFirstOccurrenceOf(" ", false, false);
-    int config = 22;
-    for (int c = 0; c < 22; ++c)
-        if (size == speakerConfigNames[static_cast<size_t>(c)])
-            config = c;
-    const bool bass = name.containsIgnoreCase("Bass") || name.containsIgnoreCase("Jazz");
-    return cabinetEntry(name, config, bass ? 1 : 0);
+    return cabinetEntry(cabinet.name, speakerConfigCode(cabinet.speakerConfig), cabinet.type);
 }
 
-std::vector<const char*> factoryCabinetsOf(const UnitFamily& family)
+std::vector<const FactoryCabinet*> factoryCabinetsOf(const UnitFamily& family)
 {
-    if (family.twoChannel)
-        return { ztCabinetNames.begin(), ztCabinetNames.end() };
-    return { pelkaCabinetNames.begin(), pelkaCabinetNames.end() };
+    std::vector<const FactoryCabinet*> held;
+    for (const auto& cabinet : factoryCabinets)
+        if (family.twoChannel || cabinet.units == everyUnit)
+            held.push_back(&cabinet);
+    return held;
 }
 } // namespace
 
@@ -153,7 +147,7 @@ void EmulatedUnit::resetMemory()
 {
     // As a unit leaves the factory: its family's factory cabinets in factory order. Two user
     // impulses and presets that are not the factory ones stand for what a player adds.
-    const auto factoryCabinets = factoryCabinetsOf(family);
+    const auto factory = factoryCabinetsOf(family);
     parameters.fill(0);
     // The setup a unit leaves the factory with: every list of the setup page shows a choice
     // (the Halvo has no input of value 0).
@@ -183,15 +177,15 @@ void EmulatedUnit::resetMemory()
         auto& preset = presets[static_cast<size_t>(p)];
         preset.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
         preset.name = "PRESET " + juce::String(p + 1).paddedLeft('0', family.twoChannel ? 2 : 3);
-        preset.cabinetNames = { factoryCabinets.front(), factoryCabinets.front() };
+        preset.cabinetNames = { factory.front()->name, factory.front()->name };
     }
     editBuffer = {};
     editBuffer.values.assign(static_cast<size_t>(family.presetValueCount()), 0);
 
     cabinets.assign(static_cast<size_t>(family.cabinetSlots), {});
     impulseBanks.assign(static_cast<size_t>(family.impulseBanks), std::vector<std::array<std::uint8_t, 96>>(128));
-    for (size_t i = 0; i < factoryCabinets.size() && i < cabinets.size(); ++i)
-        cabinets[i] = factoryCabinetEntry(factoryCabinets[i]);
+    for (size_t i = 0; i < factory.size() && i < cabinets.size(); ++i)
+        cabinets[i] = factoryCabinetEntry(*factory[i]);
     for (int i = 0; i < 2; ++i)
     {
         auto& e = impulseBanks[0][static_cast<size_t>(i)];

@@ -161,6 +161,13 @@ std::vector<std::vector<int>> groupByTypeAndSize(const juce::Array<CabinetDescri
     return groups;
 }
 
+/** The size a store cabinet is grouped under: its size text, or for a text with nothing to show,
+    the unit's text of no configuration; a menu would otherwise hold a size entry without a label. */
+juce::String storeSizeName(const juce::String& cabSize)
+{
+    return cabSize.containsNonWhitespaceChars() ? cabSize : juce::String(speakerConfigName(noSpeakerConfig));
+}
+
 /** Adds each size name of the records that the list lacks (case counts), then sorts the list
     ignoring case. */
 void addSizeNames(juce::StringArray& configs, const juce::Array<CabinetDescription>& records)
@@ -505,7 +512,7 @@ bool FilterThread::setOnlineCabinets(const juce::Array<CabinetListEntry>& record
     juce::StringArray names;
     auto cabinets = describeRecords(records, names, [](const CabinetListEntry& r, CabinetDescription& d) {
         d.sizeIndex = r.size;
-        d.sizeName = r.cabSize;
+        d.sizeName = storeSizeName(r.cabSize);
         d.storeId = r.productId;
         d.microphones = r.mics;
     });

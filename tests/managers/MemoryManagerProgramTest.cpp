@@ -9,6 +9,9 @@
 #include "widgets/ListBoxTestSupport.h"
 #include "web/InternetInfosThread.h"
 #include "web/TsrListThread.h"
+#include "widgets/SubMenuComboBox.h"
+
+#include <map>
 
 using namespace zavori;
 using namespace zavori::test;
@@ -217,6 +220,76 @@ juce::StringArray editorCabinetMenu(const AssembledProgram& program)
     return names;
 }
 
+/** The size and type ("1x12 Guitar") of every factory cabinet as a unit fresh from the factory
+    gives them: a two-channel unit holds them all. */
+std::map<juce::String, juce::String> factorySizesAndTypes()
+{
+    EmulatedUnit unit(UnitModel::halvo, "0A1B2C3D");
+    std::map<juce::String, juce::String> kinds;
+    for (int slot = 0; slot < (int) ztCabinetNames.size(); ++slot)
+    {
+        const auto entry = unit.getCabinetEntry(slot);
+        kinds[cabinetNameOf(entry)] = juce::String(speakerConfigName(entry[61])) + " " + (entry[63] != 0 ? "Bass" : "Guitar");
+    }
+    return kinds;
+}
+
+/** Once the unit list shows what the unit holds: every row of a factory cabinet, in the unit's
+    list and in the computer's, gives the size and type the unit gave it when it left the factory. */
+::testing::AssertionResult factoryCabinetsAsTheUnitsHaveThem(AssembledProgram& program, const ImpulseManagerPage& page)
+{
+    static const auto factory = factorySizesAndTypes();
+    juce::StringArray unlike;
+    const auto asTheFactoryMadeThem = [&] {
+        juce::StringArray unitRows;
+        for (const auto& item : page.mUnitList->items)
+            if (! item.isPlaceholder())
+                unitRows.add(item.name.trimEnd());
+        if (unitRows != cabinetsOf(program.unit()))
+            return false;
+        unlike.clear();
+        for (const CorvaneListBox* list : { page.mUnitList.get(), page.mComputerList.get() })
+            for (const auto& item : list->items)
+                if (const auto kind = factory.find(item.name.trimEnd());
+                    kind != factory.end() && item.speakerConfig + " " + item.type != kind->second)
+                    unlike.add(item.name.trimEnd() + " \"" + item.speakerConfig + " " + item.type + "\" (factory \""
+                               + kind->second + "\")");
+        return unlike.isEmpty();
+    };
+    if (program.waitFor(asTheFactoryMadeThem, 30000))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "factory cabinets listed unlike the unit's: " << unlike.joinIntoString(", ");
+}
+
+/** The sub-menus of the editor's cabinet menu that show no name (a size group of the store's
+    cabinets without a size text). */
+juce::StringArray unnamedSubMenus(const CorvPopupMenu& menu, const juce::String& path = {})
+{
+    juce::StringArray unnamed;
+    for (const auto& item : menu.items)
+        if (item.subMenu != nullptr)
+        {
+            const auto at = path + (path.isEmpty() ? "" : " > ") + "\"" + item.text + "\"";
+            if (! item.text.containsNonWhitespaceChars())
+                unnamed.add(at + " (" + juce::String(item.subMenu->getNumItems()) + " cabinets)");
+            unnamed.addArray(unnamedSubMenus(*item.subMenu, at));
+        }
+    return unnamed;
+}
+
+::testing::AssertionResult everySubMenuNamed(const AssembledProgram& program)
+{
+    auto* box = program.find<SubMenuComboBox>("Cab Box");
+    if (box == nullptr)
+        box = program.find<SubMenuComboBox>("Cab ComboBox A");
+    if (box == nullptr)
+        return ::testing::AssertionFailure() << "no cabinet menu on " << program.pageClass();
+    const auto unnamed = unnamedSubMenus(box->menu);
+    if (unnamed.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the cabinet menu's sub-menus without a name: " << unnamed.joinIntoString(", ");
+}
+
 struct ReplaceWalk
 {
     UnitModel model;
@@ -231,9 +304,10 @@ class MemoryManagerDemoStore : public ::testing::TestWithParam<ReplaceWalk>
 
 // The demo store signed in, all 56 account cabinets on the computer. Replacing unit cabinets in
 // the memory manager, and a factory reset, leave both lists as a fresh opening of the page shows
-// them: every account cabinet on the computer listed (the factory cabinets of the store have no
-// size text, "Tube Room" among them), the replaced one among them at once and the new one marked
-// as the unit's; the editor's cabinet menu keeps every cabinet too.
+// them: every account cabinet on the computer listed (the factory cabinets of the store without
+// a size text, "Tube Room" among them), the replaced one among them at once and the new one
+// marked as the unit's; the editor's cabinet menu keeps every cabinet too, each size group under
+// its name. A factory cabinet keeps its size and type through a download, a replace and a reset.
 TEST_P(MemoryManagerDemoStore, ReplacesAndAResetKeepEveryAccountCabinetListed)
 {
     const auto walk = GetParam();
@@ -279,6 +353,7 @@ TEST_P(MemoryManagerDemoStore, ReplacesAndAResetKeepEveryAccountCabinetListed)
         return ::testing::AssertionFailure() << "the editor's cabinet menu lacks " << missing.joinIntoString(", ");
     };
     ASSERT_TRUE(menuHoldsEveryCabinet());
+    EXPECT_TRUE(everySubMenuNamed(program));
 
     const auto openManager = [&] {
         program.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
@@ -292,15 +367,18 @@ TEST_P(MemoryManagerDemoStore, ReplacesAndAResetKeepEveryAccountCabinetListed)
 
     ASSERT_TRUE(replaceOnTheUnit(program, *page, "1x12 Black", walk.firstReplacement));
     EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after " << walk.firstReplacement << " replaced 1x12 Black";
+    EXPECT_TRUE(factoryCabinetsAsTheUnitsHaveThem(program, *page)) << "after " << walk.firstReplacement << " replaced 1x12 Black";
 
     clickByTrigger(*page->mLocationUnitButton); // "Corvane": the unit's cabinets too
     EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "with the unit's cabinets";
+    EXPECT_TRUE(factoryCabinetsAsTheUnitsHaveThem(program, *page)) << "with the unit's cabinets";
     ASSERT_TRUE(replaceOnTheUnit(program, *page, "Open Back", "Low Tide 410"));
     EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after Low Tide 410 replaced Open Back";
 
     clickByTrigger(*page->mCloseButton);
     ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
     EXPECT_TRUE(menuHoldsEveryCabinet());
+    EXPECT_TRUE(everySubMenuNamed(program));
 
     // The unit's factory cabinets back: the first opening after the reset lists them as such.
     auto* last = runFactoryResetFromTheMenu(program, 240000);
@@ -311,11 +389,13 @@ TEST_P(MemoryManagerDemoStore, ReplacesAndAResetKeepEveryAccountCabinetListed)
     page = openManager();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after the reset, with the unit's cabinets";
+    EXPECT_TRUE(factoryCabinetsAsTheUnitsHaveThem(program, *page)) << "after the reset";
     clickByTrigger(*page->mLocationUnitButton);
     EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after the reset";
     clickByTrigger(*page->mCloseButton);
     ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
     EXPECT_TRUE(menuHoldsEveryCabinet());
+    EXPECT_TRUE(everySubMenuNamed(program));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, MemoryManagerDemoStore,

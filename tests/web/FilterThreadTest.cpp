@@ -304,8 +304,7 @@ TEST(FilterPass, ANameListedTwiceStandsAtItsFirstPlace)
 
 // The unit's list comes again after the store's (a cabinet replaced in the unit, a reset): the
 // store's own size texts stay in the configuration list, so the store's cabinets of those sizes,
-// and the computer's and the unit's cabinets of their names, stay in the merge. The factory
-// cabinets of the demo store ("Tube Room") have an empty size text.
+// and the computer's and the unit's cabinets of their names, stay in the merge.
 TEST(FilterPass, StoreSizeTextsOutliveANewUnitList)
 {
     UnitTable unit { 32 };
@@ -329,8 +328,7 @@ TEST(FilterPass, StoreSizeTextsOutliveANewUnitList)
         runPass(filter);
 
         const auto configs = filter.getSpeakerConfigs();
-        EXPECT_EQ(configs.size(), 25) << configs.joinIntoString(",");
-        EXPECT_EQ(configs[0], "");
+        EXPECT_EQ(configs.size(), 24) << configs.joinIntoString(",");
         EXPECT_TRUE(configs.contains("Custom 3x11"));
         auto names = namesOf(filter.getAllEntries());
         names.sort(true);
@@ -357,9 +355,9 @@ TEST(FilterPass, ANewStoreSizeTextShiftsNoSizeBeforeTheNextFullPass)
     runPass(filter);
 
     juce::Array<CabinetListEntry> store;
-    store.add(record("Tube Room", 4, 0, "", 150));             // "" sorts before every size
+    store.add(record("Odd Box", 4, 0, "3x12", 150));           // before "4x12"
     ASSERT_TRUE(filter.setOnlineCabinets(store));
-    ASSERT_EQ(filter.getSpeakerConfigs()[0], "");
+    ASSERT_LT(filter.getSpeakerConfigs().indexOf("3x12"), filter.getSpeakerConfigs().indexOf("4x12"));
     filter.setSearchText("4x12");
     runPass(filter, FilterThread::filterPass);
     EXPECT_EQ(namesOf(filter.getResults()).joinIntoString("|"), "Foo Bar|Crate");
@@ -373,7 +371,42 @@ TEST(FilterPass, ANewStoreSizeTextShiftsNoSizeBeforeTheNextFullPass)
     // The next full pass takes the new list in, the store's cabinet with it.
     runPass(filter);
     EXPECT_EQ(filter.getResultsSpeakerConfigs(), filter.getSpeakerConfigs());
-    EXPECT_TRUE(namesOf(filter.getResults()).contains("Tube Room"));
+    EXPECT_TRUE(namesOf(filter.getResults()).contains("Odd Box"));
+}
+
+// A store cabinet whose size text shows nothing stands where the unit's cabinets of no known
+// configuration stand, under the unit's text for them: the menus grouped by size would show an
+// entry without a label. A store cabinet the unit holds too is the same size in both.
+TEST(FilterPass, AStoreCabinetWithoutASizeTextStandsWithTheUnitsCabinetsOfNoSize)
+{
+    for (const char* text : { "", " ", "\t \n" })
+    {
+        SCOPED_TRACE("\"" + juce::String(text) + "\"");
+        UnitTable unit { 32 };
+        unit.set(0, 1, "Open Back", 22, 0);
+        unit.set(1, 1, "Acoustic", 30, 0);
+        juce::Array<CabinetListEntry> store;
+        store.add(record("Open Back", 22, 0, text, 149));
+        store.add(record("Tube Room", 22, 0, text, 150));
+        store.add(record("Mixed Bass", 10, 1, "Mixed", 151));
+        FilterThread filter(-1);
+        ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
+        ASSERT_TRUE(filter.setCabinetFileList({}));
+        ASSERT_TRUE(filter.setOnlineCabinets(store));
+        runPass(filter);
+
+        const auto configs = filter.getSpeakerConfigs();
+        EXPECT_EQ(configs.size(), 23) << configs.joinIntoString(",");
+        for (const auto& config : configs)
+            EXPECT_TRUE(config.containsNonWhitespaceChars()) << configs.joinIntoString(",");
+        juce::StringArray sizes;
+        for (const auto& e : filter.getAllEntries())
+        {
+            EXPECT_EQ(configs[e.sizeIndex], e.sizeName) << e.name;
+            sizes.add(e.name + ":" + e.sizeName);
+        }
+        EXPECT_EQ(sizes.joinIntoString("|"), "Open Back: -- |Tube Room: -- |Acoustic: -- |Mixed Bass:Mixed");
+    }
 }
 
 TEST(FilterPass, SearchWords)
