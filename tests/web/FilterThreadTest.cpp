@@ -321,7 +321,9 @@ TEST(FilterPass, StoreSizeTextsOutliveANewUnitList)
     {
         FilterThread filter(-1);
         if (unitListBefore)
+        {
             ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
+        }
         ASSERT_TRUE(filter.setCabinetFileList(computer));
         ASSERT_TRUE(filter.setOnlineCabinets(store));
         ASSERT_TRUE(filter.setUnitCabinets(unit.bytes.data(), 32));
