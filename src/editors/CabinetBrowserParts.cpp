@@ -565,7 +565,7 @@ void CabinetBrowserParts::showCabinetNames(const CabinetDescription& cabinet)
 void CabinetBrowserParts::showCabinetDetails(const CabinetDescription& cabinet)
 {
     infoButton->setVisible(! infoButton->getToggleState());
-    cabDescription->setText(cabinet.description, false);
+    cabDescription->showText(cabinet.description);
     previewTitleLabel->setText(cabinet.name, juce::dontSendNotification);
     cabDetailsImage->setImage(cabinet.picture);
     studioNameLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),

@@ -89,7 +89,7 @@ void PelkaArcadeComponent::clickCabinetInfo(int row)
     const auto& entry = list.getReference(position);
     infoTitleLabel->setText(entry.name, juce::dontSendNotification);
     infoStudioLabel->setText(entry.studio.isNotEmpty() ? "by " + entry.studio : juce::String(), juce::dontSendNotification);
-    infoDescription->setText(entry.description, false);
+    infoDescription->showText(entry.description);
     showFlyCase(ArcadeFlyCase::information, false);
 }
 

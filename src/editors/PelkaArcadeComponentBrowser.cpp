@@ -54,7 +54,7 @@ void PelkaArcadeComponent::refreshFlyCaseList(int list)
             infoTitleLabel->setText(cabinet.name, juce::dontSendNotification);
             infoStudioLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(),
                                      juce::dontSendNotification);
-            infoDescription->setText(cabinet.description, false);
+            infoDescription->showText(cabinet.description);
             break;
         }
         default:

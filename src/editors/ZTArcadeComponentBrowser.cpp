@@ -63,7 +63,7 @@ void ZTArcadeComponent::showInformation(int c, const CabinetDescription& cabinet
     auto& ch = channel(c);
     ch.infoTitleLabel->setText(cabinet.name, juce::dontSendNotification);
     ch.infoStudioLabel->setText(cabinet.studio.isNotEmpty() ? "by " + cabinet.studio : juce::String(), juce::dontSendNotification);
-    ch.infoDescription->setText(cabinet.description, false);
+    ch.infoDescription->showText(cabinet.description);
 }
 
 void ZTArcadeComponent::scrollRoomList(int direction, int c)

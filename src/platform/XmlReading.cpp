@@ -20,14 +20,28 @@ namespace
 
 static_assert(std::is_same_v<juce::String::CharPointerType, juce::CharPointer_UTF8>, "the text is read as UTF-8");
 
-/** Text gathered piece by piece. The framework's string grows by exactly what is added, so a
-    text made of many small pieces (a run of references) would be copied over and over. */
+/** How many of size UTF-8 bytes fit in room without cutting a character in two. */
+size_t wholeCharactersWithin(const char* utf8, size_t size, size_t room) noexcept
+{
+    if (size <= room)
+        return size;
+    // The byte after the cut continues a character (10xxxxxx): that character goes too.
+    while (room > 0 && (static_cast<unsigned char>(utf8[room]) & 0xc0) == 0x80)
+        --room;
+    return room;
+}
+
+/** Text gathered piece by piece, up to a limit (XmlReadingRules::maxTextBytes). The framework's
+    string grows by exactly what is added, so a text made of many small pieces (a run of
+    references) would be copied over and over. */
 class TextBuffer
 {
 public:
+    explicit TextBuffer(size_t limitBytes) noexcept : limit(limitBytes) {}
+
     void append(juce::CharPointer_UTF8 start, juce::CharPointer_UTF8 end)
     {
-        bytes.append(start.getAddress(), static_cast<size_t>(end.getAddress() - start.getAddress()));
+        add(start.getAddress(), static_cast<size_t>(end.getAddress() - start.getAddress()));
     }
 
     void append(juce::juce_wchar c)
@@ -35,14 +49,29 @@ public:
         char utf8[8] = {};
         juce::CharPointer_UTF8 out(utf8);
         out.write(c);
-        bytes.append(utf8, static_cast<size_t>(out.getAddress() - utf8));
+        add(utf8, static_cast<size_t>(out.getAddress() - utf8));
     }
 
     juce::String toString() const { return juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())); }
-    void clear() { bytes.clear(); }
+    void clear()
+    {
+        bytes.clear();
+        full = false;
+    }
 
 private:
+    void add(const char* utf8, size_t size)
+    {
+        if (full)
+            return;
+        const auto kept = wholeCharactersWithin(utf8, size, limit - bytes.size());
+        full = kept < size;
+        bytes.append(utf8, kept);
+    }
+
+    const size_t limit;
     std::string bytes;
+    bool full = false;
 };
 
 /** The framework's name of an attribute. Every name the framework makes is looked up in one
@@ -518,6 +547,8 @@ private:
     /** One run of text between markup; comments inside it do not split it. */
     struct TextRun
     {
+        explicit TextRun(size_t maxBytes) : text(maxBytes) {}
+
         TextBuffer text;
         bool meaningful = false; // holds more than white space
 
@@ -556,7 +587,7 @@ private:
     /** The content of the element opened last, up to and with its closing tag. */
     bool parseContent(int depth)
     {
-        TextRun run;
+        TextRun run(rules.maxTextBytes);
         for (;;)
         {
             const auto c = *p;
@@ -601,7 +632,11 @@ private:
                 if (length < 0)
                     return false;
                 if (rules.keepText)
-                    sink.text(juce::String(p, static_cast<size_t>(length)));
+                {
+                    const auto bytes = static_cast<size_t>((p + length).getAddress() - p.getAddress());
+                    sink.text(juce::String::fromUTF8(p.getAddress(),
+                                                     (int) wholeCharactersWithin(p.getAddress(), bytes, rules.maxTextBytes)));
+                }
                 p += length + 3;
                 continue;
             }

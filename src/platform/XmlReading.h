@@ -36,6 +36,11 @@ struct XmlReadingRules
         take many times their text (48 bytes an empty element, 80 an attribute, 128 a text), so
         that 4 MB of tiny elements would take 50 to 90 MB; counted as the tree is built. */
     juce::int64 maxTreeBytes = std::numeric_limits<juce::int64>::max();
+    /** A text (a run of text between markup, or a CDATA section) longer than this, in UTF-8
+        bytes, is kept only up to it, ending on a whole character; the rest is checked and
+        dropped, unmarked. For a reader that keeps no more of a text than a few bytes and must
+        not hold a long one twice over while the tree is built (a cabinet's description). */
+    size_t maxTextBytes = std::numeric_limits<size_t>::max();
 };
 
 /** Parses an XML document from text with the program's own parser; nullptr for text that is

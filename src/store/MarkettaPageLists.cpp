@@ -494,7 +494,7 @@ void MarkettaPage::showCabinet(int index, bool reselect)
     {
         currentCabinet = lists.pageCabList[index];
         previewTitle->setText(currentCabinet.name, juce::dontSendNotification);
-        cabDescription->setText(currentCabinet.description, false);
+        cabDescription->showText(currentCabinet.description);
         studioName->setText(currentCabinet.madeBy.isNotEmpty() ? "by " + currentCabinet.madeBy : juce::String(),
                             juce::dontSendNotification);
         cabPrice->setText(CartSum::formatPrice(currentCabinet.price), juce::dontSendNotification);

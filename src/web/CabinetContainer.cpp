@@ -3,6 +3,7 @@
 #include "platform/AtomicFileWrite.h"
 #include "platform/LogWriter.h"
 #include "web/CabinetDescriptionFile.h"
+#include "web/KeptDescription.h"
 #include "web/SafeFileName.h"
 #include "web/ValueText.h"
 
@@ -228,6 +229,11 @@ bool unpackCabinetContainer(juce::File& container, bool descriptionOnly, bool* v
             modified = true;
         }
     }
+
+    // The stored description is read again by every store run and listing: it holds no more of
+    // the text than the program keeps.
+    if (auto* text = root->getChildByName("CabDsc"); text != nullptr && KeptDescription::cutInPlace(*text))
+        modified = true;
 
     if (! modified)
         return true;

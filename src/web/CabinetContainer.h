@@ -8,7 +8,9 @@ namespace zavori
     also carries the cabinet data file ("Qvx", attribute "Data") and the pictures ("Image",
     "Image_t", "Image_b", "Image_c") as hexadecimal text. Each payload is written beside the
     container as name + ".qvx", "F", "T", "B", "C" and removed from the document, which is then
-    written back without it, so that what remains is an ordinary description file.
+    written back without it, so that what remains is an ordinary description file. A description
+    text ("CabDsc") longer than what the program keeps of one is written back cut
+    (KeptDescription), whether or not there were payloads.
 
     Full mode (descriptionOnly false) also writes the data file and, when expectedMd5 is given
     (32 lower-case hexadecimal digits; "" or "0" for none), compares it with the data file's

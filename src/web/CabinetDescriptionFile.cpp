@@ -1,6 +1,7 @@
 #include "web/CabinetDescriptionFile.h"
 
 #include "platform/PictureOnDemand.h"
+#include "web/KeptDescription.h"
 #include "web/SafeFileName.h"
 #include "web/UntrustedText.h"
 #include "web/UntrustedXml.h"
@@ -78,12 +79,16 @@ std::optional<juce::MemoryBlock> inflateText(juce::InputStream& compressed, Desc
 }
 
 /** The document of a text, which goes as soon as it is a string: a description at its cap is
-    held twice at most, never three times. */
+    held twice at most, never three times. The document's only text is the cabinet's
+    description, of which no more is read than the program keeps, and a few bytes over that
+    (a text is cut on a whole character), so that a longer one still reads as longer. */
 std::unique_ptr<juce::XmlElement> parseText(juce::MemoryBlock text)
 {
+    constexpr size_t descriptionBytesRead = KeptDescription::maxBytes + 4;
     const auto document = textFromUntrustedBytes(text.getData(), text.getSize());
     text.reset();
-    return parseUntrustedXml(document);
+    return parseUntrustedXml(document, XmlReadingRules {}.maxAttributes, XmlReadingRules {}.maxAttributeBytes,
+                             descriptionBytesRead);
 }
 
 juce::StringArray namesOfChildren(const juce::XmlElement* list)
@@ -209,7 +214,7 @@ void CabinetDescriptionFile::applyFacts(const juce::XmlElement& root, CabinetLis
         entry.crdMicXBack = entry.crdMicX;
 
     if (auto* text = root.getChildByName("CabDsc"))
-        entry.description = text->getAllSubText();
+        entry.description = KeptDescription::of(*text);
 
     if (versionOf(root) < 2)
         return;

@@ -18,7 +18,8 @@ namespace zavori
 
     Reading is bounded: the file and the text it decompresses to have a size limit, the texts held
     at once across the program's threads a budget (DescriptionTextBudget), and the pictures go
-    through the guarded decoder (decodePngFileSafely). A store of a thousand
+    through the guarded decoder (decodePngFileSafely). Of the description's text the document
+    holds what the program keeps of it (KeptDescription) and a few bytes more. A store of a thousand
     cabinets has four thousand pictures: they are read as pictures decoded when shown
     (loadPictureOnDemand), whose pixels a bounded cache holds. */
 struct CabinetDescriptionFile
@@ -55,7 +56,8 @@ struct CabinetDescriptionFile
 
     /** Fills entry from a description of the cabinet called name whose pictures lie in folder.
         Always: the front, top and back pictures that exist, "Date", the geometry (a back
-        microphone coordinate of 0 takes the front one) and "CabDsc" when present. From version
+        microphone coordinate of 0 takes the front one) and "CabDsc" when present (what
+        KeptDescription keeps of it). From version
         2: the card picture, "InfDate", "OnSale", "Studio", the microphone and category names
         (replacing those the entry held), "Size", "Instrument" and "Open". Fields the document
         does not reach keep their values. */

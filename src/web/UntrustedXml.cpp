@@ -201,7 +201,7 @@ namespace
 {
 // The shape check refuses what no reply of ours contains; the program's own parser then reads
 // the document (a document type is refused rather than skipped).
-XmlReadingRules untrustedRules(int maxAttributes, size_t maxAttributeBytes)
+XmlReadingRules untrustedRules(int maxAttributes, size_t maxAttributeBytes, size_t maxTextBytes = XmlReadingRules {}.maxTextBytes)
 {
     XmlReadingRules rules;
     rules.skipDocumentType = false;
@@ -209,15 +209,17 @@ XmlReadingRules untrustedRules(int maxAttributes, size_t maxAttributeBytes)
     rules.maxAttributes = maxAttributes;
     rules.maxAttributeBytes = maxAttributeBytes;
     rules.maxTreeBytes = untrustedXmlMaxTreeBytes;
+    rules.maxTextBytes = maxTextBytes;
     return rules;
 }
 } // namespace
 
-std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes, size_t maxAttributeBytes)
+std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes, size_t maxAttributeBytes,
+                                                    size_t maxTextBytes)
 {
     if (text.isEmpty() || ! hasSafeShape(text.toRawUTF8()))
         return {};
-    return parseXmlText(text, untrustedRules(maxAttributes, maxAttributeBytes));
+    return parseXmlText(text, untrustedRules(maxAttributes, maxAttributeBytes, maxTextBytes));
 }
 
 XmlVisitOutcome visitUntrustedXml(const juce::String& text, int maxAttributes, size_t maxAttributeBytes,

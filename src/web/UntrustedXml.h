@@ -21,9 +21,11 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text);
 
 /** The same for a document whose elements may carry up to maxAttributes attributes each (the
     default allows a few hundred), each attribute's name and value at most maxAttributeBytes
-    long; its caller bounds the text's size. */
+    long; its caller bounds the text's size. Of each text only maxTextBytes are kept
+    (XmlReadingRules::maxTextBytes). */
 std::unique_ptr<juce::XmlElement> parseUntrustedXml(const juce::String& text, int maxAttributes,
-                                                    size_t maxAttributeBytes = XmlReadingRules {}.maxAttributeBytes);
+                                                    size_t maxAttributeBytes = XmlReadingRules {}.maxAttributeBytes,
+                                                    size_t maxTextBytes = XmlReadingRules {}.maxTextBytes);
 
 /** The same document checks, with the elements handed to a visitor as they are read (see
     visitXmlText) instead of being built into a tree. */

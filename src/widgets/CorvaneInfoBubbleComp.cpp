@@ -11,9 +11,53 @@ CorvaneInfoBubbleComp::~CorvaneInfoBubbleComp()
     juce::Desktop::getInstance().getAnimator().cancelAnimation(this, false);
 }
 
+namespace
+{
+constexpr float maxTextWidth = 256.0f;
+
+/** The text with a line break wherever a word reaches the end of a line: the layout breaks lines
+    between words only, and a word wider than a line (a description of one unbroken word) would
+    make the bubble as wide as the word. */
+juce::AttributedString withLongWordsBroken(const juce::AttributedString& text)
+{
+    juce::AttributedString broken(text);
+    broken.clear();
+    const auto whole = text.getText();
+    for (int i = 0; i < text.getNumAttributes(); ++i)
+    {
+        const auto& attribute = text.getAttribute(i);
+        juce::String piece;
+        piece.preallocateBytes((size_t) attribute.range.getLength() * 4);
+        float wordWidth = 0.0f;
+        for (auto c = whole.getCharPointer() + attribute.range.getStart(), end = c + attribute.range.getLength(); c != end; ++c)
+        {
+            if (juce::CharacterFunctions::isWhitespace(*c))
+            {
+                wordWidth = 0.0f;
+            }
+            else
+            {
+                const float width = attribute.font.getStringWidthFloat(juce::String::charToString(*c));
+                if (wordWidth > 0.0f && wordWidth + width > maxTextWidth)
+                {
+                    piece += '\n';
+                    wordWidth = 0.0f;
+                }
+                wordWidth += width;
+            }
+            piece += *c;
+        }
+        broken.append(piece, attribute.font, attribute.colour);
+    }
+    return broken;
+}
+} // namespace
+
 void CorvaneInfoBubbleComp::createLayout(const juce::AttributedString& text)
 {
-    textLayout.createLayoutWithBalancedLineLengths(text, 256.0f);
+    textLayout.createLayoutWithBalancedLineLengths(text, maxTextWidth);
+    if (textLayout.getWidth() > maxTextWidth)
+        textLayout.createLayoutWithBalancedLineLengths(withLongWordsBroken(text), maxTextWidth);
 }
 
 void CorvaneInfoBubbleComp::showAt(juce::Component* target, const juce::AttributedString& text,

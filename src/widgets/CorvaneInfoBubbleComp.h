@@ -15,8 +15,8 @@ public:
     explicit CorvaneInfoBubbleComp(int fadeOutLengthMs);
     ~CorvaneInfoBubbleComp() override;
 
-    /** Lays the text out (balanced lines, at most 256 wide), points at the target and shows the
-        bubble. A time of 0 or less keeps it until a click (or a wheel move) removes it. */
+    /** Lays the text out (balanced lines, at most 256 wide; a word wider than that is broken
+        where it reaches the end of a line), points at the target and shows the bubble. A time of 0 or less keeps it until a click (or a wheel move) removes it. */
     void showAt(juce::Component* target, const juce::AttributedString& text, int numMillisecondsBeforeRemoving,
                 bool removeWhenMouseClicked = true, bool deleteSelfAfterUse = false);
     void showAt(juce::Rectangle<int> area, const juce::AttributedString& text, int numMillisecondsBeforeRemoving,

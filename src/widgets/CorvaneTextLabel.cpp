@@ -24,4 +24,13 @@ CorvaneTextLabel::CorvaneTextLabel(const juce::String& name) : QuietTextEditor(n
             bar.setColour(juce::ScrollBar::trackColourId, juce::Colour(0xff808080));
         }
 }
+
+void CorvaneTextLabel::showText(const juce::String& text)
+{
+    if (textsSet > 0 && text == shown)
+        return;
+    shown = text;
+    ++textsSet;
+    setText(text, false);
+}
 } // namespace zavori

@@ -1,6 +1,7 @@
 #include "editors/ArcadePageFixture.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/ZTArcadeComponent.h"
+#include "widgets/CorvaneTextLabel.h"
 #include "support/UnitFamilies.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,31 @@ struct ArcadePageSave : testing::TestWithParam<UnitModel>
 struct ArcadePageLifetime : testing::TestWithParam<UnitModel>
 {
 };
+
+struct ArcadePageInformation : testing::TestWithParam<UnitModel>
+{
+};
+
+juce::Component* findDescendantNamed(juce::Component& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getName() == name)
+            return child;
+        if (auto* found = findDescendantNamed(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+/** The information panel's description of the page's first (or only) channel. */
+CorvaneTextLabel* informationDescription(juce::Component& page)
+{
+    for (auto* label : { "Info description label", "Info description label A" })
+        if (auto* found = dynamic_cast<CorvaneTextLabel*>(findDescendantNamed(page, label)))
+            return found;
+    return nullptr;
+}
 } // namespace
 
 // The page lists cabinets only: user impulses a simulation page listed leave the filter's
@@ -115,6 +141,43 @@ TEST_P(ArcadePageLifetime, ListsCabinetsOnlyAndLetsGoOfTheFilterOnceDeleted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ArcadePageLifetime, testing::ValuesIn(modelsWithPages()), familyTestName);
+
+// The fly case's information panel shows the current cabinet's description again each time the
+// page fills its lists (every filter pass while a search is typed or the store's information comes
+// in): the text is set, and laid out, only when it is another.
+TEST_P(ArcadePageInformation, TheDescriptionIsSetOnlyWhenItChanges)
+{
+    FamilyPage p(GetParam());
+    ASSERT_TRUE(p.connect());
+    ASSERT_TRUE(p.build());
+    auto* description = informationDescription(*p.page);
+    ASSERT_NE(description, nullptr);
+
+    auto store = cabinetAt("Foo Bar", 2);
+    store.description = "A closed back of four twelves.";
+    p.makeCurrent(store);
+    p.listUnitCabinets();
+    ASSERT_EQ(description->getText(), store.description);
+    const int set = description->getTextsSet();
+
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        p.filter.startFiltering(0);
+        ASSERT_TRUE(runMessageLoopUntil([&] {
+            return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning() && ! p.page->filterResultsPending;
+        }));
+    }
+    deliverPostedMessages();
+    EXPECT_EQ(description->getTextsSet(), set) << "the same text was set again";
+
+    store.description = "An open back.";
+    p.makeCurrent(store);
+    p.filter.startFiltering(0);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return description->getText() == store.description; }));
+    EXPECT_EQ(description->getTextsSet(), set + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, ArcadePageInformation, testing::ValuesIn(modelsWithPages()), familyTestName);
 
 // Typing in the search field starts a filter-only pass with the text each time; the page shows
 // the count of what it finds (also on a ZT-515, whose page does not follow the unit's values);

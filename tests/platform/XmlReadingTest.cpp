@@ -132,6 +132,36 @@ TEST(XmlReading, RulesDropTextAndRefuseADocumentType)
     EXPECT_NE(parseXmlText("<!DOCTYPE a><a/>"), nullptr);
 }
 
+// A text past maxTextBytes keeps its start up to the bound, ending on a whole character, whether
+// it is a run of text, references or a CDATA section; the document reads on after it.
+TEST(XmlReading, ATextPastItsBoundKeepsItsStart)
+{
+    XmlReadingRules rules;
+    rules.maxTextBytes = 6;
+    struct Case
+    {
+        const char* document;
+        const char* kept;
+    };
+    const Case cases[] = {
+        { "<a>short</a>", "short" },
+        { "<a>sixsix</a>", "sixsix" },
+        { "<a>seventh and more</a>", "sevent" },
+        { "<a>abcd\xc3\xa9\xc3\xa9</a>", "abcd\xc3\xa9" },
+        { "<a>abcde\xc3\xa9</a>", "abcde" },                          // the e acute would end at byte 7
+        { "<a>ab\r\ncd&amp;&#233;&#233;</a>", "ab\ncd&" },            // CR LF reads as LF
+        { "<a><![CDATA[abcde\xe2\x82\xac]]></a>", "abcde" },           // the euro sign, 3 bytes
+        { "<a>abcdefgh<b/>ijklmnop</a>", "abcdefijklmn" },              // two texts, each bounded
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.document);
+        const auto root = parseXmlText(juce::String::fromUTF8(c.document), rules);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getAllSubText(), juce::String::fromUTF8(c.kept));
+    }
+}
+
 // Documents read on several threads at once read as each does alone, also past the names a
 // thread keeps at hand: each element of these has 30 names of its own, 600 a document.
 TEST(XmlReading, DocumentsReadOnSeveralThreadsAtOnceKeepEveryAttribute)

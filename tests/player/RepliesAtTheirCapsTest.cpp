@@ -78,6 +78,9 @@ struct Walk
     bool throughLater = true;
     juce::String refusal;
     std::function<void(TestHttpServer&)> atSignIn;
+    /** What the player does once the peak after "Later" has been read; the peak is read again
+        afterwards. */
+    std::function<void(PlayerProgram&)> afterwards;
 };
 
 /** A store whose account has bought cabinets that are not on the computer, which the update list
@@ -132,6 +135,14 @@ void expectPeaksUnderTheGoal(const juce::String& caseName, const std::function<v
     ASSERT_GT(signedIn, 0);
     EXPECT_LT(signedIn, peakGoal) << "signed in: " << signedIn / (1024 * 1024) << " MB";
     EXPECT_LT(afterLater, peakGoal) << "after Later: " << afterLater / (1024 * 1024) << " MB";
+
+    if (walk.afterwards)
+    {
+        walk.afterwards(program);
+        const auto atTheEnd = program.peakResidentBytes();
+        std::cout << caseName << ": peak at the end " << atTheEnd / (1024 * 1024) << " MB" << std::endl;
+        EXPECT_LT(atTheEnd, peakGoal) << "at the end: " << atTheEnd / (1024 * 1024) << " MB";
+    }
 }
 
 const juce::StringArray firstThree { cabinetName(1), cabinetName(2), cabinetName(3) };
@@ -149,6 +160,32 @@ juce::MemoryBlock informationFileOf(int megabytes)
         for (int i = 0; i < megabytes * 4 - 1; ++i)
             zlib << quarterMegabyte;
         zlib << "\"/></Cab>";
+    }
+    out.flush();
+    return packed;
+}
+
+/** A zlib stream of a cabinet information file with its card picture, whose description is one
+    unbroken word of about the bytes given (a sentence when 0). */
+juce::MemoryBlock informationFileDescribed(int descriptionBytes)
+{
+    juce::Image picture(juce::Image::RGB, 300, 260, true);
+    picture.clear(picture.getBounds(), juce::Colours::darkred);
+    juce::MemoryOutputStream card;
+    juce::PNGImageFormat().writeImageToStream(picture, card);
+    juce::MemoryBlock packed;
+    juce::MemoryOutputStream out(packed, false);
+    {
+        juce::GZIPCompressorOutputStream zlib(out);
+        zlib << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"2\" InfDate=\"2016-01-01\" Size=\"6\""
+                " Instrument=\"0\" Studio=\"Quorle Studio\"><CabDsc>";
+        if (descriptionBytes == 0)
+            zlib << "A closed back of four twelves.";
+        else
+            for (int written = 0; written < descriptionBytes; written += 64 * 1024)
+                zlib << juce::String::repeatedString("o", 64 * 1024);
+        zlib << "</CabDsc><Image_c Data=\"" << juce::String::toHexString(card.getData(), (int) card.getDataSize(), 0)
+             << "\"/></Cab>";
     }
     out.flush();
     return packed;
@@ -414,6 +451,61 @@ TEST(PlayerMemory, ManyInformationFilesAtTheirCapKeepThePeakUnder100MB)
         }
         server.serve("/modules/qlLicenses/api.php", { { "opt", "lic" } }, TestHttpServer::Reply::text(text + "</products></store>"));
     }, firstThree);
+}
+
+// Where a Pelka's Arcade page has its cabinet (a click opens the fly case with its cabinet list),
+// the fly case's search field, the first row's information button and the information panel's
+// back button.
+constexpr int arcadeCabinetX = 509, arcadeCabinetY = 549;
+constexpr int flyCaseSearchX = 1109, flyCaseSearchY = 116;
+constexpr int firstRowInfoX = 1084, firstRowInfoY = 470;
+constexpr int infoBackX = 913, infoBackY = 363;
+
+// A description is a paragraph for a panel. A store whose information files hold descriptions of
+// one unbroken word of 16 MB (under the text cap, so read) had every list of cabinets keep each
+// whole: after "Later" the peak reached 1.5-2.2 GB with such a file for every cabinet, 337-351 MB
+// with sixteen among normal ones; and the Arcade page's fly case that showed one froze the window.
+// The player then finds such a cabinet in the fly case and opens its information, and goes back.
+TEST(PlayerMemory, LongDescriptionsKeepThePeakUnder100MBAndTheWindowAnswering)
+{
+    const auto longOne = informationFileDescribed(16 * 1024 * 1024 - 64 * 1024);
+    const auto plain = informationFileDescribed(0);
+    constexpr int products = 40;
+
+    const auto showTheFirstCabinet = [](PlayerProgram& player) {
+        auto before = player.settledPicture();
+        player.clickDesignPoint(arcadeWidth, arcadeCabinetX, arcadeCabinetY);
+        ASSERT_TRUE(player.waitForChange(before, 0.02)) << player.saveScreen("no_fly_case");
+        before = player.settledPicture();
+        player.clickDesignPoint(arcadeWidth, flyCaseSearchX, flyCaseSearchY);
+        player.type("00001");
+        ASSERT_TRUE(player.waitForChange(before, 0.02)) << player.saveScreen("not_searched");
+
+        before = player.settledPicture();
+        player.clickDesignPoint(arcadeWidth, firstRowInfoX, firstRowInfoY);
+        ASSERT_TRUE(player.waitForChange(before, 0.02)) << player.saveScreen("no_information");
+        player.saveScreen("information");
+
+        before = player.settledPicture();
+        player.clickDesignPoint(arcadeWidth, infoBackX, infoBackY);
+        ASSERT_TRUE(player.waitForChange(before, 0.02)) << player.saveScreen("no_way_back");
+    };
+
+    for (const int longOnes : { products, 16 })
+    {
+        expectPeaksUnderTheGoal("descriptions_of_16_mb_" + juce::String(longOnes), [&](TestHttpServer& server) {
+            juce::String text = "<store><taxRate value=\"20\"/><products>";
+            for (int i = 1; i <= products; ++i)
+            {
+                text << "<p name=\"" << cabinetName(i) << "\" id=\"" << i << "\" onSale=\"1\" cabBought=\"1\" cabSize=\"4x12\"/>";
+                // The long ones are spread among the others, the first cabinet among them.
+                const bool isLong = (i - 1) % (products / longOnes) == 0 && (i - 1) / (products / longOnes) < longOnes;
+                server.serve("/quorle_data/cabinets_info/" + cabinetName(i) + ".infocab",
+                             TestHttpServer::Reply::bytes(isLong ? longOne : plain));
+            }
+            server.serve("/modules/qlLicenses/api.php", { { "opt", "lic" } }, TestHttpServer::Reply::text(text + "</products></store>"));
+        }, firstThree, { true, {}, {}, showTheFirstCabinet });
+    }
 }
 } // namespace zavori::test::player
 

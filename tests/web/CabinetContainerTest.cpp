@@ -4,6 +4,7 @@
 #include "web/CabinetContainer.h"
 #include "web/CabinetDescriptionFile.h"
 #include "web/CabinetFixtures.h"
+#include "web/KeptDescription.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -280,6 +281,44 @@ TEST_F(CabinetContainerTest, DescriptionOnlyModeStoresTheDescriptionUnderItsOwnN
     EXPECT_TRUE(unpackCabinetContainer(plain, true, nullptr, {}));
     EXPECT_EQ(plain, file("Plain.infocab"));
     EXPECT_EQ(test::readBytes(plain), before);
+}
+
+// A description of one unbroken word of 16 MB is read again by every store run and listing: the
+// description file written back holds what the program keeps of it, with its pictures or without.
+TEST_F(CabinetContainerTest, ALongDescriptionIsStoredCut)
+{
+    const auto word = juce::String::repeatedString("o", 16 * 1024 * 1024 - 4096);
+    const auto document = [&](const juce::String& children) {
+        return "<Cab Version=\"2\" InfDate=\"2016-01-01\"><CabDsc>L<b>" + word + "</b>ng</CabDsc>" + children + "</Cab>";
+    };
+    const auto picture = test::pngBytes(3, 3, juce::Colours::green);
+    struct Case
+    {
+        const char* name;
+        bool descriptionOnly;
+        juce::String children;
+    };
+    const Case cases[] = {
+        { "Info.infocab", true, payload("Image_c", picture) },
+        { "Bare.infocab", true, {} },
+        { "Bought.qlcab", false, payload("Image", picture) },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto unpacked = file(c.name);
+        test::writeZlibXml(unpacked, document(c.children));
+        ASSERT_TRUE(unpackCabinetContainer(unpacked, c.descriptionOnly, nullptr, {}));
+        EXPECT_LT(unpacked.getSize(), 4096);
+        const auto root = readBack(unpacked);
+        ASSERT_NE(root, nullptr);
+        const auto text = root->getChildByName("CabDsc")->getAllSubText();
+        EXPECT_EQ((int) text.getNumBytesAsUTF8(), KeptDescription::maxBytes);
+        EXPECT_TRUE(text.startsWith("Looo"));
+        EXPECT_EQ(root->getStringAttribute("InfDate"), "2016-01-01");
+    }
+    EXPECT_EQ(test::readBytes(file("InfoC")), picture);
+    EXPECT_EQ(test::readBytes(file("BoughtF")), picture);
 }
 
 TEST_F(CabinetContainerTest, HexPayloadText)

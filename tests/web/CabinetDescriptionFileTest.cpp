@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "web/CabinetDescriptionFile.h"
 #include "web/CabinetFixtures.h"
+#include "web/KeptDescription.h"
 #include "web/ValueText.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,66 @@ TEST(CabinetDescriptionFile, ReadTellsMissingFromBroken)
     const auto again = CabinetDescriptionFile::parse(written.getData(), written.getSize());
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isEquivalentTo(root.get(), false));
+}
+
+// A description is kept up to KeptDescription::maxBytes of UTF-8: a longer one is cut on a whole
+// character, whatever its width (one to four bytes), and ends with an ellipsis within the limit.
+TEST(KeptDescription, CutsOnAWholeCharacterWithinTheLimit)
+{
+    const juce::String ellipsis = juce::String::fromUTF8("\xe2\x80\xa6");
+    const auto utf8 = [](const char* text) { return juce::String::fromUTF8(text); };
+    struct Case
+    {
+        juce::String text;
+        int limit;
+        juce::String kept;
+    };
+    const Case cases[] = {
+        { "", 8, "" },
+        { "eight by", 8, "eight by" },                         // at the limit: whole
+        { "nine bytes", 8, "nine " + ellipsis },               // 5 bytes and the ellipsis's 3
+        { utf8("abcd\xc3\xa9" "fgh"), 8, utf8("abcd") + ellipsis },        // the e acute would end at byte 6
+        { utf8("abc\xc3\xa9" "fghi"), 8, utf8("abc\xc3\xa9") + ellipsis },
+        { utf8("abc\xe2\x82\xac" "xyz"), 8, utf8("abc") + ellipsis },       // the euro sign, 3 bytes
+        { utf8("ab\xf0\x9f\x8e\xb8" "cdef"), 8, utf8("ab") + ellipsis },   // a guitar, 4 bytes
+        { utf8("\xf0\x9f\x8e\xb8\xf0\x9f\x8e\xb8"), 7, utf8("\xf0\x9f\x8e\xb8") + ellipsis },
+        { "abcdef", 2, ellipsis },                             // no room but for the ellipsis
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text + " at " + juce::String(c.limit));
+        const auto kept = KeptDescription::cut(c.text, c.limit);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_LE((int) kept.getNumBytesAsUTF8(), juce::jmax(c.limit, 3));
+        EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(kept.toRawUTF8(), 1 << 20));
+    }
+}
+
+// A description file whose text is one unbroken word of 16 MB is read whole, as the budget allows,
+// but the entry keeps a paragraph of it; the text of nested elements is joined as before.
+TEST(KeptDescription, TheEntryKeepsAParagraphOfTheText)
+{
+    test::TemporaryFolder folder;
+    const int sixteenMegabytes = 16 * 1024 * 1024 - 1024;
+    test::writeZlibXml(folder.file("Huge.qlcab"), "<Cab Version=\"2\"><CabDsc>" + juce::String::repeatedString("w", sixteenMegabytes)
+                                                      + "</CabDsc></Cab>");
+    std::unique_ptr<juce::XmlElement> root;
+    ASSERT_EQ(CabinetDescriptionFile::read(folder.file("Huge.qlcab"), root), CabinetDescriptionFile::ReadStatus::ok);
+    auto entry = listedEntry();
+    CabinetDescriptionFile::apply(*root, folder.folder(), "Huge", entry);
+    EXPECT_EQ((int) entry.description.getNumBytesAsUTF8(), KeptDescription::maxBytes);
+    EXPECT_TRUE(entry.description.startsWith("www"));
+    EXPECT_TRUE(entry.description.endsWith(juce::String::fromUTF8("w\xe2\x80\xa6")));
+
+    const auto nested = xml("<Cab><CabDsc>Old <b>British</b> box <i>of <u>pine</u></i>.</CabDsc></Cab>");
+    EXPECT_EQ(KeptDescription::of(*nested->getChildByName("CabDsc")), "Old British box of pine.");
+    const auto split = xml("<Cab><CabDsc>" + juce::String::repeatedString("a", KeptDescription::maxBytes - 2) + "<b>bcd</b>e</CabDsc></Cab>");
+    EXPECT_EQ(KeptDescription::of(*split->getChildByName("CabDsc")),
+              juce::String::repeatedString("a", KeptDescription::maxBytes - 3) + juce::String::fromUTF8("\xe2\x80\xa6"))
+        << "cut in a nested element";
+    const auto whole = xml("<Cab><CabDsc>" + juce::String::repeatedString("a", KeptDescription::maxBytes - 1) + "<b>b</b></CabDsc></Cab>");
+    EXPECT_EQ(KeptDescription::of(*whole->getChildByName("CabDsc")).getNumBytesAsUTF8(), (size_t) KeptDescription::maxBytes)
+        << "at the limit: whole";
 }
 
 TEST(CabinetListEntry, ResetGivesTheEmptyRecordWithAHeaderOfItsOwn)

@@ -3,6 +3,7 @@
 #include "web/CabinetDescriptionFile.h"
 #include "web/CabinetFixtures.h"
 #include "web/DescriptionTextBudget.h"
+#include "web/KeptDescription.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,10 @@ TEST(DescriptionTextBudget, DescriptionsReadWithinTheSharedBudget)
         DescriptionTextBudget::Share share;
         std::unique_ptr<juce::XmlElement> root;
         ASSERT_EQ(CabinetDescriptionFile::read(folder.file("Long.qlcab"), root, &share), CabinetDescriptionFile::ReadStatus::ok);
-        EXPECT_EQ(root->getChildByName("CabDsc")->getAllSubText().length(), 3 * megabyte - 40);
+        // The document holds no more of the description than is kept of it, and a few bytes over.
+        const auto text = root->getChildByName("CabDsc")->getAllSubText().getNumBytesAsUTF8();
+        EXPECT_GT(text, (size_t) KeptDescription::maxBytes);
+        EXPECT_LE(text, (size_t) KeptDescription::maxBytes + 4);
         EXPECT_EQ(share.getBytes(), 3 * megabyte);
         EXPECT_EQ(budget.getHeldBytes(), 3 * megabyte);
     }

@@ -325,6 +325,17 @@ TEST(CorvaneListBox, TheBubbleSaysWhenThereIsNoDescription)
     list.mouseExit(test::mouseEvent(*button, {}));
     EXPECT_EQ(list.infoBubble, nullptr);
 
+    // A description of one unbroken word is broken where it reaches the end of a line: the
+    // bubble stays as wide as for any text, and within a window's height.
+    list.items.getReference(1).description = juce::String::repeatedString("o", 1020) + juce::String::fromUTF8("\xe2\x80\xa6");
+    list.mouseEnter(test::mouseEvent(*button, {}));
+    ASSERT_NE(list.infoBubble, nullptr);
+    const auto& layout = list.infoBubble->getTextLayout();
+    EXPECT_LE(layout.getWidth(), 257.0f);
+    EXPECT_GT(layout.getNumLines(), 20);
+    EXPECT_LT(layout.getHeight(), 700.0f);
+    list.mouseExit(test::mouseEvent(*button, {}));
+
     // Rows past the end get no component; turning the buttons off removes them.
     list.showInfoButtons = false;
     list.updateContent();
