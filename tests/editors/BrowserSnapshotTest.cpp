@@ -148,7 +148,25 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     }
     feedUnitLists(p.filter, *p.emulated);
     p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0), computerRecord("Blue 212", 5, 0) });
-    p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
+    // A store cabinet with its description, studio and picture, as the store's information gives
+    // them: a filter pass that ends later takes the current cabinet from these records again.
+    auto storeBrit = storeRecord("Store Brit", 12, "4x12", 0);
+    storeBrit.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
+                            "bright, cutting top end.";
+    storeBrit.madeBy = "Studio Nord";
+    {
+        juce::Image cabinet(juce::Image::ARGB, 160, 110, true);
+        juce::Graphics g(cabinet);
+        g.fillAll(juce::Colour(0xFF2B2B2B));
+        g.setColour(juce::Colour(0xFF8A6F3B));
+        g.fillRoundedRectangle(8.0f, 8.0f, 144.0f, 94.0f, 6.0f);
+        g.setColour(juce::Colours::black.withAlpha(0.7f));
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y)
+                g.fillEllipse(24.0f + 60.0f * (float) x, 14.0f + 44.0f * (float) y, 50.0f, 40.0f);
+        storeBrit.cardImage = cabinet;
+    }
+    p.filter.setOnlineCabinets({ storeBrit, storeRecord("Thunder 810", 13, "8x10", 1) });
     p.build();
     p.filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }, 10000));
@@ -180,27 +198,13 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     first->dismissMenu(nullptr);
     runMessageLoopUntil([] { return CorvPopupMenu::Window::getOpenWindows().isEmpty(); }, 1000);
 
-    // A store cabinet with its description, studio and picture, details open.
+    // The store cabinet made current, details open.
     CabinetDescription store;
     for (const auto& e : p.filter.getResults())
         if (e.name == "Store Brit")
             store = e;
     ASSERT_EQ(store.location, locationOnline);
-    store.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
-                        "bright, cutting top end.";
-    store.studio = "Studio Nord";
-    {
-        juce::Image cabinet(juce::Image::ARGB, 160, 110, true);
-        juce::Graphics g(cabinet);
-        g.fillAll(juce::Colour(0xFF2B2B2B));
-        g.setColour(juce::Colour(0xFF8A6F3B));
-        g.fillRoundedRectangle(8.0f, 8.0f, 144.0f, 94.0f, 6.0f);
-        g.setColour(juce::Colours::black.withAlpha(0.7f));
-        for (int x = 0; x < 2; ++x)
-            for (int y = 0; y < 2; ++y)
-                g.fillEllipse(24.0f + 60.0f * (float) x, 14.0f + 44.0f * (float) y, 50.0f, 40.0f);
-        store.picture = cabinet;
-    }
+    ASSERT_EQ(store.studio, "Studio Nord");
     p.makeCurrent(store);
     page.refreshCabinetInfo();
     page.refreshCabinetMenu();
@@ -256,7 +260,25 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
     }
     feedUnitLists(p.filter, *p.emulated);
     p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0) });
-    p.filter.setOnlineCabinets({ storeRecord("Store Brit", 12, "4x12", 0), storeRecord("Thunder 810", 13, "8x10", 1) });
+    // A store cabinet with its description, studio and picture, as the store's information gives
+    // them: a filter pass that ends later takes the current cabinet from these records again.
+    auto storeBrit = storeRecord("Store Brit", 12, "4x12", 0);
+    storeBrit.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
+                            "bright, cutting top end.";
+    storeBrit.madeBy = "Studio Nord";
+    {
+        juce::Image cabinet(juce::Image::ARGB, 160, 110, true);
+        juce::Graphics g(cabinet);
+        g.fillAll(juce::Colour(0xFF2B2B2B));
+        g.setColour(juce::Colour(0xFF8A6F3B));
+        g.fillRoundedRectangle(8.0f, 8.0f, 144.0f, 94.0f, 6.0f);
+        g.setColour(juce::Colours::black.withAlpha(0.7f));
+        for (int x = 0; x < 2; ++x)
+            for (int y = 0; y < 2; ++y)
+                g.fillEllipse(24.0f + 60.0f * (float) x, 14.0f + 44.0f * (float) y, 50.0f, 40.0f);
+        storeBrit.cardImage = cabinet;
+    }
+    p.filter.setOnlineCabinets({ storeBrit, storeRecord("Thunder 810", 13, "8x10", 1) });
     p.page = std::make_unique<ZTComponent>(p.services);
     p.filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }, 10000));
