@@ -144,6 +144,9 @@ private:
     /** Builds an item for a file named by the list; false (logged) when its name is unusable. */
     bool makeBinaryItem(UpdateItem& item, int kind, const juce::String& path);
     static int verifiedState(const UpdateItem& item);
+    /** The cabinets of the list that the account misses on the computer. */
+    juce::Array<UpdateItem> findCabinetItems(const juce::XmlElement& list);
+    void replaceCabinetItems(juce::Array<UpdateItem> items);
 
     /** What a download gave: no reply, a transfer that did not end whole, or one whose byte sums
         do not match (in each case the item's file is as it was and nothing is left beside it),

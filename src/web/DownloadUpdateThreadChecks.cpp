@@ -175,20 +175,33 @@ void DownloadUpdateThread::readFirmwareUpdate(const juce::XmlElement& list)
 
 void DownloadUpdateThread::checkCabinetList()
 {
-    {
-        const juce::ScopedLock sl(itemLock);
-        cabinetItems.clear();
-    }
     progress.store(0.0f);
 
+    // The cabinets found before stay listed while the list is fetched: whoever looks meanwhile
+    // (the main window's outcome of a check, the missing-cabinet window) sees the earlier finding
+    // or this one, never an empty list that only means "not read yet".
     if (const auto list = fetchUpdateList())
         readCabinetList(*list);
+    else
+        replaceCabinetItems({});
 }
 
 void DownloadUpdateThread::readCabinetList(const juce::XmlElement& list)
 {
+    replaceCabinetItems(findCabinetItems(list));
+}
+
+void DownloadUpdateThread::replaceCabinetItems(juce::Array<UpdateItem> items)
+{
+    const juce::ScopedLock sl(itemLock);
+    cabinetItems.swapWith(items);
+}
+
+juce::Array<UpdateItem> DownloadUpdateThread::findCabinetItems(const juce::XmlElement& list)
+{
+    juce::Array<UpdateItem> found;
     if (list.getNumChildElements() == 0)
-        return;
+        return found;
 
     juce::String entryTag;
     juce::File folder;
@@ -196,13 +209,13 @@ void DownloadUpdateThread::readCabinetList(const juce::XmlElement& list)
     {
         case 2: entryTag = "qlcab";   folder = host.getStoreCabinetsFolder(); break;
         case 1: entryTag = "impulse"; folder = host.getQvxCabinetsFolder();   break;
-        default: return;
+        default: return found;
     }
 
     if (! folder.isDirectory() && ! folder.createDirectory())
     {
         programLog.logPrintf("Err 910");
-        return;
+        return found;
     }
 
     // Looked up by key: a list and a missing set at their caps would otherwise compare every
@@ -243,9 +256,8 @@ void DownloadUpdateThread::readCabinetList(const juce::XmlElement& list)
         item.fileSize = UpdateList::readDecimal(UpdateList::valueOf(*child, "filesize"));
         UpdateList::readChecksums(UpdateList::valueOf(*child, "filechecksum"), item.checksumA, item.checksumB);
         item.state = UpdateItem::available;
-
-        const juce::ScopedLock sl(itemLock);
-        cabinetItems.add(item);
+        found.add(item);
     }
+    return found;
 }
 } // namespace zavori

@@ -534,6 +534,43 @@ TEST_F(UpdateThreadTest, AnUnreadableUpdateListIsLoggedAndChangesNothing)
     }
 }
 
+// Whoever reads the cabinets while a check fetches the list (the main window judging a check's
+// outcome) finds what the last check found, never a list emptied for the new one; a list that
+// cannot be fetched leaves none.
+TEST_F(UpdateThreadTest, ACabinetCheckKeepsItsLastFindingUntilTheListIsRead)
+{
+    const auto folder = folders().cabinetsFolder;
+    const auto cabinet = fileData("cab", 100);
+    host.missing.add(folder.getChildFile("Amp A.qlcab"));
+    host.missing.add(folder.getChildFile("Amp B.qlcab"));
+    const auto names = [](const juce::Array<UpdateItem>& items) {
+        juce::StringArray result;
+        for (const auto& item : items)
+            result.add(item.name);
+        return result;
+    };
+    serveList(cabinetEntry("qlcab", "Amp A", "cabs/A.qlcab", cabinet));
+    DownloadUpdateThread thread(host);
+    thread.requestCabinetListCheck();
+    runToEnd(thread);
+    ASSERT_EQ(names(thread.getCabinetItems()), juce::StringArray("Amp A"));
+
+    serveList(cabinetEntry("qlcab", "Amp A", "cabs/A.qlcab", cabinet) + cabinetEntry("qlcab", "Amp B", "cabs/B.qlcab", cabinet));
+    server.holdReplies();
+    thread.requestCabinetListCheck();
+    thread.startRun();
+    ASSERT_TRUE(server.waitForRequestCount(2, 20000));
+    EXPECT_EQ(names(thread.getCabinetItems()), juce::StringArray("Amp A"));
+    server.releaseReplies();
+    ASSERT_TRUE(thread.waitForThreadToExit(30000));
+    EXPECT_EQ(names(thread.getCabinetItems()), juce::StringArray("Amp A", "Amp B"));
+
+    server.serve("/modules/qlLicenses/update.php", { { "device", "vadare" }, { "ver", "4.0.3" } }, Reply::text("not a list"));
+    thread.requestCabinetListCheck();
+    runToEnd(thread);
+    EXPECT_EQ(thread.getNumCabinetItems(), 0);
+}
+
 // A server that sends more than the list announced, however slowly, is not sending that file:
 // the download stops past the announced size and fails, leaving the cabinet's old files alone.
 TEST_F(UpdateThreadTest, ADownloadThatGoesPastItsAnnouncedSizeFailsAndKeepsTheOldFiles)
