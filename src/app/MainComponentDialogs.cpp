@@ -552,17 +552,17 @@ void MainComponent::connectionChecked(ConnectThread::Request request)
         auto& flags = shell.flags();
         if (request == ConnectThread::Request::programUpdate)
         {
-            stateMachine.startManualUpdateCheck();
             updateThread->requestProgramUpdateCheck();
+            stateMachine.startManualUpdateCheck(updateThread->markRequests());
             updateThread->startRun();
             flags.programCheckRequested = true;
         }
         else
         {
-            stateMachine.startManualUpdateCheck();
             updateThread->requestProgramUpdateCheck();
             updateThread->requestFirmwareUpdateCheck();
             updateThread->requestCabinetListCheck();
+            stateMachine.startManualUpdateCheck(updateThread->markRequests());
             updateThread->startRun();
             flags.programCheckRequested = true;
             flags.firmwareCheckRequested = true;

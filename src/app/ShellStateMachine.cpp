@@ -473,6 +473,11 @@ bool ShellStateMachine::showUpdateResults(UnitMode mode)
     if (updateThread == nullptr || ! updateResultsPending.load() || flags.firmwareUpdateInProgress.load()
         || window.isDialogModal())
         return false;
+    // A check the user asked for reports what its own run found: the results waiting may be an
+    // earlier run's (the checks after a sign-in, the controller's cabinet check), told while the
+    // check's own run has yet to carry out its requests.
+    if (manualCheck != ManualUpdateCheck::none && ! updateThread->hasCarriedOut(manualCheckRequests))
+        return false;
 
     const auto programState = updateThread->getProgramItem().state;
     const auto firmwareState = updateThread->getFirmwareItem(0).state;

@@ -4,6 +4,7 @@
 #include "app/PageTable.h"
 #include "app/ShellDialogId.h"
 #include "data/DeviceType.h"
+#include "web/DownloadUpdateThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -94,8 +95,14 @@ public:
     /** A check for updates that the user asked for: it says "No update available." when it
         finds nothing, and nothing more when one of its windows showed. */
     enum class ManualUpdateCheck { none, running, windowShown };
-    /** The server answered a check the user asked for; its update run starts. */
-    void startManualUpdateCheck() noexcept { manualCheck = ManualUpdateCheck::running; }
+    /** The server answered a check the user asked for, and its requests (marked once made) go
+        to the update thread. Its outcome is what the run that carries them out finds: results
+        an earlier run told meanwhile are not shown for it. */
+    void startManualUpdateCheck(const DownloadUpdateThread::RequestMark& requests) noexcept
+    {
+        manualCheck = ManualUpdateCheck::running;
+        manualCheckRequests = requests;
+    }
     ManualUpdateCheck getManualUpdateCheck() const noexcept { return manualCheck; }
 
     /** The window of a running account check is up (opened by the check or by a tick). */
@@ -171,6 +178,7 @@ private:
     std::atomic<bool> updateResultsPending { false };
     std::atomic<ShellDialogId> pendingDialogRequest { ShellDialogId::none };
     ManualUpdateCheck manualCheck = ManualUpdateCheck::none;
+    DownloadUpdateThread::RequestMark manualCheckRequests {};
     bool checkingWindowShown = false;
     bool firmwarePromptShown = false;
     int newestFirmwareMajor = 0, newestFirmwareMinor = 0;

@@ -102,11 +102,26 @@ void DownloadUpdateThread::setFirmwareItemVersion(int index, const juce::String&
 
 bool DownloadUpdateThread::anyRequest() const noexcept
 {
-    for (auto* request : { &programCheckRequested, &firmwareCheckRequested, &cabinetCheckRequested,
-                           &programDownloadRequested, &firmwareDownloadRequested, &cabinetDownloadRequested })
-        if (request->load() != 0)
+    for (const auto& job : jobs)
+        if (job.isPending())
             return true;
     return false;
+}
+
+DownloadUpdateThread::RequestMark DownloadUpdateThread::markRequests() const noexcept
+{
+    RequestMark mark {};
+    for (size_t i = 0; i < jobs.size(); ++i)
+        mark[i] = jobs[i].requested.load();
+    return mark;
+}
+
+bool DownloadUpdateThread::hasCarriedOut(const RequestMark& mark) const noexcept
+{
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (jobs[i].carriedOut.load() < mark[i])
+            return false;
+    return true;
 }
 
 void DownloadUpdateThread::startRun()
@@ -139,33 +154,34 @@ void DownloadUpdateThread::run()
     {
         // Each job checks nothing but its own work; between jobs an exit request (shutdown)
         // ends the run early, and then nobody is told: the listeners are being torn down. A job
-        // notes how many requests it carried out, so that one made meanwhile stays for the next
+        // notes how many requests it has seen, so that one made meanwhile stays for the next
         // round.
-        std::vector<std::pair<std::atomic<int>*, int>> served;
-        auto job = [&](std::atomic<int>& requested, auto&& work) {
-            const int seen = requested.load();
-            if (seen != 0 && ! threadShouldExit())
+        std::vector<std::pair<JobRequests*, std::uint64_t>> served;
+        auto carryOut = [&](Job job, auto&& work) {
+            auto& requests = jobs[(size_t) job];
+            const auto seen = requests.requested.load();
+            if (seen > requests.carriedOut.load() && ! threadShouldExit())
             {
                 work();
-                served.emplace_back(&requested, seen);
+                served.emplace_back(&requests, seen);
             }
         };
 
-        job(programCheckRequested,  [this] { checkProgramUpdate(); });
-        job(firmwareCheckRequested, [this] { checkFirmwareUpdate(); });
-        job(cabinetCheckRequested,  [this] { checkCabinetList(); });
-        job(programDownloadRequested, [this] { downloadProgram(); });
-        job(firmwareDownloadRequested, [this] {
+        carryOut(programCheck,  [this] { checkProgramUpdate(); });
+        carryOut(firmwareCheck, [this] { checkFirmwareUpdate(); });
+        carryOut(cabinetCheck,  [this] { checkCabinetList(); });
+        carryOut(programDownload, [this] { downloadProgram(); });
+        carryOut(firmwareDownload, [this] {
             for (int i = 0; i < getFirmwareFileCount() && ! threadShouldExit(); ++i)
                 downloadFirmwareFile(i);
         });
-        job(cabinetDownloadRequested, [this] { downloadCabinets(); });
+        carryOut(cabinetDownload, [this] { downloadCabinets(); });
 
         if (! threadShouldExit())
             listeners.callLastFirst([](Listener& listener) { listener.downloadUpdateFinished(); });
 
-        for (auto& [requested, seen] : served)
-            requested->compare_exchange_strong(seen, 0);
+        for (auto& [requests, seen] : served)
+            requests->carriedOut.store(seen);
 
         const juce::ScopedLock sl(runLock);
         if (threadShouldExit() || ! anyRequest())

@@ -19,10 +19,11 @@ namespace zavori
 /** The client of the maker's update service. A caller makes its requests, then calls startRun;
     one run carries out, in this order, the program check, the firmware check, the cabinet
     check, the program download, the firmware downloads and the cabinet download (each only when
-    requested), tells the listeners (last registered first) and clears the requests it carried
-    out. A request made while a run is under way is never lost: the run goes round once more for
-    it (and tells the listeners again), or, when the run was already ending, startRun starts the
-    next one.
+    requested), tells the listeners (last registered first) and then counts the requests it
+    carried out. A request made while a run is under way is never lost: the run goes round once
+    more for it (and tells the listeners again), or, when the run was already ending, startRun
+    starts the next one. A caller that must tell its own run's end from an earlier one's marks
+    its requests (markRequests) and asks hasCarriedOut.
 
     Threads: requests, start, the listener registry, the alert handler and the item reads
     are for other threads; run() and every job execute on this thread and touch the host only
@@ -79,14 +80,26 @@ public:
     explicit DownloadUpdateThread(Host& host);
     ~DownloadUpdateThread() override;
 
-    void requestProgramUpdateCheck()  { ++programCheckRequested; }
-    void requestFirmwareUpdateCheck() { ++firmwareCheckRequested; }
-    void requestCabinetListCheck()    { ++cabinetCheckRequested; }
-    void requestProgramDownload()     { ++programDownloadRequested; }
-    void requestFirmwareDownload()    { ++firmwareDownloadRequested; }
-    void requestCabinetDownload()     { ++cabinetDownloadRequested; }
-    /** A cabinet download was asked for and no run has finished it yet. */
-    bool isCabinetDownloadRequested() const noexcept { return cabinetDownloadRequested.load() != 0; }
+    void requestProgramUpdateCheck()  { ++jobs[programCheck].requested; }
+    void requestFirmwareUpdateCheck() { ++jobs[firmwareCheck].requested; }
+    void requestCabinetListCheck()    { ++jobs[cabinetCheck].requested; }
+    void requestProgramDownload()     { ++jobs[programDownload].requested; }
+    void requestFirmwareDownload()    { ++jobs[firmwareDownload].requested; }
+    void requestCabinetDownload()     { ++jobs[cabinetDownload].requested; }
+    /** A cabinet download was asked for and no run has finished it yet (so, for a listener, the
+        run that tells it downloaded cabinets). */
+    bool isCabinetDownloadRequested() const noexcept { return jobs[cabinetDownload].isPending(); }
+
+    /** The jobs, in the order a run carries them out. */
+    enum Job { programCheck, firmwareCheck, cabinetCheck, programDownload, firmwareDownload, cabinetDownload, jobCount };
+    /** How many times each job had been asked for when the mark was taken. */
+    using RequestMark = std::array<std::uint64_t, jobCount>;
+    /** Marks the requests made so far. Any thread. */
+    RequestMark markRequests() const noexcept;
+    /** Every request made before the mark has been carried out, and the run that carried out the
+        last of them has told its listeners: what the items hold now is that run's finding, or a
+        later one's. False while that run is still telling its listeners. Any thread. */
+    bool hasCarriedOut(const RequestMark& mark) const noexcept;
 
     /** Carries out the requests made so far: starts a run, or has the run under way look at the
         requests once more before it ends. Any thread. */
@@ -170,13 +183,15 @@ private:
     UpdateItem programItem;
     std::array<UpdateItem, 2> firmwareItems;
 
-    // How many times each job was asked for since a run last carried it out.
-    std::atomic<int> programCheckRequested { 0 };
-    std::atomic<int> firmwareCheckRequested { 0 };
-    std::atomic<int> cabinetCheckRequested { 0 };
-    std::atomic<int> programDownloadRequested { 0 };
-    std::atomic<int> firmwareDownloadRequested { 0 };
-    std::atomic<int> cabinetDownloadRequested { 0 };
+    // Counts that only grow: how many times a job was asked for, and how many of those requests
+    // the runs have carried out (written by the run alone, once it has told its listeners).
+    struct JobRequests
+    {
+        std::atomic<std::uint64_t> requested { 0 };
+        std::atomic<std::uint64_t> carriedOut { 0 };
+        bool isPending() const noexcept { return carriedOut.load() < requested.load(); }
+    };
+    std::array<JobRequests, jobCount> jobs;
     bool anyRequest() const noexcept;
 
     // Whether a run is under way, changed under runLock: by startRun, and by the run as it ends

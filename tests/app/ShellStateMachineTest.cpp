@@ -71,7 +71,7 @@ struct RecordingWindow : ShellWindow
     program's own state timer is stopped once its first tick has run. */
 struct MachineOverProgram
 {
-    MachineOverProgram()
+    explicit MachineOverProgram(test::AssembledProgram::Options options = {}) : program(std::move(options))
     {
         EXPECT_TRUE(program.waitForIdleText("Waiting for connection..."));
         program.main().stopStateTimer();
@@ -136,7 +136,7 @@ TEST(ShellStateMachine, AManualUpdateCheckSaysNoUpdateOnlyWhenNothingShowed)
         MachineOverProgram m;
         auto& updates = *m.shell.getUpdateThread();
         updates.setProgramItemState(c.programState);
-        m.machine.startManualUpdateCheck();
+        m.machine.startManualUpdateCheck(updates.markRequests());
         m.machine.updateResultsArrived();
 
         m.machine.runTick();
@@ -182,7 +182,7 @@ TEST(ShellStateMachine, AManualUpdateCheckThatFindsOnlyMissingCabinetsSaysNoMore
     updates.setFirmwareItemState(0, UpdateItem::nothingFound);
     m.shell.flags().missingCabinetPromptShown = false;
 
-    m.machine.startManualUpdateCheck();
+    m.machine.startManualUpdateCheck(updates.markRequests());
     m.machine.updateResultsArrived();
     m.machine.runTick();
     EXPECT_EQ(m.window.missingCabinetWindows, 1);
@@ -195,6 +195,65 @@ TEST(ShellStateMachine, AManualUpdateCheckThatFindsOnlyMissingCabinetsSaysNoMore
     EXPECT_TRUE(m.window.updateWindows.empty());
     EXPECT_EQ(m.machine.getManualUpdateCheck(), Check::none);
     EXPECT_FALSE(m.machine.areUpdateResultsPending());
+}
+
+// A check the user asks for reports what its own run finds. When it starts, the results of an
+// earlier run may still wait for a tick (the window they opened was answered under the checking
+// window), and that run may still be reading the cabinet list: nothing shows for the check until
+// its own run has told its end.
+TEST(ShellStateMachine, AManualUpdateCheckReportsWhatItsOwnRunFound)
+{
+    using Check = ShellStateMachine::ManualUpdateCheck;
+    const juce::String crateList = "<quorle><impulse><name>Crate</name><fileurl>cabinets/Crate.qlcab</fileurl>"
+                                   "<filesize>10</filesize><filechecksum>1;2</filechecksum></impulse></quorle>";
+    test::TestHttpServer server;
+    server.serve("/modules/qlLicenses/update.php", test::TestHttpServer::Reply::text(crateList));
+    MachineOverProgram m({ {}, server.rootUrl() });
+    m.program.addUnit(UnitModel::pelka);
+    ASSERT_TRUE(m.program.waitFor([&] {
+        m.machine.runTick();
+        return m.window.page != PageNumber::idle;
+    })) << m.window.idleText;
+    auto& updates = *m.shell.getUpdateThread();
+    ASSERT_TRUE(m.program.waitFor([&] { return ! updates.isThreadRunning(); })); // the checks at connection
+    updates.setProgramItemState(UpdateItem::nothingFound);
+    updates.setFirmwareItemState(0, UpdateItem::nothingFound);
+
+    // The account owns a cabinet the computer lacks; a run found it, its window was answered
+    // "Later", and no tick has taken that run's end since.
+    m.program.controller().getTsrListThread().addMissingCabinet(
+        m.program.getFolders().qvxCabinetsFolder.getChildFile("Crate.qlcab"));
+    updates.readCabinetList(*juce::parseXML(crateList));
+    ASSERT_EQ(updates.getNumCabinetItems(), 1);
+    m.shell.flags().missingCabinetPromptShown = true;
+    m.machine.updateResultsArrived();
+
+    // The controller's cabinet check is under way, its list not read yet, when the check starts.
+    server.holdReplies();
+    const auto requestsBefore = server.getRequests().size();
+    updates.requestCabinetListCheck();
+    updates.startRun();
+    ASSERT_TRUE(server.waitForRequestCount(requestsBefore + 1, 20000));
+    updates.requestProgramUpdateCheck();
+    updates.requestFirmwareUpdateCheck();
+    updates.requestCabinetListCheck();
+    const auto checkRequests = updates.markRequests();
+    m.machine.startManualUpdateCheck(checkRequests);
+    m.shell.flags().missingCabinetPromptShown = false;
+    updates.startRun();
+
+    m.machine.runTick();
+    EXPECT_TRUE(m.window.updateWindows.empty());
+    EXPECT_EQ(m.window.missingCabinetWindows, 0);
+    EXPECT_EQ(m.machine.getManualUpdateCheck(), Check::running);
+
+    server.releaseReplies();
+    ASSERT_TRUE(m.program.waitFor([&] { return updates.hasCarriedOut(checkRequests); }));
+    m.machine.updateResultsArrived();
+    m.machine.runTick();
+    EXPECT_EQ(m.window.missingCabinetWindows, 1);
+    EXPECT_TRUE(m.window.updateWindows.empty());
+    EXPECT_EQ(m.machine.getManualUpdateCheck(), Check::windowShown);
 }
 
 TEST(ShellStateMachine, ABlankUnitGetsTheSerialPageItWasAskedFor)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 namespace zavori
 {
@@ -670,7 +671,8 @@ TEST_F(UpdateThreadTest, RunDoesItsJobsInOrderThenTellsTheListenersLastFirst)
 namespace zavori
 {
 // "Check for updates" may come just as an earlier run tells its listeners: the request gets a
-// run of its own, and its results are told again.
+// run of its own, and its results are told again. The request's mark is carried out once that
+// run has told its end, not at the earlier run's.
 TEST_F(UpdateThreadTest, ARequestMadeWhileARunEndsIsCarriedOut)
 {
     serveList("");
@@ -683,11 +685,15 @@ TEST_F(UpdateThreadTest, ARequestMadeWhileARunEndsIsCarriedOut)
             if (++calls == 1)
             {
                 thread.requestProgramUpdateCheck();
+                mark = thread.markRequests();
                 thread.startRun();
             }
+            carriedOutWhenTold.push_back(thread.hasCarriedOut(mark));
         }
         DownloadUpdateThread& thread;
         std::atomic<int> calls { 0 };
+        DownloadUpdateThread::RequestMark mark {};
+        std::vector<bool> carriedOutWhenTold;
     } listener(thread);
     thread.addListener(&listener);
 
@@ -695,6 +701,8 @@ TEST_F(UpdateThreadTest, ARequestMadeWhileARunEndsIsCarriedOut)
     thread.startRun();
     ASSERT_TRUE(test::runMessageLoopUntil([&] { return listener.calls.load() == 2 && ! thread.isThreadRunning(); }, 20000));
     EXPECT_EQ(server.getRequests().size(), 2u);
+    EXPECT_EQ(listener.carriedOutWhenTold, std::vector<bool>({ false, false }));
+    EXPECT_TRUE(thread.hasCarriedOut(listener.mark));
 
     // Once a run has ended, the next start begins a new one.
     thread.requestProgramUpdateCheck();
