@@ -101,6 +101,28 @@ CabinetListEntry storeRecord(const juce::String& name, int id, const juce::Strin
     return r;
 }
 
+/** A store cabinet with its description, studio and picture, as the store's information gives
+    them: a filter pass that ends after the test made it current takes the current cabinet from
+    these records again, so the details come from here, not from a copy. */
+CabinetListEntry storeBritWithDetails()
+{
+    auto r = storeRecord("Store Brit", 12, "4x12", 0);
+    r.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
+                    "bright, cutting top end.";
+    r.madeBy = "Studio Nord";
+    juce::Image cabinet(juce::Image::ARGB, 160, 110, true);
+    juce::Graphics g(cabinet);
+    g.fillAll(juce::Colour(0xFF2B2B2B));
+    g.setColour(juce::Colour(0xFF8A6F3B));
+    g.fillRoundedRectangle(8.0f, 8.0f, 144.0f, 94.0f, 6.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.7f));
+    for (int x = 0; x < 2; ++x)
+        for (int y = 0; y < 2; ++y)
+            g.fillEllipse(24.0f + 60.0f * (float) x, 14.0f + 44.0f * (float) y, 50.0f, 40.0f);
+    r.cardImage = cabinet;
+    return r;
+}
+
 CabinetListEntry computerRecord(const juce::String& name, int size, int instrument)
 {
     CabinetListEntry r;
@@ -148,25 +170,7 @@ TEST(PelkaBrowser, SnapshotsOfTheCabinetMenuAndTheDetailsPanel)
     }
     feedUnitLists(p.filter, *p.emulated);
     p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0), computerRecord("Blue 212", 5, 0) });
-    // A store cabinet with its description, studio and picture, as the store's information gives
-    // them: a filter pass that ends later takes the current cabinet from these records again.
-    auto storeBrit = storeRecord("Store Brit", 12, "4x12", 0);
-    storeBrit.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
-                            "bright, cutting top end.";
-    storeBrit.madeBy = "Studio Nord";
-    {
-        juce::Image cabinet(juce::Image::ARGB, 160, 110, true);
-        juce::Graphics g(cabinet);
-        g.fillAll(juce::Colour(0xFF2B2B2B));
-        g.setColour(juce::Colour(0xFF8A6F3B));
-        g.fillRoundedRectangle(8.0f, 8.0f, 144.0f, 94.0f, 6.0f);
-        g.setColour(juce::Colours::black.withAlpha(0.7f));
-        for (int x = 0; x < 2; ++x)
-            for (int y = 0; y < 2; ++y)
-                g.fillEllipse(24.0f + 60.0f * (float) x, 14.0f + 44.0f * (float) y, 50.0f, 40.0f);
-        storeBrit.cardImage = cabinet;
-    }
-    p.filter.setOnlineCabinets({ storeBrit, storeRecord("Thunder 810", 13, "8x10", 1) });
+    p.filter.setOnlineCabinets({ storeBritWithDetails(), storeRecord("Thunder 810", 13, "8x10", 1) });
     p.build();
     p.filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }, 10000));
@@ -260,25 +264,7 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
     }
     feedUnitLists(p.filter, *p.emulated);
     p.filter.setCabinetFileList({ computerRecord("Foo Bar", 6, 0) });
-    // A store cabinet with its description, studio and picture, as the store's information gives
-    // them: a filter pass that ends later takes the current cabinet from these records again.
-    auto storeBrit = storeRecord("Store Brit", 12, "4x12", 0);
-    storeBrit.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
-                            "bright, cutting top end.";
-    storeBrit.madeBy = "Studio Nord";
-    {
-        juce::Image cabinet(juce::Image::ARGB, 160, 110, true);
-        juce::Graphics g(cabinet);
-        g.fillAll(juce::Colour(0xFF2B2B2B));
-        g.setColour(juce::Colour(0xFF8A6F3B));
-        g.fillRoundedRectangle(8.0f, 8.0f, 144.0f, 94.0f, 6.0f);
-        g.setColour(juce::Colours::black.withAlpha(0.7f));
-        for (int x = 0; x < 2; ++x)
-            for (int y = 0; y < 2; ++y)
-                g.fillEllipse(24.0f + 60.0f * (float) x, 14.0f + 44.0f * (float) y, 50.0f, 40.0f);
-        storeBrit.cardImage = cabinet;
-    }
-    p.filter.setOnlineCabinets({ storeBrit, storeRecord("Thunder 810", 13, "8x10", 1) });
+    p.filter.setOnlineCabinets({ storeBritWithDetails(), storeRecord("Thunder 810", 13, "8x10", 1) });
     p.page = std::make_unique<ZTComponent>(p.services);
     p.filter.startFiltering(FilterThread::rebuildPass);
     ASSERT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == FilterThread::passEnded && ! p.filter.isThreadRunning(); }, 10000));
@@ -332,9 +318,7 @@ TEST(ZTBrowser, SnapshotsOfTheCabinetMenuOnEachChannelAndTheDetailsPanel)
         if (e.name == "Store Brit")
             store = e;
     ASSERT_EQ(store.location, locationOnline);
-    store.description = "A closed-back 4x12 with vintage 30 speakers, miked in a live room: tight lows and a "
-                        "bright, cutting top end.";
-    store.studio = "Studio Nord";
+    ASSERT_EQ(store.studio, "Studio Nord");
     p.makeCurrent(store);
     p.editorUnit.setParameter(7, 6, 1);
     ASSERT_TRUE(runMessageLoopUntil([&] { return page.cartButton->isVisible(); }));
