@@ -77,6 +77,21 @@ struct MachineOverProgram
         program.main().stopStateTimer();
     }
 
+    /** Plugs in a Pelka, ticks until the window shows its page, and waits for the update checks
+        that its connection started to end. */
+    testing::AssertionResult showAPelkaAfterItsChecks()
+    {
+        program.addUnit(UnitModel::pelka);
+        if (! program.waitFor([&] {
+                machine.runTick();
+                return window.page != PageNumber::idle;
+            }))
+            return testing::AssertionFailure() << "no unit's page: " << window.idleText;
+        if (! program.waitFor([&] { return ! shell.getUpdateThread()->isThreadRunning(); }))
+            return testing::AssertionFailure() << "the checks at connection did not end";
+        return testing::AssertionSuccess();
+    }
+
     test::AssembledProgram program;
     ShellController shell { program.controller() };
     RecordingWindow window;
@@ -162,14 +177,9 @@ TEST(ShellStateMachine, AManualUpdateCheckThatFindsOnlyMissingCabinetsSaysNoMore
 {
     using Check = ShellStateMachine::ManualUpdateCheck;
     MachineOverProgram m;
-    m.program.addUnit(UnitModel::pelka);
     // The window waits for a unit's page.
-    ASSERT_TRUE(m.program.waitFor([&] {
-        m.machine.runTick();
-        return m.window.page != PageNumber::idle;
-    })) << m.window.idleText;
+    ASSERT_TRUE(m.showAPelkaAfterItsChecks());
     auto& updates = *m.shell.getUpdateThread();
-    ASSERT_TRUE(m.program.waitFor([&] { return ! updates.isThreadRunning(); })); // the checks at connection
 
     // The account owns a cabinet that is not on the computer, and the update list offers it.
     m.program.controller().getTsrListThread().addMissingCabinet(
@@ -209,13 +219,8 @@ TEST(ShellStateMachine, AManualUpdateCheckReportsWhatItsOwnRunFound)
     test::TestHttpServer server;
     server.serve("/modules/qlLicenses/update.php", test::TestHttpServer::Reply::text(crateList));
     MachineOverProgram m({ {}, server.rootUrl() });
-    m.program.addUnit(UnitModel::pelka);
-    ASSERT_TRUE(m.program.waitFor([&] {
-        m.machine.runTick();
-        return m.window.page != PageNumber::idle;
-    })) << m.window.idleText;
+    ASSERT_TRUE(m.showAPelkaAfterItsChecks());
     auto& updates = *m.shell.getUpdateThread();
-    ASSERT_TRUE(m.program.waitFor([&] { return ! updates.isThreadRunning(); })); // the checks at connection
     updates.setProgramItemState(UpdateItem::nothingFound);
     updates.setFirmwareItemState(0, UpdateItem::nothingFound);
 
