@@ -105,8 +105,7 @@ void ProgramLifetime::initialise(const juce::String& commandLine)
         flags.cabinetInstallMode = fields->cabinetInstallMode;
         controller->getUnitPresence().startupMode = fields->cabinetInstallMode;
         auto& unit = controller->getUnitState();
-        unit.setUnitSerial(fields->unitSerial);
-        unit.deviceType = fields->deviceType;
+        unit.takeUnit(fields->unitSerial, fields->deviceType, {});
         controller->loadFactoryPresetList();
     }
 }

@@ -76,11 +76,11 @@ bool ShellController::storeMode() const
 
 void ShellController::selectUnit(const DeviceListEntry& entry)
 {
+    // The reset disowns the old unit's link at once: whatever it still reads until the presence
+    // timer replaces it lands nowhere.
     controller.resetDeviceState();
     auto& u = controller.getUnitState();
-    u.setUnitSerial(entry.serial);
-    u.deviceType.store(entry.kind);
-    u.setUnitDisplayName(entry.displayName);
+    u.takeUnit(entry.serial, entry.kind, entry.displayName);
     controller.loadFactoryPresetList();
     // The presence timer closes the link to the old unit and opens this one.
     u.linkLost.store(true);

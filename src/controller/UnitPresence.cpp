@@ -238,9 +238,7 @@ std::optional<DeviceListEntry> UnitPresence::firstSelectableUnit() const
 
 void UnitPresence::selectUnit(const DeviceListEntry& entry)
 {
-    unit.setUnitSerial(entry.serial);
-    unit.deviceType.store(entry.kind);
-    unit.setUnitDisplayName(entry.displayName);
+    unit.takeUnit(entry.serial, entry.kind, entry.displayName);
     unit.tellChange();
 }
 

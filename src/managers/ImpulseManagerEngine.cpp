@@ -58,18 +58,12 @@ void ImpulseManagerPage::tick()
         return;
 
     // A unit that went away answers nothing more: the batch ends now rather than at its time-out.
-    // The link may already have been replaced since the last tick (a busy message thread ticks
-    // late), which ends the batch's transfer just the same.
-    const int replacements = unit.getLinkReplacements();
-    const bool lost = unit.isDeviceLost() || replacements != lastLinkReplacements;
-    lastLinkReplacements = replacements;
-    if (lost && ! lastDeviceLost && ! mTransferQueue.isEmpty())
+    if (lossWatch.lossBegins(unit.isDeviceLost(), unit.getLinkReplacements()) && ! mTransferQueue.isEmpty())
     {
         abandonBatch("The connection with your Corvane device was lost.\nThe transfer has been stopped.");
         if (self == nullptr)
             return;
     }
-    lastDeviceLost = lost;
 
     showProgress();
     refreshListsFromUnit();

@@ -91,12 +91,11 @@ juce::ToggleButton* ImpulseManagerPage::addToggle(std::unique_ptr<juce::ToggleBu
 
 ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerServices& s)
     : traits(t), services(s), unit(s.unit), session(s.session), manager(s.manager),
-      dialogs(std::make_unique<CorvaneManagerDialogs>(*this))
+      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit.getLinkReplacements())
 {
     // 1. Page state.
     mLabelFont = makeResourceFont("corvane_sans_0", 18.0f);
     scale = WidgetEnvironment::current().getGuiScale();
-    lastLinkReplacements = unit.getLinkReplacements();
 
     auto& lookAndFeel = CorvaneLookAndFeel::getInstance();
     lookAndFeel.setColour(juce::TooltipWindow::backgroundColourId, juce::Colours::white.withAlpha((juce::uint8) 230));

@@ -6,6 +6,7 @@
 #include "managers/ManagerDialogs.h"
 #include "services/ManagerServices.h"
 #include "managers/TransferRequest.h"
+#include "managers/UnitLossWatch.h"
 #include "web/FilterThread.h"
 #include "widgets/CorvaneDrawableButton.h"
 #include "widgets/CorvaneListBox.h"
@@ -255,8 +256,7 @@ private:
     /** When the engine began to wait for the unit's answer to the current step. */
     juce::int64 stepWaitStart = 0;
     bool installationChecked = false;
-    bool lastDeviceLost = false;
-    int lastLinkReplacements = 0;
+    UnitLossWatch lossWatch;
     std::unique_ptr<PollPace> tickPace, remainingTimePace;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(ImpulseManagerPage)

@@ -31,6 +31,11 @@ int CorvaneManagerDialogs::runLoop(juce::Component& dialog)
 int CorvaneManagerDialogs::runAlert(const juce::String& title, const juce::String& message, int mode)
 {
     CorvaneAlertWindow box(title, message, mode);
+    return runAlert(box);
+}
+
+int CorvaneManagerDialogs::runAlert(CorvaneAlertWindow& box)
+{
     // Centred on the page as it lies on the screen.
     const auto centre = page.getScreenBounds().getCentre();
     box.setTopLeftPosition(centre.x - box.getWidth() / 2, centre.y - box.getHeight() / 2);
@@ -40,7 +45,14 @@ int CorvaneManagerDialogs::runAlert(const juce::String& title, const juce::Strin
 
 void CorvaneManagerDialogs::tell(const juce::String& title, const juce::String& message)
 {
-    runAlert(title, message, 0);
+    CorvaneAlertWindow box(title, message, 0);
+    // The loop ends when the user closes the notice, whatever became of the page meanwhile: a
+    // page that goes only stops waiting for it.
+    juce::WeakReference<CorvaneManagerDialogs> self(this);
+    notices.add(&box);
+    runAlert(box);
+    if (self != nullptr)
+        notices.removeFirstMatchingValue(&box);
 }
 
 bool CorvaneManagerDialogs::ask(const juce::String& title, const juce::String& message)
@@ -119,9 +131,14 @@ void CorvaneManagerDialogs::notify(const juce::String& title, const juce::String
 
 void CorvaneManagerDialogs::dismissAll()
 {
+    // A notice stays for the user to read, unless the program is quitting: its loop, which
+    // holds it, then returns to a caller that touches nothing of the page.
+    const bool quitting = juce::MessageManager::getInstance()->hasStopMessageBeenSent();
     for (auto* dialog : running)
-        dialog->exitModalState(0);
+        if (quitting || ! notices.contains(dialog))
+            dialog->exitModalState(0);
     running.clear();
+    notices.clear();
     welcomeDone = nullptr;
     if (welcomeWindow != nullptr)
     {

@@ -8,6 +8,7 @@
 
 namespace zavori
 {
+class CorvaneAlertWindow;
 class QuorleMessageWindow;
 
 /** What the user chose when a file to be saved is already there. */
@@ -35,13 +36,16 @@ struct ReplaceAnswer
 
     The page may be deleted while a loop runs (the unit goes away, the program closes): its
     destructor calls dismissAll, which ends the loops; whoever ran the dialog then touches
-    nothing of the page. Message thread only. */
+    nothing of the page. A notice (tell) tells what became of the page's work, which the user
+    must see whether the page stays or not: the page going leaves it on screen until the user
+    closes it. Message thread only. */
 class ManagerDialogs
 {
 public:
     virtual ~ManagerDialogs() = default;
 
-    /** A notice with one button "Ok"; returns when it is closed. */
+    /** A notice with one button "Ok"; returns when it is closed, or when the page goes (the
+        notice then stays until the user closes it). */
     virtual void tell(const juce::String& title, const juce::String& message) = 0;
     /** A question with "Yes" and "No": true for "Yes". */
     virtual bool ask(const juce::String& title, const juce::String& message) = 0;
@@ -86,11 +90,13 @@ public:
 
 private:
     int runAlert(const juce::String& title, const juce::String& message, int mode);
+    int runAlert(CorvaneAlertWindow& box);
     int runLoop(juce::Component& dialog);
     void welcomeClosed(int result);
 
     juce::Component& page;
     juce::Array<juce::Component*> running;
+    juce::Array<juce::Component*> notices; // those of the running that a page's going leaves open
     std::unique_ptr<QuorleMessageWindow> welcomeWindow;
     std::function<void(bool)> welcomeDone;
 

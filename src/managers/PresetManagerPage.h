@@ -6,6 +6,7 @@
 #include "managers/PresetFileIO.h"
 #include "managers/PresetManagerTraits.h"
 #include "managers/TransferRequest.h"
+#include "managers/UnitLossWatch.h"
 #include "widgets/CorvaneListBox.h"
 #include "widgets/FileEntry.h"
 #include "widgets/ResizableEditor.h"
@@ -216,7 +217,7 @@ private:
     juce::int64 playedValuesDueBy = 0;
     /** The tick's period while work is under way: the variant's, then questionTickMs. */
     int workTickMs = 100;
-    bool lastDeviceLost = false;
+    UnitLossWatch lossWatch;
     /** A drag of unit rows is under way (the page sees its mouse events). */
     bool draggingUnitRows = false;
     /** At workTickMs while work is under way or something woke the page, at rest otherwise. */

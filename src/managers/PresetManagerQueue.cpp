@@ -75,14 +75,12 @@ void PresetManagerPage::tick()
     followTreeState();
 
     // A unit that went away answers nothing more: the batch ends now rather than at its time-out.
-    const bool lost = unit.isDeviceLost();
-    if (lost && ! lastDeviceLost && (! mTransferQueue.isEmpty() || waitingForNames))
+    if (lossWatch.lossBegins(unit.isDeviceLost(), unit.getLinkReplacements()) && (! mTransferQueue.isEmpty() || waitingForNames))
     {
         abandonBatch("The connection with your Corvane device was lost.\nThe transfer has been stopped.");
         if (self == nullptr)
             return;
     }
-    lastDeviceLost = lost;
 
     showProgress();
     takeUnitPresetNames();

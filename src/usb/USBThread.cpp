@@ -820,33 +820,38 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
         std::lock_guard<std::mutex> guard(requestLock);
         pendingParameters.clear();
     }
-    auto connection = transport.open(corvaneVendorId, corvaneProductId, unitState.getUnitSerial());
+    const auto identity = unitState.identityToOpen();
+    auto connection = transport.open(corvaneVendorId, corvaneProductId, identity.serial);
     if (connection == nullptr)
         return nullptr;
 
-    stopRequested.store(false);
-    reset();
-    unitState.presetNamesComplete.store(false);
-    unitState.clearUnitPresetNames();
-    for (int i = 0; i < 256; ++i)
-    {
-        unitState.storeParameterValue(i, UnitState::noValueYet);
-        unitState.setStatusValue(i, -1);
-    }
-
-    const DeviceType kind = unitState.deviceType.load();
-    if (UnitFamily::isTwoChannel(kind))
-    {
+    // The unit may have changed while it opened: this connection is then none of the state's.
+    const bool opened = unitState.whileLinkIsCurrent(identity.link, [&] {
+        openedSerial = identity.serial;
+        openedLink = identity.link;
+        stopRequested.store(false);
+        reset();
+        unitState.presetNamesComplete.store(false);
+        unitState.clearUnitPresetNames();
+        for (int i = 0; i < 256; ++i)
         {
-            std::lock_guard<std::mutex> guard(requestLock);
-            parameterCount = twoChannelStride;
+            unitState.storeParameterValue(i, UnitState::noValueYet);
+            unitState.setStatusValue(i, -1);
         }
-        sendMessage({ UnitCommand::hostPresent, 100 });
-    }
-    sendMessage({ UnitCommand::askIdentity });
-    connected.store(true);
-    notFoundReported = false;
-    return connection;
+
+        if (UnitFamily::isTwoChannel(identity.deviceType))
+        {
+            {
+                std::lock_guard<std::mutex> guard(requestLock);
+                parameterCount = twoChannelStride;
+            }
+            sendMessage({ UnitCommand::hostPresent, 100 });
+        }
+        sendMessage({ UnitCommand::askIdentity });
+        connected.store(true);
+        notFoundReported = false;
+    });
+    return opened ? std::move(connection) : nullptr;
 }
 
 bool USBThread::waitUntilIdle(int timeoutMs) const
@@ -879,6 +884,14 @@ void USBThread::runConnection(HidConnection& connection)
 
     while (! exitRequested.load() && ! stopRequested.load() && ! threadShouldExit() && ! quitting())
     {
+        if (! unitState.belongsTo(openedLink))
+        {
+            // Another unit was selected: what is still queued was meant for it, not for the unit
+            // this connection has open.
+            programLog.logPrintf("USB unit %s: another unit was selected; its writer leaves", openedSerial);
+            exitRequested.store(true);
+            break;
+        }
         runPass(connection);
         // Every request, the acknowledgement that lets a transfer go on and the exit signal
         // wake the writer before its time is up.

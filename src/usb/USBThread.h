@@ -35,7 +35,8 @@ namespace zavori
     requestLock (held for copies, never during I/O). The writer thread owns the connection and
     the transfer's step state. The flags the reader and the controller write (the transfer
     handshake and the reply request in UnitState, enabled, stopRequested, exitRequested) are
-    atomic. */
+    atomic. Once the UnitState has gone on to another unit (UnitState::belongsTo), the writer
+    sends nothing more on the connection it has and leaves. */
 class USBThread : public juce::Thread, private juce::Thread::Listener
 {
 public:
@@ -229,6 +230,9 @@ private:
     std::atomic<bool> connected { false };
     std::atomic<double> progress { 0.0 };
     bool notFoundReported = false;
+    // The open connection's unit and UnitState's link number then, writer thread only.
+    juce::String openedSerial;
+    std::uint32_t openedLink = 0;
     std::function<bool()> readerConnected;
     std::function<bool()> isQuitting;
 

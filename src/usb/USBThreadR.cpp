@@ -50,40 +50,55 @@ juce::String USBThreadR::getOpenedSerial() const
 
 std::unique_ptr<HidConnection> USBThreadR::openSelectedUnit()
 {
-    const auto serial = unitState.getUnitSerial();
-    auto connection = transport.open(corvaneVendorId, corvaneProductId, serial);
+    const auto identity = unitState.identityToOpen();
+    auto connection = transport.open(corvaneVendorId, corvaneProductId, identity.serial);
     if (connection == nullptr)
         return nullptr;
 
-    {
-        const std::lock_guard<std::mutex> guard(serialLock);
-        openedSerial = serial;
-    }
-    disconnectReported = false;
-    stopRequested.store(false);
-    const DeviceType type = unitState.deviceType.load();
-    if (UnitFamily::isTwoChannel(type))
-    {
-        unitState.unitMode.store(UnitMode::firmwareLoader);
-        parameterCount.store(twoChannelStride);
-        writer.queueMessage({ UnitCommand::hostPresent, 100 });
-    }
-    else
-        parameterCount.store(35);
-    setConnected(true);
-    // The writer opens the unit once this reader has it; it is waiting for the word.
-    unitState.transfer.writerWakeUp.signal();
-    unitState.lastTrafficTime.store(clock());
-    return connection;
+    // The unit may have changed while it opened: this connection is then none of the state's.
+    const bool opened = unitState.whileLinkIsCurrent(identity.link, [&] {
+        {
+            const std::lock_guard<std::mutex> guard(serialLock);
+            openedSerial = identity.serial;
+        }
+        openedLink = identity.link;
+        disconnectReported = false;
+        stopRequested.store(false);
+        if (UnitFamily::isTwoChannel(identity.deviceType))
+        {
+            unitState.unitMode.store(UnitMode::firmwareLoader);
+            parameterCount.store(twoChannelStride);
+            writer.queueMessage({ UnitCommand::hostPresent, 100 });
+        }
+        else
+            parameterCount.store(35);
+        setConnected(true);
+        // The writer opens the unit once this reader has it; it is waiting for the word.
+        unitState.transfer.writerWakeUp.signal();
+        unitState.lastTrafficTime.store(clock());
+    });
+    return opened ? std::move(connection) : nullptr;
 }
 
 void USBThreadR::giveUpLink()
 {
-    unitState.linkLost.store(true);
     stopRequested.store(true);
     exitRequested.store(true);
     enabled.store(false);
-    unitState.tellChange();
+    // Of a link the state has left behind, the end is no news: another unit is being opened.
+    if (unitState.belongsTo(openedLink))
+    {
+        unitState.linkLost.store(true);
+        unitState.tellChange();
+    }
+}
+
+void USBThreadR::leaveDisownedLink()
+{
+    programLog.logPrintf("USB unit %s: another unit was selected; its reader leaves", getOpenedSerial());
+    stopRequested.store(true);
+    exitRequested.store(true);
+    enabled.store(false);
 }
 
 bool USBThreadR::pollOnce(HidConnection& connection)
@@ -97,11 +112,23 @@ bool USBThreadR::pollOnce(HidConnection& connection)
         // The report is timed as it is taken, before its values are stored: whoever sees them
         // stored sees a time at least as late as the one the watch keeps.
         const auto arrived = clock();
-        if (decoder.decode(report.data(), static_cast<std::size_t>(result.length)) == UnitReportDecoder::Result::handled)
-            listWatch.reportDecoded(report.data(), arrived);
+        const bool applied = unitState.whileLinkIsCurrent(openedLink, [&] {
+            if (decoder.decode(report.data(), static_cast<std::size_t>(result.length)) == UnitReportDecoder::Result::handled)
+                listWatch.reportDecoded(report.data(), arrived);
+        });
+        if (! applied)
+        {
+            leaveDisownedLink();
+            return false;
+        }
         if (decoder.lastReportChangedState())
             unitState.tellChange();
         return true;
+    }
+    if (! unitState.belongsTo(openedLink))
+    {
+        leaveDisownedLink();
+        return false;
     }
     if (result.status == HidReadResult::Status::none)
     {
@@ -146,6 +173,11 @@ void USBThreadR::runConnection(HidConnection& connection)
             exitRequested.store(true);
             return;
         }
+        if (! unitState.belongsTo(openedLink))
+        {
+            leaveDisownedLink();
+            return;
+        }
         const DeviceType type = unitState.deviceType.load();
         if (UnitFamily::hasPages(type))
         {
@@ -187,7 +219,8 @@ void USBThreadR::run()
             catch (...)
             {
                 programLog.logPrintf("USB reader stopped by an exception");
-                unitState.linkLost.store(true);
+                if (unitState.belongsTo(openedLink))
+                    unitState.linkLost.store(true);
                 stopRequested.store(true);
                 decodeStop.store(true);
                 enabled.store(false);

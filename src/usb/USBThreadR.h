@@ -24,9 +24,11 @@ class ParameterSink;
     returns at once. The controller writes enabled, stopRequested and exitRequested; everything
     else it reads. Nothing here waits without a time-out: a read waits at most 50 ms for the
     unit's next report while the start-up lists come (250 ms once they are in), and a report is
-    decoded as soon as it comes. A report the window waits for
-    (UnitState::markProgress) is told to it once the unit has paused for 3 ms. When the answer to
-    the start-up requests stops short (StartupListWatch), what is missing is asked for again. */
+    decoded as soon as it comes. A report is applied only while the state still belongs to the
+    link it came on (UnitState::whileLinkIsCurrent): once another unit is selected, this reader
+    applies nothing more and leaves. A report the window waits for (UnitState::markProgress) is
+    told to it once the unit has paused for 3 ms. When the answer to the start-up requests
+    stops short (StartupListWatch), what is missing is asked for again. */
 class USBThreadR : public juce::Thread
 {
 public:
@@ -76,6 +78,8 @@ private:
     bool quitting() const { return isQuitting && isQuitting(); }
     void runConnection(HidConnection& connection);
     void giveUpLink();
+    /** The state has forgotten the unit this connection was opened for. */
+    void leaveDisownedLink();
 
     UnitState& unitState;
     const HidTransport& transport;
@@ -89,6 +93,7 @@ private:
     std::atomic<bool> decodeStop { false };
     std::atomic<int> parameterCount { 35 };
     bool disconnectReported = false;
+    std::uint32_t openedLink = 0; // UnitState's link number when this connection opened
     mutable std::mutex serialLock;
     juce::String openedSerial;
     std::function<bool()> isQuitting;

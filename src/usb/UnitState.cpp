@@ -66,6 +66,26 @@ void UnitState::setUnitSerial(const juce::String& serial)
     unitSerial = serial;
 }
 
+void UnitState::takeUnit(const juce::String& serial, DeviceType type, const juce::String& displayName)
+{
+    const std::lock_guard<std::mutex> guard(linkLock);
+    currentLink.fetch_add(1);
+    {
+        const std::lock_guard<std::mutex> texts(textLock);
+        unitSerial = serial;
+        unitDisplayName = displayName;
+    }
+    deviceType.store(type);
+    // A writer at rest sees at once that its link is gone.
+    transfer.writerWakeUp.signal();
+}
+
+UnitState::LinkIdentity UnitState::identityToOpen() const
+{
+    const std::lock_guard<std::mutex> guard(linkLock);
+    return { getUnitSerial(), deviceType.load(), currentLink.load() };
+}
+
 juce::String UnitState::getUnitDisplayName() const
 {
     const std::lock_guard<std::mutex> guard(textLock);
@@ -435,6 +455,9 @@ void UnitState::resetValues()
 
 void UnitState::resetDeviceState()
 {
+    takeUnit({}, DeviceType::none, {});
+    // A reply asked for by the unit that was is owed to no other.
+    replyRequested.store(false);
     statusValue119.store(0);
     unitParameterChanged.store(false);
     presetNamesComplete.store(false);
@@ -453,13 +476,10 @@ void UnitState::resetDeviceState()
     for (auto& flag : unitPresetArcadeFlags)
         flag.store(false);
 
-    deviceType.store(DeviceType::none);
-    setUnitSerial({});
     identityByte2.store(255);
     identityByte3.store(255);
     firmwareMajor.store(255);
     firmwareMinor.store(255);
-    setUnitDisplayName({});
     reportSeen.store(false);
     unitMode.store(UnitMode::unknown);
     identityByte15.store(0);

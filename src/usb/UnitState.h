@@ -91,11 +91,50 @@ public:
     juce::String getUnitDisplayName() const;
     void setUnitDisplayName(const juce::String& name);
 
+    /** Takes another unit: disowns every link opened before (see below) and names the unit,
+        serial, type and display name together, once a report being applied has landed. */
+    void takeUnit(const juce::String& serial, DeviceType type, const juce::String& displayName);
+
     bool isSingleChannelDevice() const noexcept { return UnitFamily::isSingleChannel(deviceType.load()); }
     bool isTwoChannelDevice() const noexcept { return UnitFamily::isTwoChannel(deviceType.load()); }
 
     /** Firmware major.minor compared with the given version (255.255 while unknown). */
     bool firmwareBelow(int major, int minor) const noexcept;
+
+    //==============================================================================
+    // Which link the state belongs to. A writer or reader that opens the unit takes the link's
+    // number with the identity it opens; each time the state forgets its unit or takes another,
+    // the number moves on and every link opened before is disowned: a report it reads, a reply
+    // it asks for, a list it commits no longer reaches the state. The old unit's threads go on
+    // until the presence timers replace them, and the other unit's reports still come in
+    // meanwhile.
+
+    /** What a link opens: the unit the state belongs to, read whole (never one unit's serial
+        with another's type), and the link's number. */
+    struct LinkIdentity
+    {
+        juce::String serial;
+        DeviceType deviceType = DeviceType::none;
+        std::uint32_t link = 0;
+    };
+    LinkIdentity identityToOpen() const;
+
+    /** False once the state has forgotten the unit the link was opened for. */
+    bool belongsTo(std::uint32_t link) const noexcept { return currentLink.load() == link; }
+
+    /** Runs apply while the state belongs to the link, and holds off a change of unit until it
+        has returned: what the link's report does lands whole before the state forgets the
+        unit, or not at all. False, with apply not run, once the state has gone on. apply must
+        not forget the unit itself. */
+    template <typename Apply>
+    bool whileLinkIsCurrent(std::uint32_t link, Apply&& apply)
+    {
+        const std::lock_guard<std::mutex> guard(linkLock);
+        if (currentLink.load() != link)
+            return false;
+        apply();
+        return true;
+    }
 
     //==============================================================================
     // Link state the USB threads share with each other and with the controller's presence
@@ -229,10 +268,12 @@ public:
     /** Sets every table entry to {-1, unchanged} and every status value to -1. */
     void resetValues();
 
-    /** Forgets the unit: identity, tables, names, lists and the link's per-unit flags. */
+    /** Forgets the unit: disowns its links, then clears identity, tables, names, lists and the
+        link's per-unit flags. */
     void resetDeviceState();
 
 private:
+
     static bool isRow(int row) noexcept { return row >= 0 && row < valueTableSize; }
     int storedValue(int row) const noexcept { return isRow(row) ? parameterValues[static_cast<size_t>(row)].value.load() : -1; }
     void trackPresetMode(int row, int value);
@@ -241,6 +282,8 @@ private:
     int readChannelRow(int number, int channel, int& n) const noexcept;
     static int convertForReadTwoChannel(int n, int stored) noexcept;
 
+    mutable std::mutex linkLock; // a report being applied, against a change of unit
+    std::atomic<std::uint32_t> currentLink { 1 };
     mutable std::mutex textLock;
     juce::String unitSerial, unitDisplayName;
     std::array<juce::String, presetSlotCount> unitPresetNames;

@@ -141,6 +141,19 @@ public:
         std::function<void(const ProgramFolders&)> beforeStart;
     };
 
+    /** The units, with the managers' welcome windows turned off as a player who has seen them. */
+    static Options withoutWelcomeWindows(const juce::String& units = {})
+    {
+        Options options { units };
+        options.beforeStart = [](const ProgramFolders& folders) {
+            folders.configFile.getParentDirectory().createDirectory();
+            folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\">"
+                                               "<ShowWelcomeMemoryManagerWindow value=\"0\"/>"
+                                               "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
+        };
+        return options;
+    }
+
     /** The desktop's file chooser: each request is recorded and answered with the next answer
         given (none left: cancelled). Message boxes go on to the program's own service. */
     class DesktopFileChooser final : public DialogService

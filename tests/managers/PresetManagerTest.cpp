@@ -613,13 +613,15 @@ TEST(PresetManager, SnapshotsOfBothTwins)
 }
 
 // A unit that stops answering, or goes away, ends the batch with a message: the page is given
-// back rather than waiting for ever.
+// back rather than waiting for ever. A link replaced between two ticks (another unit selected)
+// is a unit gone too: the batch's next step would go to the unit the new link opened.
 TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
 {
     juce::int64 fakeNow = 1000000;
     const std::pair<const char*, juce::String> cases[] = {
         { "silent", "Your Corvane device did not answer.\nThe transfer has been stopped." },
         { "gone", "The connection with your Corvane device was lost.\nThe transfer has been stopped." },
+        { "replaced", "The connection with your Corvane device was lost.\nThe transfer has been stopped." },
     };
     for (const auto& [what, message] : cases)
     {
@@ -633,6 +635,8 @@ TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
         ASSERT_TRUE(runMessageLoopUntil([&] { return ! p.presets->mUnitList->isEnabled(); })) << what;
         if (juce::String(what) == "gone")
             p.state.linkLost.store(true);
+        if (juce::String(what) == "replaced")
+            p.state.linkReplacements.fetch_add(1);
         ASSERT_TRUE(runMessageLoopUntil([&] {
             fakeNow += 1000;
             return ! p.dialogs->titles("tell").isEmpty();

@@ -316,3 +316,58 @@ TEST(ReaderThread, AStartUpAnswerThatLostAReportIsAskedForAgain)
         EXPECT_EQ(lines, 1);
     }
 }
+
+// The shell selects another unit while the old one is still open: the old unit's threads go on
+// until the presence timers replace them, and the old unit goes on talking meanwhile. Nothing it
+// says reaches the state, which belongs to the other unit now (its identity, its cabinet list
+// and the list's end, a reply it asks for), and nothing queued for the other unit goes out to it.
+TEST(ReaderThread, NothingOfTheOldUnitReachesTheStateOnceAnotherIsSelected)
+{
+    const std::pair<UnitModel, UnitModel> cases[] = {
+        { UnitModel::halvo, UnitModel::drx },
+        { UnitModel::drx, UnitModel::halvo },
+        { UnitModel::pelka, UnitModel::halvo },
+    };
+    for (const auto& [oldModel, newModel] : cases)
+    {
+        ReaderLink link(oldModel);
+        auto other = link.backend->addUnit(newModel, "4A000001", EmulatorSettings::unpaced());
+        SCOPED_TRACE(juce::String(link.unit->getFamily().name) + " to " + other->getFamily().name);
+        link.start();
+        ASSERT_TRUE(waitUntil([&] { return link.state.presetNamesComplete.load() && link.state.cabinetLists.isListCommitted(0); }, 5000));
+
+        // What the old unit said at the start, to be said again once the other unit is selected.
+        std::vector<LoggedReport> again;
+        for (const auto& r : link.unit->getSentReports())
+            if (r.bytes[0] == UnitMessage::identity || r.bytes[0] == UnitMessage::listBlock
+                || r.bytes[0] == UnitMessage::noData || (r.bytes[0] == UnitMessage::status && r.bytes[1] == 16))
+                again.push_back(r);
+        ASSERT_FALSE(again.empty());
+
+        ScopedLogCapture log;
+        link.state.resetDeviceState();
+        link.state.takeUnit(other->getSerial(), other->getFamily().deviceKind, "Other");
+        link.unit->clearLogs();
+        for (const auto& r : again)
+            link.unit->sendReport(r.bytes, r.length);
+        link.sink.queueMessage({ 2, 0x5A }); // meant for the other unit, which ignores it
+
+        const auto tookSomething = [&] {
+            bool markerSent = false;
+            for (const auto& r : link.unit->getReceivedReports())
+                markerSent = markerSent || (r.bytes[0] == 4 && r.bytes[1] == 2 && r.bytes[2] == 0x5A);
+            return link.state.deviceType.load() != other->getFamily().deviceKind || link.state.firmwareMajor.load() != 255
+                   || link.state.cabinetLists.isListCommitted(0) || link.state.cabinetLists.getUnitCabinetCount() != 0
+                   || link.state.replyRequested.load() || markerSent;
+        };
+        ASSERT_TRUE(waitUntil([&] { return tookSomething() || (! link.reader->isThreadRunning() && ! link.writer->isThreadRunning()); }));
+        EXPECT_FALSE(tookSomething()) << "type " << static_cast<int>(link.state.deviceType.load()) << ", firmware "
+                                      << link.state.firmwareMajor.load() << ", cabinets "
+                                      << link.state.cabinetLists.getUnitCabinetCount() << ", reports to the old unit "
+                                      << link.unit->getReceivedReports().size() << " | " << log.lines().joinIntoString(" | ");
+        EXPECT_EQ(link.state.getUnitSerial(), other->getSerial());
+        EXPECT_FALSE(link.state.linkLost.load()); // the old link's end is no news
+        EXPECT_TRUE(log.contains("USB unit 0A1B2C3D: another unit was selected; its reader leaves"));
+        EXPECT_TRUE(log.contains("USB unit 0A1B2C3D: another unit was selected; its writer leaves"));
+    }
+}

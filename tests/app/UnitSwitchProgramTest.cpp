@@ -1,0 +1,251 @@
+// Another unit selected with Page Down or Page Up while the old one is still open: the old unit's
+// link goes on until the presence timer replaces it, and the old unit goes on talking. What it
+// says lands nowhere: the unit state belongs to the unit selected, its identity, its lists and
+// the page built on them are that unit's alone.
+
+#include "AssembledProgram.h"
+#include "support/ScopedLogCapture.h"
+#include "support/WindowPointer.h"
+
+#include "controller/EmulatedUnitLink.h"
+#include "managers/PresetManagerPage.h"
+#include "usb/UnitProtocol.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::AssembledProgram;
+using test::WindowPointer;
+
+namespace
+{
+const juce::KeyPress pageDown(juce::KeyPress::pageDownKey), pageUp(juce::KeyPress::pageUpKey);
+
+bool windowHasFocus(juce::Component& window)
+{
+    return test::runMessageLoopUntil([&] {
+        auto* peer = window.getPeer();
+        if (peer != nullptr && ! peer->isFocused())
+            peer->grabFocus();
+        return peer != nullptr && peer->isFocused();
+    }, 5000);
+}
+
+/** The unit of that serial among the program's. */
+EmulatedUnit* unitWithSerial(AssembledProgram& program, const juce::String& serial)
+{
+    for (auto& unit : program.controller().getEmulatedUnits()->getUnits())
+        if (unit->getSerial() == serial)
+            return unit.get();
+    return nullptr;
+}
+
+/** The page of a unit of this family. */
+bool isPageOf(const juce::String& pageClass, const EmulatedUnit& unit)
+{
+    return unit.getFamily().twoChannel ? pageClass.startsWith("ZT") : pageClass.startsWith("Pelka");
+}
+
+/** The state holds the unit selected and only what that unit said. */
+::testing::AssertionResult holdsOnly(AssembledProgram& program, const EmulatedUnit& unit)
+{
+    auto& state = program.controller().getUnitState();
+    const auto [major, minor] = unit.getFirmwareVersion();
+    if (state.getUnitSerial() != unit.getSerial() || state.deviceType.load() != unit.getFamily().deviceKind
+        || state.firmwareMajor.load() != major || state.firmwareMinor.load() != minor
+        || state.cabinetLists.getUnitCabinetCount() != unit.cabinetsInUse())
+        return ::testing::AssertionFailure()
+               << "serial " << state.getUnitSerial() << ", type " << static_cast<int>(state.deviceType.load()) << ", firmware "
+               << state.firmwareMajor.load() << "." << state.firmwareMinor.load() << ", cabinets "
+               << state.cabinetLists.getUnitCabinetCount() << "; the unit is " << unit.getSerial() << ", type "
+               << static_cast<int>(unit.getFamily().deviceKind) << ", firmware " << major << "." << minor << ", cabinets "
+               << unit.cabinetsInUse();
+    return ::testing::AssertionSuccess();
+}
+
+/** Watches, from inside whatever loop runs, for the message that a batch stopped: notes whether
+    it still shows once the page of the unit selected is up and the program rests, then closes
+    it as the player does. */
+struct LostBatchNotice : private juce::Timer
+{
+    LostBatchNotice(AssembledProgram& p, juce::String page) : program(p), laterPage(std::move(page)) { startTimer(10); }
+
+    void timerCallback() override
+    {
+        auto* alert = dynamic_cast<CorvaneAlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+        if (alert == nullptr || ! alert->isShowing()
+            || ! alert->getMessageLabel().getText().contains("The connection with your Corvane device was lost."))
+            return;
+        seen = true;
+        if (program.pageClass() != laterPage || ! program.main().isStateTimerResting())
+            return;
+        showsOverLaterPage = true;
+        if (auto* ok = alert->getButton("Ok"))
+        {
+            stopTimer();
+            ok->triggerClick();
+            closed = true;
+        }
+    }
+
+    AssembledProgram& program;
+    juce::String laterPage;
+    bool seen = false, showsOverLaterPage = false, closed = false;
+};
+} // namespace
+
+// The Halvo, open and shown, says its identity, its cabinet list and the list's end again right
+// after Page Down has selected the D.R.X., before the presence timer has had a tick to replace
+// its link. The state keeps the D.R.X.'s identity and no cabinet list; the D.R.X. then opens as
+// the single-channel unit it is, with its own identity, list and page.
+TEST(UnitSwitchInProgram, WhatTheOldUnitSaysAfterTheSwitchLandsNowhere)
+{
+    AssembledProgram program({ "halvo:0A1B2C3D,drx:4A000001" });
+    auto& halvo = program.unit(0);
+    auto& drx = program.unit(1);
+    halvo.setFirmwareVersion(4, 2);
+    drx.setFirmwareVersion(4, 1);
+    ASSERT_TRUE(program.waitFor([&] { return isPageOf(program.pageClass(), halvo); })) << program.pageClass();
+    auto& state = program.controller().getUnitState();
+    ASSERT_TRUE(program.waitFor([&] { return holdsOnly(program, halvo); })) << holdsOnly(program, halvo).message();
+
+    std::vector<LoggedReport> again;
+    for (const auto& r : halvo.getSentReports())
+        if (r.bytes[0] == UnitMessage::identity || r.bytes[0] == UnitMessage::listBlock
+            || (r.bytes[0] == UnitMessage::status && r.bytes[1] == 16))
+            again.push_back(r);
+    ASSERT_FALSE(again.empty());
+    auto* halvoReader = program.controller().getUnitPresence().getCurrentReader();
+    ASSERT_NE(halvoReader, nullptr);
+
+    auto& window = *program.main().getTopLevelComponent();
+    ASSERT_TRUE(windowHasFocus(window));
+    const WindowPointer mouse(window);
+    test::ScopedLogCapture log;
+    ASSERT_TRUE(mouse.key(pageDown));
+    ASSERT_EQ(state.getUnitSerial(), drx.getSerial());
+
+    // The message loop stands still here: no tick of the presence timer replaces the Halvo's link.
+    for (const auto& r : again)
+        halvo.sendReport(r.bytes, r.length);
+    const auto tookSomething = [&] {
+        return state.deviceType.load() != DeviceType::drx || state.firmwareMajor.load() != 255
+               || state.cabinetLists.isListCommitted(0) || state.cabinetLists.getUnitCabinetCount() != 0;
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return tookSomething() || ! halvoReader->isThreadRunning(); }));
+    EXPECT_FALSE(tookSomething()) << "type " << static_cast<int>(state.deviceType.load()) << ", firmware "
+                                  << state.firmwareMajor.load() << ", cabinets " << state.cabinetLists.getUnitCabinetCount()
+                                  << " | " << log.lines().joinIntoString(" | ");
+
+    ASSERT_TRUE(program.waitFor([&] { return isPageOf(program.pageClass(), drx) && holdsOnly(program, drx); }))
+        << program.pageClass() << " " << holdsOnly(program, drx).message();
+    for (const auto& line : log.lines())
+    {
+        EXPECT_FALSE(line.contains("ignored: entry")) << line;
+        EXPECT_FALSE(line.contains("serial " + drx.getSerial() + " version 4.02")) << line;
+    }
+}
+
+// Page Down and Page Up, one after the other, each pressed at another point of the other unit's
+// opening: at once, once its link is replaced, once its identity came, once its lists are in,
+// once its page shows. Whatever unit the program ends on, its state and its page are its own, and
+// no report of one unit was read as the other's.
+TEST(UnitSwitchInProgram, FastSwitchingLeavesEachUnitItsOwnState)
+{
+    AssembledProgram program({ "drx:4A000001,halvo:0A1B2C3D" });
+    program.unit(0).setFirmwareVersion(4, 1);
+    program.unit(1).setFirmwareVersion(4, 2);
+    ASSERT_TRUE(program.waitFor([&] { return isPageOf(program.pageClass(), program.unit(0)); })) << program.pageClass();
+    auto& state = program.controller().getUnitState();
+    auto& window = *program.main().getTopLevelComponent();
+    ASSERT_TRUE(windowHasFocus(window));
+    const WindowPointer mouse(window);
+    test::ScopedLogCapture log;
+
+    // How far the other unit's opening has come before the next key.
+    const auto reached = [&](int stage, int replacementsBefore) {
+        switch (stage)
+        {
+            case 0: return true;
+            case 1: return state.linkReplacements.load() != replacementsBefore;
+            case 2: return state.firmwareMajor.load() != 255;
+            case 3: return state.cabinetLists.isListCommitted(0) && state.presetNamesComplete.load();
+            default:
+            {
+                auto* unit = unitWithSerial(program, state.getUnitSerial());
+                return unit != nullptr && isPageOf(program.pageClass(), *unit);
+            }
+        }
+    };
+    for (int round = 0; round < 10; ++round)
+    {
+        const int replacements = state.linkReplacements.load();
+        ASSERT_TRUE(windowHasFocus(window));
+        ASSERT_TRUE(mouse.key(round % 2 == 0 ? pageDown : pageUp));
+        ASSERT_TRUE(program.waitFor([&] { return reached(round % 5, replacements); })) << "round " << round;
+    }
+
+    auto* last = unitWithSerial(program, state.getUnitSerial());
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(program.waitFor([&] { return isPageOf(program.pageClass(), *last) && holdsOnly(program, *last); }))
+        << program.pageClass() << " " << holdsOnly(program, *last).message();
+    for (const auto& line : log.lines())
+    {
+        EXPECT_FALSE(line.contains("ignored: entry")) << line;
+        for (int i = 0; i < 2; ++i)
+        {
+            const auto [major, minor] = program.unit(i).getFirmwareVersion();
+            const juce::String version(major + minor / 100.0, 2);
+            if (line.contains("Corvane Device serial " + program.unit(i).getSerial() + " version"))
+            {
+                EXPECT_TRUE(line.contains("version " + version + " ")) << line;
+            }
+        }
+    }
+}
+
+// The preset manager resets the Pelka's 128 slots; Page Down comes in the middle. The batch stops
+// there: the Halvo, the unit selected, is asked to erase nothing, and the message that the batch
+// stopped stays over the Halvo's preset manager until the player closes it.
+TEST(UnitSwitchInProgram, ABatchUnderWayStopsAtTheSwitchAndSaysSoUntilClosed)
+{
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows("pelka,halvo"));
+    auto& pelka = program.unit(0);
+    auto& halvo = program.unit(1);
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+    ASSERT_TRUE(program.waitForPage("PelkaPresetManager")) << program.pageClass();
+    auto* page = program.page<PresetManagerPage>();
+    auto& list = *page->mUnitList;
+    ASSERT_TRUE(program.waitFor([&] { return list.items.size() == 128 && list.isEnabled(); }));
+
+    const auto erased = [](const EmulatedUnit& unit) {
+        int n = 0;
+        for (const auto& r : unit.getReceivedReports())
+            n += r.bytes[0] == 4 && r.bytes[1] == UnitCommand::erasePreset ? 1 : 0;
+        return n;
+    };
+    test::ScopedLogCapture log;
+    {
+        test::AlertAnswers yes("Yes");
+        list.selectRangeOfRows(0, 127);
+        page->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), &list);
+        ASSERT_TRUE(program.waitFor([&] { return erased(pelka) >= 3; })) << yes.titles.joinIntoString(", ");
+    }
+
+    LostBatchNotice notice(program, "ZTPresetManager");
+    ASSERT_TRUE(program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main()));
+    ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, 30000))
+        << "seen " << notice.seen << ", over the Halvo's page " << notice.showsOverLaterPage << ", page " << program.pageClass();
+
+    ASSERT_TRUE(program.waitForPage("ZTPresetManager")) << program.pageClass();
+    ASSERT_TRUE(program.unitTookEverythingQueued(1));
+    EXPECT_EQ(erased(halvo), 0);
+    EXPECT_LT(erased(pelka), 128);
+    bool stopped = false;
+    for (const auto& line : log.lines())
+        stopped = stopped || (line.startsWith("Preset manager: batch of 128 requests stopped at ") && line.contains("was lost"));
+    EXPECT_TRUE(stopped) << log.lines().joinIntoString(" | ");
+}
+} // namespace zavori
