@@ -89,22 +89,6 @@ TEST(IdlePolls, ANameScrollingOnTheMixerKeepsItsPaceOnAnIdlePage)
     }, 20000)) << display.getText() << " " << page.getTimerInterval(ZTComponent::statusTimer);
 }
 
-namespace
-{
-/** A program whose managers open without their welcome windows. */
-AssembledProgram::Options withoutWelcomeWindows()
-{
-    AssembledProgram::Options options;
-    options.beforeStart = [](const ProgramFolders& folders) {
-        folders.configFile.getParentDirectory().createDirectory();
-        folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\">"
-                                           "<ShowWelcomeMemoryManagerWindow value=\"0\"/>"
-                                           "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
-    };
-    return options;
-}
-} // namespace
-
 // The managers rest too once nothing is under way, and still follow the unit (a preset renamed
 // on it shows in the preset manager) and the user (a drop on the memory manager's unit list
 // is taken up and sent to the unit).
@@ -113,7 +97,7 @@ TEST(IdlePolls, IdleManagersRestAndStillFollowTheUnitAndADrop)
     for (const auto model : test::editedModels())
     {
         SCOPED_TRACE(UnitFamily::get(model).displayName);
-        AssembledProgram shell(withoutWelcomeWindows());
+        AssembledProgram shell(AssembledProgram::withoutWelcomeWindows());
         auto unit = shell.addUnit(model);
         ASSERT_TRUE(shell.waitForPage(test::pageClassName(model, "Component"))) << shell.idleText();
 

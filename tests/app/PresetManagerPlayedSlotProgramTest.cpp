@@ -150,23 +150,11 @@ juce::File writePresetFile(const juce::File& file, UnitModel model, bool arcade)
     return ::testing::AssertionSuccess();
 }
 
-/** The program with its units, the preset manager's welcome window turned off. */
-AssembledProgram::Options withoutWelcome(const char* units)
-{
-    AssembledProgram::Options options { units };
-    options.beforeStart = [](const ProgramFolders& folders) {
-        folders.configFile.getParentDirectory().createDirectory();
-        folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\">"
-                                           "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
-    };
-    return options;
-}
-
 /** The walk over one family: each step one gesture onto row 01 in the preset manager, then back
     to the unit's page. */
 void walk(const Family& family)
 {
-    AssembledProgram program(withoutWelcome(family.units));
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows(family.units));
     auto& unit = program.unit();
     const bool singleChannel = ! test::isTwoChannel(family.model);
     if (! singleChannel)
@@ -214,7 +202,7 @@ void walk(const Family& family)
 // and once the manager is closed on the editor of the slot's simulation mode.
 TEST(PresetManagerPlayedSlotInProgram, APelkaPlayingItsResetSlotOpensAgainAfterAnotherUnit)
 {
-    AssembledProgram program(withoutWelcome("pelka,halvo"));
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows("pelka,halvo"));
     ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
     const Family pelka { "pelka,halvo", UnitModel::pelka, "PelkaComponent", "PelkaArcadeComponent", "PelkaPresetManager",
                          PelkaParameter::arcadeMode, {} };

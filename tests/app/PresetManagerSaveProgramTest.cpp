@@ -18,13 +18,7 @@ using test::WindowPointer;
 
 TEST(PresetManagerSaveInProgram, AUnitPresetDraggedOntoTheTreeIsSavedUnderItsLegalName)
 {
-    AssembledProgram::Options options { "pelka" };
-    options.beforeStart = [](const ProgramFolders& folders) {
-        folders.configFile.getParentDirectory().createDirectory();
-        folders.configFile.replaceWithText("<?xml version=\"1.0\"?>\n<Zavori Version=\"2\">"
-                                           "<ShowWelcomePresetManagerWindow value=\"0\"/></Zavori>\n");
-    };
-    AssembledProgram program(options);
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows("pelka"));
     auto preset = program.unit().getPreset(3);
     preset.name = "RIFF;LEAD|2";
     program.unit().setPreset(3, preset);
