@@ -12,7 +12,8 @@ namespace zavori
     which does not: 1 KB is some 30 lines of the bubble, within the smallest window's height.
     At the catalogue's cap of products, descriptions of this size hold 40 MB.
 
-    A longer text is cut at a character, never inside one, and ends with an ellipsis. */
+    A longer text is cut before a character, never inside one nor between a letter and its
+    accents (TextCut::wholeClusters), and ends with an ellipsis. */
 struct KeptDescription
 {
     static constexpr int maxBytes = 1024;
@@ -26,7 +27,7 @@ struct KeptDescription
     static bool cutInPlace(juce::XmlElement& element);
 
     /** text when its UTF-8 is at most limit bytes; otherwise its longest start that ends on a
-        whole character and leaves room for the ellipsis, then the ellipsis. */
+        whole character with its marks and leaves room for the ellipsis, then the ellipsis. */
     static juce::String cut(const juce::String& text, int limit = maxBytes);
 };
 } // namespace zavori
