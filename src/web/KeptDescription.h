@@ -8,8 +8,9 @@ namespace zavori
 
     A description file may inflate to 16 MB of text, all of it in one element, and every list
     of cabinets keeps a copy of each description for as long as the program runs. A page shows
-    one in a panel of a dozen lines, which scrolls, or whole in the memory manager's info bubble,
-    which does not: 1 KB is some 30 lines of the bubble, within the smallest window's height.
+    one in a panel of a dozen lines, which scrolls, or in the memory manager's info bubble, which
+    does not: 1 KB of prose is some 30 lines of the bubble, which scales with the page and holds
+    them at every window size (a text of more, shorter lines shows what fits the page).
     At the catalogue's cap of products, descriptions of this size hold 40 MB.
 
     A longer text is cut before a character, never inside one nor between a letter and its
