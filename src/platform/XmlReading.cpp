@@ -2,6 +2,7 @@
 
 #include "platform/XmlCursor.h"
 #include "platform/NumberText.h"
+#include "platform/TextCut.h"
 
 #include <cstdint>
 #include <cstring>
@@ -19,17 +20,6 @@ namespace
 {
 
 static_assert(std::is_same_v<juce::String::CharPointerType, juce::CharPointer_UTF8>, "the text is read as UTF-8");
-
-/** How many of size UTF-8 bytes fit in room without cutting a character in two. */
-size_t wholeCharactersWithin(const char* utf8, size_t size, size_t room) noexcept
-{
-    if (size <= room)
-        return size;
-    // The byte after the cut continues a character (10xxxxxx): that character goes too.
-    while (room > 0 && (static_cast<unsigned char>(utf8[room]) & 0xc0) == 0x80)
-        --room;
-    return room;
-}
 
 /** Text gathered piece by piece, up to a limit (XmlReadingRules::maxTextBytes). The framework's
     string grows by exactly what is added, so a text made of many small pieces (a run of
@@ -64,7 +54,7 @@ private:
     {
         if (full)
             return;
-        const auto kept = wholeCharactersWithin(utf8, size, limit - bytes.size());
+        const auto kept = TextCut::wholeCharacters(utf8, size, limit - bytes.size());
         full = kept < size;
         bytes.append(utf8, kept);
     }
@@ -635,7 +625,7 @@ private:
                 {
                     const auto bytes = static_cast<size_t>((p + length).getAddress() - p.getAddress());
                     sink.text(juce::String::fromUTF8(p.getAddress(),
-                                                     (int) wholeCharactersWithin(p.getAddress(), bytes, rules.maxTextBytes)));
+                                                     (int) TextCut::wholeCharacters(p.getAddress(), bytes, rules.maxTextBytes)));
                 }
                 p += length + 3;
                 continue;

@@ -39,7 +39,10 @@ struct XmlReadingRules
     /** A text (a run of text between markup, or a CDATA section) longer than this, in UTF-8
         bytes, is kept only up to it, ending on a whole character; the rest is checked and
         dropped, unmarked. For a reader that keeps no more of a text than a few bytes and must
-        not hold a long one twice over while the tree is built (a cabinet's description). */
+        not hold a long one twice over while the tree is built (a cabinet's description). The
+        cut may part a letter from its accents: the reader reads a few bytes past what it shows
+        and cuts that again before a whole letter (TextCut::wholeClusters), where a cut that went
+        back before the letter here could leave a longer text no longer than what is shown. */
     size_t maxTextBytes = std::numeric_limits<size_t>::max();
 };
 

@@ -1,5 +1,7 @@
 #include "web/KeptDescription.h"
 
+#include "platform/TextCut.h"
+
 #include <cstring>
 
 namespace zavori
@@ -10,17 +12,14 @@ const char* const ellipsis = "\xe2\x80\xa6";
 constexpr size_t ellipsisBytes = 3;
 
 /** The bytes of a UTF-8 text of which at most limit + 1 were looked at: all of them when they
-    are limit or fewer, else the longest start that ends on a whole character and leaves room for
-    the ellipsis, then the ellipsis. */
+    are limit or fewer, else the longest start that ends before a whole character with its marks
+    and leaves room for the ellipsis, then the ellipsis. The cut lies at least 3 bytes before
+    limit + 1, so the character after it was looked at whole. */
 juce::String keptOf(const char* utf8, size_t size, size_t limit)
 {
     if (size <= limit)
         return juce::String::fromUTF8(utf8, (int) size);
-
-    size_t end = limit > ellipsisBytes ? limit - ellipsisBytes : 0;
-    // A continuation byte (10xxxxxx) at the end would leave a character cut in two.
-    while (end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xc0) == 0x80)
-        --end;
+    const auto end = TextCut::wholeClusters(utf8, size, limit > ellipsisBytes ? limit - ellipsisBytes : 0);
     return juce::String::fromUTF8(utf8, (int) end) + juce::String::fromUTF8(ellipsis);
 }
 

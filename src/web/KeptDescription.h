@@ -8,11 +8,13 @@ namespace zavori
 
     A description file may inflate to 16 MB of text, all of it in one element, and every list
     of cabinets keeps a copy of each description for as long as the program runs. A page shows
-    one in a panel of a dozen lines, which scrolls, or whole in the memory manager's info bubble,
-    which does not: 1 KB is some 30 lines of the bubble, within the smallest window's height.
+    one in a panel of a dozen lines, which scrolls, or in the memory manager's info bubble, which
+    does not: 1 KB of prose is some 30 lines of the bubble, which scales with the page and holds
+    them at every window size (a text of more, shorter lines shows what fits the page).
     At the catalogue's cap of products, descriptions of this size hold 40 MB.
 
-    A longer text is cut at a character, never inside one, and ends with an ellipsis. */
+    A longer text is cut before a character, never inside one nor between a letter and its
+    accents (TextCut::wholeClusters), and ends with an ellipsis. */
 struct KeptDescription
 {
     static constexpr int maxBytes = 1024;
@@ -26,7 +28,7 @@ struct KeptDescription
     static bool cutInPlace(juce::XmlElement& element);
 
     /** text when its UTF-8 is at most limit bytes; otherwise its longest start that ends on a
-        whole character and leaves room for the ellipsis, then the ellipsis. */
+        whole character with its marks and leaves room for the ellipsis, then the ellipsis. */
     static juce::String cut(const juce::String& text, int limit = maxBytes);
 };
 } // namespace zavori

@@ -286,17 +286,19 @@ void CorvaneListBox::showInfoBubble(juce::Component& button)
     const auto& entry = items.getReference(row);
 
     infoBubble = std::make_unique<CorvaneInfoBubbleComp>(500);
-    if (auto* parent = getParentComponent())
-        parent->addChildComponent(*infoBubble);
-    else
-        addChildComponent(*infoBubble);
+    auto& page = getParentComponent() != nullptr ? *getParentComponent() : static_cast<juce::Component&>(*this);
+    page.addChildComponent(*infoBubble);
 
     infoBubble->picture = entry.image;
+    infoBubble->scale = scale;
     juce::AttributedString text;
     text.append(entry.description.isNotEmpty() ? entry.description : juce::String("No description available"),
-                juce::Font(15.0f));
-    infoBubble->setAllowedPlacement(juce::BubbleComponent::right);
-    infoBubble->showAt(&button, text, 0, true, false);
+                juce::Font(15.0f * scale));
+    // Right of the button, within the page, pointing at the part of the button the list shows:
+    // a row cut by the list's lower edge has its button's middle out of sight.
+    const auto buttonArea = page.getLocalArea(&button, button.getLocalBounds());
+    const auto shownArea = buttonArea.getIntersection(page.getLocalArea(getViewport(), getViewport()->getLocalBounds()));
+    infoBubble->showAt(shownArea.isEmpty() ? buttonArea : shownArea, text, 0, true, false);
 }
 
 void CorvaneListBox::mouseEnter(const juce::MouseEvent& e)

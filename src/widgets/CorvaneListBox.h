@@ -80,9 +80,9 @@ public:
     const bool internalReplace;
     const bool slotList;
     bool showInfoButtons = false;
-    /** The page's window-scale factor. The plain rows' columns and the info buttons are placed
-        in the page's design units (those of the largest window) and scale as its children do;
-        the page sets it before it sets the row height, which lays the rows out. */
+    /** The page's window-scale factor. The plain rows' columns, the info buttons and their
+        bubble are placed in the page's design units (those of the largest window) and scale as
+        its children do; the page sets it before it sets the row height, which lays the rows out. */
     float scale = 1.0f;
     /** The bubble shown, owned by the list (it lies in the list's parent); null when none. */
     std::unique_ptr<CorvaneInfoBubbleComp> infoBubble;

@@ -428,12 +428,24 @@ namespace
     return ::testing::AssertionFailure() << different << " of the button's " << opaque << " pixels are not shown at "
                                          << area.toString();
 }
+
+/** The lowest row whose info button the list shows whole. */
+int lowestRowShownWhole(CorvaneListBox& list)
+{
+    auto& viewport = *list.getViewport();
+    const auto bottom = list.getLocalPoint(&viewport, juce::Point<int>(0, viewport.getMaximumVisibleHeight() - 1));
+    int row = list.getRowContainingPosition(1, bottom.y);
+    while (row > 0 && ! rowShowsItsInfoButtonAndTexts(list, row))
+        --row;
+    return row;
+}
 } // namespace
 
 // Signed in to the demo store with its cabinets downloaded, at the sizes S (a 1280 x 800 laptop's)
 // and M: the memory manager's computer list shows each row's info button inside the row, left of
 // the scroll bar, with the cabinet's name, type and size whole left of it, and the pointer on a
-// button shows the cabinet's bubble, its picture and its description.
+// button shows the cabinet's bubble, its picture and its description, whole on the page beside
+// the button, for an upper row and for the lowest the list shows.
 TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
 {
     DemoStore store;
@@ -482,21 +494,25 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
                 << "row " << row;
         }
 
+        // The second row's bubble, and the lowest row's, whose bubble ran off the page's bottom.
         WindowPointer pointer(program.window());
-        auto& button = *list.getComponentForRowNumber(1)->getChildComponent(0);
-        const auto onButton = pointer.centreOf(button);
-        pointer.move(onButton);
-        EXPECT_TRUE(program.waitFor([&] {
-            pointer.keepAt(onButton);
-            return list.infoBubble != nullptr && list.infoBubble->isVisible();
-        }, 5000)) << "no bubble for the pointer at " << onButton.toString();
-        if (list.infoBubble != nullptr)
+        for (const int row : { 1, lowestRowShownWhole(list) })
         {
-            EXPECT_TRUE(list.infoBubble->picture.isValid()) << "the bubble of " << list.items[1].name << " has no picture";
-            EXPECT_GT(list.infoBubble->getBounds().getCentreX(), page->getLocalArea(&button, button.getLocalBounds()).getRight())
-                << "the bubble stands right of its button";
+            auto& button = *list.getComponentForRowNumber(row)->getChildComponent(0);
+            const auto onButton = pointer.centreOf(button);
+            pointer.move(onButton);
+            EXPECT_TRUE(program.waitFor([&] {
+                pointer.keepAt(onButton);
+                return list.infoBubble != nullptr && list.infoBubble->isVisible();
+            }, 5000)) << "no bubble for the pointer at " << onButton.toString() << ", row " << row;
+            if (list.infoBubble != nullptr)
+            {
+                EXPECT_TRUE(list.infoBubble->picture.isValid()) << "the bubble of " << list.items[row].name << " has no picture";
+                EXPECT_EQ(list.infoBubble->getParentComponent(), page);
+                EXPECT_TRUE(windowShowsTheBubbleWholeBesideItsButton(program.window(), list, button)) << "row " << row;
+            }
+            pointer.move(pointer.at(*page, { 2, 2 }));
+            EXPECT_EQ(list.infoBubble, nullptr);
         }
-        pointer.move(pointer.at(*page, { 2, 2 }));
-        EXPECT_EQ(list.infoBubble, nullptr);
     }
 }

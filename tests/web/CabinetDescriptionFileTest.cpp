@@ -225,6 +225,51 @@ TEST(KeptDescription, CutsOnAWholeCharacterWithinTheLimit)
     }
 }
 
+// The cut goes before a letter and every mark that follows it, never between them: "e" and its
+// combining acute cut after the "e" would show a plain "e". The same for an emoji and its
+// variation selector or the characters a zero-width joiner joins to it. Marks that fit stay.
+TEST(KeptDescription, CutsBeforeALetterWithItsMarks)
+{
+    const juce::String ellipsis = juce::String::fromUTF8("\xe2\x80\xa6");
+    const auto utf8 = [](const char* text) { return juce::String::fromUTF8(text); };
+    const auto marks = [](const char* mark, int count) {
+        return juce::String::repeatedString(juce::String::fromUTF8(mark), count);
+    };
+    const char* acute = "\xcc\x81";      // U+0301, 2 bytes
+    const char* diaeresis = "\xcc\x88";  // U+0308
+    struct Case
+    {
+        const char* what;
+        juce::String text;
+        int limit;
+        juce::String kept;
+    };
+    const Case cases[] = {
+        { "acute at the cut", "abcde" + utf8(acute) + "fgh", 8, "abcd" + ellipsis },
+        { "acute and dot below across the cut", "abe" + utf8(acute) + utf8("\xcc\xa3") + "cdef", 9, "ab" + ellipsis },
+        { "acute that fits", "abe" + utf8(acute) + "fghij", 8, "abe" + utf8(acute) + ellipsis },
+        { "a tail of marks", "abo" + marks(diaeresis, 10), 8, "ab" + ellipsis },
+        { "one letter and its marks", "o" + marks(diaeresis, 10), 8, ellipsis },
+        { "marks without a letter", marks(acute, 10), 8, ellipsis },
+        { "combining keycap, 3 bytes", utf8("ab1\xe2\x83\xa3" "cdef"), 8, "ab" + ellipsis },
+        { "half marks", utf8("abc\xef\xb8\xa0" "defg"), 8, "ab" + ellipsis },
+        { "heart and its emoji selector", utf8("ab\xe2\x9d\xa4\xef\xb8\x8f" "cdef"), 8, "ab" + ellipsis },
+        { "man, joiner, woman", utf8("ab\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9" "cd"), 12, "ab" + ellipsis },
+        { "at the limit with its marks", "abcde" + utf8(acute), 7, "abcde" + utf8(acute) },
+        { "plain text", "nine bytes", 8, "nine " + ellipsis },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(KeptDescription::cut(c.text, c.limit), c.kept);
+    }
+
+    // At the program's own bound, where the element's text is looked at only just past it.
+    const auto element = xml("<CabDsc>" + juce::String::repeatedString("a", KeptDescription::maxBytes - 4) + "e"
+                             + utf8(acute) + " and more</CabDsc>");
+    EXPECT_EQ(KeptDescription::of(*element), juce::String::repeatedString("a", KeptDescription::maxBytes - 4) + ellipsis);
+}
+
 // A description file whose text is one unbroken word of 16 MB is read whole, as the budget allows,
 // but the entry keeps a paragraph of it; the text of nested elements is joined as before.
 TEST(KeptDescription, TheEntryKeepsAParagraphOfTheText)
@@ -250,6 +295,36 @@ TEST(KeptDescription, TheEntryKeepsAParagraphOfTheText)
     const auto whole = xml("<Cab><CabDsc>" + juce::String::repeatedString("a", KeptDescription::maxBytes - 1) + "<b>b</b></CabDsc></Cab>");
     EXPECT_EQ(KeptDescription::of(*whole->getChildByName("CabDsc")).getNumBytesAsUTF8(), (size_t) KeptDescription::maxBytes)
         << "at the limit: whole";
+}
+
+// The reader keeps a few bytes past the paragraph, cut on a whole character, which may part a
+// letter from its marks; the paragraph is then cut before the whole letter. Marks that run past
+// the reader's bound still leave a text longer than the paragraph, which shows its ellipsis.
+TEST(KeptDescription, ALetterWithItsMarksAcrossEitherCut)
+{
+    test::TemporaryFolder folder;
+    const auto as = [](int count) { return juce::String::repeatedString("a", count); };
+    const auto accented = "e" + juce::String::repeatedString(juce::String::fromUTF8("\xcc\x81"), 4);
+    const juce::String ellipsis = juce::String::fromUTF8("\xe2\x80\xa6");
+    const struct
+    {
+        int before;
+        juce::String kept;
+    } cases[] = {
+        { KeptDescription::maxBytes - 4, as(KeptDescription::maxBytes - 4) + ellipsis }, // across the paragraph's cut
+        { KeptDescription::maxBytes - 2, as(KeptDescription::maxBytes - 3) + ellipsis }, // across the reader's bound
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.before);
+        const auto file = folder.file("Accents.qlcab");
+        test::writeZlibXml(file, "<Cab Version=\"2\"><CabDsc>" + as(c.before) + accented + " and more</CabDsc></Cab>");
+        std::unique_ptr<juce::XmlElement> root;
+        ASSERT_EQ(CabinetDescriptionFile::read(file, root), CabinetDescriptionFile::ReadStatus::ok);
+        auto entry = listedEntry();
+        CabinetDescriptionFile::apply(*root, folder.folder(), "Accents", entry);
+        EXPECT_EQ(entry.description, c.kept);
+    }
 }
 
 TEST(CabinetListEntry, ResetGivesTheEmptyRecordWithAHeaderOfItsOwn)

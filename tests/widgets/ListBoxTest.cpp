@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 #include "ListBoxTestSupport.h"
 #include "support/WindowPointer.h"
+#include "web/KeptDescription.h"
 #include "widgets/ResizableEditor.h"
 
 #include <gtest/gtest.h>
@@ -340,6 +341,111 @@ TEST(CorvaneListBox, TheBubbleSaysWhenThereIsNoDescription)
     list.showInfoButtons = false;
     list.updateContent();
     EXPECT_EQ(list.getComponentForRowNumber(0), nullptr);
+}
+
+namespace
+{
+/** The memory manager's page at one window size as far as its computer list goes: the page's
+    size, the list's place, row height and scroll bar as the page sets them, and the page's
+    bubble colour; thirty cabinets with a picture and the given description. */
+struct ManagerPageAtSize
+{
+    static constexpr juce::uint32 pictureColour = 0xff30c050;
+
+    ManagerPageAtSize(float scale, const juce::String& description)
+    {
+        lookAndFeel.setColour(juce::BubbleComponent::backgroundColourId, juce::Colour(0xff0e345a));
+        page.setLookAndFeel(&lookAndFeel);
+        page.setSize((int) (1554.0f * scale), (int) (700.0f * scale));
+        page.addAndMakeVisible(list);
+        list.setOutlineThickness(1);
+        list.showInfoButtons = true;
+        list.scale = scale;
+        ResizableEditor layout;
+        layout.scale = scale;
+        layout.setScaledBounds(&list, 146, 270, 442, 366);
+        const int rowHeight = (int) (26.0f * scale);
+        list.setRowHeight(rowHeight);
+        list.setScrollBarThickness((int) ((float) rowHeight * 0.75f));
+        for (int i = 0; i < 30; ++i)
+        {
+            auto e = entry("Cabinet " + juce::String(i + 1));
+            e.type = "Guitar";
+            e.speakerConfig = "4x12";
+            e.description = description;
+            e.image = test::solidImage(200, 200, juce::Colour(pictureColour));
+            list.items.add(e);
+        }
+        list.updateContent();
+    }
+    ~ManagerPageAtSize()
+    {
+        list.infoBubble.reset();
+        page.setLookAndFeel(nullptr);
+    }
+
+    juce::LookAndFeel_V4 lookAndFeel;
+    juce::Component page;
+    CorvaneListBox list { false, false, false, false, -1 };
+};
+} // namespace
+
+// The bubble of the first row and of the lowest row (the list scrolled to its end) at every
+// window size lies within the page, right of its button and beside its row, its arrow at the
+// button, its picture whole and in its proportions, its text whole: for a description of the
+// demo store's length, for one of the 1 KB the program keeps, and for 1 KB of short lines,
+// taller than any page, which shows what fits and an ellipsis.
+TEST(CorvaneListBox, TheInfoBubbleLiesWithinThePageBesideItsRow)
+{
+    juce::String prose, lines;
+    for (int i = 1; prose.getNumBytesAsUTF8() < 2000; ++i)
+        prose << "A closed back with four twelves, recorded close with a dynamic microphone in the live room, take "
+              << i << ". ";
+    for (int i = 1; lines.getNumBytesAsUTF8() < 2000; ++i)
+        lines << "Take " << i << "\n";
+    const struct
+    {
+        const char* what;
+        juce::String description;
+        bool endsWithAnEllipsis;
+    } descriptions[] = {
+        { "store", "Foo Bar, recorded at Quorle Studio. A british cabinet for the demo store.", false },
+        { "1 KB", KeptDescription::cut(prose), true },
+        { "1 KB of lines", KeptDescription::cut(lines), true },
+    };
+    const struct
+    {
+        const char* size;
+        float scale;
+    } sizes[] = { { "S", 0.5f }, { "M", 0.75f }, { "XL", 1.0f } };
+
+    for (const auto& size : sizes)
+        for (const auto& description : descriptions)
+            for (const bool lowest : { false, true })
+            {
+                SCOPED_TRACE(juce::String(size.size) + ", " + description.what + ", " + (lowest ? "lowest row" : "first row"));
+                ManagerPageAtSize p(size.scale, description.description);
+                const int row = lowest ? p.list.items.size() - 1 : 0;
+                p.list.scrollToEnsureRowIsOnscreen(row);
+                ASSERT_TRUE(test::rowShowsItsInfoButtonAndTexts(p.list, row));
+                auto& button = *p.list.getComponentForRowNumber(row)->getChildComponent(0);
+                p.list.mouseEnter(test::mouseEvent(button, {}));
+                EXPECT_TRUE(test::windowShowsTheBubbleWholeBesideItsButton(p.page, p.list, button));
+                if (p.list.infoBubble != nullptr)
+                {
+                    EXPECT_EQ(test::bubbleTextEndsWithAnEllipsis(*p.list.infoBubble), description.endsWithAnEllipsis);
+                    // The square picture stays square beside a text of any height.
+                    const auto shown = test::render(*p.list.infoBubble);
+                    juce::Rectangle<int> picture;
+                    for (int y = 0; y < shown.getHeight(); ++y)
+                        for (int x = 0; x < shown.getWidth(); ++x)
+                            if (shown.getPixelAt(x, y) == juce::Colour(ManagerPageAtSize::pictureColour))
+                                picture = picture.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
+                                                            : picture.getUnion({ x, y, 1, 1 });
+                    EXPECT_GT(picture.getWidth(), 0);
+                    EXPECT_LE(std::abs(picture.getWidth() - picture.getHeight()), 1) << picture.toString();
+                }
+            }
 }
 
 namespace

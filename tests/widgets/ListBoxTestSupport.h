@@ -42,4 +42,58 @@ inline ::testing::AssertionResult rowShowsItsInfoButtonAndTexts(CorvaneListBox& 
                                              << button.getX() << " of " << w;
     return ::testing::AssertionSuccess();
 }
+
+/** The list's bubble as the window shows it, beside the info button it was shown for: the bubble
+    within its parent (the page), its arrow drawn just right of the button at the button's middle,
+    and every opaque pixel of the bubble drawn alone (its body, picture and text) the window's
+    pixel at that place, so that nothing of it is cut off or covered. */
+inline ::testing::AssertionResult windowShowsTheBubbleWholeBesideItsButton(juce::Component& window, CorvaneListBox& list,
+                                                                          juce::Component& button)
+{
+    auto* bubble = list.infoBubble.get();
+    if (bubble == nullptr || ! bubble->isVisible() || bubble->getParentComponent() == nullptr)
+        return ::testing::AssertionFailure() << "no bubble shows on a page";
+    auto& page = *bubble->getParentComponent();
+    if (! page.getLocalBounds().contains(bubble->getBounds()))
+        return ::testing::AssertionFailure() << "the bubble " << bubble->getBounds().toString() << " runs off the page "
+                                             << page.getLocalBounds().toString();
+
+    const auto area = window.getLocalArea(&page, bubble->getBounds());
+    const auto alone = bubble->createComponentSnapshot(bubble->getLocalBounds(), true, 1.0f);
+    const auto shown = window.createComponentSnapshot(area, true, 1.0f);
+    const auto target = window.getLocalArea(&button, button.getLocalBounds());
+    const auto besideTarget = juce::Point<int>(target.getRight() + 3, target.getCentreY()) - area.getPosition();
+    if (shown.getPixelAt(besideTarget.x, besideTarget.y) != bubble->findColour(juce::BubbleComponent::backgroundColourId))
+        return ::testing::AssertionFailure() << "no arrow points at the button " << target.toString() << " from the bubble "
+                                             << area.toString();
+    int opaque = 0, different = 0;
+    for (int y = 0; y < alone.getHeight(); ++y)
+        for (int x = 0; x < alone.getWidth(); ++x)
+            if (alone.getPixelAt(x, y).getAlpha() == 255)
+            {
+                ++opaque;
+                different += alone.getPixelAt(x, y) != shown.getPixelAt(x, y) ? 1 : 0;
+            }
+    if (opaque == 0 || different > 0)
+        return ::testing::AssertionFailure() << different << " of the bubble's " << opaque << " pixels are not shown";
+    return ::testing::AssertionSuccess();
+}
+
+/** Whether the last character the bubble lays out is an ellipsis. */
+inline bool bubbleTextEndsWithAnEllipsis(const CorvaneInfoBubbleComp& bubble)
+{
+    const auto& layout = bubble.getTextLayout();
+    if (layout.getNumLines() == 0)
+        return false;
+    const auto& line = layout.getLine(layout.getNumLines() - 1);
+    for (int r = line.runs.size(); --r >= 0;)
+        if (const auto* run = line.runs.getUnchecked(r); ! run->glyphs.isEmpty())
+        {
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            run->font.getGlyphPositions(juce::String::fromUTF8("\xe2\x80\xa6"), glyphs, offsets);
+            return ! glyphs.isEmpty() && run->glyphs.getReference(run->glyphs.size() - 1).glyphCode == glyphs.getFirst();
+        }
+    return false;
+}
 } // namespace zavori::test
