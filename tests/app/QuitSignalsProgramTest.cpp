@@ -29,24 +29,27 @@ bool logHasLineStartingWith(const juce::File& log, const juce::String& start)
 // Settings as an older program left them.
 const juce::String olderSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Zavori><GUISize value=\"0.5\"/></Zavori>\n";
 
-/** build/zavori in a home of its own, with an emulated Pelka of a serial of its own (its window's
-    title tells it from other tests' windows on the display) and settings as an older program
-    left them. */
+// The program, its message thread held once it has started (tests/probes/app/held_window.cpp).
+const juce::File heldWindowProgram(ZAVORI_BINARY_DIR "/tests/probes/probe_held_window");
+
+/** build/zavori (or another build of the application) in a home of its own, with an emulated
+    Pelka of a serial of its own (its window's title tells it from other tests' windows on the
+    display) and settings as an older program left them. */
 struct ProgramInAHome
 {
-    explicit ProgramInAHome(const juce::StringPairArray& extraEnvironment = {})
+    explicit ProgramInAHome(const juce::File& program = juce::File(ZAVORI_PROGRAM_FILE))
     {
         writeStoreAddressOverride(folders.programFolder, TestHttpServer::refusedRootUrl());
         ready = folders.configFile.replaceWithText(olderSettings) && home.file("run").createDirectory();
         settingsAsWritten = folders.configFile.loadFileAsString();
 
-        juce::StringPairArray environment(extraEnvironment);
+        juce::StringPairArray environment;
         environment.set("XDG_DATA_HOME", home.file("data").getFullPathName());
         environment.set("XDG_STATE_HOME", home.file("state").getFullPathName());
         environment.set("XDG_CONFIG_HOME", home.file("config").getFullPathName());
         environment.set("XDG_RUNTIME_DIR", home.file("run").getFullPathName());
         environment.set("ZAVORI_EMULATED_UNITS", "pelka:" + serial);
-        child = std::make_unique<LimitedChildProcess>(juce::File(ZAVORI_PROGRAM_FILE), juce::StringArray(),
+        child = std::make_unique<LimitedChildProcess>(program, juce::StringArray(),
                                                       LimitedChildProcess::Limits(), environment);
         ready = ready && child->started();
     }
@@ -118,7 +121,7 @@ TEST(QuitSignals, TheProgramLeavesAsItsExitCommandDoes)
 // each waits out the time limit.
 TEST(QuitSignals, TheProgramEndsWhileItsWindowDoesNotAnswer)
 {
-    ASSERT_TRUE(juce::File(ZAVORI_PROGRAM_FILE).existsAsFile()) << ZAVORI_PROGRAM_FILE;
+    ASSERT_TRUE(heldWindowProgram.existsAsFile()) << heldWindowProgram.getFullPathName();
 
     struct Case
     {
@@ -132,11 +135,9 @@ TEST(QuitSignals, TheProgramEndsWhileItsWindowDoesNotAnswer)
         { { SIGHUP }, ": the window did not answer within ", {} },
         { { SIGTERM, SIGTERM }, " again: the program ends at once", {} },
     };
-    juce::StringPairArray hold;
-    hold.set("ZAVORI_TEST_HOLD_MESSAGE_THREAD", "1");
     for (auto& c : cases)
     {
-        c.program = std::make_unique<ProgramInAHome>(hold);
+        c.program = std::make_unique<ProgramInAHome>(heldWindowProgram);
         ASSERT_TRUE(c.program->ready);
     }
 
