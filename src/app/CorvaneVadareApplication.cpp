@@ -22,7 +22,7 @@ void CorvaneVadareApplication::initialise(const juce::String& commandLine)
     instance->listen([this] { anotherInstanceStarted({}); });
     // Before the controller exists: a signal that comes while the program starts is served by
     // the message loop, once it runs.
-    quitSignals = std::make_unique<QuitSignals>([this](int) { systemRequestedQuit(); });
+    quitSignals = std::make_unique<QuitSignals>([this](int) { systemRequestedQuit(); }, ProgramLifetime::exitLimitMs());
     lifetime.initialise(commandLine);
     logLockFileProblem();
 }

@@ -51,7 +51,8 @@ bool makePipe(int ends[2])
 }
 } // namespace
 
-QuitSignals::QuitSignals(std::function<void(int)> callback) : onSignal(std::move(callback))
+QuitSignals::QuitSignals(std::function<void(int)> callback, int exitLimit)
+    : onSignal(std::move(callback)), exitLimitMs(exitLimit)
 {
     int ends[2];
     int watchEnds[2];
@@ -134,7 +135,7 @@ void QuitSignals::watch()
         if (firstSignal != 0)
         {
             // Read before the clock: a window that answers just now gets the longer limit.
-            const int limitMs = signalServed.load() ? timeLimitMs : answerLimitMs;
+            const int limitMs = signalServed.load() ? exitLimitMs : answerLimitMs;
             const auto deadline = signalTime + std::chrono::milliseconds(limitMs);
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0)
@@ -165,7 +166,7 @@ void QuitSignals::watch()
 
 void QuitSignals::endProcess(int signalNumber, bool again)
 {
-    const auto seconds = (signalServed.load() ? timeLimitMs : answerLimitMs) / 1000;
+    const auto seconds = (signalServed.load() ? exitLimitMs : answerLimitMs) / 1000;
     const auto line = again ? formatLogLine("Signal %i again: the program ends at once (settings and account as last saved)",
                                             { LogArgument::from(signalNumber) })
                       : signalServed.load()

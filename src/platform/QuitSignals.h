@@ -16,7 +16,7 @@ namespace zavori
     elsewhere (a page that does not return to the loop) would keep the program waiting for it
     without end, so a thread of this object, the quit watch, reads the other: when the program
     has not taken the first signal within answerLimitMs, or has not ended (this object still
-    exists) within timeLimitMs, or a second signal comes, the watch ends the process itself. It writes one log line saying so and calls
+    exists) within the exit limit it was given, or a second signal comes, the watch ends the process itself. It writes one log line saying so and calls
     _exit: no destructor runs that could meet the held thread's objects half-way. It saves
     nothing, because nothing can be saved from off the message thread without racing it; the
     settings and the account are written whole whenever they change, and a file that is being
@@ -34,16 +34,14 @@ public:
     /** How long after a quit signal the message thread may take to answer it. A window that
         has not taken the signal by then is busy with something that will not end soon. */
     static constexpr int answerLimitMs = 5000;
-    /** How long after a quit signal the program may take to end its own way, once its message
-        thread has taken the signal: the way out has waits of its own (threads to stop, the unit
-        to release), longer on a loaded machine. */
-    static constexpr int timeLimitMs = 10000;
-
     /** The exit status of a process the watch ended, as a shell reports a program a signal
         ended. */
     static constexpr int exitStatusAfter(int signalNumber) noexcept { return 128 + signalNumber; }
 
-    explicit QuitSignals(std::function<void(int signalNumber)> onSignal);
+    /** exitLimitMs: how long after a quit signal the program may take to end its own way once
+        its message thread has taken the signal; the program's way out waits for its threads and
+        its unit, and the limit must cover those waits, or a slow but sound exit is cut. */
+    QuitSignals(std::function<void(int signalNumber)> onSignal, int exitLimitMs);
     /** Puts back the handlers that were there before; the watch stops (the program has ended
         its own way). */
     ~QuitSignals();
@@ -59,6 +57,7 @@ private:
     [[noreturn]] void endProcess(int signalNumber, bool again);
 
     std::function<void(int)> onSignal;
+    const int exitLimitMs;
     bool active = false;
     std::atomic<bool> signalServed { false };
     std::atomic<bool> stopping { false };

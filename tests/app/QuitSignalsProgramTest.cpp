@@ -160,7 +160,7 @@ TEST(QuitSignals, TheProgramEndsWhileItsWindowDoesNotAnswer)
         SCOPED_TRACE(testing::Message() << c.signals.size() << " signal(s) " << last);
         auto& program = *c.program;
         // The time limit is the program's; the margin is for a loaded machine.
-        const auto ending = program.child->waitFor(QuitSignals::timeLimitMs + 30000);
+        const auto ending = program.child->waitFor(QuitSignals::answerLimitMs + 30000);
         ASSERT_TRUE(ending.has_value()) << "still running\n" << program.log.loadFileAsString();
         EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
         EXPECT_EQ(ending->exitCode, QuitSignals::exitStatusAfter(last));
