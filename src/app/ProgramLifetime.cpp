@@ -8,6 +8,9 @@
 #include "app/ShellDialogHost.h"
 #include "app/VadareWindow.h"
 #include "controller/MainTraitement.h"
+#include "dialogs/CheckInternetWindow.h"
+#include "managers/FolderScan.h"
+#include "store/MarkettaPage.h"
 #include "data/PresetWarnings.h"
 #include "services/ControllerManagerServices.h"
 #include "resources/NamedResources.h"
@@ -15,6 +18,8 @@
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/JuceDialogService.h"
 #include "widgets/WidgetResources.h"
+
+#include <algorithm>
 
 namespace zavori
 {
@@ -63,6 +68,23 @@ void showUpdateAlert(const juce::String& title, const juce::String& message)
     getDialogService().showMessageBoxAsync(box, {});
 }
 } // namespace
+
+int ProgramLifetime::exitLimitMs()
+{
+    // The window's going: its page's thread (a manager's folder scan, the store's vote, the
+    // editor's connection check; one page at a time) and the shell's dialog (a connection check).
+    constexpr int windowWaitMs = std::max({ FolderScan::stopLimitMs, MarkettaPage::voteStopLimitMs,
+                                            CheckInternetWindow::retryStopLimitMs })
+                                 + CheckInternetWindow::retryStopLimitMs;
+    // The controller's: the unit's release, the workers, the account check. The store
+    // information thread waits for its information files' batch (10 s for each of the batch's
+    // threads) on its own thread, within the controller's wait for it.
+    constexpr int controllerWaitMs = MainTraitement::longestShutdownWaitMs;
+    // What is not a wait: the settings and the account written and synced, the window and its
+    // pictures freed, on a loaded machine.
+    constexpr int marginMs = 10000;
+    return windowWaitMs + controllerWaitMs + marginMs;
+}
 
 ProgramLifetime::ProgramLifetime(std::function<void()> quit) : quitApplication(std::move(quit))
 {

@@ -35,6 +35,12 @@ public:
     void initialise(const juce::String& commandLine);
     void shutdown();
 
+    /** How long the program may take to end its own way once its message thread has taken a
+        quit signal (the quit watch's limit): shutdown's waits for threads, each at its own
+        bound and one after another, with a margin. Shorter, and a slow but sound way out
+        could be cut. */
+    static int exitLimitMs();
+
     VadareWindow* getWindow() const noexcept { return window.get(); }
 
 private:

@@ -196,7 +196,7 @@ MainTraitement::~MainTraitement()
         broadcaster->removeActionListener(this);
     QLActionBroadcaster::deleteInstance();
 
-    // The writer (1000 ms), the reader (5000 ms) and the enumeration (1000 ms).
+    // The writer, the reader and the enumeration (UnitPresence::releaseLimitMs).
     unitPresence.shutdown();
     unitState.setParameterSink(nullptr);
     unitState.cabinetLists.setListener(nullptr);
@@ -206,13 +206,14 @@ MainTraitement::~MainTraitement()
     // All are told first, so that their requests are cancelled together; then each is waited for.
     juce::Thread* const workers[] = { managerFilter.get(), tsrListThread.get(), internetInfosThread.get(),
                                       downloadUpdateThread.get(), &getPreviewDownloadThread(), &filterThread };
+    static_assert(sizeof(workers) / sizeof(workers[0]) == stoppedWorkers, "longestShutdownWaitMs counts the workers");
     for (auto* worker : workers)
         if (worker->isThreadRunning())
             worker->signalThreadShouldExit();
     // A second round catches a thread that another one started again just before it heard of
     // the shutdown (the update thread's refresh listing); with isQuitting set, nothing starts
     // one after that.
-    for (int round = 0; round < 2; ++round)
+    for (int round = 0; round < workerStopRounds; ++round)
         for (auto* worker : workers)
             stopWorker(*worker);
 

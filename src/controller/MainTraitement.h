@@ -215,6 +215,16 @@ public:
 
     /** How long shutdown waits for each worker thread. */
     static constexpr int workerStopTimeoutMs = 5000;
+    /** The workers shutdown stops, and the rounds it stops them in: a second round catches one
+        that another started again. */
+    static constexpr int stoppedWorkers = 6;
+    static constexpr int workerStopRounds = 2;
+    /** The longest the destructor may wait for threads, one wait after another: the unit's
+        release, each worker in each round (one that has not stopped in the first round is waited
+        for again in the second), then the account check's thread. A USB thread retired earlier
+        is not counted: there is one only when it has overrun its wait already. */
+    static constexpr int longestShutdownWaitMs = UnitPresence::releaseLimitMs
+                                                 + (workerStopRounds * stoppedWorkers + 1) * workerStopTimeoutMs;
 
     // The unit link: which unit is selected, and the USB threads that talk to it.
     HidTransport& getTransport() noexcept { return transport; }

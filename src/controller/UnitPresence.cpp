@@ -76,17 +76,17 @@ void UnitPresence::shutdown()
     if (oldWriter != nullptr)
     {
         oldWriter->exitRequested.store(true);
-        oldWriter->stopThread(1000);
+        oldWriter->stopThread(writerStopMs);
     }
     if (oldReader != nullptr)
     {
         oldReader->exitRequested.store(true);
-        oldReader->stopThread(5000);
+        oldReader->stopThread(readerStopMs);
     }
     if (oldList != nullptr)
-        oldList->stopThread(1000);
+        oldList->stopThread(listStopMs);
     for (auto& thread : retired)
-        thread->stopThread(5000);
+        thread->stopThread(readerStopMs);
     retired.clear();
 }
 

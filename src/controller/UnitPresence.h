@@ -50,8 +50,15 @@ public:
     void start();
     using juce::MultiTimer::isTimerRunning;
     using juce::MultiTimer::getTimerInterval;
-    /** Stops the timers and the three threads (writer 1000 ms, reader 5000 ms, enumeration
-        1000 ms). */
+    /** How long shutdown waits for each of the three threads to stop, and for all of them: the
+        unit's release. */
+    static constexpr int writerStopMs = 1000;
+    static constexpr int readerStopMs = 5000;
+    static constexpr int listStopMs = 1000;
+    static constexpr int releaseLimitMs = writerStopMs + readerStopMs + listStopMs;
+
+    /** Stops the timers and the three threads, each within its time above. A thread retired
+        earlier, which did not stop within its own wait then, is given readerStopMs more. */
     void shutdown();
 
     void setQuittingCheck(std::function<bool()> check) { isQuitting = std::move(check); }

@@ -11,7 +11,7 @@ public:
     }
 
     // The check's request is cancelled by the exit signal (it runs on this thread).
-    ~RetryThread() override { stopThread(10000); }
+    ~RetryThread() override { stopThread(retryStopLimitMs); }
 
     void run() override
     {

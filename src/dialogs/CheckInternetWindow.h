@@ -39,6 +39,9 @@ public:
     void retryUntilAnswered(std::function<bool()> answered, int intervalMs = defaultRetryIntervalMs);
 
     static constexpr int defaultRetryIntervalMs = 2000;
+    /** How long the window's going waits for a check under way: its request is cancelled with
+        the thread, which then ends. */
+    static constexpr int retryStopLimitMs = 10000;
 
     juce::Label& getTitleLabel() const noexcept { return *titleLabel; }
     juce::Label& getMessageLabel() const noexcept { return *messageLabel; }

@@ -66,7 +66,7 @@ FolderScan::~FolderScan()
 {
     signalThreadShouldExit();
     notify();
-    stopThread(10000);
+    stopThread(stopLimitMs);
     cancelPendingUpdate();
 }
 

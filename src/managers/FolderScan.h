@@ -34,7 +34,10 @@ public:
     using Listing = std::shared_ptr<const FolderEntry>;
 
     explicit FolderScan(std::function<void(Listing)> onListed);
+    /** Ends a walk under way, waiting for it at most stopLimitMs. */
     ~FolderScan() override;
+
+    static constexpr int stopLimitMs = 10000;
 
     /** Reads root again; the filter must outlive the scan. */
     void scan(const juce::File& root, const juce::FileFilter* filter);

@@ -72,7 +72,12 @@ class MarkettaPage : public juce::Component,
 {
 public:
     MarkettaPage(const MarkettaPageTable& table, EditorServices& services, StorePageLists& lists, MarkettaWelcome welcome);
+    /** Waits for a vote under way at most voteStopLimitMs: its request's own limit, and a second
+        for the thread to end once the request is cancelled. */
     ~MarkettaPage() override;
+
+    static constexpr int voteTimeoutMs = 10000;
+    static constexpr int voteStopLimitMs = voteTimeoutMs + 1000;
 
     void paint(juce::Graphics&) override;
     void resized() override;

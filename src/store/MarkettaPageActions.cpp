@@ -19,7 +19,6 @@ namespace zavori
 {
 namespace
 {
-constexpr int voteTimeoutMs = 10000;
 constexpr juce::int64 maxVoteReplyBytes = 64 * 1024;
 } // namespace
 
@@ -28,7 +27,7 @@ class MarkettaPage::VoteThread : public juce::Thread
 {
 public:
     VoteThread(const juce::URL& u, MarkettaPage& p) : juce::Thread("Store vote"), url(u), page(&p) {}
-    ~VoteThread() override { stopThread(voteTimeoutMs + 1000); }
+    ~VoteThread() override { stopThread(voteStopLimitMs); }
 
     void run() override
     {

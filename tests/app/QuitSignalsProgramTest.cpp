@@ -1,4 +1,5 @@
 #include "controller/ProgramFolders.h"
+#include "platform/QuitRequest.h"
 #include "platform/QuitSignals.h"
 #include "support/LimitedChildProcess.h"
 #include "support/MessageLoop.h"
@@ -8,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace zavori::test
@@ -29,29 +32,51 @@ bool logHasLineStartingWith(const juce::File& log, const juce::String& start)
 // Settings as an older program left them.
 const juce::String olderSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Zavori><GUISize value=\"0.5\"/></Zavori>\n";
 
-/** build/zavori in a home of its own, with an emulated Pelka of a serial of its own (its window's
-    title tells it from other tests' windows on the display) and settings as an older program
-    left them. */
+// The program, its message thread held once it has started (tests/probes/app/held_window.cpp).
+const juce::File heldWindowProgram(ZAVORI_BINARY_DIR "/tests/probes/probe_held_window");
+
+/** build/zavori (or another build of the application) in a home of its own, with an emulated
+    Pelka of a serial of its own (its window's title tells it from other tests' windows on the
+    display) and settings as an older program left them. */
 struct ProgramInAHome
 {
-    explicit ProgramInAHome(const juce::StringPairArray& extraEnvironment = {})
+    explicit ProgramInAHome(const juce::File& program = juce::File(ZAVORI_PROGRAM_FILE))
     {
         writeStoreAddressOverride(folders.programFolder, TestHttpServer::refusedRootUrl());
         ready = folders.configFile.replaceWithText(olderSettings) && home.file("run").createDirectory();
         settingsAsWritten = folders.configFile.loadFileAsString();
 
-        juce::StringPairArray environment(extraEnvironment);
+        juce::StringPairArray environment;
         environment.set("XDG_DATA_HOME", home.file("data").getFullPathName());
         environment.set("XDG_STATE_HOME", home.file("state").getFullPathName());
         environment.set("XDG_CONFIG_HOME", home.file("config").getFullPathName());
         environment.set("XDG_RUNTIME_DIR", home.file("run").getFullPathName());
         environment.set("ZAVORI_EMULATED_UNITS", "pelka:" + serial);
-        child = std::make_unique<LimitedChildProcess>(juce::File(ZAVORI_PROGRAM_FILE), juce::StringArray(),
+        child = std::make_unique<LimitedChildProcess>(program, juce::StringArray(),
                                                       LimitedChildProcess::Limits(), environment);
         ready = ready && child->started();
     }
 
     bool logged(const juce::String& start) const { return logHasLineStartingWith(log, start); }
+
+    /** Running, with the unit open and its page shown, and at rest: its message thread has been
+        found asleep at every look for a while. A signal that came while the program still built
+        and painted its first page would wait for that, which on a loaded machine can take the
+        time limit, and the program would then be ended without its own way out. */
+    testing::AssertionResult comesToRest(test::XDisplay display) const
+    {
+        if (! test::waitUntil([&] { return logged("Corvane Device serial " + serial); }, 60000, 20))
+            return testing::AssertionFailure() << "no unit\n" << log.loadFileAsString();
+        if (! test::waitUntil([&] { return test::findWindowTitled(display, "Corvane Pelka - " + serial) != 0; }, 60000, 20))
+            return testing::AssertionFailure() << "no window";
+        int looksAsleep = 0;
+        if (! test::waitUntil([&] {
+                looksAsleep = child->mainThreadSleeps() ? looksAsleep + 1 : 0;
+                return looksAsleep >= 25;
+            }, 60000, 20))
+            return testing::AssertionFailure() << "never at rest";
+        return testing::AssertionSuccess();
+    }
 
     /** The files of stopped writes left in the program folder. */
     juce::StringArray temporaryFiles() const
@@ -87,18 +112,7 @@ TEST(QuitSignals, TheProgramLeavesAsItsExitCommandDoes)
         ProgramInAHome program;
         ASSERT_TRUE(program.ready);
 
-        // Running, with the unit open and its page shown, and at rest: its message thread has been
-        // found asleep at every look for a while. A signal that came while the program still
-        // built and painted its first page would wait for that, which on a loaded machine can
-        // take the time limit, and the program would then be ended without its own way out.
-        ASSERT_TRUE(test::waitUntil([&] { return program.logged("Corvane Device serial " + program.serial); }, 60000, 20))
-            << program.log.loadFileAsString();
-        ASSERT_TRUE(test::waitUntil([&] { return test::findWindowTitled(display.get(), "Corvane Pelka - " + program.serial) != 0; }, 60000, 20));
-        int looksAsleep = 0;
-        ASSERT_TRUE(test::waitUntil([&] {
-            looksAsleep = program.child->mainThreadSleeps() ? looksAsleep + 1 : 0;
-            return looksAsleep >= 25;
-        }, 60000, 20));
+        ASSERT_TRUE(program.comesToRest(display.get()));
 
         program.child->sendSignal(signalNumber);
         const auto ending = program.child->waitFor(60000);
@@ -111,59 +125,119 @@ TEST(QuitSignals, TheProgramLeavesAsItsExitCommandDoes)
     }
 }
 
-// A message thread that never comes back to its loop (a page stuck in its work) kept a kill
-// waiting for it without end. The program now ends within its time limit of the signal, or at
-// once at a second one, with a line in the log that says why, and leaves the settings as they
-// were last saved: whole, and no copy of a stopped write beside them. The cases run side by side:
-// each waits out the time limit.
-TEST(QuitSignals, TheProgramEndsWhileItsWindowDoesNotAnswer)
+// A desktop that ends a session sends SIGTERM and its session's SIGHUP a few milliseconds after
+// it; two kills in a row come as close. Such signals are one request to quit: the program leaves
+// as File > Exit does (settings written, the running instance's pipe removed, exit status 0)
+// where the second signal used to end it on the spot, with the exit status of a killed program.
+TEST(QuitSignals, SignalsThatComeTogetherAreOneRequest)
 {
     ASSERT_TRUE(juce::File(ZAVORI_PROGRAM_FILE).existsAsFile()) << ZAVORI_PROGRAM_FILE;
+    const std::unique_ptr<void, void (*)(test::XDisplay)> display(
+        test::openDisplay(juce::SystemStats::getEnvironmentVariable("DISPLAY", {})), test::closeDisplay);
+    ASSERT_NE(display, nullptr);
 
     struct Case
     {
+        int first;
+        int second;
+        int gapMs; // from the first signal sent to the second
+    };
+    const Case cases[] = {
+        { SIGTERM, SIGHUP, 5 }, // a session that ends
+        { SIGHUP, SIGTERM, 5 },
+        { SIGTERM, SIGTERM, 10 }, // kills in a row
+        { SIGTERM, SIGTERM, 50 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "signal " << c.first << ", then " << c.second << " after " << c.gapMs << " ms");
+        ProgramInAHome program;
+        ASSERT_TRUE(program.ready);
+        const auto pipe = program.home.file("run/corvane-zavori.pipe");
+        ASSERT_TRUE(program.comesToRest(display.get()));
+        ASSERT_TRUE(pipe.exists());
+
+        const auto sent = std::chrono::steady_clock::now();
+        program.child->sendSignal(c.first);
+        // The sender's spacing, not a wait for the program. The kernel merges a signal into one
+        // of its kind still waiting: the second goes once the first has been taken.
+        std::this_thread::sleep_until(sent + std::chrono::milliseconds(c.gapMs));
+        ASSERT_TRUE(test::waitUntil([&] { return ! program.child->hasSignalWaiting(); }, 30000));
+        program.child->sendSignal(c.second);
+
+        const auto ending = program.child->waitFor(60000);
+        ASSERT_TRUE(ending.has_value()) << "still running";
+        EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+        EXPECT_EQ(ending->exitCode, 0) << program.log.loadFileAsString();
+        // Every line of the watch that ends the program says the settings are as last saved.
+        EXPECT_FALSE(program.log.loadFileAsString().contains("as last saved")) << program.log.loadFileAsString();
+        EXPECT_TRUE(program.logged("Signal " + juce::String(c.first) + ": quitting")) << program.log.loadFileAsString();
+        EXPECT_TRUE(program.folders.configFile.loadFileAsString().contains("UpdateAlert")) << program.folders.configFile.loadFileAsString();
+        EXPECT_FALSE(pipe.exists());
+        EXPECT_EQ(program.temporaryFiles(), juce::StringArray());
+    }
+}
+
+// A message thread that never comes back to its loop (a page stuck in its work) kept a kill
+// waiting for it without end. The program now ends within its time limit of the signal, or at
+// once at a signal sent again once the first has had its chance, with a line in the log that says
+// why, and leaves the settings as they were last saved: whole, and no copy of a stopped write
+// beside them. Signals that come together stay one request, which the window does not answer
+// either. The cases run side by side: most wait out the time limit.
+TEST(QuitSignals, TheProgramEndsWhileItsWindowDoesNotAnswer)
+{
+    ASSERT_TRUE(heldWindowProgram.existsAsFile()) << heldWindowProgram.getFullPathName();
+
+    // The first signal's handler may note its time a little after the test has seen the signal
+    // taken: a signal sent again waits the rest of a second and a margin.
+    constexpr int againMs = QuitRequest::sameRequestMs + 500;
+    struct Case
+    {
         std::vector<int> signals;
+        int gapMs; // from seeing each signal taken to sending the next
+        int ending; // the signal the log line and the exit status name
         const char* line;
         std::unique_ptr<ProgramInAHome> program;
     };
     Case cases[] = {
-        { { SIGTERM }, ": the window did not answer within ", {} },
-        { { SIGINT }, ": the window did not answer within ", {} },
-        { { SIGHUP }, ": the window did not answer within ", {} },
-        { { SIGTERM, SIGTERM }, " again: the program ends at once", {} },
+        { { SIGTERM }, 0, SIGTERM, ": the window did not answer within ", {} },
+        { { SIGINT }, 0, SIGINT, ": the window did not answer within ", {} },
+        { { SIGHUP }, 0, SIGHUP, ": the window did not answer within ", {} },
+        { { SIGTERM, SIGHUP }, 5, SIGTERM, ": the window did not answer within ", {} },
+        { { SIGHUP, SIGTERM }, againMs, SIGTERM, " again: the program ends at once", {} },
     };
-    juce::StringPairArray hold;
-    hold.set("ZAVORI_TEST_HOLD_MESSAGE_THREAD", "1");
     for (auto& c : cases)
     {
-        c.program = std::make_unique<ProgramInAHome>(hold);
+        c.program = std::make_unique<ProgramInAHome>(heldWindowProgram);
         ASSERT_TRUE(c.program->ready);
     }
 
     for (auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.signals.size() << " signal(s) " << c.signals.back());
+        SCOPED_TRACE(testing::Message() << c.signals.size() << " signal(s), the first " << c.signals.front());
         auto& program = *c.program;
         ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the message thread is held"); }, 60000, 20))
             << program.log.loadFileAsString();
-        for (const int signalNumber : c.signals)
+        for (size_t i = 0; i < c.signals.size(); ++i)
         {
+            program.child->sendSignal(c.signals[i]);
+            // The kernel merges a signal into one of its kind still waiting; the gap is the
+            // sender's spacing, not a wait for the program.
             ASSERT_TRUE(test::waitUntil([&] { return ! program.child->hasSignalWaiting(); }, 30000));
-            program.child->sendSignal(signalNumber);
+            std::this_thread::sleep_for(std::chrono::milliseconds(i + 1 < c.signals.size() ? c.gapMs : 0));
         }
     }
 
     for (auto& c : cases)
     {
-        const int last = c.signals.back();
-        SCOPED_TRACE(testing::Message() << c.signals.size() << " signal(s) " << last);
+        SCOPED_TRACE(testing::Message() << c.signals.size() << " signal(s), the first " << c.signals.front());
         auto& program = *c.program;
         // The time limit is the program's; the margin is for a loaded machine.
-        const auto ending = program.child->waitFor(QuitSignals::timeLimitMs + 30000);
+        const auto ending = program.child->waitFor(QuitSignals::answerLimitMs + 30000);
         ASSERT_TRUE(ending.has_value()) << "still running\n" << program.log.loadFileAsString();
         EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
-        EXPECT_EQ(ending->exitCode, QuitSignals::exitStatusAfter(last));
-        EXPECT_TRUE(program.logged("Signal " + juce::String(last) + c.line)) << program.log.loadFileAsString();
+        EXPECT_EQ(ending->exitCode, QuitSignals::exitStatusAfter(c.ending));
+        EXPECT_TRUE(program.logged("Signal " + juce::String(c.ending) + c.line)) << program.log.loadFileAsString();
 
         EXPECT_EQ(program.folders.configFile.loadFileAsString(), program.settingsAsWritten);
         EXPECT_EQ(program.temporaryFiles(), juce::StringArray());
