@@ -42,19 +42,6 @@ void clickMenuBarItem(juce::DocumentWindow& window, int index)
     pointer.click(pointer.centreOf(*item));
 }
 
-/** Waits until the window is the display's focused window. A menu of the bar closes at once
-    while no window of the program has the focus, and every test process on the display shares
-    that one focus: the window takes it back as the user's click on it would. */
-bool windowHasFocus(juce::Component& window)
-{
-    return runMessageLoopUntil([&] {
-        auto* peer = window.getPeer();
-        if (peer != nullptr && ! peer->isFocused())
-            peer->grabFocus();
-        return peer != nullptr && peer->isFocused();
-    }, 5000);
-}
-
 /** Runs the message loop until what is queued now, and what that queues in turn, has run. */
 void runQueuedMessages()
 {
@@ -164,7 +151,7 @@ TEST(Menus, DeviceMenuWithoutAUnitSaysSoAndTheMenuBarKeepsWorking)
     // Clicked in the menu bar, the Device menu opens; afterwards so does the File menu.
     for (int index : { (int) MainComponent::deviceMenu, (int) MainComponent::fileMenu })
     {
-        ASSERT_TRUE(windowHasFocus(shell.window()));
+        ASSERT_TRUE(test::windowHasFocus(shell.window()));
         clickMenuBarItem(shell.window(), index);
         EXPECT_TRUE(runMessageLoopUntil(aMenuIsOpen, 20000)) << index << ": " << shell.describeDialogs();
         juce::PopupMenu::dismissAllActiveMenus();

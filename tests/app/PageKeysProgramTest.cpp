@@ -21,19 +21,6 @@ using test::WindowPointer;
 
 namespace
 {
-/** The window takes the display's focus, as the user's click on it would: every test process on
-    the display shares that one focus, and a menu closes at once while no window of its program
-    has it. */
-bool windowHasFocus(juce::Component& window)
-{
-    return test::runMessageLoopUntil([&] {
-        auto* peer = window.getPeer();
-        if (peer != nullptr && ! peer->isFocused())
-            peer->grabFocus();
-        return peer != nullptr && peer->isFocused();
-    }, 5000);
-}
-
 const juce::KeyPress right(juce::KeyPress::rightKey), left(juce::KeyPress::leftKey);
 } // namespace
 
@@ -48,7 +35,7 @@ TEST(PageKeysProgram, TheArrowsPickTheChannelAfterAKnobTurnAndAfterAMenuChoice)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(program.waitFor([&] { return page->presetComboBox->getText().isNotEmpty(); }));
     auto& window = *page->getTopLevelComponent();
-    ASSERT_TRUE(windowHasFocus(window));
+    ASSERT_TRUE(test::windowHasFocus(window));
     const WindowPointer mouse(window);
 
     // A turn of channel A's power amp volume, up by a third of the window's height.
@@ -104,7 +91,7 @@ TEST(PageKeysProgram, PageDownSelectsTheNextUnitAfterACatalogueRowClick)
         test::clickByTrigger(*welcome->mSingleButton);
     ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; })) << page->searchLabel->getText();
     auto& window = *page->getTopLevelComponent();
-    ASSERT_TRUE(windowHasFocus(window));
+    ASSERT_TRUE(test::windowHasFocus(window));
     const WindowPointer mouse(window);
 
     // The row's name, left of its buttons.

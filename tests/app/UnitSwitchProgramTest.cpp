@@ -22,16 +22,6 @@ namespace
 {
 const juce::KeyPress pageDown(juce::KeyPress::pageDownKey), pageUp(juce::KeyPress::pageUpKey);
 
-bool windowHasFocus(juce::Component& window)
-{
-    return test::runMessageLoopUntil([&] {
-        auto* peer = window.getPeer();
-        if (peer != nullptr && ! peer->isFocused())
-            peer->grabFocus();
-        return peer != nullptr && peer->isFocused();
-    }, 5000);
-}
-
 /** The unit of that serial among the program's. */
 EmulatedUnit* unitWithSerial(AssembledProgram& program, const juce::String& serial)
 {
@@ -120,9 +110,10 @@ TEST(UnitSwitchInProgram, WhatTheOldUnitSaysAfterTheSwitchLandsNowhere)
     ASSERT_NE(halvoReader, nullptr);
 
     auto& window = *program.main().getTopLevelComponent();
-    ASSERT_TRUE(windowHasFocus(window));
     const WindowPointer mouse(window);
     test::ScopedLogCapture log;
+    // With the focus held, the key is pressed before the message loop turns again.
+    ASSERT_TRUE(test::windowHasFocus(window));
     ASSERT_TRUE(mouse.key(pageDown));
     ASSERT_EQ(state.getUnitSerial(), drx.getSerial());
 
@@ -158,9 +149,7 @@ TEST(UnitSwitchInProgram, FastSwitchingLeavesEachUnitItsOwnState)
     program.unit(1).setFirmwareVersion(4, 2);
     ASSERT_TRUE(program.waitFor([&] { return isPageOf(program.pageClass(), program.unit(0)); })) << program.pageClass();
     auto& state = program.controller().getUnitState();
-    auto& window = *program.main().getTopLevelComponent();
-    ASSERT_TRUE(windowHasFocus(window));
-    const WindowPointer mouse(window);
+    const WindowPointer mouse(*program.main().getTopLevelComponent());
     test::ScopedLogCapture log;
 
     // How far the other unit's opening has come before the next key.
@@ -181,7 +170,6 @@ TEST(UnitSwitchInProgram, FastSwitchingLeavesEachUnitItsOwnState)
     for (int round = 0; round < 10; ++round)
     {
         const int replacements = state.linkReplacements.load();
-        ASSERT_TRUE(windowHasFocus(window));
         ASSERT_TRUE(mouse.key(round % 2 == 0 ? pageDown : pageUp));
         ASSERT_TRUE(program.waitFor([&] { return reached(round % 5, replacements); })) << "round " << round;
     }

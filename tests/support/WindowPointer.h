@@ -84,4 +84,16 @@ struct WindowPointer
     juce::ComponentPeer& peer() const { return *window.getPeer(); }
     juce::Component& window;
 };
+/** Waits until the window is the display's focused window. A menu of the bar closes at once
+    while no window of the program has the focus, and every test process on the display shares
+    that one focus: the window takes it back as the user's click on it would. */
+inline bool windowHasFocus(juce::Component& window)
+{
+    return runMessageLoopUntil([&] {
+        auto* peer = window.getPeer();
+        if (peer != nullptr && ! peer->isFocused())
+            peer->grabFocus();
+        return peer != nullptr && peer->isFocused();
+    }, 5000);
+}
 } // namespace zavori::test
