@@ -400,6 +400,11 @@ void UnitPresence::connectionTick()
             if (const auto entry = firstSelectableUnit())
                 selectUnit(*entry);
     }
-    unit.linkLost.store(true);
+    // The threads are replaced in the tick that finds them without the unit, not at the next:
+    // meanwhile they go on trying on their own, and a unit plugged back in would have the link
+    // they had just opened torn down and opened again, its start-up read twice, and the page
+    // built over the first one shown every value at the writer's opening zero until the second
+    // came.
+    reconnect();
 }
 } // namespace zavori

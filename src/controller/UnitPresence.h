@@ -24,8 +24,9 @@ namespace zavori
 
     Timer 1 (every 1000 ms) looks for units while none is open and selects the first one found;
     timer 0 (every 500 ms) replaces the writer and the reader whenever the unit state's linkLost
-    is raised, notices a unit that has gone and watches two-channel units for silence. The
-    enumeration, writer and reader threads are created here on first use and replaced here.
+    is raised, and at once at a tick that finds them without the unit 2 to 4 s after they last
+    had it open; it watches two-channel units for silence. The enumeration, writer and reader
+    threads are created here on first use and replaced here.
 
     Threads: the timers, the getters and the replacement run on the message thread. The
     reader and the writer reach each other only through this object: the writer asks whether the

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "controller/EmulatedUnitLink.h"
 #include "controller/UnitPresence.h"
 #include "emulator/EmulatorBackend.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
+#include "usb/UnitProtocol.h"
 
 #include <atomic>
 #include <chrono>
@@ -210,6 +212,43 @@ TEST(UnitPresence, TwoChannelSilenceIsReconnectedButASingleChannelUnitStays)
     }
 }
 
+// A unit pulled out and plugged back in within the missing window: the threads reopen it on
+// their own, and the ticks that follow keep the link they opened. Replaced after it had come
+// back, the link opened again: the unit's start-up ran twice, and between the two every value a
+// page read was the writer's opening zero.
+TEST(UnitPresence, AUnitBackWhileMissingKeepsTheLinkItsThreadsOpened)
+{
+    Presence p;
+    auto pelka = p.add(UnitModel::pelka, "0A1B2C3D");
+    ASSERT_TRUE(p.connectFirstUnit());
+
+    pelka->unplug();
+    ASSERT_TRUE(test::waitUntil([&] { return p.unit.linkLost.load(); }));
+    p.connection();
+    ASSERT_FALSE(p.open());
+    // Missing past the grace period: this tick has the threads replaced.
+    p.now += 2500;
+    p.connection();
+    const int lossesWhileMissing = p.deviceLostCalls;
+
+    pelka->replug();
+    // The writer lowers the names' flag as it opens; the names are the start-up's last answer.
+    ASSERT_TRUE(test::waitUntil([&] { return p.open() && p.unit.presetNamesComplete.load(); }));
+    const int replacements = p.unit.linkReplacements.load();
+    pelka->clearLogs();
+
+    p.now += 500;
+    p.connection();
+    EXPECT_FALSE(p.unit.linkLost.load());
+    EXPECT_EQ(p.unit.linkReplacements.load(), replacements);
+    EXPECT_EQ(p.deviceLostCalls, lossesWhileMissing);
+    EXPECT_EQ(p.presence.lastSeenTime.load(), p.now.load());
+    // Nothing opened the unit again: up to a marker sent now, it was not asked who it is.
+    p.presence.getCurrentWriter()->sendMessage({ test::roundTripMarker });
+    ASSERT_TRUE(test::waitUntil([&] { return test::timesCommanded(*pelka, test::roundTripMarker) == 1; }));
+    EXPECT_EQ(test::timesCommanded(*pelka, UnitCommand::askIdentity), 0);
+}
+
 TEST(UnitPresence, QuittingStopsTheThreadsAndStartsNoNewOnes)
 {
     Presence p;
@@ -268,9 +307,8 @@ TEST(UnitPresence, EmulatedUnitsFromTheEnvironmentSurviveVanishingAndComingBack)
     p.connection();
     EXPECT_FALSE(p.open());
     p.now += 2500;
-    p.connection();
-    EXPECT_TRUE(p.unit.linkLost.load());
-    p.connection();
+    p.connection(); // missing past the grace period: the tick replaces the threads itself
+    EXPECT_FALSE(p.unit.linkLost.load());
     EXPECT_EQ(p.deviceLostCalls, 3); // told at every reconnection, not once
     ASSERT_TRUE(p.connectFirstUnit());
     expectUnitRead(halvo);
