@@ -408,27 +408,6 @@ INSTANTIATE_TEST_SUITE_P(Families, MemoryManagerDemoStore,
 //==================================================================================================
 namespace
 {
-/** The info button as the window shows it: every opaque pixel of the button drawn alone is the
-    window's pixel at that place. */
-::testing::AssertionResult windowShowsTheButton(juce::Component& window, juce::Component& button)
-{
-    const auto alone = button.createComponentSnapshot(button.getLocalBounds(), true, 1.0f);
-    const auto area = window.getLocalArea(&button, button.getLocalBounds());
-    const auto shown = window.createComponentSnapshot(area, true, 1.0f);
-    int opaque = 0, different = 0;
-    for (int y = 0; y < alone.getHeight(); ++y)
-        for (int x = 0; x < alone.getWidth(); ++x)
-            if (alone.getPixelAt(x, y).getAlpha() == 255)
-            {
-                ++opaque;
-                different += alone.getPixelAt(x, y) != shown.getPixelAt(x, y) ? 1 : 0;
-            }
-    if (opaque > 0 && different == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << different << " of the button's " << opaque << " pixels are not shown at "
-                                         << area.toString();
-}
-
 /** The lowest row whose info button the list shows whole. */
 int lowestRowShownWhole(CorvaneListBox& list)
 {
@@ -490,7 +469,7 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
         for (int row = 0; row < 3; ++row)
         {
             EXPECT_TRUE(rowShowsItsInfoButtonAndTexts(list, row));
-            EXPECT_TRUE(windowShowsTheButton(program.window(), *list.getComponentForRowNumber(row)->getChildComponent(0)))
+            EXPECT_TRUE(test::windowShowsWhole(program.window(), *list.getComponentForRowNumber(row)->getChildComponent(0), "button"))
                 << "row " << row;
         }
 

@@ -43,6 +43,28 @@ inline ::testing::AssertionResult rowShowsItsInfoButtonAndTexts(CorvaneListBox& 
     return ::testing::AssertionSuccess();
 }
 
+/** The component as the window shows it: every opaque pixel of the component drawn alone is the
+    window's pixel at that place, so nothing of it is cut off or covered. what names it in the
+    failure. */
+inline ::testing::AssertionResult windowShowsWhole(juce::Component& window, juce::Component& component, const char* what)
+{
+    const auto alone = component.createComponentSnapshot(component.getLocalBounds(), true, 1.0f);
+    const auto area = window.getLocalArea(&component, component.getLocalBounds());
+    const auto shown = window.createComponentSnapshot(area, true, 1.0f);
+    int opaque = 0, different = 0;
+    for (int y = 0; y < alone.getHeight(); ++y)
+        for (int x = 0; x < alone.getWidth(); ++x)
+            if (alone.getPixelAt(x, y).getAlpha() == 255)
+            {
+                ++opaque;
+                different += alone.getPixelAt(x, y) != shown.getPixelAt(x, y) ? 1 : 0;
+            }
+    if (opaque > 0 && different == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << different << " of the " << what << "'s " << opaque << " pixels are not shown at "
+                                         << area.toString();
+}
+
 /** The list's bubble as the window shows it, beside the info button it was shown for: the bubble
     within its parent (the page), its arrow drawn just right of the button at the button's middle,
     and every opaque pixel of the bubble drawn alone (its body, picture and text) the window's
@@ -59,24 +81,13 @@ inline ::testing::AssertionResult windowShowsTheBubbleWholeBesideItsButton(juce:
                                              << page.getLocalBounds().toString();
 
     const auto area = window.getLocalArea(&page, bubble->getBounds());
-    const auto alone = bubble->createComponentSnapshot(bubble->getLocalBounds(), true, 1.0f);
     const auto shown = window.createComponentSnapshot(area, true, 1.0f);
     const auto target = window.getLocalArea(&button, button.getLocalBounds());
     const auto besideTarget = juce::Point<int>(target.getRight() + 3, target.getCentreY()) - area.getPosition();
     if (shown.getPixelAt(besideTarget.x, besideTarget.y) != bubble->findColour(juce::BubbleComponent::backgroundColourId))
         return ::testing::AssertionFailure() << "no arrow points at the button " << target.toString() << " from the bubble "
                                              << area.toString();
-    int opaque = 0, different = 0;
-    for (int y = 0; y < alone.getHeight(); ++y)
-        for (int x = 0; x < alone.getWidth(); ++x)
-            if (alone.getPixelAt(x, y).getAlpha() == 255)
-            {
-                ++opaque;
-                different += alone.getPixelAt(x, y) != shown.getPixelAt(x, y) ? 1 : 0;
-            }
-    if (opaque == 0 || different > 0)
-        return ::testing::AssertionFailure() << different << " of the bubble's " << opaque << " pixels are not shown";
-    return ::testing::AssertionSuccess();
+    return windowShowsWhole(window, *bubble, "bubble");
 }
 
 /** Whether the last character the bubble lays out is an ellipsis. */
