@@ -377,11 +377,15 @@ void USBThread::setProgress(float p) noexcept
 
 bool USBThread::send(HidConnection& connection, const UsbReport& report)
 {
+    // A pass under way when another unit is selected may already hold what was queued for that
+    // unit: nothing more goes out on this link, and the connection loop then leaves.
+    if (! unitState.belongsTo(openedLink))
+        return false;
     if (connection.writeReport(report))
         return true;
     usbTrace("Device Set Report error: %x\n", -1);
     if (! stopRequested.exchange(true))
-        programLog.logPrintf("USB: a report to the unit %s did not go out; reconnecting", unitState.getUnitSerial());
+        programLog.logPrintf("USB: a report to the unit %s did not go out; reconnecting", openedSerial);
     return false;
 }
 
@@ -399,7 +403,7 @@ bool USBThread::drainInput(HidConnection& connection)
         if (result.status == HidReadResult::Status::error)
         {
             if (! stopRequested.exchange(true))
-                programLog.logPrintf("USB: the unit %s went away; reconnecting", unitState.getUnitSerial());
+                programLog.logPrintf("USB: the unit %s went away; reconnecting", openedSerial);
             return false;
         }
     }
