@@ -861,7 +861,7 @@ std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
 bool USBThread::waitUntilIdle(int timeoutMs) const
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax(0, timeoutMs);
-    while (isConnected() && hasWork())
+    while (isConnected() && (hasWork() || passUnderWay.load()))
     {
         if (juce::Time::getMillisecondCounter() >= end)
             return false;
@@ -896,7 +896,9 @@ void USBThread::runConnection(HidConnection& connection)
             exitRequested.store(true);
             break;
         }
+        passUnderWay.store(true);
         runPass(connection);
+        passUnderWay.store(false);
         // Every request, the acknowledgement that lets a transfer go on and the exit signal
         // wake the writer before its time is up.
         unitState.transfer.writerWakeUp.wait(hasWork() ? 1 : idleWaitMs);

@@ -228,6 +228,8 @@ private:
     int lastChunk = 0;
 
     std::atomic<bool> connected { false };
+    // Set while a pass runs: what it took off the queues is not yet out, so waitUntilIdle waits.
+    std::atomic<bool> passUnderWay { false };
     std::atomic<double> progress { 0.0 };
     bool notFoundReported = false;
     // The open connection's unit and UnitState's link number then, writer thread only.

@@ -48,3 +48,33 @@ TEST(WriterThread, ConnectsSendsAndNoticesTheUnitGoing)
     link.writer->stopThread(2000);
 }
 } // namespace zavori::test
+
+namespace zavori::test
+{
+// A caller that closes the link next (leaving the store as another unit is selected) waits for
+// the writer to be idle: a pass takes everything queued at once, and waiting ends only once the
+// last of it has gone out, not when the queue is empty.
+TEST(WriterThread, WaitingUntilIdleEndsOnceEverythingQueuedHasGoneOut)
+{
+    EmulatedLink link(UnitModel::pelka, [] {
+        auto paced = EmulatorSettings::unpaced();
+        paced.paced = true; // a millisecond a report, as over USB
+        return paced;
+    }());
+    link.writer->setReaderConnectedCheck([] { return true; });
+    link.writer->enabled = true;
+    link.writer->startThread();
+    ASSERT_TRUE(waitUntil([&] { return unitReceived(*link.unit, reportOf({ 4, 1 })); }));
+    ASSERT_TRUE(link.writer->waitUntilIdle(5000));
+
+    constexpr int count = 30;
+    for (int index = 0; index < count; ++index)
+        link.writer->setParameter(index, 40 + index);
+    ASSERT_TRUE(link.writer->waitUntilIdle(5000));
+    int missing = 0;
+    for (int index = 0; index < count; ++index)
+        missing += unitReceived(*link.unit, reportOf({ 1, index, 40 + index })) ? 0 : 1;
+    EXPECT_EQ(missing, 0) << "of " << count << " values queued";
+    link.writer->stopThread(2000);
+}
+} // namespace zavori::test
