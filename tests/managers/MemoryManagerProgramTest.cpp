@@ -466,6 +466,15 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
         program.chooseMenuItem(MainComponent::viewMenu, size.item);
         ASSERT_TRUE(program.waitFor([&] { return page->scale == size.scale && list.getComponentForRowNumber(0) != nullptr; }));
         ASSERT_TRUE(list.getVerticalScrollBar().isVisible()) << list.getNumRows() << " rows";
+        // The display's one pointer may have been left over a button by another test process:
+        // the bubble it brings up would lie over the buttons beside it.
+        WindowPointer pointer(program.window());
+        const auto offTheList = pointer.at(*page, { 2, 2 });
+        pointer.move(offTheList);
+        ASSERT_TRUE(program.waitFor([&] {
+            pointer.keepAt(offTheList);
+            return list.infoBubble == nullptr;
+        }));
         for (int row = 0; row < 3; ++row)
         {
             EXPECT_TRUE(rowShowsItsInfoButtonAndTexts(list, row));
@@ -474,7 +483,6 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
         }
 
         // The second row's bubble, and the lowest row's, whose bubble ran off the page's bottom.
-        WindowPointer pointer(program.window());
         for (const int row : { 1, lowestRowShownWhole(list) })
         {
             auto& button = *list.getComponentForRowNumber(row)->getChildComponent(0);
@@ -490,7 +498,7 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
                 EXPECT_EQ(list.infoBubble->getParentComponent(), page);
                 EXPECT_TRUE(windowShowsTheBubbleWholeBesideItsButton(program.window(), list, button)) << "row " << row;
             }
-            pointer.move(pointer.at(*page, { 2, 2 }));
+            pointer.move(offTheList);
             EXPECT_EQ(list.infoBubble, nullptr);
         }
     }
