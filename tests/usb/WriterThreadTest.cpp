@@ -47,10 +47,7 @@ TEST(WriterThread, ConnectsSendsAndNoticesTheUnitGoing)
     ASSERT_TRUE(waitUntil([&] { return link.writer->isConnected(); }));
     link.writer->stopThread(2000);
 }
-} // namespace zavori::test
 
-namespace zavori::test
-{
 // A caller that closes the link next (leaving the store as another unit is selected) waits for
 // the writer to be idle: a pass takes everything queued at once, and waiting ends only once the
 // last of it has gone out, not when the queue is empty.
