@@ -1,5 +1,6 @@
 #include "usb/EmulatedLink.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -87,10 +88,10 @@ TEST(WriterThread, WaitingUntilIdleEndsOnceEverythingQueuedHasGoneOut)
 // The shell selects another unit while the old unit's writer is in a write in the middle of a
 // pass (a unit slow to take a report: the controller may set the writer aside meanwhile and
 // start the other unit's). The other unit's writer opens it and queues a file, and its reader
-// asks for a reply. The old writer, back from its write, writes nothing more into the state: not
-// the byte it sent as the table's value, not the reply request, nothing of the transfer's
-// handshake, whether it was sending values or a burst of its own file. The other unit's writer
-// then sends that unit its reply and its file.
+// asks for a reply. The old writer, back from its write, sends the old unit nothing more of the
+// pass (values, a message, file data), each report being checked, and writes nothing more into
+// the state: not the byte it sent as the table's value, not the reply request, nothing of the
+// transfer's handshake. The other unit's writer then sends that unit its reply and its file.
 TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
 {
     int dataReports = 0;
@@ -143,6 +144,9 @@ TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
         ASSERT_TRUE(connection.actedAfter.has_value());
         ASSERT_NE(otherConnection, nullptr);
 
+        const auto sent = link.received();
+        EXPECT_EQ(sent.end() - std::find(sent.begin(), sent.end(), *connection.actedAfter), 1)
+            << "reports to the old unit after the switch";
         EXPECT_EQ(link.state.getParameterEntryAt(2).value, rowAtSwitch) << "the old unit's value in the other's table";
         EXPECT_TRUE(link.state.replyRequested.load()) << "the other unit's reply request taken";
         const auto& t = link.state.transfer;
