@@ -30,6 +30,28 @@ size_t startOfCharacterBefore(const char* utf8, size_t offset) noexcept
     while (offset > 0 && continuesACharacter(utf8[offset]));
     return offset;
 }
+
+bool isRegionalIndicator(juce::juce_wchar c) noexcept
+{
+    return c >= 0x1f1e6 && c <= 0x1f1ff;
+}
+
+/** A flag is two regional indicators, paired from the start of their run: a cut before one that
+    follows an odd number of them would keep half a flag, a letter of a country's code. */
+bool partsAFlag(const char* utf8, size_t size, size_t cut) noexcept
+{
+    if (! isRegionalIndicator(characterAt(utf8, size, cut)))
+        return false;
+    bool odd = false;
+    for (auto at = cut; at > 0;)
+    {
+        at = startOfCharacterBefore(utf8, at);
+        if (! isRegionalIndicator(characterAt(utf8, size, at)))
+            break;
+        odd = ! odd;
+    }
+    return odd;
+}
 } // namespace
 
 size_t TextCut::wholeCharacters(const char* utf8, size_t size, size_t room) noexcept
@@ -50,7 +72,8 @@ size_t TextCut::wholeClusters(const char* utf8, size_t size, size_t room) noexce
     while (cut > 0)
     {
         const auto before = startOfCharacterBefore(utf8, cut);
-        if (! extendsCharacterBefore(characterAt(utf8, size, cut)) && characterAt(utf8, size, before) != zeroWidthJoiner)
+        if (! extendsCharacterBefore(characterAt(utf8, size, cut)) && characterAt(utf8, size, before) != zeroWidthJoiner
+            && ! partsAFlag(utf8, size, cut))
             break;
         cut = before;
     }

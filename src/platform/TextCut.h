@@ -14,7 +14,8 @@ struct TextCut
     static size_t wholeCharacters(const char* utf8, size_t size, size_t room) noexcept;
 
     /** Never inside a character, nor between a character and what belongs to it (its combining
-        marks, an emoji's selectors and skin tones, the characters a joiner joins): such a cut
+        marks, an emoji's selectors and skin tones, the characters a joiner joins), nor between
+        the two regional indicators of a flag (paired from the start of their run): such a cut
         goes back to before the whole. For a text shown cut, which must not show "e" where the
         text says "é". A text whose first character alone is longer than room keeps nothing. */
     static size_t wholeClusters(const char* utf8, size_t size, size_t room) noexcept;

@@ -389,6 +389,15 @@ bool USBThread::send(HidConnection& connection, const UsbReport& report)
     return false;
 }
 
+bool USBThread::sendAnswered(HidConnection& connection, const UsbReport& report)
+{
+    // busy goes up just before the report the unit answers, never after it: an answer that
+    // came back before busy was raised would be lost and the transfer would stall.
+    if (! whileLinkIsOwn([this] { unitState.transfer.busy.store(true); }))
+        return false;
+    return send(connection, report);
+}
+
 bool USBThread::drainInput(HidConnection& connection)
 {
     // Every open hidraw handle receives a copy of the unit's reports. The reader decodes them;
@@ -507,12 +516,15 @@ bool USBThread::sendValues(HidConnection& connection, const std::deque<ValueTurn
         // its low 8 bits), unless a newer value waits, in a later turn of this pass or set
         // meanwhile: that one stays, or a gesture back to the sent value would read as unchanged
         // and never go out.
+        // Once another unit is selected the table is that unit's: the byte stays out of it.
         if (index < 100)
         {
             const bool newerInThisPass = anyTurnHolds(turns.begin() + static_cast<std::ptrdiff_t>(which) + 1, turns.end(), index);
-            std::lock_guard<std::mutex> guard(requestLock);
-            if (! newerInThisPass && ! valueWaitsLocked(index))
-                unitState.storeParameterValue(index, report[2]);
+            whileLinkIsOwn([&] {
+                std::lock_guard<std::mutex> guard(requestLock);
+                if (! newerInThisPass && ! valueWaitsLocked(index))
+                    unitState.storeParameterValue(index, report[2]);
+            });
         }
     }
     return true;
@@ -520,9 +532,10 @@ bool USBThread::sendValues(HidConnection& connection, const std::deque<ValueTurn
 
 bool USBThread::sendReply(HidConnection& connection)
 {
-    if (! unitState.replyRequested.exchange(false))
-        return true;
-    return send(connection, HostReports::reply());
+    // Once another unit is selected, a reply asked for is that unit's, for its own writer.
+    bool requested = false;
+    whileLinkIsOwn([&] { requested = unitState.replyRequested.exchange(false); });
+    return ! requested || send(connection, HostReports::reply());
 }
 
 bool USBThread::sendNameRequest(HidConnection& connection)
@@ -611,33 +624,45 @@ bool USBThread::stepFileTransfer(HidConnection& connection, DeviceType kind)
     if (request == nullptr)
         return true;
 
-    // The unit ended the transfer: the data goes (a two-channel cabinet is over a megabyte).
-    if (! t.fileTransferRequested.load() && ! t.transferStarted.load())
-    {
-        std::lock_guard<std::mutex> guard(requestLock);
-        if (fileRequest == request)
-            fileRequest.reset();
-        return true;
-    }
+    // What the handshake lets this pass do. It is the unit state's: once another unit is
+    // selected it is that unit's writer's, and this one takes nothing of it.
+    enum class Step { wait, ended, header, chunk };
+    auto step = Step::wait;
+    if (! whileLinkIsOwn([&] {
+            if (! t.fileTransferRequested.load() && ! t.transferStarted.load())
+            {
+                step = Step::ended;
+                return;
+            }
+            if (t.transferStarted.exchange(false))
+            {
+                headerPending.store(true);
+                t.maySend.store(true);
+            }
+            bool mayStep = true;
+            if (t.maySend.compare_exchange_strong(mayStep, false))
+                step = headerPending.exchange(false) ? Step::header : Step::chunk;
+        }))
+        return false;
 
-    if (t.transferStarted.exchange(false))
+    switch (step)
     {
-        headerPending.store(true);
-        t.maySend.store(true);
-    }
-
-    if (headerPending.load())
-    {
-        if (! t.maySend.load())
+        case Step::wait:
             return true;
-        headerPending.store(false);
-        t.maySend.store(false);
-        return sendFileHeader(connection, *request, kind);
+        case Step::ended:
+        {
+            // The unit ended the transfer: the data goes (a two-channel cabinet is over a
+            // megabyte).
+            std::lock_guard<std::mutex> guard(requestLock);
+            if (fileRequest == request)
+                fileRequest.reset();
+            return true;
+        }
+        case Step::header:
+            return sendFileHeader(connection, *request, kind);
+        case Step::chunk:
+            break;
     }
-
-    bool mayStep = true;
-    if (! t.maySend.compare_exchange_strong(mayStep, false))
-        return true;
 
     const bool twoChannel = UnitFamily::isTwoChannel(kind);
     if (twoChannel && (request->type == firstFirmwareFile || request->type == secondFirmwareFile))
@@ -647,7 +672,6 @@ bool USBThread::stepFileTransfer(HidConnection& connection, DeviceType kind)
 
 bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequest& request, DeviceType kind)
 {
-    auto& t = unitState.transfer;
     const bool twoChannelFirmware = UnitFamily::isTwoChannel(kind)
         && (request.type == firstFirmwareFile || request.type == secondFirmwareFile);
 
@@ -658,21 +682,16 @@ bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequ
         usbTrace("miChannel: %i\ntype_bin: %i\nbank_bin: %i\nzone_bin: %i\n",
                  request.channel, request.type, request.bank, request.zone);
 
-    // busy goes up just before the report the unit answers, never after it: an answer that
-    // came back before busy was raised would be lost and the transfer would stall.
     const auto continuations = HostReports::fileHeaderContinuations(request, kind);
     const bool answeredAfterHeader = continuations.empty() || request.bank == 6;
-    if (answeredAfterHeader)
-        t.busy.store(true);
-    if (! send(connection, HostReports::fileHeader(request, kind)))
+    const auto sendStep = [&](const UsbReport& report, bool answered) {
+        return answered ? sendAnswered(connection, report) : send(connection, report);
+    };
+    if (! sendStep(HostReports::fileHeader(request, kind), answeredAfterHeader))
         return false;
     for (size_t i = 0; i < continuations.size(); ++i)
-    {
-        if (! answeredAfterHeader && i + 1 == continuations.size())
-            t.busy.store(true);
-        if (! send(connection, continuations[i]))
+        if (! sendStep(continuations[i], ! answeredAfterHeader && i + 1 == continuations.size()))
             return false;
-    }
     return true;
 }
 
@@ -694,8 +713,7 @@ bool USBThread::stepChunks(HidConnection& connection, const FileTransferRequest&
 
     if (e < n || (e == n && r > 0))
     {
-        t.busy.store(true);
-        if (! send(connection, HostReports::fileData(request, e)))
+        if (! sendAnswered(connection, HostReports::fileData(request, e)))
             return false;
         if (! twoChannel)
         {
@@ -704,7 +722,8 @@ bool USBThread::stepChunks(HidConnection& connection, const FileTransferRequest&
             return true;
         }
         chunkIndex = e + 1;
-        t.transferHold.store(false);
+        if (! whileLinkIsOwn([&t] { t.transferHold.store(false); }))
+            return false;
         const bool ok = burst(connection, request);
         setProgress(static_cast<float>(chunkIndex) / static_cast<float>(n + 1));
         if (chunkIndex > n)
@@ -728,9 +747,15 @@ bool USBThread::burst(HidConnection& connection, const FileTransferRequest& requ
 
     for (int i = 0; i < n && e >= 0; ++i)
     {
-        if (t.transferHold.exchange(false))
+        bool hold = false;
+        if (! whileLinkIsOwn([&] {
+                hold = t.transferHold.exchange(false);
+                if (! hold)
+                    unitState.lastTrafficTime.store(nowMs());
+            }))
+            return false;
+        if (hold)
             break;
-        unitState.lastTrafficTime.store(nowMs());
 
         if (e > n || (e == n && r == 0))
         {
@@ -740,8 +765,7 @@ bool USBThread::burst(HidConnection& connection, const FileTransferRequest& requ
             return ok;
         }
 
-        t.busy.store(true);
-        if (! send(connection, HostReports::fileData(request, e)))
+        if (! sendAnswered(connection, HostReports::fileData(request, e)))
         {
             chunkIndex = e;
             return false;
@@ -766,7 +790,6 @@ bool USBThread::burst(HidConnection& connection, const FileTransferRequest& requ
 
 bool USBThread::stepFirmwareChunks(HidConnection& connection, const FileTransferRequest& request)
 {
-    auto& t = unitState.transfer;
     const int e = chunkIndex;
     const int n = lastChunk;
     const int r = request.size() - ReportSize::fileChunkBytes * n;
@@ -774,8 +797,7 @@ bool USBThread::stepFirmwareChunks(HidConnection& connection, const FileTransfer
 
     if (e < n || (e == n && r > 0))
     {
-        t.busy.store(true);
-        ok = send(connection, HostReports::fileData(request, e));
+        ok = sendAnswered(connection, HostReports::fileData(request, e));
         // A file shorter than one chunk has n = 0: its only chunk is the whole of it.
         setProgress(static_cast<float>(progressFraction(e, n).value_or(1.0)));
     }
@@ -809,10 +831,16 @@ void USBThread::abandonTransfer()
         std::lock_guard<std::mutex> guard(requestLock);
         request.swap(fileRequest);
     }
-    if (request != nullptr && unitState.transfer.fileTransferRequested.load())
+    // The handshake is left to another unit's writer once that unit is selected: the controller
+    // may have set this writer aside in a write and started that one, whose transfer this is.
+    bool stillRequested = true;
+    whileLinkIsOwn([&] {
+        stillRequested = unitState.transfer.fileTransferRequested.load();
+        unitState.transfer.clear();
+    });
+    if (request != nullptr && stillRequested)
         programLog.logPrintf("USB: the transfer of %s stopped at chunk %i of %i: the connection to the unit ended",
                              request->name, chunkIndex, lastChunk);
-    unitState.transfer.clear();
     headerPending.store(false);
 }
 
@@ -883,16 +911,17 @@ bool USBThread::hasWork() const
 void USBThread::runConnection(HidConnection& connection)
 {
     stopRequested.store(false);
-    unitState.transfer.busy.store(false);
-    unitState.transfer.maySend.store(false);
+    whileLinkIsOwn([this] {
+        unitState.transfer.busy.store(false);
+        unitState.transfer.maySend.store(false);
+    });
 
     while (! exitRequested.load() && ! stopRequested.load() && ! threadShouldExit() && ! quitting())
     {
+        // Another unit was selected: what is still queued was meant for it, not for the unit
+        // this connection has open.
         if (! unitState.belongsTo(openedLink))
         {
-            // Another unit was selected: what is still queued was meant for it, not for the unit
-            // this connection has open.
-            programLog.logPrintf("USB unit %s: another unit was selected; its writer leaves", openedSerial);
             exitRequested.store(true);
             break;
         }
@@ -903,6 +932,10 @@ void USBThread::runConnection(HidConnection& connection)
         // wake the writer before its time is up.
         unitState.transfer.writerWakeUp.wait(hasWork() ? 1 : idleWaitMs);
     }
+    // Said also when the controller asked first, as it does of a writer it set aside in a write
+    // that ended after the switch: the pass it then finished wrote nothing into the state.
+    if (! unitState.belongsTo(openedLink))
+        programLog.logPrintf("USB unit %s: another unit was selected; its writer leaves", openedSerial);
     abandonTransfer();
 }
 

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace zavori
 {
@@ -36,7 +37,9 @@ namespace zavori
     the transfer's step state. The flags the reader and the controller write (the transfer
     handshake and the reply request in UnitState, enabled, stopRequested, exitRequested) are
     atomic. Once the UnitState has gone on to another unit (UnitState::belongsTo), the writer
-    sends nothing more on the connection it has and leaves. */
+    sends nothing more on the connection it has, writes nothing more into the state (a sent
+    value, the reply request, the transfer's handshake: each under whileLinkIsOwn) and leaves,
+    even when it comes back from a write after the controller has set it aside. */
 class USBThread : public juce::Thread, private juce::Thread::Listener
 {
 public:
@@ -130,7 +133,8 @@ public:
     std::unique_ptr<HidConnection> openSelectedUnit();
 
     /** One pass over the requests for the current device kind. Returns false when a report did
-        not go out: stopRequested is then raised and a running transfer is given up. */
+        not go out (stopRequested is then raised) or another unit was selected: a running
+        transfer is then given up. */
     bool runPass(HidConnection& connection);
 
     void run() override;
@@ -178,7 +182,19 @@ private:
     /** A request waits or a transfer is under way. */
     bool hasWork() const;
     bool send(HidConnection& connection, const UsbReport& report);
+    /** Raises busy, then sends: for a file report the unit answers. Neither once another unit
+        is selected. */
+    bool sendAnswered(HidConnection& connection, const UsbReport& report);
     bool drainInput(HidConnection& connection);
+    /** Runs change while the unit state belongs to the link this writer has open, holding off
+        a change of unit until it has returned; false, with change not run, once another unit
+        is selected. What the writer writes into the state (a value it sent, the reply request
+        it takes, the transfer's handshake) is then the other unit's, and that unit's writer's. */
+    template <typename Change>
+    bool whileLinkIsOwn(Change&& change)
+    {
+        return unitState.whileLinkIsCurrent(openedLink, std::forward<Change>(change));
+    }
 
     /** Sends the waiting values and messages in the order they were asked for. */
     bool sendValuesAndMessages(HidConnection&);

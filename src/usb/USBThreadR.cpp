@@ -80,17 +80,21 @@ std::unique_ptr<HidConnection> USBThreadR::openSelectedUnit()
     return opened ? std::move(connection) : nullptr;
 }
 
+bool USBThreadR::raiseLinkLost()
+{
+    // Of a link the state has left behind, the end is no news: another unit is being opened,
+    // and a loss raised for it would tear that unit's new link down. Looked at and raised with
+    // a change of unit held off, which cannot then come in between.
+    return unitState.whileLinkIsCurrent(openedLink, [this] { unitState.linkLost.store(true); });
+}
+
 void USBThreadR::giveUpLink()
 {
     stopRequested.store(true);
     exitRequested.store(true);
     enabled.store(false);
-    // Of a link the state has left behind, the end is no news: another unit is being opened.
-    if (unitState.belongsTo(openedLink))
-    {
-        unitState.linkLost.store(true);
+    if (raiseLinkLost())
         unitState.tellChange();
-    }
 }
 
 void USBThreadR::leaveDisownedLink()
@@ -219,8 +223,7 @@ void USBThreadR::run()
             catch (...)
             {
                 programLog.logPrintf("USB reader stopped by an exception");
-                if (unitState.belongsTo(openedLink))
-                    unitState.linkLost.store(true);
+                raiseLinkLost();
                 stopRequested.store(true);
                 decodeStop.store(true);
                 enabled.store(false);

@@ -77,6 +77,9 @@ public:
 private:
     bool quitting() const { return isQuitting && isQuitting(); }
     void runConnection(HidConnection& connection);
+    /** Raises the unit's linkLost while the state belongs to this connection's link; false,
+        raising nothing, once another unit is selected. */
+    bool raiseLinkLost();
     void giveUpLink();
     /** The state has forgotten the unit this connection was opened for. */
     void leaveDisownedLink();

@@ -14,7 +14,8 @@ namespace zavori
     At the catalogue's cap of products, descriptions of this size hold 40 MB.
 
     A longer text is cut before a character, never inside one nor between a letter and its
-    accents (TextCut::wholeClusters), and ends with an ellipsis. */
+    accents nor between the two halves of a flag (TextCut::wholeClusters), and ends with an
+    ellipsis. */
 struct KeptDescription
 {
     static constexpr int maxBytes = 1024;

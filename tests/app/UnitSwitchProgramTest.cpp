@@ -8,10 +8,14 @@
 #include "support/WindowPointer.h"
 
 #include "controller/EmulatedUnitLink.h"
+#include "data/ParameterTables.h"
+#include "editors/PelkaArcadeComponent.h"
 #include "managers/PresetManagerPage.h"
 #include "usb/UnitProtocol.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace zavori
 {
@@ -52,6 +56,17 @@ bool isPageOf(const juce::String& pageClass, const EmulatedUnit& unit)
                << static_cast<int>(unit.getFamily().deviceKind) << ", firmware " << major << "." << minor << ", cabinets "
                << unit.cabinetsInUse();
     return ::testing::AssertionSuccess();
+}
+
+/** The Device menu's item of the unit with that serial, the menu built as the player opens it;
+    0 when it lists no such unit. */
+int deviceMenuItemOf(AssembledProgram& program, const juce::String& serial)
+{
+    const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text.startsWith(serial))
+            return it.getItem().itemID;
+    return 0;
 }
 
 /** Watches, from inside whatever loop runs, for the message that a batch stopped: notes whether
@@ -191,6 +206,51 @@ TEST(UnitSwitchInProgram, FastSwitchingLeavesEachUnitItsOwnState)
             }
         }
     }
+}
+
+// The Pelka being edited hangs on the report of the tone the player turned, and the player picks
+// the other Pelka in the Device menu meanwhile. The presence timer sets the hung unit's threads
+// aside after their time and opens the other Pelka, whose page shows that Pelka's tone. When the
+// hung unit takes the report at last, its writer, back from the write, leaves the table alone:
+// the other Pelka's tone stays its own.
+TEST(UnitSwitchInProgram, AValueTheOldUnitTakesLateIsNotTakenForTheNewUnits)
+{
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows("pelka:4A000001,pelka:0A1B2C3D"));
+    // The emulator opens a unit by looking through its units in turn, each under its own lock:
+    // the unit that hangs, holding its lock, comes after the other.
+    auto& other = program.unit(0);
+    auto& hung = program.unit(1);
+    constexpr int tone = PelkaParameter::arcadeTone;
+    other.setParameter(tone, 90, false);
+    auto& state = program.controller().getUnitState();
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    program.main().menuItemSelected(deviceMenuItemOf(program, hung.getSerial()), MainComponent::deviceMenu);
+    ASSERT_TRUE(program.waitFor([&] { return holdsOnly(program, hung) && program.pageClass() == "PelkaArcadeComponent"; }))
+        << program.pageClass() << " " << holdsOnly(program, hung).message();
+    // The player opens the Device menu before the unit hangs: listing the units looks at each.
+    const int otherItem = deviceMenuItemOf(program, other.getSerial());
+    ASSERT_GT(otherItem, 0);
+
+    std::atomic<bool> hanging { false }, takesIt { false };
+    hung.setReceiveObserver([&](const LoggedReport& r) {
+        if (r.bytes[0] == 1 && r.bytes[1] == tone && ! hanging.exchange(true))
+            test::waitUntil([&] { return takesIt.load(); }, 60000);
+    });
+    program.page<PelkaArcadeComponent>()->toneSlider->setValue(40.0, juce::sendNotificationSync);
+    ASSERT_TRUE(program.waitFor([&] { return hanging.load(); }));
+
+    test::ScopedLogCapture log;
+    program.main().menuItemSelected(otherItem, MainComponent::deviceMenu);
+    ASSERT_TRUE(program.waitFor([&] {
+        return holdsOnly(program, other) && program.pageClass() == "PelkaArcadeComponent"
+               && state.getParameterEntryAt(tone).value == 90;
+    })) << program.pageClass() << " " << holdsOnly(program, other).message() << ", tone " << state.getParameterEntryAt(tone).value;
+
+    takesIt = true;
+    ASSERT_TRUE(program.waitFor([&] { return log.contains("USB unit 0A1B2C3D: another unit was selected; its writer leaves"); }))
+        << log.lines().joinIntoString(" | ");
+    EXPECT_EQ(state.getParameterEntryAt(tone).value, 90) << "the hung unit's tone taken for the other's";
+    hung.setReceiveObserver({});
 }
 
 // The preset manager resets the Pelka's 128 slots; Page Down comes in the middle. The batch stops

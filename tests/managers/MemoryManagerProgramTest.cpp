@@ -424,7 +424,8 @@ int lowestRowShownWhole(CorvaneListBox& list)
 // and M: the memory manager's computer list shows each row's info button inside the row, left of
 // the scroll bar, with the cabinet's name, type and size whole left of it, and the pointer on a
 // button shows the cabinet's bubble, its picture and its description, whole on the page beside
-// the button, for an upper row and for the lowest the list shows.
+// the button, for an upper row and for the lowest the list shows, the description's font scaled
+// as the page is.
 TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
 {
     DemoStore store;
@@ -460,6 +461,7 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
         int item;
         float scale;
     } sizes[] = { { "S", MainComponent::smallViewItem, 0.5f }, { "M", MainComponent::mediumViewItem, 0.75f } };
+    juce::StringArray unscaledFontHeights;
     for (const auto& size : sizes)
     {
         SCOPED_TRACE(size.size);
@@ -497,9 +499,14 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
                 EXPECT_TRUE(list.infoBubble->picture.isValid()) << "the bubble of " << list.items[row].name << " has no picture";
                 EXPECT_EQ(list.infoBubble->getParentComponent(), page);
                 EXPECT_TRUE(windowShowsTheBubbleWholeBesideItsButton(program.window(), list, button)) << "row " << row;
+                if (const auto& layout = list.infoBubble->getTextLayout(); layout.getNumLines() > 0)
+                    unscaledFontHeights.addIfNotAlreadyThere(
+                        juce::String(layout.getLine(0).runs.getFirst()->font.getHeight() / size.scale, 2));
             }
             pointer.move(offTheList);
             EXPECT_EQ(list.infoBubble, nullptr);
         }
     }
+    EXPECT_EQ(unscaledFontHeights.size(), 1) << "the bubble's font at the page's scale 1: "
+                                             << unscaledFontHeights.joinIntoString(", ");
 }

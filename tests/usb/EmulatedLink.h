@@ -11,7 +11,9 @@
 #include <chrono>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <thread>
+#include <utility>
 
 namespace zavori::test
 {
@@ -24,6 +26,32 @@ inline UsbReport reportOf(std::initializer_list<int> bytes)
         r[i++] = static_cast<std::uint8_t>(b);
     return r;
 }
+
+/** The writer's connection with something of the test's done in a write, once the report has
+    gone out and before the write returns: what a unit that is slow to take a report lets happen
+    meanwhile (a gesture, another unit selected). It acts once, in the first write whose report
+    `when` takes (any report when there is no `when`). */
+struct ActingConnection : HidConnection
+{
+    explicit ActingConnection(HidConnection& c) : inner(c) {}
+
+    bool writeReport(const UsbReport& report) override
+    {
+        const bool ok = inner.writeReport(report);
+        if (action && (! when || when(report)))
+        {
+            actedAfter = report;
+            std::exchange(action, nullptr)();
+        }
+        return ok;
+    }
+    HidReadResult readReport(UsbReport& report, int timeoutMs) override { return inner.readReport(report, timeoutMs); }
+
+    HidConnection& inner;
+    std::function<bool(const UsbReport&)> when;
+    std::function<void()> action;
+    std::optional<UsbReport> actedAfter; // the report it acted in the write of
+};
 
 /** The writer against one emulated unit, driven pass by pass; the relay stands in for the
     reader's handling of the file statuses. */

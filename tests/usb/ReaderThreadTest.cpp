@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <utility>
 #include <vector>
 
 using namespace zavori;
@@ -31,7 +33,11 @@ struct ReaderLink
         state.setUnitSerial(unit->getSerial());
         writer = std::make_unique<USBThread>(state, transport);
         sink.setWriter(writer.get());
-        reader = std::make_unique<USBThreadR>(state, transport, sink, [this] { return now.load(); });
+        reader = std::make_unique<USBThreadR>(state, transport, sink, [this] {
+            if (auto act = std::exchange(atNextClock, nullptr))
+                act();
+            return now.load();
+        });
         writer->setReaderConnectedCheck([this] { return reader->isConnected(); });
     }
 
@@ -51,6 +57,9 @@ struct ReaderLink
     }
 
     std::atomic<juce::int64> now { 1000000 };
+    /** Done when the reader next reads the clock; set only while the reader's thread is not
+        running. */
+    std::function<void()> atNextClock;
     HidTransport transport;
     std::shared_ptr<EmulatorBackend> backend = std::make_shared<EmulatorBackend>();
     std::shared_ptr<EmulatedUnit> unit;
@@ -370,4 +379,31 @@ TEST(ReaderThread, NothingOfTheOldUnitReachesTheStateOnceAnotherIsSelected)
         EXPECT_TRUE(log.contains("USB unit 0A1B2C3D: another unit was selected; its reader leaves"));
         EXPECT_TRUE(log.contains("USB unit 0A1B2C3D: another unit was selected; its writer leaves"));
     }
+}
+
+// A two-channel unit falls silent just as another unit is selected: the reader looked at its link
+// before the switch and gives it up after it. The end of a link the state has left is no news:
+// nothing is raised against the unit selected, whose new link it would tear down, and nothing is
+// told.
+TEST(ReaderThread, GivingUpALinkAnotherUnitHasTakenRaisesNothing)
+{
+    ReaderLink link(UnitModel::halvo);
+    auto other = link.backend->addUnit(UnitModel::zt515, "4A000001", EmulatorSettings::unpaced());
+    auto connection = link.reader->openSelectedUnit();
+    ASSERT_NE(connection, nullptr);
+    link.unit->setSilent(true);
+    std::atomic<int> tells { 0 };
+    link.state.setChangeListener([&] { ++tells; });
+
+    link.now += 10000;
+    link.atNextClock = [&] {
+        link.state.resetDeviceState();
+        link.state.takeUnit(other->getSerial(), other->getFamily().deviceKind, "Other");
+    };
+    EXPECT_FALSE(link.reader->pollOnce(*connection));
+    EXPECT_EQ(link.atNextClock, nullptr) << "the clock was not read";
+    EXPECT_TRUE(link.reader->exitRequested.load());
+    EXPECT_FALSE(link.state.linkLost.load());
+    EXPECT_EQ(tells.load(), 0);
+    link.state.setChangeListener({});
 }

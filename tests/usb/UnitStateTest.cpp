@@ -67,6 +67,7 @@ TEST(UnitState, OnlyAResetPutsTheUnknownValueInTheTable)
 
     unit.setUnitPresetName(4, "CLEAN");
     unit.setUnitSerial("0A1B2C3D");
+    unit.replyRequested = true;
     unit.resetDeviceState();
     EXPECT_EQ(unit.getParameterEntryAt(3).value, -1);
     EXPECT_EQ(unit.getStatusValue(0), -1);
@@ -76,6 +77,7 @@ TEST(UnitState, OnlyAResetPutsTheUnknownValueInTheTable)
     EXPECT_TRUE(unit.getUnitSerial().isEmpty());
     EXPECT_TRUE(unit.unitPresetMode.load());
     EXPECT_TRUE(unit.unitPresetChanged.load());
+    EXPECT_FALSE(unit.replyRequested.load()) << "a reply the last unit asked for";
 }
 
 // Another unit chosen: what the last one played (its mode and its presets' modes) is forgotten,

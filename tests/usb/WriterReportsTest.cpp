@@ -1,8 +1,6 @@
 #include "support/UnitFamilies.h"
 #include "usb/EmulatedLink.h"
 
-#include <utility>
-
 namespace zavori::test
 {
 namespace
@@ -249,26 +247,11 @@ TEST(WriterReports, TheTableKeepsTheByteTheUnitWasSent)
 TEST(WriterReports, AValueSetWhileTheLastOneGoesOutIsNotOverwritten)
 {
     // The user moves on to 4 while 3 is on its way out, then back to 3 before the next pass.
-    struct GestureDuringSend : HidConnection
-    {
-        HidConnection& inner;
-        std::function<void()> gesture;
-        explicit GestureDuringSend(HidConnection& c) : inner(c) {}
-        bool writeReport(const UsbReport& report) override
-        {
-            const bool ok = inner.writeReport(report);
-            if (auto g = std::exchange(gesture, nullptr))
-                g();
-            return ok;
-        }
-        HidReadResult readReport(UsbReport& report, int timeoutMs) override { return inner.readReport(report, timeoutMs); }
-    };
-
     EmulatedLink link(UnitModel::pelka);
     link.connectQuietly();
-    GestureDuringSend connection(*link.connection);
+    ActingConnection connection(*link.connection);
     link.writer->setParameter(20, 3);
-    connection.gesture = [&] { link.writer->setParameter(20, 4); };
+    connection.action = [&] { link.writer->setParameter(20, 4); };
     link.writer->runPass(connection);
     EXPECT_EQ(link.state.getParameterEntryAt(20).value, 4);
 

@@ -1,6 +1,8 @@
 #include "usb/EmulatedLink.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace zavori::test
 {
@@ -10,6 +12,14 @@ bool unitReceived(const EmulatedUnit& unit, const UsbReport& report)
 {
     for (auto& r : unit.getReceivedReports())
         if (r.bytes == report)
+            return true;
+    return false;
+}
+
+bool unitReceivedA(const EmulatedUnit& unit, std::uint8_t reportClass)
+{
+    for (auto& r : unit.getReceivedReports())
+        if (r.bytes[0] == reportClass)
             return true;
     return false;
 }
@@ -73,5 +83,80 @@ TEST(WriterThread, WaitingUntilIdleEndsOnceEverythingQueuedHasGoneOut)
         missing += unitReceived(*link.unit, reportOf({ 1, index, 40 + index })) ? 0 : 1;
     EXPECT_EQ(missing, 0) << "of " << count << " values queued";
     link.writer->stopThread(2000);
+}
+
+// The shell selects another unit while the old unit's writer is in a write in the middle of a
+// pass (a unit slow to take a report: the controller may set the writer aside meanwhile and
+// start the other unit's). The other unit's writer opens it and queues a file, and its reader
+// asks for a reply. The old writer, back from its write, sends the old unit nothing more of the
+// pass (values, a message, file data), each report being checked, and writes nothing more into
+// the state: not the byte it sent as the table's value, not the reply request, nothing of the
+// transfer's handshake. The other unit's writer then sends that unit its reply and its file.
+TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
+{
+    int dataReports = 0;
+    const struct
+    {
+        const char* where;
+        UnitModel model;
+        std::function<void(EmulatedLink&)> underWay;
+        std::function<bool(const UsbReport&)> switchIn; // the write the other unit is selected in
+    } cases[] = {
+        { "between two values", UnitModel::pelka,
+          [](EmulatedLink& l) {
+              l.writer->setParameter(2, 17);
+              l.writer->setParameter(3, 18);
+              l.writer->sendMessage({ 2, 0x5A });
+          },
+          [](const UsbReport& r) { return r == reportOf({ 1, 2, 17 }); } },
+        { "in a burst of file data", UnitModel::halvo,
+          [](EmulatedLink& l) {
+              ASSERT_TRUE(l.writer->sendFileData(5, cabinetImage(216 + 60 * 40, "OLD CAB"), 0, 6, "OLD CAB", -1));
+              l.pass(); // the header, which the unit answers
+              ASSERT_GT(l.relay->poll(), 0);
+          },
+          [&](const UsbReport& r) { return r[0] == 0x6F && ++dataReports == 2; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        EmulatedLink link(c.model);
+        auto other = link.backend->addUnit(UnitModel::pelka, "4A000001", EmulatorSettings::unpaced());
+        link.connectQuietly();
+        c.underWay(link);
+
+        // The controller makes the other unit's writer once the old one is set aside.
+        std::unique_ptr<USBThread> otherWriter;
+        std::unique_ptr<HidConnection> otherConnection;
+        int rowAtSwitch = -1;
+        ActingConnection connection(*link.connection);
+        connection.when = c.switchIn;
+        connection.action = [&] {
+            link.state.resetDeviceState();
+            link.state.takeUnit(other->getSerial(), other->getFamily().deviceKind, "Other");
+            otherWriter = std::make_unique<USBThread>(link.state, link.transport);
+            otherConnection = otherWriter->openSelectedUnit();
+            EXPECT_TRUE(otherWriter->sendFileData(5, cabinetImage(216 + 120, "NEW CAB"), 0, 5, "NEW CAB", -1));
+            link.state.replyRequested = true;
+            rowAtSwitch = link.state.getParameterEntryAt(2).value;
+        };
+        link.writer->runPass(connection);
+        ASSERT_TRUE(connection.actedAfter.has_value());
+        ASSERT_NE(otherConnection, nullptr);
+
+        const auto sent = link.received();
+        EXPECT_EQ(sent.end() - std::find(sent.begin(), sent.end(), *connection.actedAfter), 1)
+            << "reports to the old unit after the switch";
+        EXPECT_EQ(link.state.getParameterEntryAt(2).value, rowAtSwitch) << "the old unit's value in the other's table";
+        EXPECT_TRUE(link.state.replyRequested.load()) << "the other unit's reply request taken";
+        const auto& t = link.state.transfer;
+        EXPECT_TRUE(t.fileTransferRequested.load() && t.transferStarted.load() && ! t.busy.load())
+            << "the other unit's transfer: requested " << t.fileTransferRequested.load() << ", started "
+            << t.transferStarted.load() << ", busy " << t.busy.load();
+
+        otherWriter->runPass(*otherConnection);
+        EXPECT_EQ(other->getReplyCount(), 1);
+        EXPECT_TRUE(unitReceivedA(*other, 0x6E)) << "the other unit's file header";
+    }
 }
 } // namespace zavori::test

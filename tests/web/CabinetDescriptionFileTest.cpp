@@ -227,7 +227,9 @@ TEST(KeptDescription, CutsOnAWholeCharacterWithinTheLimit)
 
 // The cut goes before a letter and every mark that follows it, never between them: "e" and its
 // combining acute cut after the "e" would show a plain "e". The same for an emoji and its
-// variation selector or the characters a zero-width joiner joins to it. Marks that fit stay.
+// variation selector or the characters a zero-width joiner joins to it, and for a flag, two
+// regional indicators paired from the start of their run: half a flag would show a letter of a
+// country's code. Marks that fit stay, and so do whole flags.
 TEST(KeptDescription, CutsBeforeALetterWithItsMarks)
 {
     const juce::String ellipsis = juce::String::fromUTF8("\xe2\x80\xa6");
@@ -237,6 +239,9 @@ TEST(KeptDescription, CutsBeforeALetterWithItsMarks)
     };
     const char* acute = "\xcc\x81";      // U+0301, 2 bytes
     const char* diaeresis = "\xcc\x88";  // U+0308
+    // Regional indicators, 4 bytes each: France, Germany, and a Z without its pair.
+    const auto france = utf8("\xf0\x9f\x87\xab\xf0\x9f\x87\xb7"), germany = utf8("\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa");
+    const auto loneZ = utf8("\xf0\x9f\x87\xbf");
     struct Case
     {
         const char* what;
@@ -256,6 +261,11 @@ TEST(KeptDescription, CutsBeforeALetterWithItsMarks)
         { "heart and its emoji selector", utf8("ab\xe2\x9d\xa4\xef\xb8\x8f" "cdef"), 8, "ab" + ellipsis },
         { "man, joiner, woman", utf8("ab\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9" "cd"), 12, "ab" + ellipsis },
         { "at the limit with its marks", "abcde" + utf8(acute), 7, "abcde" + utf8(acute) },
+        { "half a flag at the cut", "ab" + france + "cd", 9, "ab" + ellipsis },
+        { "half the second flag of two", "a" + france + germany + "b", 16, "a" + france + ellipsis },
+        { "a whole flag before the cut", "a" + france + germany + "b", 12, "a" + france + ellipsis },
+        { "flags paired from the start of their run", loneZ + "x" + france + germany + "end", 20,
+          loneZ + "x" + france + ellipsis },
         { "plain text", "nine bytes", 8, "nine " + ellipsis },
     };
     for (const auto& c : cases)
@@ -268,6 +278,11 @@ TEST(KeptDescription, CutsBeforeALetterWithItsMarks)
     const auto element = xml("<CabDsc>" + juce::String::repeatedString("a", KeptDescription::maxBytes - 4) + "e"
                              + utf8(acute) + " and more</CabDsc>");
     EXPECT_EQ(KeptDescription::of(*element), juce::String::repeatedString("a", KeptDescription::maxBytes - 4) + ellipsis);
+    // 1009 bytes, then flags: the first flag and the first half of the second fit before the
+    // ellipsis.
+    const auto flags = xml("<CabDsc>" + juce::String::repeatedString("a", 1009) + france + germany + france
+                           + " and more</CabDsc>");
+    EXPECT_EQ(KeptDescription::of(*flags), juce::String::repeatedString("a", 1009) + france + ellipsis);
 }
 
 // A description file whose text is one unbroken word of 16 MB is read whole, as the budget allows,

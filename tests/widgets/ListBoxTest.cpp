@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace zavori;
 
 namespace
@@ -393,25 +395,29 @@ struct ManagerPageAtSize
 // The bubble of the first row and of the lowest row (the list scrolled to its end) at every
 // window size lies within the page, right of its button and beside its row, its arrow at the
 // button, its picture whole and in its proportions, its text whole: for a description of the
-// demo store's length, for one of the 1 KB the program keeps, and for 1 KB of short lines,
-// taller than any page, which shows what fits and an ellipsis.
+// demo store's length, and for one of the 1 KB the program keeps, which ends with the ellipsis the
+// reader gave it. Short lines under the reader's 1 KB, taller than any page, the bubble cuts
+// itself: it shows as many of them as the page's height holds (one more would not fit) and then
+// an ellipsis, as many at every size, their font scaled with the page.
 TEST(CorvaneListBox, TheInfoBubbleLiesWithinThePageBesideItsRow)
 {
     juce::String prose, lines;
     for (int i = 1; prose.getNumBytesAsUTF8() < 2000; ++i)
         prose << "A closed back with four twelves, recorded close with a dynamic microphone in the live room, take "
               << i << ". ";
-    for (int i = 1; lines.getNumBytesAsUTF8() < 2000; ++i)
+    for (int i = 1; i <= 100; ++i)
         lines << "Take " << i << "\n";
+    ASSERT_EQ(KeptDescription::cut(lines), lines) << "the reader cuts the lines already";
     const struct
     {
         const char* what;
         juce::String description;
         bool endsWithAnEllipsis;
+        bool cutByTheBubble;
     } descriptions[] = {
-        { "store", "Foo Bar, recorded at Quorle Studio. A british cabinet for the demo store.", false },
-        { "1 KB", KeptDescription::cut(prose), true },
-        { "1 KB of lines", KeptDescription::cut(lines), true },
+        { "store", "Foo Bar, recorded at Quorle Studio. A british cabinet for the demo store.", false, false },
+        { "1 KB", KeptDescription::cut(prose), true, false },
+        { "lines", lines, true, true },
     };
     const struct
     {
@@ -419,6 +425,8 @@ TEST(CorvaneListBox, TheInfoBubbleLiesWithinThePageBesideItsRow)
         float scale;
     } sizes[] = { { "S", 0.5f }, { "M", 0.75f }, { "XL", 1.0f } };
 
+    juce::StringArray linesShown; // of the bubble's own cut, at each size and row
+    int fewestLines = std::numeric_limits<int>::max(), mostLines = 0;
     for (const auto& size : sizes)
         for (const auto& description : descriptions)
             for (const bool lowest : { false, true })
@@ -445,7 +453,20 @@ TEST(CorvaneListBox, TheInfoBubbleLiesWithinThePageBesideItsRow)
                     EXPECT_GT(picture.getWidth(), 0);
                     EXPECT_LE(std::abs(picture.getWidth() - picture.getHeight()), 1) << picture.toString();
                 }
+                if (p.list.infoBubble != nullptr && description.cutByTheBubble)
+                {
+                    const auto& layout = p.list.infoBubble->getTextLayout();
+                    const auto& line = layout.getLine(0);
+                    EXPECT_GT((float) p.list.infoBubble->getHeight() + line.ascent + line.descent + line.leading,
+                              (float) p.page.getHeight())
+                        << layout.getNumLines() << " lines in a bubble " << p.list.infoBubble->getHeight()
+                        << " high on a page " << p.page.getHeight() << " high";
+                    linesShown.add(juce::String(size.size) + (lowest ? " lowest " : " first ") + juce::String(layout.getNumLines()));
+                    fewestLines = juce::jmin(fewestLines, layout.getNumLines());
+                    mostLines = juce::jmax(mostLines, layout.getNumLines());
+                }
             }
+    EXPECT_LE(mostLines - fewestLines, 1) << "lines shown: " << linesShown.joinIntoString(", ");
 }
 
 namespace
