@@ -430,8 +430,12 @@ void MainTraitement::resetDeviceState()
     // the store as the store button does, while its link is still open.
     if (cabinetSender != nullptr)
         cabinetSender->leaveStoreAsUnitGoes();
-    globalFilterThread().reset(true);
     unitState.resetDeviceState();
+    // The unit state's reset waits for a report of the old unit under way: from here on none of
+    // its lists reaches the filter. The filter forgets those it has, keeping the computer's and
+    // the store's, so that no pass merges them with the next unit's; its first pass over the
+    // next unit's lists starts when they are all in (handUnitListToFilter).
+    globalFilterThread().forgetUnit();
     tellFiltersTheUnitKind();
 }
 
@@ -593,7 +597,9 @@ void MainTraitement::unitCabinetsCommitted(const std::vector<UnitCabinetLists::C
     table.reserve(committed.size() * UnitCabinetLists::cabinetEntrySize);
     for (const auto& entry : committed)
         table.insert(table.end(), entry.begin(), entry.end());
-    globalFilterThread().setUnitCabinets(table.data(), static_cast<int>(committed.size()));
+    handUnitListToFilter([&table, count = static_cast<int>(committed.size())](FilterThread& filter) {
+        return filter.setUnitCabinets(table.data(), count);
+    });
 }
 
 void MainTraitement::unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>& committed)
@@ -608,7 +614,19 @@ void MainTraitement::unitUserImpulsesCommitted(int bank, const std::vector<UnitC
     auto* out = banks.data() + static_cast<size_t>(bank) * bankBytes;
     for (size_t i = 0; i < committed.size() && i < FilterThread::userBankSlots; ++i)
         std::copy(committed[i].begin(), committed[i].end(), out + i * FilterThread::userImpulseEntrySize);
-    globalFilterThread().setUnitUserImpulses(banks.data(), bank);
+    handUnitListToFilter([&banks, bank](FilterThread& filter) { return filter.setUnitUserImpulses(banks.data(), bank); });
+}
+
+void MainTraitement::handUnitListToFilter(const std::function<bool(FilterThread&)>& handOver)
+{
+    auto& filter = globalFilterThread();
+    const auto unitListsIn = [&filter] { return filter.unitCabinetsReceived.load() && filter.areUserBanksReceived(); };
+    const bool wereIn = unitListsIn();
+    handOver(filter);
+    // Nothing else starts this pass while a manager page shows: the commits' own requests wait
+    // for a pass that has ended since the filter forgot the last unit.
+    if (! wereIn && unitListsIn())
+        startFullFilterPass();
 }
 
 void MainTraitement::filterPassRequested()

@@ -236,8 +236,8 @@ public:
     USBThread* getUSBThread(bool replace) { return unitPresence.getUSBThread(replace); }
     USBThreadR* getUSBThreadR(bool replace) { return unitPresence.getUSBThreadR(replace); }
     /** Forgets the selected unit: guest mode ends, the shell's per-unit flags are re-armed, store
-        and preview mode end, a running pass of the global filter stops (its computer and store
-        lists stay) and the unit's state is reset. */
+        and preview mode end, the unit's state is reset, and the global filter stops a running
+        pass and forgets the unit's lists (its computer and store lists stay). */
     void resetDeviceState();
     /** deviceLost() on every listener, the last registered first. */
     void notifyDeviceLost();
@@ -304,6 +304,9 @@ private:
     void unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>& committed) override;
     void unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>& committed) override;
     void filterPassRequested() override;
+    /** Hands one of the unit's lists to the global filter; the last of the lists of a unit just
+        selected starts the first full pass over them. On the reader thread. */
+    void handUnitListToFilter(const std::function<bool(FilterThread&)>& handOver);
     /** Stops a running worker: signal, then wait up to workerStopTimeoutMs. One that is still
         running is logged, and later kept rather than deleted. */
     static void stopWorker(juce::Thread& thread);

@@ -198,11 +198,6 @@ void UnitCabinetLists::commitUnitCabinetList(int list, bool requestFilterPass)
             impulses = f.committedBanks[static_cast<size_t>(bank)];
         }
     }
-    // A two-channel commit with a number above 6 only comes from a malformed report: it commits
-    // the bank but raises no list flag.
-    if (list < listFlagCount)
-        listCommitted[static_cast<size_t>(list)].store(true);
-
     if (auto* l = listener.load())
     {
         if (list == 0)
@@ -215,6 +210,13 @@ void UnitCabinetLists::commitUnitCabinetList(int list, bool requestFilterPass)
         if (requestFilterPass)
             l->filterPassRequested();
     }
+
+    // Raised once the listener has the list: a page built when the unit's lists are all
+    // committed finds the cabinet filter holding them, and its pass over them asked for.
+    // A two-channel commit with a number above 6 only comes from a malformed report: it commits
+    // the bank but raises no list flag.
+    if (list < listFlagCount)
+        listCommitted[static_cast<size_t>(list)].store(true);
 }
 
 void UnitCabinetLists::commitUnitCabinetLists()

@@ -94,6 +94,7 @@ public:
     /** Commits every list of the family (the unit reported all lists at once). */
     void commitUnitCabinetLists();
 
+    /** The list has been committed since the last reset, and its listener has had it. */
     bool isListCommitted(int list) const noexcept;
 
     /** 0 when the application shell should offer to install cabinets (no cabinet in entry 0 or

@@ -580,6 +580,23 @@ void FilterThread::reset(bool keepComputerAndOnline)
     onlineCabinets.clear();
 }
 
+void FilterThread::forgetUnit()
+{
+    if (isCalledFromOwnPass())
+        return;
+    const juce::ScopedLock cl(controlLock);
+    stopThread(passStopTimeoutMs);
+    passState = passIdle;
+    unitCabinetsReceived = false;
+    for (auto& f : userBanksReceived)
+        f = false;
+    const juce::ScopedLock sl(listLock);
+    unitCabinets.clear();
+    unitNames.clear();
+    for (auto& bank : userBanks)
+        bank.clear();
+}
+
 void FilterThread::run()
 {
     bool empty;

@@ -21,9 +21,9 @@ namespace zavori
     touches nothing outside this object. It copies what it needs under listLock when it starts
     and puts its results in place under listLock when it is done, so a pass that is stopped
     leaves the previous results whole. Everything else is called from other threads: the filter
-    settings, toggleFavourite, startFiltering and reset from the message thread, the source
-    operations from the USB reader, the cabinet-list and the store-information threads. Those
-    that change source lists first stop a running pass; controlLock makes starts, stops and
+    settings, toggleFavourite, startFiltering, reset and forgetUnit from the message thread, the
+    source operations from the USB reader, the cabinet-list and the store-information threads.
+    Those that change source lists first stop a running pass; controlLock makes starts, stops and
     source changes take turns. The list members are public so that pages can read them once
     passState is 2; a reader that cannot be sure no pass is running takes getListLock() or uses
     the copying getters. Listeners are called on this thread, outside the list locks; a listener
@@ -161,6 +161,10 @@ public:
     /** Stops a running pass and makes the filter idle; unless keepComputerAndOnline is true it
         also drops the computer and store lists and their received flags. */
     void reset(bool keepComputerAndOnline);
+    /** Stops a running pass, makes the filter idle and empties the unit's lists (its cabinets,
+        their names, its user banks) with their received flags: the unit they came from is no
+        longer selected, and the next unit's lists have still to come. */
+    void forgetUnit();
 
     /** Adds the entry to the favourites (returns false) or removes its favourite (returns
         true); `entry` is changed in place. */

@@ -499,6 +499,59 @@ TEST_F(MainTraitementTest, FullFilterPassStartsOnlyOnceTheUnitAndComputerListsAr
     EXPECT_TRUE(zavori::test::runMessageLoopUntil([&filter] { return filter.passState.load() == zavori::FilterThread::passEnded; }, 10000));
 }
 
+// One unit's lists in, then another unit selected (a Pelka, then a Halvo): the filter forgets
+// the lists of the unit that was, and its first pass over the new unit's starts with the last of
+// them, though neither the lists' own requests (no pass has ended since the filter forgot) nor a
+// two-channel unit's commits (they ask for none) start one.
+TEST_F(MainTraitementTest, ANewlySelectedUnitsListsAreFilteredOnceTheyAreAllIn)
+{
+    auto* controller = MainTraitement::createInstance();
+    auto& listing = controller->getTsrListThread();
+    auto& filter = zavori::globalFilterThread();
+    auto& unit = controller->getUnitState();
+    listing.startListing({}, false);
+    ASSERT_TRUE(listing.waitForThreadToExit(20000));
+    ASSERT_TRUE(filter.computerCabinetsReceived.load());
+    const auto unitNamesInFilter = [&filter] {
+        const juce::ScopedLock sl(filter.getListLock());
+        return filter.unitNames;
+    };
+
+    const struct
+    {
+        DeviceType type;
+        const char* serial;
+        juce::String cabinet;
+        int lastList; // the last of the unit's lists: its cabinets are list 0, its banks the next
+    } units[] = { { DeviceType::pelka, "4A000001", "Pelka Cab", 4 }, { DeviceType::halvo, "0A1B2C3D", "Halvo Cab", 1 } };
+    for (const auto& u : units)
+    {
+        SCOPED_TRACE(u.serial);
+        controller->resetDeviceState();
+        EXPECT_TRUE(unitNamesInFilter().isEmpty()) << unitNamesInFilter().joinIntoString(", ");
+        EXPECT_FALSE(filter.unitCabinetsReceived.load());
+        EXPECT_EQ(filter.passState.load(), zavori::FilterThread::passIdle);
+
+        unit.takeUnit(u.serial, u.type, u.serial);
+        unit.cabinetLists.setStagedCabinetByte(0, 0, 1);
+        for (int i = 0; i < u.cabinet.length(); ++i)
+            unit.cabinetLists.setStagedCabinetByte(0, 3 + i, static_cast<std::uint8_t>(u.cabinet[i]));
+        for (int list = 0; list < u.lastList; ++list)
+            controller->commitUnitCabinetList(list, true);
+        EXPECT_EQ(filter.passState.load(), zavori::FilterThread::passIdle);
+
+        controller->commitUnitCabinetList(u.lastList, true);
+        EXPECT_NE(filter.passState.load(), zavori::FilterThread::passIdle);
+        ASSERT_TRUE(zavori::test::runMessageLoopUntil([&filter] { return filter.passState.load() == zavori::FilterThread::passEnded; }, 10000));
+        EXPECT_EQ(unitNamesInFilter(), juce::StringArray(u.cabinet));
+        juce::StringArray merged;
+        for (const auto& entry : filter.getAllEntries())
+            if (entry.location == zavori::locationUnit)
+                merged.add(entry.name);
+        EXPECT_EQ(merged, juce::StringArray(u.cabinet));
+    }
+}
+
 TEST_F(MainTraitementTest, EmulatedUnitIsFoundOpenedAndLetGoWithTheController)
 {
     for (const auto model : zavori::test::editedModels())

@@ -4,6 +4,7 @@
 #include "managers/ImpulseManagerPage.h"
 #include "managers/ManagerPageFixture.h"
 #include "support/DemoStore.h"
+#include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
 #include "widgets/ListBoxTestSupport.h"
@@ -162,13 +163,15 @@ juce::StringArray freshComputerRows(const EmulatedUnit& unit, bool unitCabinetsS
     return rows;
 }
 
-::testing::AssertionResult listsAsOnAFreshOpening(AssembledProgram& program, const ImpulseManagerPage& page)
+/** Once the computer list and its header show what a fresh opening of the page on `unit` shows. */
+::testing::AssertionResult listsAsOnAFreshOpening(AssembledProgram& program, const ImpulseManagerPage& page,
+                                                  const EmulatedUnit& unit, int timeoutMs = 30000)
 {
     const bool unitShown = page.mLocationUnitButton->getToggleState();
-    const auto expected = freshComputerRows(program.unit(), unitShown);
+    const auto expected = freshComputerRows(unit, unitShown);
     const auto label = "Local Quorle cabinets : " + juce::String(expected.size()) + "/"
                        + juce::String(demoAccountCabinets().size());
-    if (program.waitFor([&] { return computerRowsOf(page) == expected && page.mComputerListLabel->getText() == label; }, 30000))
+    if (program.waitFor([&] { return computerRowsOf(page) == expected && page.mComputerListLabel->getText() == label; }, timeoutMs))
         return ::testing::AssertionSuccess();
     const auto shown = computerRowsOf(page);
     juce::StringArray missing, extra;
@@ -178,7 +181,8 @@ juce::StringArray freshComputerRows(const EmulatedUnit& unit, bool unitCabinetsS
     for (const auto& row : shown)
         if (! expected.contains(row))
             extra.add(row);
-    return ::testing::AssertionFailure() << "\"" << page.mComputerListLabel->getText() << "\", missing: "
+    return ::testing::AssertionFailure() << "\"" << page.mComputerListLabel->getText() << "\" where a fresh opening shows \""
+                                         << label << "\", missing: "
                                          << missing.joinIntoString(", ") << "; not expected: " << extra.joinIntoString(", ");
 }
 
@@ -363,17 +367,17 @@ TEST_P(MemoryManagerDemoStore, ReplacesAndAResetKeepEveryAccountCabinetListed)
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!"));
     ASSERT_FALSE(page->mLocationUnitButton->getToggleState());
-    ASSERT_TRUE(listsAsOnAFreshOpening(program, *page));
+    ASSERT_TRUE(listsAsOnAFreshOpening(program, *page, program.unit()));
 
     ASSERT_TRUE(replaceOnTheUnit(program, *page, "1x12 Black", walk.firstReplacement));
-    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after " << walk.firstReplacement << " replaced 1x12 Black";
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page, program.unit())) << "after " << walk.firstReplacement << " replaced 1x12 Black";
     EXPECT_TRUE(factoryCabinetsAsTheUnitsHaveThem(program, *page)) << "after " << walk.firstReplacement << " replaced 1x12 Black";
 
     clickByTrigger(*page->mLocationUnitButton); // "Corvane": the unit's cabinets too
-    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "with the unit's cabinets";
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page, program.unit())) << "with the unit's cabinets";
     EXPECT_TRUE(factoryCabinetsAsTheUnitsHaveThem(program, *page)) << "with the unit's cabinets";
     ASSERT_TRUE(replaceOnTheUnit(program, *page, "Open Back", "Low Tide 410"));
-    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after Low Tide 410 replaced Open Back";
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page, program.unit())) << "after Low Tide 410 replaced Open Back";
 
     clickByTrigger(*page->mCloseButton);
     ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
@@ -388,10 +392,10 @@ TEST_P(MemoryManagerDemoStore, ReplacesAndAResetKeepEveryAccountCabinetListed)
     ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
     page = openManager();
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after the reset, with the unit's cabinets";
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page, program.unit())) << "after the reset, with the unit's cabinets";
     EXPECT_TRUE(factoryCabinetsAsTheUnitsHaveThem(program, *page)) << "after the reset";
     clickByTrigger(*page->mLocationUnitButton);
-    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page)) << "after the reset";
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page, program.unit())) << "after the reset";
     clickByTrigger(*page->mCloseButton);
     ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
     EXPECT_TRUE(menuHoldsEveryCabinet());
@@ -452,7 +456,7 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
     auto* page = program.page<ImpulseManagerPage>();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(acknowledgeMessageWindow("Welcome to the Memory Manager!"));
-    ASSERT_TRUE(listsAsOnAFreshOpening(program, *page));
+    ASSERT_TRUE(listsAsOnAFreshOpening(program, *page, program.unit()));
     auto& list = *page->mComputerList;
 
     const struct
@@ -509,4 +513,150 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
     }
     EXPECT_EQ(unscaledFontHeights.size(), 1) << "the bubble's font at the page's scale 1: "
                                              << unscaledFontHeights.joinIntoString(", ");
+}
+
+//==================================================================================================
+namespace
+{
+/** How the player selects the other unit. */
+enum class Switch
+{
+    pageDownKey,
+    deviceMenu
+};
+
+/** The unit of the program that is selected now. */
+EmulatedUnit& selectedUnit(AssembledProgram& program)
+{
+    const auto serial = program.controller().getUnitState().getUnitSerial();
+    return program.unit(program.unit(0).getSerial() == serial ? 0 : 1);
+}
+
+/** The other unit selected as the player does it: Page Down pressed in the window, or the unit's
+    item of the Device menu. */
+::testing::AssertionResult selectOtherUnit(AssembledProgram& program, Switch way)
+{
+    const auto other = selectedUnit(program).getSerial() == program.unit(0).getSerial() ? 1 : 0;
+    if (way == Switch::pageDownKey)
+    {
+        auto& window = *program.main().getTopLevelComponent();
+        if (! windowHasFocus(window) || ! WindowPointer(window).key(juce::KeyPress(juce::KeyPress::pageDownKey)))
+            return ::testing::AssertionFailure() << "Page Down did not reach the window";
+    }
+    else
+    {
+        const auto entries = program.controller().getDeviceList().getEntries();
+        int item = 0;
+        for (size_t n = 0; n < entries.size(); ++n)
+            if (entries[n].serial == program.unit(other).getSerial())
+                item = (int) n + 1;
+        program.chooseMenuItem(MainComponent::deviceMenu, item);
+    }
+    if (selectedUnit(program).getSerial() != program.unit(other).getSerial())
+        return ::testing::AssertionFailure() << "still on " << selectedUnit(program).getSerial();
+    return ::testing::AssertionSuccess();
+}
+
+/** The folder tree's filter lets through what it lets through on a fresh opening: the user files
+    whose path holds the search text the memory managers keep. */
+::testing::AssertionResult treeFilterAsOnAFreshOpening(AssembledProgram& program, ImpulseManagerPage& page)
+{
+    const auto text = program.controller().getManagerFilter().getSearchText();
+    const juce::File holding("/t/" + text + ".tur"), without("/t/1.tur");
+    if (page.mSearchField->getText() == text && page.mFileFilter->isFileSuitable(holding)
+        && page.mFileFilter->isFileSuitable(without) == without.getFullPathName().containsIgnoreCase(text))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the search field holds \"" << page.mSearchField->getText()
+                                         << "\", the memory managers keep \"" << text << "\"";
+}
+} // namespace
+
+// Signed in, every account cabinet on the computer, a Pelka (24 of them not in it) and a Halvo (6).
+// With the memory manager open, Page Down or the Device menu brings the other unit's page up, and
+// with the preset manager open, a switch and then Managers > Memory manager opens it: either way
+// its computer list, the list's header and the folder tree's filter are those a fresh opening on
+// the new unit shows, both ways between the two families. They come with the switch itself: from
+// the switch to the lists shown, neither the cabinet listing nor the store information ran (their
+// ends log "Tsr Status" and "IIS Status", and each starts a full pass of the program's filter, as
+// an editor page does when it opens) and no editor page was shown.
+TEST(MemoryManagerProgram, AfterAUnitSwitchItListsWhatAFreshOpeningOnTheNewUnitLists)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server, demoAccountCabinets());
+    auto options = AssembledProgram::withoutWelcomeWindows("pelka,halvo");
+    options.storeRoot = server.rootUrl();
+    options.beforeStart = [config = options.beforeStart](const ProgramFolders& folders) {
+        config(folders);
+        for (const auto& name : demoAccountCabinets())
+            installComputerCabinet(folders, name);
+    };
+    AssembledProgram program(options);
+    const auto editorShown = [&] {
+        const auto model = selectedUnit(program).getFamily().model;
+        const auto shown = program.pageClass();
+        return shown == pageClassName(model, "Component") || shown == pageClassName(model, "ArcadeComponent");
+    };
+    ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+    auto& cabinets = program.controller().getTsrListThread();
+    ASSERT_TRUE(program.waitFor([&] {
+        return cabinets.getState() == TsrListThread::State::finished && cabinets.getNumCabinets() == demoAccountCabinets().size();
+    })) << cabinets.getNumCabinets();
+
+    const auto openFromTheMenu = [&](int item, const char* page) {
+        program.chooseMenuItem(MainComponent::managersMenu, item);
+        return program.waitForPage(pageClassName(selectedUnit(program).getFamily().model, page));
+    };
+    const auto managerPage = [&] { return program.page<ImpulseManagerPage>(); };
+
+    // A search text every cabinet passes (each type's name holds an "a"), which the folder tree
+    // applies to the paths of the user files.
+    ASSERT_TRUE(openFromTheMenu(MainComponent::memoryManagerItem, "ImpulseManager"));
+    AssembledProgram::type(*managerPage()->mSearchField, "a");
+    ASSERT_TRUE(program.waitFor([&] { return program.controller().getManagerFilter().getSearchText() == "a"; }));
+
+    ScopedLogCapture log;
+    for (const bool fromPresetManager : { false, true })
+        for (const auto way : { Switch::pageDownKey, Switch::deviceMenu })
+            for (int direction = 0; direction < 2; ++direction)
+            {
+                const auto& from = selectedUnit(program);
+                SCOPED_TRACE(juce::String(from.getFamily().displayName) + " to the other unit, "
+                             + (way == Switch::pageDownKey ? "Page Down" : "the Device menu") + ", from the "
+                             + (fromPresetManager ? "preset" : "memory") + " manager");
+                // Each switch from a page opened afresh from the editor.
+                program.chooseMenuItem(MainComponent::managersMenu, MainComponent::editWindowItem);
+                ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+                if (fromPresetManager)
+                {
+                    ASSERT_TRUE(openFromTheMenu(MainComponent::presetManagerItem, "PresetManager"));
+                }
+                else
+                {
+                    ASSERT_TRUE(openFromTheMenu(MainComponent::memoryManagerItem, "ImpulseManager"));
+                    ASSERT_TRUE(listsAsOnAFreshOpening(program, *managerPage(), from));
+                }
+
+                log.clear();
+                PagesShown pages(program);
+                ASSERT_TRUE(selectOtherUnit(program, way));
+                const auto& to = selectedUnit(program);
+                if (fromPresetManager)
+                {
+                    ASSERT_TRUE(program.waitForPage(pageClassName(to.getFamily().model, "PresetManager")));
+                    ASSERT_TRUE(openFromTheMenu(MainComponent::memoryManagerItem, "ImpulseManager"));
+                }
+                else
+                {
+                    ASSERT_TRUE(program.waitForPage(pageClassName(to.getFamily().model, "ImpulseManager")));
+                }
+                auto* page = managerPage();
+                ASSERT_NE(page, nullptr);
+                EXPECT_TRUE(listsAsOnAFreshOpening(program, *page, to));
+                EXPECT_TRUE(treeFilterAsOnAFreshOpening(program, *page));
+                for (const auto& line : log.lines())
+                    EXPECT_FALSE(line.contains("Tsr Status") || line.contains("IIS Status")) << line;
+                for (const auto& shown : pages.pages)
+                    EXPECT_TRUE(shown == "IdleComponent" || shown.endsWith("Manager")) << pages.pages.joinIntoString(", ");
+            }
 }

@@ -126,6 +126,39 @@ TEST(UnitCabinetLists, TwoChannelUnitsHaveFiftyCabinetsAndOneBank)
     EXPECT_EQ(l.listener.bankCommits, (std::vector<int> { 0, 0 }));
 }
 
+// A list counts as committed once its listener has it: whoever sees a unit's lists all committed
+// finds the cabinet filter holding them, and the pass over them asked for.
+TEST(UnitCabinetLists, AListCountsAsCommittedOnceItsListenerHasIt)
+{
+    struct Watching : UnitCabinetLists::Listener
+    {
+        void unitCabinetsCommitted(const std::vector<UnitCabinetLists::CabinetEntry>&) override { look(0); }
+        void unitUserImpulsesCommitted(int bank, const std::vector<UnitCabinetLists::UserImpulseEntry>&) override
+        {
+            look(lists->usesSingleChannelLists() ? bank + 1 : 1);
+        }
+        void filterPassRequested() override {}
+        void look(int list) { flaggedEarly = flaggedEarly || lists->isListCommitted(list); }
+
+        const UnitCabinetLists* lists = nullptr;
+        bool flaggedEarly = false;
+    };
+    for (const auto type : { pelka, zt515 })
+    {
+        std::atomic<DeviceType> deviceType { type };
+        UnitCabinetLists lists(deviceType);
+        Watching listener;
+        listener.lists = &lists;
+        lists.setListener(&listener);
+        const int last = type == pelka ? 4 : 1;
+        for (int list = 0; list <= last; ++list)
+            lists.commitUnitCabinetList(list, list == last);
+        for (int list = 0; list <= last; ++list)
+            EXPECT_TRUE(lists.isListCommitted(list)) << list;
+        EXPECT_FALSE(listener.flaggedEarly) << static_cast<int>(type);
+    }
+}
+
 TEST(UnitCabinetLists, ReadsPastTheLastEntryFallBackToEntryZero)
 {
     Lists l(pelka);

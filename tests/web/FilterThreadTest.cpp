@@ -796,3 +796,31 @@ TEST(FilterPasses, ResetKeepsOrDropsTheComputerAndStoreLists)
     EXPECT_EQ(filter.unitCabinets.size(), 4);
     EXPECT_TRUE(filter.areUserBanksReceived());
 }
+
+// Another unit is selected: the filter forgets the lists of the unit that was, keeps the
+// computer's and the store's, and its next pass merges nothing of that unit.
+TEST(FilterPasses, ForgettingTheUnitDropsItsListsAlone)
+{
+    Sources s;
+    FilterThread filter(-1);
+    s.feed(filter);
+    runPass(filter);
+
+    filter.forgetUnit();
+    EXPECT_EQ(filter.passState.load(), FilterThread::passIdle);
+    EXPECT_FALSE(filter.unitCabinetsReceived);
+    EXPECT_FALSE(filter.areUserBanksReceived());
+    EXPECT_TRUE(filter.unitCabinets.isEmpty());
+    EXPECT_TRUE(filter.unitNames.isEmpty());
+    for (const auto& bank : filter.userBanks)
+        EXPECT_TRUE(bank.isEmpty());
+    EXPECT_TRUE(filter.computerCabinetsReceived);
+    EXPECT_TRUE(filter.onlineCabinetsReceived);
+    EXPECT_EQ(filter.computerNames.size(), 4);
+    EXPECT_EQ(filter.onlineNames.size(), 2);
+
+    runPass(filter);
+    EXPECT_FALSE(filter.allEntries.isEmpty());
+    for (const auto& e : filter.allEntries)
+        EXPECT_NE(e.location, locationUnit) << e.name;
+}
