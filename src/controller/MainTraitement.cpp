@@ -429,7 +429,10 @@ void MainTraitement::resetDeviceState()
     // Made after the first reset of the constructor. The unit going (another is chosen) leaves
     // the store as the store button does, while its link is still open.
     if (cabinetSender != nullptr)
+    {
         cabinetSender->leaveStoreAsUnitGoes();
+        cabinetSender->forgetUnit();
+    }
     globalFilterThread().reset(true);
     unitState.resetDeviceState();
     tellFiltersTheUnitKind();
