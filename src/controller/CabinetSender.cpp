@@ -233,7 +233,18 @@ bool CabinetSender::sendComputerCabinetDual(const juce::String& name, int channe
 //==================================================================================================
 bool CabinetSender::sendPreviewCabinet(int channel)
 {
+    {
+        // Another unit never asked for it: the player chose it on the one it was loaded for.
+        const juce::ScopedLock guard(previewLock);
+        if (! isSelectedUnitsPreview())
+            return false;
+    }
     return isSingleChannel() ? sendPreviewCabinetSingle() : sendPreviewCabinetDual(channel);
+}
+
+bool CabinetSender::isSelectedUnitsPreview() const
+{
+    return previewUnit.isNotEmpty() && previewUnit == unitState.getUnitSerial();
 }
 
 bool CabinetSender::hasPreviewData() const
@@ -392,6 +403,7 @@ bool CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
     std::array<Microphone, 8> microphones {};
     {
         const juce::ScopedLock guard(previewLock);
+        previewUnit = unitState.getUnitSerial();
         copyPresentation(previewEntry, loadedCabinets[channel]);
         if (previewEntry.header != nullptr)
             microphones = readMicrophones(*previewEntry.header);
@@ -478,6 +490,16 @@ void CabinetSender::leaveStoreAsUnitGoes()
     markettaMode.store(false);
     previewMode.store(false);
     savedValues.clear();
+}
+
+void CabinetSender::forgetUnit()
+{
+    // A download under way was asked for the unit going: its end would play the cabinet on
+    // whatever unit is selected by then. Stopped, the run tells no listener.
+    if (previewDownloadThread.isThreadRunning())
+        previewDownloadThread.stopThread(previewStopWaitMs);
+    if (! previewDownloadThread.isThreadRunning())
+        previewDownloadBuffer.reset();
 }
 
 bool CabinetSender::loadInstalledCabinet(const juce::String& name, juce::MemoryBlock& image)
@@ -569,8 +591,13 @@ void CabinetSender::restoreCurrentCabinetSingle()
 
     if (current.location == locationOnline && current.isCabinet)
     {
-        const bool stillKept = previewDownloadThread.getProgress() == 1.0 && getLastPreviewName() == current.name
-                               && holdsPreviewOf(current.name);
+        // Whichever unit it was played on last, the cabinet kept is the store's own.
+        bool lastPlayed = false;
+        {
+            const juce::ScopedLock guard(previewLock);
+            lastPlayed = lastPreviewName == current.name;
+        }
+        const bool stillKept = previewDownloadThread.getProgress() == 1.0 && lastPlayed && holdsPreviewOf(current.name);
         if (stillKept)
         {
             loadPreviewCabinet(current.name, -1);
@@ -612,13 +639,13 @@ juce::String CabinetSender::getStoreSelectedCabinetName() const
 juce::String CabinetSender::getLastPreviewName() const
 {
     const juce::ScopedLock guard(previewLock);
-    return lastPreviewName;
+    return isSelectedUnitsPreview() ? lastPreviewName : juce::String();
 }
 
 CabinetListEntry CabinetSender::getPreviewEntry() const
 {
     const juce::ScopedLock guard(previewLock);
-    return previewEntry;
+    return isSelectedUnitsPreview() ? previewEntry : CabinetListEntry();
 }
 
 CabinetListEntry CabinetSender::getLoadedCabinet(int channel) const
@@ -630,7 +657,7 @@ CabinetListEntry CabinetSender::getLoadedCabinet(int channel) const
 std::array<CabinetSender::Microphone, 8> CabinetSender::getPreviewMicrophones() const
 {
     const juce::ScopedLock guard(previewLock);
-    return previewMicrophones;
+    return isSelectedUnitsPreview() ? previewMicrophones : std::array<Microphone, 8> {};
 }
 
 void CabinetSender::setStoreAddress(const StoreAddress& address)

@@ -28,9 +28,14 @@ class USBThread;
 
     Threads: everything runs on the message thread except the preview download's callback,
     which runs on the preview download thread and loads and sends the preview from there. The
-    preview entry, the loaded-cabinet entries, the preview microphones and the names the two
-    sides share are behind previewLock; the flags are atomic. Host calls can therefore come from
-    either thread. */
+    preview entry, the loaded-cabinet entries, the preview microphones, the unit they were loaded
+    for and the names the two sides share are behind previewLock; the flags are atomic. Host calls
+    can therefore come from either thread.
+
+    The preview belongs to the unit it was loaded for (by its serial): the pages of another unit
+    see none and cannot send it again, and it is that unit's again should it be selected again.
+    The cabinet itself is the store's, the same for every unit: a unit that asks for it again is
+    given the one kept. */
 class CabinetSender : private DownloadThread::Listener
 {
 public:
@@ -85,16 +90,17 @@ public:
     /** Tries the installed cabinet called name on the unit with the channel's microphone and
         side (channel -1: the current channel). */
     bool sendComputerCabinet(const juce::String& name, int channel);
-    /** Tries the preview entry on the unit; true once its image was built, even when it is no
-        longer wanted and therefore not sent. */
+    /** Tries the preview entry again on the unit it was loaded for; true once its image was
+        built, even when it is no longer wanted and therefore not sent. False, with nothing sent,
+        while another unit is selected. */
     bool sendPreviewCabinet(int channel);
     /** Sends a ".tur", ".wav", ".aif" or ".aiff" file as a user impulse. */
     bool sendUserImpulse(const juce::File& file, int bank, int zone, const juce::String& name, int channel);
 
     /** Takes the bytes of the preview download buffer, which it empties, as the preview cabinet
         called name and tries it. With the buffer empty, tries the cabinet that the last load
-        kept in the preview entry again, when it is the one called name. False (logged) when
-        neither holds such a cabinet. */
+        kept in the preview entry again, when it is the one called name. The preview is then the
+        selected unit's. False (logged) when neither holds such a cabinet. */
     bool loadPreviewCabinet(const juce::String& name, int channel);
 
     void setPreviewMode(bool on);
@@ -111,6 +117,12 @@ public:
         end here. Message thread. */
     void leaveStoreAsUnitGoes();
     static constexpr int unitGoesWaitMs = 5000;
+    /** The unit state forgets its unit (another is chosen, or the one it had was gone), after
+        the unit has left the store: a preview download still under way was asked for that unit
+        and is stopped (within previewStopWaitMs). The preview entry stays that unit's. Message
+        thread. */
+    void forgetUnit();
+    static constexpr int previewStopWaitMs = 5000;
 
     /** The installed cabinet called name as a cabinet image (its header, then its data); false
         when the account has no cabinet of that name or its file does not read. */
@@ -118,6 +130,9 @@ public:
 
     void setStoreSelectedCabinetName(const juce::String& name);
     juce::String getStoreSelectedCabinetName() const;
+    /** The preview as the selected unit has it: the name of the last preview downloaded and
+        played, the preview entry and its microphones; empty while the preview was loaded for
+        another unit. */
     juce::String getLastPreviewName() const;
     CabinetListEntry getPreviewEntry() const;
     /** What the pages show of the cabinet loaded on channel 0 or 1. */
@@ -160,6 +175,8 @@ private:
     bool buildPreviewImage(juce::MemoryBlock& image, juce::String& name) const;
     /** The preview entry holds the cabinet called name, with its data. */
     bool holdsPreviewOf(const juce::String& name) const;
+    /** The preview entry was loaded for the unit selected. previewLock held. */
+    bool isSelectedUnitsPreview() const;
 
     void enterMarkettaMode(USBThread& writer);
     void leaveMarkettaMode(USBThread& writer);
@@ -178,6 +195,8 @@ private:
     juce::String storeSelectedCabinetName;
     juce::String lastPreviewName;
     CabinetListEntry previewEntry;
+    /** The serial of the unit the preview entry was last loaded for. */
+    juce::String previewUnit;
     CabinetListEntry loadedCabinets[2];
     std::array<Microphone, 8> previewMicrophones {};
     StoreAddress storeAddress;

@@ -429,7 +429,10 @@ void MainTraitement::resetDeviceState()
     // Made after the first reset of the constructor. The unit going (another is chosen) leaves
     // the store as the store button does, while its link is still open.
     if (cabinetSender != nullptr)
+    {
         cabinetSender->leaveStoreAsUnitGoes();
+        cabinetSender->forgetUnit();
+    }
     unitState.resetDeviceState();
     // The unit state's reset waits for a report of the old unit under way: from here on none of
     // its lists reaches the filter. The filter forgets those it has, keeping the computer's and

@@ -453,12 +453,8 @@ void MarkettaPage::poll()
 
     if (auto* download = session.getPreviewDownloadThread())
     {
-        // The download button shows the download of the cabinet it offers, none of another, and
-        // none that ended without the cabinet (its progress stays where it stopped).
-        const bool shown = download->getItemName() == currentCabinet.name
-                           && (download->isThreadRunning() || download->hasSucceeded());
-        downloadProgress = shown ? download->getProgress() : 0.0;
-        if (download->isThreadRunning() && downloadProgress < 1.0 && shownCabinetIndex == -1)
+        downloadProgress = previewProgressOf(currentCabinet.name);
+        if (download->isThreadRunning() && download->getProgress() < 1.0 && shownCabinetIndex == -1)
             refreshCatalogueRows();
     }
     followScale();

@@ -138,6 +138,9 @@ public:
     // Trying a store cabinet on the unit, and rating one.
     /** Downloads the cabinet's preview; the controller plays it on the unit once it is in. */
     void previewCabinet(const StoreCabinet& cabinet);
+    /** What the cabinet's download buttons show: the download under way of its preview, else
+        1 once the unit has it, 0 when not. */
+    double previewProgressOf(const juce::String& cabinetName) const;
     /** Sends the vote (1..5) for the cabinet shown, off the message thread. */
     void vote(int value);
     /** Where the last vote stands: 0 none running, 1 waiting for the store. */

@@ -170,6 +170,16 @@ void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
     waitLabel->setVisible(true);
 }
 
+double MarkettaPage::previewProgressOf(const juce::String& cabinetName) const
+{
+    auto* download = session.getPreviewDownloadThread();
+    if (download != nullptr && download->isThreadRunning() && download->getItemName() == cabinetName)
+        return download->getProgress();
+    // A download that ended tells nothing of this unit: it may have been another unit's, or
+    // have brought nothing.
+    return cabinetName.isNotEmpty() && session.getPreviewCabinetName() == cabinetName ? 1.0 : 0.0;
+}
+
 void MarkettaPage::downloadFinished()
 {
     // What this run brought is read here, on its own thread, before another run can start; the

@@ -150,12 +150,7 @@ public:
     /** The row's items move left while the scroll bar shows. */
     int shift() const { return page.lists.pageCabList.size() > 5 ? columns.scrollBarShift : 0; }
 
-    /** What a row's download button shows: the download of its cabinet, or nothing. */
-    double progressOf(const StoreCabinet& cabinet) const
-    {
-        auto* download = page.session.getPreviewDownloadThread();
-        return download != nullptr && download->getItemName() == cabinet.name ? download->getProgress() : 0.0;
-    }
+    double progressOf(const StoreCabinet& cabinet) const { return page.previewProgressOf(cabinet.name); }
 
     void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override
     {
@@ -498,7 +493,7 @@ void MarkettaPage::showCabinet(int index, bool reselect)
         studioName->setText(currentCabinet.madeBy.isNotEmpty() ? "by " + currentCabinet.madeBy : juce::String(),
                             juce::dontSendNotification);
         cabPrice->setText(CartSum::formatPrice(currentCabinet.price), juce::dontSendNotification);
-        downloadProgress = session.getPreviewCabinetName() == currentCabinet.name ? 1.0 : 0.0;
+        downloadProgress = previewProgressOf(currentCabinet.name);
         downloadButton->updateFrame();
         shownCabinetPicture = currentCabinet.picture;
     }

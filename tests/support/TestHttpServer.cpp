@@ -67,6 +67,7 @@ struct TestHttpServer::Impl
     std::vector<Request> requests;
     bool stopping = false;
     bool holding = false;
+    int releases = 0;
 
     // Sleeps up to ms; false when the server is going away.
     bool pause(int ms)
@@ -106,9 +107,11 @@ struct TestHttpServer::Impl
             r.parameters.set(fromStd(key), fromStd(value));
         r.body = fromStd(req.body);
 
+        int releasesBefore = 0;
         {
             std::unique_lock<std::mutex> lock(mutex);
             requests.push_back(r);
+            releasesBefore = releases;
             changed.notify_all();
             changed.wait(lock, [this] { return ! holding || stopping; });
             if (stopping)
@@ -121,6 +124,14 @@ struct TestHttpServer::Impl
             res.status = 404;
             res.set_content("not served", "text/plain");
             return;
+        }
+
+        if (reply.held)
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            changed.wait(lock, [&] { return releases > releasesBefore || stopping; });
+            if (stopping)
+                return;
         }
 
         if (reply.delayMs > 0 && ! pause(reply.delayMs))
@@ -261,6 +272,7 @@ void TestHttpServer::releaseReplies()
     {
         const std::lock_guard<std::mutex> lock(impl->mutex);
         impl->holding = false;
+        ++impl->releases;
     }
     impl->changed.notify_all();
 }
@@ -340,6 +352,7 @@ TestHttpServer::Reply TestHttpServer::Reply::withStatus(int newStatus) const { a
 TestHttpServer::Reply TestHttpServer::Reply::withoutLength() const { auto r = *this; r.announceLength = false; return r; }
 TestHttpServer::Reply TestHttpServer::Reply::truncatedAfter(int n) const { auto r = *this; r.truncateAfter = n; return r; }
 TestHttpServer::Reply TestHttpServer::Reply::delayedBy(int ms) const { auto r = *this; r.delayMs = ms; return r; }
+TestHttpServer::Reply TestHttpServer::Reply::heldUntilReleased() const { auto r = *this; r.held = true; return r; }
 
 TestHttpServer::Reply TestHttpServer::Reply::pausedAfter(int n, int ms) const
 {

@@ -17,7 +17,8 @@
 // the body), .trickled(n, ms) (the body n bytes at a time, ms apart, as a slow or hostile server
 // sends it), Reply::redirectTo(target). refusedRootUrl() names a port with nothing listening.
 // holdReplies() keeps every request, once recorded, waiting for its reply until releaseReplies():
-// for a server that has a request in hand but has not answered yet.
+// for a server that has a request in hand but has not answered yet. A reply .heldUntilReleased()
+// waits so on its own, while the other routes answer.
 // Delays, pauses and a hold end early when the server is destroyed.
 // It answers as a web server does: a reply is sent without waiting on the client's acknowledgements
 // (TCP_NODELAY), and a connection is kept for up to 100 requests (Connection: close on the last);
@@ -49,6 +50,7 @@ public:
         int pauseMs = 0;
         int trickleBytes = 0; // 0: as fast as the connection takes it
         int trickleMs = 0;
+        bool held = false; // until the next releaseReplies()
         juce::String location;
 
         static Reply text(const juce::String& text, const juce::String& contentType = "text/xml");
@@ -61,6 +63,7 @@ public:
         Reply delayedBy(int milliseconds) const;
         Reply pausedAfter(int bytesSent, int milliseconds) const;
         Reply trickled(int bytesAtATime, int millisecondsApart) const;
+        Reply heldUntilReleased() const;
     };
 
     struct Request
