@@ -11,11 +11,19 @@
 namespace zavori
 {
 /** The framework's application object: "Corvane Zavori", one instance at a time for a user. A
-    second start brings the running program's window to the front and ends at once. */
-class CorvaneVadareApplication final : public juce::JUCEApplication
+    second start brings the running program's window to the front and ends (a window that does
+    not answer is handed the start, for when it does). A second start that finds the running
+    program leaving waits for it to end and then starts as usual; when it has not ended within the
+    wait's limit, the start says so on the error output and in the log and ends with status 1.
+    Until it is the first, a start makes nothing of its own: no controller, no window, no
+    settings, no log. */
+class CorvaneVadareApplication : public juce::JUCEApplication
 {
 public:
-    CorvaneVadareApplication();
+    /** leavingWaitLimitMs: how long a start waits for a program that is leaving to end. The
+        program's own exit limit, within which its quit watch ends a way out that a signal
+        began. */
+    explicit CorvaneVadareApplication(int leavingWaitLimitMs = ProgramLifetime::exitLimitMs());
 
     const juce::String getApplicationName() override { return "Corvane Zavori"; }
     // The version the user sees comes from the controller.
@@ -29,8 +37,18 @@ public:
     void systemRequestedQuit() override;
 
 private:
+    enum class Start
+    {
+        first,        // nothing else held the locks
+        afterWaiting, // the program that held them was leaving, and has ended
+        toldFirst,    // the running program has it
+        refused       // the running program neither answered nor ended: said why
+    };
+    Start takeRunningInstance();
+    void refuseStart(bool firstWasLeaving);
     void logLockFileProblem() const;
 
+    const int leavingWaitLimitMs;
     std::unique_ptr<RunningInstance> instance;
     std::unique_ptr<QuitSignals> quitSignals;
     ProgramLifetime lifetime;

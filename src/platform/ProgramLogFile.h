@@ -37,6 +37,12 @@ public:
     /** The two lines that follow the banner at every start: the program version and the system. */
     static void writeStartLines(const juce::String& programVersionText);
 
+    /** One line from a start that does not own the log (another copy of the program has it
+        open): appended whole, in one write, at the file's end; the file is neither cut nor given
+        a banner. Control characters are escaped as programLog's are. False when it cannot be
+        written. */
+    static bool appendLine(const juce::File& logFolder, const juce::String& line);
+
 private:
     juce::File logFile;
     std::unique_ptr<juce::FileLogger> fileLogger;

@@ -122,6 +122,11 @@ QuitSignals::QuitSignals(std::function<void(int)> callback, int exitLimit)
     active = true;
 }
 
+bool QuitSignals::signalCame() noexcept
+{
+    return quitSignalCame.load();
+}
+
 QuitSignals::~QuitSignals()
 {
     if (! active)

@@ -57,6 +57,11 @@ public:
     /** True when the handlers are in place. */
     bool isActive() const noexcept { return active; }
 
+    /** A quit signal has come since the handlers were put in place: the program is leaving (its
+        window takes the signal, or the watch ends the process). Set by the handler itself, the
+        earliest sign of that way out. Any thread. */
+    static bool signalCame() noexcept;
+
 private:
     void drain();
     void watch();

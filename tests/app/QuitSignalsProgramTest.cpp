@@ -1,11 +1,7 @@
-#include "controller/ProgramFolders.h"
+#include "ProgramInAHome.h"
+
 #include "platform/QuitRequest.h"
 #include "platform/QuitSignals.h"
-#include "support/LimitedChildProcess.h"
-#include "support/MessageLoop.h"
-#include "support/TestHttpServer.h"
-#include "support/TestSupport.h"
-#include "support/XScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -19,82 +15,8 @@ namespace zavori::test
 {
 namespace
 {
-bool logHasLineStartingWith(const juce::File& log, const juce::String& start)
-{
-    juce::StringArray lines;
-    lines.addLines(log.loadFileAsString());
-    for (const auto& line : lines)
-        if (line.startsWith(start))
-            return true;
-    return false;
-}
-
-// Settings as an older program left them.
-const juce::String olderSettings = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Zavori><GUISize value=\"0.5\"/></Zavori>\n";
-
 // The program, its message thread held once it has started (tests/probes/app/held_window.cpp).
-const juce::File heldWindowProgram(ZAVORI_BINARY_DIR "/tests/probes/probe_held_window");
-
-/** build/zavori (or another build of the application) in a home of its own, with an emulated
-    Pelka of a serial of its own (its window's title tells it from other tests' windows on the
-    display) and settings as an older program left them. */
-struct ProgramInAHome
-{
-    explicit ProgramInAHome(const juce::File& program = juce::File(ZAVORI_PROGRAM_FILE))
-    {
-        writeStoreAddressOverride(folders.programFolder, TestHttpServer::refusedRootUrl());
-        ready = folders.configFile.replaceWithText(olderSettings) && home.file("run").createDirectory();
-        settingsAsWritten = folders.configFile.loadFileAsString();
-
-        juce::StringPairArray environment;
-        environment.set("XDG_DATA_HOME", home.file("data").getFullPathName());
-        environment.set("XDG_STATE_HOME", home.file("state").getFullPathName());
-        environment.set("XDG_CONFIG_HOME", home.file("config").getFullPathName());
-        environment.set("XDG_RUNTIME_DIR", home.file("run").getFullPathName());
-        environment.set("ZAVORI_EMULATED_UNITS", "pelka:" + serial);
-        child = std::make_unique<LimitedChildProcess>(program, juce::StringArray(),
-                                                      LimitedChildProcess::Limits(), environment);
-        ready = ready && child->started();
-    }
-
-    bool logged(const juce::String& start) const { return logHasLineStartingWith(log, start); }
-
-    /** Running, with the unit open and its page shown, and at rest: its message thread has been
-        found asleep at every look for a while. A signal that came while the program still built
-        and painted its first page would wait for that, which on a loaded machine can take the
-        time limit, and the program would then be ended without its own way out. */
-    testing::AssertionResult comesToRest(test::XDisplay display) const
-    {
-        if (! test::waitUntil([&] { return logged("Corvane Device serial " + serial); }, 60000, 20))
-            return testing::AssertionFailure() << "no unit\n" << log.loadFileAsString();
-        if (! test::waitUntil([&] { return test::findWindowTitled(display, "Corvane Pelka - " + serial) != 0; }, 60000, 20))
-            return testing::AssertionFailure() << "no window";
-        int looksAsleep = 0;
-        if (! test::waitUntil([&] {
-                looksAsleep = child->mainThreadSleeps() ? looksAsleep + 1 : 0;
-                return looksAsleep >= 25;
-            }, 60000, 20))
-            return testing::AssertionFailure() << "never at rest";
-        return testing::AssertionSuccess();
-    }
-
-    /** The files of stopped writes left in the program folder. */
-    juce::StringArray temporaryFiles() const
-    {
-        juce::StringArray names;
-        for (const auto& file : folders.programFolder.findChildFiles(juce::File::findFiles, false, "*.tmp"))
-            names.add(file.getFileName());
-        return names;
-    }
-
-    juce::String serial = juce::String::toHexString(juce::Random::getSystemRandom().nextInt(0x7fffffff)).paddedLeft('0', 8).toUpperCase();
-    TemporaryFolder home;
-    ProgramFolders folders = ProgramFolders::locate(home.file("data/Quorle Audio Engineering"));
-    juce::File log = home.file("state/Quorle Audio Engineering/logs/CorvaneVadare.log");
-    juce::String settingsAsWritten;
-    std::unique_ptr<LimitedChildProcess> child;
-    bool ready = false;
-};
+const juce::File heldWindowProgram = probeProgram("held_window");
 } // namespace
 
 // A kill, Ctrl-C or a desktop that logs out asks the program to end: it leaves as File > Exit

@@ -33,7 +33,7 @@ bool LimitedChildProcess::underAddressSanitizer() noexcept
 }
 
 LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits,
-                                         const juce::StringPairArray& environment)
+                                         const juce::StringPairArray& environment, ErrorOutput errors)
 {
     // Everything the child needs is made before fork: between fork and exec only system calls.
     std::vector<std::string> texts { program.getFullPathName().toStdString() };
@@ -71,6 +71,8 @@ LimitedChildProcess::LimitedChildProcess(const juce::File& program, const juce::
     if (pid == 0)
     {
         ::dup2(pipeEnds[1], STDOUT_FILENO);
+        if (errors == ErrorOutput::output)
+            ::dup2(pipeEnds[1], STDERR_FILENO);
         if (limitSpace)
             ::setrlimit(RLIMIT_AS, &space);
         if (limits.cpuSeconds > 0)

@@ -11,7 +11,7 @@ namespace zavori::test
 /** A program the test starts as a child process, with limits the kernel enforces: an address
     space (a runaway allocation fails inside the child, never in the test) and processor time
     (a child that spins is killed with SIGXCPU). Its standard output comes back to the test line
-    by line; its standard error goes where the test's goes. The destructor kills a child that is
+    by line; its standard error goes where the test's goes, or with its output. The destructor kills a child that is
     still running and waits for it. */
 class LimitedChildProcess
 {
@@ -29,9 +29,16 @@ public:
         int signal = 0;       ///< the signal that ended it otherwise
     };
 
+    /** Where the child's standard error goes. */
+    enum class ErrorOutput
+    {
+        test,  ///< where the test's goes
+        output ///< into its standard output, read with readLine
+    };
+
     /** environment: variables set for the child on top of the test's own. */
     LimitedChildProcess(const juce::File& program, const juce::StringArray& arguments, Limits limits,
-                        const juce::StringPairArray& environment = {});
+                        const juce::StringPairArray& environment = {}, ErrorOutput errors = ErrorOutput::test);
     ~LimitedChildProcess();
     LimitedChildProcess(const LimitedChildProcess&) = delete;
     LimitedChildProcess& operator=(const LimitedChildProcess&) = delete;

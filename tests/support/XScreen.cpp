@@ -139,6 +139,21 @@ void raiseWindow(XDisplay display, XWindow window)
     xlib().xSync(d, False);
 }
 
+void askToClose(XDisplay display, XWindow window)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* d = asDisplay(display);
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (::Window) window;
+    event.xclient.message_type = xlib().xInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) xlib().xInternAtom(d, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    xlib().xSendEvent(d, (::Window) window, False, NoEventMask, &event);
+    xlib().xSync(d, False);
+}
+
 juce::Rectangle<int> screenBoundsOf(XDisplay display, XWindow window)
 {
     const juce::XWindowSystemUtilities::ScopedXLock lock;

@@ -41,6 +41,8 @@ std::vector<long> cardinalProperty(XDisplay display, XWindow window, const char*
 bool isCoveredByAnotherWindow(XDisplay display, XWindow window);
 /** Puts the window (with the window manager's frame around it) in front of the others. */
 void raiseWindow(XDisplay display, XWindow window);
+/** Asks the window to close, as the window manager does when its close button is clicked. */
+void askToClose(XDisplay display, XWindow window);
 /** The root window of the display's first screen. */
 XWindow rootWindow(XDisplay display);
 /** The first window below root whose title ("WM_NAME") starts with prefix, or 0. */
