@@ -10,6 +10,7 @@
 #include "controller/MainTraitement.h"
 #include "dialogs/CheckInternetWindow.h"
 #include "managers/FolderScan.h"
+#include "managers/ManagerDialogs.h"
 #include "store/MarkettaPage.h"
 #include "data/PresetWarnings.h"
 #include "services/ControllerManagerServices.h"
@@ -139,6 +140,9 @@ void ProgramLifetime::shutdown()
         ShellController::setQuitting();
         window.reset();
     }
+    // A notice a manager page left as it went (a batch stopped when another unit was chosen) is
+    // a window of its own, which the user may not have closed yet.
+    CorvaneManagerDialogs::closeLeftNotices();
     // What still fades out (a dropped drag's picture, a bubble) is a window of its own on the
     // desktop: it goes now, while the display is open. Left to the framework, it went when the
     // desktop itself was deleted, after the display had been closed, and the process crashed in

@@ -60,7 +60,7 @@ void ImpulseManagerPage::tick()
     // A unit that went away answers nothing more: the batch ends now rather than at its time-out.
     if (lossWatch.lossBegins(unit.isDeviceLost(), unit.getLinkReplacements()) && ! mTransferQueue.isEmpty())
     {
-        abandonBatch("The connection with your Corvane device was lost.\nThe transfer has been stopped.");
+        abandonBatch(UnitLossWatch::batchStoppedText);
         if (self == nullptr)
             return;
     }
@@ -240,12 +240,17 @@ void ImpulseManagerPage::endBatch()
 
 void ImpulseManagerPage::abandonBatch(const juce::String& why)
 {
+    stopBatch(why);
+    withTickStopped([&] { dialogs->tell("Warning", why); });
+}
+
+void ImpulseManagerPage::stopBatch(const juce::String& why)
+{
     programLog.logPrintf("Memory manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
                          mCurrentRequest, why.replaceCharacter('\n', ' '));
     endBatch();
     mActionLabel->setText({}, juce::dontSendNotification);
     PageShell::hideWaitOverlay();
-    withTickStopped([&] { dialogs->tell("Warning", why); });
 }
 
 bool ImpulseManagerPage::stepTimedOut() const

@@ -250,6 +250,7 @@ ImpulseManagerPage::~ImpulseManagerPage()
 {
     stopTimer(tickTimer);
     stopTimer(remainingTimeTimer);
+    lossWatch.endBatchAsPageGoes(unit, ! mTransferQueue.isEmpty(), *dialogs, [this](const juce::String& why) { stopBatch(why); });
     dialogs->dismissAll();
     mFilterThread->removeListener(this);
     auto& cabinetFilter = manager.getCabinetFilter();

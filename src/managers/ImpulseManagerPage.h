@@ -220,7 +220,10 @@ private:
     void writeRequestFile(TransferRequest& request, bool checkName);
     void finishRequest();
     void endBatch();
+    /** Ends the batch under way (stopBatch) and tells the user why. */
     void abandonBatch(const juce::String& why);
+    /** Writes the batch's end in the log and forgets the batch. */
+    void stopBatch(const juce::String& why);
     bool stepTimedOut() const;
     void setProgressWidgetsVisible(bool visible);
     void setFileProgress(float progress);

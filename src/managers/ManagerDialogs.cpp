@@ -7,6 +7,17 @@
 
 namespace zavori
 {
+namespace
+{
+/** The notices pages left behind, until the user closes them (the modal manager then deletes
+    them) or the program ends. */
+juce::Array<juce::Component::SafePointer<juce::Component>>& leftNotices()
+{
+    static juce::Array<juce::Component::SafePointer<juce::Component>> notices;
+    return notices;
+}
+} // namespace
+
 CorvaneManagerDialogs::CorvaneManagerDialogs(juce::Component& p) : page(p)
 {
 }
@@ -34,12 +45,16 @@ int CorvaneManagerDialogs::runAlert(const juce::String& title, const juce::Strin
     return runAlert(box);
 }
 
+void CorvaneManagerDialogs::showOverPage(juce::Component& dialog)
+{
+    const auto centre = page.getScreenBounds().getCentre();
+    dialog.setTopLeftPosition(centre.x - dialog.getWidth() / 2, centre.y - dialog.getHeight() / 2);
+    dialog.setVisible(true);
+}
+
 int CorvaneManagerDialogs::runAlert(CorvaneAlertWindow& box)
 {
-    // Centred on the page as it lies on the screen.
-    const auto centre = page.getScreenBounds().getCentre();
-    box.setTopLeftPosition(centre.x - box.getWidth() / 2, centre.y - box.getHeight() / 2);
-    box.setVisible(true);
+    showOverPage(box);
     return runLoop(box);
 }
 
@@ -65,9 +80,7 @@ std::optional<juce::String> CorvaneManagerDialogs::rename(const juce::String& fi
 {
     juce::String newName;
     auto dialog = std::make_unique<RenameDialogComponent>(fileName, &newName, namesInUse, maxLength, false);
-    const auto centre = page.getScreenBounds().getCentre();
-    dialog->setTopLeftPosition(centre.x - dialog->getWidth() / 2, centre.y - dialog->getHeight() / 2);
-    dialog->setVisible(true);
+    showOverPage(*dialog);
     if (runLoop(*dialog) != 1)
         return std::nullopt;
     return newName;
@@ -77,9 +90,7 @@ ReplaceAnswer CorvaneManagerDialogs::askReplace(const juce::File& target)
 {
     juce::String newName;
     auto dialog = std::make_unique<ReplaceDialogComponent>(target.getFullPathName(), &newName);
-    const auto centre = page.getScreenBounds().getCentre();
-    dialog->setTopLeftPosition(centre.x - dialog->getWidth() / 2, centre.y - dialog->getHeight() / 2);
-    dialog->setVisible(true);
+    showOverPage(*dialog);
     const int result = runLoop(*dialog);
 
     ReplaceAnswer answer;
@@ -127,6 +138,26 @@ void CorvaneManagerDialogs::welcomeClosed(int result)
 void CorvaneManagerDialogs::notify(const juce::String& title, const juce::String& message)
 {
     juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, message, {}, &page);
+}
+
+void CorvaneManagerDialogs::leaveNotice(const juce::String& title, const juce::String& message)
+{
+    // Modal as a told notice is, but nothing waits for it: the page that leaves it is going, and
+    // a loop run here would hold the page's going (and the next page) until the user answered.
+    auto box = std::make_unique<CorvaneAlertWindow>(title, message, 0);
+    showOverPage(*box);
+    box->enterModalState(true, nullptr, true);
+    auto& left = leftNotices();
+    left.removeIf([](const auto& notice) { return notice == nullptr; });
+    left.add(box.release());
+}
+
+void CorvaneManagerDialogs::closeLeftNotices()
+{
+    auto& left = leftNotices();
+    for (auto& notice : left)
+        notice.deleteAndZero();
+    left.clear();
 }
 
 void CorvaneManagerDialogs::dismissAll()

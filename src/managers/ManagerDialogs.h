@@ -38,7 +38,8 @@ struct ReplaceAnswer
     destructor calls dismissAll, which ends the loops; whoever ran the dialog then touches
     nothing of the page. A notice (tell) tells what became of the page's work, which the user
     must see whether the page stays or not: the page going leaves it on screen until the user
-    closes it. Message thread only. */
+    closes it. What the page's going itself ends is told by a notice it leaves behind
+    (leaveNotice). Message thread only. */
 class ManagerDialogs
 {
 public:
@@ -62,6 +63,9 @@ public:
                              std::function<void(bool dontShowAgain)> closed) = 0;
     /** A warning that does not wait for the user. */
     virtual void notify(const juce::String& title, const juce::String& message) = 0;
+    /** A notice with one button "Ok" from a page that is going: shown at once, without a loop,
+        it stays until the user closes it, over whatever the window shows next. */
+    virtual void leaveNotice(const juce::String& title, const juce::String& message) = 0;
 
     /** Ends every loop still running and closes every window: the page is going. */
     virtual void dismissAll() = 0;
@@ -82,7 +86,12 @@ public:
     void showWelcome(const juce::String& title, const juce::String& message,
                      std::function<void(bool dontShowAgain)> closed) override;
     void notify(const juce::String& title, const juce::String& message) override;
+    void leaveNotice(const juce::String& title, const juce::String& message) override;
     void dismissAll() override;
+
+    /** Closes the notices pages left behind that the user has not closed: the program is ending,
+        and they go while the desktop they stand on is still there. */
+    static void closeLeftNotices();
 
     QuorleMessageWindow* getWelcomeWindow() const noexcept { return welcomeWindow.get(); }
     /** The dialogs whose loops run now, innermost last. */
@@ -91,6 +100,8 @@ public:
 private:
     int runAlert(const juce::String& title, const juce::String& message, int mode);
     int runAlert(CorvaneAlertWindow& box);
+    /** Shows the dialog centred on the page as it lies on the screen. */
+    void showOverPage(juce::Component& dialog);
     int runLoop(juce::Component& dialog);
     void welcomeClosed(int result);
 

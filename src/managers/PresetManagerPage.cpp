@@ -103,6 +103,7 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
 PresetManagerPage::~PresetManagerPage()
 {
     stopTimer();
+    lossWatch.endBatchAsPageGoes(unit, batchUnderWay(), *dialogs, [this](const juce::String& why) { stopBatch(why); });
     // Closed before the unit's names came back: the unit still plays the slot's old content.
     replayPlayedSlot();
     dialogs->dismissAll();

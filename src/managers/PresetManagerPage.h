@@ -174,7 +174,12 @@ private:
     void notePlayedSlotChange();
     void replayPlayedSlot();
     void takePlayedValues();
+    /** Requests to run, or the preset names awaited after them. */
+    bool batchUnderWay() const;
+    /** Ends the batch under way (stopBatch) and tells the user why. */
     void abandonBatch(const juce::String& why);
+    /** Writes the batch's end in the log and forgets the batch. */
+    void stopBatch(const juce::String& why);
     void reportFailedFiles();
     bool stepTimedOut() const;
     void saveUnitPresetFile(const juce::File& folder, const juce::String& name);

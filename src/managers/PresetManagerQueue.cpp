@@ -75,9 +75,9 @@ void PresetManagerPage::tick()
     followTreeState();
 
     // A unit that went away answers nothing more: the batch ends now rather than at its time-out.
-    if (lossWatch.lossBegins(unit.isDeviceLost(), unit.getLinkReplacements()) && (! mTransferQueue.isEmpty() || waitingForNames))
+    if (lossWatch.lossBegins(unit.isDeviceLost(), unit.getLinkReplacements()) && batchUnderWay())
     {
-        abandonBatch("The connection with your Corvane device was lost.\nThe transfer has been stopped.");
+        abandonBatch(UnitLossWatch::batchStoppedText);
         if (self == nullptr)
             return;
     }
@@ -309,7 +309,18 @@ void PresetManagerPage::takePlayedValues()
     playedValuesDueBy = 0;
 }
 
+bool PresetManagerPage::batchUnderWay() const
+{
+    return ! mTransferQueue.isEmpty() || waitingForNames;
+}
+
 void PresetManagerPage::abandonBatch(const juce::String& why)
+{
+    stopBatch(why);
+    withTickStopped([&] { dialogs->tell("Warning", why); });
+}
+
+void PresetManagerPage::stopBatch(const juce::String& why)
 {
     programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
                          mCurrentRequest, why.replaceCharacter('\n', ' '));
@@ -324,7 +335,6 @@ void PresetManagerPage::abandonBatch(const juce::String& why)
     mUnitList->setEnabled(true);
     mActionLabel->setText({}, juce::dontSendNotification);
     PageShell::hideWaitOverlay();
-    withTickStopped([&] { dialogs->tell("Warning", why); });
 }
 
 void PresetManagerPage::reportFailedFiles()

@@ -5,11 +5,13 @@
 
 #include "AssembledProgram.h"
 #include "support/ScopedLogCapture.h"
+#include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
 
 #include "controller/EmulatedUnitLink.h"
 #include "data/ParameterTables.h"
 #include "editors/PelkaArcadeComponent.h"
+#include "managers/ImpulseManagerPage.h"
 #include "managers/PresetManagerPage.h"
 #include "usb/UnitProtocol.h"
 
@@ -71,14 +73,25 @@ int deviceMenuItemOf(AssembledProgram& program, const juce::String& serial)
 
 /** Watches, from inside whatever loop runs, for the message that a batch stopped: notes whether
     it still shows once the page of the unit selected is up and the program rests, then closes
-    it as the player does. */
+    it as the player does. A notice run in a page's own loop holds the test's wait below it: after
+    giveUpMs the notice is closed all the same, and closed stays false. */
 struct LostBatchNotice : private juce::Timer
 {
+    static constexpr juce::uint32 giveUpMs = 30000;
+
     LostBatchNotice(AssembledProgram& p, juce::String page) : program(p), laterPage(std::move(page)) { startTimer(10); }
 
     void timerCallback() override
     {
         auto* alert = dynamic_cast<CorvaneAlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+        if (juce::Time::getMillisecondCounter() - startMs > giveUpMs)
+        {
+            stopTimer();
+            if (alert != nullptr)
+                if (auto* ok = alert->getButton("Ok"))
+                    ok->triggerClick();
+            return;
+        }
         if (alert == nullptr || ! alert->isShowing()
             || ! alert->getMessageLabel().getText().contains("The connection with your Corvane device was lost."))
             return;
@@ -96,7 +109,79 @@ struct LostBatchNotice : private juce::Timer
 
     AssembledProgram& program;
     juce::String laterPage;
+    const juce::uint32 startMs = juce::Time::getMillisecondCounter();
     bool seen = false, showsOverLaterPage = false, closed = false;
+};
+
+enum class Manager
+{
+    presets,
+    memory
+};
+
+/** How the other unit comes: the player picks it with the Device menu, or with Page Down through
+    the window, the main window's state tick coming before the manager's own (as in some runs);
+    "and back": the first unit again at once, before the message loop turns. Or the first unit is
+    unplugged, and the presence timer's tick and then the state tick come before the manager's. */
+enum class Switch
+{
+    deviceMenu,
+    pageDown,
+    deviceMenuAndBack,
+    keysAndBack,
+    unplugging
+};
+
+struct StoppedBatchCase
+{
+    const char* units;
+    Manager manager;
+    Switch how;
+};
+
+/** The unit's erase commands of the manager's kind taken so far. */
+int erasesTaken(const EmulatedUnit& unit, Manager manager)
+{
+    const auto code = manager == Manager::presets ? UnitCommand::erasePreset : UnitCommand::eraseCabinet;
+    int n = 0;
+    for (const auto& r : unit.getReceivedReports())
+        n += r.bytes[0] == 4 && r.bytes[1] == code ? 1 : 0;
+    return n;
+}
+
+/** Device > the unit of that serial, as the menu bar chooses it. */
+void chooseInDeviceMenu(AssembledProgram& program, const juce::String& serial)
+{
+    const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text.startsWith(serial))
+        {
+            program.main().menuItemSelected(it.getItem().itemID, MainComponent::deviceMenu);
+            return;
+        }
+    ADD_FAILURE() << "no Device item for " << serial;
+}
+
+/** Where the batch stopped, from the log line that says so; -1 without one. */
+int stoppedAt(const juce::StringArray& lines, const juce::String& manager, int requests)
+{
+    const auto start = manager + ": batch of " + juce::String(requests) + " requests stopped at ";
+    for (const auto& line : lines)
+        if (line.startsWith(start) && line.contains("The connection with your Corvane device was lost."))
+            return line.substring(start.length()).getIntValue();
+    return -1;
+}
+
+std::string stoppedBatchCaseName(const ::testing::TestParamInfo<StoppedBatchCase>& info)
+{
+    static const char* const hows[] = { "DeviceMenu", "PageDown", "DeviceMenuAndBack", "KeysAndBack", "Unplugging" };
+    const auto& c = info.param;
+    const auto first = juce::String(c.units).upToFirstOccurrenceOf(",", false, false);
+    return (juce::String(c.manager == Manager::presets ? "Presets_" : "Memory_") + first + "_" + hows[(int) c.how]).toStdString();
+}
+
+class StoppedBatchAtSwitch : public ::testing::TestWithParam<StoppedBatchCase>
+{
 };
 } // namespace
 
@@ -295,5 +380,147 @@ TEST(UnitSwitchInProgram, ABatchUnderWayStopsAtTheSwitchAndSaysSoUntilClosed)
     for (const auto& line : log.lines())
         stopped = stopped || (line.startsWith("Preset manager: batch of 128 requests stopped at ") && line.contains("was lost"));
     EXPECT_TRUE(stopped) << log.lines().joinIntoString(" | ");
+}
+
+// A batch under way on the first unit (its preset slots reset, or the user impulses of its first
+// bank erased) when the other unit comes. However the manager's page goes, the batch ends there
+// with its log line and the notice, which stays over the page then shown until the player closes
+// it; nothing more of it goes to either unit.
+TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
+{
+    const auto c = GetParam();
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows(c.units));
+    auto& first = program.unit(0);
+    auto& second = program.unit(1);
+    const bool presets = c.manager == Manager::presets;
+    // The memory manager erases from the first user bank, which needs no account.
+    const int rows = presets ? first.getFamily().presetCount : 40;
+    if (! presets)
+        for (int slot = 0; slot < rows; ++slot)
+            first.setUserImpulse(0, slot, "Impulse " + juce::String(slot + 1));
+    ASSERT_TRUE(program.waitFor([&] { return isPageOf(program.pageClass(), first); })) << program.pageClass();
+
+    const auto pageOf = [&](const EmulatedUnit& unit) {
+        return test::pageClassName(unit.getFamily().model, presets ? "PresetManager" : "ImpulseManager");
+    };
+    program.chooseMenuItem(MainComponent::managersMenu, presets ? MainComponent::presetManagerItem : MainComponent::memoryManagerItem);
+    ASSERT_TRUE(program.waitForPage(pageOf(first))) << program.pageClass();
+    CorvaneListBox* list = nullptr;
+    juce::Component* page = program.main().getPage();
+    if (presets)
+    {
+        list = program.page<PresetManagerPage>()->mUnitList.get();
+    }
+    else
+    {
+        auto* memory = program.page<ImpulseManagerPage>();
+        list = memory->mUnitList.get();
+        test::clickByTrigger(*memory->mUserBankButtons.front());
+    }
+    ASSERT_TRUE(program.waitFor([&] { return list->usedCount == rows && list->isEnabled(); })) << list->usedCount;
+
+    test::ScopedLogCapture log;
+    {
+        test::AlertAnswers yes("Yes");
+        list->selectRangeOfRows(0, rows - 1);
+        dynamic_cast<juce::KeyListener*>(page)->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), list);
+        ASSERT_TRUE(program.waitFor([&] { return erasesTaken(first, c.manager) >= 2; })) << yes.titles.joinIntoString(", ");
+    }
+
+    auto& window = *program.main().getTopLevelComponent();
+    const WindowPointer keys(window);
+    const bool back = c.how == Switch::deviceMenuAndBack || c.how == Switch::keysAndBack;
+    auto& selected = back ? first : second;
+    // Watching from now on: a key waits for the window's focus in the message loop, where the
+    // manager's tick may tell the stop in a loop of its own.
+    LostBatchNotice notice(program, pageOf(selected));
+    if (c.how == Switch::deviceMenu || c.how == Switch::deviceMenuAndBack)
+    {
+        chooseInDeviceMenu(program, second.getSerial());
+        if (back)
+            chooseInDeviceMenu(program, first.getSerial());
+    }
+    else if (c.how == Switch::unplugging)
+    {
+        first.unplug();
+        ASSERT_TRUE(test::waitUntil([&] { return program.controller().getUnitState().linkLost.load(); }));
+        program.controller().getUnitPresence().timerCallback(UnitPresence::connectionTimer);
+        program.main().timerCallback();
+    }
+    else
+    {
+        // With the focus held, each key is taken before the message loop turns again.
+        ASSERT_TRUE(test::windowHasFocus(window));
+        ASSERT_TRUE(keys.key(pageDown));
+        if (back)
+        {
+            ASSERT_TRUE(keys.key(pageUp));
+        }
+        program.main().timerCallback();
+    }
+    if (c.how != Switch::unplugging)
+    {
+        ASSERT_EQ(program.controller().getUnitState().getUnitSerial(), selected.getSerial());
+    }
+    ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, LostBatchNotice::giveUpMs + 5000))
+        << "seen " << notice.seen << ", over " << pageOf(selected) << " " << notice.showsOverLaterPage << ", page "
+        << program.pageClass() << " | " << log.lines().joinIntoString(" | ");
+
+    const int index = back ? 0 : 1;
+    ASSERT_TRUE(program.unitTookEverythingQueued(index));
+    const int at = stoppedAt(log.lines(), presets ? "Preset manager" : "Memory manager", rows);
+    ASSERT_GE(at, 0) << log.lines().joinIntoString(" | ");
+    // The request under way at the stop may have reached the unit; nothing after it did.
+    EXPECT_LE(erasesTaken(first, c.manager), at + 1);
+    EXPECT_EQ(erasesTaken(second, c.manager), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothManagers, StoppedBatchAtSwitch,
+                         ::testing::Values(StoppedBatchCase { "pelka,halvo", Manager::presets, Switch::deviceMenu },
+                                           StoppedBatchCase { "drx,halvo", Manager::presets, Switch::pageDown },
+                                           StoppedBatchCase { "pelka,halvo", Manager::presets, Switch::keysAndBack },
+                                           StoppedBatchCase { "pelka,halvo", Manager::memory, Switch::deviceMenu },
+                                           StoppedBatchCase { "drx,halvo", Manager::memory, Switch::pageDown },
+                                           StoppedBatchCase { "halvo,drx", Manager::memory, Switch::deviceMenuAndBack },
+                                           StoppedBatchCase { "halvo,pelka", Manager::presets, Switch::unplugging },
+                                           StoppedBatchCase { "pelka,halvo", Manager::memory, Switch::unplugging }),
+                         stoppedBatchCaseName);
+
+// The notice of a batch stopped by the Device menu is still open when the player chooses File >
+// Exit: the program leaves as it does without it, and the notice goes with the program's window.
+TEST(UnitSwitchInProgram, TheNoticeOfAStoppedBatchGoesWithTheProgram)
+{
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows("pelka,halvo"));
+    auto& pelka = program.unit(0);
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+    ASSERT_TRUE(program.waitForPage("PelkaPresetManager")) << program.pageClass();
+    auto& list = *program.page<PresetManagerPage>()->mUnitList;
+    ASSERT_TRUE(program.waitFor([&] { return list.items.size() == 128 && list.isEnabled(); }));
+    {
+        test::AlertAnswers yes("Yes");
+        list.selectRangeOfRows(0, 127);
+        program.page<PresetManagerPage>()->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), &list);
+        ASSERT_TRUE(program.waitFor([&] { return erasesTaken(pelka, Manager::presets) >= 2; }));
+    }
+
+    chooseInDeviceMenu(program, program.unit(1).getSerial());
+    const auto notice = [] {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<CorvaneAlertWindow*>(desktop.getComponent(i)))
+                if (alert->getMessageLabel().getText().contains("The connection with your Corvane device was lost."))
+                    return alert;
+        return (CorvaneAlertWindow*) nullptr;
+    };
+    ASSERT_TRUE(program.waitFor([&] { return program.pageClass() == "ZTPresetManager" && notice() != nullptr; }))
+        << program.pageClass();
+    ASSERT_TRUE(notice()->isCurrentlyModal());
+
+    program.chooseMenuItem(MainComponent::fileMenu, MainComponent::exitItem);
+    EXPECT_EQ(program.quitRequests(), 1);
+    program.getLifetime().shutdown();
+    EXPECT_EQ(notice(), nullptr);
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 } // namespace zavori

@@ -56,6 +56,10 @@ struct ScriptedManagerDialogs : ManagerDialogs
         welcomeClosed = std::move(closed);
     }
     void notify(const juce::String& title, const juce::String& message) override { shown.push_back({ "notify", title, message }); }
+    void leaveNotice(const juce::String& title, const juce::String& message) override
+    {
+        shown.push_back({ "leaveNotice", title, message });
+    }
     void dismissAll() override {}
 
     juce::StringArray titles(const juce::String& kind) const
