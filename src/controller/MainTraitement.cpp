@@ -489,14 +489,19 @@ int MainTraitement::currentCabinetRecord(int channel) const
 
 void MainTraitement::setCurrentCabinet(const CabinetDescription& cabinet, int channel)
 {
+    const auto unit = unitState.getUnitSerial();
     const juce::ScopedLock sl(currentCabinetLock);
-    currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))] = cabinet;
+    currentCabinets[unit][static_cast<size_t>(currentCabinetRecord(channel))] = cabinet;
 }
 
 CabinetDescription MainTraitement::getCurrentCabinet(int channel) const
 {
+    const auto unit = unitState.getUnitSerial();
     const juce::ScopedLock sl(currentCabinetLock);
-    return currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))];
+    const auto records = currentCabinets.find(unit);
+    if (records == currentCabinets.end())
+        return {};
+    return records->second[static_cast<size_t>(currentCabinetRecord(channel))];
 }
 
 //==================================================================================================
