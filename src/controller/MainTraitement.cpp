@@ -433,6 +433,10 @@ void MainTraitement::resetDeviceState()
         cabinetSender->leaveStoreAsUnitGoes();
         cabinetSender->forgetUnit();
     }
+    // The preset file played was played on the unit going; the next plays its own presets (the
+    // reset below turns the pages back to them), and no page may name that file as its.
+    if (settings != nullptr)
+        settings->lastPresetFile = juce::File();
     unitState.resetDeviceState();
     // The unit state's reset waits for a report of the old unit under way: from here on none of
     // its lists reaches the filter. The filter forgets those it has, keeping the computer's and

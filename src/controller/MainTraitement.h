@@ -237,8 +237,9 @@ public:
     USBThread* getUSBThread(bool replace) { return unitPresence.getUSBThread(replace); }
     USBThreadR* getUSBThreadR(bool replace) { return unitPresence.getUSBThreadR(replace); }
     /** Forgets the selected unit: guest mode ends, the shell's per-unit flags are re-armed, store
-        and preview mode end, the unit's state is reset, and the global filter stops a running
-        pass and forgets the unit's lists (its computer and store lists stay). */
+        and preview mode end, the current preset file is forgotten, the unit's state is reset,
+        and the global filter stops a running pass and forgets the unit's lists (its computer and
+        store lists stay). */
     void resetDeviceState();
     /** deviceLost() on every listener, the last registered first. */
     void notifyDeviceLost();
