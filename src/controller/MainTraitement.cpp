@@ -433,6 +433,10 @@ void MainTraitement::resetDeviceState()
         cabinetSender->leaveStoreAsUnitGoes();
         cabinetSender->forgetUnit();
     }
+    // The preset file played was played on the unit going; the next plays its own presets (the
+    // reset below turns the pages back to them), and no page may name that file as its.
+    if (settings != nullptr)
+        settings->lastPresetFile = juce::File();
     unitState.resetDeviceState();
     // The unit state's reset waits for a report of the old unit under way: from here on none of
     // its lists reaches the filter. The filter forgets those it has, keeping the computer's and
@@ -489,14 +493,19 @@ int MainTraitement::currentCabinetRecord(int channel) const
 
 void MainTraitement::setCurrentCabinet(const CabinetDescription& cabinet, int channel)
 {
+    const auto unit = unitState.getUnitSerial();
     const juce::ScopedLock sl(currentCabinetLock);
-    currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))] = cabinet;
+    currentCabinets[unit][static_cast<size_t>(currentCabinetRecord(channel))] = cabinet;
 }
 
 CabinetDescription MainTraitement::getCurrentCabinet(int channel) const
 {
+    const auto unit = unitState.getUnitSerial();
     const juce::ScopedLock sl(currentCabinetLock);
-    return currentCabinets[static_cast<size_t>(currentCabinetRecord(channel))];
+    const auto records = currentCabinets.find(unit);
+    if (records == currentCabinets.end())
+        return {};
+    return records->second[static_cast<size_t>(currentCabinetRecord(channel))];
 }
 
 //==================================================================================================

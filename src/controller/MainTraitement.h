@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -236,8 +237,9 @@ public:
     USBThread* getUSBThread(bool replace) { return unitPresence.getUSBThread(replace); }
     USBThreadR* getUSBThreadR(bool replace) { return unitPresence.getUSBThreadR(replace); }
     /** Forgets the selected unit: guest mode ends, the shell's per-unit flags are re-armed, store
-        and preview mode end, the unit's state is reset, and the global filter stops a running
-        pass and forgets the unit's lists (its computer and store lists stay). */
+        and preview mode end, the current preset file is forgotten, the unit's state is reset,
+        and the global filter stops a running pass and forgets the unit's lists (its computer and
+        store lists stay). */
     void resetDeviceState();
     /** deviceLost() on every listener, the last registered first. */
     void notifyDeviceLost();
@@ -282,9 +284,12 @@ public:
     void commitUnitCabinetLists() { unitState.cabinetLists.commitUnitCabinetLists(); }
     int checkUnitCabinets() const { return unitState.cabinetLists.checkUnitCabinets(); }
 
-    /** The cabinet shown as current for a channel. Single-channel units keep one record;
-        channel -1 is the channel shown, a channel above 1 the first record. Any thread (the
-        preview download reads it). */
+    /** The cabinet shown as current for a channel of the selected unit. Single-channel units
+        keep one record; channel -1 is the channel shown, a channel above 1 the first record.
+        Each unit has its own records, kept while another unit is selected: a unit that plays a
+        cabinet from the computer or the store is known to play it only by what was sent to it,
+        and it plays it still when it is selected again. A unit met for the first time has empty
+        records, as at start. Any thread (the preview download reads it). */
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel);
     CabinetDescription getCurrentCabinet(int channel) const;
 
@@ -328,7 +333,8 @@ private:
     DeviceList deviceList;
     UnitPresence unitPresence { unitState, transport, deviceList };
     mutable juce::CriticalSection currentCabinetLock;
-    std::array<CabinetDescription, 2> currentCabinets;
+    /** The current-cabinet records of every unit selected since start, by serial. */
+    std::map<juce::String, std::array<CabinetDescription, 2>> currentCabinets;
 
     std::unique_ptr<FilterThread> managerFilter;
     /** What the cabinet sends need of the controller. */

@@ -471,6 +471,9 @@ void UnitState::resetDeviceState()
     // The mode the last unit played in is not the next one's: until the next unit tells its own,
     // the page choice waits instead of building the last unit's page.
     presetModeKnown.store(false);
+    // The channel edited is the unit's own, which it tells when asked: until the next unit has,
+    // its pages edit channel A, as at start, not the channel the last unit was on.
+    currentChannel.store(0);
     mbArcadeMode.store(false);
     mbArcadeLinked.store(false);
     for (auto& flag : unitPresetArcadeFlags)

@@ -269,7 +269,7 @@ public:
     void resetValues();
 
     /** Forgets the unit: disowns its links, then clears identity, tables, names, lists and the
-        link's per-unit flags. */
+        link's per-unit flags and the channel edited. */
     void resetDeviceState();
 
 private:

@@ -4,6 +4,7 @@
 
 #include "AssembledProgram.h"
 #include "TwoCabinetStore.h"
+#include "UnitSwitching.h"
 
 #include "data/ParameterTables.h"
 
@@ -24,12 +25,9 @@ namespace
 {
 const juce::KeyPress pageDown(juce::KeyPress::pageDownKey), pageUp(juce::KeyPress::pageUpKey);
 
-/** How the player selects the other unit. */
-enum class Way
-{
-    keys,      // Page Down, and Page Up on the way back, through the window
-    deviceMenu // the unit's item of the Device menu
-};
+/** How the player selects the other unit: Page Down, and Page Up on the way back, or the Device
+    menu. */
+using Way = test::UnitSwitch;
 
 /** The program on a Pelka (selected first, on its simulation page) and a Halvo, over the
     two-cabinet store. */
@@ -75,27 +73,7 @@ struct PelkaAndHalvo
     /** The unit selected as the player selects it. */
     ::testing::AssertionResult select(const EmulatedUnit& unit, Way way, const juce::KeyPress& key)
     {
-        if (way == Way::keys)
-        {
-            auto& window = *program.main().getTopLevelComponent();
-            if (! test::windowHasFocus(window) || ! WindowPointer(window).key(key))
-                return ::testing::AssertionFailure() << "the key reached nothing";
-        }
-        else
-        {
-            int item = 0;
-            const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
-            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-                if (it.getItem().text.startsWith(unit.getSerial()))
-                    item = it.getItem().itemID;
-            if (item == 0)
-                return ::testing::AssertionFailure() << "the Device menu does not list " << unit.getSerial();
-            program.chooseMenuItem(MainComponent::deviceMenu, item);
-        }
-        const auto selected = program.controller().getUnitState().getUnitSerial();
-        if (selected != unit.getSerial())
-            return ::testing::AssertionFailure() << "selected " << selected;
-        return ::testing::AssertionSuccess();
+        return test::selectUnit(program, unit, way, key);
     }
 
     /** After a round trip through the message queue and the Halvo: the Halvo took no file
@@ -253,8 +231,8 @@ TEST(StorePreviewUnitSwitch, APreviewStillOnItsWayAtTheSwitchReachesNoUnit)
 // store and goes to the Halvo with Page Down. Leaving the store gives the Pelka its cabinet back:
 // from memory when the store tried nothing else, and the Pelka gets it; from the server when the
 // store tried "Blue 212" meanwhile, and that download, which can end only after the switch,
-// reaches neither unit. The Halvo plays its preview source, so its editor keeps the cabinet record
-// it finds.
+// reaches neither unit. The Halvo plays its preview source, on which its editor takes no cabinet
+// record of its own.
 TEST(StorePreviewUnitSwitch, LeavingTheStoreAtTheSwitchGivesThePelkaItsStoreCabinetAndTheHalvoNothing)
 {
     for (const bool triedAnother : { false, true })
@@ -268,13 +246,7 @@ TEST(StorePreviewUnitSwitch, LeavingTheStoreAtTheSwitchGivesThePelkaItsStoreCabi
         ASSERT_TRUE(units.signIn());
         ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
         int position = -1;
-        ASSERT_TRUE(program.waitFor([&] {
-            const auto results = globalFilterThread().getResults();
-            for (int i = 0; i < results.size(); ++i)
-                if (results[i].name == "Foo Bar" && results[i].location == locationOnline)
-                    position = i;
-            return position >= 0;
-        }));
+        ASSERT_TRUE(program.waitFor([&] { return (position = test::onlineResultPosition("Foo Bar")) >= 0; }));
         auto pelkaFiles = units.pelka().getReceivedFiles().size();
         program.page<PelkaComponent>()->selectListCabinet(position);
         ASSERT_TRUE(program.waitFor([&] { return units.pelka().getReceivedFiles().size() == pelkaFiles + 1; }));

@@ -23,6 +23,17 @@ inline juce::String serveTwoCabinets(TestHttpServer& server)
     return server.rootUrl();
 }
 
+/** The position of the store cabinet called name among the cabinet browser's results (the
+    global filter's); -1 while they do not list it. */
+inline int onlineResultPosition(const juce::String& name)
+{
+    const auto results = globalFilterThread().getResults();
+    for (int i = 0; i < results.size(); ++i)
+        if (results[i].name == name && results[i].location == locationOnline)
+            return i;
+    return -1;
+}
+
 /** The store's description of each of the two cabinets, as the update service leaves them. */
 inline void installTwoCabinetDescriptions(AssembledProgram& program)
 {

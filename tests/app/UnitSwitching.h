@@ -1,0 +1,49 @@
+#pragma once
+
+#include "AssembledProgram.h"
+
+#include "support/WindowPointer.h"
+
+namespace zavori::test
+{
+/** How the player selects another unit. */
+enum class UnitSwitch
+{
+    keys,      // Page Down or Page Up, pressed in the window
+    deviceMenu // the unit's item of the Device menu, the menu built as the player opens it
+};
+
+/** The unit selected as the player selects it: key (Page Down or Page Up) pressed in the window,
+    or the unit's item of the Device menu. */
+inline ::testing::AssertionResult selectUnit(AssembledProgram& program, const EmulatedUnit& unit, UnitSwitch way,
+                                             const juce::KeyPress& key)
+{
+    if (way == UnitSwitch::keys)
+    {
+        auto& window = *program.main().getTopLevelComponent();
+        if (! windowHasFocus(window) || ! WindowPointer(window).key(key))
+            return ::testing::AssertionFailure() << "the key reached nothing";
+    }
+    else
+    {
+        int item = 0;
+        const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
+        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            if (it.getItem().text.startsWith(unit.getSerial()))
+                item = it.getItem().itemID;
+        if (item == 0)
+            return ::testing::AssertionFailure() << "the Device menu does not list " << unit.getSerial();
+        program.chooseMenuItem(MainComponent::deviceMenu, item);
+    }
+    const auto selected = program.controller().getUnitState().getUnitSerial();
+    if (selected != unit.getSerial())
+        return ::testing::AssertionFailure() << "selected " << selected;
+    return ::testing::AssertionSuccess();
+}
+/** Waits for the page of the unit just selected: the program passes through the idle page, and
+    a page of the same class as the one before is a new one only after it. */
+inline bool waitForPageOfUnitSelected(AssembledProgram& program, const juce::String& className)
+{
+    return program.waitForPage("IdleComponent") && program.waitForPage(className);
+}
+} // namespace zavori::test
