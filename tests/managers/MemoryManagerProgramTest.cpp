@@ -8,6 +8,7 @@
 #include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
 #include "widgets/ListBoxTestSupport.h"
+#include "web/DownloadUpdateThread.h"
 #include "web/InternetInfosThread.h"
 #include "web/TsrListThread.h"
 #include "widgets/SubMenuComboBox.h"
@@ -602,6 +603,16 @@ TEST(MemoryManagerProgram, AfterAUnitSwitchItListsWhatAFreshOpeningOnTheNewUnitL
     ASSERT_TRUE(program.waitFor([&] {
         return cabinets.getState() == TsrListThread::State::finished && cabinets.getNumCabinets() == demoAccountCabinets().size();
     })) << cabinets.getNumCabinets();
+    // The sign-in's runs go on after the listing (the store information's, then its cabinet
+    // information files'); on a loaded machine their ends can come seconds later. Each switch is
+    // made once none runs, so that a line of theirs in the log says the switch started them.
+    auto& storeInformation = program.controller().getInternetInfosThread();
+    auto& updates = program.controller().getDownloadUpdateThread();
+    const auto storeThreadsAtRest = [&] {
+        return ! cabinets.isThreadRunning() && cabinets.getState() != TsrListThread::State::listing
+               && ! storeInformation.isThreadRunning()
+               && storeInformation.getRunState() != InternetInfosThread::RunState::started && ! updates.isThreadRunning();
+    };
 
     const auto openFromTheMenu = [&](int item, const char* page) {
         program.chooseMenuItem(MainComponent::managersMenu, item);
@@ -637,6 +648,7 @@ TEST(MemoryManagerProgram, AfterAUnitSwitchItListsWhatAFreshOpeningOnTheNewUnitL
                     ASSERT_TRUE(listsAsOnAFreshOpening(program, *managerPage(), from));
                 }
 
+                ASSERT_TRUE(program.waitFor(storeThreadsAtRest));
                 log.clear();
                 PagesShown pages(program);
                 ASSERT_TRUE(selectOtherUnit(program, way));
