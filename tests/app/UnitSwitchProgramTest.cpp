@@ -449,12 +449,16 @@ TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
     }
     else
     {
-        // With the focus held, each key is taken before the message loop turns again.
+        // Both keys are taken before the message loop turns again: the manager's tick cannot
+        // come between them (its notice, had it come first, would take the second key).
         ASSERT_TRUE(test::windowHasFocus(window));
-        ASSERT_TRUE(keys.key(pageDown));
         if (back)
         {
-            ASSERT_TRUE(keys.key(pageUp));
+            ASSERT_TRUE(keys.keysInOneTurn({ pageDown, pageUp }));
+        }
+        else
+        {
+            ASSERT_TRUE(keys.key(pageDown));
         }
         program.main().timerCallback();
     }

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
+
 namespace zavori::test
 {
 /** The mouse and the keyboard of a user at a window of the program: each event goes through the
@@ -79,6 +81,31 @@ struct WindowPointer
             }
             return p.handleKeyPress(k);
         });
+    }
+
+    /** Keys a player presses one right after the other, taken before the window turns to
+        anything else (a timer, a page's tick): the first is pressed as key() presses it, and the
+        others in the same turn of the message loop as the first is used. Waiting for the focus
+        between two of them would let the program's timers run in between, as they do whenever
+        another test's window has taken the display's one focus. True when each key was used. */
+    bool keysInOneTurn(std::initializer_list<juce::KeyPress> keys) const
+    {
+        bool used = true;
+        const bool pressed = runMessageLoopUntil([&] {
+            auto& p = peer();
+            if (! p.isFocused())
+            {
+                p.grabFocus();
+                return false;
+            }
+            auto k = keys.begin();
+            if (k == keys.end() || ! p.handleKeyPress(*k))
+                return k == keys.end();
+            while (++k != keys.end())
+                used = p.handleKeyPress(*k) && used;
+            return true;
+        });
+        return pressed && used;
     }
 
     juce::ComponentPeer& peer() const { return *window.getPeer(); }
