@@ -4,6 +4,7 @@
 // the page built on them are that unit's alone.
 
 #include "AssembledProgram.h"
+#include "UnitSwitching.h"
 #include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
@@ -58,17 +59,6 @@ bool isPageOf(const juce::String& pageClass, const EmulatedUnit& unit)
                << static_cast<int>(unit.getFamily().deviceKind) << ", firmware " << major << "." << minor << ", cabinets "
                << unit.cabinetsInUse();
     return ::testing::AssertionSuccess();
-}
-
-/** The Device menu's item of the unit with that serial, the menu built as the player opens it;
-    0 when it lists no such unit. */
-int deviceMenuItemOf(AssembledProgram& program, const juce::String& serial)
-{
-    const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
-    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-        if (it.getItem().text.startsWith(serial))
-            return it.getItem().itemID;
-    return 0;
 }
 
 /** Watches, from inside whatever loop runs, for the message that a batch stopped: notes whether
@@ -152,14 +142,10 @@ int erasesTaken(const EmulatedUnit& unit, Manager manager)
 /** Device > the unit of that serial, as the menu bar chooses it. */
 void chooseInDeviceMenu(AssembledProgram& program, const juce::String& serial)
 {
-    const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
-    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-        if (it.getItem().text.startsWith(serial))
-        {
-            program.main().menuItemSelected(it.getItem().itemID, MainComponent::deviceMenu);
-            return;
-        }
-    ADD_FAILURE() << "no Device item for " << serial;
+    if (const int item = test::deviceMenuItemOf(program, serial))
+        program.main().menuItemSelected(item, MainComponent::deviceMenu);
+    else
+        ADD_FAILURE() << "no Device item for " << serial;
 }
 
 /** Where the batch stopped, from the log line that says so; -1 without one. */
@@ -309,11 +295,11 @@ TEST(UnitSwitchInProgram, AValueTheOldUnitTakesLateIsNotTakenForTheNewUnits)
     other.setParameter(tone, 90, false);
     auto& state = program.controller().getUnitState();
     ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
-    program.main().menuItemSelected(deviceMenuItemOf(program, hung.getSerial()), MainComponent::deviceMenu);
+    program.main().menuItemSelected(test::deviceMenuItemOf(program, hung.getSerial()), MainComponent::deviceMenu);
     ASSERT_TRUE(program.waitFor([&] { return holdsOnly(program, hung) && program.pageClass() == "PelkaArcadeComponent"; }))
         << program.pageClass() << " " << holdsOnly(program, hung).message();
     // The player opens the Device menu before the unit hangs: listing the units looks at each.
-    const int otherItem = deviceMenuItemOf(program, other.getSerial());
+    const int otherItem = test::deviceMenuItemOf(program, other.getSerial());
     ASSERT_GT(otherItem, 0);
 
     std::atomic<bool> hanging { false }, takesIt { false };

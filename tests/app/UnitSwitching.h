@@ -13,6 +13,17 @@ enum class UnitSwitch
     deviceMenu // the unit's item of the Device menu, the menu built as the player opens it
 };
 
+/** The Device menu's item of the unit with that serial, the menu built as the player opens it;
+    0 when it lists no such unit. */
+inline int deviceMenuItemOf(AssembledProgram& program, const juce::String& serial)
+{
+    const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+        if (it.getItem().text.startsWith(serial))
+            return it.getItem().itemID;
+    return 0;
+}
+
 /** The unit selected as the player selects it: key (Page Down or Page Up) pressed in the window,
     or the unit's item of the Device menu. */
 inline ::testing::AssertionResult selectUnit(AssembledProgram& program, const EmulatedUnit& unit, UnitSwitch way,
@@ -26,11 +37,7 @@ inline ::testing::AssertionResult selectUnit(AssembledProgram& program, const Em
     }
     else
     {
-        int item = 0;
-        const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
-        for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-            if (it.getItem().text.startsWith(unit.getSerial()))
-                item = it.getItem().itemID;
+        const int item = deviceMenuItemOf(program, unit.getSerial());
         if (item == 0)
             return ::testing::AssertionFailure() << "the Device menu does not list " << unit.getSerial();
         program.chooseMenuItem(MainComponent::deviceMenu, item);

@@ -1,5 +1,6 @@
 #include "app/AssembledProgram.h"
 #include "app/DownloadMissingCabWindow.h"
+#include "app/UnitSwitching.h"
 #include "data/DeviceTables.h"
 #include "managers/ImpulseManagerPage.h"
 #include "managers/ManagerPageFixture.h"
@@ -538,24 +539,8 @@ EmulatedUnit& selectedUnit(AssembledProgram& program)
 ::testing::AssertionResult selectOtherUnit(AssembledProgram& program, Switch way)
 {
     const auto other = selectedUnit(program).getSerial() == program.unit(0).getSerial() ? 1 : 0;
-    if (way == Switch::pageDownKey)
-    {
-        auto& window = *program.main().getTopLevelComponent();
-        if (! windowHasFocus(window) || ! WindowPointer(window).key(juce::KeyPress(juce::KeyPress::pageDownKey)))
-            return ::testing::AssertionFailure() << "Page Down did not reach the window";
-    }
-    else
-    {
-        const auto entries = program.controller().getDeviceList().getEntries();
-        int item = 0;
-        for (size_t n = 0; n < entries.size(); ++n)
-            if (entries[n].serial == program.unit(other).getSerial())
-                item = (int) n + 1;
-        program.chooseMenuItem(MainComponent::deviceMenu, item);
-    }
-    if (selectedUnit(program).getSerial() != program.unit(other).getSerial())
-        return ::testing::AssertionFailure() << "still on " << selectedUnit(program).getSerial();
-    return ::testing::AssertionSuccess();
+    return test::selectUnit(program, program.unit(other), way == Switch::pageDownKey ? test::UnitSwitch::keys : test::UnitSwitch::deviceMenu,
+                            juce::KeyPress(juce::KeyPress::pageDownKey));
 }
 
 /** The folder tree's filter lets through what it lets through on a fresh opening: the user files
