@@ -3,6 +3,8 @@
 #include "widgets/SearchField.h"
 #include "widgets/WidgetResources.h"
 
+#include <cmath>
+
 namespace zavori
 {
 namespace
@@ -213,13 +215,25 @@ float CorvaneLookAndFeel::toggleButtonFontSize(const juce::ToggleButton& button)
                                                    : juce::jmin((float) button.getHeight() * 0.75f, 30.0f * scale);
 }
 
+CorvaneLookAndFeel::ToggleGeometry CorvaneLookAndFeel::toggleGeometry(const juce::ToggleButton& button) const
+{
+    // The tick box stands a quarter of the font in, the text just after it, all in proportion
+    // to the font: in fixed pixels the smaller window sizes push the text out of its place.
+    ToggleGeometry g;
+    g.fontSize = toggleButtonFontSize(button);
+    g.tickX = g.fontSize * 0.25f;
+    g.tickWidth = g.fontSize * 1.1f;
+    g.textX = juce::roundToInt(g.tickX + g.tickWidth + g.fontSize * 0.15f);
+    return g;
+}
+
 void CorvaneLookAndFeel::changeToggleButtonWidthToFitText(juce::ToggleButton& button)
 {
     // The width the text needs as drawToggleButton draws it: tick box, gap, text, margin.
-    const float fontSize = toggleButtonFontSize(button);
-    const int textX = (int) (fontSize * 1.1f) + 5;
-    const int textWidth = makeResourceFont(regularFace, fontSize).getStringWidth(button.getButtonText());
-    button.setSize(textX + textWidth + 4, button.getHeight());
+    const auto geometry = toggleGeometry(button);
+    const float textWidth = makeResourceFont(regularFace, geometry.fontSize).getStringWidthFloat(button.getButtonText());
+    button.setSize(geometry.textX + (int) std::ceil(textWidth) + juce::roundToInt(geometry.fontSize * 0.25f),
+                   button.getHeight());
 }
 
 void CorvaneLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool isMouseOverButton,
@@ -231,18 +245,18 @@ void CorvaneLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton&
         g.drawRect(0, 0, button.getWidth(), button.getHeight());
     }
 
-    const float fontSize = toggleButtonFontSize(button);
-    g.setFont(makeResourceFont(regularFace, fontSize));
+    const auto geometry = toggleGeometry(button);
+    g.setFont(makeResourceFont(regularFace, geometry.fontSize));
 
-    const float tickWidth = fontSize * 1.1f;
-    drawTickBox(g, button, 4.0f, ((float) button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
+    const float tickWidth = geometry.tickWidth;
+    drawTickBox(g, button, geometry.tickX, ((float) button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
                 button.getToggleState(), button.isEnabled(), isMouseOverButton, isButtonDown);
 
     g.setColour(button.findColour(juce::ToggleButton::textColourId));
     if (! button.isEnabled())
         g.setOpacity(0.5f);
 
-    const int textX = (int) tickWidth + 5;
+    const int textX = geometry.textX;
     g.drawFittedText(button.getButtonText(), textX, 0, button.getWidth() - textX - 2, button.getHeight(),
                      juce::Justification::centredLeft, 10);
 }

@@ -92,6 +92,14 @@ public:
 
 private:
     float toggleButtonFontSize(const juce::ToggleButton& button) const;
+    /** Where a toggle's tick box and text go, in proportion to its font: the same at every
+        window size. */
+    struct ToggleGeometry
+    {
+        float fontSize, tickX, tickWidth;
+        int textX;
+    };
+    ToggleGeometry toggleGeometry(const juce::ToggleButton& button) const;
     int scaled(int designValue) const noexcept { return juce::roundToInt((float) designValue * scale); }
 
     JUCE_DECLARE_NON_COPYABLE(CorvaneLookAndFeel)

@@ -101,9 +101,10 @@ TEST(CorvaneLookAndFeel, ToggleWidthFitsTheTextAtTheSizeItIsDrawn)
         toggle.setLookAndFeel(&lf);
         toggle.setSize(10, 24);
         toggle.changeWidthToFitText();
-        // Both draw at 18 here (the dialog toggle always, the other at 24 x 0.75).
+        // Both draw at 18 here (the dialog toggle always, the other at 24 x 0.75); the text
+        // starts after the tick box, a quarter of the font in and 1.1 fonts wide, and a gap.
         const auto font = makeResourceFont("corvane_sans_0", 18.0f);
-        const int textArea = toggle.getWidth() - ((int) (18.0f * 1.1f) + 5) - 2;
+        const int textArea = toggle.getWidth() - juce::roundToInt(18.0f * (0.25f + 1.1f + 0.15f)) - 2;
         EXPECT_GE(textArea, font.getStringWidth(name)) << name;
         EXPECT_LE(textArea, font.getStringWidth(name) + 4) << name;
         toggle.setLookAndFeel(nullptr);
