@@ -88,6 +88,29 @@ juce::Font CorvaneLookAndFeel::getTooltipFont() const
     return makeResourceFont(regularFace, height);
 }
 
+juce::TextLayout CorvaneLookAndFeel::tooltipLayout(const juce::String& text, juce::Colour colour) const
+{
+    // The bounds are measured and the tip drawn with this one layout: lines broken another way
+    // for the drawing than for the measure would run past the window's edge. A tip longer than
+    // the greatest width takes the narrowest width that still holds it in as many lines, so
+    // that its lines come out even ("Manage your user impulse / responses (Bank 0)").
+    const auto attributed = tooltipText(text, getTooltipFont(), colour);
+    juce::TextLayout layout;
+    layout.createLayout(attributed, maxTooltipWidth);
+    const int lines = layout.getNumLines();
+    if (lines < 2)
+        return layout;
+    float fits = maxTooltipWidth, tooNarrow = maxTooltipWidth / (float) lines - 1.0f;
+    while (fits - tooNarrow > 1.0f)
+    {
+        const float width = (fits + tooNarrow) * 0.5f;
+        layout.createLayout(attributed, width);
+        (layout.getNumLines() <= lines ? fits : tooNarrow) = width;
+    }
+    layout.createLayout(attributed, fits);
+    return layout;
+}
+
 //==============================================================================
 void CorvaneLookAndFeel::drawScrollbarButton(juce::Graphics& g, juce::ScrollBar&, int width, int height,
                                              int buttonDirection, bool, bool, bool isButtonDown)
@@ -703,10 +726,7 @@ juce::Label* CorvaneLookAndFeel::createSliderTextBox(juce::Slider& slider)
 juce::Rectangle<int> CorvaneLookAndFeel::getTooltipBounds(const juce::String& tipText, juce::Point<int> screenPos,
                                                           juce::Rectangle<int> parentArea)
 {
-    juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths(tooltipText(tipText, getTooltipFont(), juce::Colours::black),
-                                               maxTooltipWidth);
-
+    const auto layout = tooltipLayout(tipText, juce::Colours::black);
     const int w = (int) (layout.getWidth() + 14.0f);
     const int h = (int) (layout.getHeight() + 6.0f);
     const int x = screenPos.x > parentArea.getCentreX() ? screenPos.x - (w + 12) : screenPos.x + 24;
@@ -720,9 +740,7 @@ void CorvaneLookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text
     g.setColour(findColour(juce::TooltipWindow::outlineColourId));
     g.drawRect(0, 0, width, height, 1);
 
-    juce::TextLayout layout;
-    layout.createLayout(tooltipText(text, getTooltipFont(), findColour(juce::TooltipWindow::textColourId)),
-                        maxTooltipWidth);
-    layout.draw(g, juce::Rectangle<float>(5.0f, 2.0f, (float) width - 5.0f, (float) height));
+    tooltipLayout(text, findColour(juce::TooltipWindow::textColourId))
+        .draw(g, juce::Rectangle<float>(5.0f, 2.0f, (float) width - 5.0f, (float) height));
 }
 } // namespace zavori
