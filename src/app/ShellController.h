@@ -61,8 +61,9 @@ public:
     bool presetNamesReceived() const { return controller.getUnitState().presetNamesComplete.load(); }
     /** Single-channel units: the identity report arrived. */
     bool unitInfoReceived() const;
-    /** The current preset's mode is known, so the arcade or the simulation page can be chosen. */
-    bool firstValuesReceived() const { return controller.getUnitState().presetModeKnown.load(); }
+    /** The current preset and its mode are known, so the arcade or the simulation page can be
+        chosen. */
+    bool firstValuesReceived() const { return controller.getUnitState().isPlayingModeKnown(); }
     bool arcadeMode() const { return controller.getUnitState().mbArcadeMode.load(); }
     /** The store mode is on (the store page is wanted). */
     bool storeMode() const;

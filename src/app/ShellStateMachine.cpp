@@ -332,6 +332,14 @@ ShellStateMachine::Next ShellStateMachine::chooseHalvoPage()
             waitWith("Incompatible firmware version.\nPlease update your Corvane.");
             return Next::endTick;
         }
+        // The editor and the Arcade page are the unit's pages by the mode it plays in, which
+        // comes after its lists: until the unit has told it, no page of the two shows, so that
+        // the page it gets is its own from the first paint, with the preset it plays.
+        if (! shell.firstValuesReceived())
+        {
+            waitWith(waitingText);
+            return Next::goOn;
+        }
         showChosenPage(PageNumber::editor);
     }
     else if (unit.mode == UnitMode::firmwareLoader)

@@ -7,6 +7,42 @@ namespace
 constexpr int buttonRowY = 270;
 constexpr int centredX = QuorleDialogWindow::windowWidth / 2 - 100;
 
+/** A welcome text's tab runs indent its paragraphs; one inside a line, after its first word,
+    is read as one space: the label would draw it as a wide gap in the sentence. */
+juce::String withTabsInsideLinesAsSpaces(const juce::String& text)
+{
+    juce::String shaped, blanks;
+    bool inWords = false;
+    const auto takeBlanks = [&] {
+        shaped << (blanks.containsChar('\t') ? juce::String(" ") : blanks);
+        blanks.clear();
+    };
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        const bool blank = c == ' ' || c == '\t';
+        if (c == '\n')
+        {
+            takeBlanks();
+            inWords = false;
+            shaped << c;
+        }
+        else if (blank && inWords)
+            blanks << c;
+        else
+        {
+            if (! blank)
+            {
+                takeBlanks();
+                inWords = true;
+            }
+            shaped << c;
+        }
+    }
+    takeBlanks();
+    return shaped;
+}
+
 void askForFocus(juce::Component& component)
 {
     // Before the window shows, the framework picks the focused child when the modal state begins.
@@ -193,7 +229,8 @@ void QuorleMessageWindow::fitMessageToView()
 std::unique_ptr<QuorleMessageWindow> QuorleMessageWindow::createWelcome(const juce::String& title,
                                                                         const juce::String& message)
 {
-    auto window = std::make_unique<QuorleMessageWindow>(title, title, message, juce::Justification::centredLeft);
+    auto window = std::make_unique<QuorleMessageWindow>(title, title, withTabsInsideLinesAsSpaces(message),
+                                                        juce::Justification::centredLeft);
     window->setOneButton("OK");
     window->addDontShowAgainToggle();
     window->makeMessageScrollable();

@@ -38,8 +38,9 @@ public:
         and text are set; setMessageText keeps the label's height in step. */
     void makeMessageScrollable();
 
-    /** A page's welcome window: title, the message left-justified and scrollable, "OK" and the
-        "Don't Show again" toggle. */
+    /** A page's welcome window: title, the message left-justified and scrollable (its tabs
+        indent paragraphs; inside a line they read as one space), "OK" and the "Don't Show
+        again" toggle. */
     static std::unique_ptr<QuorleMessageWindow> createWelcome(const juce::String& title, const juce::String& message);
 
     void buttonClicked(juce::Button* button) override;

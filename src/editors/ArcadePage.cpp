@@ -454,11 +454,14 @@ void ArcadePage::layoutSearchBlock()
     setScaledBoundsWithFont(filterTypeLabel, x - 1, y + 63, 80, 22, 16);
     setScaledBoundsWithFont(filterLocationLabel, x + 82, y + 63, 110, 22, 16);
     setScaledBoundsForImageComponent(filterSeparator, x - 10, y + 59);
-    setScaledBounds(guitarToggle, x - 1, y + 87, 80, 22);
-    setScaledBounds(bassToggle, x - 1, y + 111, 80, 22);
-    setScaledBounds(unitToggle, x + 84, y + 87, 110, 22);
-    setScaledBounds(computerToggle, x + 84, y + 111, 110, 22);
-    setScaledBounds(onlineToggle, x + 84, y + 135, 110, 22);
+    // The toggles' words at 15 (three quarters of their height), a little under their columns'
+    // titles: "Guitar" then stays clear of the groove between the columns and "Computer" of the
+    // block's right edge.
+    setScaledBounds(guitarToggle, x - 1, y + 88, 80, 20);
+    setScaledBounds(bassToggle, x - 1, y + 112, 80, 20);
+    setScaledBounds(unitToggle, x + 84, y + 88, 110, 20);
+    setScaledBounds(computerToggle, x + 84, y + 112, 110, 20);
+    setScaledBounds(onlineToggle, x + 84, y + 136, 110, 20);
 }
 
 void ArcadePage::setClearSearchPicture(bool hasText)

@@ -190,13 +190,8 @@ void ZTArcadeComponent::applyArcadeMode()
     if (session.isMarkettaMode())
         modeChanged = false;
 
-    // The preset number lives in its own row, whatever the channel.
-    if (unit.isUnitPresetSelected())
-    {
-        const int preset = unit.getParameterEntry(ZTParameter::setupPreset, 0).value;
-        if (modeChanged && juce::isPositiveAndBelow(preset, unitPresetCount))
-            unit.setUnitPresetArcadeFlag(preset, mode > 0);
-    }
+    if (modeChanged && markPlayedPresetMode(mode))
+        rebuildPresetMenu();
     if (modeChanged && mode != -1)
         unit.setArcadeMode(mode > 0);
     if (linkChanged && link != -1)
@@ -205,6 +200,21 @@ void ZTArcadeComponent::applyArcadeMode()
         linkButton->setValue(link > 0 ? 1.0 : 0.0, juce::dontSendNotification);
         updatePageSize();
     }
+}
+
+bool ZTArcadeComponent::markPlayedPresetMode(int mode)
+{
+    // The preset number lives in its own row, whatever the channel.
+    if (! unit.isUnitPresetSelected())
+        return false;
+    const int preset = unit.getParameterEntry(ZTParameter::setupPreset, 0).value;
+    if (! juce::isPositiveAndBelow(preset, unitPresetCount))
+        return false;
+    const bool arcade = mode > 0;
+    if (unit.getUnitPresetArcadeFlag(preset) == arcade)
+        return false;
+    unit.setUnitPresetArcadeFlag(preset, arcade);
+    return true;
 }
 
 void ZTArcadeComponent::updateMeters()

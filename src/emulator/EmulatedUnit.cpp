@@ -444,6 +444,25 @@ void EmulatedUnit::addFault(const ReportFault& fault)
     faults.push_back(fault);
 }
 
+bool EmulatedUnit::isHoldingReports() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return ! outbox.empty() && outbox.front().held;
+}
+
+void EmulatedUnit::releaseHeldReports()
+{
+    std::lock_guard<std::mutex> g(lock);
+    const auto now = emulatorMicros();
+    for (auto& out : outbox)
+        if (out.held)
+        {
+            out.held = false;
+            out.earliest = juce::jmax(out.earliest, now);
+        }
+    changed.notify_all();
+}
+
 void EmulatedUnit::setSilent(bool s)
 {
     std::lock_guard<std::mutex> g(lock);
@@ -604,7 +623,7 @@ int EmulatedUnit::hostRead(int connectionId, UsbReport& report, int timeoutMs)
 juce::int64 EmulatedUnit::nextReportTime() const
 {
     auto next = std::numeric_limits<juce::int64>::max();
-    if (! outbox.empty())
+    if (! outbox.empty() && ! outbox.front().held)
         next = juce::jmax(outbox.front().earliest, settings.paced ? nextInFrame : 0);
     if (settings.statusIntervalMs > 0 && ! connections.empty())
         next = juce::jmin(next, nextStatusTime);
@@ -630,6 +649,7 @@ void EmulatedUnit::emit(const UsbReport& report, juce::int64 extraMicros, int le
         }
         if (fault->action == ReportFault::Action::delay)
             out.earliest += fault->delayMs * 1000LL;
+        out.held = fault->action == ReportFault::Action::hold;
     }
     outbox.push_back(out);
     changed.notify_all();
@@ -661,7 +681,7 @@ void EmulatedUnit::pump(juce::int64 now)
         nextStatusTime = now + settings.statusIntervalMs * 1000LL;
     }
 
-    while (! outbox.empty())
+    while (! outbox.empty() && ! outbox.front().held)
     {
         const auto t = juce::jmax(outbox.front().earliest, settings.paced ? nextInFrame : 0);
         if (t > now)

@@ -140,7 +140,9 @@ struct LoggedReport
 struct ReportFault
 {
     enum class Direction { hostToUnit, unitToHost };
-    enum class Action { drop, shorten, delay };
+    /** hold (unit to host only): the report, and every report the unit sends after it, stays
+        with the unit until releaseHeldReports. */
+    enum class Action { drop, shorten, delay, hold };
 
     Direction direction = Direction::unitToHost;
     Action action = Action::drop;
@@ -221,6 +223,10 @@ public:
 
     // --- Faults --------------------------------------------------------------------------------
     void addFault(const ReportFault& fault);
+    /** A report held by a hold fault waits to leave, with those after it. */
+    bool isHoldingReports() const;
+    /** The held reports leave, in their order. */
+    void releaseHeldReports();
     /** A silent unit sends nothing (and drops what it had queued); it still takes reports. */
     void setSilent(bool silent);
     /** The unit disappears from USB when data report k (from 0) of a transfer arrives; that
@@ -243,6 +249,7 @@ private:
         UsbReport bytes {};
         int length = usbReportSize;
         juce::int64 earliest = 0;
+        bool held = false;
     };
 
     struct Connection

@@ -21,7 +21,6 @@ void StartupListWatch::reportDecoded(const std::uint8_t* report, juce::int64 now
 std::vector<StartupListWatch::Message> StartupListWatch::missing() const
 {
     std::vector<Message> requests;
-    const bool singleChannel = unit.isSingleChannelDevice();
     const int lists = 1 + unit.cabinetLists.userImpulseBankCount();
     for (int list = 0; list < lists; ++list)
         if (! unit.cabinetLists.isListCommitted(list))
@@ -31,8 +30,9 @@ std::vector<StartupListWatch::Message> StartupListWatch::missing() const
         }
     if (! unit.presetNamesComplete.load())
         requests.push_back({ UnitCommand::askPresetNames });
-    // The page of a single-channel unit waits for the preset it plays (rows 0..34 and 38).
-    if (singleChannel && ! unit.presetModeKnown.load())
+    // The unit's page waits for the preset it plays and its mode (the values of the preset,
+    // the unit-wide rows).
+    if (! unit.isPlayingModeKnown())
     {
         requests.push_back({ UnitCommand::askPresetValues });
         requests.push_back({ UnitCommand::askUnitWideValues });

@@ -9,8 +9,8 @@ namespace zavori
 {
 class UnitState;
 
-/** Notices that the unit's answer to the start-up requests (its lists, its preset names and, on
-    single-channel units, the preset it plays) stopped short, and says what to ask for again.
+/** Notices that the unit's answer to the start-up requests (its lists, its preset names, the
+    preset it plays and its mode) stopped short, and says what to ask for again.
 
     The unit sends its answer a report per 1 ms frame without a pause; the host's input queue
     holds 64 reports, so a reader kept from the processor for longer loses the newer ones and

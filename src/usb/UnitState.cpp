@@ -223,6 +223,15 @@ void UnitState::trackPresetMode(int row, int v)
     }
 }
 
+bool UnitState::isPlayingModeKnown() const noexcept
+{
+    if (! presetModeKnown.load())
+        return false;
+    return ! UnitFamily::hasTwoChannelArcade(deviceType.load())
+           || (valueGiven[static_cast<size_t>(ZTParameter::arcadeMode)].load()
+               && valueGiven[static_cast<size_t>(ZTParameter::arcadeLink + twoChannelStride)].load());
+}
+
 void UnitState::completePresetNames()
 {
     if (presetNamesComplete.exchange(true))
@@ -232,11 +241,11 @@ void UnitState::completePresetNames()
     const bool twoChannel = isTwoChannelDevice();
     const int presetRow = twoChannel ? ZTParameter::setupPreset : PelkaParameter::setupPreset;
     const int sourceRow = twoChannel ? ZTParameter::setupPresetSource : PelkaParameter::setupPresetSource;
-    const bool presetModeWasKnown = presetModeKnown.load();
+    const bool modeWasKnown = isPlayingModeKnown();
     for (const int row : { presetRow, sourceRow })
         if (valueGiven[static_cast<size_t>(row)].load())
             trackPresetMode(row, storedValue(row));
-    if (! presetModeWasKnown && presetModeKnown.load())
+    if (! modeWasKnown && isPlayingModeKnown())
         markProgress();
 }
 
@@ -274,12 +283,12 @@ void UnitState::storeParameterValue(int row, int value)
     if (! isRow(row))
         return;
     const int v = clampParameterValue(row, value);
-    const bool presetModeWasKnown = presetModeKnown.load();
+    const bool modeWasKnown = isPlayingModeKnown();
     trackPresetMode(row, v);
     valueGiven[static_cast<size_t>(row)].store(value != noValueYet);
     parameterValues[static_cast<size_t>(row)].store(v);
-    // The unit has told which preset it plays, with everything the page choice reads.
-    if (! presetModeWasKnown && presetModeKnown.load())
+    // The unit has told which preset it plays and its mode, everything the page choice reads.
+    if (! modeWasKnown && isPlayingModeKnown())
         markProgress();
 }
 

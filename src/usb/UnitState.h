@@ -178,6 +178,12 @@ public:
     std::atomic<bool> mbArcadeMode { false };
     std::atomic<bool> mbArcadeLinked { false };
 
+    /** The unit has told the preset it plays (presetModeKnown) and the mode it plays it in: a
+        Halvo's Arcade mode and link are its channels' arcade rows, which come with the values
+        of the preset, not with the row that names it. What the window waits for before it
+        shows the unit's page, the editor or the Arcade page (as wide as the link makes it). */
+    bool isPlayingModeKnown() const noexcept;
+
     /** The last of the unit's preset names has come (the reader, at the end of the list):
         raises presetNamesComplete. The first time since the names were emptied, the preset the
         unit reported playing before then is taken up as if it were reported now: its name may

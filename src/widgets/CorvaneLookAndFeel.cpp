@@ -3,6 +3,8 @@
 #include "widgets/SearchField.h"
 #include "widgets/WidgetResources.h"
 
+#include <cmath>
+
 namespace zavori
 {
 namespace
@@ -84,6 +86,29 @@ juce::Font CorvaneLookAndFeel::getTooltipFont() const
 {
     const float height = juce::Component::getNumCurrentlyModalComponents() > 0 ? 16.0f : 24.0f * scale;
     return makeResourceFont(regularFace, height);
+}
+
+juce::TextLayout CorvaneLookAndFeel::tooltipLayout(const juce::String& text, juce::Colour colour) const
+{
+    // The bounds are measured and the tip drawn with this one layout: lines broken another way
+    // for the drawing than for the measure would run past the window's edge. A tip longer than
+    // the greatest width takes the narrowest width that still holds it in as many lines, so
+    // that its lines come out even ("Manage your user impulse / responses (Bank 0)").
+    const auto attributed = tooltipText(text, getTooltipFont(), colour);
+    juce::TextLayout layout;
+    layout.createLayout(attributed, maxTooltipWidth);
+    const int lines = layout.getNumLines();
+    if (lines < 2)
+        return layout;
+    float fits = maxTooltipWidth, tooNarrow = maxTooltipWidth / (float) lines - 1.0f;
+    while (fits - tooNarrow > 1.0f)
+    {
+        const float width = (fits + tooNarrow) * 0.5f;
+        layout.createLayout(attributed, width);
+        (layout.getNumLines() <= lines ? fits : tooNarrow) = width;
+    }
+    layout.createLayout(attributed, fits);
+    return layout;
 }
 
 //==============================================================================
@@ -213,13 +238,25 @@ float CorvaneLookAndFeel::toggleButtonFontSize(const juce::ToggleButton& button)
                                                    : juce::jmin((float) button.getHeight() * 0.75f, 30.0f * scale);
 }
 
+CorvaneLookAndFeel::ToggleGeometry CorvaneLookAndFeel::toggleGeometry(const juce::ToggleButton& button) const
+{
+    // The tick box stands a quarter of the font in, the text just after it, all in proportion
+    // to the font: in fixed pixels the smaller window sizes push the text out of its place.
+    ToggleGeometry g;
+    g.fontSize = toggleButtonFontSize(button);
+    g.tickX = g.fontSize * 0.25f;
+    g.tickWidth = g.fontSize * 1.1f;
+    g.textX = juce::roundToInt(g.tickX + g.tickWidth + g.fontSize * 0.15f);
+    return g;
+}
+
 void CorvaneLookAndFeel::changeToggleButtonWidthToFitText(juce::ToggleButton& button)
 {
     // The width the text needs as drawToggleButton draws it: tick box, gap, text, margin.
-    const float fontSize = toggleButtonFontSize(button);
-    const int textX = (int) (fontSize * 1.1f) + 5;
-    const int textWidth = makeResourceFont(regularFace, fontSize).getStringWidth(button.getButtonText());
-    button.setSize(textX + textWidth + 4, button.getHeight());
+    const auto geometry = toggleGeometry(button);
+    const float textWidth = makeResourceFont(regularFace, geometry.fontSize).getStringWidthFloat(button.getButtonText());
+    button.setSize(geometry.textX + (int) std::ceil(textWidth) + juce::roundToInt(geometry.fontSize * 0.25f),
+                   button.getHeight());
 }
 
 void CorvaneLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool isMouseOverButton,
@@ -231,18 +268,18 @@ void CorvaneLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton&
         g.drawRect(0, 0, button.getWidth(), button.getHeight());
     }
 
-    const float fontSize = toggleButtonFontSize(button);
-    g.setFont(makeResourceFont(regularFace, fontSize));
+    const auto geometry = toggleGeometry(button);
+    g.setFont(makeResourceFont(regularFace, geometry.fontSize));
 
-    const float tickWidth = fontSize * 1.1f;
-    drawTickBox(g, button, 4.0f, ((float) button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
+    const float tickWidth = geometry.tickWidth;
+    drawTickBox(g, button, geometry.tickX, ((float) button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
                 button.getToggleState(), button.isEnabled(), isMouseOverButton, isButtonDown);
 
     g.setColour(button.findColour(juce::ToggleButton::textColourId));
     if (! button.isEnabled())
         g.setOpacity(0.5f);
 
-    const int textX = (int) tickWidth + 5;
+    const int textX = geometry.textX;
     g.drawFittedText(button.getButtonText(), textX, 0, button.getWidth() - textX - 2, button.getHeight(),
                      juce::Justification::centredLeft, 10);
 }
@@ -689,10 +726,7 @@ juce::Label* CorvaneLookAndFeel::createSliderTextBox(juce::Slider& slider)
 juce::Rectangle<int> CorvaneLookAndFeel::getTooltipBounds(const juce::String& tipText, juce::Point<int> screenPos,
                                                           juce::Rectangle<int> parentArea)
 {
-    juce::TextLayout layout;
-    layout.createLayoutWithBalancedLineLengths(tooltipText(tipText, getTooltipFont(), juce::Colours::black),
-                                               maxTooltipWidth);
-
+    const auto layout = tooltipLayout(tipText, juce::Colours::black);
     const int w = (int) (layout.getWidth() + 14.0f);
     const int h = (int) (layout.getHeight() + 6.0f);
     const int x = screenPos.x > parentArea.getCentreX() ? screenPos.x - (w + 12) : screenPos.x + 24;
@@ -706,9 +740,7 @@ void CorvaneLookAndFeel::drawTooltip(juce::Graphics& g, const juce::String& text
     g.setColour(findColour(juce::TooltipWindow::outlineColourId));
     g.drawRect(0, 0, width, height, 1);
 
-    juce::TextLayout layout;
-    layout.createLayout(tooltipText(text, getTooltipFont(), findColour(juce::TooltipWindow::textColourId)),
-                        maxTooltipWidth);
-    layout.draw(g, juce::Rectangle<float>(5.0f, 2.0f, (float) width - 5.0f, (float) height));
+    tooltipLayout(text, findColour(juce::TooltipWindow::textColourId))
+        .draw(g, juce::Rectangle<float>(5.0f, 2.0f, (float) width - 5.0f, (float) height));
 }
 } // namespace zavori

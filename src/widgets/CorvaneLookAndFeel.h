@@ -37,6 +37,9 @@ public:
     /** The font of tooltips at the current scale: 16 high while a modal component shows, else
         24 x scale, on the program's typeface. */
     juce::Font getTooltipFont() const;
+    /** A tip's text in that font, in as few lines of the tips' greatest width as it needs, made
+        as even as they go: what getTooltipBounds measures and drawTooltip draws. */
+    juce::TextLayout tooltipLayout(const juce::String& text, juce::Colour colour) const;
 
     void drawScrollbarButton(juce::Graphics&, juce::ScrollBar&, int width, int height, int buttonDirection,
                              bool isScrollbarVertical, bool isMouseOverButton, bool isButtonDown) override;
@@ -92,6 +95,14 @@ public:
 
 private:
     float toggleButtonFontSize(const juce::ToggleButton& button) const;
+    /** Where a toggle's tick box and text go, in proportion to its font: the same at every
+        window size. */
+    struct ToggleGeometry
+    {
+        float fontSize, tickX, tickWidth;
+        int textX;
+    };
+    ToggleGeometry toggleGeometry(const juce::ToggleButton& button) const;
     int scaled(int designValue) const noexcept { return juce::roundToInt((float) designValue * scale); }
 
     JUCE_DECLARE_NON_COPYABLE(CorvaneLookAndFeel)

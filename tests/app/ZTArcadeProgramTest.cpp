@@ -1,14 +1,56 @@
 #include "AssembledProgram.h"
+#include "UnitSwitching.h"
 
 #include "data/ParameterTables.h"
 #include "editors/EditorPageFixture.h"
 #include "editors/ZTArcadeComponent.h"
+#include "usb/UnitProtocol.h"
 
 #include <gtest/gtest.h>
 
 namespace zavori
 {
 using test::AssembledProgram;
+using test::UnitSwitch;
+
+namespace
+{
+/** Each page the window shows, as it is added: its class and, for the two-channel arcade page,
+    what its preset box reads then (what the page's first paint shows). */
+struct PagesShown final : juce::ComponentListener
+{
+    explicit PagesShown(AssembledProgram& p) : program(p) { program.main().addComponentListener(this); }
+    ~PagesShown() override { program.main().removeComponentListener(this); }
+
+    void componentChildrenChanged(juce::Component&) override
+    {
+        auto* page = program.main().getPage();
+        if (page == nullptr || page == last)
+            return;
+        last = page;
+        auto seen = program.pageClass();
+        if (auto* arcade = dynamic_cast<ZTArcadeComponent*>(page))
+            seen << " \"" << arcade->presetComboBox->getText() << "\"";
+        shown.add(seen);
+    }
+
+    /** The pages shown since the idle page came last, in order. */
+    juce::StringArray afterIdle() const
+    {
+        juce::StringArray pages;
+        for (const auto& page : shown)
+            if (page == "IdleComponent")
+                pages.clear();
+            else
+                pages.add(page);
+        return pages;
+    }
+
+    AssembledProgram& program;
+    juce::Component* last = nullptr;
+    juce::StringArray shown;
+};
+} // namespace
 
 // The program as a player meets it with a Halvo: once the unit plays in Arcade mode the window
 // shows the two-channel arcade page with both channels' values; linking the channels leaves
@@ -53,5 +95,55 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
     const int unlinked = page->getWidth();
     unit.setParameter(ZTParameter::arcadeLink + 67, 1, true);
     EXPECT_TRUE(program.waitFor([&] { return page->getWidth() < unlinked && program.main().getWidth() == page->getWidth(); }));
+}
+} // namespace zavori
+
+namespace zavori
+{
+// A Halvo in Arcade mode picked again (Page Down then Page Up, or the Device menu there and
+// back) shows its Arcade page from the first page after the switch, its preset numbered "A" as
+// the unit plays it, as a fresh opening does. The mode comes with the preset's values, after the
+// unit's lists and names: here the unit holds those values back until the window has had a
+// tick with everything else, so the page that would show without them shows.
+TEST(ZTArcadeProgram, AHalvoInArcadeModePickedAgainShowsItsArcadePageFromTheFirstPaint)
+{
+    for (const auto way : { UnitSwitch::keys, UnitSwitch::deviceMenu })
+    {
+        SCOPED_TRACE(way == UnitSwitch::keys ? "Page Down, Page Up" : "Device menu");
+        AssembledProgram program({ "halvo,pelka" });
+        auto& halvo = program.unit(0);
+        auto& pelka = program.unit(1);
+        // The player turned the preset the unit plays (01, a simulation preset) to Arcade mode.
+        halvo.setParameter(ZTParameter::arcadeMode, 1, false);
+        ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
+        auto* page = program.page<ZTArcadeComponent>();
+        ASSERT_TRUE(program.waitFor([&] { return page->presetComboBox->getText().startsWith("A01 "); }))
+            << page->presetComboBox->getText();
+
+        ASSERT_TRUE(test::selectUnit(program, pelka, way, juce::KeyPress(juce::KeyPress::pageDownKey)));
+        ASSERT_TRUE(test::waitForPageOfUnitSelected(program, "PelkaArcadeComponent")) << program.pageClass();
+
+        const PagesShown pages(program);
+        halvo.addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::hold, 1, UnitMessage::presetDump,
+                         UnitFamily::presetNumbersOf(true).editBuffer });
+        ASSERT_TRUE(test::selectUnit(program, halvo, way, juce::KeyPress(juce::KeyPress::pageUpKey)));
+        auto& state = program.controller().getUnitState();
+        ASSERT_TRUE(program.waitFor([&] {
+            return halvo.isHoldingReports() && state.getUnitSerial() == halvo.getSerial() && state.presetNamesComplete.load()
+                   && state.cabinetLists.isListCommitted(0) && state.cabinetLists.isListCommitted(1);
+        }));
+        // The window's tick with the lists and names in and the preset's values held back.
+        program.main().timerCallback();
+        halvo.releaseHeldReports();
+
+        ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
+        page = program.page<ZTArcadeComponent>();
+        ASSERT_TRUE(program.waitFor([&] { return page->presetComboBox->getText().startsWith("A01 "); }))
+            << page->presetComboBox->getText();
+        const auto shown = pages.afterIdle();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown[0].startsWith("ZTArcadeComponent \"A01 ")) << shown.joinIntoString(", ");
+        EXPECT_EQ(shown.size(), 1) << shown.joinIntoString(", ");
+    }
 }
 } // namespace zavori

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 using namespace zavori;
@@ -358,6 +359,56 @@ TEST(ZTArcadeComponent, TheSizeAtEachScaleAndSnapshotsOfThePage)
             ASSERT_TRUE(p.unitSets(66 + channelB, 1, [&] { return page.getWidth() == 1099; }));
             ASSERT_TRUE(p.settled());
             writePageSnapshot(page, "zt_arcade_linked.png");
+        }
+    }
+}
+
+// The filter toggles' words stay on the search block's plate, and the type column's clear of the
+// groove between the columns, at every window size: measured on what the page draws.
+TEST(ZTArcadeComponent, TheFilterWordsStayOnTheirPlateAtEverySize)
+{
+    /** A row of a child drawn alone: the columns whose pixel is at least that opaque. */
+    const auto inkedColumns = [](juce::Component& c, int row, int minAlpha) {
+        const auto picture = c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+        std::vector<int> columns;
+        for (int y = 0; y < picture.getHeight(); ++y)
+            if (row < 0 || y == row)
+                for (int x = 0; x < picture.getWidth(); ++x)
+                    if (picture.getPixelAt(x, y).getAlpha() >= minAlpha)
+                        columns.push_back(x + c.getX());
+        return columns;
+    };
+    for (const float scale : { 0.5f, 0.75f, 1.0f })
+    {
+        SCOPED_TRACE(scale);
+        ZTArcadePage p;
+        p.environment.guiScale = scale;
+        ASSERT_TRUE(p.connect());
+        p.build();
+        auto& page = *p.page;
+        for (auto* toggle : { page.guitarToggle, page.bassToggle, page.unitToggle, page.computerToggle, page.onlineToggle })
+        {
+            SCOPED_TRACE(toggle->getButtonText());
+            const auto ink = inkedColumns(*toggle, -1, 1);
+            ASSERT_FALSE(ink.empty());
+            const int inkRight = *std::max_element(ink.begin(), ink.end());
+            // The plate on the toggle's middle row: the block's opaque pixels.
+            const int row = toggle->getBounds().getCentreY();
+            const auto plate = inkedColumns(*page.searchImage, row - page.searchImage->getY(), 255);
+            ASSERT_FALSE(plate.empty());
+            EXPECT_LE(inkRight + 2, *std::max_element(plate.begin(), plate.end())) << "past the plate's edge";
+            if (toggle == page.guitarToggle || toggle == page.bassToggle)
+            {
+                // The groove: the separator's darkest line on that row.
+                const auto picture = page.filterSeparator->createComponentSnapshot(page.filterSeparator->getLocalBounds(), true, 1.0f);
+                const int y = row - page.filterSeparator->getY();
+                ASSERT_TRUE(juce::isPositiveAndBelow(y, picture.getHeight()));
+                int groove = 0;
+                for (int x = 0; x < picture.getWidth(); ++x)
+                    if (picture.getPixelAt(x, y).getAlpha() > picture.getPixelAt(groove, y).getAlpha())
+                        groove = x;
+                EXPECT_LE(inkRight + 2, groove + page.filterSeparator->getX()) << "on the groove between the columns";
+            }
         }
     }
 }

@@ -387,6 +387,26 @@ TEST(MarkettaPage, TheWelcomeWindowOpensOnceAndGoesWithItsPage)
     EXPECT_EQ(p.page->getWelcomeWindow(), nullptr);
 }
 
+// The welcome text reads as sentences: its paragraphs keep their indent, but the tabs the text
+// holds inside a line show as one space, not as a wide gap ("collection,      download").
+TEST(MarkettaPage, TheWelcomeTextHasNoGapsInsideItsLines)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        SCOPED_TRACE(UnitFamily::get(model).displayName);
+        StorePage p(model);
+        ASSERT_TRUE(p.connect());
+        p.build({ [] { return true; }, {}, {} });
+        auto* window = p.page->getWelcomeWindow();
+        ASSERT_NE(window, nullptr);
+        const auto text = window->mMessageLabel->getText();
+        EXPECT_TRUE(text.contains("whole Quorle cabinet collection, download and listen")) << text;
+        for (const auto& line : juce::StringArray::fromLines(text))
+            EXPECT_FALSE(line.trimStart().containsChar('\t')) << line;
+        EXPECT_TRUE(text.contains("\n\t\t\tHave a nice visit !")) << "the paragraph's indent";
+    }
+}
+
 // Each store page as it opens, written to build/pages for review. Where no control stands the
 // picture is the family's store background, and the single-channel page names the unit with its
 // label at the top left.

@@ -363,8 +363,11 @@ TEST(UnitState, ThePlayedPresetIsKnownNamedAtOnceAndUnnamedOnceTheNamesAreComple
         unit.setUnitPresetArcadeFlag(5, true);
         const int presetRow = two ? 149 : 38, sourceRow = two ? 150 : 39;
         const int mark = two ? UnitState::twoChannelEditBuffer : UnitState::singleChannelEditBuffer;
-        // The edit buffer's mode is its own Arcade switch (single-channel) or channel A's (Halvo).
+        // The edit buffer's mode is its own Arcade switch (single-channel) or channel A's (Halvo,
+        // with channel B's link).
         unit.storeParameterValue(two ? 66 : 34, 1);
+        if (two)
+            unit.storeParameterValue(66 + 67, 0);
         const auto storeRows = [&] {
             if (c.order == Order::noValueYetThenNames)
                 unit.storeParameterValue(presetRow, UnitState::noValueYet);

@@ -94,7 +94,7 @@ TEST(WriterThread, WaitingUntilIdleEndsOnceEverythingQueuedHasGoneOut)
 // transfer's handshake. The other unit's writer then sends that unit its reply and its file.
 TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
 {
-    int dataReports = 0;
+    int dataReports = 0, headerParts = 0;
     const struct
     {
         const char* where;
@@ -116,6 +116,13 @@ TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
               ASSERT_GT(l.relay->poll(), 0);
           },
           [&](const UsbReport& r) { return r[0] == 0x6F && ++dataReports == 2; } },
+        // The header of a cabinet for the unit's memory goes in four parts, of which the unit
+        // answers the last: the writer raises the handshake's busy flag just before that one.
+        { "before the header's part the unit answers", UnitModel::halvo,
+          [](EmulatedLink& l) {
+              ASSERT_TRUE(l.writer->sendFileData(5, cabinetImage(216 + 60 * 40, "OLD CAB"), 0, 6, "OLD CAB", -1));
+          },
+          [&](const UsbReport& r) { return r[0] == 0x6E && ++headerParts == 3; } },
     };
     for (const auto& c : cases)
     {

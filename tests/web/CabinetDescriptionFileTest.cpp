@@ -242,6 +242,8 @@ TEST(KeptDescription, CutsBeforeALetterWithItsMarks)
     // Regional indicators, 4 bytes each: France, Germany, and a Z without its pair.
     const auto france = utf8("\xf0\x9f\x87\xab\xf0\x9f\x87\xb7"), germany = utf8("\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa");
     const auto loneZ = utf8("\xf0\x9f\x87\xbf");
+    // Z, the last regional indicator, in either half of a flag: Zimbabwe, New Zealand.
+    const auto zimbabwe = utf8("\xf0\x9f\x87\xbf\xf0\x9f\x87\xbc"), newZealand = utf8("\xf0\x9f\x87\xb3\xf0\x9f\x87\xbf");
     struct Case
     {
         const char* what;
@@ -262,6 +264,8 @@ TEST(KeptDescription, CutsBeforeALetterWithItsMarks)
         { "man, joiner, woman", utf8("ab\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9" "cd"), 12, "ab" + ellipsis },
         { "at the limit with its marks", "abcde" + utf8(acute), 7, "abcde" + utf8(acute) },
         { "half a flag at the cut", "ab" + france + "cd", 9, "ab" + ellipsis },
+        { "half a flag opening with Z", "ab" + zimbabwe + "cd", 9, "ab" + ellipsis },
+        { "half a flag ending with Z", "ab" + newZealand + "cd", 9, "ab" + ellipsis },
         { "half the second flag of two", "a" + france + germany + "b", 16, "a" + france + ellipsis },
         { "a whole flag before the cut", "a" + france + germany + "b", 12, "a" + france + ellipsis },
         { "flags paired from the start of their run", loneZ + "x" + france + germany + "end", 20,

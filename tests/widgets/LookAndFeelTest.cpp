@@ -28,6 +28,36 @@ TEST(CorvaneLookAndFeel, TooltipSitsBesideThePointerInsideTheParentArea)
     EXPECT_TRUE(juce::Rectangle<int>(0, 0, 60, 20).contains(tiny)) << tiny.toString();
 }
 
+// A tip is drawn whole inside the bounds the look gives it, at every window scale: lines broken
+// one way for the measure and another for the drawing would run past the window's edge ("Manage
+// your user impuls").
+TEST(CorvaneLookAndFeel, ATipIsDrawnWholeInsideItsBounds)
+{
+    CorvaneLookAndFeel lf;
+    const juce::Rectangle<int> screen(0, 0, 1920, 1200);
+    for (const float scale : { 0.5f, 0.75f, 1.0f })
+        for (const juce::String tip : { "Mute", "Manage your user impulse responses (Bank 0)",
+                                        "You can browse the whole Quorle cabinet collection and try it in real time." })
+        {
+            SCOPED_TRACE(tip + " at " + juce::String(scale));
+            lf.scale = scale;
+            const auto bounds = lf.getTooltipBounds(tip, { 100, 100 }, screen);
+            // Drawn on a larger canvas: whatever lands past the bounds differs from the fill.
+            juce::Image canvas(juce::Image::ARGB, bounds.getWidth() + 400, bounds.getHeight() + 100, true);
+            {
+                juce::Graphics g(canvas);
+                lf.drawTooltip(g, tip, bounds.getWidth(), bounds.getHeight());
+            }
+            const auto fill = canvas.getPixelAt(canvas.getWidth() - 1, canvas.getHeight() - 1);
+            int outside = 0;
+            for (int y = 0; y < canvas.getHeight(); ++y)
+                for (int x = 0; x < canvas.getWidth(); ++x)
+                    if ((x > bounds.getWidth() || y > bounds.getHeight()) && canvas.getPixelAt(x, y) != fill)
+                        ++outside;
+            EXPECT_EQ(outside, 0) << "pixels of text past " << bounds.getWidth() << " x " << bounds.getHeight();
+        }
+}
+
 TEST(CorvaneLookAndFeel, TooltipFontIsSixteenWhileAModalComponentShows)
 {
     CorvaneLookAndFeel lf;
@@ -101,9 +131,10 @@ TEST(CorvaneLookAndFeel, ToggleWidthFitsTheTextAtTheSizeItIsDrawn)
         toggle.setLookAndFeel(&lf);
         toggle.setSize(10, 24);
         toggle.changeWidthToFitText();
-        // Both draw at 18 here (the dialog toggle always, the other at 24 x 0.75).
+        // Both draw at 18 here (the dialog toggle always, the other at 24 x 0.75); the text
+        // starts after the tick box, a quarter of the font in and 1.1 fonts wide, and a gap.
         const auto font = makeResourceFont("corvane_sans_0", 18.0f);
-        const int textArea = toggle.getWidth() - ((int) (18.0f * 1.1f) + 5) - 2;
+        const int textArea = toggle.getWidth() - juce::roundToInt(18.0f * (0.25f + 1.1f + 0.15f)) - 2;
         EXPECT_GE(textArea, font.getStringWidth(name)) << name;
         EXPECT_LE(textArea, font.getStringWidth(name) + 4) << name;
         toggle.setLookAndFeel(nullptr);
