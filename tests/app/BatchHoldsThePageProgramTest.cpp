@@ -235,7 +235,7 @@ TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
     ASSERT_TRUE(program->waitFor(offeredAsBefore));
     auto* offer = program->waitForDialog<UpdateWindow>();
     ASSERT_NE(offer, nullptr) << program->describeDialogs();
-    offer->exitModalState(0);
+    test::clickByTrigger(offer->getLaterButton());
     ASSERT_TRUE(program->waitFor([&] { return main.getDialog() == nullptr; }));
 
     // Away and back: the rows the batch erased are gone from the list.
