@@ -276,6 +276,8 @@ private:
 
     // Menus (MainComponentMenus.cpp).
     void selectDeviceEntry(int index);
+    /** Whether the Device menu's entry at index is the unit selected. */
+    bool isSelectedUnitEntry(int index) const;
     void setScale(float newScale);
     void requestPage(PageNumber number);
 

@@ -82,9 +82,10 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
             shell.runEnumeration(enumerationTimeoutMs);
             const auto selected = shell.unitSerial();
             const auto entries = shell.deviceEntries();
+            // Chosen again, the unit under a batch would only be opened again, the batch stopped.
             for (size_t n = 0; n < entries.size(); ++n)
-                menu.addItem(static_cast<int>(n) + 1, entries[n].displayName + typeSuffix(entries[n].kind), true,
-                             entries[n].serial == selected);
+                menu.addItem(static_cast<int>(n) + 1, entries[n].displayName + typeSuffix(entries[n].kind),
+                             ! (pageHeld && entries[n].serial == selected), entries[n].serial == selected);
             // The menu bar opens nothing for an empty menu and then waits for that menu to close,
             // which never comes: every menu of the bar would stay shut.
             if (entries.empty())
@@ -208,6 +209,8 @@ void MainComponent::menuItemSelected(int id, int index)
             // The list may have shrunk since the menu was built.
             if (shell.flags().cabinetInstallMode.load() != ShellFlags::normalStart || id < 1 || id > shell.unitCount())
                 return;
+            if (isPageBatchUnderWay() && isSelectedUnitEntry(id - 1))
+                return;
             selectDeviceEntry(id - 1);
             showPage(PageNumber::idle);
             break;
@@ -316,6 +319,13 @@ void MainComponent::selectDeviceEntry(int index)
     const auto entries = shell.deviceEntries();
     if (index >= 0 && index < static_cast<int>(entries.size()))
         shell.selectUnit(entries[static_cast<size_t>(index)]);
+}
+
+bool MainComponent::isSelectedUnitEntry(int index) const
+{
+    const auto entries = shell.deviceEntries();
+    return index >= 0 && index < static_cast<int>(entries.size())
+           && entries[static_cast<size_t>(index)].serial == shell.unitSerial();
 }
 
 bool MainComponent::keyPressed(const juce::KeyPress& key, juce::Component*)

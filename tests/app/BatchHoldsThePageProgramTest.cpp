@@ -1,18 +1,22 @@
 // A manager's batch works on the unit's memory while the player goes on using the window: what
-// would take the page away (the Managers, User and Update menus, a window of the update checks)
-// waits for the batch's end, as the page's own close button does, even from a menu built before
-// the batch began; the window's size may change meanwhile. File > Exit stays offered, and the log
+// would take the page away (the Managers, User and Update menus, a window of the update checks,
+// the Device menu's item of the unit selected, which would only open it again) waits for the
+// batch's end, as the page's own close button does, even from a menu built before the batch
+// began; the window's size may change meanwhile. File > Exit stays offered, and the log
 // says what it stopped.
 
 #include "AssembledProgram.h"
 #include "ManagerBatches.h"
+#include "UnitSwitching.h"
 
 #include "app/UpdateWindow.h"
 #include "support/ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
+#include <vector>
 
 namespace zavori
 {
@@ -22,14 +26,15 @@ using test::ManagerOnScreen;
 
 namespace
 {
-/** The menu items that take the page away. */
+/** A menu item, and how its text begins. */
 struct MenuItem
 {
     int menu;
     int item;
-    const char* text;
+    juce::String text;
 };
 
+/** The menu items that take the page away, but for the Device menu's. */
 const MenuItem pageLeavers[] = {
     { MainComponent::managersMenu, MainComponent::editWindowItem, "Edit window" },
     { MainComponent::managersMenu, MainComponent::memoryManagerItem, "Memory manager" },
@@ -47,7 +52,7 @@ bool isOffered(AssembledProgram& program, const MenuItem& item)
 {
     const auto menu = program.main().getMenuForIndex(item.menu, {});
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
-        if (it.getItem().itemID == item.item && it.getItem().text == item.text)
+        if (it.getItem().itemID == item.item && it.getItem().text.startsWith(item.text))
             return it.getItem().isEnabled;
     ADD_FAILURE() << "no item " << item.text;
     return false;
@@ -124,6 +129,10 @@ protected:
         ASSERT_TRUE(program->waitForPage(c.manager == Manager::memory ? "PelkaImpulseManager" : "PelkaPresetManager"));
         shown = std::make_unique<ManagerOnScreen>(*program, c.manager, rows);
         ASSERT_TRUE(shown->ready);
+        held.assign(std::begin(pageLeavers), std::end(pageLeavers));
+        // The Pelka's own item, ticked: chosen, it would open the Pelka again.
+        const auto serial = program->unit().getSerial();
+        held.push_back({ MainComponent::deviceMenu, test::deviceMenuItemOf(*program, serial), serial });
     }
 
     /** The batch started, the unit holding its answer to the third erase: the batch waits there. */
@@ -167,21 +176,23 @@ protected:
     test::TestHttpServer server;
     std::unique_ptr<AssembledProgram> program;
     std::unique_ptr<ManagerOnScreen> shown;
+    /** The menu items held while the batch runs. */
+    std::vector<MenuItem> held;
 };
 } // namespace
 
 // Each item that would take the page away is not offered while the batch runs, and chosen from a
 // menu built before the batch began it does nothing: the page stays with its batch, no window
-// opens, no page is asked for, the unit is not sent into its loader. A window size chosen from
-// the View menu meanwhile only scales the page. The update check's window waits for the batch's
-// end, then shows. Once the batch is over every item is offered as before it, and the manager
+// opens, no page is asked for, the unit is neither opened again nor sent into its loader. A
+// window size chosen from the View menu meanwhile only scales the page. The update check's window
+// waits for the batch's end, then shows. Once the batch is over every item is offered as before it, and the manager
 // opened again lists what the unit holds.
 TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
 {
     ASSERT_NO_FATAL_FAILURE(openTheManager());
     auto& main = program->main();
     std::map<int, bool> offeredBefore;
-    for (const auto& item : pageLeavers)
+    for (const auto& item : held)
         offeredBefore[item.menu * 100 + item.item] = isOffered(*program, item);
     ASSERT_NO_FATAL_FAILURE(startTheBatchAndHoldIt());
     const auto pageClass = program->pageClass();
@@ -189,7 +200,7 @@ TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
 
     {
         WindowsOpened windows;
-        for (const auto& item : pageLeavers)
+        for (const auto& item : held)
         {
             SCOPED_TRACE(item.text);
             EXPECT_FALSE(isOffered(*program, item));
@@ -197,7 +208,7 @@ TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
             main.menuItemSelected(item.item, item.menu);
             ASSERT_TRUE(test::deliverPostedMessages());
             main.runStateStep();
-            EXPECT_EQ(main.getPage(), shown->page.getComponent()) << program->pageClass();
+            ASSERT_EQ(main.getPage(), shown->page.getComponent()) << program->pageClass();
             EXPECT_TRUE(shown->isBatchUnderWay());
             EXPECT_EQ(main.getDialog(), nullptr);
             EXPECT_TRUE(windows.names.isEmpty()) << windows.names.joinIntoString(", ");
@@ -227,7 +238,7 @@ TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
     // The preset manager waits for the unit's names too, then has the unit play the slot it
     // reset again.
     const auto offeredAsBefore = [&] {
-        for (const auto& item : pageLeavers)
+        for (const auto& item : held)
             if (isOffered(*program, item) != offeredBefore[item.menu * 100 + item.item])
                 return false;
         return true;

@@ -393,10 +393,15 @@ TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
     {
         case Switch::deviceMenu:
         case Switch::deviceMenuAndBack:
+        {
+            // Offered, unlike the unit under the batch, which would only be opened again.
+            const auto other = test::deviceMenuEntryOf(program, second.getSerial());
+            EXPECT_TRUE(other.has_value() && other->isEnabled);
             chooseInDeviceMenu(program, second.getSerial());
             if (back)
                 chooseInDeviceMenu(program, first.getSerial());
             break;
+        }
         case Switch::unplugging:
             first.unplug();
             ASSERT_TRUE(test::waitUntil([&] { return state.linkLost.load(); }));
