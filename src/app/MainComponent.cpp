@@ -3,6 +3,8 @@
 #include "app/PageTable.h"
 #include "app/PaintAhead.h"
 #include "dialogs/QuorleDialogWindow.h"
+#include "managers/ManagerDialogs.h"
+#include "services/PageBatch.h"
 #include "platform/FreedMemory.h"
 #include "widgets/CorvaneLookAndFeel.h"
 #include "widgets/HoverTooltips.h"
@@ -10,6 +12,7 @@
 #include "widgets/WidgetResources.h"
 
 #include <mutex>
+#include <utility>
 
 namespace zavori
 {
@@ -166,6 +169,25 @@ void MainComponent::showPage(PageNumber number)
     waitOverlay->setBounds(getLocalBounds());
     // After the build, not before: decoding the new page's pictures leaves garbage of its own.
     giveFreedMemoryBack();
+    if (number != PageNumber::idle)
+        showNoticesForUnitPage();
+}
+
+void MainComponent::showWithNextUnitPage(const juce::String& title, const juce::String& message)
+{
+    noticesForUnitPage.emplace_back(title, message);
+}
+
+void MainComponent::showNoticesForUnitPage()
+{
+    const auto notices = std::exchange(noticesForUnitPage, {});
+    for (const auto& [title, message] : notices)
+        CorvaneManagerDialogs::showLeftNotice(*this, title, message);
+}
+
+bool MainComponent::isPageBatchUnderWay() const
+{
+    return PageBatch::isUnderWayOn(page.get());
 }
 
 void MainComponent::setWaitOverlayVisible(bool visible)

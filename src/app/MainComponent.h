@@ -79,6 +79,12 @@ public:
     void setWaitOverlayVisible(bool visible) override;
     juce::Component* getWaitOverlay() const noexcept { return waitOverlay.get(); }
     void endRequestFor(PageRequest request) override;
+    /** Kept until a page of the unit shows (or the idle page tells why the unit has none), then
+        shown over it. */
+    void showWithNextUnitPage(const juce::String& title, const juce::String& message) override;
+    /** The page shown runs a batch on the unit's memory (PageBatch): the menu items that would
+        take it away are not offered meanwhile, nor is a window of the update checks. */
+    bool isPageBatchUnderWay() const override;
 
     //==============================================================================================
     // Quitting
@@ -265,8 +271,13 @@ private:
     /** "Are you sure you want to log out?"; 1 yes. */
     int confirmLogOut();
 
+    /** The notices pages left for the next unit's page, once it shows. */
+    void showNoticesForUnitPage();
+
     // Menus (MainComponentMenus.cpp).
     void selectDeviceEntry(int index);
+    /** Whether the Device menu's entry at index is the unit selected. */
+    bool isSelectedUnitEntry(int index) const;
     void setScale(float newScale);
     void requestPage(PageNumber number);
 
@@ -296,6 +307,8 @@ private:
     } unitProgressTrigger;
     std::optional<PageNumber> currentPageNumber; // none until the first page shows
     std::unique_ptr<juce::Component> waitOverlay;
+    /** Title and text of each notice that waits for the next unit's page. */
+    std::vector<std::pair<juce::String, juce::String>> noticesForUnitPage;
     PollPace statePace { *this, 100, [this] { return stateWorkUnderWay(); } };
     /** A click, a drag or the wheel anywhere in the window wakes the polls (a key: keyPressed). */
     struct UserActivityWake : juce::MouseListener

@@ -26,6 +26,24 @@ juce::String typeSuffix(DeviceType deviceType)
     return model.isEmpty() ? juce::String() : " - " + model;
 }
 
+/** The items that take the page away, or change the unit under it: not offered while the page
+    runs a batch on the unit's memory, as the page's own close button is not. The Device menu
+    and the hot keys stay: another unit chosen stops the batch and says so. */
+bool takesThePageAway(int menuIndex, int itemId)
+{
+    switch (menuIndex)
+    {
+        case MainComponent::managersMenu:
+        case MainComponent::updateMenu:
+            return true;
+        case MainComponent::userMenu:
+            return itemId == MainComponent::logInItem || itemId == MainComponent::logOutItem
+                   || itemId == MainComponent::factoryResetItem;
+        default:
+            return false;
+    }
+}
+
 /** Shows the wait cursor while a USB enumeration pass holds the message thread. */
 struct ScopedWaitCursor
 {
@@ -47,6 +65,10 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
     juce::PopupMenu menu;
     // -1 (before the first page) counts as a page other than 0.
     const bool onPage = currentPageNumber != PageNumber::idle;
+    const bool pageHeld = isPageBatchUnderWay();
+    const auto offered = [pageHeld, index](int itemId, bool enabled) {
+        return enabled && ! (pageHeld && takesThePageAway(index, itemId));
+    };
 
     switch (index)
     {
@@ -60,9 +82,10 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
             shell.runEnumeration(enumerationTimeoutMs);
             const auto selected = shell.unitSerial();
             const auto entries = shell.deviceEntries();
+            // Chosen again, the unit under a batch would only be opened again, the batch stopped.
             for (size_t n = 0; n < entries.size(); ++n)
-                menu.addItem(static_cast<int>(n) + 1, entries[n].displayName + typeSuffix(entries[n].kind), true,
-                             entries[n].serial == selected);
+                menu.addItem(static_cast<int>(n) + 1, entries[n].displayName + typeSuffix(entries[n].kind),
+                             ! (pageHeld && entries[n].serial == selected), entries[n].serial == selected);
             // The menu bar opens nothing for an empty menu and then waits for that menu to close,
             // which never comes: every menu of the bar would stay shut.
             if (entries.empty())
@@ -71,22 +94,26 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
         }
 
         case managersMenu:
-            menu.addItem(editWindowItem, "Edit window", onPage,
+            menu.addItem(editWindowItem, "Edit window", offered(editWindowItem, onPage),
                          currentPageNumber == PageNumber::editor || currentPageNumber == PageNumber::arcade);
             menu.addSeparator();
-            menu.addItem(memoryManagerItem, "Memory manager", onPage, currentPageNumber == PageNumber::memoryManager);
-            menu.addItem(presetManagerItem, "Preset manager", onPage, currentPageNumber == PageNumber::presetManager);
-            menu.addItem(setupManagerItem, "Setup manager", onPage, currentPageNumber == PageNumber::setup);
+            menu.addItem(memoryManagerItem, "Memory manager", offered(memoryManagerItem, onPage),
+                         currentPageNumber == PageNumber::memoryManager);
+            menu.addItem(presetManagerItem, "Preset manager", offered(presetManagerItem, onPage),
+                         currentPageNumber == PageNumber::presetManager);
+            menu.addItem(setupManagerItem, "Setup manager", offered(setupManagerItem, onPage),
+                         currentPageNumber == PageNumber::setup);
             break;
 
         case userMenu:
         {
             const bool signedIn = shell.hasCurrentUser();
-            menu.addItem(logInItem, "Log In", ! signedIn && shell.unitSerial().isNotEmpty());
-            menu.addItem(logOutItem, "Log Out", signedIn);
+            menu.addItem(logInItem, "Log In", offered(logInItem, ! signedIn && shell.unitSerial().isNotEmpty()));
+            menu.addItem(logOutItem, "Log Out", offered(logOutItem, signedIn));
             menu.addSeparator();
             menu.addItem(myAccountItem, "Go to my Quorle account...", signedIn);
-            menu.addItem(factoryResetItem, "Factory Reset", signedIn && shell.isFactoryResetAvailable());
+            menu.addItem(factoryResetItem, "Factory Reset",
+                         offered(factoryResetItem, signedIn && shell.isFactoryResetAvailable()));
             break;
         }
 
@@ -117,8 +144,8 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
         case updateMenu:
             if (shell.isAdvancedMode())
             {
-                menu.addItem(updateFirmwareItem, "Update firmware");
-                menu.addItem(updateSerialItem, "Update Serial");
+                menu.addItem(updateFirmwareItem, "Update firmware", offered(updateFirmwareItem, true));
+                menu.addItem(updateSerialItem, "Update Serial", offered(updateSerialItem, true));
             }
             break;
 
@@ -168,6 +195,9 @@ void MainComponent::chooseWindowSizeForScreen()
 void MainComponent::menuItemSelected(int id, int index)
 {
     PollPace::wakeAll();
+    // A menu built before the batch began offers what it no longer may.
+    if (isPageBatchUnderWay() && takesThePageAway(index, id))
+        return;
     switch (index)
     {
         case fileMenu:
@@ -178,6 +208,8 @@ void MainComponent::menuItemSelected(int id, int index)
         case deviceMenu:
             // The list may have shrunk since the menu was built.
             if (shell.flags().cabinetInstallMode.load() != ShellFlags::normalStart || id < 1 || id > shell.unitCount())
+                return;
+            if (isPageBatchUnderWay() && isSelectedUnitEntry(id - 1))
                 return;
             selectDeviceEntry(id - 1);
             showPage(PageNumber::idle);
@@ -287,6 +319,13 @@ void MainComponent::selectDeviceEntry(int index)
     const auto entries = shell.deviceEntries();
     if (index >= 0 && index < static_cast<int>(entries.size()))
         shell.selectUnit(entries[static_cast<size_t>(index)]);
+}
+
+bool MainComponent::isSelectedUnitEntry(int index) const
+{
+    const auto entries = shell.deviceEntries();
+    return index >= 0 && index < static_cast<int>(entries.size())
+           && entries[static_cast<size_t>(index)].serial == shell.unitSerial();
 }
 
 bool MainComponent::keyPressed(const juce::KeyPress& key, juce::Component*)

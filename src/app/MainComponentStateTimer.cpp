@@ -17,8 +17,13 @@ void MainComponent::setWindowTitle(const juce::String& title)
 
 void MainComponent::setIdleText(const juce::String& text)
 {
-    if (idlePage != nullptr)
-        idlePage->setText(text);
+    if (idlePage == nullptr)
+        return;
+    idlePage->setText(text);
+    // The unit is open and the window tells why it shows none of its pages: what waited for the
+    // unit's page shows now.
+    if (text != ShellStateMachine::waitingText)
+        showNoticesForUnitPage();
 }
 
 void MainComponent::fitToShownPage()

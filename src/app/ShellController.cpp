@@ -82,6 +82,7 @@ void ShellController::selectUnit(const DeviceListEntry& entry)
     auto& u = controller.getUnitState();
     u.takeUnit(entry.serial, entry.kind, entry.displayName);
     controller.loadFactoryPresetList();
+    u.unitChoices.fetch_add(1);
     // The presence timer closes the link to the old unit and opens this one.
     u.linkLost.store(true);
 }

@@ -15,7 +15,6 @@ namespace zavori
 {
 namespace
 {
-const juce::String waitingText = "Waiting for connection...";
 const juce::String blankUnitSerial = "FFFFFFFF";
 constexpr juce::int64 listGraceMs = 2000;
 constexpr juce::int64 checkingWindowDelayMs = 2001;
@@ -478,8 +477,10 @@ bool ShellStateMachine::showUpdateResults(UnitMode mode)
 {
     auto* updateThread = shell.getUpdateThread();
     auto& flags = shell.flags();
+    // A window of the results may restart the unit in its loader or bring the program's end: it
+    // waits until the page's batch on the unit's memory has ended.
     if (updateThread == nullptr || ! updateResultsPending.load() || flags.firmwareUpdateInProgress.load()
-        || window.isDialogModal())
+        || window.isDialogModal() || window.isPageBatchUnderWay())
         return false;
     // A check the user asked for reports what its own run found: the results waiting may be an
     // earlier run's (the checks after a sign-in, the controller's cabinet check), told while the

@@ -32,6 +32,9 @@ class ShellStateMachine
 public:
     ShellStateMachine(ShellController& shell, ShellWindow& window);
 
+    /** The idle page's text while the unit is waited for. */
+    static constexpr const char* waitingText = "Waiting for connection...";
+
     /** The steps, in their order. */
     enum class Step
     {

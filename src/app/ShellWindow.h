@@ -34,6 +34,9 @@ public:
     virtual void resetCursors(const juce::MouseCursor& cursor) = 0;
     virtual void setWaitOverlayVisible(bool visible) = 0;
     virtual void setWindowTitle(const juce::String& title) = 0;
+    /** The page runs a batch on the unit's memory (PageBatch): nothing may take it away
+        meanwhile. */
+    virtual bool isPageBatchUnderWay() const = 0;
 
     //==============================================================================================
     // The one open dialog

@@ -60,7 +60,7 @@ void ImpulseManagerPage::tick()
     // A unit that went away answers nothing more: the batch ends now rather than at its time-out.
     if (lossWatch.lossBegins(unit.isDeviceLost(), unit.getLinkReplacements()) && ! mTransferQueue.isEmpty())
     {
-        abandonBatch(UnitLossWatch::batchStoppedText);
+        endBatchAtLoss(false);
         if (self == nullptr)
             return;
     }
@@ -247,10 +247,55 @@ void ImpulseManagerPage::abandonBatch(const juce::String& why)
 void ImpulseManagerPage::stopBatch(const juce::String& why)
 {
     programLog.logPrintf("Memory manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
-                         mCurrentRequest, why.replaceCharacter('\n', ' '));
+                         requestsSent(), why.replaceCharacter('\n', ' '));
+    forgetBatch();
+}
+
+void ImpulseManagerPage::forgetBatch()
+{
     endBatch();
     mActionLabel->setText({}, juce::dontSendNotification);
     PageShell::hideWaitOverlay();
+}
+
+int ImpulseManagerPage::requestsSent() const
+{
+    const int n = mTransferQueue.size();
+    if (mCurrentRequest >= n)
+        return n;
+    // A replace is made ready by the erases before it: its first step of its own is the file.
+    const auto& current = mTransferQueue.getReference(mCurrentRequest);
+    const int made = current.kind == Kind::replace ? TransferRequest::eraseSentOrReadyStep : TransferRequest::newStep;
+    return mCurrentRequest + (current.step != made ? 1 : 0);
+}
+
+void ImpulseManagerPage::endBatchAtLoss(bool pageGoes)
+{
+    if (batchEndSent())
+    {
+        programLog.logPrintf("Memory manager: batch of %i requests finished: its end went out; the unit went before its "
+                             "list came back", mTransferQueue.size());
+        forgetBatch();
+        return;
+    }
+    const juce::String why = lossWatch.stopText(unit);
+    stopBatch(why);
+    // Told over the page of the unit the player chose: this page goes as soon as the window opens
+    // that unit, and a notice run here would stand over this page until the player closed it.
+    if (pageGoes || lossWatch.unitWasChosen(unit))
+        lossWatch.leaveNotice(unit, *dialogs, why);
+    else
+        withTickStopped([&] { dialogs->tell("Warning", why); });
+}
+
+void ImpulseManagerPage::endBatchAsPageGoes()
+{
+    // The unit has changed part of the bank: it is told the batch's end and asked for the bank's
+    // list again, so that the pages opened next show what it holds.
+    if (! batchEndSent())
+        unit.sendMessage({ UnitCommand::reinitialise });
+    unit.sendMessage({ UnitCommand::askList, (std::uint8_t) mView });
+    stopBatch("the page was closed");
 }
 
 bool ImpulseManagerPage::stepTimedOut() const

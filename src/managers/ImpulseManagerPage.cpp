@@ -91,7 +91,7 @@ juce::ToggleButton* ImpulseManagerPage::addToggle(std::unique_ptr<juce::ToggleBu
 
 ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerServices& s)
     : traits(t), services(s), unit(s.unit), session(s.session), manager(s.manager),
-      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit.getLinkReplacements())
+      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit)
 {
     // 1. Page state.
     mLabelFont = makeResourceFont("corvane_sans_0", 18.0f);
@@ -250,7 +250,15 @@ ImpulseManagerPage::~ImpulseManagerPage()
 {
     stopTimer(tickTimer);
     stopTimer(remainingTimeTimer);
-    lossWatch.endBatchAsPageGoes(unit, ! mTransferQueue.isEmpty(), *dialogs, [this](const juce::String& why) { stopBatch(why); });
+    if (! mTransferQueue.isEmpty())
+    {
+        if (unit.isQuitting())
+            stopBatch(UnitLossWatch::programLeavingText);
+        else if (lossWatch.lostAsPageGoes(unit))
+            endBatchAtLoss(true);
+        else
+            endBatchAsPageGoes();
+    }
     dialogs->dismissAll();
     mFilterThread->removeListener(this);
     auto& cabinetFilter = manager.getCabinetFilter();

@@ -5,6 +5,7 @@
 #include "managers/ImpulseManagerTraits.h"
 #include "managers/ManagerDialogs.h"
 #include "services/ManagerServices.h"
+#include "services/PageBatch.h"
 #include "managers/TransferRequest.h"
 #include "managers/UnitLossWatch.h"
 #include "web/FilterThread.h"
@@ -57,7 +58,8 @@ class ImpulseManagerPage : public juce::Component,
                            public juce::FileBrowserListener,
                            public CorvaneListBox::Listener,
                            public juce::TextEditor::Listener,
-                           public FilterThread::Listener
+                           public FilterThread::Listener,
+                           public PageBatch
 {
 public:
     using Kind = ImpulseManagerTraits::RequestKind;
@@ -137,6 +139,8 @@ public:
     void trashDropped(bool fromUnitList);
 
     // The engine.
+    /** From the first request queued until the unit's list after the batch's end has come. */
+    bool isBatchUnderWay() const override { return ! mTransferQueue.isEmpty(); }
     void buildInstallationBatch();
     /** The expected length of the whole batch (ms): measured requests count what they took,
         the others what their kind took on average so far, or its default. */
@@ -222,8 +226,22 @@ private:
     void endBatch();
     /** Ends the batch under way (stopBatch) and tells the user why. */
     void abandonBatch(const juce::String& why);
-    /** Writes the batch's end in the log and forgets the batch. */
+    /** Writes in the log where the batch stopped (the requests the unit was sent) and forgets
+        the batch. */
     void stopBatch(const juce::String& why);
+    void forgetBatch();
+    /** The batch's unit went away (pageGoes: and the page goes with it). A batch whose end went
+        out after every request is over but for its list, and is forgotten; any other stops and
+        the player is told why. */
+    void endBatchAtLoss(bool pageGoes);
+    /** The page goes with its batch under way but its unit still there: none of the window's
+        roads does that, as none is offered meanwhile. */
+    void endBatchAsPageGoes();
+    /** The requests that went out to the unit: those done, and the one under way once its step
+        was sent. */
+    int requestsSent() const;
+    /** The batch's end went out: every request has reached the unit. */
+    bool batchEndSent() const noexcept { return ! mTransferQueue.isEmpty() && mCurrentRequest > mTransferQueue.size(); }
     bool stepTimedOut() const;
     void setProgressWidgetsVisible(bool visible);
     void setFileProgress(float progress);

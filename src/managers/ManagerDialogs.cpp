@@ -16,6 +16,14 @@ juce::Array<juce::Component::SafePointer<juce::Component>>& leftNotices()
     static juce::Array<juce::Component::SafePointer<juce::Component>> notices;
     return notices;
 }
+
+/** Shows the dialog centred on the component as it lies on the screen. */
+void showCentredOver(juce::Component& dialog, const juce::Component& over)
+{
+    const auto centre = over.getScreenBounds().getCentre();
+    dialog.setTopLeftPosition(centre.x - dialog.getWidth() / 2, centre.y - dialog.getHeight() / 2);
+    dialog.setVisible(true);
+}
 } // namespace
 
 CorvaneManagerDialogs::CorvaneManagerDialogs(juce::Component& p) : page(p)
@@ -47,9 +55,7 @@ int CorvaneManagerDialogs::runAlert(const juce::String& title, const juce::Strin
 
 void CorvaneManagerDialogs::showOverPage(juce::Component& dialog)
 {
-    const auto centre = page.getScreenBounds().getCentre();
-    dialog.setTopLeftPosition(centre.x - dialog.getWidth() / 2, centre.y - dialog.getHeight() / 2);
-    dialog.setVisible(true);
+    showCentredOver(dialog, page);
 }
 
 int CorvaneManagerDialogs::runAlert(CorvaneAlertWindow& box)
@@ -142,10 +148,15 @@ void CorvaneManagerDialogs::notify(const juce::String& title, const juce::String
 
 void CorvaneManagerDialogs::leaveNotice(const juce::String& title, const juce::String& message)
 {
+    showLeftNotice(page, title, message);
+}
+
+void CorvaneManagerDialogs::showLeftNotice(juce::Component& over, const juce::String& title, const juce::String& message)
+{
     // Modal as a told notice is, but nothing waits for it: the page that leaves it is going, and
     // a loop run here would hold the page's going (and the next page) until the user answered.
     auto box = std::make_unique<CorvaneAlertWindow>(title, message, 0);
-    showOverPage(*box);
+    showCentredOver(*box, over);
     box->enterModalState(true, nullptr, true);
     auto& left = leftNotices();
     left.removeIf([](const auto& notice) { return notice == nullptr; });

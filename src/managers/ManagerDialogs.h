@@ -89,6 +89,10 @@ public:
     void leaveNotice(const juce::String& title, const juce::String& message) override;
     void dismissAll() override;
 
+    /** A notice with one button "Ok" centred over `over`, modal without a loop, kept with the
+        notices pages left behind (closeLeftNotices); the main window shows so the notice a page
+        handed it as it went. */
+    static void showLeftNotice(juce::Component& over, const juce::String& title, const juce::String& message);
     /** Closes the notices pages left behind that the user has not closed: the program is ending,
         and they go while the desktop they stand on is still there. */
     static void closeLeftNotices();

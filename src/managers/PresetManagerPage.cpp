@@ -33,7 +33,7 @@ bool PresetManagerPage::PresetFileFilter::isFileSuitable(const juce::File& file)
 PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServices& s)
     : traits(t), unit(s.unit), session(s.session), manager(s.manager),
       files(PresetFileIO::create(t.twoInstanceFiles, s.manager.getPresetUnitAccess(), s.manager.getPresetSender())),
-      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit.getLinkReplacements())
+      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit)
 {
     scale = WidgetEnvironment::current().getGuiScale();
     ManagerPageParts::useManagerLookAndFeel(*this, scale);
@@ -103,7 +103,15 @@ PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServic
 PresetManagerPage::~PresetManagerPage()
 {
     stopTimer();
-    lossWatch.endBatchAsPageGoes(unit, batchUnderWay(), *dialogs, [this](const juce::String& why) { stopBatch(why); });
+    if (batchUnderWay())
+    {
+        if (unit.isQuitting())
+            stopBatch(UnitLossWatch::programLeavingText);
+        else if (lossWatch.lostAsPageGoes(unit))
+            endBatchAtLoss(true);
+        else
+            endBatchAsPageGoes();
+    }
     // Closed before the unit's names came back: the unit still plays the slot's old content.
     replayPlayedSlot();
     dialogs->dismissAll();

@@ -3,6 +3,7 @@
 #include "managers/FolderTreeKeeper.h"
 #include "managers/ManagerDialogs.h"
 #include "services/ManagerServices.h"
+#include "services/PageBatch.h"
 #include "managers/PresetFileIO.h"
 #include "managers/PresetManagerTraits.h"
 #include "managers/TransferRequest.h"
@@ -46,7 +47,8 @@ class PresetManagerPage : public juce::Component,
                           public juce::DragAndDropTarget,
                           public juce::KeyListener,
                           public ResizableEditor,
-                          public juce::FileBrowserListener
+                          public juce::FileBrowserListener,
+                          public PageBatch
 {
 public:
     using Kind = PresetManagerTraits::RequestKind;
@@ -114,6 +116,10 @@ public:
     /** Queues the unit list's selected presets to be saved into the folder. */
     void queueSaveBatch(const juce::File& folder);
 
+    /** From the first request queued until the batch is closed (its end sent and, where the
+        page waits for them, the unit's preset names back). */
+    bool isBatchUnderWay() const override { return batchUnderWay(); }
+
     /** The .top file name (without extension) a unit preset is saved under: its name made a
         legal file name, or "Preset <slot + 1>" when nothing of it is left. */
     static juce::String presetFileName(const juce::String& unitName, int slot);
@@ -178,8 +184,22 @@ private:
     bool batchUnderWay() const;
     /** Ends the batch under way (stopBatch) and tells the user why. */
     void abandonBatch(const juce::String& why);
-    /** Writes the batch's end in the log and forgets the batch. */
+    /** Writes in the log where the batch stopped (the requests the unit was sent) and forgets
+        the batch. */
     void stopBatch(const juce::String& why);
+    void forgetBatch();
+    /** The batch's unit went away (pageGoes: and the page goes with it). A batch whose every
+        request went out, and its end, is over but for the names, and is forgotten; any other
+        stops and the player is told why. */
+    void endBatchAtLoss(bool pageGoes);
+    /** The page goes with its batch under way but its unit still there: none of the window's
+        roads does that, as none is offered meanwhile. */
+    void endBatchAsPageGoes();
+    /** The requests that went out to the unit: those done, and the one under way once it was
+        sent. */
+    int requestsSent() const;
+    /** Every request went out, and the batch's end. */
+    bool batchEndSent() const noexcept;
     void reportFailedFiles();
     bool stepTimedOut() const;
     void saveUnitPresetFile(const juce::File& folder, const juce::String& name);

@@ -77,7 +77,7 @@ void PresetManagerPage::tick()
     // A unit that went away answers nothing more: the batch ends now rather than at its time-out.
     if (lossWatch.lossBegins(unit.isDeviceLost(), unit.getLinkReplacements()) && batchUnderWay())
     {
-        abandonBatch(UnitLossWatch::batchStoppedText);
+        endBatchAtLoss(false);
         if (self == nullptr)
             return;
     }
@@ -320,10 +320,58 @@ void PresetManagerPage::abandonBatch(const juce::String& why)
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
 
+int PresetManagerPage::requestsSent() const
+{
+    const int n = mTransferQueue.size();
+    if (mCurrentRequest >= n)
+        return n;
+    return mCurrentRequest + (mTransferQueue.getReference(mCurrentRequest).step != TransferRequest::newStep ? 1 : 0);
+}
+
+bool PresetManagerPage::batchEndSent() const noexcept
+{
+    return waitingForNames || (! mTransferQueue.isEmpty() && mCurrentRequest > mTransferQueue.size());
+}
+
+void PresetManagerPage::endBatchAtLoss(bool pageGoes)
+{
+    if (batchEndSent())
+    {
+        programLog.logPrintf("Preset manager: batch of %i requests finished: its end went out; the unit went before its "
+                             "names came back", mTransferQueue.size());
+        forgetBatch();
+        return;
+    }
+    const juce::String why = lossWatch.stopText(unit);
+    stopBatch(why);
+    // Told over the page of the unit the player chose: this page goes as soon as the window opens
+    // that unit, and a notice run here would stand over this page until the player closed it.
+    if (pageGoes || lossWatch.unitWasChosen(unit))
+        lossWatch.leaveNotice(unit, *dialogs, why);
+    else
+        withTickStopped([&] { dialogs->tell("Warning", why); });
+}
+
+void PresetManagerPage::endBatchAsPageGoes()
+{
+    // The unit has changed part of its presets: it is told the batch's end and asked for its
+    // names again, so that the pages opened next show what it holds.
+    const bool changesTheUnit = ! mTransferQueue.isEmpty() && mTransferQueue.getReference(0).kind != Kind::save;
+    if (changesTheUnit && ! batchEndSent())
+        unit.sendMessage({ UnitCommand::reinitialise });
+    unit.sendMessage({ UnitCommand::askPresetNames });
+    stopBatch("the page was closed");
+}
+
 void PresetManagerPage::stopBatch(const juce::String& why)
 {
     programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
-                         mCurrentRequest, why.replaceCharacter('\n', ' '));
+                         requestsSent(), why.replaceCharacter('\n', ' '));
+    forgetBatch();
+}
+
+void PresetManagerPage::forgetBatch()
+{
     mTransferQueue.clear();
     mCurrentRequest = 0;
     mAdvanceNow = false;

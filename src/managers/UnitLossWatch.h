@@ -2,8 +2,7 @@
 
 #include "managers/ManagerDialogs.h"
 #include "services/EditorUnit.h"
-
-#include <functional>
+#include "services/PageShell.h"
 
 namespace zavori
 {
@@ -12,6 +11,12 @@ namespace zavori
     Down, or a busy message thread ticking late, leaves the link down for less than a tick; the
     batch's next step would then go to whatever unit the new link opened.
 
+    It also tells why the unit went: the player chose a unit since the page was made (the Device
+    menu, Page Up, Page Down), or the unit itself went away. A batch stopped by a choice is told
+    over the page of the unit chosen, which the main window shows once it has opened that unit:
+    the page going hands its notice over (leaveNotice). One stopped by a unit gone away is told
+    at once, over whatever the window shows.
+
     The page's going is its last look. The main window replaces the page as soon as another unit
     is chosen (the Device menu shows the idle page at once; after Page Down or a reconnection its
     own tick may come before the page's), and a batch under way then ends as the tick would have
@@ -19,12 +24,19 @@ namespace zavori
 class UnitLossWatch
 {
 public:
-    /** What the player is told when a batch ends so. */
-    static constexpr const char* batchStoppedText =
+    /** What the player is told of a batch stopped because the unit went away. */
+    static constexpr const char* connectionLostText =
         "The connection with your Corvane device was lost.\nThe transfer has been stopped.";
+    /** ... and of one stopped because the player chose another unit. */
+    static constexpr const char* otherUnitChosenText =
+        "Another Corvane device was selected.\nThe transfer to the previous one has been stopped.";
+    /** Why the log gives for a batch that the program's end stopped (the player is told nothing). */
+    static constexpr const char* programLeavingText = "the program is leaving";
 
-    /** replacements: the link's replacement count as the page starts. */
-    explicit UnitLossWatch(int replacements) noexcept : lastReplacements(replacements) {}
+    explicit UnitLossWatch(const EditorUnit& unit) noexcept
+        : lastReplacements(unit.getLinkReplacements()), choicesAtStart(unit.getUnitChoices())
+    {
+    }
 
     /** Called at every tick; true at the first tick of each loss. */
     bool lossBegins(bool linkDown, int replacements) noexcept
@@ -36,22 +48,34 @@ public:
         return begins;
     }
 
-    /** Called by the page's destructor. When a batch is under way and its unit went away since the
-        tick's last look, stop(batchStoppedText) writes the batch's end in the log and forgets it,
-        as the tick does, and the notice is left behind: it stays over whatever page comes next
-        until the player closes it, since nothing may wait for the player while a page goes. The
-        program quitting ends no batch here. */
-    void endBatchAsPageGoes(const EditorUnit& unit, bool batchUnderWay, ManagerDialogs& dialogs,
-                            const std::function<void(const juce::String& why)>& stop)
+    /** The page's going: whether its unit went away since the tick's last look. */
+    bool lostAsPageGoes(const EditorUnit& unit) noexcept
     {
-        if (! batchUnderWay || unit.isQuitting() || ! lossBegins(unit.isDeviceLost(), unit.getLinkReplacements()))
+        return lossBegins(unit.isDeviceLost(), unit.getLinkReplacements());
+    }
+
+    /** The player chose a unit since the page was made: a loss is the switch to it. */
+    bool unitWasChosen(const EditorUnit& unit) const noexcept { return unit.getUnitChoices() != choicesAtStart; }
+
+    /** What the player is told of a batch a loss stopped. */
+    const char* stopText(const EditorUnit& unit) const noexcept
+    {
+        return unitWasChosen(unit) ? otherUnitChosenText : connectionLostText;
+    }
+
+    /** Leaves the notice of a batch stopped as the page goes: over the page of the unit the player
+        chose, or at once (also when no main window shows the pages). It stays until the player
+        closes it. */
+    void leaveNotice(const EditorUnit& unit, ManagerDialogs& dialogs, const juce::String& text) const
+    {
+        if (unitWasChosen(unit) && PageShell::leaveNoticeForNextUnitPage("Warning", text))
             return;
-        stop(batchStoppedText);
-        dialogs.leaveNotice("Warning", batchStoppedText);
+        dialogs.leaveNotice("Warning", text);
     }
 
 private:
     int lastReplacements;
+    int choicesAtStart;
     bool wasLost = false;
 };
 } // namespace zavori

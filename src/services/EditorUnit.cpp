@@ -36,6 +36,11 @@ int UnitStateEditorUnit::getLinkReplacements() const
     return state.linkReplacements.load();
 }
 
+int UnitStateEditorUnit::getUnitChoices() const
+{
+    return state.unitChoices.load();
+}
+
 bool UnitStateEditorUnit::isQuitting() const
 {
     return quitting && quitting();

@@ -38,6 +38,9 @@ public:
     /** Grows each time the link was replaced: a change since the last look is a loss, however
         short it was. */
     virtual int getLinkReplacements() const = 0;
+    /** Grows each time the player chooses a unit: a loss since such a choice is a switch to
+        another unit, not the unit going away. */
+    virtual int getUnitChoices() const = 0;
     /** The application is closing. */
     virtual bool isQuitting() const = 0;
     /** The writer is sending a file to the unit. */
@@ -157,6 +160,7 @@ public:
     juce::String getDeviceTitle() const override;
     bool isDeviceLost() const override;
     int getLinkReplacements() const override;
+    int getUnitChoices() const override;
     bool isQuitting() const override;
     bool isFileTransferActive() const override;
     int getParameter(int number, bool* changed, bool clear, int channel) override;

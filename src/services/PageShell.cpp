@@ -41,4 +41,12 @@ void PageShell::endPageRequest(PageRequest request)
     if (installedShell != nullptr)
         installedShell->endRequestFor(request);
 }
+
+bool PageShell::leaveNoticeForNextUnitPage(const juce::String& title, const juce::String& message)
+{
+    if (installedShell == nullptr)
+        return false;
+    installedShell->showWithNextUnitPage(title, message);
+    return true;
+}
 } // namespace zavori

@@ -32,11 +32,19 @@ public:
     static void hideWaitOverlay();
     /** Ends a request on the installed main window; nothing without one. */
     static void endPageRequest(PageRequest request);
+    /** Hands the installed main window a notice that a page going as the player chose another
+        unit leaves behind (showWithNextUnitPage); false without one. */
+    static bool leaveNoticeForNextUnitPage(const juce::String& title, const juce::String& message);
 
     /** The transparent overlay over the current page: while visible it takes every mouse event
         and shows the wait cursor. */
     virtual void setWaitOverlayVisible(bool visible) = 0;
     virtual void endRequestFor(PageRequest request) = 0;
+    /** A notice with one button "Ok" that shows over the page of the unit the player chose, once
+        the window shows it (or tells on the idle page why it does not edit that unit): not over
+        the page that went, nor over the idle page while the unit is being opened. It stays until
+        the player closes it; nothing waits for it. */
+    virtual void showWithNextUnitPage(const juce::String& title, const juce::String& message) = 0;
 
     /** A blocking account check under the wait overlay; tells the user when the server cannot
         be reached or answers with an error. True when the server answered. */

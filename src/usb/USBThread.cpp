@@ -656,6 +656,7 @@ bool USBThread::stepFileTransfer(HidConnection& connection, DeviceType kind)
             std::lock_guard<std::mutex> guard(requestLock);
             if (fileRequest == request)
                 fileRequest.reset();
+            headerSentFor = nullptr;
             return true;
         }
         case Step::header:
@@ -677,6 +678,9 @@ bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequ
 
     chunkIndex = 0;
     lastChunk = twoChannelFirmware ? request.size() / ReportSize::fileChunkBytes : request.lastChunk();
+    const int rest = twoChannelFirmware ? request.size() - ReportSize::fileChunkBytes * lastChunk : request.lastChunkBytes();
+    chunkCount = lastChunk + (rest > 0 ? 1 : 0);
+    headerSentFor = &request;
 
     if (! twoChannelFirmware)
         usbTrace("miChannel: %i\ntype_bin: %i\nbank_bin: %i\nzone_bin: %i\n",
@@ -839,8 +843,19 @@ void USBThread::abandonTransfer()
         unitState.transfer.clear();
     });
     if (request != nullptr && stillRequested)
-        programLog.logPrintf("USB: the transfer of %s stopped at chunk %i of %i: the connection to the unit ended",
-                             request->name, chunkIndex, lastChunk);
+    {
+        if (headerSentFor != request.get())
+            programLog.logPrintf("USB: the transfer of %s stopped before it began: the connection to the unit ended",
+                                 request->name);
+        else if (chunkIndex < 0 || chunkIndex >= chunkCount)
+            programLog.logPrintf("USB: the transfer of %s stopped once its %i chunks were all sent, before the unit "
+                                 "confirmed its end: the connection to the unit ended",
+                                 request->name, chunkCount);
+        else
+            programLog.logPrintf("USB: the transfer of %s stopped after %i of its %i chunks: the connection to the unit ended",
+                                 request->name, chunkIndex, chunkCount);
+    }
+    headerSentFor = nullptr;
     headerPending.store(false);
 }
 

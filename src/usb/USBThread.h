@@ -240,8 +240,13 @@ private:
 
     // The transfer's step state, writer thread only (reset() may lower headerPending).
     std::atomic<bool> headerPending { false };
+    /** The next chunk to send (so the number sent so far), or -1 and -2 once every chunk went:
+        the end is due, or sent. */
     int chunkIndex = 0;
     int lastChunk = 0;
+    /** Of the transfer whose header went out (headerSentFor): how many chunks it has. */
+    int chunkCount = 0;
+    const FileTransferRequest* headerSentFor = nullptr;
 
     std::atomic<bool> connected { false };
     // Set while a pass runs: what it took off the queues is not yet out, so waitUntilIdle waits.

@@ -146,6 +146,9 @@ public:
         only until the next replacement: a page that looks now and then compares this count to
         learn of a loss that was over before it looked. */
     std::atomic<int> linkReplacements { 0 };
+    /** How many times the player chose a unit (the Device menu, Page Up, Page Down): a link lost
+        after a choice went to another unit, not away. */
+    std::atomic<int> unitChoices { 0 };
     /** Raised by the reader at every unit report. */
     std::atomic<bool> reportSeen { false };
     /** Last USB traffic of a two-channel unit in milliseconds: every unit report (reader) and

@@ -39,6 +39,7 @@ struct RecordingWindow : ShellWindow
     void resetCursors(const juce::MouseCursor&) override {}
     void setWaitOverlayVisible(bool) override {}
     void setWindowTitle(const juce::String& text) override { title = text; }
+    bool isPageBatchUnderWay() const override { return false; }
     bool hasDialog() const override { return dialogOpen; }
     bool isDialogModal() const override { return dialogOpen; }
     void endModalDialog(int) override { dialogOpen = false; }

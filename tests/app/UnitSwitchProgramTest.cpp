@@ -4,6 +4,7 @@
 // the page built on them are that unit's alone.
 
 #include "AssembledProgram.h"
+#include "ManagerBatches.h"
 #include "UnitSwitching.h"
 #include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
@@ -23,6 +24,11 @@
 namespace zavori
 {
 using test::AssembledProgram;
+using test::erasesTaken;
+using test::holdTheAnswerAfter;
+using test::Manager;
+using test::StoppedBatchNotice;
+using test::tickTheManager;
 using test::WindowPointer;
 
 namespace
@@ -61,64 +67,20 @@ bool isPageOf(const juce::String& pageClass, const EmulatedUnit& unit)
     return ::testing::AssertionSuccess();
 }
 
-/** Watches, from inside whatever loop runs, for the message that a batch stopped: notes whether
-    it still shows once the page of the unit selected is up and the program rests, then closes
-    it as the player does. A notice run in a page's own loop holds the test's wait below it: after
-    giveUpMs the notice is closed all the same, and closed stays false. */
-struct LostBatchNotice : private juce::Timer
-{
-    static constexpr juce::uint32 giveUpMs = 30000;
-
-    LostBatchNotice(AssembledProgram& p, juce::String page) : program(p), laterPage(std::move(page)) { startTimer(10); }
-
-    void timerCallback() override
-    {
-        auto* alert = dynamic_cast<CorvaneAlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
-        if (juce::Time::getMillisecondCounter() - startMs > giveUpMs)
-        {
-            stopTimer();
-            if (alert != nullptr)
-                if (auto* ok = alert->getButton("Ok"))
-                    ok->triggerClick();
-            return;
-        }
-        if (alert == nullptr || ! alert->isShowing()
-            || ! alert->getMessageLabel().getText().contains("The connection with your Corvane device was lost."))
-            return;
-        seen = true;
-        if (program.pageClass() != laterPage || ! program.main().isStateTimerResting())
-            return;
-        showsOverLaterPage = true;
-        if (auto* ok = alert->getButton("Ok"))
-        {
-            stopTimer();
-            ok->triggerClick();
-            closed = true;
-        }
-    }
-
-    AssembledProgram& program;
-    juce::String laterPage;
-    const juce::uint32 startMs = juce::Time::getMillisecondCounter();
-    bool seen = false, showsOverLaterPage = false, closed = false;
-};
-
-enum class Manager
-{
-    presets,
-    memory
-};
-
 /** How the other unit comes: the player picks it with the Device menu, or with Page Down through
     the window, the main window's state tick coming before the manager's own (as in some runs);
-    "and back": the first unit again at once, before the message loop turns. Or the first unit is
-    unplugged, and the presence timer's tick and then the state tick come before the manager's. */
+    "and back": the first unit again at once, before the message loop turns. Or Page Down and the
+    manager's tick first: at once, or once the presence timer has opened the other unit and it
+    has reported (the state tick comes after it either way). Or the first unit is unplugged, and
+    the presence timer's tick and then the state tick come before the manager's. */
 enum class Switch
 {
     deviceMenu,
     pageDown,
     deviceMenuAndBack,
     keysAndBack,
+    pageDownAndTheManagersTick,
+    pageDownAndTheManagersTickOnceReopened,
     unplugging
 };
 
@@ -127,17 +89,10 @@ struct StoppedBatchCase
     const char* units;
     Manager manager;
     Switch how;
+    /** The switch comes once the batch's last request and its end went out, the unit's answer to
+        the end still awaited; otherwise with the batch's third request sent and unanswered. */
+    bool endSent = false;
 };
-
-/** The unit's erase commands of the manager's kind taken so far. */
-int erasesTaken(const EmulatedUnit& unit, Manager manager)
-{
-    const auto code = manager == Manager::presets ? UnitCommand::erasePreset : UnitCommand::eraseCabinet;
-    int n = 0;
-    for (const auto& r : unit.getReceivedReports())
-        n += r.bytes[0] == 4 && r.bytes[1] == code ? 1 : 0;
-    return n;
-}
 
 /** Device > the unit of that serial, as the menu bar chooses it. */
 void chooseInDeviceMenu(AssembledProgram& program, const juce::String& serial)
@@ -148,22 +103,36 @@ void chooseInDeviceMenu(AssembledProgram& program, const juce::String& serial)
         ADD_FAILURE() << "no Device item for " << serial;
 }
 
-/** Where the batch stopped, from the log line that says so; -1 without one. */
-int stoppedAt(const juce::StringArray& lines, const juce::String& manager, int requests)
+/** Where the batch stopped, from the log line that says so with that text; -1 without one. */
+int stoppedAt(const juce::StringArray& lines, const juce::String& manager, int requests, const juce::String& text)
 {
     const auto start = manager + ": batch of " + juce::String(requests) + " requests stopped at ";
     for (const auto& line : lines)
-        if (line.startsWith(start) && line.contains("The connection with your Corvane device was lost."))
+        if (line.startsWith(start) && line.contains(text.replaceCharacter('\n', ' ')))
             return line.substring(start.length()).getIntValue();
     return -1;
 }
 
+/** Any notice of a stopped batch on the desktop. */
+CorvaneAlertWindow* stoppedBatchNotice()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<CorvaneAlertWindow*>(desktop.getComponent(i)))
+            if (alert->getMessageLabel().getText().contains("The transfer"))
+                return alert;
+    return nullptr;
+}
+
 std::string stoppedBatchCaseName(const ::testing::TestParamInfo<StoppedBatchCase>& info)
 {
-    static const char* const hows[] = { "DeviceMenu", "PageDown", "DeviceMenuAndBack", "KeysAndBack", "Unplugging" };
+    static const char* const hows[] = { "DeviceMenu",       "PageDown",          "DeviceMenuAndBack",        "KeysAndBack",
+                                        "ManagersTickFirst", "ManagersTickOnceReopened", "Unplugging" };
     const auto& c = info.param;
     const auto first = juce::String(c.units).upToFirstOccurrenceOf(",", false, false);
-    return (juce::String(c.manager == Manager::presets ? "Presets_" : "Memory_") + first + "_" + hows[(int) c.how]).toStdString();
+    return (juce::String(c.manager == Manager::presets ? "Presets_" : "Memory_") + first + "_" + hows[(int) c.how]
+            + (c.endSent ? "_EndSent" : ""))
+        .toStdString();
 }
 
 class StoppedBatchAtSwitch : public ::testing::TestWithParam<StoppedBatchCase>
@@ -353,10 +322,9 @@ TEST(UnitSwitchInProgram, ABatchUnderWayStopsAtTheSwitchAndSaysSoUntilClosed)
         ASSERT_TRUE(program.waitFor([&] { return erased(pelka) >= 3; })) << yes.titles.joinIntoString(", ");
     }
 
-    LostBatchNotice notice(program, "ZTPresetManager");
+    StoppedBatchNotice notice(program, "ZTPresetManager", test::otherUnitChosenText);
     ASSERT_TRUE(program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main()));
-    ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, 30000))
-        << "seen " << notice.seen << ", over the Halvo's page " << notice.showsOverLaterPage << ", page " << program.pageClass();
+    ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, 30000)) << notice.describe() << ", page " << program.pageClass();
 
     ASSERT_TRUE(program.waitForPage("ZTPresetManager")) << program.pageClass();
     ASSERT_TRUE(program.unitTookEverythingQueued(1));
@@ -364,14 +332,19 @@ TEST(UnitSwitchInProgram, ABatchUnderWayStopsAtTheSwitchAndSaysSoUntilClosed)
     EXPECT_LT(erased(pelka), 128);
     bool stopped = false;
     for (const auto& line : log.lines())
-        stopped = stopped || (line.startsWith("Preset manager: batch of 128 requests stopped at ") && line.contains("was lost"));
+        stopped = stopped
+                  || (line.startsWith("Preset manager: batch of 128 requests stopped at ")
+                      && line.contains("Another Corvane device was selected."));
     EXPECT_TRUE(stopped) << log.lines().joinIntoString(" | ");
 }
 
 // A batch under way on the first unit (its preset slots reset, or the user impulses of its first
-// bank erased) when the other unit comes. However the manager's page goes, the batch ends there
-// with its log line and the notice, which stays over the page then shown until the player closes
-// it; nothing more of it goes to either unit.
+// bank erased) when the other unit comes, its third request sent and not yet answered. However the
+// manager's page goes, and whichever of the window's tick and the manager's comes first, the batch
+// ends there with its log line, which counts the request sent, and the notice, which first shows
+// over the page of the unit selected (a unit unplugged: over whatever shows) and says why; it
+// stays until the player closes it, and nothing more of the batch goes to either unit. A batch
+// whose every request and end went out is over: no notice.
 TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
 {
     const auto c = GetParam();
@@ -380,7 +353,7 @@ TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
     auto& second = program.unit(1);
     const bool presets = c.manager == Manager::presets;
     // The memory manager erases from the first user bank, which needs no account.
-    const int rows = presets ? first.getFamily().presetCount : 40;
+    constexpr int rows = 6;
     if (! presets)
         for (int slot = 0; slot < rows; ++slot)
             first.setUserImpulse(0, slot, "Impulse " + juce::String(slot + 1));
@@ -391,90 +364,135 @@ TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
     };
     program.chooseMenuItem(MainComponent::managersMenu, presets ? MainComponent::presetManagerItem : MainComponent::memoryManagerItem);
     ASSERT_TRUE(program.waitForPage(pageOf(first))) << program.pageClass();
-    CorvaneListBox* list = nullptr;
-    juce::Component* page = program.main().getPage();
-    if (presets)
-    {
-        list = program.page<PresetManagerPage>()->mUnitList.get();
-    }
-    else
-    {
-        auto* memory = program.page<ImpulseManagerPage>();
-        list = memory->mUnitList.get();
-        test::clickByTrigger(*memory->mUserBankButtons.front());
-    }
-    ASSERT_TRUE(program.waitFor([&] { return list->usedCount == rows && list->isEnabled(); })) << list->usedCount;
+    test::ManagerOnScreen shown(program, c.manager, rows);
+    ASSERT_TRUE(shown.ready);
+    juce::Component* page = shown.page;
 
+    // The unit answers the first requests (or all of them), then says nothing more.
+    const int answered = c.endSent ? rows : 2;
+    holdTheAnswerAfter(first, answered);
     test::ScopedLogCapture log;
-    {
-        test::AlertAnswers yes("Yes");
-        list->selectRangeOfRows(0, rows - 1);
-        dynamic_cast<juce::KeyListener*>(page)->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), list);
-        ASSERT_TRUE(program.waitFor([&] { return erasesTaken(first, c.manager) >= 2; })) << yes.titles.joinIntoString(", ");
-    }
+    shown.eraseTheRows();
+    // Waiting with the next request sent, or with the batch's end sent.
+    const auto waiting = c.endSent ? std::make_pair(rows + 1, rows) : std::make_pair(answered, rows);
+    const int erased = answered + (c.endSent ? 0 : 1);
+    ASSERT_TRUE(program.waitFor([&] { return shown.progress() == waiting && erasesTaken(first, c.manager) == erased; }))
+        << "at " << shown.progress().first << " of " << shown.progress().second << ", " << erasesTaken(first, c.manager)
+        << " erases";
 
     auto& window = *program.main().getTopLevelComponent();
     const WindowPointer keys(window);
     const bool back = c.how == Switch::deviceMenuAndBack || c.how == Switch::keysAndBack;
     auto& selected = back ? first : second;
+    const juce::String text = c.how == Switch::unplugging ? test::connectionLostText : test::otherUnitChosenText;
     // Watching from now on: a key waits for the window's focus in the message loop, where the
     // manager's tick may tell the stop in a loop of its own.
-    LostBatchNotice notice(program, pageOf(selected));
-    if (c.how == Switch::deviceMenu || c.how == Switch::deviceMenuAndBack)
+    StoppedBatchNotice notice(program, pageOf(selected), text);
+    auto& state = program.controller().getUnitState();
+    switch (c.how)
     {
-        chooseInDeviceMenu(program, second.getSerial());
-        if (back)
-            chooseInDeviceMenu(program, first.getSerial());
-    }
-    else if (c.how == Switch::unplugging)
-    {
-        first.unplug();
-        ASSERT_TRUE(test::waitUntil([&] { return program.controller().getUnitState().linkLost.load(); }));
-        program.controller().getUnitPresence().timerCallback(UnitPresence::connectionTimer);
-        program.main().timerCallback();
-    }
-    else
-    {
-        // Both keys are taken before the message loop turns again: the manager's tick cannot
-        // come between them (its notice, had it come first, would take the second key).
-        ASSERT_TRUE(test::windowHasFocus(window));
-        if (back)
+        case Switch::deviceMenu:
+        case Switch::deviceMenuAndBack:
         {
-            ASSERT_TRUE(keys.keysInOneTurn({ pageDown, pageUp }));
+            // Offered, unlike the unit under the batch, which would only be opened again.
+            const auto other = test::deviceMenuEntryOf(program, second.getSerial());
+            EXPECT_TRUE(other.has_value() && other->isEnabled);
+            chooseInDeviceMenu(program, second.getSerial());
+            if (back)
+                chooseInDeviceMenu(program, first.getSerial());
+            break;
         }
-        else
-        {
-            ASSERT_TRUE(keys.key(pageDown));
-        }
-        program.main().timerCallback();
+        case Switch::unplugging:
+            first.unplug();
+            ASSERT_TRUE(test::waitUntil([&] { return state.linkLost.load(); }));
+            program.controller().getUnitPresence().timerCallback(UnitPresence::connectionTimer);
+            program.main().timerCallback();
+            break;
+        case Switch::pageDownAndTheManagersTick:
+        case Switch::pageDownAndTheManagersTickOnceReopened:
+            // Taken at once, without a turn of the message loop in which the window could tick.
+            ASSERT_TRUE(program.main().keyPressed(pageDown, &program.main()));
+            if (c.how == Switch::pageDownAndTheManagersTickOnceReopened)
+            {
+                // The message loop stands still: the presence timer opens the other unit, which
+                // reports, and only then does the manager's tick come, the window's after it.
+                const int replacements = state.linkReplacements.load();
+                program.controller().getUnitPresence().timerCallback(UnitPresence::connectionTimer);
+                ASSERT_NE(state.linkReplacements.load(), replacements);
+                ASSERT_TRUE(test::waitUntil([&] { return state.reportSeen.load(); }));
+            }
+            tickTheManager(page);
+            program.main().timerCallback();
+            break;
+        case Switch::pageDown:
+        case Switch::keysAndBack:
+            // Both keys are taken before the message loop turns again: the manager's tick cannot
+            // come between them (its notice, had it come first, would take the second key).
+            ASSERT_TRUE(test::windowHasFocus(window));
+            if (back)
+            {
+                ASSERT_TRUE(keys.keysInOneTurn({ pageDown, pageUp }));
+            }
+            else
+            {
+                ASSERT_TRUE(keys.key(pageDown));
+            }
+            program.main().timerCallback();
+            break;
     }
     if (c.how != Switch::unplugging)
     {
-        ASSERT_EQ(program.controller().getUnitState().getUnitSerial(), selected.getSerial());
+        ASSERT_EQ(state.getUnitSerial(), selected.getSerial());
     }
-    ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, LostBatchNotice::giveUpMs + 5000))
-        << "seen " << notice.seen << ", over " << pageOf(selected) << " " << notice.showsOverLaterPage << ", page "
-        << program.pageClass() << " | " << log.lines().joinIntoString(" | ");
 
     const int index = back ? 0 : 1;
+    const auto managerName = presets ? juce::String("Preset manager") : juce::String("Memory manager");
+    if (c.endSent)
+    {
+        // The page of the unit selected up and the window at rest, then a turn of the queue: no
+        // notice came.
+        ASSERT_TRUE(program.waitFor([&] {
+            return program.pageClass() == pageOf(selected) && program.main().isStateTimerResting();
+        })) << program.pageClass();
+        ASSERT_TRUE(test::deliverPostedMessages());
+        EXPECT_FALSE(notice.seen) << notice.describe();
+        EXPECT_EQ(stoppedBatchNotice(), nullptr);
+        EXPECT_TRUE(log.contains(managerName + ": batch of " + juce::String(rows) + " requests finished: its end went out; the unit "
+                                 "went before its " + (presets ? "names" : "list") + " came back"))
+            << log.lines().joinIntoString(" | ");
+        EXPECT_EQ(stoppedAt(log.lines(), managerName, rows, {}), -1) << log.lines().joinIntoString(" | ");
+    }
+    else
+    {
+        ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, StoppedBatchNotice::giveUpMs + 5000))
+            << notice.describe() << ", page " << program.pageClass() << " | " << log.lines().joinIntoString(" | ");
+        if (c.how != Switch::unplugging)
+            EXPECT_TRUE(notice.cameWithLaterPage()) << notice.describe();
+        // The request under way at the stop had reached the unit: the line counts it.
+        EXPECT_EQ(stoppedAt(log.lines(), managerName, rows, text), erased) << log.lines().joinIntoString(" | ");
+    }
     ASSERT_TRUE(program.unitTookEverythingQueued(index));
-    const int at = stoppedAt(log.lines(), presets ? "Preset manager" : "Memory manager", rows);
-    ASSERT_GE(at, 0) << log.lines().joinIntoString(" | ");
-    // The request under way at the stop may have reached the unit; nothing after it did.
-    EXPECT_LE(erasesTaken(first, c.manager), at + 1);
+    EXPECT_EQ(erasesTaken(first, c.manager), erased);
     EXPECT_EQ(erasesTaken(second, c.manager), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothManagers, StoppedBatchAtSwitch,
-                         ::testing::Values(StoppedBatchCase { "pelka,halvo", Manager::presets, Switch::deviceMenu },
-                                           StoppedBatchCase { "drx,halvo", Manager::presets, Switch::pageDown },
-                                           StoppedBatchCase { "pelka,halvo", Manager::presets, Switch::keysAndBack },
-                                           StoppedBatchCase { "pelka,halvo", Manager::memory, Switch::deviceMenu },
-                                           StoppedBatchCase { "drx,halvo", Manager::memory, Switch::pageDown },
-                                           StoppedBatchCase { "halvo,drx", Manager::memory, Switch::deviceMenuAndBack },
-                                           StoppedBatchCase { "halvo,pelka", Manager::presets, Switch::unplugging },
-                                           StoppedBatchCase { "pelka,halvo", Manager::memory, Switch::unplugging }),
-                         stoppedBatchCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    BothManagers, StoppedBatchAtSwitch,
+    ::testing::Values(StoppedBatchCase { "pelka,halvo", Manager::presets, Switch::deviceMenu },
+                      StoppedBatchCase { "drx,halvo", Manager::presets, Switch::pageDown },
+                      StoppedBatchCase { "pelka,halvo", Manager::presets, Switch::keysAndBack },
+                      StoppedBatchCase { "pelka,halvo", Manager::presets, Switch::pageDownAndTheManagersTick },
+                      StoppedBatchCase { "drx,halvo", Manager::presets, Switch::pageDownAndTheManagersTickOnceReopened },
+                      StoppedBatchCase { "pelka,halvo", Manager::memory, Switch::deviceMenu },
+                      StoppedBatchCase { "drx,halvo", Manager::memory, Switch::pageDown },
+                      StoppedBatchCase { "halvo,drx", Manager::memory, Switch::deviceMenuAndBack },
+                      StoppedBatchCase { "pelka,halvo", Manager::memory, Switch::pageDownAndTheManagersTick },
+                      StoppedBatchCase { "halvo,pelka", Manager::memory, Switch::pageDownAndTheManagersTickOnceReopened },
+                      StoppedBatchCase { "halvo,pelka", Manager::presets, Switch::unplugging },
+                      StoppedBatchCase { "pelka,halvo", Manager::memory, Switch::unplugging },
+                      StoppedBatchCase { "pelka,halvo", Manager::memory, Switch::pageDown, true },
+                      StoppedBatchCase { "halvo,drx", Manager::presets, Switch::deviceMenu, true }),
+    stoppedBatchCaseName);
 
 // The notice of a batch stopped by the Device menu is still open when the player chooses File >
 // Exit: the program leaves as it does without it, and the notice goes with the program's window.
@@ -499,7 +517,7 @@ TEST(UnitSwitchInProgram, TheNoticeOfAStoppedBatchGoesWithTheProgram)
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             if (auto* alert = dynamic_cast<CorvaneAlertWindow*>(desktop.getComponent(i)))
-                if (alert->getMessageLabel().getText().contains("The connection with your Corvane device was lost."))
+                if (alert->getMessageLabel().getText().contains(test::otherUnitChosenText))
                     return alert;
         return (CorvaneAlertWindow*) nullptr;
     };

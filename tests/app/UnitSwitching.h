@@ -4,6 +4,8 @@
 
 #include "support/WindowPointer.h"
 
+#include <optional>
+
 namespace zavori::test
 {
 /** How the player selects another unit. */
@@ -14,14 +16,21 @@ enum class UnitSwitch
 };
 
 /** The Device menu's item of the unit with that serial, the menu built as the player opens it;
-    0 when it lists no such unit. */
-inline int deviceMenuItemOf(AssembledProgram& program, const juce::String& serial)
+    none when it lists no such unit. */
+inline std::optional<juce::PopupMenu::Item> deviceMenuEntryOf(AssembledProgram& program, const juce::String& serial)
 {
     const auto menu = program.main().getMenuForIndex(MainComponent::deviceMenu, "Device");
     for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
         if (it.getItem().text.startsWith(serial))
-            return it.getItem().itemID;
-    return 0;
+            return it.getItem();
+    return std::nullopt;
+}
+
+/** The id of the unit's Device menu item; 0 when the menu lists no such unit. */
+inline int deviceMenuItemOf(AssembledProgram& program, const juce::String& serial)
+{
+    const auto entry = deviceMenuEntryOf(program, serial);
+    return entry ? entry->itemID : 0;
 }
 
 /** The unit selected as the player selects it: key (Page Down or Page Up) pressed in the window,

@@ -1,4 +1,5 @@
 #include "app/AssembledProgram.h"
+#include "app/ManagerBatches.h"
 #include "app/DownloadMissingCabWindow.h"
 #include "app/UnitSwitching.h"
 #include "data/DeviceTables.h"
@@ -520,6 +521,35 @@ TEST(MemoryManagerProgram, TheComputerListsInfoButtonsShowAtTheSmallerSizes)
 //==================================================================================================
 namespace
 {
+/** A Pelka and a Halvo, the account's cabinets of the store `server` now serves already on the
+    computer, the managers' welcome windows seen. */
+AssembledProgram::Options pelkaAndHalvoWithAccountCabinets(TestHttpServer& server)
+{
+    AssembledProgram::serveStore(server, demoAccountCabinets());
+    auto options = AssembledProgram::withoutWelcomeWindows("pelka,halvo");
+    options.storeRoot = server.rootUrl();
+    options.beforeStart = [config = options.beforeStart](const ProgramFolders& folders) {
+        config(folders);
+        for (const auto& name : demoAccountCabinets())
+            installComputerCabinet(folders, name);
+    };
+    return options;
+}
+
+/** User > Log In, then the account's cabinets listed. */
+::testing::AssertionResult signInAndListTheAccount(AssembledProgram& program)
+{
+    if (program.signIn("player@example.com", "secret") != 1)
+        return ::testing::AssertionFailure() << "not signed in";
+    auto& cabinets = program.controller().getTsrListThread();
+    if (program.waitFor([&] {
+            return cabinets.getState() == TsrListThread::State::finished
+                   && cabinets.getNumCabinets() == demoAccountCabinets().size();
+        }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << cabinets.getNumCabinets() << " cabinets listed";
+}
+
 /** How the player selects the other unit. */
 enum class Switch
 {
@@ -568,26 +598,15 @@ EmulatedUnit& selectedUnit(AssembledProgram& program)
 TEST(MemoryManagerProgram, AfterAUnitSwitchItListsWhatAFreshOpeningOnTheNewUnitLists)
 {
     TestHttpServer server;
-    AssembledProgram::serveStore(server, demoAccountCabinets());
-    auto options = AssembledProgram::withoutWelcomeWindows("pelka,halvo");
-    options.storeRoot = server.rootUrl();
-    options.beforeStart = [config = options.beforeStart](const ProgramFolders& folders) {
-        config(folders);
-        for (const auto& name : demoAccountCabinets())
-            installComputerCabinet(folders, name);
-    };
-    AssembledProgram program(options);
+    AssembledProgram program(pelkaAndHalvoWithAccountCabinets(server));
     const auto editorShown = [&] {
         const auto model = selectedUnit(program).getFamily().model;
         const auto shown = program.pageClass();
         return shown == pageClassName(model, "Component") || shown == pageClassName(model, "ArcadeComponent");
     };
     ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
-    ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+    ASSERT_TRUE(signInAndListTheAccount(program));
     auto& cabinets = program.controller().getTsrListThread();
-    ASSERT_TRUE(program.waitFor([&] {
-        return cabinets.getState() == TsrListThread::State::finished && cabinets.getNumCabinets() == demoAccountCabinets().size();
-    })) << cabinets.getNumCabinets();
     // The sign-in's runs go on after the listing (the store information's, then its cabinet
     // information files'); on a loaded machine their ends can come seconds later. Each switch is
     // made once none runs, so that a line of theirs in the log says the switch started them.
@@ -656,4 +675,67 @@ TEST(MemoryManagerProgram, AfterAUnitSwitchItListsWhatAFreshOpeningOnTheNewUnitL
                 for (const auto& shown : pages.pages)
                     EXPECT_TRUE(shown == "IdleComponent" || shown.endsWith("Manager")) << pages.pages.joinIntoString(", ");
             }
+}
+
+// Signed in, every account cabinet on the computer, a Pelka and a Halvo. In the Pelka's memory
+// manager three of the computer's cabinets replace the unit's rows 2 to 4, and Page Down comes
+// once the first of them is in the unit. The notice that the transfer stopped shows over the
+// Halvo's memory manager and says that another unit was selected. Page Up: the Pelka's memory
+// manager lists what the Pelka holds now, as a fresh opening does, and the editor's cabinet menu
+// offers the Pelka's cabinets as it holds them.
+TEST(MemoryManagerProgram, AReplaceCutByAUnitSwitchLeavesTheUnitListedAsItIs)
+{
+    TestHttpServer server;
+    AssembledProgram program(pelkaAndHalvoWithAccountCabinets(server));
+    auto& pelka = program.unit(0);
+    auto& halvo = program.unit(1);
+    const auto editorShown = [&] { return program.pageClass().startsWith("PelkaArcade") || program.pageClass() == "PelkaComponent"; };
+    ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+    ASSERT_TRUE(signInAndListTheAccount(program));
+
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
+    ASSERT_TRUE(program.waitForPage("PelkaImpulseManager"));
+    auto* page = program.page<ImpulseManagerPage>();
+    ASSERT_TRUE(listsAsOnAFreshOpening(program, *page, pelka));
+    page->mComputerList->selectRangeOfRows(0, 2);
+    {
+        AlertAnswers yes("Yes");
+        recordDrop(*page->mUnitList, 2, false, false);
+        ASSERT_TRUE(program.waitFor([&] { return pelka.getReceivedFiles().size() == 1; }, 60000)) << yes.titles.joinIntoString(", ");
+    }
+    ASSERT_FALSE(page->mTransferQueue.isEmpty());
+
+    test::StoppedBatchNotice notice(program, "ZTImpulseManager", test::otherUnitChosenText);
+    ASSERT_TRUE(test::selectUnit(program, halvo, test::UnitSwitch::keys, juce::KeyPress(juce::KeyPress::pageDownKey)));
+    ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, test::StoppedBatchNotice::giveUpMs + 5000)) << notice.describe();
+    EXPECT_TRUE(notice.cameWithLaterPage()) << notice.describe();
+
+    ASSERT_TRUE(test::selectUnit(program, pelka, test::UnitSwitch::keys, juce::KeyPress(juce::KeyPress::pageUpKey)));
+    ASSERT_TRUE(test::waitForPageOfUnitSelected(program, "PelkaImpulseManager"));
+    page = program.page<ImpulseManagerPage>();
+    const auto unitRows = [&] {
+        juce::StringArray rows;
+        for (const auto& item : page->mUnitList->items)
+            if (! item.isPlaceholder())
+                rows.add(item.name.trimEnd());
+        return rows;
+    };
+    EXPECT_TRUE(program.waitFor([&] { return unitRows() == cabinetsOf(pelka); }))
+        << unitRows().joinIntoString(", ") << " | the Pelka: " << cabinetsOf(pelka).joinIntoString(", ");
+    EXPECT_TRUE(listsAsOnAFreshOpening(program, *page, pelka));
+
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::editWindowItem);
+    ASSERT_TRUE(program.waitFor(editorShown)) << program.pageClass();
+    const auto offeredAsThePelkas = [&] {
+        juce::StringArray names;
+        for (const auto& entry : globalFilterThread().getResults())
+            if (entry.location == locationUnit && entry.type != cabinetTypeUserImpulse)
+                names.add(entry.name.trimEnd());
+        names.sort(true);
+        return names;
+    };
+    auto held = cabinetsOf(pelka);
+    held.sort(true);
+    EXPECT_TRUE(program.waitFor([&] { return offeredAsThePelkas() == held; }))
+        << offeredAsThePelkas().joinIntoString(", ") << " | the Pelka: " << held.joinIntoString(", ");
 }

@@ -1,5 +1,7 @@
 #include "usb/EmulatedLink.h"
 
+#include "support/ScopedLogCapture.h"
+
 namespace zavori::test
 {
 namespace
@@ -134,6 +136,43 @@ TEST(FileTransfer, UnitVanishingMidTransferEndsTheTransferInAClearState)
     runUntilDone(link);
     EXPECT_FALSE(link.writer->isFileTransferPending());
     EXPECT_EQ(link.unit->getCabinetEntry(10)[0], 1);
+}
+
+// The link ends in the middle of a cabinet of three chunks (two whole, a short one), and once
+// all of it went but the unit has yet to confirm the end: the log says how much of it went, in
+// chunks counted from one.
+TEST(FileTransfer, ATransferCutShortSaysHowMuchOfItWent)
+{
+    const struct
+    {
+        int acknowledgements; // taken before the link ends
+        const char* line;
+    } cases[] = {
+        { 0, "USB: the transfer of CUT stopped after 0 of its 3 chunks: the connection to the unit ended" },
+        { 2, "USB: the transfer of CUT stopped after 2 of its 3 chunks: the connection to the unit ended" },
+        { 3, "USB: the transfer of CUT stopped once its 3 chunks were all sent, before the unit confirmed its end: "
+             "the connection to the unit ended" },
+        { 4, "USB: the transfer of CUT stopped once its 3 chunks were all sent, before the unit confirmed its end: "
+             "the connection to the unit ended" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.acknowledgements);
+        EmulatedLink link(UnitModel::pelka);
+        link.connectQuietly();
+        ScopedLogCapture log;
+        ASSERT_TRUE(link.writer->sendFileData(5, cabinetImage(216 + 150, "CUT"), 0, 5, "CUT", -1));
+        link.pass();
+        for (int i = 0; i < c.acknowledgements; ++i)
+        {
+            ASSERT_GT(link.relay->poll(), 0);
+            link.pass();
+        }
+        ASSERT_TRUE(link.writer->isFileTransferPending());
+        link.unit->unplug();
+        EXPECT_FALSE(link.pass());
+        EXPECT_TRUE(log.contains(c.line)) << log.lines().joinIntoString(" | ").toStdString();
+    }
 }
 
 TEST(FileTransfer, RunningWriterSendsATwoChannelImpulseInBurstsThroughAPacedPipe)
