@@ -6,6 +6,27 @@
 
 namespace zavori::test
 {
+/** The microphones of the two cabinets' previews, each cabinet its own. */
+inline juce::StringArray previewMicrophonesOf(const juce::String& name)
+{
+    if (name == "Blue 212")
+        return { "MD421", "SM57", "U87", "R121", "E906", "C414", "M160", "Blend" };
+    return { "RIBBON 121", "CONDENSER 87", "DYNAMIC 57", "TUBE 47", "SMALL 451", "BOX 609", "VELVET 160", "FOO MIX" };
+}
+
+/** The colour of the two cabinets' pictures: orange "Foo Bar", blue "Blue 212". */
+inline juce::Colour previewColourOf(const juce::String& name)
+{
+    return name == "Blue 212" ? juce::Colours::blue : juce::Colours::orange;
+}
+
+/** The preview of one of the two cabinets as the store serves it. */
+inline juce::MemoryBlock storePreviewOf(const juce::String& name)
+{
+    return previewContainer(name, previewColourOf(name), previewMicrophonesOf(name),
+                            "Hauteur=\"30\" HauteurCm=\"60\" OffsetY=\"30\" CrdMicX=\"20\" CrdMicY=\"15\"");
+}
+
 /** A store with two cabinets for sale in one category, "Foo Bar" (with a preview) and
     "Blue 212"; its address. */
 inline juce::String serveTwoCabinets(TestHttpServer& server)
@@ -19,7 +40,7 @@ inline juce::String serveTwoCabinets(TestHttpServer& server)
     server.serve(api, { { "opt", "glct" } },
                  Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
                              "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
-    server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", Reply::bytes(previewContainer("Foo Bar")));
+    server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab", Reply::bytes(storePreviewOf("Foo Bar")));
     return server.rootUrl();
 }
 
