@@ -195,8 +195,11 @@ MicrophoneTable SimulationPage::microphonesOf(int channel) const
 {
     if (channel == -1)
         channel = shownChannel();
-    return session.getCurrentCabinet(channel).location == locationOnline ? session.getPreviewMicrophoneTable(channel)
-                                                                          : session.getMicrophoneTable(channel);
+    const auto cabinet = session.getCurrentCabinet(channel);
+    if (cabinet.location != locationOnline)
+        return session.getMicrophoneTable(channel);
+    // Another store cabinet's microphones are none of this one's.
+    return session.getPreviewCabinetName(channel) == cabinet.name ? session.getPreviewMicrophoneTable(channel) : MicrophoneTable {};
 }
 
 //==================================================================================================

@@ -140,8 +140,8 @@ protected:
     void updateMeters();
     juce::Image microphonePicture(int kind) const;
     /** The microphones of the cabinet current on a channel (-1: the one shown): a store
-        cabinet's come with the preview the unit keeps for the channel, the others' from the unit
-        or the file. */
+        cabinet's come with the preview the unit keeps for the channel (none while it keeps
+        another), the others' from the unit or the file. */
     MicrophoneTable microphonesOf(int channel) const;
     void showMessage(const EditorMessage& message);
 
