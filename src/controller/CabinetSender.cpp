@@ -491,9 +491,9 @@ void CabinetSender::leaveStoreAsUnitGoes()
         writer->waitUntilIdle(unitGoesWaitMs);
         // A cabinet the writer was still too busy to take back as the store closed goes now,
         // while the link is open.
-        if (readyToPlay(0) && takeOwed(0))
+        if (readyToPlay(storeChannel) && takeOwed(storeChannel))
         {
-            playCurrentCabinet(0);
+            playCurrentCabinet(storeChannel);
             writer->waitUntilIdle(unitGoesWaitMs);
         }
     }
@@ -624,11 +624,13 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
     savedDeviceType = type;
     savedArcadeMode = unitState.mbArcadeMode.load();
+    // The store tries its cabinets on the channel under edit (a single-channel unit's one).
+    storeChannel = previewRecordOf(-1);
     {
         // The store plays its tries on the channel's preview: what the channel had is set aside
         // for the store's close.
         const juce::ScopedLock guard(previewLock);
-        setAside = heldForSelectedUnit(previewRecordOf(-1));
+        setAside = heldForSelectedUnit(storeChannel);
     }
 
     if (single)
@@ -652,11 +654,9 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
             writer.setParameter(D::arcadeMode, 0);
         juce::Thread::sleep(50);
         writer.setParameter(D::mute + twoChannelStride, 1);
-        const int channel = resolveChannel(-1);
-        savedChannel = channel;
-        setChannelRow(writer, D::simuMode, channel, cabinetSourceValue(ZTCabinetSource::store));
-        setChannelRow(writer, D::fxOnOff, channel, 0);
-        setChannelRow(writer, D::pan, channel, centredPan);
+        setChannelRow(writer, D::simuMode, storeChannel, cabinetSourceValue(ZTCabinetSource::store));
+        setChannelRow(writer, D::fxOnOff, storeChannel, 0);
+        setChannelRow(writer, D::pan, storeChannel, centredPan);
     }
 }
 
@@ -680,8 +680,8 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
         // already held it and not be sent. The rows store mode set are sent back whatever the table says.
         std::vector<int> forced { S::simuMode, S::reverbOnOff, S::eqOnOff, S::simuOnOff };
         if (! single)
-            forced = { D::mute + twoChannelStride, D::simuMode + twoChannelStride * savedChannel, D::fxOnOff + twoChannelStride * savedChannel,
-                       D::pan + twoChannelStride * savedChannel };
+            forced = { D::mute + twoChannelStride, D::simuMode + twoChannelStride * storeChannel, D::fxOnOff + twoChannelStride * storeChannel,
+                       D::pan + twoChannelStride * storeChannel };
         for (int row : forced)
             unitState.parameterValues[(size_t) row].reset();
 
@@ -691,9 +691,11 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
     }
     savedValues.clear();
 
-    // The writer may still be busy with the store's last try: the cabinet then goes once it is free.
-    if (single && ! playCurrentCabinet(0))
-        owe(unitState.getUnitSerial(), 0);
+    // The store's tries took the channel's place on the unit: its own cabinet goes back onto it,
+    // after the values (a cabinet of the unit comes back with them). The writer may still be busy
+    // with the store's last try: the cabinet then goes once it is free.
+    if (! playCurrentCabinet(storeChannel))
+        owe(unitState.getUnitSerial(), storeChannel);
     const juce::ScopedLock guard(previewLock);
     setAside.reset();
 }

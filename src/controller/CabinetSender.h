@@ -118,12 +118,13 @@ public:
     bool getPreviewMode() const noexcept { return previewMode.load(); }
 
     /** Store mode: entering keeps the unit's stored values and quiets the unit, leaving puts
-        them back and brings the current cabinet back onto a single-channel unit. */
+        them back and brings the current cabinet of the channel the store tried its cabinets on
+        back onto the unit. */
     void setMarkettaMode(bool enter);
     bool isMarkettaMode() const noexcept { return markettaMode.load(); }
     /** The unit goes: another is chosen, its link is reopened or it is gone. A unit still open
-        leaves the store as through the store button (its values come back, and a single-channel
-        unit's cabinet), and what that sends goes out before the link is closed (within
+        leaves the store as through the store button (its values come back, and the store
+        channel's cabinet), and what that sends goes out before the link is closed (within
         unitGoesWaitMs); a unit out of reach keeps what it has. Either way store and preview mode
         end here. Message thread. */
     void leaveStoreAsUnitGoes();
@@ -256,7 +257,8 @@ private:
     // Store mode, message thread only.
     std::vector<int> savedValues;
     DeviceType savedDeviceType = DeviceType::none;
-    int savedChannel = 0;
+    /** The channel record the store tries its cabinets on, and gives its own cabinet back. */
+    int storeChannel = 0;
     bool savedArcadeMode = false;
 
     juce::MemoryBlock previewDownloadBuffer;

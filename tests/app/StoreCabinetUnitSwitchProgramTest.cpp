@@ -14,6 +14,8 @@
 
 namespace zavori
 {
+using test::showChannel;
+using test::showsWhole;
 using test::StoreUnits;
 using test::UnitSwitch;
 using test::WindowPointer;
@@ -21,40 +23,6 @@ using test::WindowPointer;
 namespace
 {
 const juce::KeyPress pageDown(juce::KeyPress::pageDownKey), pageUp(juce::KeyPress::pageUpKey);
-
-/** What a page shows of the store cabinet current on its channel shown: its name, the cabinet's
-    picture, the cabinet standing in the room, the microphones of its menu. */
-::testing::AssertionResult showsWhole(juce::Component& page, const juce::String& name)
-{
-    const auto colour = test::previewColourOf(name);
-    juce::StringArray microphones;
-    if (auto* arcade = dynamic_cast<PelkaArcadeComponent*>(&page))
-    {
-        if (arcade->cabComboBox->getText() != name)
-            return ::testing::AssertionFailure() << "the page names \"" << arcade->cabComboBox->getText() << "\"";
-        // The layer in front is the one shown.
-        auto* front = arcade->cabinetPicture.front();
-        auto* back = arcade->cabinetPicture.back();
-        auto* shown = page.getIndexOfChildComponent(front) > page.getIndexOfChildComponent(back) ? front : back;
-        if (auto room = test::showsColour(shown->getImage(), colour); ! room)
-            return room << " in the room";
-        microphones = test::itemTexts(*arcade->micComboBox);
-    }
-    else if (auto* editor = dynamic_cast<SimulationPage*>(&page))
-    {
-        if (editor->cabNameLabel->getText() != name)
-            return ::testing::AssertionFailure() << "the page names \"" << editor->cabNameLabel->getText() << "\"";
-        if (auto picture = test::showsColour(editor->cabMenuImage->getImage(), colour); ! picture)
-            return picture << " by the cabinet menu";
-        // The pad draws the cabinet from its folder's pictures, the stand-in for a store cabinet.
-        if (editor->micPositioner->getCabinetBounds().isEmpty())
-            return ::testing::AssertionFailure() << "no cabinet in the room";
-        microphones = test::itemTexts(*editor->micComboBox);
-    }
-    if (microphones != test::previewMicrophonesOf(name))
-        return ::testing::AssertionFailure() << "the microphones " << microphones.joinIntoString(", ").quoted();
-    return ::testing::AssertionSuccess();
-}
 
 /** The next-microphone arrow of the page shown, clicked, reaches the unit on that channel. */
 ::testing::AssertionResult arrowReachesTheUnit(test::AssembledProgram& program, const EmulatedUnit& unit, int channel)
@@ -73,16 +41,6 @@ const juce::KeyPress pageDown(juce::KeyPress::pageDownKey), pageUp(juce::KeyPres
     pointer.click(pointer.centreOf(*arrow));
     if (! program.waitFor([&] { return unit.getParameter(row) != before; }))
         return ::testing::AssertionFailure() << "the unit's microphone stayed " << before;
-    return ::testing::AssertionSuccess();
-}
-
-/** Channel c of the two-channel editor shown, as the player shows it: a click on its strip. */
-::testing::AssertionResult showChannel(test::AssembledProgram& program, ZTComponent& page, int c)
-{
-    const WindowPointer pointer(program.window());
-    pointer.click(pointer.centreOf(*page.strip(c).cabinetLabel));
-    if (! program.waitFor([&] { return page.currentChannel() == c; }) || ! test::deliverPostedMessages())
-        return ::testing::AssertionFailure() << "channel " << c << " is not shown";
     return ::testing::AssertionSuccess();
 }
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/SimulationPage.h"
+#include "editors/ZTArcadeComponent.h"
+#include "editors/ZTComponent.h"
 #include "store/MarkettaPage.h"
 #include "store/MarkettaPageOfFamily.h"
 #include "support/WindowPointer.h"
@@ -24,13 +26,16 @@ inline juce::String cabinetNameOf(const ReceivedFile& file)
 /** Two units over the two-cabinet store, both cabinets with a preview of their own (their
     pictures and microphones, storePreviewOf), the units named as ZAVORI_EMULATED_UNITS names
     them; a single-channel unit plays its first simulation preset unless it is to show its Arcade
-    page. */
+    page. The account owns the computer cabinets named, which are on the computer. */
 struct StoreUnits
 {
-    StoreUnits(const char* units, bool arcade = false) : program({ units, serveTwoCabinets(server) })
+    StoreUnits(const char* units, bool arcade = false, const juce::StringArray& computerCabinets = {})
+        : program({ units, serveTwoCabinets(server, computerCabinets) })
     {
         server.serve("/quorle_data/qvx/qvx_preview_cabinets/Blue 212.qlcab", TestHttpServer::Reply::bytes(storePreviewOf("Blue 212")));
         installTwoCabinetDescriptions(program);
+        for (const auto& name : computerCabinets)
+            installComputerCabinet(program.getFolders(), name);
         for (int i = 0; i < 2; ++i)
             if (! program.unit(i).getFamily().twoChannel && ! arcade)
                 program.unit(i).playPreset(AssembledProgram::firstSimulationPreset);
@@ -59,33 +64,38 @@ struct StoreUnits
     }
 
     /** The page shown, of that class, once the filter's pass over its unit's lists has ended and
-        the store cabinet is among its results: the page has taken what it takes of its current
-        cabinet. Null when that does not come. */
+        the cabinet (of the store, or of the computer) is among its results: the page has taken
+        what it takes of its current cabinet. Null when that does not come. */
     template <typename Page>
-    Page* settledPage(const juce::String& pageClass, const juce::String& storeCabinet = "Foo Bar")
+    Page* settledPage(const juce::String& pageClass, const juce::String& cabinet = "Foo Bar")
     {
         if (! program.waitForPage(pageClass))
             return nullptr;
         auto& filter = globalFilterThread();
         if (! program.waitFor([&] {
                 return filter.unitCabinetsReceived.load() && filter.passState.load() == FilterThread::passEnded
-                       && onlineResultPosition(storeCabinet) >= 0;
+                       && (onlineResultPosition(cabinet) >= 0 || resultPosition(cabinet, locationComputer) >= 0);
             })
             || ! deliverPostedMessages())
             return nullptr;
         return dynamic_cast<Page*>(program.main().getPage());
     }
 
-    /** The store cabinet played on the page shown (on its channel shown), as the player picks it
-        from its cabinet menu; true once the unit has it. */
-    ::testing::AssertionResult play(const juce::String& name, const EmulatedUnit& on)
+    /** The cabinet of the store or the computer called name played on the page shown (on its
+        channel shown; on a two-channel Arcade page on that channel), as the player picks it from
+        its cabinet menu; true once the unit has it. */
+    ::testing::AssertionResult play(const juce::String& name, const EmulatedUnit& on, int channel = 0)
     {
-        const int position = onlineResultPosition(name);
+        int position = onlineResultPosition(name);
+        if (position < 0)
+            position = resultPosition(name, locationComputer);
         if (position < 0)
             return ::testing::AssertionFailure() << name << " is not listed";
         const auto files = on.getReceivedFiles().size();
         if (auto* arcade = dynamic_cast<PelkaArcadeComponent*>(program.main().getPage()))
             arcade->selectCabinetAt(position);
+        else if (auto* twoChannelArcade = dynamic_cast<ZTArcadeComponent*>(program.main().getPage()))
+            twoChannelArcade->selectCabinet(position, channel);
         else if (auto* editor = dynamic_cast<CabinetBrowserParts*>(program.main().getPage()))
             editor->selectListCabinet(position);
         else
@@ -168,5 +178,60 @@ inline juce::StringArray itemTexts(const juce::ComboBox& box)
     for (int i = 0; i < box.getNumItems(); ++i)
         texts.add(box.getItemText(i));
     return texts;
+}
+
+/** What a page shows of the store cabinet current on a channel: its name, the cabinet's picture,
+    the cabinet standing in the room, the microphones of its menu. A simulation page shows the
+    channel it shows, a two-channel Arcade page the channel given. */
+inline ::testing::AssertionResult showsWhole(juce::Component& page, const juce::String& name, int channel = 0)
+{
+    const auto colour = previewColourOf(name);
+    juce::StringArray microphones;
+    // Of an Arcade page's two picture layers, the one in front is the one shown.
+    const auto roomShows = [&](const juce::Component& owner, juce::ImageComponent* front, juce::ImageComponent* back) {
+        auto* shown = owner.getIndexOfChildComponent(front) > owner.getIndexOfChildComponent(back) ? front : back;
+        return showsColour(shown->getImage(), colour);
+    };
+    if (auto* arcade = dynamic_cast<PelkaArcadeComponent*>(&page))
+    {
+        if (arcade->cabComboBox->getText() != name)
+            return ::testing::AssertionFailure() << "the page names \"" << arcade->cabComboBox->getText() << "\"";
+        if (auto room = roomShows(page, arcade->cabinetPicture.front(), arcade->cabinetPicture.back()); ! room)
+            return room << " in the room";
+        microphones = itemTexts(*arcade->micComboBox);
+    }
+    else if (auto* twoChannelArcade = dynamic_cast<ZTArcadeComponent*>(&page))
+    {
+        auto& ch = twoChannelArcade->channel(channel);
+        if (ch.cabComboBox->getText() != name)
+            return ::testing::AssertionFailure() << "channel " << channel << " names \"" << ch.cabComboBox->getText() << "\"";
+        if (auto room = roomShows(page, ch.cabinetPicture.front(), ch.cabinetPicture.back()); ! room)
+            return room << " in the room";
+        microphones = itemTexts(*ch.micComboBox);
+    }
+    else if (auto* editor = dynamic_cast<SimulationPage*>(&page))
+    {
+        if (editor->cabNameLabel->getText() != name)
+            return ::testing::AssertionFailure() << "the page names \"" << editor->cabNameLabel->getText() << "\"";
+        if (auto picture = showsColour(editor->cabMenuImage->getImage(), colour); ! picture)
+            return picture << " by the cabinet menu";
+        // The pad draws the cabinet from its folder's pictures, the stand-in for a store cabinet.
+        if (editor->micPositioner->getCabinetBounds().isEmpty())
+            return ::testing::AssertionFailure() << "no cabinet in the room";
+        microphones = itemTexts(*editor->micComboBox);
+    }
+    if (microphones != previewMicrophonesOf(name))
+        return ::testing::AssertionFailure() << "the microphones " << microphones.joinIntoString(", ").quoted();
+    return ::testing::AssertionSuccess();
+}
+
+/** Channel c of the two-channel editor shown, as the player shows it: a click on its strip. */
+inline ::testing::AssertionResult showChannel(AssembledProgram& program, ZTComponent& page, int c)
+{
+    const WindowPointer pointer(program.window());
+    pointer.click(pointer.centreOf(*page.strip(c).cabinetLabel));
+    if (! program.waitFor([&] { return page.currentChannel() == c; }) || ! deliverPostedMessages())
+        return ::testing::AssertionFailure() << "channel " << c << " is not shown";
+    return ::testing::AssertionSuccess();
 }
 } // namespace zavori::test

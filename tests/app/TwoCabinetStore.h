@@ -28,15 +28,20 @@ inline juce::MemoryBlock storePreviewOf(const juce::String& name)
 }
 
 /** A store with two cabinets for sale in one category, "Foo Bar" (with a preview) and
-    "Blue 212"; its address. */
-inline juce::String serveTwoCabinets(TestHttpServer& server)
+    "Blue 212", and an account that owns the cabinets named (installComputerCabinet puts them on
+    the computer); its address. */
+inline juce::String serveTwoCabinets(TestHttpServer& server, const juce::StringArray& owned = {})
 {
     using Reply = TestHttpServer::Reply;
     AssembledProgram::serveStore(server);
     const juce::String api = "/modules/qlLicenses/api.php";
+    juce::String bought;
+    for (int i = 0; i < owned.size(); ++i)
+        bought << "<p name=\"" << owned[i] << "\" id=\"" << (21 + i) << "\" onSale=\"0\" cabBought=\"1\"/>";
     server.serve(api, { { "opt", "lic" } },
                  Reply::text("<s><products><p name=\"Foo Bar\" id=\"11\" onSale=\"1\" cabBought=\"0\" cabPrice=\"12.5\"/>"
-                             "<p name=\"Blue 212\" id=\"12\" onSale=\"1\" cabBought=\"0\" cabPrice=\"33.4\"/></products></s>"));
+                             "<p name=\"Blue 212\" id=\"12\" onSale=\"1\" cabBought=\"0\" cabPrice=\"33.4\"/>"
+                             + bought + "</products></s>"));
     server.serve(api, { { "opt", "glct" } },
                  Reply::text("<c><category catID=\"4\" catName=\"British\" catDescription=\"Closed backs\">"
                              "<cabsNotBought a=\"11\" b=\"12\"/></category></c>"));
@@ -44,15 +49,22 @@ inline juce::String serveTwoCabinets(TestHttpServer& server)
     return server.rootUrl();
 }
 
-/** The position of the store cabinet called name among the cabinet browser's results (the
-    global filter's); -1 while they do not list it. */
-inline int onlineResultPosition(const juce::String& name)
+/** The position of the cabinet called name, kept at location, among the cabinet browser's
+    results (the global filter's); -1 while they do not list it. */
+inline int resultPosition(const juce::String& name, int location)
 {
     const auto results = globalFilterThread().getResults();
     for (int i = 0; i < results.size(); ++i)
-        if (results[i].name == name && results[i].location == locationOnline)
+        if (results[i].name == name && results[i].location == location)
             return i;
     return -1;
+}
+
+/** The position of the store cabinet called name among the cabinet browser's results; -1 while
+    they do not list it. */
+inline int onlineResultPosition(const juce::String& name)
+{
+    return resultPosition(name, locationOnline);
 }
 
 /** The store's description of each of the two cabinets, as the update service leaves them. */
