@@ -81,7 +81,7 @@ void ShellController::selectUnit(const DeviceListEntry& entry)
     controller.resetDeviceState();
     auto& u = controller.getUnitState();
     u.takeUnit(entry.serial, entry.kind, entry.displayName);
-    controller.loadFactoryPresetList();
+    controller.unitSelected();
     u.unitChoices.fetch_add(1);
     // The presence timer closes the link to the old unit and opens this one.
     u.linkLost.store(true);

@@ -22,27 +22,15 @@ namespace D = ZTParameter;
 constexpr int centredPan = 64;
 constexpr int twoChannelValueCount = 2 * twoChannelStride;
 
-/** What the loaded-cabinet entry of a channel shows of a preview: no data, header or lists. */
-void copyPresentation(const CabinetListEntry& from, CabinetListEntry& to)
+/** A file the unit plays at once rather than keeps: a cabinet tried from the computer or the
+    store, a user impulse played from the computer. */
+bool isPlayedFile(const FileTransferTarget& file)
 {
-    to.name = from.name;
-    to.size = from.size;
-    to.open = from.open;
-    to.instrument = from.instrument;
-    to.online = true;
-    to.frontImage = from.frontImage;
-    to.topImage = from.topImage;
-    to.backImage = from.backImage;
-    to.description = from.description;
-    to.date = from.date;
-    to.hauteur = from.hauteur;
-    to.hauteurCm = from.hauteurCm;
-    to.offsetY = from.offsetY;
-    to.crdMicX = from.crdMicX;
-    to.crdMicY = from.crdMicY;
-    to.crdMicXBack = from.crdMicXBack;
-    to.crdMicYBack = from.crdMicYBack;
+    return (file.type == cabinetFile
+            && (file.bank == CabinetSender::computerCabinetBank || file.bank == CabinetSender::previewCabinetBank))
+           || (file.type == userImpulseFile && file.bank == CabinetSender::userImpulsePlayBank);
 }
+
 } // namespace
 
 CabinetSender::CabinetSender(Host& h, UnitState& state, ImpulseFileReader& reader)
@@ -53,6 +41,7 @@ CabinetSender::CabinetSender(Host& h, UnitState& state, ImpulseFileReader& reade
 
 CabinetSender::~CabinetSender()
 {
+    stopTimer();
     previewDownloadThread.removeListener(this);
     previewDownloadThread.stopThread(5000);
 }
@@ -233,77 +222,90 @@ bool CabinetSender::sendComputerCabinetDual(const juce::String& name, int channe
 //==================================================================================================
 bool CabinetSender::sendPreviewCabinet(int channel)
 {
+    const int record = previewRecordOf(channel);
+    Held held;
     {
-        // Another unit never asked for it: the player chose it on the one it was loaded for.
+        // Only what the selected unit keeps: a cabinet tried on another unit never goes to it.
         const juce::ScopedLock guard(previewLock);
-        if (! isSelectedUnitsPreview())
-            return false;
+        held = heldForSelectedUnit(record);
     }
-    return isSingleChannel() ? sendPreviewCabinetSingle() : sendPreviewCabinetDual(channel);
+    if (held == nullptr)
+        return false;
+    bool queued = false;
+    return isSingleChannel() ? sendPreviewCabinetSingle(*held, queued) : sendPreviewCabinetDual(*held, record, queued);
 }
 
-bool CabinetSender::isSelectedUnitsPreview() const
+int CabinetSender::previewRecordOf(int channel) const
 {
-    return previewUnit.isNotEmpty() && previewUnit == unitState.getUnitSerial();
+    if (isSingleChannel())
+        return 0;
+    if (channel == -1)
+        channel = unitState.currentChannel.load();
+    return channel == 1 ? 1 : 0;
 }
 
-bool CabinetSender::hasPreviewData() const
+CabinetSender::Held CabinetSender::heldForSelectedUnit(int record) const
 {
-    const juce::ScopedLock guard(previewLock);
-    return ! previewEntry.data.isEmpty();
+    const auto found = unitPreviews.find(unitState.getUnitSerial());
+    return found != unitPreviews.end() ? found->second.channels[(size_t) record] : nullptr;
 }
 
-bool CabinetSender::buildPreviewImage(juce::MemoryBlock& image, juce::String& name) const
+CabinetSender::Held CabinetSender::heldNamed(const juce::String& name) const
 {
-    // Built from the entry in place: a copy of the entry would be one more of its data.
-    const juce::ScopedLock guard(previewLock);
-    name = previewEntry.name;
-    return CabinetConverter::loadCabinetEntryDataFromMemory(previewEntry, image);
+    auto holds = [&name](const Held& held) { return held != nullptr && held->shown.name == name && ! held->data.isEmpty(); };
+    if (name.isEmpty())
+        return nullptr;
+    if (holds(setAside))
+        return setAside;
+    for (const auto& unit : unitPreviews)
+        for (const auto& held : unit.second.channels)
+            if (holds(held))
+                return held;
+    return nullptr;
 }
 
-bool CabinetSender::sendPreviewCabinetSingle()
+bool CabinetSender::sendPreviewCabinetSingle(const HeldPreview& held, bool& queued)
 {
     auto* writer = host.getWriter();
-    if (! hasPreviewData() || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
+    if (held.data.isEmpty() || held.shown.header == nullptr || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
         return false;
 
     juce::MemoryBlock image, selection;
-    juce::String name;
     const int microphone = unitState.parameterValues[S::microphone].value.load();
     const int side = unitState.parameterValues[S::frontBack].value.load();
-    if (! buildPreviewImage(image, name) || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
+    if (! CabinetConverter::appendCabinetImage(*held.shown.header, held.data.getData(), held.data.getSize(), image)
+        || ! CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side))
         return false;
     image.reset();
 
-    programLog.logPrintf("preview = %s", name);
-    queuePreviewIfWanted(*writer, selection, name, -1);
+    programLog.logPrintf("preview = %s", held.shown.name);
+    queued = queuePreviewIfWanted(*writer, selection, held.shown.name, 0);
     return true;
 }
 
-bool CabinetSender::sendPreviewCabinetDual(int channel)
+bool CabinetSender::sendPreviewCabinetDual(const HeldPreview& held, int record, bool& queued)
 {
     auto* writer = host.getWriter();
-    if (! hasPreviewData() || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
+    if (held.data.isEmpty() || held.shown.header == nullptr || writer == nullptr || ! waitForWriter(*writer, shortWriterWaitMs))
         return false;
 
-    channel = resolveChannel(channel);
-    setChannelRow(*writer, D::simuMode, channel, cabinetSourceValue(ZTCabinetSource::preview));
+    setChannelRow(*writer, D::simuMode, record, cabinetSourceValue(ZTCabinetSource::preview));
 
     juce::MemoryBlock image, selection;
-    juce::String name;
-    const int microphone = unitState.parameterValues[(size_t) (D::microphone + twoChannelStride * channel)].value.load();
-    const int side = unitState.parameterValues[(size_t) (D::frontBack + twoChannelStride * channel)].value.load();
-    if (! buildPreviewImage(image, name) || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
+    const int microphone = unitState.parameterValues[(size_t) (D::microphone + twoChannelStride * record)].value.load();
+    const int side = unitState.parameterValues[(size_t) (D::frontBack + twoChannelStride * record)].value.load();
+    if (! CabinetConverter::appendCabinetImage(*held.shown.header, held.data.getData(), held.data.getSize(), image)
+        || ! CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side))
         return false;
     image.reset();
 
-    programLog.logPrintf("preview = %s", name);
-    queuePreviewIfWanted(*writer, selection, name, channel);
+    programLog.logPrintf("preview = %s", held.shown.name);
+    queued = queuePreviewIfWanted(*writer, selection, held.shown.name, record);
     return true;
 }
 
 bool CabinetSender::queuePreviewIfWanted(USBThread& writer, const juce::MemoryBlock& image,
-                                         const juce::String& name, int channel)
+                                         const juce::String& name, int record)
 {
     bool wanted = false;
     if (markettaMode.load())
@@ -312,14 +314,29 @@ bool CabinetSender::queuePreviewIfWanted(USBThread& writer, const juce::MemoryBl
     }
     else
     {
-        const auto current = host.getCurrentCabinet(-1);
+        // The channel's own cabinet: the other channel may play another.
+        const auto current = host.getCurrentCabinet(record);
         wanted = current.name == name && current.location == locationOnline;
     }
     if (! wanted)
         return false;
 
     host.clearOperationDone();
-    return writer.sendFile(cabinetFile, image, previewCabinetBank, 0, name, channel);
+    return writer.sendFile(cabinetFile, image, previewCabinetBank, 0, name, isSingleChannel() ? -1 : record);
+}
+
+bool CabinetSender::playHeld(Held held, int record)
+{
+    {
+        const juce::ScopedLock guard(previewLock);
+        unitPreviews[unitState.getUnitSerial()].channels[(size_t) record] = held;
+    }
+    bool queued = false;
+    if (isSingleChannel())
+        sendPreviewCabinetSingle(*held, queued);
+    else
+        sendPreviewCabinetDual(*held, record, queued);
+    return queued;
 }
 
 //==================================================================================================
@@ -372,17 +389,16 @@ bool CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
 {
     if (name.isEmpty())
         return false;
-    if (channel == -1)
-        channel = 0;
-    channel = channel == 1 ? 1 : 0;
+    const int record = isSingleChannel() || channel != 1 ? 0 : 1;
 
-    // The download's bytes are read once: the cabinet they hold is kept in the preview entry,
-    // which plays it again, so that the largest preview is not held twice for the program's life.
-    // Only this thread or the download's own writes the buffer, and not while a download runs.
+    // The download's bytes are read once: the cabinet they hold is kept, and played again from
+    // there, so that the largest preview is not held twice for the program's life. Only this
+    // thread or the download's own writes the buffer, and not while a download runs.
     juce::MemoryBlock bytes;
     if (juce::Thread::getCurrentThread() == &previewDownloadThread || ! previewDownloadThread.isThreadRunning())
         bytes.swapWith(previewDownloadBuffer);
 
+    Held held;
     if (! bytes.isEmpty())
     {
         CabinetListEntry entry;
@@ -391,35 +407,26 @@ bool CabinetSender::loadPreviewCabinet(const juce::String& name, int channel)
             programLog.logPrintf("preview %s is not a cabinet", name);
             return false;
         }
-        const juce::ScopedLock guard(previewLock);
-        previewEntry = std::move(entry);
+        auto made = std::make_shared<HeldPreview>();
+        made->data = std::move(entry.data);
+        entry.data.reset();
+        if (entry.header != nullptr)
+            made->microphones = readMicrophones(*entry.header);
+        made->shown = std::move(entry);
+        held = std::move(made);
     }
-    else if (! holdsPreviewOf(name))
+    else
+    {
+        const juce::ScopedLock guard(previewLock);
+        held = heldNamed(name);
+    }
+    if (held == nullptr)
     {
         programLog.logPrintf("preview %s is not a cabinet", name);
         return false;
     }
-
-    std::array<Microphone, 8> microphones {};
-    {
-        const juce::ScopedLock guard(previewLock);
-        previewUnit = unitState.getUnitSerial();
-        copyPresentation(previewEntry, loadedCabinets[channel]);
-        if (previewEntry.header != nullptr)
-            microphones = readMicrophones(*previewEntry.header);
-    }
-
-    sendPreviewCabinet(channel);
-
-    const juce::ScopedLock guard(previewLock);
-    previewMicrophones = microphones;
+    playHeld(std::move(held), record);
     return true;
-}
-
-bool CabinetSender::holdsPreviewOf(const juce::String& name) const
-{
-    const juce::ScopedLock guard(previewLock);
-    return name.isNotEmpty() && previewEntry.name == name && ! previewEntry.data.isEmpty();
 }
 
 void CabinetSender::downloadFinished()
@@ -446,13 +453,9 @@ void CabinetSender::downloadFinished()
         const auto current = host.getCurrentCabinet(previewDownloadThread.getTag());
         wanted = current.isCabinet && current.location == locationOnline && current.name == itemName;
     }
-    // The name stands for a cabinet the unit has: a reply that is no cabinet is asked for again
-    // at the next request instead of being taken for the one already played.
-    if (wanted && loadPreviewCabinet(itemName, previewDownloadThread.getTag()))
-    {
-        const juce::ScopedLock guard(previewLock);
-        lastPreviewName = itemName;
-    }
+    // A reply that is no cabinet is kept for no unit: the next request asks for it again.
+    if (wanted)
+        loadPreviewCabinet(itemName, previewDownloadThread.getTag());
     // A preview no longer wanted is of no use: it would only hold its bytes until the next.
     previewDownloadBuffer.reset();
 }
@@ -486,20 +489,121 @@ void CabinetSender::leaveStoreAsUnitGoes()
     {
         setMarkettaMode(false);
         writer->waitUntilIdle(unitGoesWaitMs);
+        // A cabinet the writer was still too busy to take back as the store closed goes now,
+        // while the link is open.
+        if (readyToPlay(storeChannel) && takeOwed(storeChannel))
+        {
+            playCurrentCabinet(storeChannel);
+            writer->waitUntilIdle(unitGoesWaitMs);
+        }
     }
     markettaMode.store(false);
     previewMode.store(false);
     savedValues.clear();
+    const juce::ScopedLock guard(previewLock);
+    setAside.reset();
 }
 
 void CabinetSender::forgetUnit()
 {
+    const auto unit = unitState.getUnitSerial();
+    if (unit.isNotEmpty())
+    {
+        // What was on its way for the unit to play does not reach it once its link is given up.
+        if (auto* writer = host.getWriter())
+            if (const auto file = writer->getPendingFileTarget(); file.has_value() && isPlayedFile(*file))
+            {
+                programLog.logPrintf("%s did not reach the unit %s whole: it goes again when the unit is selected again",
+                                     file->name, unit);
+                owe(unit, isSingleChannel() || file->channel != 1 ? 0 : 1);
+            }
+        if (previewDownloadThread.isThreadRunning() && ! markettaMode.load())
+        {
+            const int tag = previewDownloadThread.getTag();
+            const auto current = host.getCurrentCabinet(tag);
+            if (current.isCabinet && current.location == locationOnline && current.name == previewDownloadThread.getItemName())
+            {
+                programLog.logPrintf("%s was still on its way to the unit %s: it goes when the unit is selected again",
+                                     current.name, unit);
+                owe(unit, previewRecordOf(tag));
+            }
+        }
+    }
+    stopTimer();
+
     // A download under way was asked for the unit going: its end would play the cabinet on
     // whatever unit is selected by then. Stopped, the run tells no listener.
     if (previewDownloadThread.isThreadRunning())
         previewDownloadThread.stopThread(previewStopWaitMs);
     if (! previewDownloadThread.isThreadRunning())
         previewDownloadBuffer.reset();
+}
+
+void CabinetSender::unitSelected()
+{
+    const auto unit = unitState.getUnitSerial();
+    const juce::ScopedLock guard(previewLock);
+    const auto found = unitPreviews.find(unit);
+    if (found != unitPreviews.end() && (found->second.owed[0] || found->second.owed[1]) && ! isTimerRunning())
+        startTimer(owedCheckMs);
+}
+
+void CabinetSender::owe(const juce::String& unit, int record)
+{
+    {
+        const juce::ScopedLock guard(previewLock);
+        unitPreviews[unit].owed[(size_t) record] = true;
+    }
+    if (unit == unitState.getUnitSerial() && ! isTimerRunning())
+        startTimer(owedCheckMs);
+}
+
+bool CabinetSender::takeOwed(int record)
+{
+    const juce::ScopedLock guard(previewLock);
+    const auto found = unitPreviews.find(unitState.getUnitSerial());
+    if (found == unitPreviews.end() || ! found->second.owed[(size_t) record])
+        return false;
+    found->second.owed[(size_t) record] = false;
+    return true;
+}
+
+bool CabinetSender::readyToPlay(int record)
+{
+    auto* writer = host.getWriter();
+    if (markettaMode.load() || writer == nullptr || ! writer->isConnected() || writer->isFileTransferPending()
+        || previewDownloadThread.isThreadRunning())
+        return false;
+    // The cabinet is built for the microphone and side the unit has: once it has told them.
+    const bool single = isSingleChannel();
+    const int offset = single ? 0 : twoChannelStride * record;
+    const int microphone = unitState.parameterValues[(size_t) ((single ? S::microphone : D::microphone) + offset)].value.load();
+    const int side = unitState.parameterValues[(size_t) ((single ? S::frontBack : D::frontBack) + offset)].value.load();
+    return microphone >= 0 && side >= 0;
+}
+
+void CabinetSender::timerCallback()
+{
+    int owed = -1;
+    {
+        const juce::ScopedLock guard(previewLock);
+        const auto found = unitPreviews.find(unitState.getUnitSerial());
+        if (found != unitPreviews.end())
+            for (int record = 0; record < 2 && owed < 0; ++record)
+                if (found->second.owed[(size_t) record])
+                    owed = record;
+    }
+    if (owed < 0)
+    {
+        stopTimer();
+        return;
+    }
+    if (! readyToPlay(owed) || ! takeOwed(owed))
+        return;
+    const auto current = host.getCurrentCabinet(owed);
+    programLog.logPrintf("%s goes again to the unit %s", current.name, unitState.getUnitSerial());
+    if (! playCurrentCabinet(owed))
+        programLog.logPrintf("%s could not go again to the unit %s", current.name, unitState.getUnitSerial());
 }
 
 bool CabinetSender::loadInstalledCabinet(const juce::String& name, juce::MemoryBlock& image)
@@ -520,6 +624,14 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
     savedDeviceType = type;
     savedArcadeMode = unitState.mbArcadeMode.load();
+    // The store tries its cabinets on the channel under edit (a single-channel unit's one).
+    storeChannel = previewRecordOf(-1);
+    {
+        // The store plays its tries on the channel's preview: what the channel had is set aside
+        // for the store's close.
+        const juce::ScopedLock guard(previewLock);
+        setAside = heldForSelectedUnit(storeChannel);
+    }
 
     if (single)
     {
@@ -542,11 +654,9 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
             writer.setParameter(D::arcadeMode, 0);
         juce::Thread::sleep(50);
         writer.setParameter(D::mute + twoChannelStride, 1);
-        const int channel = resolveChannel(-1);
-        savedChannel = channel;
-        setChannelRow(writer, D::simuMode, channel, cabinetSourceValue(ZTCabinetSource::store));
-        setChannelRow(writer, D::fxOnOff, channel, 0);
-        setChannelRow(writer, D::pan, channel, centredPan);
+        setChannelRow(writer, D::simuMode, storeChannel, cabinetSourceValue(ZTCabinetSource::store));
+        setChannelRow(writer, D::fxOnOff, storeChannel, 0);
+        setChannelRow(writer, D::pan, storeChannel, centredPan);
     }
 }
 
@@ -570,8 +680,8 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
         // already held it and not be sent. The rows store mode set are sent back whatever the table says.
         std::vector<int> forced { S::simuMode, S::reverbOnOff, S::eqOnOff, S::simuOnOff };
         if (! single)
-            forced = { D::mute + twoChannelStride, D::simuMode + twoChannelStride * savedChannel, D::fxOnOff + twoChannelStride * savedChannel,
-                       D::pan + twoChannelStride * savedChannel };
+            forced = { D::mute + twoChannelStride, D::simuMode + twoChannelStride * storeChannel, D::fxOnOff + twoChannelStride * storeChannel,
+                       D::pan + twoChannelStride * storeChannel };
         for (int row : forced)
             unitState.parameterValues[(size_t) row].reset();
 
@@ -581,83 +691,67 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
     }
     savedValues.clear();
 
-    if (single)
-        restoreCurrentCabinetSingle();
+    // The store's tries took the channel's place on the unit: its own cabinet goes back onto it,
+    // after the values (a cabinet of the unit comes back with them). The writer may still be busy
+    // with the store's last try: the cabinet then goes once it is free.
+    if (! playCurrentCabinet(storeChannel))
+        owe(unitState.getUnitSerial(), storeChannel);
+    const juce::ScopedLock guard(previewLock);
+    setAside.reset();
 }
 
-void CabinetSender::restoreCurrentCabinetSingle()
+bool CabinetSender::playCurrentCabinet(int record)
 {
-    const auto current = host.getCurrentCabinet(-1);
+    const auto current = host.getCurrentCabinet(record);
 
     if (current.location == locationOnline && current.isCabinet)
     {
-        // Whichever unit it was played on last, the cabinet kept is the store's own.
-        bool lastPlayed = false;
+        Held held;
+        juce::URL url;
         {
             const juce::ScopedLock guard(previewLock);
-            lastPlayed = lastPreviewName == current.name;
+            held = heldNamed(current.name);
+            url = storeAddress.getPreviewCabinetUrl(current.name);
         }
-        const bool stillKept = previewDownloadThread.getProgress() == 1.0 && lastPlayed && holdsPreviewOf(current.name);
-        if (stillKept)
-        {
-            loadPreviewCabinet(current.name, -1);
-        }
-        else
-        {
-            juce::URL url;
-            {
-                const juce::ScopedLock guard(previewLock);
-                url = storeAddress.getPreviewCabinetUrl(current.name);
-            }
-            previewDownloadThread.setMemoryDownload(url, current.name, &previewDownloadBuffer, -1);
-            previewDownloadThread.start();
-        }
+        if (held != nullptr)
+            return playHeld(std::move(held), record);
+        previewDownloadThread.setMemoryDownload(url, current.name, &previewDownloadBuffer, isSingleChannel() ? -1 : record);
+        previewDownloadThread.start();
+        return true;
     }
-    else if (current.location == locationComputer && current.isCabinet)
-    {
-        sendComputerCabinetSingle(current.name);
-    }
-    else if (current.location == locationComputer)
-    {
-        sendUserImpulseSingle(current.userPath, userImpulsePlayBank, 0, current.userPath.getFileNameWithoutExtension());
-    }
+    if (current.location == locationComputer && current.isCabinet)
+        return sendComputerCabinet(current.name, record);
+    if (current.location == locationComputer)
+        return sendUserImpulse(current.userPath, userImpulsePlayBank, 0, current.userPath.getFileNameWithoutExtension(), record);
+    return true;
 }
 
 //==================================================================================================
 void CabinetSender::setStoreSelectedCabinetName(const juce::String& name)
 {
+    const auto unit = unitState.getUnitSerial();
     const juce::ScopedLock guard(previewLock);
-    storeSelectedCabinetName = name;
+    unitPreviews[unit].storeChoice = name;
 }
 
 juce::String CabinetSender::getStoreSelectedCabinetName() const
 {
     const juce::ScopedLock guard(previewLock);
-    return storeSelectedCabinetName;
+    const auto found = unitPreviews.find(unitState.getUnitSerial());
+    return found != unitPreviews.end() ? found->second.storeChoice : juce::String();
 }
 
-juce::String CabinetSender::getLastPreviewName() const
+CabinetSender::ShownPreview CabinetSender::getPreview(int channel) const
 {
+    const int record = previewRecordOf(channel);
     const juce::ScopedLock guard(previewLock);
-    return isSelectedUnitsPreview() ? lastPreviewName : juce::String();
-}
-
-CabinetListEntry CabinetSender::getPreviewEntry() const
-{
-    const juce::ScopedLock guard(previewLock);
-    return isSelectedUnitsPreview() ? previewEntry : CabinetListEntry();
-}
-
-CabinetListEntry CabinetSender::getLoadedCabinet(int channel) const
-{
-    const juce::ScopedLock guard(previewLock);
-    return loadedCabinets[channel == 1 ? 1 : 0];
-}
-
-std::array<CabinetSender::Microphone, 8> CabinetSender::getPreviewMicrophones() const
-{
-    const juce::ScopedLock guard(previewLock);
-    return isSelectedUnitsPreview() ? previewMicrophones : std::array<Microphone, 8> {};
+    ShownPreview shown;
+    if (const auto held = heldForSelectedUnit(record))
+    {
+        shown.cabinet = held->shown;
+        shown.microphones = held->microphones;
+    }
+    return shown;
 }
 
 void CabinetSender::setStoreAddress(const StoreAddress& address)

@@ -7,9 +7,12 @@
 #include "web/StoreAddress.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace zavori
@@ -28,15 +31,22 @@ class USBThread;
 
     Threads: everything runs on the message thread except the preview download's callback,
     which runs on the preview download thread and loads and sends the preview from there. The
-    preview entry, the loaded-cabinet entries, the preview microphones, the unit they were loaded
-    for and the names the two sides share are behind previewLock; the flags are atomic. Host calls
-    can therefore come from either thread.
+    previews kept for the units, the store's choices and the cabinet set aside for the store are
+    behind previewLock; the flags are atomic. Host calls can therefore come from either thread.
 
-    The preview belongs to the unit it was loaded for (by its serial): the pages of another unit
-    see none and cannot send it again, and it is that unit's again should it be selected again.
-    The cabinet itself is the store's, the same for every unit: a unit that asks for it again is
-    given the one kept. */
-class CabinetSender : private DownloadThread::Listener
+    Each unit keeps, by its serial, the store cabinet last played on each of its channels (a
+    single-channel unit has one): its pictures, its microphones and the data that plays it again.
+    The pages of the unit selected show its own, a channel its own, and it is that unit's again
+    when the unit is selected again. A cabinet is held once, however many units and channels keep
+    it, and a unit that asks for one held already is given it from memory. While a unit is in the
+    store, the cabinet its channel had before is set aside, so that leaving the store gives it
+    back without a download. The previews stay for the program's run, as the units' current
+    cabinets do: at most one a channel of each unit met.
+
+    A cabinet sent for a unit to play (from the computer or the store) that a change of unit cut,
+    or that was still on its way from the store then, is owed to that unit: it is sent again, whole,
+    as soon as the unit is selected again and has told its microphone and side. */
+class CabinetSender : private DownloadThread::Listener, private juce::Timer
 {
 public:
     /** What the sends need of the controller. */
@@ -90,54 +100,65 @@ public:
     /** Tries the installed cabinet called name on the unit with the channel's microphone and
         side (channel -1: the current channel). */
     bool sendComputerCabinet(const juce::String& name, int channel);
-    /** Tries the preview entry again on the unit it was loaded for; true once its image was
-        built, even when it is no longer wanted and therefore not sent. False, with nothing sent,
-        while another unit is selected. */
+    /** Tries the store cabinet the selected unit keeps for the channel (-1: the current one)
+        again, built with the channel's microphone and side as they are now; true once its image
+        was built, even when it is no longer wanted and therefore not sent. False, with nothing
+        sent, while the unit keeps none there. */
     bool sendPreviewCabinet(int channel);
     /** Sends a ".tur", ".wav", ".aif" or ".aiff" file as a user impulse. */
     bool sendUserImpulse(const juce::File& file, int bank, int zone, const juce::String& name, int channel);
 
-    /** Takes the bytes of the preview download buffer, which it empties, as the preview cabinet
-        called name and tries it. With the buffer empty, tries the cabinet that the last load
-        kept in the preview entry again, when it is the one called name. The preview is then the
-        selected unit's. False (logged) when neither holds such a cabinet. */
+    /** Takes the bytes of the preview download buffer, which it empties, as the store cabinet
+        called name and tries it on the channel (-1: channel 0). With the buffer empty, tries the
+        cabinet of that name held already (for any unit, or set aside for the store). The selected
+        unit then keeps it for that channel. False (logged) when neither holds such a cabinet. */
     bool loadPreviewCabinet(const juce::String& name, int channel);
 
     void setPreviewMode(bool on);
     bool getPreviewMode() const noexcept { return previewMode.load(); }
 
     /** Store mode: entering keeps the unit's stored values and quiets the unit, leaving puts
-        them back and brings the current cabinet back onto a single-channel unit. */
+        them back and brings the current cabinet of the channel the store tried its cabinets on
+        back onto the unit. */
     void setMarkettaMode(bool enter);
     bool isMarkettaMode() const noexcept { return markettaMode.load(); }
     /** The unit goes: another is chosen, its link is reopened or it is gone. A unit still open
-        leaves the store as through the store button (its values come back, and a single-channel
-        unit's cabinet), and what that sends goes out before the link is closed (within
+        leaves the store as through the store button (its values come back, and the store
+        channel's cabinet), and what that sends goes out before the link is closed (within
         unitGoesWaitMs); a unit out of reach keeps what it has. Either way store and preview mode
         end here. Message thread. */
     void leaveStoreAsUnitGoes();
     static constexpr int unitGoesWaitMs = 5000;
     /** The unit state forgets its unit (another is chosen, or the one it had was gone), after
         the unit has left the store: a preview download still under way was asked for that unit
-        and is stopped (within previewStopWaitMs). The preview entry stays that unit's. Message
-        thread. */
+        and is stopped (within previewStopWaitMs). What the unit was sent to play and has not got
+        whole (a file transfer still under way, the current cabinet's preview still on its way) is
+        owed to it. Its previews stay its own. Message thread. */
     void forgetUnit();
     static constexpr int previewStopWaitMs = 5000;
+    /** A unit was selected (the unit state has taken it): what it is owed goes to it once its
+        link is open, it has told its microphone and side, and the writer and the preview download
+        are free; looked at every owedCheckMs until then. Message thread. */
+    void unitSelected();
+    static constexpr int owedCheckMs = 50;
 
     /** The installed cabinet called name as a cabinet image (its header, then its data); false
         when the account has no cabinet of that name or its file does not read. */
     bool loadInstalledCabinet(const juce::String& name, juce::MemoryBlock& image);
 
+    /** The store cabinet the selected unit's store presents (each unit's store its own). */
     void setStoreSelectedCabinetName(const juce::String& name);
     juce::String getStoreSelectedCabinetName() const;
-    /** The preview as the selected unit has it: the name of the last preview downloaded and
-        played, the preview entry and its microphones; empty while the preview was loaded for
-        another unit. */
-    juce::String getLastPreviewName() const;
-    CabinetListEntry getPreviewEntry() const;
-    /** What the pages show of the cabinet loaded on channel 0 or 1. */
-    CabinetListEntry getLoadedCabinet(int channel) const;
-    std::array<Microphone, 8> getPreviewMicrophones() const;
+
+    /** What the pages show of the store cabinet the selected unit keeps for a channel (-1: the
+        current one): its record without its data, and its microphones. No name while it keeps
+        none there. */
+    struct ShownPreview
+    {
+        CabinetListEntry cabinet;
+        std::array<Microphone, 8> microphones {};
+    };
+    ShownPreview getPreview(int channel) const;
 
     void setStoreAddress(const StoreAddress& address);
     DownloadThread& getPreviewDownloadThread() noexcept { return previewDownloadThread; }
@@ -149,8 +170,33 @@ public:
     static std::array<Microphone, 8> readMicrophones(const CabinetHeader& header);
 
 private:
+    /** A store cabinet as a preview download brought it: what the pages show of it (without its
+        data), the data file that plays it again, and its microphones. Shared, never changed. */
+    struct HeldPreview
+    {
+        CabinetListEntry shown;
+        juce::MemoryBlock data;
+        std::array<Microphone, 8> microphones {};
+    };
+    using Held = std::shared_ptr<const HeldPreview>;
+
+    /** What is kept for one unit. */
+    struct UnitPreviews
+    {
+        std::array<Held, 2> channels; // the store cabinet last played on each channel
+        juce::String storeChoice;     // the cabinet its store presents
+        std::array<bool, 2> owed {};  // the channel's current cabinet did not reach it whole
+    };
+
     bool isSingleChannel() const;
     int resolveChannel(int channel);
+    /** The channel a unit keeps a preview for: 0 on single-channel units, else 1 or 0 (-1: the
+        current channel). */
+    int previewRecordOf(int channel) const;
+    /** The preview the selected unit keeps for a channel record; previewLock held. */
+    Held heldForSelectedUnit(int record) const;
+    /** A cabinet of that name held for any unit, or set aside for the store; previewLock held. */
+    Held heldNamed(const juce::String& name) const;
     bool waitForWriter(USBThread& writer, int timeoutMs) const;
     /** Waits (bounded) until a connected writer has sent the message of that code. */
     void waitUntilSent(USBThread& writer, int code) const;
@@ -165,24 +211,34 @@ private:
     bool sendAccountCabinetDual(const juce::File& file, int bank, int zone, const juce::String& name);
     bool sendComputerCabinetSingle(const juce::String& name);
     bool sendComputerCabinetDual(const juce::String& name, int channel);
-    bool sendPreviewCabinetSingle();
-    bool sendPreviewCabinetDual(int channel);
+    /** Builds the held cabinet's image for the channel record's microphone and side and queues
+        it when still wanted; false when it could not be built. queued tells whether it went. */
+    bool sendPreviewCabinetSingle(const HeldPreview& held, bool& queued);
+    bool sendPreviewCabinetDual(const HeldPreview& held, int record, bool& queued);
+    /** The held cabinet becomes the selected unit's on the record, and is tried there. True when
+        it was queued. */
+    bool playHeld(Held held, int record);
     bool sendUserImpulseSingle(const juce::File& file, int bank, int zone, const juce::String& name);
     bool sendUserImpulseDual(const juce::File& file, int bank, int zone, const juce::String& name, int channel);
-    bool queuePreviewIfWanted(USBThread& writer, const juce::MemoryBlock& image, const juce::String& name, int channel);
-    bool hasPreviewData() const;
-    /** The preview entry's cabinet image and name. */
-    bool buildPreviewImage(juce::MemoryBlock& image, juce::String& name) const;
-    /** The preview entry holds the cabinet called name, with its data. */
-    bool holdsPreviewOf(const juce::String& name) const;
-    /** The preview entry was loaded for the unit selected. previewLock held. */
-    bool isSelectedUnitsPreview() const;
+    bool queuePreviewIfWanted(USBThread& writer, const juce::MemoryBlock& image, const juce::String& name, int record);
 
     void enterMarkettaMode(USBThread& writer);
     void leaveMarkettaMode(USBThread& writer);
-    void restoreCurrentCabinetSingle();
+    /** Sends the channel record's current cabinet again for the unit to play: a store cabinet
+        from memory (or asked for again from the store), a computer cabinet or user impulse from
+        its file; a cabinet of the unit needs nothing. False when it could not go (the writer
+        busy, the file gone). */
+    bool playCurrentCabinet(int record);
+    /** Marks the channel record's current cabinet as owed to the unit with that serial, and
+        looks out for a chance to send it while that unit is selected. */
+    void owe(const juce::String& unit, int record);
+    /** The selected unit can take what it is owed on the record now. */
+    bool readyToPlay(int record);
+    /** Clears what the selected unit is owed on the record; false when it was owed nothing there. */
+    bool takeOwed(int record);
 
     void downloadFinished() override;
+    void timerCallback() override;
 
     Host& host;
     UnitState& unitState;
@@ -192,19 +248,17 @@ private:
     std::atomic<bool> previewMode { false };
 
     mutable juce::CriticalSection previewLock;
-    juce::String storeSelectedCabinetName;
-    juce::String lastPreviewName;
-    CabinetListEntry previewEntry;
-    /** The serial of the unit the preview entry was last loaded for. */
-    juce::String previewUnit;
-    CabinetListEntry loadedCabinets[2];
-    std::array<Microphone, 8> previewMicrophones {};
+    /** By the unit's serial. */
+    std::map<juce::String, UnitPreviews> unitPreviews;
+    /** In the store: the cabinet the store's channel had before. */
+    Held setAside;
     StoreAddress storeAddress;
 
     // Store mode, message thread only.
     std::vector<int> savedValues;
     DeviceType savedDeviceType = DeviceType::none;
-    int savedChannel = 0;
+    /** The channel record the store tries its cabinets on, and gives its own cabinet back. */
+    int storeChannel = 0;
     bool savedArcadeMode = false;
 
     juce::MemoryBlock previewDownloadBuffer;

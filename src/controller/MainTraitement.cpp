@@ -107,7 +107,7 @@ MainTraitement::MainTraitement()
             cabinetSender->leaveStoreAsUnitGoes();
         notifyDeviceLost();
     });
-    unitPresence.setUnitSelectedCallback([this] { loadFactoryPresetList(); });
+    unitPresence.setUnitSelectedCallback([this] { unitSelected(); });
     resetDeviceState();
 
     // Made anew, so that a controller made again in the same process hears its messages.
@@ -473,6 +473,13 @@ std::vector<FactoryPreset> MainTraitement::getFactoryPresets()
     if (factoryPresetsType != unitState.deviceType.load())
         loadFactoryPresetList();
     return factoryPresets;
+}
+
+void MainTraitement::unitSelected()
+{
+    loadFactoryPresetList();
+    if (cabinetSender != nullptr)
+        cabinetSender->unitSelected();
 }
 
 void MainTraitement::notifyDeviceLost()

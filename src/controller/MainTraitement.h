@@ -241,6 +241,9 @@ public:
         and the global filter stops a running pass and forgets the unit's lists (its computer and
         store lists stay). */
     void resetDeviceState();
+    /** A unit was selected (the unit state has taken it): its factory presets, and whatever
+        cabinet it is owed (CabinetSender::unitSelected). */
+    void unitSelected();
     /** deviceLost() on every listener, the last registered first. */
     void notifyDeviceLost();
     juce::String getDeviceName() const { return zavori::getDeviceName(unitState.deviceType.load()); }

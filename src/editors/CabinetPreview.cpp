@@ -34,8 +34,8 @@ bool CabinetPreview::load(const CabinetDescription& cabinet, int onChannel, bool
         return false;
     }
 
-    // The cabinet of the last complete download is played again from memory.
-    if (thread.getProgress() == 1.0 && host.getPreviewCabinetName() == name)
+    // The cabinet the unit keeps for the channel is played again from memory.
+    if (host.getPreviewCabinetName(onChannel) == name)
     {
         host.hideWaitOverlay();
         host.loadPreviewCabinet(name, onChannel);

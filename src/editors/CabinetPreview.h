@@ -9,7 +9,7 @@
 namespace zavori
 {
 /** Plays a store cabinet on the unit before it is bought: its preview file is downloaded into
-    the controller's preview buffer (once: the cabinet held there is played again from memory),
+    the controller's preview buffer (once: the cabinet the unit keeps is played again from memory),
     and the controller's own download callback sends it to the unit. This side keeps the page
     informed: the cabinet source, the wait overlay and label, the pictures once the preview has
     arrived.
@@ -28,9 +28,9 @@ public:
         virtual DownloadThread& getPreviewDownloadThread() = 0;
         /** The block previews are downloaded into; it outlives every download. */
         virtual juce::MemoryBlock& getPreviewBuffer() = 0;
-        /** The store cabinet of the last preview played, which the controller keeps in memory
-            (its download callback sets it). */
-        virtual juce::String getPreviewCabinetName() = 0;
+        /** The store cabinet the unit keeps for a channel (-1: the one shown), which the
+            controller plays again from memory. */
+        virtual juce::String getPreviewCabinetName(int channel) = 0;
         /** Where the preview of a store cabinet is downloaded from. */
         virtual juce::URL getPreviewUrl(const juce::String& cabinetName) = 0;
         /** Plays that cabinet, kept in memory, again on the unit. */

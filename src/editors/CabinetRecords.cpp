@@ -118,12 +118,12 @@ int positionByName(const juce::Array<CabinetDescription>& list, const juce::Stri
     return -1;
 }
 
-std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, const CabinetDescription& cabinet)
+std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, const CabinetDescription& cabinet, int channel)
 {
     CabinetListEntry e;
     if (cabinet.location == locationOnline)
     {
-        const auto preview = session.getPreviewCabinet();
+        const auto preview = session.getPreviewCabinet(channel);
         if (preview.name.isEmpty() || preview.name != cabinet.name)
             return std::nullopt;
         e = preview;
@@ -180,6 +180,6 @@ std::optional<CabinetListEntry> currentPictureRecord(const EditorSession& sessio
     const auto cabinet = session.getCurrentCabinet(-1);
     if (! cabinet.isCabinet)
         return std::nullopt;
-    return pictureRecord(session, cabinet);
+    return pictureRecord(session, cabinet, -1);
 }
 } // namespace zavori::cabinetRecords

@@ -37,15 +37,16 @@ std::optional<MicrophoneTable> fileCabinetMicrophones(const CabinetListEntry& re
 /** The first position of a record of that name in a cabinet list; -1 when there is none. */
 int positionByName(const juce::Array<CabinetDescription>& list, const juce::String& name);
 
-/** The record whose pictures show the cabinet: for a store cabinet the preview's (nothing while
-    the preview holds another cabinet), otherwise the cabinet list's record at the cabinet's list
+/** The record whose pictures show the cabinet current on a channel (-1: the one shown): for a
+    store cabinet the one the unit keeps for that channel (nothing while it keeps another),
+    otherwise the cabinet list's record at the cabinet's list
     index or its last record of that name. A record missing a picture gets the default geometry
     and its pictures from the files name + "F", "B" and "T" of the cabinets folder (through the
     guarded decoder), the embedded default pictures where those are missing; a record without a
     name gets no pictures. */
-std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, const CabinetDescription& cabinet);
+std::optional<CabinetListEntry> pictureRecord(const EditorSession& session, const CabinetDescription& cabinet, int channel);
 
-/** pictureRecord of the session's current cabinet on the current channel; nothing while no
+/** pictureRecord of the session's current cabinet on the channel shown; nothing while no
     cabinet is current. */
 std::optional<CabinetListEntry> currentPictureRecord(const EditorSession& session);
 } // namespace cabinetRecords

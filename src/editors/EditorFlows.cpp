@@ -231,9 +231,9 @@ juce::MemoryBlock& EditorFlows::getPreviewBuffer()
     return *session.getPreviewBuffer();
 }
 
-juce::String EditorFlows::getPreviewCabinetName()
+juce::String EditorFlows::getPreviewCabinetName(int ch)
 {
-    return session.getPreviewCabinetName();
+    return session.getPreviewCabinetName(ch);
 }
 
 juce::URL EditorFlows::getPreviewUrl(const juce::String& cabinetName)

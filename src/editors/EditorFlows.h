@@ -117,7 +117,7 @@ private:
     // CabinetPreview::Host
     DownloadThread& getPreviewDownloadThread() override;
     juce::MemoryBlock& getPreviewBuffer() override;
-    juce::String getPreviewCabinetName() override;
+    juce::String getPreviewCabinetName(int channel) override;
     juce::URL getPreviewUrl(const juce::String& cabinetName) override;
     void loadPreviewCabinet(const juce::String& cabinetName, int channel) override;
     int getParameter(int number, int channel) override;

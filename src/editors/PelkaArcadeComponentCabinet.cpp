@@ -63,7 +63,7 @@ void PelkaArcadeComponent::updateCabinetPanel()
     arrowButtons[5]->setVisible(true);
     micComboBox->setVisible(true);
     // A store cabinet shows its picture and microphones once its preview has come.
-    if (cabinet.location == locationOnline && session.getPreviewCabinetName() == cabinet.name)
+    if (cabinet.location == locationOnline && session.getPreviewCabinetName(-1) == cabinet.name)
     {
         updateCabinetPicture(false);
         updateMicrophoneNames();
@@ -103,7 +103,7 @@ void PelkaArcadeComponent::fillMicrophoneMenu(bool force)
     if (! cabinet.isCabinet)
         return;
     const bool preview = cabinet.location == locationOnline;
-    const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    const auto microphones = preview ? session.getPreviewMicrophoneTable(-1) : session.getMicrophoneTable(0);
     if (const auto kind = zavori::fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(PelkaParameter::microphone), preview, force))
         showMicrophone(*kind);
     repaint();

@@ -84,7 +84,7 @@ int PelkaArcadeComponent::microphoneFamily(int microphone)
     if (! juce::isPositiveAndBelow(microphone, 8))
         return 0;
     const auto cabinet = session.getCurrentCabinet(-1);
-    const auto table = cabinet.location == locationOnline ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(0);
+    const auto table = cabinet.location == locationOnline ? session.getPreviewMicrophoneTable(-1) : session.getMicrophoneTable(0);
     return juce::jlimit(0, 3, table[(size_t) microphone].kind);
 }
 

@@ -120,7 +120,7 @@ void PelkaComponent::refreshCabinetInfo()
 
     if (cabinet.isCabinet)
     {
-        if (cabinet.location != locationOnline || session.getPreviewCabinetName() == cabinet.name)
+        if (cabinet.location != locationOnline || session.getPreviewCabinetName(-1) == cabinet.name)
         {
             refreshCabinetPictures();
             loadCabinetMicrophones();

@@ -306,7 +306,7 @@ bool PelkaComponent::applyParameter(int number)
                 break;
             // The menu may hold fewer microphones than the unit's value names: nothing selected.
             const int k = micComboBox->getSelectedId() - 1;
-            const auto microphones = session.getMicrophoneTable(0);
+            const auto microphones = microphonesOf(0);
             if (k < 0 || k >= (int) microphones.size())
                 break;
             const int kind = juce::jlimit(0, 3, microphones[(size_t) k].kind);

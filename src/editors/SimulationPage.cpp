@@ -163,7 +163,7 @@ void SimulationPage::refreshMicrophoneMenu(bool rebuild)
     if (! cabinet.isCabinet)
         return;
     const bool preview = cabinet.location == locationOnline;
-    const auto microphones = preview ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(shownChannel());
+    const auto microphones = microphonesOf(-1);
     const int selected = getChannelParameterValue(table.microphoneParameter, table.channel());
     if (const auto kind = fillMicrophoneMenu(*micComboBox, microphones, selected, preview, rebuild))
     {
@@ -182,14 +182,24 @@ void SimulationPage::microphoneChosen()
     if (table.microphoneChoiceClosesCabinetDetails)
         setCabinetDetailsVisible(false);
     const auto cabinet = session.getCurrentCabinet(-1);
-    const auto microphones = cabinet.location == locationOnline ? session.getPreviewMicrophoneTable()
-                                                                : session.getMicrophoneTable(shownChannel());
+    const auto microphones = microphonesOf(-1);
     const int kind = juce::jlimit(0, 3, microphones[(size_t) juce::jmin(k, 7)].kind);
     micPositioner->setMicrophone(kind);
     micMenuImage->setImage(microphonePicture(kind));
     // A computer cabinet is converted with its microphone: the unit needs it again.
     if (cabinet.location == locationComputer)
         session.sendComputerCabinet(cabinet.name, -1);
+}
+
+MicrophoneTable SimulationPage::microphonesOf(int channel) const
+{
+    if (channel == -1)
+        channel = shownChannel();
+    const auto cabinet = session.getCurrentCabinet(channel);
+    if (cabinet.location != locationOnline)
+        return session.getMicrophoneTable(channel);
+    // Another store cabinet's microphones are none of this one's.
+    return session.getPreviewCabinetName(channel) == cabinet.name ? session.getPreviewMicrophoneTable(channel) : MicrophoneTable {};
 }
 
 //==================================================================================================

@@ -139,6 +139,10 @@ protected:
     void repaintDesignArea(int x, int y, int w, int h);
     void updateMeters();
     juce::Image microphonePicture(int kind) const;
+    /** The microphones of the cabinet current on a channel (-1: the one shown): a store
+        cabinet's come with the preview the unit keeps for the channel (none while it keeps
+        another), the others' from the unit or the file. */
+    MicrophoneTable microphonesOf(int channel) const;
     void showMessage(const EditorMessage& message);
 
     /** The item after (or before) the selected one of an eight-item menu, wrapping, as if the

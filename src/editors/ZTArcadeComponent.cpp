@@ -449,7 +449,7 @@ void ZTArcadeComponent::placeMicNameLabel(Channel& ch)
     int top = 932;
     const auto cabinet = session.getCurrentCabinet(ch.index);
     if (cabinet.isCabinet)
-        if (const auto record = cabinetRecords::pictureRecord(session, cabinet))
+        if (const auto record = cabinetRecords::pictureRecord(session, cabinet, ch.index))
             top = juce::jlimit(top, 1140, ch.cabinetPicture.placementOf(*record).bounds.getBottom() + 2);
     setScaledBoundsWithFont(ch.micNameLabel, ch.index == 0 ? 140 : 1527, top, 500, 30, 26);
 }

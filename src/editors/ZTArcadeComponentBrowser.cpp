@@ -162,7 +162,7 @@ void ZTArcadeComponent::updateCabinetLocationControls(int c)
     {
         setMicControlsVisible(true);
         // A store cabinet shows its picture and microphones once its preview has come.
-        if (session.getPreviewCabinetName() == cabinet.name)
+        if (session.getPreviewCabinetName(c) == cabinet.name)
         {
             layoutCabinetPicture(c, false);
             refreshMicrophones(c);
@@ -187,7 +187,7 @@ void ZTArcadeComponent::layoutCabinetPicture(int c, bool force)
     const auto cabinet = session.getCurrentCabinet(c);
     if (! cabinet.isCabinet)
         return;
-    const auto record = cabinetRecords::pictureRecord(session, cabinet);
+    const auto record = cabinetRecords::pictureRecord(session, cabinet, c);
     if (! record)
         return;
     channel(c).cabinetPicture.place(*record, force, *this);
@@ -211,7 +211,7 @@ void ZTArcadeComponent::showCabinetPicture(const CabinetListEntry& record, int c
 
 MicrophoneTable ZTArcadeComponent::microphoneTableOf(int c) const
 {
-    return session.getCurrentCabinet(c).location == locationOnline ? session.getPreviewMicrophoneTable() : session.getMicrophoneTable(c);
+    return session.getCurrentCabinet(c).location == locationOnline ? session.getPreviewMicrophoneTable(c) : session.getMicrophoneTable(c);
 }
 
 int ZTArcadeComponent::microphoneKind(int c, int microphone) const

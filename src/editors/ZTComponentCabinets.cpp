@@ -249,11 +249,11 @@ void ZTComponent::loadCabinetMicrophones(int channel)
     if (! cabinet.isCabinet || cabinet.name.isEmpty())
         return;
 
-    // A store cabinet's microphones come with its preview.
-    const auto microphones = cabinetMicrophones(cabinet, unit);
-    if (! microphones)
+    // A store cabinet's microphones come with the preview the unit keeps for the channel.
+    if (const auto microphones = cabinetMicrophones(cabinet, unit))
+        session.setMicrophoneTable(c, *microphones);
+    else if (cabinet.location != locationOnline)
         return;
-    session.setMicrophoneTable(c, *microphones);
     if (c == currentChannel())
         refreshMicrophoneMenu();
 }

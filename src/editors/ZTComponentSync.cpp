@@ -128,7 +128,7 @@ void ZTComponent::getChannelCabinetNames(juce::String& cabinetName, juce::String
     // in the microphone menu.
     const int m = getChannelParameterValue(P::microphone, channel);
     if (m >= 0)
-        microphoneName = session.getMicrophoneTable(channel == 1 ? 1 : 0)[(size_t) juce::jmin(m, 7)].name;
+        microphoneName = microphonesOf(channel == 1 ? 1 : 0)[(size_t) juce::jmin(m, 7)].name;
 }
 
 //==================================================================================================
@@ -574,7 +574,7 @@ bool ZTComponent::applyParameter(int number)
             micComboBox->setSelectedId(k + 1, juce::dontSendNotification);
             if (k < 0)
                 break;
-            const int kind = juce::jlimit(0, 3, session.getMicrophoneTable(showingChannelB ? 1 : 0)[(size_t) k].kind);
+            const int kind = juce::jlimit(0, 3, microphonesOf(showingChannelB ? 1 : 0)[(size_t) k].kind);
             micPositioner->setMicrophone(kind);
             micMenuImage->setImage(microphonePicture(kind));
             break;

@@ -85,8 +85,9 @@ public:
         single-channel units) or 1. */
     virtual MicrophoneTable getMicrophoneTable(int set) const = 0;
     virtual void setMicrophoneTable(int set, const MicrophoneTable& table) = 0;
-    /** The microphones of the store cabinet last loaded for a preview. */
-    virtual MicrophoneTable getPreviewMicrophoneTable() const = 0;
+    /** The microphones of the store cabinet the unit keeps for a channel (-1: the channel shown;
+        single-channel units keep one); none while it keeps none there. */
+    virtual MicrophoneTable getPreviewMicrophoneTable(int channel) const = 0;
 
     // Cabinet data.
     /** The cabinet filter the editors browse (its lists are read once a pass has finished). */
@@ -95,9 +96,10 @@ public:
     virtual bool getCabinetRecord(int listIndex, CabinetListEntry& record) const = 0;
     /** The last cabinet-list record of that name; false when there is none. */
     virtual bool findCabinetRecord(const juce::String& name, CabinetListEntry& record) const = 0;
-    /** The store cabinet last parsed for a preview, and the name of the one downloaded last. */
-    virtual CabinetListEntry getPreviewCabinet() const = 0;
-    virtual juce::String getPreviewCabinetName() const = 0;
+    /** The store cabinet the unit keeps for a channel (-1: the channel shown), as the pages show
+        it (without its data), and its name; nothing while it keeps none there. */
+    virtual CabinetListEntry getPreviewCabinet(int channel) const = 0;
+    virtual juce::String getPreviewCabinetName(int channel) const = 0;
     /** Where the pictures of the account's cabinets lie (name + "F", "B", "T"). */
     virtual juce::File getCabinetsFolder() const = 0;
 

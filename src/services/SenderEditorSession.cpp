@@ -64,25 +64,25 @@ void SenderEditorSession::setMicrophoneTable(int set, const MicrophoneTable& tab
     microphoneTables[recordOf(set)] = table;
 }
 
-MicrophoneTable SenderEditorSession::getPreviewMicrophoneTable() const
+MicrophoneTable SenderEditorSession::getPreviewMicrophoneTable(int channel) const
 {
     MicrophoneTable table;
     if (cabinetSender == nullptr)
         return table;
-    const auto microphones = cabinetSender->getPreviewMicrophones();
+    const auto microphones = cabinetSender->getPreview(channel).microphones;
     for (size_t i = 0; i < table.size(); ++i)
         table[i] = { microphones[i].name, microphones[i].pictureIndex };
     return table;
 }
 
-CabinetListEntry SenderEditorSession::getPreviewCabinet() const
+CabinetListEntry SenderEditorSession::getPreviewCabinet(int channel) const
 {
-    return cabinetSender != nullptr ? cabinetSender->getPreviewEntry() : CabinetListEntry();
+    return cabinetSender != nullptr ? cabinetSender->getPreview(channel).cabinet : CabinetListEntry();
 }
 
-juce::String SenderEditorSession::getPreviewCabinetName() const
+juce::String SenderEditorSession::getPreviewCabinetName(int channel) const
 {
-    return cabinetSender != nullptr ? cabinetSender->getLastPreviewName() : juce::String();
+    return getPreviewCabinet(channel).name;
 }
 
 bool SenderEditorSession::sendComputerCabinet(const juce::String& name, int channel)

@@ -34,10 +34,10 @@ public:
     void sendLoadedDualPreset(int slot) override;
     MicrophoneTable getMicrophoneTable(int set) const override;
     void setMicrophoneTable(int set, const MicrophoneTable& table) override;
-    MicrophoneTable getPreviewMicrophoneTable() const override;
+    MicrophoneTable getPreviewMicrophoneTable(int channel) const override;
     FilterThread& getFilter() override { return filter; }
-    CabinetListEntry getPreviewCabinet() const override;
-    juce::String getPreviewCabinetName() const override;
+    CabinetListEntry getPreviewCabinet(int channel) const override;
+    juce::String getPreviewCabinetName(int channel) const override;
     bool sendComputerCabinet(const juce::String& name, int channel) override;
     bool sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel) override;
     bool sendAccountCabinet(const juce::File& file, int bank, int slot, const juce::String& name) override;

@@ -334,8 +334,13 @@ void MarkettaPage::stepWithArrow(int arrow)
 
 void MarkettaPage::sendPreviewAgain()
 {
-    if (session.getPreviewCabinet().name.isNotEmpty())
-        session.sendPreviewCabinet(table.twoChannel ? 0 : -1);
+    // Nothing goes while the unit keeps no cabinet there: the controller knows.
+    session.sendPreviewCabinet(storeChannel());
+}
+
+int MarkettaPage::storeChannel() const
+{
+    return table.twoChannel ? unit.getCurrentChannel() : -1;
 }
 
 void MarkettaPage::comboBoxChanged(juce::ComboBox* box)
@@ -436,7 +441,7 @@ bool MarkettaPage::workUnderWay()
     if (voteThread != nullptr && voteThread->isThreadRunning())
         return true;
     // The indicator blinks while the unit is busy with the cabinet on trial.
-    if (session.getPreviewCabinetName().isNotEmpty() && unitBusyWithTrial(table, unit))
+    if (session.getPreviewCabinetName(storeChannel()).isNotEmpty() && unitBusyWithTrial(table, unit))
         return true;
     return requestedPreview.isNotEmpty() || waitLabel->isVisible() || pageWaitIcon->isVisible()
            || CorvaneSlider::anyShowsValueBox(*this);
@@ -612,7 +617,7 @@ void MarkettaPage::followUnitMiking(int value)
     const bool on = source != ZTCabinetSource::off;
     const bool openedOnTrial = ztCabinetSourceFromValue(openingMikingValue) == ZTCabinetSource::computerCabinet;
     const bool previewRow
-        = session.getPreviewCabinetName().isNotEmpty() && (openedOnTrial || source == ZTCabinetSource::preview);
+        = session.getPreviewCabinetName(storeChannel()).isNotEmpty() && (openedOnTrial || source == ZTCabinetSource::preview);
     showMikingRow(on && (previewRow || ! openedOnTrial), on && previewRow);
 }
 
@@ -620,7 +625,7 @@ void MarkettaPage::showMikingRow(bool cabinet, bool microphones)
 {
     cabPicture->setVisible(cabinet);
     // The name belongs to the picture of the cabinet under preview.
-    cabPreviewLabel->setVisible(cabinet && session.getPreviewCabinetName().isNotEmpty());
+    cabPreviewLabel->setVisible(cabinet && session.getPreviewCabinetName(storeChannel()).isNotEmpty());
     microphones = microphones && micBox->getNumItems() > 0;
     for (auto* c : std::initializer_list<juce::Component*> { micPicture, micBox, arrows[2], arrows[3] })
         c->setVisible(microphones);
@@ -636,7 +641,7 @@ void MarkettaPage::refreshMeters()
 
 void MarkettaPage::refreshIndicator()
 {
-    if (session.getPreviewCabinetName().isEmpty())
+    if (session.getPreviewCabinetName(storeChannel()).isEmpty())
         return;
     if (! unitBusyWithTrial(table, unit))
     {

@@ -249,6 +249,9 @@ private:
     void stepWithArrow(int arrow);
     /** The unit plays the cabinet under preview with the microphone and side now set. */
     void sendPreviewAgain();
+    /** The channel the store tries its cabinets on: the two-channel unit's channel under edit
+        (-1 on single-channel units). */
+    int storeChannel() const;
     void voteAnswered(const juce::String& reply);
     void refreshLists();
     /** The catalogue rows show the cart and the preview download as they stand. */

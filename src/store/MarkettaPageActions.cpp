@@ -142,7 +142,7 @@ void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
     // The cabinet the unit plays already: nothing to fetch (and a download of another one still
     // running is no longer wanted). Only a download that arrived names it, so a failed one can
     // be asked for again.
-    if (cabinet.name == session.getPreviewCabinetName())
+    if (cabinet.name == session.getPreviewCabinetName(storeChannel()))
     {
         session.choosePreviewCabinet(cabinet.name);
         downloadProgress = 1.0;
@@ -177,7 +177,7 @@ double MarkettaPage::previewProgressOf(const juce::String& cabinetName) const
         return download->getProgress();
     // A download that ended tells nothing of this unit: it may have been another unit's, or
     // have brought nothing.
-    return cabinetName.isNotEmpty() && session.getPreviewCabinetName() == cabinetName ? 1.0 : 0.0;
+    return cabinetName.isNotEmpty() && session.getPreviewCabinetName(storeChannel()) == cabinetName ? 1.0 : 0.0;
 }
 
 void MarkettaPage::downloadFinished()
@@ -187,7 +187,7 @@ void MarkettaPage::downloadFinished()
     if (auto* download = session.getPreviewDownloadThread())
     {
         const auto name = download->getItemName();
-        const bool played = download->hasSucceeded() && session.getPreviewCabinetName() == name;
+        const bool played = download->hasSucceeded() && session.getPreviewCabinetName(storeChannel()) == name;
         const juce::ScopedLock sl(finishedLock);
         finishedName = name;
         finishedPlayed = played;
@@ -254,11 +254,11 @@ void MarkettaPage::previewFailed(const juce::String& name)
 
 void MarkettaPage::refreshPreviewMicSection()
 {
-    const auto preview = session.getPreviewCabinet();
+    const auto preview = session.getPreviewCabinet(storeChannel());
     const bool shown = preview.name.isNotEmpty();
     if (shown)
     {
-        const auto microphones = session.getPreviewMicrophoneTable();
+        const auto microphones = session.getPreviewMicrophoneTable(storeChannel());
         for (int i = 0; i < (int) microphones.size(); ++i)
         {
             const auto& name = microphones[(size_t) i].name;
@@ -305,7 +305,7 @@ void MarkettaPage::refreshPreviewCabinetPicture(CabinetListEntry preview)
 
 void MarkettaPage::showPreviewMicrophone(int microphone)
 {
-    const auto microphones = session.getPreviewMicrophoneTable();
+    const auto microphones = session.getPreviewMicrophoneTable(storeChannel());
     if (! juce::isPositiveAndBelow(microphone, (int) microphones.size()))
         return;
     const int family = juce::jlimit(0, 3, microphones[(size_t) microphone].kind);

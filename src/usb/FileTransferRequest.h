@@ -19,6 +19,15 @@ enum FileType : int
     userImpulseFile = 6,
 };
 
+/** What a file transfer is and where it goes, without its data. */
+struct FileTransferTarget
+{
+    int type = 0;
+    int bank = 0;
+    int channel = -1;
+    juce::String name;
+};
+
 /** One file to send, as the writer holds it. */
 struct FileTransferRequest
 {

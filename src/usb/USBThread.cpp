@@ -381,6 +381,11 @@ bool USBThread::send(HidConnection& connection, const UsbReport& report)
     // unit: nothing more goes out on this link, and the connection loop then leaves.
     if (! unitState.belongsTo(openedLink))
         return false;
+    return write(connection, report);
+}
+
+bool USBThread::write(HidConnection& connection, const UsbReport& report)
+{
     if (connection.writeReport(report))
         return true;
     usbTrace("Device Set Report error: %x\n", -1);
@@ -693,9 +698,16 @@ bool USBThread::sendFileHeader(HidConnection& connection, const FileTransferRequ
     };
     if (! sendStep(HostReports::fileHeader(request, kind), answeredAfterHeader))
         return false;
+    // Once the header is out, its continuations follow it on this link even when another unit
+    // was selected meanwhile: a unit left with part of a header would take the next transfer's
+    // header for the rest of this one. The answer is awaited only while the state is this link's.
     for (size_t i = 0; i < continuations.size(); ++i)
-        if (! sendStep(continuations[i], ! answeredAfterHeader && i + 1 == continuations.size()))
+    {
+        if (! answeredAfterHeader && i + 1 == continuations.size())
+            whileLinkIsOwn([this] { unitState.transfer.busy.store(true); });
+        if (! write(connection, continuations[i]))
             return false;
+    }
     return true;
 }
 
@@ -826,6 +838,14 @@ void USBThread::pauseAfterEnd()
             return;
         juce::Thread::sleep(1);
     }
+}
+
+std::optional<FileTransferTarget> USBThread::getPendingFileTarget() const
+{
+    std::lock_guard<std::mutex> guard(requestLock);
+    if (fileRequest == nullptr || ! isFileTransferPending())
+        return std::nullopt;
+    return FileTransferTarget { fileRequest->type, fileRequest->bank, fileRequest->channel, fileRequest->name };
 }
 
 void USBThread::abandonTransfer()

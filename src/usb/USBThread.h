@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace zavori
@@ -37,9 +38,10 @@ namespace zavori
     the transfer's step state. The flags the reader and the controller write (the transfer
     handshake and the reply request in UnitState, enabled, stopRequested, exitRequested) are
     atomic. Once the UnitState has gone on to another unit (UnitState::belongsTo), the writer
-    sends nothing more on the connection it has, writes nothing more into the state (a sent
-    value, the reply request, the transfer's handshake: each under whileLinkIsOwn) and leaves,
-    even when it comes back from a write after the controller has set it aside. */
+    sends nothing more on the connection it has (but the rest of a file header it had begun, which
+    a unit must never be left halfway through), writes nothing more into the state (a sent value,
+    the reply request, the transfer's handshake: each under whileLinkIsOwn) and leaves, even when
+    it comes back from a write after the controller has set it aside. */
 class USBThread : public juce::Thread, private juce::Thread::Listener
 {
 public:
@@ -115,6 +117,8 @@ public:
 
     /** A file transfer is queued or running (until the unit ends it). */
     bool isFileTransferPending() const noexcept { return unitState.transfer.fileTransferRequested.load(); }
+    /** The file transfer queued or running, until the unit ends it; nothing when none. */
+    std::optional<FileTransferTarget> getPendingFileTarget() const;
 
     std::atomic<bool> enabled { false };       // the controller: a unit is selected
     std::atomic<bool> stopRequested { false }; // ends the open connection; the loop reconnects
@@ -185,6 +189,8 @@ private:
     /** Raises busy, then sends: for a file report the unit answers. Neither once another unit
         is selected. */
     bool sendAnswered(HidConnection& connection, const UsbReport& report);
+    /** Writes the report on this link, whichever unit is selected now. */
+    bool write(HidConnection& connection, const UsbReport& report);
     bool drainInput(HidConnection& connection);
     /** Runs change while the unit state belongs to the link this writer has open, holding off
         a change of unit until it has returned; false, with change not run, once another unit

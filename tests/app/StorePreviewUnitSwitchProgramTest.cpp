@@ -112,6 +112,15 @@ juce::Button* buttonWithTip(juce::Component& row, const juce::String& tip)
     return nullptr;
 }
 
+/** How many times the server was asked for the preview of the cabinet called name. */
+int previewRequestsFor(const TestHttpServer& server, const juce::String& name)
+{
+    int n = 0;
+    for (const auto& r : server.getRequests())
+        n += r.path.endsWith("/" + name + ".qlcab") ? 1 : 0;
+    return n;
+}
+
 /** The store page shows no cabinet under preview: no name, no picture, no microphones. */
 ::testing::AssertionResult showsNoPreview(const MarkettaPage& page)
 {
@@ -124,8 +133,9 @@ juce::Button* buttonWithTip(juce::Component& row, const juce::String& tip)
 
 // The Pelka's store tries "Foo Bar" (a row's arrow, or Download in the cabinet's view), and the
 // player goes to the Halvo's store: it shows no cabinet under preview, and a step of the
-// microphone or the other side sends the Halvo nothing. Back on the Pelka, its store shows the
-// cabinet the Pelka has and plays it through the next microphone.
+// microphone or the other side sends the Halvo nothing, not even once its store has asked for
+// "Foo Bar" too and waits for it. Back on the Pelka, its store shows the cabinet the Pelka has and
+// plays it through the next microphone.
 TEST(StorePreviewUnitSwitch, TheHalvosStoreShowsAndSendsNothingOfThePelkasPreview)
 {
     for (const auto way : { Way::keys, Way::deviceMenu })
@@ -171,6 +181,18 @@ TEST(StorePreviewUnitSwitch, TheHalvosStoreShowsAndSendsNothingOfThePelkasPrevie
         EXPECT_EQ(*halvoStore->downloadButton->progress, 0.0);
         ASSERT_TRUE(test::deliverPostedMessages());
         EXPECT_EQ(*halvoStore->downloadButton->progress, 0.0);
+        // Asked for there, "Foo Bar" is the Halvo's store's choice too; until its own download
+        // arrives the Halvo has none to play again, and the other side sends it nothing.
+        units.server.serve("/quorle_data/qvx/qvx_preview_cabinets/Foo Bar.qlcab",
+                           TestHttpServer::Reply::bytes(test::previewContainer("Foo Bar")).heldUntilReleased());
+        const int asked = previewRequestsFor(units.server, "Foo Bar");
+        pointer.click(pointer.centreOf(*halvoStore->downloadButton));
+        ASSERT_TRUE(program.waitFor([&] { return previewRequestsFor(units.server, "Foo Bar") > asked; }));
+        pointer.click(pointer.centreOf(*halvoStore->frontBackSwitch));
+        EXPECT_TRUE(units.halvoTookNoMoreFilesThan(halvoFiles));
+        units.server.releaseReplies();
+        EXPECT_TRUE(program.waitFor([&] { return units.halvo().getReceivedFiles().size() == halvoFiles + 1; }));
+        ASSERT_TRUE(program.waitFor([&] { return ! program.controller().getPreviewDownloadThread().isThreadRunning(); }));
 
         ASSERT_TRUE(units.select(units.pelka(), way, pageUp));
         store = units.openStore<PelkaComponent>("PelkaComponent", "PelkaMarkettaComponent");
@@ -228,11 +250,11 @@ TEST(StorePreviewUnitSwitch, APreviewStillOnItsWayAtTheSwitchReachesNoUnit)
 }
 
 // The Pelka's editor plays the store's "Foo Bar", chosen in its cabinet menu; the player opens the
-// store and goes to the Halvo with Page Down. Leaving the store gives the Pelka its cabinet back:
-// from memory when the store tried nothing else, and the Pelka gets it; from the server when the
-// store tried "Blue 212" meanwhile, and that download, which can end only after the switch,
-// reaches neither unit. The Halvo plays its preview source, on which its editor takes no cabinet
-// record of its own.
+// store and goes to the Halvo with Page Down. Leaving the store gives the Pelka its cabinet back
+// from memory, before the switch, whether the store tried nothing else or tried "Blue 212"
+// meanwhile: the server is not asked for it again (a reply held there would end only after the
+// switch). The Halvo plays its preview source, on which its editor takes no cabinet record of its
+// own, and gets nothing.
 TEST(StorePreviewUnitSwitch, LeavingTheStoreAtTheSwitchGivesThePelkaItsStoreCabinetAndTheHalvoNothing)
 {
     for (const bool triedAnother : { false, true })
@@ -267,11 +289,10 @@ TEST(StorePreviewUnitSwitch, LeavingTheStoreAtTheSwitchGivesThePelkaItsStoreCabi
         }
         pelkaFiles = units.pelka().getReceivedFiles().size();
 
+        const int asked = previewRequestsFor(units.server, "Foo Bar");
         ASSERT_TRUE(units.select(units.halvo(), Way::keys, pageDown));
-        if (! triedAnother)
-        {
-            EXPECT_TRUE(program.waitFor([&] { return units.pelka().getReceivedFiles().size() == pelkaFiles + 1; }));
-        }
+        EXPECT_EQ(units.pelka().getReceivedFiles().size(), pelkaFiles + 1) << "Foo Bar back before the switch";
+        EXPECT_EQ(previewRequestsFor(units.server, "Foo Bar"), asked) << "the server asked for a cabinet held";
         ASSERT_TRUE(program.waitForPage("ZTComponent")) << program.pageClass();
         const auto halvoFiles = units.halvo().getReceivedFiles().size();
         units.server.releaseReplies();

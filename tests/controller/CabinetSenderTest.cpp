@@ -303,9 +303,10 @@ TEST(CabinetSender, PreviewsGoToTheUnitOnlyWhileStillWanted)
     EXPECT_EQ(f.unit().getReceivedFiles()[0].bank, 7);
     EXPECT_TRUE(f.unit().getReceivedFiles()[0].data == f.bytes(expected));
     EXPECT_EQ(log.count("preview = Cab"), 1);
-    EXPECT_EQ(f.sender.getLoadedCabinet(0).name, "Cab");
-    EXPECT_TRUE(f.sender.getLoadedCabinet(0).online);
-    const auto mics = f.sender.getPreviewMicrophones();
+    EXPECT_EQ(f.sender.getPreview(-1).cabinet.name, "Cab");
+    EXPECT_TRUE(f.sender.getPreview(-1).cabinet.online);
+    EXPECT_TRUE(f.sender.getPreview(-1).cabinet.data.isEmpty()) << "the pages are given no data";
+    const auto mics = f.sender.getPreview(-1).microphones;
     EXPECT_EQ(mics[3].code, 13);
     EXPECT_EQ(mics[3].name, "Mic 3");
     EXPECT_EQ(mics[7].name, "Twelve chars");
@@ -350,7 +351,7 @@ TEST(CabinetSender, LeavingStoreModeBringsAnOnlineCabinetBackFromTheServerOnce)
     f.sender.setMarkettaMode(false);
     ASSERT_TRUE(f.link.waitForFiles(1));
     EXPECT_EQ(f.unit().getReceivedFiles()[0].bank, 7);
-    EXPECT_EQ(f.sender.getLastPreviewName(), name);
+    EXPECT_EQ(f.sender.getPreview(-1).cabinet.name, name);
     ASSERT_EQ(server.getRequests().size(), 1u);
     EXPECT_EQ(server.getRequests()[0].rawTarget, "/quorle_data/qvx/qvx_preview_cabinets/Big%20Cab%3F%204x12.qlcab");
 

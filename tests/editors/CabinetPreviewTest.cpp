@@ -41,7 +41,7 @@ struct PreviewHost : CabinetPreview::Host
 
     DownloadThread& getPreviewDownloadThread() override { return thread; }
     juce::MemoryBlock& getPreviewBuffer() override { return buffer; }
-    juce::String getPreviewCabinetName() override { return controller.getName(); }
+    juce::String getPreviewCabinetName(int) override { return controller.getName(); }
     juce::URL getPreviewUrl(const juce::String& name) override { return address.getPreviewCabinetUrl(name); }
     void loadPreviewCabinet(const juce::String& name, int) override { loaded.add(name); }
     int getParameter(int number, int) override { return parameters.count(number) ? parameters[number] : -1; }

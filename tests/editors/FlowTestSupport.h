@@ -143,14 +143,23 @@ inline std::vector<std::uint8_t> sealedCabinetImage(const juce::String& name, si
     return image;
 }
 /** A cabinet file of the account as the store installs it (its own header, then a full payload
-    the converters accept) and the cabinet-list record that names it. */
-inline CabinetListEntry writeAccountCabinet(const juce::File& file, const juce::String& name)
+    the converters accept) and the cabinet-list record that names it. Its header names the
+    microphones given (at most eight, twelve characters each), each of kind j % 4; none without. */
+inline CabinetListEntry writeAccountCabinet(const juce::File& file, const juce::String& name,
+                                            const juce::StringArray& microphones = {})
 {
     juce::MemoryBlock header(CabinetConverter::headerSize, true);
     auto* h = static_cast<std::uint8_t*>(header.getData());
     h[0] = CabinetConverter::convertibleFormat;
     const auto utf8 = name.toStdString();
     std::memcpy(h + 2, utf8.data(), juce::jmin<size_t>(utf8.size(), 58));
+    for (int j = 0; j < juce::jmin(8, microphones.size()); ++j)
+    {
+        h[65 + j] = (std::uint8_t) (20 + j);
+        h[75 + j] = (std::uint8_t) (j % 4);
+        const auto mic = microphones[j].toStdString();
+        std::memcpy(h + 83 + 12 * j, mic.data(), juce::jmin<size_t>(mic.size(), 12));
+    }
     juce::MemoryOutputStream out;
     out.writeInt((int) header.getSize());
     out.write(header.getData(), header.getSize());
@@ -217,16 +226,19 @@ struct FlowPageFixture : EditorPageFixture, CabinetSender::Host
 };
 
 /** The preview of a store cabinet as the store serves it: a cabinet container with the data
-    file and a front picture. */
-inline juce::MemoryBlock previewContainer(const juce::String& name)
+    file (naming the microphones given) and its front, back and top pictures, plain colour; the
+    pictures' geometry (height, floor, microphone points) is given as the root's attributes
+    ("Hauteur" ...) or left out. */
+inline juce::MemoryBlock previewContainer(const juce::String& name, juce::Colour colour = juce::Colours::orange,
+                                          const juce::StringArray& microphones = {}, const juce::String& geometry = {})
 {
-    auto picture = [](const char* element) {
-        return "<" + juce::String(element) + " Data=\"" + hexOf(pngBytes(40, 30, juce::Colours::orange)) + "\"/>";
+    auto picture = [colour](const char* element) {
+        return "<" + juce::String(element) + " Data=\"" + hexOf(pngBytes(40, 30, colour)) + "\"/>";
     };
-    const auto entry = writeAccountCabinet(juce::File::createTempFile(".qvx"), name);
+    const auto entry = writeAccountCabinet(juce::File::createTempFile(".qvx"), name, microphones);
     const auto data = readBytes(entry.dataFile);
     entry.dataFile.deleteFile();
-    return zlibOf("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"2\" Size=\"6\" Instrument=\"0\">"
+    return zlibOf("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Cab Version=\"2\" Size=\"6\" Instrument=\"0\" " + geometry + ">"
                   "<CabDsc>Closed back</CabDsc><Qvx Data=\"" + hexOf(data) + "\"/>" + picture("Image") + picture("Image_b")
                   + picture("Image_t") + "</Cab>");
 }

@@ -36,9 +36,9 @@ bool LocalEditorSession::writePresetFile(const juce::File& file)
     return false;
 }
 
-MicrophoneTable LocalEditorSession::getPreviewMicrophoneTable() const
+MicrophoneTable LocalEditorSession::getPreviewMicrophoneTable(int channel) const
 {
-    return getCabinetSender() != nullptr ? SenderEditorSession::getPreviewMicrophoneTable() : previewMicrophones;
+    return getCabinetSender() != nullptr ? SenderEditorSession::getPreviewMicrophoneTable(channel) : previewMicrophones;
 }
 
 bool LocalEditorSession::getCabinetRecord(int listIndex, CabinetListEntry& record) const
@@ -51,14 +51,14 @@ bool LocalEditorSession::findCabinetRecord(const juce::String& name, CabinetList
     return lastRecordNamed(cabinetRecords, name, record);
 }
 
-CabinetListEntry LocalEditorSession::getPreviewCabinet() const
+CabinetListEntry LocalEditorSession::getPreviewCabinet(int channel) const
 {
-    return getCabinetSender() != nullptr ? SenderEditorSession::getPreviewCabinet() : previewCabinet;
+    return getCabinetSender() != nullptr ? SenderEditorSession::getPreviewCabinet(channel) : previewCabinet;
 }
 
-juce::String LocalEditorSession::getPreviewCabinetName() const
+juce::String LocalEditorSession::getPreviewCabinetName(int channel) const
 {
-    return getCabinetSender() != nullptr ? SenderEditorSession::getPreviewCabinetName() : previewCabinetName;
+    return getCabinetSender() != nullptr ? SenderEditorSession::getPreviewCabinetName(channel) : previewCabinetName;
 }
 
 bool LocalEditorSession::sendComputerCabinet(const juce::String& name, int channel)

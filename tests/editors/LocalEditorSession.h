@@ -57,11 +57,11 @@ public:
     bool writePresetFile(const juce::File& file) override;
     CabinetDescription getCurrentCabinet(int channel) const override { return currentCabinets[recordOf(channel)]; }
     void setCurrentCabinet(const CabinetDescription& cabinet, int channel) override { currentCabinets[recordOf(channel)] = cabinet; }
-    MicrophoneTable getPreviewMicrophoneTable() const override;
+    MicrophoneTable getPreviewMicrophoneTable(int channel) const override;
     bool getCabinetRecord(int listIndex, CabinetListEntry& record) const override;
     bool findCabinetRecord(const juce::String& name, CabinetListEntry& record) const override;
-    CabinetListEntry getPreviewCabinet() const override;
-    juce::String getPreviewCabinetName() const override;
+    CabinetListEntry getPreviewCabinet(int channel) const override;
+    juce::String getPreviewCabinetName(int channel) const override;
     juce::File getCabinetsFolder() const override { return cabinetsFolder; }
     bool sendComputerCabinet(const juce::String& name, int channel) override;
     bool sendUserImpulse(const juce::File& file, int bank, int slot, const juce::String& name, int channel) override;

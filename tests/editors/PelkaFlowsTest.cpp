@@ -152,7 +152,7 @@ TEST(PelkaFlows, AStoreCabinetIsDownloadedOncePlayedOnTheUnitAndAgainFromMemory)
     EXPECT_EQ(file.bank, 7); // played, not stored
     EXPECT_EQ(file.data.size(), CabinetConverter::singleChannelSelectionSize);
     // Once there, the page shows the preview's pictures.
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.session.getPreviewCabinetName() == "Foo Bar"; }));
+    EXPECT_TRUE(runMessageLoopUntil([&] { return p.session.getPreviewCabinetName(-1) == "Foo Bar"; }));
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->cabMenuImage->getImage().getWidth() == 40; }));
 
     // Chosen again: straight from memory, no second request.

@@ -335,7 +335,8 @@ TEST_P(SimulationPages, TheMicrophoneKnobsPlaceTheMicrophoneOnThePad)
 }
 
 // During a store preview the microphone menu lists the previewed cabinet's microphones: a
-// microphone chosen there shows its own kind on the pad, not that of the channel's cabinet.
+// microphone chosen there shows its own kind on the pad, not that of the channel's cabinet. The
+// preview of another store cabinet lends it none of its own.
 TEST_P(SimulationPages, AMicrophoneChosenDuringAPreviewShowsThePreviewedCabinetsKind)
 {
     ASSERT_NO_FATAL_FAILURE(open());
@@ -350,6 +351,7 @@ TEST_P(SimulationPages, AMicrophoneChosenDuringAPreviewShowsThePreviewedCabinets
     }
     p.session.setMicrophoneTable(0, channelA);
     p.session.setMicrophoneTable(1, channelB);
+    p.session.previewCabinetName = "Foo Bar";
     CabinetDescription previewed;
     previewed.isCabinet = true;
     previewed.name = "Foo Bar";
@@ -361,6 +363,10 @@ TEST_P(SimulationPages, AMicrophoneChosenDuringAPreviewShowsThePreviewedCabinets
     page.micComboBox->setSelectedId(2, juce::sendNotificationSync);
     EXPECT_TRUE(p.unitReceives(family.microphoneParameter, 1));
     EXPECT_EQ(page.micPositioner->getMicrophone(), 3);
+
+    p.session.previewCabinetName = "Other Cab";
+    page.refreshMicrophoneMenu(true);
+    EXPECT_EQ(page.micComboBox->getNumItems(), 0) << page.micComboBox->getItemText(0);
 }
 
 // The unit's arcade mode sets the program's and flags the unit preset playing, whose letter the

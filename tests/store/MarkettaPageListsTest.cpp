@@ -419,7 +419,7 @@ TEST(MarkettaPageLists, AMicrophoneOrSideChangeDuringAPreviewPlaysTheCabinetAgai
         clickByTrigger(*page.arrows[3]);
         EXPECT_TRUE(p.unitReceives(table.microphone, 1));
         EXPECT_TRUE(runMessageLoopUntil([&] { return p.emulated->getReceivedFiles().size() == files + 2; }, 10000));
-        const int family = juce::jlimit(0, 3, p.session.getPreviewMicrophoneTable()[1].kind);
+        const int family = juce::jlimit(0, 3, p.session.getPreviewMicrophoneTable(-1)[1].kind);
         EXPECT_EQ(page.micPad->getMicrophone(), family);
         EXPECT_TRUE(page.micPicture->getImage().isValid());
 

@@ -166,4 +166,48 @@ TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
         EXPECT_TRUE(unitReceivedA(*other, 0x6E)) << "the other unit's file header";
     }
 }
+
+// The shell selects another unit while the unit takes the second of a cabinet's four header
+// reports. The rest of the header still goes to that unit, on the link it began on (a unit left
+// with part of a header takes the next transfer's header for the rest of it), then nothing more of
+// the transfer; the other unit's state is left alone. Selected again, the unit takes a whole
+// cabinet from its next writer.
+TEST(WriterThread, AHeaderBegunBeforeASwitchGoesOutWhole)
+{
+    EmulatedLink link(UnitModel::pelka);
+    auto other = link.backend->addUnit(UnitModel::pelka, "4A000001", EmulatorSettings::unpaced());
+    link.connectQuietly();
+    ASSERT_TRUE(link.writer->sendFileData(5, cabinetImage(216 + 60 * 4, "OLD CAB"), 7, 0, "OLD CAB", -1));
+    {
+        int headers = 0;
+        ActingConnection connection(*link.connection);
+        connection.when = [&](const UsbReport& r) { return r[0] == 0x6E && ++headers == 2; };
+        connection.action = [&] {
+            link.state.resetDeviceState();
+            link.state.takeUnit(other->getSerial(), other->getFamily().deviceKind, "Other");
+        };
+        link.writer->runPass(connection);
+        ASSERT_TRUE(connection.actedAfter.has_value());
+    }
+    const auto sent = link.received();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const UsbReport& r) { return r[0] == 0x6E; }), 4) << "header reports";
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const UsbReport& r) { return r[0] != 0x6E; }), 0) << "other reports";
+    EXPECT_FALSE(link.state.transfer.busy.load()) << "the answer awaited in the other unit's state";
+    link.writer->runPass(*link.connection);
+    EXPECT_EQ(link.received().size(), sent.size()) << "more after the header";
+
+    link.state.resetDeviceState();
+    link.state.takeUnit(link.unit->getSerial(), link.unit->getFamily().deviceKind, "Unit");
+    link.writer = std::make_unique<USBThread>(link.state, link.transport);
+    link.connect();
+    ASSERT_TRUE(link.writer->sendFileData(5, cabinetImage(216 + 60 * 4, "NEW CAB"), 7, 0, "NEW CAB", -1));
+    for (int i = 0; i < 100 && link.writer->isFileTransferPending(); ++i)
+    {
+        ASSERT_TRUE(link.pass());
+        link.relay->poll();
+    }
+    const auto files = link.unit->getReceivedFiles();
+    ASSERT_EQ(files.size(), 1u) << link.unit->getLastRefusal();
+    EXPECT_EQ(juce::String::fromUTF8((const char*) files[0].data.data() + 2), "NEW CAB");
+}
 } // namespace zavori::test
