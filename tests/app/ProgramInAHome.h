@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace zavori::test
 {
@@ -30,7 +31,9 @@ struct ProgramInAHome
                             const juce::StringPairArray& extraEnvironment = {})
     {
         writeStoreAddressOverride(folders.programFolder, TestHttpServer::refusedRootUrl());
-        ready = folders.configFile.replaceWithText(olderSettings()) && home.file("run").createDirectory();
+        // The runtime folder as a desktop makes it: only its user may enter it.
+        ready = folders.configFile.replaceWithText(olderSettings()) && home.file("run").createDirectory()
+                && ::chmod(home.file("run").getFullPathName().toRawUTF8(), 0700) == 0;
         settingsAsWritten = folders.configFile.loadFileAsString();
 
         environment.set("XDG_DATA_HOME", home.file("data").getFullPathName());

@@ -49,7 +49,7 @@ TEST(QuitSignals, TheProgramLeavesAsItsExitCommandDoes)
 
 // A desktop that ends a session sends SIGTERM and its session's SIGHUP a few milliseconds after
 // it; two kills in a row come as close. Such signals are one request to quit: the program leaves
-// as File > Exit does (settings written, the running instance's pipe removed, exit status 0)
+// as File > Exit does (settings written, the running instance's socket removed, exit status 0)
 // where the second signal used to end it on the spot, with the exit status of a killed program.
 TEST(QuitSignals, SignalsThatComeTogetherAreOneRequest)
 {
@@ -75,9 +75,9 @@ TEST(QuitSignals, SignalsThatComeTogetherAreOneRequest)
         SCOPED_TRACE(testing::Message() << "signal " << c.first << ", then " << c.second << " after " << c.gapMs << " ms");
         ProgramInAHome program;
         ASSERT_TRUE(program.ready);
-        const auto pipe = program.home.file("run/corvane-zavori.pipe");
+        const auto socket = program.home.file("run/corvane-zavori/corvane-zavori.socket");
         ASSERT_TRUE(program.comesToRest(display.get()));
-        ASSERT_TRUE(pipe.exists());
+        ASSERT_TRUE(socket.exists());
 
         const auto sent = std::chrono::steady_clock::now();
         program.child->sendSignal(c.first);
@@ -95,7 +95,7 @@ TEST(QuitSignals, SignalsThatComeTogetherAreOneRequest)
         EXPECT_FALSE(program.log.loadFileAsString().contains("as last saved")) << program.log.loadFileAsString();
         EXPECT_TRUE(program.logged("Signal " + juce::String(c.first) + ": quitting")) << program.log.loadFileAsString();
         EXPECT_TRUE(program.folders.configFile.loadFileAsString().contains("UpdateAlert")) << program.folders.configFile.loadFileAsString();
-        EXPECT_FALSE(pipe.exists());
+        EXPECT_FALSE(socket.exists());
         EXPECT_EQ(program.temporaryFiles(), juce::StringArray());
     }
 }

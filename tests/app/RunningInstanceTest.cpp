@@ -3,9 +3,12 @@
 
 #include "app/RunningInstance.h"
 #include "controller/ProgramFolders.h"
+#include "platform/PlatformFolders.h"
+#include "platform/ProgramLogFile.h"
 #include "platform/QuitSignals.h"
 #include "support/LimitedChildProcess.h"
 #include "support/TestHttpServer.h"
+#include "support/UnixSockets.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +17,8 @@
 #include <csignal>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,13 +34,102 @@ RunningInstance::Answer tellWhileTheLoopRuns(RunningInstance& later, int answerL
     EXPECT_TRUE(test::runMessageLoopUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, answerLimitMs + 10000));
     return answer.get();
 }
+
+/** The folder of the locks and the socket in a home of the test's, made as the program makes it. */
+juce::File privateFolder(const test::TemporaryFolder& home)
+{
+    const auto folder = home.file("corvane-zavori");
+    folder.createDirectory();
+    ::chmod(folder.getFullPathName().toRawUTF8(), 0700);
+    return folder;
+}
+
+// Another user, for the clients that must not reach this user's program.
+constexpr int nobody = 65534;
+constexpr const char* onlyTheSuperuserBecomesAnother = "only the superuser can run a client as another user (nobody) here";
+
+/** probe_channel_client (tests/probes/app/channel_client.cpp) at work on a channel's names, as
+    this user or as another one; its lines are collected as they come. */
+class ChannelClient
+{
+public:
+    explicit ChannelClient(juce::StringArray arguments, int asUser = -1)
+    {
+        if (asUser >= 0)
+            arguments.insert(0, "--user=" + juce::String(asUser));
+        child = std::make_unique<test::LimitedChildProcess>(test::probeProgram("channel_client"), arguments,
+                                                            test::LimitedChildProcess::Limits());
+        reader = std::thread([this] {
+            juce::String line;
+            while (child->readLine(line))
+            {
+                const std::lock_guard<std::mutex> guard(mutex);
+                lines.add(line);
+            }
+        });
+    }
+
+    ~ChannelClient()
+    {
+        child->kill();
+        reader.join();
+    }
+
+    bool said(const juce::String& start) const
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        for (const auto& line : lines)
+            if (line.startsWith(start))
+                return true;
+        return false;
+    }
+
+    /** Waits until it has said a line starting so (or has ended without). */
+    bool says(const juce::String& start)
+    {
+        return test::waitUntil([&] { return said(start) || ! running(); }, 60000, 5) && said(start);
+    }
+
+    juce::String everything() const
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        return lines.joinIntoString("\n");
+    }
+
+    bool running() { return ! child->waitFor(0).has_value(); }
+
+private:
+    std::unique_ptr<test::LimitedChildProcess> child;
+    std::thread reader;
+    mutable std::mutex mutex;
+    juce::StringArray lines;
+};
+
+juce::StringArray withMode(const char* mode, const juce::StringArray& names)
+{
+    juce::StringArray arguments;
+    arguments.addTokens(mode, " ", {});
+    arguments.addArray(names);
+    return arguments;
+}
+
+/** The names this process listens on that it did not listen on before. */
+juce::StringArray namesSince(const juce::StringArray& before)
+{
+    juce::StringArray names;
+    for (const auto& name : test::listeningSocketNames(::getpid()))
+        if (! before.contains(name))
+            names.add(name);
+    return names;
+}
 } // namespace
 
 TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 {
     test::AssembledProgram shell;
-    test::TemporaryFolder folder;
-    auto first = std::make_unique<RunningInstance>(folder.folder());
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    auto first = std::make_unique<RunningInstance>(folder);
     ASSERT_TRUE(first->isFirst());
     int told = 0;
     first->listen([&] {
@@ -48,7 +142,7 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 
     for (int start = 1; start <= 2; ++start)
     {
-        RunningInstance later(folder.folder());
+        RunningInstance later(folder);
         EXPECT_FALSE(later.isFirst());
         EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront) << "start " << start;
         EXPECT_EQ(told, start);
@@ -58,22 +152,62 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 
     // A start that is not the first tells nobody by listening; once the first has ended, the
     // next start is the first, and a start finding no one to tell hears that it has gone.
-    RunningInstance notFirst(folder.folder());
+    RunningInstance notFirst(folder);
     notFirst.listen([&] { ADD_FAILURE() << "not the first"; });
     first.reset();
-    EXPECT_FALSE(folder.file("corvane-zavori.pipe").exists());
+    EXPECT_FALSE(folder.getChildFile(RunningInstance::socketFileName).exists());
     EXPECT_EQ(notFirst.tellFirst(20000), RunningInstance::Answer::gone);
-    RunningInstance next(folder.folder());
+    RunningInstance next(folder);
     EXPECT_TRUE(next.isFirst());
+}
+
+// The socket file a first one left behind (a crash, a kill) is in the way of the next first's:
+// the next first removes it and listens, and later starts reach that one. A folder whose path is
+// too long for a socket's address changes nothing.
+TEST(RunningInstance, AFirstListensWhereAnEndedOneLeftItsSocket)
+{
+    test::TemporaryFolder home;
+    const juce::File folders[] = { home.file("corvane-zavori"),
+                                   home.file(juce::String::repeatedString("a long folder name/", 6) + "corvane-zavori") };
+    for (const auto& folder : folders)
+    {
+        SCOPED_TRACE(folder.getFullPathName());
+        ASSERT_TRUE(folder.getParentDirectory().createDirectory());
+        const auto socket = folder.getChildFile(RunningInstance::socketFileName);
+        {
+            // What a crash leaves: the socket file, with nobody listening on it.
+            RunningInstance crashed(folder);
+            ASSERT_TRUE(crashed.isFirst());
+            ASSERT_TRUE(crashed.problem().isEmpty()) << crashed.problem();
+            ASSERT_TRUE(socket.exists());
+            ASSERT_TRUE(socket.moveFileTo(home.file("kept")));
+        }
+        ASSERT_TRUE(home.file("kept").moveFileTo(socket));
+
+        RunningInstance first(folder);
+        ASSERT_TRUE(first.isFirst());
+        EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
+        int told = 0;
+        first.listen([&] { ++told; });
+        RunningInstance later(folder);
+        EXPECT_FALSE(later.isFirst());
+        EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
+        EXPECT_EQ(told, 1);
+    }
 }
 
 // A start told while the first's way out begins is answered "leaving", whatever the message
 // thread does: the window is not brought to the front, and the later start learns of the first's
-// end once its locks are free. The first answers so for as long as it exists.
+// end once its locks are free. The first answers so for as long as it exists, and says so in the
+// log also once the log file has closed (the program's last moments).
 TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
 {
-    test::TemporaryFolder folder;
-    auto first = std::make_unique<RunningInstance>(folder.folder());
+    ASSERT_EQ(juce::Logger::getCurrentLogger(), nullptr) << "the log file is open";
+    test::ScopedXdgHome xdg;
+    const auto log = getPlatformFolders().getLogFolder().getChildFile(ProgramLogFile::fileName);
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    auto first = std::make_unique<RunningInstance>(folder);
     ASSERT_TRUE(first->isFirst());
     // The way out begins as the window comes to serve the start: at the first look from the
     // message thread. The start has been handed to the window; nothing will serve it there.
@@ -86,12 +220,12 @@ TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
     int told = 0;
     first->listen([&] { ++told; }, leavingOnceTheWindowLooks);
 
-    RunningInstance before(folder.folder());
+    RunningInstance before(folder);
     EXPECT_EQ(tellWhileTheLoopRuns(before), RunningInstance::Answer::leaving);
     ASSERT_TRUE(leaving);
 
     // Told once the way out has begun.
-    RunningInstance after(folder.folder());
+    RunningInstance after(folder);
     EXPECT_EQ(after.tellFirst(20000), RunningInstance::Answer::leaving);
     EXPECT_FALSE(after.waitForFirstToEnd(std::chrono::steady_clock::now()));
 
@@ -100,25 +234,92 @@ TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
     first.reset();
     for (auto* later : { &before, &after })
         EXPECT_TRUE(later->waitForFirstToEnd(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
-    EXPECT_TRUE(RunningInstance(folder.folder()).isFirst());
+    EXPECT_TRUE(RunningInstance(folder).isFirst());
+    EXPECT_TRUE(log.loadFileAsString().contains("Another start of the program waits for this one to end")) << log.loadFileAsString();
 }
 
-TEST(RunningInstance, APipeThatIsNotTheUsersOwnIsNotWrittenTo)
+namespace
 {
-    test::TemporaryFolder folder;
-    RunningInstance first(folder.folder());
-    ASSERT_TRUE(first.isFirst());
-    // Something else in the pipe's place: a plain file and a link to one.
-    const auto target = folder.file("target");
-    ASSERT_TRUE(target.replaceWithText(""));
-    ASSERT_TRUE(target.createSymbolicLink(folder.file("corvane-zavori.pipe"), true));
-    RunningInstance later(folder.folder());
-    EXPECT_FALSE(later.tellThroughPipe());
-    EXPECT_EQ(target.getSize(), 0);
-    ASSERT_TRUE(folder.file("corvane-zavori.pipe").deleteFile());
-    ASSERT_TRUE(folder.file("corvane-zavori.pipe").replaceWithText(""));
-    EXPECT_FALSE(later.tellThroughPipe());
-    EXPECT_EQ(folder.file("corvane-zavori.pipe").getSize(), 0);
+/** What stands where the folder of the locks and the socket belongs, when that is not a folder
+    only this user may enter. */
+struct UnusableFolder
+{
+    const char* what;
+    bool needsSuperuser; // to give something away
+    std::function<bool(const juce::File& folder, const juce::File& elsewhere)> make;
+    const char* reason;
+    bool leftThere;
+};
+
+bool giveAway(const juce::File& file)
+{
+    return ::chown(file.getFullPathName().toRawUTF8(), nobody, nobody) == 0;
+}
+
+const UnusableFolder unusableFolders[] = {
+    { "a folder others may enter", false,
+      [](const juce::File& folder, const juce::File&) {
+          return folder.createDirectory().wasOk() && ::chmod(folder.getFullPathName().toRawUTF8(), 0755) == 0;
+      },
+      "others may enter it (mode 755)", true },
+    { "a link to a folder of the user's", false,
+      [](const juce::File& folder, const juce::File& elsewhere) {
+          return ::chmod(elsewhere.getFullPathName().toRawUTF8(), 0700) == 0 && elsewhere.createSymbolicLink(folder, true);
+      },
+      "it is a symbolic link", true },
+    { "a plain file", false, [](const juce::File& folder, const juce::File&) { return folder.replaceWithText(""); },
+      "it is not a folder", true },
+    { "another user's folder", true,
+      [](const juce::File& folder, const juce::File&) {
+          return folder.createDirectory().wasOk() && ::chmod(folder.getFullPathName().toRawUTF8(), 0700) == 0 && giveAway(folder);
+      },
+      "it belongs to another user", true },
+    // Where another user could make it first: the start makes nothing there either.
+    { "nothing, in another user's folder", true,
+      [](const juce::File& folder, const juce::File&) { return giveAway(folder.getParentDirectory()); },
+      "it is missing, in a folder of another user's", false },
+};
+} // namespace
+
+// The locks and the socket live in a folder that only this user may enter, made so when it is
+// missing: the kernel keeps every other user out of it. A folder that is not so is not used at
+// all, and the log says that nothing keeps a second start away.
+TEST(RunningInstance, UsesOnlyAFolderNoOtherUserMayEnter)
+{
+    {
+        test::TemporaryFolder home;
+        const auto folder = home.file("corvane-zavori");
+        RunningInstance first(folder);
+        EXPECT_TRUE(first.isFirst());
+        EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_FALSE(RunningInstance(folder).isFirst());
+    }
+    for (const auto& unusable : unusableFolders)
+    {
+        SCOPED_TRACE(unusable.what);
+        if (unusable.needsSuperuser && ::getuid() != 0)
+            continue; // only the superuser can give a folder away
+        test::TemporaryFolder home, elsewhere;
+        const auto folder = home.file("place/corvane-zavori");
+        ASSERT_TRUE(folder.getParentDirectory().createDirectory());
+        ASSERT_TRUE(unusable.make(folder, elsewhere.folder()));
+
+        RunningInstance first(folder);
+        EXPECT_TRUE(first.isFirst());
+        EXPECT_TRUE(first.problem().contains(unusable.reason)) << first.problem();
+        EXPECT_TRUE(first.problem().contains("nothing keeps a second start away")) << first.problem();
+        first.listen([] { ADD_FAILURE() << "told"; });
+        EXPECT_TRUE(RunningInstance(folder).isFirst());
+        // Nothing was made in it, nor where it leads.
+        EXPECT_EQ(folder.exists(), unusable.leftThere);
+        for (const auto& place : { folder, elsewhere.folder() })
+            if (place.isDirectory())
+                EXPECT_EQ(place.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 0) << place.getFullPathName();
+    }
 }
 
 namespace
@@ -148,16 +349,14 @@ const BlockedLock blockedLocks[] = {
     // Another user could lock it and so keep every start away; the superuser opens any file,
     // so ownership is what counts.
     { "another user's file",
-      [](const juce::File& lock, const juce::File&) {
-          return lock.replaceWithText("") && (::getuid() != 0 || ::chown(lock.getFullPathName().toRawUTF8(), 65534, 65534) == 0);
-      },
+      [](const juce::File& lock, const juce::File&) { return lock.replaceWithText("") && (::getuid() != 0 || giveAway(lock)); },
       ::getuid() == 0 ? "it belongs to another user" : "" },
 };
 } // namespace
 
 // A lock file that cannot be locked no longer lets every start run as the first: one program
-// runs, a later start still reaches it through the pipe, and the log says why the lock file was
-// not used. What stands in the lock file's place stays.
+// runs, a later start still reaches it, and the log says why the lock file was not used. What
+// stands in the lock file's place stays.
 TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
 {
     for (const auto& blocked : blockedLocks)
@@ -165,27 +364,28 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
         SCOPED_TRACE(blocked.what);
         if (juce::String(blocked.reason).isEmpty())
             continue; // only the superuser can give a file away
-        test::TemporaryFolder folder, elsewhere;
-        const auto lock = folder.file("corvane-zavori.lock");
+        test::TemporaryFolder home, elsewhere;
+        const auto folder = privateFolder(home);
+        const auto lock = folder.getChildFile(RunningInstance::lockFileName);
         ASSERT_TRUE(blocked.block(lock, elsewhere.folder()));
 
-        auto first = std::make_unique<RunningInstance>(folder.folder());
+        auto first = std::make_unique<RunningInstance>(folder);
         ASSERT_TRUE(first->isFirst());
-        EXPECT_TRUE(first->lockFileProblem().contains(blocked.reason)) << first->lockFileProblem();
-        EXPECT_TRUE(first->lockFileProblem().contains("one instance kept")) << first->lockFileProblem();
+        EXPECT_TRUE(first->problem().contains(blocked.reason)) << first->problem();
+        EXPECT_TRUE(first->problem().contains("one instance kept")) << first->problem();
         int told = 0;
         first->listen([&] { ++told; });
 
         for (int start = 1; start <= 2; ++start)
         {
-            RunningInstance later(folder.folder());
+            RunningInstance later(folder);
             EXPECT_FALSE(later.isFirst()) << "start " << start;
             EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront) << "start " << start;
             EXPECT_EQ(told, start);
         }
 
         first.reset();
-        RunningInstance next(folder.folder());
+        RunningInstance next(folder);
         EXPECT_TRUE(next.isFirst());
         EXPECT_TRUE(lock.exists() || lock.isSymbolicLink());
     }
@@ -195,16 +395,155 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
 // else made in its place): the first still holds the other lock.
 TEST(RunningInstance, ALockFileReplacedWhileTheFirstRunsKeepsLaterStartsAway)
 {
-    test::TemporaryFolder folder;
-    RunningInstance first(folder.folder());
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    const auto lock = folder.getChildFile(RunningInstance::lockFileName);
+    RunningInstance first(folder);
     ASSERT_TRUE(first.isFirst());
-    EXPECT_TRUE(first.lockFileProblem().isEmpty()) << first.lockFileProblem();
+    EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
 
-    ASSERT_TRUE(folder.file("corvane-zavori.lock").deleteFile());
-    EXPECT_FALSE(RunningInstance(folder.folder()).isFirst()) << "a new lock file in its place";
-    ASSERT_TRUE(folder.file("corvane-zavori.lock").deleteFile());
-    ASSERT_TRUE(folder.file("corvane-zavori.lock").createDirectory());
-    EXPECT_FALSE(RunningInstance(folder.folder()).isFirst()) << "a folder in its place";
+    ASSERT_TRUE(lock.deleteFile());
+    EXPECT_FALSE(RunningInstance(folder).isFirst()) << "a new lock file in its place";
+    ASSERT_TRUE(lock.deleteFile());
+    ASSERT_TRUE(lock.createDirectory());
+    EXPECT_FALSE(RunningInstance(folder).isFirst()) << "a folder in its place";
+}
+
+// No other user reaches the first: the kernel refuses another user's connection to any name the
+// first listens on before the first reads anything, and the user's own later start still gets
+// through.
+TEST(RunningInstance, AnotherUsersClientsCannotReachTheFirst)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << onlyTheSuperuserBecomesAnother;
+    test::TemporaryFolder home;
+    const auto before = test::listeningSocketNames(::getpid());
+    RunningInstance first(home.file("corvane-zavori"));
+    ASSERT_TRUE(first.isFirst());
+    first.listen([] {});
+    const auto names = namesSince(before);
+    ASSERT_FALSE(names.isEmpty());
+
+    ChannelClient stranger(withMode("loop", names), nobody);
+    for (const auto& name : names)
+        EXPECT_TRUE(stranger.says("refused " + name + ": Permission denied")) << stranger.everything();
+    EXPECT_FALSE(stranger.said("reached")) << stranger.everything();
+
+    RunningInstance later(home.file("corvane-zavori"));
+    EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
+}
+
+// Another user who binds the names a first uses before it starts (as far as the kernel lets
+// them) stands in no start's way: a first that starts after them is the first, with nothing to
+// report, and later starts reach it.
+TEST(RunningInstance, AnotherUserTakingTheNamesFirstDoesNotStandInTheWay)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << onlyTheSuperuserBecomesAnother;
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    // Round after round, whatever names a first takes are taken by the other user before the
+    // next first, until the other user cannot take them.
+    std::vector<std::unique_ptr<ChannelClient>> takers;
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto before = test::listeningSocketNames(::getpid());
+        auto names = [&] {
+            RunningInstance first(folder);
+            EXPECT_TRUE(first.isFirst());
+            return namesSince(before);
+        }();
+        if (names.isEmpty())
+            break;
+        takers.push_back(std::make_unique<ChannelClient>(withMode("take", names), nobody));
+        ASSERT_TRUE(takers.back()->says("done")) << takers.back()->everything();
+        if (! takers.back()->said("took"))
+            break;
+    }
+
+    RunningInstance first(folder);
+    ASSERT_TRUE(first.isFirst());
+    EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
+    int told = 0;
+    first.listen([&] { ++told; });
+    RunningInstance later(folder);
+    EXPECT_FALSE(later.isFirst());
+    EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
+    EXPECT_EQ(told, 1);
+}
+
+// The user's own programs can connect. One that says nothing is let go after a short while, and
+// one that sends anything but a start at once, so that neither keeps a connection of the first's.
+TEST(RunningInstance, AClientThatSaysNothingOrAnythingButAStartIsLetGo)
+{
+    test::TemporaryFolder home;
+    const auto before = test::listeningSocketNames(::getpid());
+    RunningInstance first(home.file("corvane-zavori"));
+    ASSERT_TRUE(first.isFirst());
+    first.listen([] { ADD_FAILURE() << "told"; });
+    const auto names = namesSince(before);
+    ASSERT_EQ(names.size(), 1);
+
+    ChannelClient quiet(withMode("idle 1", names)), garbage(withMode("garbage", names));
+    for (auto* client : { &quiet, &garbage })
+        EXPECT_TRUE(client->says("dropped")) << client->everything();
+}
+
+// However many connections the user's other programs hold and say nothing on, a start is
+// answered: the first lets the quiet ones go to make room.
+TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
+{
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    const auto before = test::listeningSocketNames(::getpid());
+    RunningInstance first(folder);
+    ASSERT_TRUE(first.isFirst());
+    int told = 0;
+    first.listen([&] { ++told; });
+    const auto names = namesSince(before);
+    ASSERT_EQ(names.size(), 1);
+
+    ChannelClient holder(withMode("idle 300", names));
+    ASSERT_TRUE(holder.says("holding 300")) << holder.everything();
+    RunningInstance later(folder);
+    EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
+    EXPECT_EQ(told, 1);
+}
+
+// The first's way out waits for no client: it ends while the user's programs connect and close
+// over and over, stream what is not a start, and hold connections, and while another user's
+// programs try to connect.
+TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
+{
+    test::TemporaryFolder home;
+    const auto before = test::listeningSocketNames(::getpid());
+    auto first = std::make_unique<RunningInstance>(home.file("corvane-zavori"));
+    ASSERT_TRUE(first->isFirst());
+    first->listen([] {});
+    const auto names = namesSince(before);
+    ASSERT_EQ(names.size(), 1);
+
+    // Each at work: what it says once it has reached the first.
+    const std::pair<const char*, const char*> work[] = {
+        { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" },
+        { "garbage", "connected" }, { "idle 100", "holding" },
+    };
+    std::vector<std::unique_ptr<ChannelClient>> clients;
+    for (const auto& [mode, reached] : work)
+    {
+        clients.push_back(std::make_unique<ChannelClient>(withMode(mode, names)));
+        ASSERT_TRUE(clients.back()->says(reached)) << clients.back()->everything();
+    }
+    if (::getuid() == 0)
+        for (int i = 0; i < 2; ++i)
+            clients.push_back(std::make_unique<ChannelClient>(withMode("loop", names), nobody));
+
+    auto ending = std::async(std::launch::async, [&] { first.reset(); });
+    EXPECT_TRUE(test::waitUntil([&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000, 5))
+        << "the first has not ended";
+    for (auto& client : clients)
+        EXPECT_TRUE(client->running()) << client->everything();
+    ending.get();
 }
 
 // The assembled program, started twice with a folder where its lock file belongs: the second
@@ -217,14 +556,17 @@ TEST(RunningInstance, ASecondProgramEndsWhenTheLockFileIsAFolder)
     test::TemporaryFolder home;
     const auto folders = ProgramFolders::locate(home.file("data/Quorle Audio Engineering"));
     test::writeStoreAddressOverride(folders.programFolder, test::TestHttpServer::refusedRootUrl());
-    ASSERT_TRUE(home.file("run/corvane-zavori.lock").createDirectory());
+    const auto runtime = home.file("run");
+    ASSERT_TRUE(runtime.getChildFile("corvane-zavori").getChildFile(RunningInstance::lockFileName).createDirectory());
+    for (const auto& folder : { runtime, runtime.getChildFile("corvane-zavori") })
+        ASSERT_EQ(::chmod(folder.getFullPathName().toRawUTF8(), 0700), 0);
     const auto log = home.file("state/Quorle Audio Engineering/logs/CorvaneVadare.log");
 
     juce::StringPairArray environment;
     environment.set("XDG_DATA_HOME", home.file("data").getFullPathName());
     environment.set("XDG_STATE_HOME", home.file("state").getFullPathName());
     environment.set("XDG_CONFIG_HOME", home.file("config").getFullPathName());
-    environment.set("XDG_RUNTIME_DIR", home.file("run").getFullPathName());
+    environment.set("XDG_RUNTIME_DIR", runtime.getFullPathName());
 
     test::LimitedChildProcess first(program, {}, {}, environment);
     ASSERT_TRUE(first.started());
@@ -268,6 +610,14 @@ void logOut(test::LimitedChildProcess& program)
     program.sendSignal(SIGHUP);
 }
 
+/** The name of the one socket a program listens on: where later starts reach it. */
+juce::String channelOf(test::LimitedChildProcess& program)
+{
+    const auto names = test::listeningSocketNames(program.processId());
+    EXPECT_EQ(names.size(), 1) << names.joinIntoString(", ");
+    return names[0];
+}
+
 /** A second start that has come to run: its window at rest, its lines in the log; then it leaves
     as a user ends it. */
 void expectRunningThenLeaving(test::ProgramInAHome& program, test::LimitedChildProcess& second, test::XDisplay display)
@@ -283,38 +633,33 @@ void expectRunningThenLeaving(test::ProgramInAHome& program, test::LimitedChildP
 } // namespace
 
 // A desktop that logs out sends the program at rest SIGTERM and SIGHUP, and the player starts it
-// again: at once, as it leaves, or while a slow way out still holds it; or the player closes the
-// window and starts it again while a slow way out holds it. The second start used to hand itself to the program that was
-// leaving and end with status 0, without a window or a line in the log, and the player was left
-// with no program. It now waits for that program to end and then starts as usual.
+// again as it leaves, or while a slow way out still holds it; or the player closes the window and
+// starts it again while a slow way out holds it. The second start used to hand itself to the
+// program that was leaving and end with status 0, without a window or a line in the log, and the
+// player was left with no program. It now waits for that program to end and then starts as
+// usual, and both say so in the log. The program's own way out is short: it is stopped (SIGSTOP)
+// while the second start reaches it, so that the start surely comes while it leaves.
 TEST(RunningInstance, AStartWhileTheProgramLeavesRunsOnceThatHasEnded)
 {
     ASSERT_TRUE(heldExitProgram.existsAsFile()) << heldExitProgram.getFullPathName();
     const auto display = openTestDisplay();
     ASSERT_NE(display, nullptr);
 
-    enum class Moment
-    {
-        atOnce,
-        onceTheSignalIsTaken,
-        whileTheWayOutIsHeld
-    };
     struct Case
     {
         const char* name;
         juce::File first;
         bool closeButton; // or a desktop that logs out
-        Moment moment;
     };
     const Case cases[] = {
-        { "at once", juce::File(ZAVORI_PROGRAM_FILE), false, Moment::atOnce },
-        { "on the way out", juce::File(ZAVORI_PROGRAM_FILE), false, Moment::onceTheSignalIsTaken },
-        { "while a slow way out holds it", heldExitProgram, false, Moment::whileTheWayOutIsHeld },
-        { "closed, while a slow way out holds it", heldExitProgram, true, Moment::whileTheWayOutIsHeld },
+        { "on the way out", juce::File(ZAVORI_PROGRAM_FILE), false },
+        { "while a slow way out holds it", heldExitProgram, false },
+        { "closed, while a slow way out holds it", heldExitProgram, true },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        const bool held = c.first == heldExitProgram;
         test::TemporaryFolder releaseFolder;
         const auto release = releaseFolder.file("release");
         juce::StringPairArray probeEnvironment;
@@ -322,41 +667,43 @@ TEST(RunningInstance, AStartWhileTheProgramLeavesRunsOnceThatHasEnded)
         test::ProgramInAHome program(c.first, probeEnvironment);
         ASSERT_TRUE(program.ready);
         ASSERT_TRUE(program.comesToRest(display.get()));
+        const auto channel = channelOf(*program.child);
 
         if (c.closeButton)
             test::askToClose(display.get(), test::findWindowTitled(display.get(), "Corvane Pelka - " + program.serial));
         else
             logOut(*program.child);
-        if (c.moment == Moment::onceTheSignalIsTaken)
+        const auto wayOutBegun = held ? "Test: the way out is held" : "Signal 15: quitting";
+        ASSERT_TRUE(test::waitUntil([&] { return program.logged(wayOutBegun); }, 60000, 2)) << program.log.loadFileAsString();
+        if (! held)
         {
-            ASSERT_TRUE(test::waitUntil([&] { return program.logged("Signal 15: quitting"); }, 60000, 2)) << program.log.loadFileAsString();
-        }
-        if (c.moment == Moment::whileTheWayOutIsHeld)
-        {
-            ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the way out is held"); }, 60000, 20)) << program.log.loadFileAsString();
+            program.child->sendSignal(SIGSTOP);
+            ASSERT_TRUE(test::listeningSocketNames(program.child->processId()).contains(channel))
+                << "the program had ended its way out before it was stopped";
         }
         auto second = program.startAgain();
         ASSERT_TRUE(second->started());
-
-        if (c.moment == Moment::whileTheWayOutIsHeld)
+        if (! held)
         {
-            // The program that is leaving says that a start waits for it.
-            ASSERT_TRUE(test::waitUntil([&] {
-                return program.logged("Another start of the program waits for this one to end") || second->waitFor(0).has_value();
-            }, 60000, 20)) << program.log.loadFileAsString();
-            ASSERT_FALSE(second->waitFor(0).has_value()) << "the second start ended\n" << program.log.loadFileAsString();
-            ASSERT_TRUE(release.create().wasOk());
+            ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(channel).waiting > 0 || second->waitFor(0).has_value(); }, 60000, 2));
+            ASSERT_GT(test::connectionsTo(channel).waiting, 0) << "the second start ended\n" << program.log.loadFileAsString();
+            program.child->sendSignal(SIGCONT);
         }
+
+        // The program that is leaving says that a start waits for it.
+        ASSERT_TRUE(test::waitUntil([&] {
+            return program.logged("Another start of the program waits for this one to end") || second->waitFor(0).has_value();
+        }, 60000, 20)) << program.log.loadFileAsString();
+        ASSERT_FALSE(second->waitFor(0).has_value()) << "the second start ended\n" << program.log.loadFileAsString();
+        if (held)
+            ASSERT_TRUE(release.create().wasOk());
         const auto firstEnding = program.child->waitFor(60000);
         ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
         EXPECT_TRUE(firstEnding->exited) << "ended by signal " << firstEnding->signal;
         EXPECT_EQ(firstEnding->exitCode, 0);
 
         expectRunningThenLeaving(program, *second, display.get());
-        if (c.moment == Moment::whileTheWayOutIsHeld)
-        {
-            EXPECT_TRUE(program.logged("Started once the Zavori that was leaving had ended")) << program.log.loadFileAsString();
-        }
+        EXPECT_TRUE(program.logged("Started once the Zavori that was leaving had ended")) << program.log.loadFileAsString();
     }
 }
 
@@ -403,10 +750,11 @@ TEST(RunningInstance, AStartSaysSoWhenTheProgramLeavingDoesNotEndInTime)
 
 // A program whose window does not answer (its message thread held) but that is not leaving gets a
 // second start as before: handed over, for the window to take once it answers; the second start
-// ends with status 0. Asked to leave while the second start waits for the window, such a program
-// is ended by its quit watch, and the second start, which used to be handed to it all the same,
-// runs in its place. The cases run side by side: the first waits out the time a window has to
-// answer, the second the quit watch's.
+// ends with status 0. When that program then leaves (a desktop that logs out; its quit watch ends
+// it), the start is lost, and its log says so. Asked to leave while the second start still waits
+// for the window, such a program is ended by its quit watch, and the second start, which used to
+// be handed to it all the same, runs in its place. The cases run side by side: the first waits
+// out the time a window has to answer, the second the quit watch's.
 TEST(RunningInstance, AStartMadeWhileTheWindowDoesNotAnswer)
 {
     ASSERT_TRUE(heldWindowProgram.existsAsFile()) << heldWindowProgram.getFullPathName();
@@ -431,20 +779,15 @@ TEST(RunningInstance, AStartMadeWhileTheWindowDoesNotAnswer)
         auto& program = *c.program;
         ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the message thread is held"); }, 60000, 20))
             << program.log.loadFileAsString();
+        const auto channel = channelOf(*program.child);
         c.second = program.startAgain();
         ASSERT_TRUE(c.second->started());
-    }
-    for (auto& c : cases)
-    {
-        if (! c.leaves)
-            continue;
-        // The second start waits for the window's answer: asleep at every look for a while.
-        int looksAsleep = 0;
-        ASSERT_TRUE(test::waitUntil([&] {
-            looksAsleep = c.second->mainThreadSleeps() ? looksAsleep + 1 : 0;
-            return looksAsleep >= 25;
-        }, 60000, 20));
-        logOut(*c.program->child);
+        // The program has taken the start (its thread answers whatever the window does), and the
+        // second start still waits for the window's answer.
+        ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(channel).accepted > 0 || c.second->waitFor(0).has_value(); }, 60000, 2));
+        ASSERT_FALSE(c.second->waitFor(0).has_value()) << "the second start ended";
+        if (c.leaves)
+            logOut(*program.child);
     }
 
     for (auto& c : cases)
@@ -458,12 +801,68 @@ TEST(RunningInstance, AStartMadeWhileTheWindowDoesNotAnswer)
             EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
             EXPECT_EQ(ending->exitCode, 0);
             EXPECT_FALSE(program.child->waitFor(0).has_value()) << "the held program ended";
-            continue;
+            logOut(*program.child);
         }
         const auto firstEnding = program.child->waitFor(QuitSignals::answerLimitMs + 30000);
         ASSERT_TRUE(firstEnding.has_value()) << "the held program still runs";
         EXPECT_EQ(firstEnding->exitCode, QuitSignals::exitStatusAfter(SIGTERM));
-        expectRunningThenLeaving(program, *c.second, display.get());
+        const juce::String lost = "A start handed to this Zavori while its window did not answer is lost";
+        if (! c.leaves)
+            EXPECT_TRUE(program.logged(lost)) << program.log.loadFileAsString();
+        else
+        {
+            EXPECT_FALSE(program.logged(lost)) << program.log.loadFileAsString();
+            expectRunningThenLeaving(program, *c.second, display.get());
+        }
     }
+}
+
+// The program's channel flooded by other programs: the user's own connecting and closing over and
+// over, streaming what is not a start and holding connections that say nothing; another user's
+// trying to connect. A second start still brings the window to the front and ends; the program
+// still ends when the desktop logs out, while they go on; and a start made as it leaves comes up
+// with its window, its channel flooded in turn.
+TEST(RunningInstance, TheProgramAnswersAndEndsWhileClientsFloodItsChannel)
+{
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+    test::ProgramInAHome program;
+    ASSERT_TRUE(program.ready);
+    ASSERT_TRUE(program.comesToRest(display.get()));
+    const juce::StringArray names { channelOf(*program.child) };
+
+    const std::pair<const char*, const char*> work[] = {
+        { "loop", "reached" }, { "loop", "reached" }, { "garbage", "connected" }, { "idle 200", "holding" },
+    };
+    std::vector<std::unique_ptr<ChannelClient>> clients;
+    for (const auto& [mode, reached] : work)
+    {
+        clients.push_back(std::make_unique<ChannelClient>(withMode(mode, names)));
+        ASSERT_TRUE(clients.back()->says(reached)) << clients.back()->everything();
+    }
+    if (::getuid() == 0)
+        for (int i = 0; i < 2; ++i)
+        {
+            clients.push_back(std::make_unique<ChannelClient>(withMode("loop", names), nobody));
+            ASSERT_TRUE(clients.back()->says("refused")) << clients.back()->everything();
+        }
+
+    auto second = program.startAgain();
+    const auto secondEnding = second->waitFor(60000);
+    ASSERT_TRUE(secondEnding.has_value()) << "the second start still runs";
+    EXPECT_TRUE(secondEnding->exited) << "ended by signal " << secondEnding->signal;
+    EXPECT_EQ(secondEnding->exitCode, 0);
+    EXPECT_FALSE(program.child->waitFor(0).has_value()) << "the program ended";
+
+    logOut(*program.child);
+    ASSERT_TRUE(test::waitUntil([&] { return program.logged("Signal 15: quitting"); }, 60000, 2)) << program.log.loadFileAsString();
+    auto third = program.startAgain();
+    const auto firstEnding = program.child->waitFor(60000);
+    ASSERT_TRUE(firstEnding.has_value()) << "the program still runs";
+    EXPECT_TRUE(firstEnding->exited) << "ended by signal " << firstEnding->signal;
+    EXPECT_EQ(firstEnding->exitCode, 0);
+    for (auto& client : clients)
+        EXPECT_TRUE(client->running()) << client->everything();
+    expectRunningThenLeaving(program, *third, display.get());
 }
 } // namespace zavori
