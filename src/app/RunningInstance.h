@@ -55,7 +55,8 @@ namespace zavori
     thread of a first one that listens accepts and answers the later starts: it touches only its
     connections, the socket's handle (polled, never closed while it runs), its wake pipe, the
     message thread's notice pipe (written), the starts' counters (atomic) and programLog
-    (writeWithin), and calls isLeaving, which must be safe on any thread. */
+    (writeWithin; once the log has closed, the log file's end), and calls isLeaving, which must be
+    safe on any thread. */
 class RunningInstance
 {
 public:

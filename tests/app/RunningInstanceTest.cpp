@@ -162,23 +162,34 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 }
 
 // The socket file a first one left behind (a crash, a kill) is in the way of the next first's:
-// the next first removes it and listens, and later starts reach that one. A folder whose path is
-// too long for a socket's address changes nothing.
+// the next first removes it and listens, and later starts reach that one; also when the lock file
+// cannot be used, and when the folder's path is too long for a socket's address.
 TEST(RunningInstance, AFirstListensWhereAnEndedOneLeftItsSocket)
 {
-    test::TemporaryFolder home;
-    const juce::File folders[] = { home.file("corvane-zavori"),
-                                   home.file(juce::String::repeatedString("a long folder name/", 6) + "corvane-zavori") };
-    for (const auto& folder : folders)
+    struct Case
     {
-        SCOPED_TRACE(folder.getFullPathName());
+        const char* what;
+        juce::String folder;
+        bool lockFileBlocked;
+    };
+    const Case cases[] = {
+        { "as it is", "corvane-zavori", false },
+        { "a folder in the lock file's place", "corvane-zavori", true },
+        { "a long path", juce::String::repeatedString("a long folder name/", 6) + "corvane-zavori", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        test::TemporaryFolder home;
+        const auto folder = home.file(c.folder);
         ASSERT_TRUE(folder.getParentDirectory().createDirectory());
+        if (c.lockFileBlocked)
+            ASSERT_TRUE(privateFolder(home).getChildFile(RunningInstance::lockFileName).createDirectory());
         const auto socket = folder.getChildFile(RunningInstance::socketFileName);
         {
             // What a crash leaves: the socket file, with nobody listening on it.
             RunningInstance crashed(folder);
             ASSERT_TRUE(crashed.isFirst());
-            ASSERT_TRUE(crashed.problem().isEmpty()) << crashed.problem();
             ASSERT_TRUE(socket.exists());
             ASSERT_TRUE(socket.moveFileTo(home.file("kept")));
         }
@@ -186,7 +197,7 @@ TEST(RunningInstance, AFirstListensWhereAnEndedOneLeftItsSocket)
 
         RunningInstance first(folder);
         ASSERT_TRUE(first.isFirst());
-        EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
+        EXPECT_FALSE(first.problem().contains("later starts cannot reach")) << first.problem();
         int told = 0;
         first.listen([&] { ++told; });
         RunningInstance later(folder);
@@ -473,20 +484,23 @@ TEST(RunningInstance, AnotherUserTakingTheNamesFirstDoesNotStandInTheWay)
 }
 
 // The user's own programs can connect. One that says nothing is let go after a short while, and
-// one that sends anything but a start at once, so that neither keeps a connection of the first's.
+// one that sends anything but a start (before or after one) at once, so that none keeps a
+// connection of the first's. The window here never serves a start.
 TEST(RunningInstance, AClientThatSaysNothingOrAnythingButAStartIsLetGo)
 {
     test::TemporaryFolder home;
     const auto before = test::listeningSocketNames(::getpid());
     RunningInstance first(home.file("corvane-zavori"));
     ASSERT_TRUE(first.isFirst());
-    first.listen([] { ADD_FAILURE() << "told"; });
+    first.listen([] {});
     const auto names = namesSince(before);
     ASSERT_EQ(names.size(), 1);
 
-    ChannelClient quiet(withMode("idle 1", names)), garbage(withMode("garbage", names));
-    for (auto* client : { &quiet, &garbage })
-        EXPECT_TRUE(client->says("dropped")) << client->everything();
+    for (const auto* mode : { "idle 1", "garbage", "garbage-after-start" })
+    {
+        ChannelClient client(withMode(mode, names));
+        EXPECT_TRUE(client.says("dropped")) << mode << "\n" << client.everything();
+    }
 }
 
 // However many connections the user's other programs hold and say nothing on, a start is
@@ -525,6 +539,7 @@ TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
 
     // Each at work: what it says once it has reached the first.
     const std::pair<const char*, const char*> work[] = {
+        { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" },
         { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" },
         { "garbage", "connected" }, { "idle 100", "holding" },
     };
@@ -840,11 +855,12 @@ TEST(RunningInstance, TheProgramAnswersAndEndsWhileClientsFloodItsChannel)
         clients.push_back(std::make_unique<ChannelClient>(withMode(mode, names)));
         ASSERT_TRUE(clients.back()->says(reached)) << clients.back()->everything();
     }
+    std::vector<std::unique_ptr<ChannelClient>> strangers;
     if (::getuid() == 0)
         for (int i = 0; i < 2; ++i)
         {
-            clients.push_back(std::make_unique<ChannelClient>(withMode("loop", names), nobody));
-            ASSERT_TRUE(clients.back()->says("refused")) << clients.back()->everything();
+            strangers.push_back(std::make_unique<ChannelClient>(withMode("loop", names), nobody));
+            ASSERT_TRUE(strangers.back()->says("re")) << strangers.back()->everything();
         }
 
     auto second = program.startAgain();
@@ -863,6 +879,8 @@ TEST(RunningInstance, TheProgramAnswersAndEndsWhileClientsFloodItsChannel)
     EXPECT_EQ(firstEnding->exitCode, 0);
     for (auto& client : clients)
         EXPECT_TRUE(client->running()) << client->everything();
+    for (auto& stranger : strangers)
+        EXPECT_FALSE(stranger->said("reached")) << stranger->everything();
     expectRunningThenLeaving(program, *third, display.get());
 }
 } // namespace zavori

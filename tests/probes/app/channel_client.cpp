@@ -17,6 +17,7 @@
 //   garbage   sends bytes that no start sends to the first NAME until the other end closes,
 //             then connects again: "connected" at the first connection, "dropped" at the first
 //             close.
+//   garbage-after-start   the same, after the byte a start sends.
 //   take      binds every NAME and listens on it: "took NAME" or "could not take NAME: <error>",
 //             then "done".
 
@@ -146,7 +147,7 @@ int idle(int count, const std::string& name)
     }
 }
 
-int garbage(const std::string& name)
+int garbage(const std::string& name, bool startFirst)
 {
     const Address address(name);
     bool dropped = false;
@@ -162,6 +163,11 @@ int garbage(const std::string& name)
         }
         if (! dropped)
             say("connected");
+        if (startFirst && ::send(handle, "S", 1, MSG_NOSIGNAL) != 1)
+        {
+            ::close(handle);
+            continue;
+        }
         for (;;)
         {
             pollfd watched { handle, POLLIN | POLLOUT, 0 };
@@ -229,8 +235,8 @@ int main(int argc, char* argv[])
         return loop(names);
     if (mode == "idle")
         return idle(count, names.front());
-    if (mode == "garbage")
-        return garbage(names.front());
+    if (mode == "garbage" || mode == "garbage-after-start")
+        return garbage(names.front(), mode == "garbage-after-start");
     if (mode == "take")
         return take(names);
     return 2;
