@@ -35,6 +35,17 @@ RunningInstance::Answer tellWhileTheLoopRuns(RunningInstance& later, int answerL
     return answer.get();
 }
 
+/** A later start of this user, told while the loop runs: the first, whose onAnotherStart counts
+    in told, brought its window to the front for it. */
+void expectALaterStartIsAnswered(const juce::File& folder, const int& told)
+{
+    const int before = told;
+    RunningInstance later(folder);
+    EXPECT_FALSE(later.isFirst());
+    EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
+    EXPECT_EQ(told, before + 1);
+}
+
 /** The folder of the locks and the socket in a home of the test's, made as the program makes it. */
 juce::File privateFolder(const test::TemporaryFolder& home)
 {
@@ -122,6 +133,25 @@ juce::StringArray namesSince(const juce::StringArray& before)
             names.add(name);
     return names;
 }
+
+/** A first one in a home of the test's, listening (onAnotherStart counts in told), and the names
+    it listens on. */
+struct ListeningFirst
+{
+    ListeningFirst()
+    {
+        const auto before = test::listeningSocketNames(::getpid());
+        first = std::make_unique<RunningInstance>(folder);
+        first->listen([this] { ++told; });
+        names = namesSince(before);
+    }
+
+    test::TemporaryFolder home;
+    juce::File folder = home.file("corvane-zavori");
+    std::unique_ptr<RunningInstance> first;
+    juce::StringArray names;
+    int told = 0;
+};
 } // namespace
 
 TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
@@ -200,10 +230,7 @@ TEST(RunningInstance, AFirstListensWhereAnEndedOneLeftItsSocket)
         EXPECT_FALSE(first.problem().contains("later starts cannot reach")) << first.problem();
         int told = 0;
         first.listen([&] { ++told; });
-        RunningInstance later(folder);
-        EXPECT_FALSE(later.isFirst());
-        EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
-        EXPECT_EQ(told, 1);
+        expectALaterStartIsAnswered(folder, told);
     }
 }
 
@@ -389,10 +416,8 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
 
         for (int start = 1; start <= 2; ++start)
         {
-            RunningInstance later(folder);
-            EXPECT_FALSE(later.isFirst()) << "start " << start;
-            EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront) << "start " << start;
-            EXPECT_EQ(told, start);
+            SCOPED_TRACE(start);
+            expectALaterStartIsAnswered(folder, told);
         }
 
         first.reset();
@@ -427,21 +452,16 @@ TEST(RunningInstance, AnotherUsersClientsCannotReachTheFirst)
 {
     if (::getuid() != 0)
         GTEST_SKIP() << onlyTheSuperuserBecomesAnother;
-    test::TemporaryFolder home;
-    const auto before = test::listeningSocketNames(::getpid());
-    RunningInstance first(home.file("corvane-zavori"));
-    ASSERT_TRUE(first.isFirst());
-    first.listen([] {});
-    const auto names = namesSince(before);
-    ASSERT_FALSE(names.isEmpty());
+    ListeningFirst f;
+    ASSERT_TRUE(f.first->isFirst());
+    ASSERT_FALSE(f.names.isEmpty());
 
-    ChannelClient stranger(withMode("loop", names), nobody);
-    for (const auto& name : names)
+    ChannelClient stranger(withMode("loop", f.names), nobody);
+    for (const auto& name : f.names)
         EXPECT_TRUE(stranger.says("refused " + name + ": Permission denied")) << stranger.everything();
     EXPECT_FALSE(stranger.said("reached")) << stranger.everything();
 
-    RunningInstance later(home.file("corvane-zavori"));
-    EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
+    expectALaterStartIsAnswered(f.folder, f.told);
 }
 
 // Another user who binds the names a first uses before it starts (as far as the kernel lets
@@ -477,10 +497,7 @@ TEST(RunningInstance, AnotherUserTakingTheNamesFirstDoesNotStandInTheWay)
     EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
     int told = 0;
     first.listen([&] { ++told; });
-    RunningInstance later(folder);
-    EXPECT_FALSE(later.isFirst());
-    EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
-    EXPECT_EQ(told, 1);
+    expectALaterStartIsAnswered(folder, told);
 }
 
 // The user's own programs can connect. One that says nothing is let go after a short while, and
@@ -488,17 +505,13 @@ TEST(RunningInstance, AnotherUserTakingTheNamesFirstDoesNotStandInTheWay)
 // connection of the first's. The window here never serves a start.
 TEST(RunningInstance, AClientThatSaysNothingOrAnythingButAStartIsLetGo)
 {
-    test::TemporaryFolder home;
-    const auto before = test::listeningSocketNames(::getpid());
-    RunningInstance first(home.file("corvane-zavori"));
-    ASSERT_TRUE(first.isFirst());
-    first.listen([] {});
-    const auto names = namesSince(before);
-    ASSERT_EQ(names.size(), 1);
+    ListeningFirst f;
+    ASSERT_TRUE(f.first->isFirst());
+    ASSERT_EQ(f.names.size(), 1);
 
     for (const auto* mode : { "idle 1", "garbage", "garbage-after-start" })
     {
-        ChannelClient client(withMode(mode, names));
+        ChannelClient client(withMode(mode, f.names));
         EXPECT_TRUE(client.says("dropped")) << mode << "\n" << client.everything();
     }
 }
@@ -507,21 +520,13 @@ TEST(RunningInstance, AClientThatSaysNothingOrAnythingButAStartIsLetGo)
 // answered: the first lets the quiet ones go to make room.
 TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
 {
-    test::TemporaryFolder home;
-    const auto folder = home.file("corvane-zavori");
-    const auto before = test::listeningSocketNames(::getpid());
-    RunningInstance first(folder);
-    ASSERT_TRUE(first.isFirst());
-    int told = 0;
-    first.listen([&] { ++told; });
-    const auto names = namesSince(before);
-    ASSERT_EQ(names.size(), 1);
+    ListeningFirst f;
+    ASSERT_TRUE(f.first->isFirst());
+    ASSERT_EQ(f.names.size(), 1);
 
-    ChannelClient holder(withMode("idle 300", names));
+    ChannelClient holder(withMode("idle 300", f.names));
     ASSERT_TRUE(holder.says("holding 300")) << holder.everything();
-    RunningInstance later(folder);
-    EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
-    EXPECT_EQ(told, 1);
+    expectALaterStartIsAnswered(f.folder, f.told);
 }
 
 // The first's way out waits for no client: it ends while the user's programs connect and close
@@ -529,12 +534,9 @@ TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
 // programs try to connect.
 TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
 {
-    test::TemporaryFolder home;
-    const auto before = test::listeningSocketNames(::getpid());
-    auto first = std::make_unique<RunningInstance>(home.file("corvane-zavori"));
-    ASSERT_TRUE(first->isFirst());
-    first->listen([] {});
-    const auto names = namesSince(before);
+    ListeningFirst f;
+    ASSERT_TRUE(f.first->isFirst());
+    const auto names = f.names;
     ASSERT_EQ(names.size(), 1);
 
     // Each at work: what it says once it has reached the first.
@@ -553,7 +555,7 @@ TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
         for (int i = 0; i < 2; ++i)
             clients.push_back(std::make_unique<ChannelClient>(withMode("loop", names), nobody));
 
-    auto ending = std::async(std::launch::async, [&] { first.reset(); });
+    auto ending = std::async(std::launch::async, [&] { f.first.reset(); });
     EXPECT_TRUE(test::waitUntil([&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000, 5))
         << "the first has not ended";
     for (auto& client : clients)
