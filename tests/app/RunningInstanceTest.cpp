@@ -13,12 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
 #include <future>
 #include <mutex>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -58,6 +62,15 @@ juce::File privateFolder(const test::TemporaryFolder& home)
 // Another user, for the clients that must not reach this user's program.
 constexpr int nobody = 65534;
 constexpr const char* onlyTheSuperuserBecomesAnother = "only the superuser can run a client as another user (nobody) here";
+
+/** A process's or thread's state as /proc shows it ('R' running, 'S' asleep, 'T' stopped, ...). */
+char processState(pid_t pid, pid_t thread = 0)
+{
+    const auto path = "/proc/" + juce::String(pid) + (thread != 0 ? "/task/" + juce::String(thread) : juce::String()) + "/stat";
+    // "pid (name) state ...": the name may hold spaces and parentheses of its own.
+    const auto state = juce::File(path).loadFileAsString().fromLastOccurrenceOf(")", false, false).trimStart();
+    return state.isEmpty() ? '?' : static_cast<char>(state[0]);
+}
 
 /** probe_channel_client (tests/probes/app/channel_client.cpp) at work on a channel's names, as
     this user or as another one; its lines are collected as they come. */
@@ -109,6 +122,16 @@ public:
 
     bool running() { return ! child->waitFor(0).has_value(); }
 
+    /** Stops it where it stands (SIGSTOP) and waits until it has stopped: it makes no further
+        connection until it goes on. */
+    bool pause()
+    {
+        child->sendSignal(SIGSTOP);
+        return test::waitUntil([&] { return processState(child->processId()) == 'T'; }, 60000, 1);
+    }
+
+    void goOn() { child->sendSignal(SIGCONT); }
+
 private:
     std::unique_ptr<test::LimitedChildProcess> child;
     std::thread reader;
@@ -134,23 +157,141 @@ juce::StringArray namesSince(const juce::StringArray& before)
     return names;
 }
 
-/** A first one in a home of the test's, listening (onAnotherStart counts in told), and the names
-    it listens on. */
+/** Holds a first's answering thread where it looks whether the program is leaving (it never
+    is): once asked, at its next look, until let go. Meanwhile the thread takes nothing. */
+class HeldLook
+{
+public:
+    /** For listen: the look that holds. It shares what it holds on with this object, so that it
+        may outlive it. */
+    std::function<bool()> isLeaving() const
+    {
+        return [state = state] {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            if (state->asked)
+            {
+                state->asked = false;
+                state->holding = true;
+                state->changed.notify_all();
+                state->changed.wait(lock, [&] { return state->letGo; });
+            }
+            return false;
+        };
+    }
+
+    /** Asks for the thread to be held at its next look, calls makeALook (something that has the
+        thread look again), and waits until it is held. */
+    bool hold(const std::function<void()>& makeALook)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(state->mutex);
+            state->asked = true;
+        }
+        makeALook();
+        std::unique_lock<std::mutex> lock(state->mutex);
+        return state->changed.wait_for(lock, std::chrono::seconds(60), [&] { return state->holding; });
+    }
+
+    /** For good: no look is held from now on. */
+    void letGo()
+    {
+        const std::lock_guard<std::mutex> lock(state->mutex);
+        state->asked = false;
+        state->letGo = true;
+        state->changed.notify_all();
+    }
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asked = false, holding = false, letGo = false;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+/** A first one in a home of the test's, listening (onAnotherStart counts in told; look can hold
+    its answering thread), and the names it listens on. */
 struct ListeningFirst
 {
     ListeningFirst()
     {
         const auto before = test::listeningSocketNames(::getpid());
         first = std::make_unique<RunningInstance>(folder);
-        first->listen([this] { ++told; });
+        first->listen([this] { ++told; }, look.isLeaving());
         names = namesSince(before);
     }
 
+    // A first whose thread is held would wait for it without end.
+    ~ListeningFirst() { look.letGo(); }
+
     test::TemporaryFolder home;
     juce::File folder = home.file("corvane-zavori");
+    HeldLook look;
     std::unique_ptr<RunningInstance> first;
     juce::StringArray names;
     int told = 0;
+};
+
+/** Connections made to a socket file and left in its queue: all but the last closed at once (the
+    listener still finds them there), the last kept open to tell what became of it. */
+class QueuedConnections
+{
+public:
+    QueuedConnections(const juce::String& path, int count)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        path.copyToUTF8(address.sun_path, sizeof(address.sun_path));
+        for (int i = 0; i < count; ++i)
+        {
+            const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (handle < 0 || ::connect(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+            {
+                if (handle >= 0)
+                    ::close(handle);
+                return;
+            }
+            ++made;
+            if (i + 1 < count)
+                ::close(handle);
+            else
+                last = handle;
+        }
+    }
+
+    ~QueuedConnections()
+    {
+        if (last >= 0)
+            ::close(last);
+    }
+
+    int count() const noexcept { return made; }
+
+    enum class Fate
+    {
+        waiting, ///< nothing has happened to it yet
+        taken,   ///< the listener took it and has closed it since
+        refused  ///< the listener closed before it took it
+    };
+
+    Fate lastOne()
+    {
+        // The kernel tells of a reset once: the first answer other than waiting is kept.
+        char byte = 0;
+        const auto got = ::recv(last, &byte, 1, MSG_DONTWAIT);
+        if (fate == Fate::waiting && got == 0)
+            fate = Fate::taken;
+        else if (fate == Fate::waiting && got < 0 && errno == ECONNRESET)
+            fate = Fate::refused;
+        return fate;
+    }
+
+private:
+    int made = 0;
+    int last = -1;
+    Fate fate = Fate::waiting;
 };
 } // namespace
 
@@ -531,13 +672,16 @@ TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
 
 // The first's way out waits for no client: it ends while the user's programs connect and close
 // over and over, stream what is not a start, and hold connections, and while another user's
-// programs try to connect.
+// programs try to connect. Once the way out has begun the first takes no more than the turn it is
+// in: connections made while its thread is held wait in its queue, ahead of the clients' own,
+// and the last of them is never taken, however fast the clients connect.
 TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
 {
     ListeningFirst f;
     ASSERT_TRUE(f.first->isFirst());
-    const auto names = f.names;
-    ASSERT_EQ(names.size(), 1);
+    ASSERT_EQ(f.names.size(), 1);
+    const auto name = f.names[0];
+    std::future<void> ending;
 
     // Each at work: what it says once it has reached the first.
     const std::pair<const char*, const char*> work[] = {
@@ -545,22 +689,51 @@ TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
         { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" },
         { "garbage", "connected" }, { "idle 100", "holding" },
     };
-    std::vector<std::unique_ptr<ChannelClient>> clients;
+    std::vector<std::unique_ptr<ChannelClient>> clients, strangers;
     for (const auto& [mode, reached] : work)
     {
-        clients.push_back(std::make_unique<ChannelClient>(withMode(mode, names)));
+        clients.push_back(std::make_unique<ChannelClient>(withMode(mode, f.names)));
         ASSERT_TRUE(clients.back()->says(reached)) << clients.back()->everything();
     }
     if (::getuid() == 0)
         for (int i = 0; i < 2; ++i)
-            clients.push_back(std::make_unique<ChannelClient>(withMode("loop", names), nobody));
+            strangers.push_back(std::make_unique<ChannelClient>(withMode("loop", f.names), nobody));
+    // Whatever fails below, the first's thread is let go before the test waits for its end.
+    struct LetGoAtTheEnd
+    {
+        HeldLook& look;
+        ~LetGoAtTheEnd() { look.letGo(); }
+    } letGoAtTheEnd { f.look };
 
-    auto ending = std::async(std::launch::async, [&] { f.first.reset(); });
-    EXPECT_TRUE(test::waitUntil([&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000, 5))
-        << "the first has not ended";
+    // The user's clients stop while the first empties its queue, and its thread is held.
+    for (auto& client : clients)
+        ASSERT_TRUE(client->pause()) << client->everything();
+    ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(name).waiting == 0; }, 60000, 2));
+    ASSERT_TRUE(f.look.hold([&] { QueuedConnections(name, 1); }));
+
+    // Far more connections than one turn of its loop takes, all in its queue (a connection to a
+    // socket that listens is made there), then the clients' own behind them.
+    QueuedConnections queued(name, 500);
+    ASSERT_EQ(queued.count(), 500);
+    for (auto& client : clients)
+        client->goOn();
+    ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(name).waiting > queued.count(); }, 60000, 2));
+
+    // The way out has begun once the thread that ends the first waits for the held one.
+    std::atomic<pid_t> ender { 0 };
+    ending = std::async(std::launch::async, [&] {
+        ender = ::gettid();
+        f.first.reset();
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return ender != 0 && processState(::getpid(), ender) == 'S'; }, 60000, 1));
+    f.look.letGo();
+
+    const auto ended = [&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    ASSERT_TRUE(test::waitUntil([&] { return ended() || queued.lastOne() == QueuedConnections::Fate::taken; }, 60000, 2));
+    EXPECT_TRUE(ended()) << "the first took every connection that waited, and has not ended";
+    EXPECT_EQ(queued.lastOne(), QueuedConnections::Fate::refused) << "the first took every connection that waited before it ended";
     for (auto& client : clients)
         EXPECT_TRUE(client->running()) << client->everything();
-    ending.get();
 }
 
 // The assembled program, started twice with a folder where its lock file belongs: the second
