@@ -791,13 +791,33 @@ Display openTestDisplay()
 }
 
 /** What a desktop that logs out sends: SIGTERM, and its session's SIGHUP a few milliseconds
-    after. */
+    after. The program is stopped while both are sent, so that they reach it together however
+    long the test takes between them: a signal a second or more after the first is a new request,
+    which ends the program at once. Which of the two it notes first is the kernel's choice
+    (quitting, endedByTheQuitWatch). */
 void logOut(test::LimitedChildProcess& program)
 {
+    program.sendSignal(SIGSTOP);
     program.sendSignal(SIGTERM);
-    // The sender's spacing, not a wait for the program.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     program.sendSignal(SIGHUP);
+    program.sendSignal(SIGCONT);
+}
+
+/** The program's window has taken the logout's request: it leaves its own way. */
+bool quitting(const test::ProgramInAHome& program)
+{
+    return program.signalLogged({ SIGTERM, SIGHUP }, ": quitting") != 0;
+}
+
+/** The program, its window not answering, was ended by its quit watch at the time limit of the
+    logout's request: the exit status is that of the signal the watch's line names. */
+testing::AssertionResult endedByTheQuitWatch(const test::ProgramInAHome& program, const test::LimitedChildProcess::Ending& ending)
+{
+    const auto named = program.signalLogged({ SIGTERM, SIGHUP }, ": the window did not answer within ");
+    if (ending.exited && named != 0 && ending.exitCode == QuitSignals::exitStatusAfter(named))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << (ending.exited ? "exit status " : "ended by signal ") << (ending.exited ? ending.exitCode : ending.signal)
+                                       << ", the watch's line names signal " << named << "\n" << program.log.loadFileAsString();
 }
 
 /** The name of the one socket a program listens on: where later starts reach it. */
@@ -863,8 +883,8 @@ TEST(RunningInstance, AStartWhileTheProgramLeavesRunsOnceThatHasEnded)
             test::askToClose(display.get(), test::findWindowTitled(display.get(), "Corvane Pelka - " + program.serial));
         else
             logOut(*program.child);
-        const auto wayOutBegun = held ? "Test: the way out is held" : "Signal 15: quitting";
-        ASSERT_TRUE(test::waitUntil([&] { return program.logged(wayOutBegun); }, 60000, 2)) << program.log.loadFileAsString();
+        ASSERT_TRUE(test::waitUntil([&] { return held ? program.logged("Test: the way out is held") : quitting(program); }, 60000, 2))
+            << program.log.loadFileAsString();
         if (! held)
         {
             program.child->sendSignal(SIGSTOP);
@@ -890,7 +910,7 @@ TEST(RunningInstance, AStartWhileTheProgramLeavesRunsOnceThatHasEnded)
         const auto firstEnding = program.child->waitFor(60000);
         ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
         EXPECT_TRUE(firstEnding->exited) << "ended by signal " << firstEnding->signal;
-        EXPECT_EQ(firstEnding->exitCode, 0);
+        EXPECT_EQ(firstEnding->exitCode, 0) << program.log.loadFileAsString();
 
         expectRunningThenLeaving(program, *second, display.get());
         EXPECT_TRUE(program.logged("Started once the Zavori that was leaving had ended")) << program.log.loadFileAsString();
@@ -935,7 +955,7 @@ TEST(RunningInstance, AStartSaysSoWhenTheProgramLeavingDoesNotEndInTime)
     ASSERT_TRUE(release.create().wasOk());
     const auto firstEnding = program.child->waitFor(60000);
     ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
-    EXPECT_EQ(firstEnding->exitCode, 0);
+    EXPECT_EQ(firstEnding->exitCode, 0) << program.log.loadFileAsString();
 }
 
 // A program whose window does not answer (its message thread held) but that is not leaving gets a
@@ -994,8 +1014,8 @@ TEST(RunningInstance, AStartMadeWhileTheWindowDoesNotAnswer)
             logOut(*program.child);
         }
         const auto firstEnding = program.child->waitFor(QuitSignals::answerLimitMs + 30000);
-        ASSERT_TRUE(firstEnding.has_value()) << "the held program still runs";
-        EXPECT_EQ(firstEnding->exitCode, QuitSignals::exitStatusAfter(SIGTERM));
+        ASSERT_TRUE(firstEnding.has_value()) << "the held program still runs\n" << program.log.loadFileAsString();
+        EXPECT_TRUE(endedByTheQuitWatch(program, *firstEnding));
         const juce::String lost = "A start handed to this Zavori while its window did not answer is lost";
         if (! c.leaves)
             EXPECT_TRUE(program.logged(lost)) << program.log.loadFileAsString();
@@ -1046,12 +1066,12 @@ TEST(RunningInstance, TheProgramAnswersAndEndsWhileClientsFloodItsChannel)
     EXPECT_FALSE(program.child->waitFor(0).has_value()) << "the program ended";
 
     logOut(*program.child);
-    ASSERT_TRUE(test::waitUntil([&] { return program.logged("Signal 15: quitting"); }, 60000, 2)) << program.log.loadFileAsString();
+    ASSERT_TRUE(test::waitUntil([&] { return quitting(program); }, 60000, 2)) << program.log.loadFileAsString();
     auto third = program.startAgain();
     const auto firstEnding = program.child->waitFor(60000);
     ASSERT_TRUE(firstEnding.has_value()) << "the program still runs";
     EXPECT_TRUE(firstEnding->exited) << "ended by signal " << firstEnding->signal;
-    EXPECT_EQ(firstEnding->exitCode, 0);
+    EXPECT_EQ(firstEnding->exitCode, 0) << program.log.loadFileAsString();
     for (auto& client : clients)
         EXPECT_TRUE(client->running()) << client->everything();
     for (auto& stranger : strangers)
