@@ -48,7 +48,7 @@ void CorvaneVadareApplication::initialise(const juce::String& commandLine)
     // the message loop, once it runs.
     quitSignals = std::make_unique<QuitSignals>([this](int) { systemRequestedQuit(); }, ProgramLifetime::exitLimitMs());
     lifetime.initialise(commandLine);
-    logLockFileProblem();
+    logProblem();
     if (start == Start::afterWaiting)
         programLog.logPrintf("Started once the Zavori that was leaving had ended (%i ms after this start)", millisecondsSince(startedAt));
 }
@@ -62,13 +62,15 @@ CorvaneVadareApplication::Start CorvaneVadareApplication::takeRunningInstance()
     for (;;)
     {
         instance = std::make_unique<RunningInstance>();
+        // Said only after a wait the running program answered: a start that found it in its
+        // very last moments, past answering, starts as any other.
         if (instance->isFirst())
-            return deadline ? Start::afterWaiting : Start::first;
+            return firstWasLeaving ? Start::afterWaiting : Start::first;
 
         const auto answer = instance->tellFirst(QuitSignals::answerLimitMs);
         if (answer == RunningInstance::Answer::broughtToFront || answer == RunningInstance::Answer::handedOver)
         {
-            logLockFileProblem(); // the log file is the first one's: this goes to the error output
+            logProblem(); // the log file is the first one's: this goes to the error output
             return Start::toldFirst;
         }
         if (answer == RunningInstance::Answer::leaving && ! firstWasLeaving)
@@ -111,10 +113,10 @@ void CorvaneVadareApplication::refuseStart(bool firstWasLeaving)
     setApplicationReturnValue(1);
 }
 
-void CorvaneVadareApplication::logLockFileProblem() const
+void CorvaneVadareApplication::logProblem() const
 {
-    if (instance->lockFileProblem().isNotEmpty())
-        programLog.write(instance->lockFileProblem());
+    if (instance->problem().isNotEmpty())
+        programLog.write(instance->problem());
 }
 
 void CorvaneVadareApplication::shutdown()

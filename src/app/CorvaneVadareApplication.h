@@ -46,7 +46,7 @@ private:
     };
     Start takeRunningInstance();
     void refuseStart(bool firstWasLeaving);
-    void logLockFileProblem() const;
+    void logProblem() const;
 
     const int leavingWaitLimitMs;
     std::unique_ptr<RunningInstance> instance;

@@ -1,12 +1,15 @@
 #include "app/RunningInstance.h"
 
 #include "platform/LogWriter.h"
+#include "platform/PlatformFolders.h"
+#include "platform/ProgramLogFile.h"
 
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,9 +24,7 @@ namespace zavori
 {
 namespace
 {
-// How many abstract names a start tries before it gives up on the second lock: each one passed
-// over is held by another user.
-constexpr int socketNameTries = 8;
+using Clock = std::chrono::steady_clock;
 
 // What a later start and the first one say to each other, a byte each.
 constexpr char startByte = 'S';
@@ -34,64 +35,26 @@ constexpr char leavingByte = 'L';
 // to serve: a quit signal's handler cannot wake it, and a message loop that has ended serves none.
 constexpr int leavingCheckMs = 20;
 
-// Later starts the first one keeps connections of at once; one more is let go at once (it tries
-// again).
+// Connections the first one keeps at once, and connections it accepts in one turn of its loop.
+// When all it keeps are starts, the others wait in the socket's queue.
 constexpr size_t connectionsKept = 64;
+constexpr int acceptsPerTurn = 16;
 
-struct AbstractAddress
+struct SocketAddress
 {
     sockaddr_un address {};
     socklen_t length = 0;
 
-    explicit AbstractAddress(const std::string& name)
+    explicit SocketAddress(const std::string& path)
     {
         address.sun_family = AF_UNIX;
-        // The leading NUL puts the name in the abstract space: no file, nothing to stand in its way.
-        const auto size = std::min(name.size(), sizeof(address.sun_path) - 1);
-        std::memcpy(address.sun_path + 1, name.data(), size);
-        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+        const auto size = std::min(path.size(), sizeof(address.sun_path) - 1);
+        std::memcpy(address.sun_path, path.data(), size);
+        length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + size + 1);
     }
 
     const sockaddr* get() const noexcept { return reinterpret_cast<const sockaddr*>(&address); }
 };
-
-enum class Holder
-{
-    thisUser,
-    someoneElse
-};
-
-bool peerIsThisUser(int handle)
-{
-    ucred peer {};
-    socklen_t size = sizeof(peer);
-    return ::getsockopt(handle, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
-}
-
-/** Who holds a name that is bound: the user the kernel noted when its holder began to listen. A
-    start of ours listens as soon as it has bound, so a holder that does not answer after a few
-    tries is not one of ours. */
-Holder holderOf(const AbstractAddress& address)
-{
-    for (int attempt = 0; attempt < 10; ++attempt)
-    {
-        const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (probe < 0)
-            return Holder::someoneElse;
-        if (::connect(probe, address.get(), address.length) == 0)
-        {
-            const bool ours = peerIsThisUser(probe);
-            ::close(probe);
-            return ours ? Holder::thisUser : Holder::someoneElse;
-        }
-        const int error = errno;
-        ::close(probe);
-        if (error != ECONNREFUSED && error != EAGAIN)
-            break;
-        juce::Thread::sleep(20);
-    }
-    return Holder::someoneElse;
-}
 
 juce::String systemError(int error)
 {
@@ -140,11 +103,11 @@ bool sendByte(int handle, char byte)
 
 /** Waits until the handle can be read (a byte, its end, or an error on it): false when the
     deadline passed first. */
-bool waitReadable(int handle, std::chrono::steady_clock::time_point deadline)
+bool waitReadable(int handle, Clock::time_point deadline)
 {
     for (;;)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd watched { handle, POLLIN, 0 };
         const int ready = ::poll(&watched, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count())));
         if (ready > 0)
@@ -153,40 +116,84 @@ bool waitReadable(int handle, std::chrono::steady_clock::time_point deadline)
             return false;
     }
 }
+
+/** Why a folder that is there is not one only this user may enter; empty when it is. */
+juce::String whyNotPrivate(const struct stat& info)
+{
+    if (S_ISLNK(info.st_mode))
+        return "it is a symbolic link";
+    if (! S_ISDIR(info.st_mode))
+        return "it is not a folder";
+    if (info.st_uid != ::getuid())
+        return "it belongs to another user";
+    if ((info.st_mode & 077) != 0)
+    {
+        char mode[8];
+        std::snprintf(mode, sizeof(mode), "%o", static_cast<unsigned>(info.st_mode & 0777));
+        return "others may enter it (mode " + juce::String(mode) + ")";
+    }
+    return {};
+}
+
+bool isPrivateFolder(const juce::String& path)
+{
+    struct stat info {};
+    return path.startsWithChar('/') && ::lstat(path.toRawUTF8(), &info) == 0 && whyNotPrivate(info).isEmpty();
+}
+
+/** A line from the answering thread. In the program's last moments the log file may have closed
+    while the thread still answers: the line is then added to the file's end. */
+void logFromThread(const juce::File& logFolder, const juce::String& line)
+{
+    programLog.writeWithin(line, std::chrono::seconds(1),
+                           [&](const juce::String& text) { ProgramLogFile::appendLine(logFolder, text); });
+}
 } // namespace
 
 juce::File RunningInstance::defaultFolder()
 {
     const auto runtime = juce::SystemStats::getEnvironmentVariable("XDG_RUNTIME_DIR", {});
-    if (runtime.startsWithChar('/') && juce::File(runtime).isDirectory())
-        return juce::File(runtime);
-    return juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    if (isPrivateFolder(runtime))
+        return juce::File(runtime).getChildFile("corvane-zavori");
+    return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".corvane-zavori");
 }
 
-RunningInstance::RunningInstance(const juce::File& folder)
-    : lockFile(folder.getChildFile("corvane-zavori.lock")), pipeFile(folder.getChildFile("corvane-zavori.pipe")),
-      // One series of names per user and folder, so that the lock means what the lock file means.
-      socketSeries("corvane-zavori/" + std::to_string(::getuid()) + "/"
-                   + juce::String::toHexString(folder.getFullPathName().hashCode64()).toStdString() + "/")
+RunningInstance::RunningInstance(const juce::File& lockFolder) : folder(lockFolder)
 {
-    const auto fileLock = takeLockFile();
+    if (! openFolder())
+        return; // problemLine says why; nothing keeps another start away
+
+    juce::String fileProblem, folderProblem, socketProblem;
+    const auto fileLock = takeLockFile(fileProblem);
     if (fileLock == Lock::heldByOther)
     {
         first = false;
         return;
     }
-
-    const auto socketLock = takeSocketLock();
-    first = socketLock != Lock::heldByOther;
-    if (! first && lockHandle >= 0)
+    const auto folderLock = takeFolderLock(folderProblem);
+    const bool holdsALock = fileLock == Lock::taken || folderLock == Lock::taken;
+    first = folderLock != Lock::heldByOther && bindSocket(holdsALock, socketProblem) != Lock::heldByOther;
+    if (! first)
     {
-        ::close(lockHandle);
-        lockHandle = -1;
+        closeHandle(lockHandle);
+        if (holdsFolderLock)
+            ::flock(folderHandle, LOCK_UN);
+        holdsFolderLock = false;
+        return;
     }
+
+    juce::StringArray parts;
     if (fileLock == Lock::unusable)
-        lockProblem = "Lock file " + lockFile.getFullPathName() + " unusable (" + lockProblem + "): "
-                      + (socketLock == Lock::unusable ? "no other lock could be had either, nothing keeps a second start away"
-                                                       : "one instance kept through the abstract socket lock");
+        parts.add("Lock file " + folder.getChildFile(lockFileName).getFullPathName() + " unusable (" + fileProblem + ")");
+    if (folderLock == Lock::unusable)
+        parts.add("Folder " + folder.getFullPathName() + " cannot be locked (" + folderProblem + ")");
+    if (! parts.isEmpty())
+        parts.set(parts.size() - 1, parts[parts.size() - 1] + (! holdsALock ? ": only this one's socket keeps a second start away"
+                                                                : fileLock == Lock::taken ? ": one instance kept through the lock file"
+                                                                                          : ": one instance kept through the folder's lock"));
+    if (socketProblem.isNotEmpty())
+        parts.add("later starts cannot reach this one (" + socketProblem + ")");
+    problemLine = parts.joinIntoString("; ");
 }
 
 RunningInstance::~RunningInstance()
@@ -201,37 +208,71 @@ RunningInstance::~RunningInstance()
         juce::LinuxEventLoop::unregisterFdCallback(noticeRead);
     for (auto* handle : { &wakeRead, &wakeWrite, &noticeRead, &noticeWrite })
         closeHandle(*handle);
-    if (pipeHandle >= 0)
-    {
-        juce::LinuxEventLoop::unregisterFdCallback(pipeHandle);
-        closeHandle(pipeHandle);
-        ::unlink(pipeFile.getFullPathName().toRawUTF8());
-    }
+    // The name goes first: a start that comes now finds nobody listening, and once the locks are
+    // free it is the first.
+    if (socketHandle >= 0)
+        ::unlinkat(folderHandle, socketFileName, 0);
     closeHandle(socketHandle);
     closeHandle(lockHandle);
+    closeHandle(folderHandle); // and with it the folder's lock
     // The later starts that wait for this one's end hear of it only now, with the locks free.
     for (const auto& start : laterStarts)
         ::close(start.handle);
     closeHandle(connection);
 }
 
-RunningInstance::Lock RunningInstance::takeLockFile()
+bool RunningInstance::openFolder()
 {
-    const auto path = lockFile.getFullPathName();
-    const int handle = ::open(path.toRawUTF8(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    const auto path = folder.getFullPathName();
+    // Made only inside a folder of this user's: a start under sudo leaves nothing in the user's
+    // own folders that the user's later starts could not use.
+    struct stat info {};
+    const bool parentIsOurs = ::lstat(folder.getParentDirectory().getFullPathName().toRawUTF8(), &info) == 0 && info.st_uid == ::getuid();
+    if (parentIsOurs)
+        ::mkdir(path.toRawUTF8(), 0700);
+
+    folderHandle = ::open(path.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    juce::String why;
+    if (folderHandle < 0)
+    {
+        const int error = errno;
+        if (::lstat(path.toRawUTF8(), &info) == 0)
+            why = whyNotPrivate(info);
+        else if (error == ENOENT && ! parentIsOurs)
+            why = "it is missing, in a folder of another user's";
+        if (why.isEmpty())
+            why = systemError(error);
+    }
+    // Checked on what was opened: nothing can be swapped in between.
+    else if (::fstat(folderHandle, &info) != 0)
+        why = systemError(errno);
+    else
+        why = whyNotPrivate(info);
+    if (why.isEmpty())
+        return true;
+
+    closeHandle(folderHandle);
+    problemLine = "Folder " + path + " unusable for the running program's lock and socket (" + why
+                  + "): nothing keeps a second start away, and later starts cannot reach this one";
+    return false;
+}
+
+RunningInstance::Lock RunningInstance::takeLockFile(juce::String& why)
+{
+    const int handle = ::openat(folderHandle, lockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (handle < 0)
     {
         const int error = errno;
         struct stat info {};
-        const bool there = ::lstat(path.toRawUTF8(), &info) == 0;
+        const bool there = ::fstatat(folderHandle, lockFileName, &info, AT_SYMLINK_NOFOLLOW) == 0;
         if (there && S_ISDIR(info.st_mode))
-            lockProblem = "a folder stands in its place";
+            why = "a folder stands in its place";
         else if (there && S_ISLNK(info.st_mode))
-            lockProblem = "a symbolic link stands in its place";
+            why = "a symbolic link stands in its place";
         else if (there && info.st_uid != ::getuid())
-            lockProblem = "it belongs to another user";
+            why = "it belongs to another user";
         else
-            lockProblem = systemError(error);
+            why = systemError(error);
         return Lock::unusable;
     }
 
@@ -239,7 +280,7 @@ RunningInstance::Lock RunningInstance::takeLockFile()
     struct stat info {};
     if (::fstat(handle, &info) != 0 || ! S_ISREG(info.st_mode) || info.st_uid != ::getuid())
     {
-        lockProblem = S_ISREG(info.st_mode) ? "it belongs to another user" : "it is not a plain file";
+        why = S_ISREG(info.st_mode) ? "it belongs to another user" : "it is not a plain file";
         ::close(handle);
         return Lock::unusable;
     }
@@ -251,26 +292,53 @@ RunningInstance::Lock RunningInstance::takeLockFile()
         ::close(handle);
         if (error == EWOULDBLOCK)
             return Lock::heldByOther;
-        lockProblem = "it cannot be locked: " + systemError(error);
+        why = "it cannot be locked: " + systemError(error);
         return Lock::unusable;
     }
     lockHandle = handle;
     return Lock::taken;
 }
 
-RunningInstance::Lock RunningInstance::takeSocketLock()
+RunningInstance::Lock RunningInstance::takeFolderLock(juce::String& why)
 {
-    for (int index = 0; index < socketNameTries; ++index)
+    if (::flock(folderHandle, LOCK_EX | LOCK_NB) == 0)
     {
-        const AbstractAddress address(socketSeries + std::to_string(index));
+        holdsFolderLock = true;
+        return Lock::taken;
+    }
+    if (errno == EWOULDBLOCK)
+        return Lock::heldByOther;
+    why = systemError(errno);
+    return Lock::unusable;
+}
+
+std::string RunningInstance::socketPath() const
+{
+    const auto path = folder.getChildFile(socketFileName).getFullPathName().toStdString();
+    // A path too long for a socket's address is reached through the folder's open handle.
+    if (path.size() < sizeof(sockaddr_un::sun_path))
+        return path;
+    return "/proc/self/fd/" + std::to_string(folderHandle) + "/" + socketFileName;
+}
+
+RunningInstance::Lock RunningInstance::bindSocket(bool holdsALock, juce::String& why)
+{
+    const SocketAddress address(socketPath());
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
         const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (handle < 0)
+        {
+            why = systemError(errno);
             return Lock::unusable;
+        }
         if (::bind(handle, address.get(), address.length) == 0)
         {
             if (::listen(handle, SOMAXCONN) != 0)
             {
+                why = systemError(errno);
                 ::close(handle);
+                ::unlinkat(folderHandle, socketFileName, 0);
                 return Lock::unusable;
             }
             socketHandle = handle;
@@ -279,37 +347,52 @@ RunningInstance::Lock RunningInstance::takeSocketLock()
         const int error = errno;
         ::close(handle);
         if (error != EADDRINUSE)
+        {
+            why = systemError(error);
             return Lock::unusable;
-        if (holderOf(address) == Holder::thisUser)
+        }
+        // Only this user can have bound it. Someone who listens there is a first whose locks
+        // this start could not see; a name nobody listens on is a crash's leftover, removed by
+        // a start that holds a lock, so that two starts never both remove and bind it.
+        const int probe = connectToFirst();
+        if (probe >= 0)
+        {
+            ::close(probe);
             return Lock::heldByOther;
+        }
+        if (! holdsALock)
+        {
+            why = "a socket file that nobody listens on is in the way";
+            return Lock::unusable;
+        }
+        if (::unlinkat(folderHandle, socketFileName, 0) != 0)
+        {
+            why = "something that cannot be removed stands in its place: " + systemError(errno);
+            return Lock::unusable;
+        }
     }
+    why = "its place was taken again";
     return Lock::unusable;
 }
 
 int RunningInstance::connectToFirst() const
 {
-    for (int index = 0; index < socketNameTries; ++index)
+    if (folderHandle < 0)
+        return -1;
+    const SocketAddress address(socketPath());
+    // A first one whose queue of connections is full takes them soon.
+    for (int attempt = 0; attempt < 10; ++attempt)
     {
-        const AbstractAddress address(socketSeries + std::to_string(index));
-        // A first one whose queue of connections is full has them taken soon.
-        for (int attempt = 0; attempt < 10; ++attempt)
-        {
-            const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            if (handle < 0)
-                return -1;
-            if (::connect(handle, address.get(), address.length) == 0)
-            {
-                if (peerIsThisUser(handle))
-                    return handle;
-                ::close(handle);
-                break;
-            }
-            const int error = errno;
-            ::close(handle);
-            if (error != EAGAIN)
-                break;
-            juce::Thread::sleep(20);
-        }
+        const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (handle < 0)
+            return -1;
+        if (::connect(handle, address.get(), address.length) == 0)
+            return handle;
+        const int error = errno;
+        ::close(handle);
+        if (error != EAGAIN)
+            break;
+        juce::Thread::sleep(20);
     }
     return -1;
 }
@@ -318,14 +401,9 @@ RunningInstance::Answer RunningInstance::tellFirst(int answerLimitMs)
 {
     closeHandle(connection);
     connection = connectToFirst();
-    // The pipe is for a first one that took no socket lock, not for one whose socket has just
-    // gone with it: a pipe still open in a process that is ending would take the start and never
-    // answer.
-    if (connection < 0)
-        return ! lockFileWasLetGo() && tellThroughPipe() ? Answer::handedOver : Answer::gone;
-    if (! sendByte(connection, startByte))
+    if (connection < 0 || ! sendByte(connection, startByte))
         return Answer::gone;
-    if (! waitReadable(connection, std::chrono::steady_clock::now() + std::chrono::milliseconds(answerLimitMs)))
+    if (! waitReadable(connection, Clock::now() + std::chrono::milliseconds(answerLimitMs)))
     {
         // The first one has the start; its window takes it once it answers again.
         closeHandle(connection);
@@ -342,69 +420,32 @@ RunningInstance::Answer RunningInstance::tellFirst(int answerLimitMs)
     return Answer::gone;
 }
 
-bool RunningInstance::lockFileWasLetGo() const
-{
-    const int handle = ::open(lockFile.getFullPathName().toRawUTF8(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    if (handle < 0)
-        return false;
-    const bool free = ::flock(handle, LOCK_EX | LOCK_NB) == 0;
-    ::close(handle); // and with it the lock just taken
-    return free;
-}
-
-bool RunningInstance::waitForFirstToEnd(std::chrono::steady_clock::time_point deadline)
+bool RunningInstance::waitForFirstToEnd(Clock::time_point deadline)
 {
     return connection < 0 || waitReadable(connection, deadline);
 }
 
-bool RunningInstance::tellThroughPipe() const
-{
-    // Only a pipe of this user is written to; a later start never blocks on it.
-    const int handle = ::open(pipeFile.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (handle < 0)
-        return false;
-    struct stat info {};
-    bool told = false;
-    if (::fstat(handle, &info) == 0 && S_ISFIFO(info.st_mode) && info.st_uid == ::getuid())
-    {
-        const char byte = 1;
-        told = ::write(handle, &byte, 1) == 1 || errno == EAGAIN;
-    }
-    ::close(handle);
-    return told;
-}
-
 void RunningInstance::listen(std::function<void()> callback, std::function<bool()> leaving)
 {
-    if (! first || listening)
+    if (! first || listening || socketHandle < 0)
         return;
     listening = true;
     onAnotherStart = std::move(callback);
     isLeaving = std::move(leaving);
+    logFolder = getPlatformFolders().getLogFolder();
 
-    // Later starts talk with the thread over the second lock's socket; it hands them to the
-    // message thread through the notice pipe.
-    if (socketHandle >= 0 && makePipe(wakeRead, wakeWrite) && makePipe(noticeRead, noticeWrite))
+    // Later starts talk with the thread over the socket; it hands them to the message thread
+    // through the notice pipe.
+    if (makePipe(wakeRead, wakeWrite) && makePipe(noticeRead, noticeWrite))
     {
-        juce::LinuxEventLoop::registerFdCallback(noticeRead, [this](int) { serveStarts(noticeRead); });
+        juce::LinuxEventLoop::registerFdCallback(noticeRead, [this](int) { serveStarts(); });
         answerThread = std::thread([this] { answerStarts(); });
     }
-
-    // A pipe left by a start that ended without cleaning up is made afresh.
-    const auto path = pipeFile.getFullPathName();
-    ::unlink(path.toRawUTF8());
-    if (::mkfifo(path.toRawUTF8(), 0600) != 0)
-        return;
-    // Open for writing too, so that the pipe never reads as closed between two later starts.
-    pipeHandle = ::open(path.toRawUTF8(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (pipeHandle < 0)
-        return;
-    juce::LinuxEventLoop::registerFdCallback(pipeHandle, [this](int) { serveStarts(pipeHandle); });
 }
 
-void RunningInstance::serveStarts(int noticeHandle)
+void RunningInstance::serveStarts()
 {
-    if (! drainBytes(noticeHandle))
+    if (! drainBytes(noticeRead))
         return;
     // Read after the notices: every start counted by now is served by the window coming to the
     // front below.
@@ -420,13 +461,26 @@ void RunningInstance::serveStarts(int noticeHandle)
 void RunningInstance::answerStarts()
 {
     juce::Thread::setCurrentThreadName("Running instance");
+    std::vector<pollfd> watched;
     while (! stopping.load())
     {
+        const auto now = Clock::now();
+        dropQuietStarts(now);
         const bool awaitingWindow = answerPassedOnStarts();
-        std::vector<pollfd> watched { { wakeRead, POLLIN, 0 }, { socketHandle, POLLIN, 0 } };
+        logTurn();
+
+        // The listening socket only while a connection can be taken: else it would stay ready.
+        watched.assign({ { wakeRead, POLLIN, 0 }, { hasRoom() ? socketHandle : -1, POLLIN, 0 } });
+        int waitMs = awaitingWindow ? leavingCheckMs : -1;
         for (const auto& start : laterStarts)
+        {
             watched.push_back({ start.handle, POLLIN, 0 });
-        if (::poll(watched.data(), watched.size(), awaitingWindow ? leavingCheckMs : -1) <= 0)
+            if (start.stage != LaterStart::Stage::unread)
+                continue;
+            const auto left = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(start.quietUntil - now).count());
+            waitMs = waitMs < 0 ? left : std::min(waitMs, left);
+        }
+        if (::poll(watched.data(), watched.size(), waitMs) <= 0)
             continue;
         if (watched[0].revents != 0)
             drainBytes(wakeRead);
@@ -437,13 +491,21 @@ void RunningInstance::answerStarts()
         if (watched[1].revents != 0)
             acceptLaterStarts();
     }
+    logTurn();
 }
 
 bool RunningInstance::answerPassedOnStarts()
 {
     const bool leaving = leavingNow();
     const auto served = startsServed.load();
-    bool awaitingWindow = false;
+    // A start whose later start stopped waiting for the window: lost if the way out comes first.
+    bool awaitingWindow = lastHandedOver > std::max(served, lastLoggedLost);
+    if (leaving && awaitingWindow)
+    {
+        logFromThread(logFolder, "A start handed to this Zavori while its window did not answer is lost: the program is leaving");
+        lastLoggedLost = lastHandedOver;
+        awaitingWindow = false;
+    }
     for (size_t i = laterStarts.size(); i-- > 0;)
     {
         auto& start = laterStarts[i];
@@ -462,43 +524,68 @@ bool RunningInstance::answerPassedOnStarts()
     return awaitingWindow;
 }
 
+void RunningInstance::dropQuietStarts(Clock::time_point now)
+{
+    for (size_t i = laterStarts.size(); i-- > 0;)
+        if (laterStarts[i].stage == LaterStart::Stage::unread && laterStarts[i].quietUntil <= now)
+            dropLaterStart(i);
+}
+
 void RunningInstance::readLaterStart(size_t index)
 {
     auto& start = laterStarts[index];
-    char byte = 0;
-    const auto got = ::recv(start.handle, &byte, 1, MSG_DONTWAIT);
-    if (got == 1 && start.stage == LaterStart::Stage::unread && byte == startByte)
+    // A start says one byte and then waits: anything more, or anything else, is not a start.
+    char bytes[16];
+    const auto got = ::recv(start.handle, bytes, sizeof(bytes), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
+        return;
+    if (got != 1 || bytes[0] != startByte || start.stage != LaterStart::Stage::unread)
     {
-        if (leavingNow())
-            answerLeaving(start);
-        else
-        {
-            start.number = ++startsPassedOn;
-            start.stage = LaterStart::Stage::passedOn;
-            writeByte(noticeWrite);
-        }
-    }
-    else if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR))
-    {
-        // Its end: a probe that has seen whose lock this is, or a start that stopped waiting (the
-        // window still comes to the front for it).
+        // Its end (a start that stopped waiting: the window still comes to the front for it), or
+        // a client that is not a start.
         dropLaterStart(index);
+        return;
     }
+    if (leavingNow())
+        answerLeaving(start);
+    else
+    {
+        start.number = ++startsPassedOn;
+        start.stage = LaterStart::Stage::passedOn;
+        writeByte(noticeWrite);
+    }
+}
+
+bool RunningInstance::hasRoom()
+{
+    if (laterStarts.size() < connectionsKept)
+        return true;
+    return std::any_of(laterStarts.begin(), laterStarts.end(), [](const LaterStart& start) { return start.stage == LaterStart::Stage::unread; });
 }
 
 void RunningInstance::acceptLaterStarts()
 {
-    for (;;)
+    for (int taken = 0; taken < acceptsPerTurn; ++taken)
     {
+        if (laterStarts.size() >= connectionsKept)
+        {
+            // The room goes to the newcomer: of the connections that have said nothing yet, the
+            // one that has waited longest is let go.
+            const auto oldest = std::min_element(laterStarts.begin(), laterStarts.end(), [](const LaterStart& a, const LaterStart& b) {
+                const bool aQuiet = a.stage == LaterStart::Stage::unread, bQuiet = b.stage == LaterStart::Stage::unread;
+                return aQuiet != bQuiet ? aQuiet : a.quietUntil < b.quietUntil;
+            });
+            if (oldest == laterStarts.end() || oldest->stage != LaterStart::Stage::unread)
+                return;
+            dropLaterStart(static_cast<size_t>(oldest - laterStarts.begin()));
+        }
         const int handle = ::accept4(socketHandle, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (handle < 0)
             return;
-        // Anyone may connect to a name in the abstract space: only this user's starts are
-        // listened to.
-        if (! peerIsThisUser(handle) || laterStarts.size() >= connectionsKept)
-            ::close(handle);
-        else
-            laterStarts.push_back({ handle });
+        laterStarts.push_back({ handle, Clock::now() + std::chrono::milliseconds(quietLimitMs) });
+        // A start has sent its byte as it connected: read at once, before another could take
+        // its room.
+        readLaterStart(laterStarts.size() - 1);
     }
 }
 
@@ -506,12 +593,24 @@ void RunningInstance::answerLeaving(LaterStart& start)
 {
     sendByte(start.handle, leavingByte);
     start.stage = LaterStart::Stage::leaving;
-    programLog.writeWithin("Another start of the program waits for this one to end", std::chrono::seconds(1));
+    ++answeredLeavingThisTurn;
 }
 
 void RunningInstance::dropLaterStart(size_t index)
 {
-    ::close(laterStarts[index].handle);
+    const auto& start = laterStarts[index];
+    if (start.stage == LaterStart::Stage::passedOn)
+        lastHandedOver = std::max(lastHandedOver, start.number);
+    ::close(start.handle);
     laterStarts.erase(laterStarts.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void RunningInstance::logTurn()
+{
+    // One line a turn, however many starts came in it: a log that hangs costs a turn at most
+    // one wait.
+    if (answeredLeavingThisTurn > 0)
+        logFromThread(logFolder, "Another start of the program waits for this one to end");
+    answeredLeavingThisTurn = 0;
 }
 } // namespace zavori

@@ -13,44 +13,57 @@
 
 namespace zavori
 {
-/** The program's one running instance for this user. The first start holds a lock file and a
-    second lock (below), and listens for later starts; a later start finds the locks taken, tells
-    the first one and waits for its answer.
+/** The program's one running instance for this user. The first start holds two locks and listens
+    for later starts on a socket; a later start finds the locks taken, tells the first one over
+    that socket and waits for its answer.
 
     The framework's own single-instance handling cannot do this on Linux: its lock is one file for
     the whole machine (so one user's program kept every other user's from starting) and its
     handover to the running instance is not implemented there.
 
-    The files are "corvane-zavori.lock" and "corvane-zavori.pipe" in $XDG_RUNTIME_DIR (a folder
-    only its user may enter), or in the home folder when that is not set.
+    Everything lives in one folder that only this user may enter (defaultFolder):
+    "corvane-zavori.lock" and the socket "corvane-zavori.socket". The folder is made with mode
+    0700 when missing, and used only when it is a real folder (not a link), owned by this user,
+    with no access for group or others: the kernel then keeps every other user from reaching the
+    socket, binding its name first or holding a lock, before anything is read. A folder that is
+    not so is not used; the start then runs without locks or socket, and problem() says why.
 
-    Something else can stand where the lock file belongs: a folder, a symbolic link, a file of
-    another user (one left by a start under sudo). Such a lock cannot be taken, and a start that
-    went on without one would run beside the first on the same settings and account. So every
-    start also takes a second lock that nothing in a folder can stand in the way of: a name in
-    the kernel's abstract socket space, made of the user's id and the folder, which the kernel
-    frees when the process ends however it ends. A start is the first only when it gets every
-    lock it can reach. Other users may take such names too: a name another user holds is passed
-    over for the next one of a short series, which every start walks in the same order.
+    Something can stand where the lock file belongs: a folder, a symbolic link, a file of another
+    user. Such a lock cannot be taken, and a start that went on without one would run beside the
+    first on the same settings and account. So every start also locks the folder itself, which
+    nothing in it can stand in the way of. A start is the first only when no other start holds
+    either lock. A socket file left by a start that ended without removing it (a crash) is
+    removed by the next first: it holds the locks, so nobody else listens there.
 
-    A later start talks with the first one over that socket: it sends a start, and a thread of the
-    first one answers, whatever the first one's message thread is doing. The answer is "brought to
-    the front" once the message thread has brought the window to the front, or "leaving" once the
-    program's way out has begun (a quit signal, File > Exit, the close button): the message loop
-    that would show the window may already have ended. After "leaving" the connection stays open
-    until the first one has let go of its locks, so that its closing tells the later start that it
-    may now be the first. A first one that took no socket lock is told through the pipe instead,
-    without an answer.
+    A later start sends a start, and a thread of the first one answers, whatever the first one's
+    message thread is doing. The answer is "brought to the front" once the message thread has
+    brought the window to the front, or "leaving" once the program's way out has begun (a quit
+    signal, File > Exit, the close button): the message loop that would show the window may
+    already have ended. After "leaving" the connection stays open until the first one has let go
+    of its locks, so that its closing tells the later start that it may now be the first. A start
+    handed to a window that did not answer in time, and not served when the way out begins, is
+    logged as lost.
+
+    Other programs of this user may connect too. The thread keeps a bounded number of
+    connections, lets go of one that has said nothing within quietLimitMs (the oldest such one at
+    once when it needs the room for another) and of one that sends anything but a start, and
+    accepts a bounded number in each turn of its loop, so that it looks whether it is to stop
+    between any two turns: no client can hold the program's way out, nor keep a start away.
 
     Threads: a first one is made, listens and is destroyed on the message thread, where
     onAnotherStart runs; a later start is used by one thread at a time. The "Running instance"
     thread of a first one that listens accepts and answers the later starts: it touches only its
-    connections, the socket lock's handle (polled, never closed while it runs), its wake pipe, the
+    connections, the socket's handle (polled, never closed while it runs), its wake pipe, the
     message thread's notice pipe (written), the starts' counters (atomic) and programLog
-    (writeWithin), and calls isLeaving, which must be safe on any thread. */
+    (writeWithin; once the log has closed, the log file's end), and calls isLeaving, which must be
+    safe on any thread. */
 class RunningInstance
 {
 public:
+    /** How long a connection may stay without saying anything. */
+    static constexpr int quietLimitMs = 1000;
+
+    /** folder: the folder of the locks and the socket, made when missing. */
     explicit RunningInstance(const juce::File& folder = defaultFolder());
     ~RunningInstance();
 
@@ -58,15 +71,15 @@ public:
         start). */
     bool isFirst() const noexcept { return first; }
 
-    /** A line for the log telling why the lock file could not be used and what stood in for
-        it; empty when it was used. */
-    const juce::String& lockFileProblem() const noexcept { return lockProblem; }
+    /** One line for the log telling which lock or what of the socket could not be had, and what
+        that means; empty when everything could. */
+    const juce::String& problem() const noexcept { return problemLine; }
 
     /** What the first one made of a later start. */
     enum class Answer
     {
         broughtToFront, ///< its window came to the front
-        handedOver,     ///< told, without an answer: through the pipe, or its window did not answer in time (it comes to the front once it does)
+        handedOver,     ///< its window did not answer in time: it comes to the front once it does
         leaving,        ///< its way out has begun: waitForFirstToEnd
         gone            ///< nothing answered: it has ended or is ending, or cannot be reached
     };
@@ -80,64 +93,71 @@ public:
         has passed (false). */
     bool waitForFirstToEnd(std::chrono::steady_clock::time_point deadline);
 
-    /** A later start: writes a byte into the first one's pipe, the way to a first one that took no
-        socket lock. False when it cannot be reached that way either. */
-    bool tellThroughPipe() const;
-
     /** The first start: calls onAnotherStart on the message thread whenever a later start tells
         it, unless isLeaving then says that the program's way out has begun: such a start is
         answered "leaving". isLeaving is read on any thread. */
     void listen(std::function<void()> onAnotherStart, std::function<bool()> isLeaving = {});
 
+    /** $XDG_RUNTIME_DIR/corvane-zavori when $XDG_RUNTIME_DIR is a folder only this user may
+        enter, else ~/.corvane-zavori. */
     static juce::File defaultFolder();
+
+    static constexpr const char* lockFileName = "corvane-zavori.lock";
+    static constexpr const char* socketFileName = "corvane-zavori.socket";
 
 private:
     enum class Lock
     {
         taken,       // this start holds it
         heldByOther, // a start of this user holds it
-        unusable     // it cannot be had here (for the file, lockProblem says why)
+        unusable     // it cannot be had here
     };
 
-    Lock takeLockFile();
-    Lock takeSocketLock();
+    bool openFolder();
+    Lock takeLockFile(juce::String& why);
+    Lock takeFolderLock(juce::String& why);
+    Lock bindSocket(bool holdsALock, juce::String& why);
+    std::string socketPath() const;
 
     /** A later start's connection, as the answering thread keeps it. */
     struct LaterStart
     {
         enum class Stage
         {
-            unread,   // connected: a start, or another start probing whose lock this is
+            unread,   // connected, nothing said yet
             passedOn, // a start, for the message thread to bring the window to the front for
             leaving   // a start answered "leaving", waiting for this one's end
         };
 
         int handle;
+        std::chrono::steady_clock::time_point quietUntil; // while unread
         Stage stage = Stage::unread;
         std::uint64_t number = 0; // of a start passed on, in startsPassedOn's count
     };
 
     int connectToFirst() const;
-    bool lockFileWasLetGo() const;
-    void serveStarts(int noticeHandle);
+    void serveStarts();
     bool leavingNow() const { return isLeaving && isLeaving(); }
 
     // The answering thread's.
     void answerStarts();
     bool answerPassedOnStarts();
+    void dropQuietStarts(std::chrono::steady_clock::time_point now);
     void readLaterStart(size_t index);
     void acceptLaterStarts();
+    bool hasRoom();
     void answerLeaving(LaterStart& start);
     void dropLaterStart(size_t index);
+    void logTurn();
 
-    juce::File lockFile, pipeFile;
-    std::string socketSeries;
+    juce::File folder;
+    int folderHandle = -1;
     int lockHandle = -1;
+    bool holdsFolderLock = false;
     int socketHandle = -1;
-    int pipeHandle = -1;
     bool first = true;
     bool listening = false;
-    juce::String lockProblem;
+    juce::String problemLine;
     std::function<void()> onAnotherStart;
     std::function<bool()> isLeaving;
 
@@ -154,6 +174,12 @@ private:
     std::atomic<std::uint64_t> startsPassedOn { 0 };
     std::atomic<std::uint64_t> startsServed { 0 };
     std::vector<LaterStart> laterStarts;
+    // The thread's: the last start passed on whose later start stopped waiting for the window,
+    // the last one logged as lost, what this turn answered "leaving", and where the log is.
+    std::uint64_t lastHandedOver = 0;
+    std::uint64_t lastLoggedLost = 0;
+    int answeredLeavingThisTurn = 0;
+    juce::File logFolder;
 
     JUCE_DECLARE_NON_COPYABLE(RunningInstance)
 };

@@ -70,6 +70,19 @@ bool LogWriter::writeWithin(const juce::String& line, std::chrono::milliseconds 
     return true;
 }
 
+bool LogWriter::writeWithin(const juce::String& line, std::chrono::milliseconds timeout,
+                            const std::function<void(const juce::String&)>& withoutLogger) const
+{
+    std::unique_lock<std::timed_mutex> guard(loggerLock, timeout);
+    if (! guard.owns_lock())
+        return false;
+    if (juce::Logger::getCurrentLogger() == nullptr && withoutLogger)
+        withoutLogger(line);
+    else
+        juce::Logger::writeToLog(escapeControlCharacters(line));
+    return true;
+}
+
 void installProgramLogger(juce::Logger* logger)
 {
     const std::lock_guard<std::timed_mutex> guard(loggerLock);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -99,6 +100,13 @@ public:
         hangs): then false, and nothing is written. For a thread that must go on whatever the
         others do. */
     bool writeWithin(const juce::String& line, std::chrono::milliseconds timeout) const;
+
+    /** The same, for a line that must reach the log file also once its logger has gone (a
+        thread that still answers in the program's last moments): with no logger installed the
+        line goes to withoutLogger instead of the debug output, under the same lock, so that no
+        logger comes meanwhile. */
+    bool writeWithin(const juce::String& line, std::chrono::milliseconds timeout,
+                     const std::function<void(const juce::String& line)>& withoutLogger) const;
 };
 
 extern LogWriter programLog;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
+#include <vector>
 
 namespace zavori::test
 {
@@ -30,7 +32,9 @@ struct ProgramInAHome
                             const juce::StringPairArray& extraEnvironment = {})
     {
         writeStoreAddressOverride(folders.programFolder, TestHttpServer::refusedRootUrl());
-        ready = folders.configFile.replaceWithText(olderSettings()) && home.file("run").createDirectory();
+        // The runtime folder as a desktop makes it: only its user may enter it.
+        ready = folders.configFile.replaceWithText(olderSettings()) && home.file("run").createDirectory()
+                && ::chmod(home.file("run").getFullPathName().toRawUTF8(), 0700) == 0;
         settingsAsWritten = folders.configFile.loadFileAsString();
 
         environment.set("XDG_DATA_HOME", home.file("data").getFullPathName());
@@ -62,6 +66,17 @@ struct ProgramInAHome
     }
 
     bool logged(const juce::String& start) const { return linesStartingWith(start) > 0; }
+
+    /** Of the signals given, the first that a log line "Signal <number>" + rest names; 0 when
+        none does. Signals that reach the program together are noted in an order of the
+        kernel's choosing, and the program's lines and exit status name the first it noted. */
+    int signalLogged(const std::vector<int>& signals, const juce::String& rest) const
+    {
+        for (const int number : signals)
+            if (logged("Signal " + juce::String(number) + rest))
+                return number;
+        return 0;
+    }
 
     testing::AssertionResult comesToRest(XDisplay display) const { return comesToRest(display, *child); }
 

@@ -47,9 +47,34 @@ TEST(QuitSignals, TheProgramLeavesAsItsExitCommandDoes)
     }
 }
 
+namespace
+{
+/** Sends the signals to the program in a row, each gapMs after the one before has been taken (the
+    kernel merges a signal into one of its kind still waiting). True when the last went out less
+    than a request's span after the first: a test held up longer between them has made a request
+    again, which the program rightly ends at once. */
+bool sendInARow(LimitedChildProcess& program, const std::vector<int>& signals, int gapMs)
+{
+    const auto first = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < signals.size(); ++i)
+    {
+        if (i > 0)
+        {
+            EXPECT_TRUE(waitUntil([&] { return ! program.hasSignalWaiting(); }, 30000)) << "signal " << signals[i - 1] << " not taken";
+            // The sender's spacing, not a wait for the program.
+            std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        }
+        program.sendSignal(signals[i]);
+    }
+    return std::chrono::steady_clock::now() - first < std::chrono::milliseconds(QuitRequest::sameRequestMs);
+}
+
+const juce::String endsAtOnce = " again: the program ends at once";
+} // namespace
+
 // A desktop that ends a session sends SIGTERM and its session's SIGHUP a few milliseconds after
 // it; two kills in a row come as close. Such signals are one request to quit: the program leaves
-// as File > Exit does (settings written, the running instance's pipe removed, exit status 0)
+// as File > Exit does (settings written, the running instance's socket removed, exit status 0)
 // where the second signal used to end it on the spot, with the exit status of a killed program.
 TEST(QuitSignals, SignalsThatComeTogetherAreOneRequest)
 {
@@ -62,7 +87,7 @@ TEST(QuitSignals, SignalsThatComeTogetherAreOneRequest)
     {
         int first;
         int second;
-        int gapMs; // from the first signal sent to the second
+        int gapMs; // from the first signal taken to the second sent
     };
     const Case cases[] = {
         { SIGTERM, SIGHUP, 5 }, // a session that ends
@@ -75,27 +100,29 @@ TEST(QuitSignals, SignalsThatComeTogetherAreOneRequest)
         SCOPED_TRACE(testing::Message() << "signal " << c.first << ", then " << c.second << " after " << c.gapMs << " ms");
         ProgramInAHome program;
         ASSERT_TRUE(program.ready);
-        const auto pipe = program.home.file("run/corvane-zavori.pipe");
+        const auto socket = program.home.file("run/corvane-zavori/corvane-zavori.socket");
         ASSERT_TRUE(program.comesToRest(display.get()));
-        ASSERT_TRUE(pipe.exists());
+        ASSERT_TRUE(socket.exists());
 
-        const auto sent = std::chrono::steady_clock::now();
-        program.child->sendSignal(c.first);
-        // The sender's spacing, not a wait for the program. The kernel merges a signal into one
-        // of its kind still waiting: the second goes once the first has been taken.
-        std::this_thread::sleep_until(sent + std::chrono::milliseconds(c.gapMs));
-        ASSERT_TRUE(test::waitUntil([&] { return ! program.child->hasSignalWaiting(); }, 30000));
-        program.child->sendSignal(c.second);
+        const bool together = sendInARow(*program.child, { c.first, c.second }, c.gapMs);
 
         const auto ending = program.child->waitFor(60000);
-        ASSERT_TRUE(ending.has_value()) << "still running";
+        ASSERT_TRUE(ending.has_value()) << "still running\n" << program.log.loadFileAsString();
+        if (! together && program.logged("Signal " + juce::String(c.second) + endsAtOnce))
+        {
+            // Sent too far apart to be one request: the second rightly ended the program at once.
+            EXPECT_EQ(ending->exitCode, QuitSignals::exitStatusAfter(c.second)) << program.log.loadFileAsString();
+            continue;
+        }
         EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
         EXPECT_EQ(ending->exitCode, 0) << program.log.loadFileAsString();
         // Every line of the watch that ends the program says the settings are as last saved.
         EXPECT_FALSE(program.log.loadFileAsString().contains("as last saved")) << program.log.loadFileAsString();
-        EXPECT_TRUE(program.logged("Signal " + juce::String(c.first) + ": quitting")) << program.log.loadFileAsString();
+        // Its window took the request: from the first signal it noted, which need not be the
+        // first sent when the first's handler was held up.
+        EXPECT_NE(program.signalLogged({ c.first, c.second }, ": quitting"), 0) << program.log.loadFileAsString();
         EXPECT_TRUE(program.folders.configFile.loadFileAsString().contains("UpdateAlert")) << program.folders.configFile.loadFileAsString();
-        EXPECT_FALSE(pipe.exists());
+        EXPECT_FALSE(socket.exists());
         EXPECT_EQ(program.temporaryFiles(), juce::StringArray());
     }
 }
@@ -113,20 +140,23 @@ TEST(QuitSignals, TheProgramEndsWhileItsWindowDoesNotAnswer)
     // The first signal's handler may note its time a little after the test has seen the signal
     // taken: a signal sent again waits the rest of a second and a margin.
     constexpr int againMs = QuitRequest::sameRequestMs + 500;
+    const juce::String notAnswered = ": the window did not answer within ";
     struct Case
     {
         std::vector<int> signals;
-        int gapMs; // from seeing each signal taken to sending the next
-        int ending; // the signal the log line and the exit status name
-        const char* line;
+        int gapMs; // from each signal taken to the next sent
+        std::vector<int> ending; // the signals the log line and the exit status may name
+        juce::String line;
         std::unique_ptr<ProgramInAHome> program;
+        bool together = true;
     };
     Case cases[] = {
-        { { SIGTERM }, 0, SIGTERM, ": the window did not answer within ", {} },
-        { { SIGINT }, 0, SIGINT, ": the window did not answer within ", {} },
-        { { SIGHUP }, 0, SIGHUP, ": the window did not answer within ", {} },
-        { { SIGTERM, SIGHUP }, 5, SIGTERM, ": the window did not answer within ", {} },
-        { { SIGHUP, SIGTERM }, againMs, SIGTERM, " again: the program ends at once", {} },
+        { { SIGTERM }, 0, { SIGTERM }, notAnswered, {} },
+        { { SIGINT }, 0, { SIGINT }, notAnswered, {} },
+        { { SIGHUP }, 0, { SIGHUP }, notAnswered, {} },
+        // The first the program noted: the first sent, unless the first's handler was held up.
+        { { SIGTERM, SIGHUP }, 5, { SIGTERM, SIGHUP }, notAnswered, {} },
+        { { SIGHUP, SIGTERM }, againMs, { SIGTERM }, endsAtOnce, {} },
     };
     for (auto& c : cases)
     {
@@ -140,14 +170,7 @@ TEST(QuitSignals, TheProgramEndsWhileItsWindowDoesNotAnswer)
         auto& program = *c.program;
         ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the message thread is held"); }, 60000, 20))
             << program.log.loadFileAsString();
-        for (size_t i = 0; i < c.signals.size(); ++i)
-        {
-            program.child->sendSignal(c.signals[i]);
-            // The kernel merges a signal into one of its kind still waiting; the gap is the
-            // sender's spacing, not a wait for the program.
-            ASSERT_TRUE(test::waitUntil([&] { return ! program.child->hasSignalWaiting(); }, 30000));
-            std::this_thread::sleep_for(std::chrono::milliseconds(i + 1 < c.signals.size() ? c.gapMs : 0));
-        }
+        c.together = sendInARow(*program.child, c.signals, c.gapMs);
     }
 
     for (auto& c : cases)
@@ -157,9 +180,12 @@ TEST(QuitSignals, TheProgramEndsWhileItsWindowDoesNotAnswer)
         // The time limit is the program's; the margin is for a loaded machine.
         const auto ending = program.child->waitFor(QuitSignals::answerLimitMs + 30000);
         ASSERT_TRUE(ending.has_value()) << "still running\n" << program.log.loadFileAsString();
+        auto named = program.signalLogged(c.ending, c.line);
+        if (named == 0 && ! c.together)
+            named = program.signalLogged({ c.signals.back() }, endsAtOnce);
+        EXPECT_NE(named, 0) << program.log.loadFileAsString();
         EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
-        EXPECT_EQ(ending->exitCode, QuitSignals::exitStatusAfter(c.ending));
-        EXPECT_TRUE(program.logged("Signal " + juce::String(c.ending) + c.line)) << program.log.loadFileAsString();
+        EXPECT_EQ(ending->exitCode, QuitSignals::exitStatusAfter(named)) << program.log.loadFileAsString();
 
         EXPECT_EQ(program.folders.configFile.loadFileAsString(), program.settingsAsWritten);
         EXPECT_EQ(program.temporaryFiles(), juce::StringArray());

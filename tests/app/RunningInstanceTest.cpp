@@ -3,17 +3,26 @@
 
 #include "app/RunningInstance.h"
 #include "controller/ProgramFolders.h"
+#include "platform/PlatformFolders.h"
+#include "platform/ProgramLogFile.h"
 #include "platform/QuitSignals.h"
 #include "support/LimitedChildProcess.h"
 #include "support/TestHttpServer.h"
+#include "support/UnixSockets.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
 #include <future>
+#include <mutex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
@@ -29,13 +38,269 @@ RunningInstance::Answer tellWhileTheLoopRuns(RunningInstance& later, int answerL
     EXPECT_TRUE(test::runMessageLoopUntil([&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, answerLimitMs + 10000));
     return answer.get();
 }
+
+/** A later start of this user, told while the loop runs: the first, whose onAnotherStart counts
+    in told, brought its window to the front for it. */
+void expectALaterStartIsAnswered(const juce::File& folder, const int& told)
+{
+    const int before = told;
+    RunningInstance later(folder);
+    EXPECT_FALSE(later.isFirst());
+    EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
+    EXPECT_EQ(told, before + 1);
+}
+
+/** The folder of the locks and the socket in a home of the test's, made as the program makes it. */
+juce::File privateFolder(const test::TemporaryFolder& home)
+{
+    const auto folder = home.file("corvane-zavori");
+    folder.createDirectory();
+    ::chmod(folder.getFullPathName().toRawUTF8(), 0700);
+    return folder;
+}
+
+// Another user, for the clients that must not reach this user's program.
+constexpr int nobody = 65534;
+constexpr const char* onlyTheSuperuserBecomesAnother = "only the superuser can run a client as another user (nobody) here";
+
+/** A process's or thread's state as /proc shows it ('R' running, 'S' asleep, 'T' stopped, ...). */
+char processState(pid_t pid, pid_t thread = 0)
+{
+    const auto path = "/proc/" + juce::String(pid) + (thread != 0 ? "/task/" + juce::String(thread) : juce::String()) + "/stat";
+    // "pid (name) state ...": the name may hold spaces and parentheses of its own.
+    const auto state = juce::File(path).loadFileAsString().fromLastOccurrenceOf(")", false, false).trimStart();
+    return state.isEmpty() ? '?' : static_cast<char>(state[0]);
+}
+
+/** probe_channel_client (tests/probes/app/channel_client.cpp) at work on a channel's names, as
+    this user or as another one; its lines are collected as they come. */
+class ChannelClient
+{
+public:
+    explicit ChannelClient(juce::StringArray arguments, int asUser = -1)
+    {
+        if (asUser >= 0)
+            arguments.insert(0, "--user=" + juce::String(asUser));
+        child = std::make_unique<test::LimitedChildProcess>(test::probeProgram("channel_client"), arguments,
+                                                            test::LimitedChildProcess::Limits());
+        reader = std::thread([this] {
+            juce::String line;
+            while (child->readLine(line))
+            {
+                const std::lock_guard<std::mutex> guard(mutex);
+                lines.add(line);
+            }
+        });
+    }
+
+    ~ChannelClient()
+    {
+        child->kill();
+        reader.join();
+    }
+
+    bool said(const juce::String& start) const
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        for (const auto& line : lines)
+            if (line.startsWith(start))
+                return true;
+        return false;
+    }
+
+    /** Waits until it has said a line starting so (or has ended without). */
+    bool says(const juce::String& start)
+    {
+        return test::waitUntil([&] { return said(start) || ! running(); }, 60000, 5) && said(start);
+    }
+
+    juce::String everything() const
+    {
+        const std::lock_guard<std::mutex> guard(mutex);
+        return lines.joinIntoString("\n");
+    }
+
+    bool running() { return ! child->waitFor(0).has_value(); }
+
+    /** Stops it where it stands (SIGSTOP) and waits until it has stopped: it makes no further
+        connection until it goes on. */
+    bool pause()
+    {
+        child->sendSignal(SIGSTOP);
+        return test::waitUntil([&] { return processState(child->processId()) == 'T'; }, 60000, 1);
+    }
+
+    void goOn() { child->sendSignal(SIGCONT); }
+
+private:
+    std::unique_ptr<test::LimitedChildProcess> child;
+    std::thread reader;
+    mutable std::mutex mutex;
+    juce::StringArray lines;
+};
+
+juce::StringArray withMode(const char* mode, const juce::StringArray& names)
+{
+    juce::StringArray arguments;
+    arguments.addTokens(mode, " ", {});
+    arguments.addArray(names);
+    return arguments;
+}
+
+/** The names this process listens on that it did not listen on before. */
+juce::StringArray namesSince(const juce::StringArray& before)
+{
+    juce::StringArray names;
+    for (const auto& name : test::listeningSocketNames(::getpid()))
+        if (! before.contains(name))
+            names.add(name);
+    return names;
+}
+
+/** Holds a first's answering thread where it looks whether the program is leaving (it never
+    is): once asked, at its next look, until let go. Meanwhile the thread takes nothing. */
+class HeldLook
+{
+public:
+    /** For listen: the look that holds. It shares what it holds on with this object, so that it
+        may outlive it. */
+    std::function<bool()> isLeaving() const
+    {
+        return [state = state] {
+            std::unique_lock<std::mutex> lock(state->mutex);
+            if (state->asked)
+            {
+                state->asked = false;
+                state->holding = true;
+                state->changed.notify_all();
+                state->changed.wait(lock, [&] { return state->letGo; });
+            }
+            return false;
+        };
+    }
+
+    /** Asks for the thread to be held at its next look, calls makeALook (something that has the
+        thread look again), and waits until it is held. */
+    bool hold(const std::function<void()>& makeALook)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(state->mutex);
+            state->asked = true;
+        }
+        makeALook();
+        std::unique_lock<std::mutex> lock(state->mutex);
+        return state->changed.wait_for(lock, std::chrono::seconds(60), [&] { return state->holding; });
+    }
+
+    /** For good: no look is held from now on. */
+    void letGo()
+    {
+        const std::lock_guard<std::mutex> lock(state->mutex);
+        state->asked = false;
+        state->letGo = true;
+        state->changed.notify_all();
+    }
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asked = false, holding = false, letGo = false;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+/** A first one in a home of the test's, listening (onAnotherStart counts in told; look can hold
+    its answering thread), and the names it listens on. */
+struct ListeningFirst
+{
+    ListeningFirst()
+    {
+        const auto before = test::listeningSocketNames(::getpid());
+        first = std::make_unique<RunningInstance>(folder);
+        first->listen([this] { ++told; }, look.isLeaving());
+        names = namesSince(before);
+    }
+
+    // A first whose thread is held would wait for it without end.
+    ~ListeningFirst() { look.letGo(); }
+
+    test::TemporaryFolder home;
+    juce::File folder = home.file("corvane-zavori");
+    HeldLook look;
+    std::unique_ptr<RunningInstance> first;
+    juce::StringArray names;
+    int told = 0;
+};
+
+/** Connections made to a socket file and left in its queue: all but the last closed at once (the
+    listener still finds them there), the last kept open to tell what became of it. */
+class QueuedConnections
+{
+public:
+    QueuedConnections(const juce::String& path, int count)
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        path.copyToUTF8(address.sun_path, sizeof(address.sun_path));
+        for (int i = 0; i < count; ++i)
+        {
+            const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            if (handle < 0 || ::connect(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+            {
+                if (handle >= 0)
+                    ::close(handle);
+                return;
+            }
+            ++made;
+            if (i + 1 < count)
+                ::close(handle);
+            else
+                last = handle;
+        }
+    }
+
+    ~QueuedConnections()
+    {
+        if (last >= 0)
+            ::close(last);
+    }
+
+    int count() const noexcept { return made; }
+
+    enum class Fate
+    {
+        waiting, ///< nothing has happened to it yet
+        taken,   ///< the listener took it and has closed it since
+        refused  ///< the listener closed before it took it
+    };
+
+    Fate lastOne()
+    {
+        // The kernel tells of a reset once: the first answer other than waiting is kept.
+        char byte = 0;
+        const auto got = ::recv(last, &byte, 1, MSG_DONTWAIT);
+        if (fate == Fate::waiting && got == 0)
+            fate = Fate::taken;
+        else if (fate == Fate::waiting && got < 0 && errno == ECONNRESET)
+            fate = Fate::refused;
+        return fate;
+    }
+
+private:
+    int made = 0;
+    int last = -1;
+    Fate fate = Fate::waiting;
+};
 } // namespace
 
 TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 {
     test::AssembledProgram shell;
-    test::TemporaryFolder folder;
-    auto first = std::make_unique<RunningInstance>(folder.folder());
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    auto first = std::make_unique<RunningInstance>(folder);
     ASSERT_TRUE(first->isFirst());
     int told = 0;
     first->listen([&] {
@@ -48,7 +313,7 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 
     for (int start = 1; start <= 2; ++start)
     {
-        RunningInstance later(folder.folder());
+        RunningInstance later(folder);
         EXPECT_FALSE(later.isFirst());
         EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront) << "start " << start;
         EXPECT_EQ(told, start);
@@ -58,22 +323,70 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 
     // A start that is not the first tells nobody by listening; once the first has ended, the
     // next start is the first, and a start finding no one to tell hears that it has gone.
-    RunningInstance notFirst(folder.folder());
+    RunningInstance notFirst(folder);
     notFirst.listen([&] { ADD_FAILURE() << "not the first"; });
     first.reset();
-    EXPECT_FALSE(folder.file("corvane-zavori.pipe").exists());
+    EXPECT_FALSE(folder.getChildFile(RunningInstance::socketFileName).exists());
     EXPECT_EQ(notFirst.tellFirst(20000), RunningInstance::Answer::gone);
-    RunningInstance next(folder.folder());
+    RunningInstance next(folder);
     EXPECT_TRUE(next.isFirst());
+}
+
+// The socket file a first one left behind (a crash, a kill) is in the way of the next first's:
+// the next first removes it and listens, and later starts reach that one; also when the lock file
+// cannot be used, and when the folder's path is too long for a socket's address.
+TEST(RunningInstance, AFirstListensWhereAnEndedOneLeftItsSocket)
+{
+    struct Case
+    {
+        const char* what;
+        juce::String folder;
+        bool lockFileBlocked;
+    };
+    const Case cases[] = {
+        { "as it is", "corvane-zavori", false },
+        { "a folder in the lock file's place", "corvane-zavori", true },
+        { "a long path", juce::String::repeatedString("a long folder name/", 6) + "corvane-zavori", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        test::TemporaryFolder home;
+        const auto folder = home.file(c.folder);
+        ASSERT_TRUE(folder.getParentDirectory().createDirectory());
+        if (c.lockFileBlocked)
+            ASSERT_TRUE(privateFolder(home).getChildFile(RunningInstance::lockFileName).createDirectory());
+        const auto socket = folder.getChildFile(RunningInstance::socketFileName);
+        {
+            // What a crash leaves: the socket file, with nobody listening on it.
+            RunningInstance crashed(folder);
+            ASSERT_TRUE(crashed.isFirst());
+            ASSERT_TRUE(socket.exists());
+            ASSERT_TRUE(socket.moveFileTo(home.file("kept")));
+        }
+        ASSERT_TRUE(home.file("kept").moveFileTo(socket));
+
+        RunningInstance first(folder);
+        ASSERT_TRUE(first.isFirst());
+        EXPECT_FALSE(first.problem().contains("later starts cannot reach")) << first.problem();
+        int told = 0;
+        first.listen([&] { ++told; });
+        expectALaterStartIsAnswered(folder, told);
+    }
 }
 
 // A start told while the first's way out begins is answered "leaving", whatever the message
 // thread does: the window is not brought to the front, and the later start learns of the first's
-// end once its locks are free. The first answers so for as long as it exists.
+// end once its locks are free. The first answers so for as long as it exists, and says so in the
+// log also once the log file has closed (the program's last moments).
 TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
 {
-    test::TemporaryFolder folder;
-    auto first = std::make_unique<RunningInstance>(folder.folder());
+    ASSERT_EQ(juce::Logger::getCurrentLogger(), nullptr) << "the log file is open";
+    test::ScopedXdgHome xdg;
+    const auto log = getPlatformFolders().getLogFolder().getChildFile(ProgramLogFile::fileName);
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    auto first = std::make_unique<RunningInstance>(folder);
     ASSERT_TRUE(first->isFirst());
     // The way out begins as the window comes to serve the start: at the first look from the
     // message thread. The start has been handed to the window; nothing will serve it there.
@@ -86,12 +399,12 @@ TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
     int told = 0;
     first->listen([&] { ++told; }, leavingOnceTheWindowLooks);
 
-    RunningInstance before(folder.folder());
+    RunningInstance before(folder);
     EXPECT_EQ(tellWhileTheLoopRuns(before), RunningInstance::Answer::leaving);
     ASSERT_TRUE(leaving);
 
     // Told once the way out has begun.
-    RunningInstance after(folder.folder());
+    RunningInstance after(folder);
     EXPECT_EQ(after.tellFirst(20000), RunningInstance::Answer::leaving);
     EXPECT_FALSE(after.waitForFirstToEnd(std::chrono::steady_clock::now()));
 
@@ -100,25 +413,92 @@ TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
     first.reset();
     for (auto* later : { &before, &after })
         EXPECT_TRUE(later->waitForFirstToEnd(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
-    EXPECT_TRUE(RunningInstance(folder.folder()).isFirst());
+    EXPECT_TRUE(RunningInstance(folder).isFirst());
+    EXPECT_TRUE(log.loadFileAsString().contains("Another start of the program waits for this one to end")) << log.loadFileAsString();
 }
 
-TEST(RunningInstance, APipeThatIsNotTheUsersOwnIsNotWrittenTo)
+namespace
 {
-    test::TemporaryFolder folder;
-    RunningInstance first(folder.folder());
-    ASSERT_TRUE(first.isFirst());
-    // Something else in the pipe's place: a plain file and a link to one.
-    const auto target = folder.file("target");
-    ASSERT_TRUE(target.replaceWithText(""));
-    ASSERT_TRUE(target.createSymbolicLink(folder.file("corvane-zavori.pipe"), true));
-    RunningInstance later(folder.folder());
-    EXPECT_FALSE(later.tellThroughPipe());
-    EXPECT_EQ(target.getSize(), 0);
-    ASSERT_TRUE(folder.file("corvane-zavori.pipe").deleteFile());
-    ASSERT_TRUE(folder.file("corvane-zavori.pipe").replaceWithText(""));
-    EXPECT_FALSE(later.tellThroughPipe());
-    EXPECT_EQ(folder.file("corvane-zavori.pipe").getSize(), 0);
+/** What stands where the folder of the locks and the socket belongs, when that is not a folder
+    only this user may enter. */
+struct UnusableFolder
+{
+    const char* what;
+    bool needsSuperuser; // to give something away
+    std::function<bool(const juce::File& folder, const juce::File& elsewhere)> make;
+    const char* reason;
+    bool leftThere;
+};
+
+bool giveAway(const juce::File& file)
+{
+    return ::chown(file.getFullPathName().toRawUTF8(), nobody, nobody) == 0;
+}
+
+const UnusableFolder unusableFolders[] = {
+    { "a folder others may enter", false,
+      [](const juce::File& folder, const juce::File&) {
+          return folder.createDirectory().wasOk() && ::chmod(folder.getFullPathName().toRawUTF8(), 0755) == 0;
+      },
+      "others may enter it (mode 755)", true },
+    { "a link to a folder of the user's", false,
+      [](const juce::File& folder, const juce::File& elsewhere) {
+          return ::chmod(elsewhere.getFullPathName().toRawUTF8(), 0700) == 0 && elsewhere.createSymbolicLink(folder, true);
+      },
+      "it is a symbolic link", true },
+    { "a plain file", false, [](const juce::File& folder, const juce::File&) { return folder.replaceWithText(""); },
+      "it is not a folder", true },
+    { "another user's folder", true,
+      [](const juce::File& folder, const juce::File&) {
+          return folder.createDirectory().wasOk() && ::chmod(folder.getFullPathName().toRawUTF8(), 0700) == 0 && giveAway(folder);
+      },
+      "it belongs to another user", true },
+    // Where another user could make it first: the start makes nothing there either.
+    { "nothing, in another user's folder", true,
+      [](const juce::File& folder, const juce::File&) { return giveAway(folder.getParentDirectory()); },
+      "it is missing, in a folder of another user's", false },
+};
+} // namespace
+
+// The locks and the socket live in a folder that only this user may enter, made so when it is
+// missing: the kernel keeps every other user out of it. A folder that is not so is not used at
+// all, and the log says that nothing keeps a second start away.
+TEST(RunningInstance, UsesOnlyAFolderNoOtherUserMayEnter)
+{
+    {
+        test::TemporaryFolder home;
+        const auto folder = home.file("corvane-zavori");
+        RunningInstance first(folder);
+        EXPECT_TRUE(first.isFirst());
+        EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_FALSE(RunningInstance(folder).isFirst());
+    }
+    for (const auto& unusable : unusableFolders)
+    {
+        SCOPED_TRACE(unusable.what);
+        if (unusable.needsSuperuser && ::getuid() != 0)
+            continue; // only the superuser can give a folder away
+        test::TemporaryFolder home, elsewhere;
+        const auto folder = home.file("place/corvane-zavori");
+        ASSERT_TRUE(folder.getParentDirectory().createDirectory());
+        ASSERT_TRUE(unusable.make(folder, elsewhere.folder()));
+
+        RunningInstance first(folder);
+        EXPECT_TRUE(first.isFirst());
+        EXPECT_TRUE(first.problem().contains(unusable.reason)) << first.problem();
+        EXPECT_TRUE(first.problem().contains("nothing keeps a second start away")) << first.problem();
+        first.listen([] { ADD_FAILURE() << "told"; });
+        EXPECT_TRUE(RunningInstance(folder).isFirst());
+        // Nothing was made in it, nor where it leads.
+        EXPECT_EQ(folder.exists(), unusable.leftThere);
+        for (const auto& place : { folder, elsewhere.folder() })
+            if (place.isDirectory())
+                EXPECT_EQ(place.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 0) << place.getFullPathName();
+    }
 }
 
 namespace
@@ -148,16 +528,14 @@ const BlockedLock blockedLocks[] = {
     // Another user could lock it and so keep every start away; the superuser opens any file,
     // so ownership is what counts.
     { "another user's file",
-      [](const juce::File& lock, const juce::File&) {
-          return lock.replaceWithText("") && (::getuid() != 0 || ::chown(lock.getFullPathName().toRawUTF8(), 65534, 65534) == 0);
-      },
+      [](const juce::File& lock, const juce::File&) { return lock.replaceWithText("") && (::getuid() != 0 || giveAway(lock)); },
       ::getuid() == 0 ? "it belongs to another user" : "" },
 };
 } // namespace
 
 // A lock file that cannot be locked no longer lets every start run as the first: one program
-// runs, a later start still reaches it through the pipe, and the log says why the lock file was
-// not used. What stands in the lock file's place stays.
+// runs, a later start still reaches it, and the log says why the lock file was not used. What
+// stands in the lock file's place stays.
 TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
 {
     for (const auto& blocked : blockedLocks)
@@ -165,27 +543,26 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
         SCOPED_TRACE(blocked.what);
         if (juce::String(blocked.reason).isEmpty())
             continue; // only the superuser can give a file away
-        test::TemporaryFolder folder, elsewhere;
-        const auto lock = folder.file("corvane-zavori.lock");
+        test::TemporaryFolder home, elsewhere;
+        const auto folder = privateFolder(home);
+        const auto lock = folder.getChildFile(RunningInstance::lockFileName);
         ASSERT_TRUE(blocked.block(lock, elsewhere.folder()));
 
-        auto first = std::make_unique<RunningInstance>(folder.folder());
+        auto first = std::make_unique<RunningInstance>(folder);
         ASSERT_TRUE(first->isFirst());
-        EXPECT_TRUE(first->lockFileProblem().contains(blocked.reason)) << first->lockFileProblem();
-        EXPECT_TRUE(first->lockFileProblem().contains("one instance kept")) << first->lockFileProblem();
+        EXPECT_TRUE(first->problem().contains(blocked.reason)) << first->problem();
+        EXPECT_TRUE(first->problem().contains("one instance kept")) << first->problem();
         int told = 0;
         first->listen([&] { ++told; });
 
         for (int start = 1; start <= 2; ++start)
         {
-            RunningInstance later(folder.folder());
-            EXPECT_FALSE(later.isFirst()) << "start " << start;
-            EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront) << "start " << start;
-            EXPECT_EQ(told, start);
+            SCOPED_TRACE(start);
+            expectALaterStartIsAnswered(folder, told);
         }
 
         first.reset();
-        RunningInstance next(folder.folder());
+        RunningInstance next(folder);
         EXPECT_TRUE(next.isFirst());
         EXPECT_TRUE(lock.exists() || lock.isSymbolicLink());
     }
@@ -195,16 +572,168 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
 // else made in its place): the first still holds the other lock.
 TEST(RunningInstance, ALockFileReplacedWhileTheFirstRunsKeepsLaterStartsAway)
 {
-    test::TemporaryFolder folder;
-    RunningInstance first(folder.folder());
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    const auto lock = folder.getChildFile(RunningInstance::lockFileName);
+    RunningInstance first(folder);
     ASSERT_TRUE(first.isFirst());
-    EXPECT_TRUE(first.lockFileProblem().isEmpty()) << first.lockFileProblem();
+    EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
 
-    ASSERT_TRUE(folder.file("corvane-zavori.lock").deleteFile());
-    EXPECT_FALSE(RunningInstance(folder.folder()).isFirst()) << "a new lock file in its place";
-    ASSERT_TRUE(folder.file("corvane-zavori.lock").deleteFile());
-    ASSERT_TRUE(folder.file("corvane-zavori.lock").createDirectory());
-    EXPECT_FALSE(RunningInstance(folder.folder()).isFirst()) << "a folder in its place";
+    ASSERT_TRUE(lock.deleteFile());
+    EXPECT_FALSE(RunningInstance(folder).isFirst()) << "a new lock file in its place";
+    ASSERT_TRUE(lock.deleteFile());
+    ASSERT_TRUE(lock.createDirectory());
+    EXPECT_FALSE(RunningInstance(folder).isFirst()) << "a folder in its place";
+}
+
+// No other user reaches the first: the kernel refuses another user's connection to any name the
+// first listens on before the first reads anything, and the user's own later start still gets
+// through.
+TEST(RunningInstance, AnotherUsersClientsCannotReachTheFirst)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << onlyTheSuperuserBecomesAnother;
+    ListeningFirst f;
+    ASSERT_TRUE(f.first->isFirst());
+    ASSERT_FALSE(f.names.isEmpty());
+
+    ChannelClient stranger(withMode("loop", f.names), nobody);
+    for (const auto& name : f.names)
+        EXPECT_TRUE(stranger.says("refused " + name + ": Permission denied")) << stranger.everything();
+    EXPECT_FALSE(stranger.said("reached")) << stranger.everything();
+
+    expectALaterStartIsAnswered(f.folder, f.told);
+}
+
+// Another user who binds the names a first uses before it starts (as far as the kernel lets
+// them) stands in no start's way: a first that starts after them is the first, with nothing to
+// report, and later starts reach it.
+TEST(RunningInstance, AnotherUserTakingTheNamesFirstDoesNotStandInTheWay)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << onlyTheSuperuserBecomesAnother;
+    test::TemporaryFolder home;
+    const auto folder = home.file("corvane-zavori");
+    // Round after round, whatever names a first takes are taken by the other user before the
+    // next first, until the other user cannot take them.
+    std::vector<std::unique_ptr<ChannelClient>> takers;
+    for (int round = 0; round < 20; ++round)
+    {
+        const auto before = test::listeningSocketNames(::getpid());
+        auto names = [&] {
+            RunningInstance first(folder);
+            EXPECT_TRUE(first.isFirst());
+            return namesSince(before);
+        }();
+        if (names.isEmpty())
+            break;
+        takers.push_back(std::make_unique<ChannelClient>(withMode("take", names), nobody));
+        ASSERT_TRUE(takers.back()->says("done")) << takers.back()->everything();
+        if (! takers.back()->said("took"))
+            break;
+    }
+
+    RunningInstance first(folder);
+    ASSERT_TRUE(first.isFirst());
+    EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
+    int told = 0;
+    first.listen([&] { ++told; });
+    expectALaterStartIsAnswered(folder, told);
+}
+
+// The user's own programs can connect. One that says nothing is let go after a short while, and
+// one that sends anything but a start (before or after one) at once, so that none keeps a
+// connection of the first's. The window here never serves a start.
+TEST(RunningInstance, AClientThatSaysNothingOrAnythingButAStartIsLetGo)
+{
+    ListeningFirst f;
+    ASSERT_TRUE(f.first->isFirst());
+    ASSERT_EQ(f.names.size(), 1);
+
+    for (const auto* mode : { "idle 1", "garbage", "garbage-after-start" })
+    {
+        ChannelClient client(withMode(mode, f.names));
+        EXPECT_TRUE(client.says("dropped")) << mode << "\n" << client.everything();
+    }
+}
+
+// However many connections the user's other programs hold and say nothing on, a start is
+// answered: the first lets the quiet ones go to make room.
+TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
+{
+    ListeningFirst f;
+    ASSERT_TRUE(f.first->isFirst());
+    ASSERT_EQ(f.names.size(), 1);
+
+    ChannelClient holder(withMode("idle 300", f.names));
+    ASSERT_TRUE(holder.says("holding 300")) << holder.everything();
+    expectALaterStartIsAnswered(f.folder, f.told);
+}
+
+// The first's way out waits for no client: it ends while the user's programs connect and close
+// over and over, stream what is not a start, and hold connections, and while another user's
+// programs try to connect. Once the way out has begun the first takes no more than the turn it is
+// in: connections made while its thread is held wait in its queue, ahead of the clients' own,
+// and the last of them is never taken, however fast the clients connect.
+TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
+{
+    ListeningFirst f;
+    ASSERT_TRUE(f.first->isFirst());
+    ASSERT_EQ(f.names.size(), 1);
+    const auto name = f.names[0];
+    std::future<void> ending;
+
+    // Each at work: what it says once it has reached the first.
+    const std::pair<const char*, const char*> work[] = {
+        { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" },
+        { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" }, { "loop", "reached" },
+        { "garbage", "connected" }, { "idle 100", "holding" },
+    };
+    std::vector<std::unique_ptr<ChannelClient>> clients, strangers;
+    for (const auto& [mode, reached] : work)
+    {
+        clients.push_back(std::make_unique<ChannelClient>(withMode(mode, f.names)));
+        ASSERT_TRUE(clients.back()->says(reached)) << clients.back()->everything();
+    }
+    if (::getuid() == 0)
+        for (int i = 0; i < 2; ++i)
+            strangers.push_back(std::make_unique<ChannelClient>(withMode("loop", f.names), nobody));
+    // Whatever fails below, the first's thread is let go before the test waits for its end.
+    struct LetGoAtTheEnd
+    {
+        HeldLook& look;
+        ~LetGoAtTheEnd() { look.letGo(); }
+    } letGoAtTheEnd { f.look };
+
+    // The user's clients stop while the first empties its queue, and its thread is held.
+    for (auto& client : clients)
+        ASSERT_TRUE(client->pause()) << client->everything();
+    ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(name).waiting == 0; }, 60000, 2));
+    ASSERT_TRUE(f.look.hold([&] { QueuedConnections(name, 1); }));
+
+    // Far more connections than one turn of its loop takes, all in its queue (a connection to a
+    // socket that listens is made there), then the clients' own behind them.
+    QueuedConnections queued(name, 500);
+    ASSERT_EQ(queued.count(), 500);
+    for (auto& client : clients)
+        client->goOn();
+    ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(name).waiting > queued.count(); }, 60000, 2));
+
+    // The way out has begun once the thread that ends the first waits for the held one.
+    std::atomic<pid_t> ender { 0 };
+    ending = std::async(std::launch::async, [&] {
+        ender = ::gettid();
+        f.first.reset();
+    });
+    ASSERT_TRUE(test::waitUntil([&] { return ender != 0 && processState(::getpid(), ender) == 'S'; }, 60000, 1));
+    f.look.letGo();
+
+    const auto ended = [&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
+    ASSERT_TRUE(test::waitUntil([&] { return ended() || queued.lastOne() == QueuedConnections::Fate::taken; }, 60000, 2));
+    EXPECT_TRUE(ended()) << "the first took every connection that waited, and has not ended";
+    EXPECT_EQ(queued.lastOne(), QueuedConnections::Fate::refused) << "the first took every connection that waited before it ended";
+    for (auto& client : clients)
+        EXPECT_TRUE(client->running()) << client->everything();
 }
 
 // The assembled program, started twice with a folder where its lock file belongs: the second
@@ -217,14 +746,17 @@ TEST(RunningInstance, ASecondProgramEndsWhenTheLockFileIsAFolder)
     test::TemporaryFolder home;
     const auto folders = ProgramFolders::locate(home.file("data/Quorle Audio Engineering"));
     test::writeStoreAddressOverride(folders.programFolder, test::TestHttpServer::refusedRootUrl());
-    ASSERT_TRUE(home.file("run/corvane-zavori.lock").createDirectory());
+    const auto runtime = home.file("run");
+    ASSERT_TRUE(runtime.getChildFile("corvane-zavori").getChildFile(RunningInstance::lockFileName).createDirectory());
+    for (const auto& folder : { runtime, runtime.getChildFile("corvane-zavori") })
+        ASSERT_EQ(::chmod(folder.getFullPathName().toRawUTF8(), 0700), 0);
     const auto log = home.file("state/Quorle Audio Engineering/logs/CorvaneVadare.log");
 
     juce::StringPairArray environment;
     environment.set("XDG_DATA_HOME", home.file("data").getFullPathName());
     environment.set("XDG_STATE_HOME", home.file("state").getFullPathName());
     environment.set("XDG_CONFIG_HOME", home.file("config").getFullPathName());
-    environment.set("XDG_RUNTIME_DIR", home.file("run").getFullPathName());
+    environment.set("XDG_RUNTIME_DIR", runtime.getFullPathName());
 
     test::LimitedChildProcess first(program, {}, {}, environment);
     ASSERT_TRUE(first.started());
@@ -259,13 +791,41 @@ Display openTestDisplay()
 }
 
 /** What a desktop that logs out sends: SIGTERM, and its session's SIGHUP a few milliseconds
-    after. */
+    after. The program is stopped while both are sent, so that they reach it together however
+    long the test takes between them: a signal a second or more after the first is a new request,
+    which ends the program at once. Which of the two it notes first is the kernel's choice
+    (quitting, endedByTheQuitWatch). */
 void logOut(test::LimitedChildProcess& program)
 {
+    program.sendSignal(SIGSTOP);
     program.sendSignal(SIGTERM);
-    // The sender's spacing, not a wait for the program.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     program.sendSignal(SIGHUP);
+    program.sendSignal(SIGCONT);
+}
+
+/** The program's window has taken the logout's request: it leaves its own way. */
+bool quitting(const test::ProgramInAHome& program)
+{
+    return program.signalLogged({ SIGTERM, SIGHUP }, ": quitting") != 0;
+}
+
+/** The program, its window not answering, was ended by its quit watch at the time limit of the
+    logout's request: the exit status is that of the signal the watch's line names. */
+testing::AssertionResult endedByTheQuitWatch(const test::ProgramInAHome& program, const test::LimitedChildProcess::Ending& ending)
+{
+    const auto named = program.signalLogged({ SIGTERM, SIGHUP }, ": the window did not answer within ");
+    if (ending.exited && named != 0 && ending.exitCode == QuitSignals::exitStatusAfter(named))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << (ending.exited ? "exit status " : "ended by signal ") << (ending.exited ? ending.exitCode : ending.signal)
+                                       << ", the watch's line names signal " << named << "\n" << program.log.loadFileAsString();
+}
+
+/** The name of the one socket a program listens on: where later starts reach it. */
+juce::String channelOf(test::LimitedChildProcess& program)
+{
+    const auto names = test::listeningSocketNames(program.processId());
+    EXPECT_EQ(names.size(), 1) << names.joinIntoString(", ");
+    return names[0];
 }
 
 /** A second start that has come to run: its window at rest, its lines in the log; then it leaves
@@ -283,38 +843,33 @@ void expectRunningThenLeaving(test::ProgramInAHome& program, test::LimitedChildP
 } // namespace
 
 // A desktop that logs out sends the program at rest SIGTERM and SIGHUP, and the player starts it
-// again: at once, as it leaves, or while a slow way out still holds it; or the player closes the
-// window and starts it again while a slow way out holds it. The second start used to hand itself to the program that was
-// leaving and end with status 0, without a window or a line in the log, and the player was left
-// with no program. It now waits for that program to end and then starts as usual.
+// again as it leaves, or while a slow way out still holds it; or the player closes the window and
+// starts it again while a slow way out holds it. The second start used to hand itself to the
+// program that was leaving and end with status 0, without a window or a line in the log, and the
+// player was left with no program. It now waits for that program to end and then starts as
+// usual, and both say so in the log. The program's own way out is short: it is stopped (SIGSTOP)
+// while the second start reaches it, so that the start surely comes while it leaves.
 TEST(RunningInstance, AStartWhileTheProgramLeavesRunsOnceThatHasEnded)
 {
     ASSERT_TRUE(heldExitProgram.existsAsFile()) << heldExitProgram.getFullPathName();
     const auto display = openTestDisplay();
     ASSERT_NE(display, nullptr);
 
-    enum class Moment
-    {
-        atOnce,
-        onceTheSignalIsTaken,
-        whileTheWayOutIsHeld
-    };
     struct Case
     {
         const char* name;
         juce::File first;
         bool closeButton; // or a desktop that logs out
-        Moment moment;
     };
     const Case cases[] = {
-        { "at once", juce::File(ZAVORI_PROGRAM_FILE), false, Moment::atOnce },
-        { "on the way out", juce::File(ZAVORI_PROGRAM_FILE), false, Moment::onceTheSignalIsTaken },
-        { "while a slow way out holds it", heldExitProgram, false, Moment::whileTheWayOutIsHeld },
-        { "closed, while a slow way out holds it", heldExitProgram, true, Moment::whileTheWayOutIsHeld },
+        { "on the way out", juce::File(ZAVORI_PROGRAM_FILE), false },
+        { "while a slow way out holds it", heldExitProgram, false },
+        { "closed, while a slow way out holds it", heldExitProgram, true },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        const bool held = c.first == heldExitProgram;
         test::TemporaryFolder releaseFolder;
         const auto release = releaseFolder.file("release");
         juce::StringPairArray probeEnvironment;
@@ -322,41 +877,43 @@ TEST(RunningInstance, AStartWhileTheProgramLeavesRunsOnceThatHasEnded)
         test::ProgramInAHome program(c.first, probeEnvironment);
         ASSERT_TRUE(program.ready);
         ASSERT_TRUE(program.comesToRest(display.get()));
+        const auto channel = channelOf(*program.child);
 
         if (c.closeButton)
             test::askToClose(display.get(), test::findWindowTitled(display.get(), "Corvane Pelka - " + program.serial));
         else
             logOut(*program.child);
-        if (c.moment == Moment::onceTheSignalIsTaken)
+        ASSERT_TRUE(test::waitUntil([&] { return held ? program.logged("Test: the way out is held") : quitting(program); }, 60000, 2))
+            << program.log.loadFileAsString();
+        if (! held)
         {
-            ASSERT_TRUE(test::waitUntil([&] { return program.logged("Signal 15: quitting"); }, 60000, 2)) << program.log.loadFileAsString();
-        }
-        if (c.moment == Moment::whileTheWayOutIsHeld)
-        {
-            ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the way out is held"); }, 60000, 20)) << program.log.loadFileAsString();
+            program.child->sendSignal(SIGSTOP);
+            ASSERT_TRUE(test::listeningSocketNames(program.child->processId()).contains(channel))
+                << "the program had ended its way out before it was stopped";
         }
         auto second = program.startAgain();
         ASSERT_TRUE(second->started());
-
-        if (c.moment == Moment::whileTheWayOutIsHeld)
+        if (! held)
         {
-            // The program that is leaving says that a start waits for it.
-            ASSERT_TRUE(test::waitUntil([&] {
-                return program.logged("Another start of the program waits for this one to end") || second->waitFor(0).has_value();
-            }, 60000, 20)) << program.log.loadFileAsString();
-            ASSERT_FALSE(second->waitFor(0).has_value()) << "the second start ended\n" << program.log.loadFileAsString();
-            ASSERT_TRUE(release.create().wasOk());
+            ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(channel).waiting > 0 || second->waitFor(0).has_value(); }, 60000, 2));
+            ASSERT_GT(test::connectionsTo(channel).waiting, 0) << "the second start ended\n" << program.log.loadFileAsString();
+            program.child->sendSignal(SIGCONT);
         }
+
+        // The program that is leaving says that a start waits for it.
+        ASSERT_TRUE(test::waitUntil([&] {
+            return program.logged("Another start of the program waits for this one to end") || second->waitFor(0).has_value();
+        }, 60000, 20)) << program.log.loadFileAsString();
+        ASSERT_FALSE(second->waitFor(0).has_value()) << "the second start ended\n" << program.log.loadFileAsString();
+        if (held)
+            ASSERT_TRUE(release.create().wasOk());
         const auto firstEnding = program.child->waitFor(60000);
         ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
         EXPECT_TRUE(firstEnding->exited) << "ended by signal " << firstEnding->signal;
-        EXPECT_EQ(firstEnding->exitCode, 0);
+        EXPECT_EQ(firstEnding->exitCode, 0) << program.log.loadFileAsString();
 
         expectRunningThenLeaving(program, *second, display.get());
-        if (c.moment == Moment::whileTheWayOutIsHeld)
-        {
-            EXPECT_TRUE(program.logged("Started once the Zavori that was leaving had ended")) << program.log.loadFileAsString();
-        }
+        EXPECT_TRUE(program.logged("Started once the Zavori that was leaving had ended")) << program.log.loadFileAsString();
     }
 }
 
@@ -398,15 +955,16 @@ TEST(RunningInstance, AStartSaysSoWhenTheProgramLeavingDoesNotEndInTime)
     ASSERT_TRUE(release.create().wasOk());
     const auto firstEnding = program.child->waitFor(60000);
     ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
-    EXPECT_EQ(firstEnding->exitCode, 0);
+    EXPECT_EQ(firstEnding->exitCode, 0) << program.log.loadFileAsString();
 }
 
 // A program whose window does not answer (its message thread held) but that is not leaving gets a
 // second start as before: handed over, for the window to take once it answers; the second start
-// ends with status 0. Asked to leave while the second start waits for the window, such a program
-// is ended by its quit watch, and the second start, which used to be handed to it all the same,
-// runs in its place. The cases run side by side: the first waits out the time a window has to
-// answer, the second the quit watch's.
+// ends with status 0. When that program then leaves (a desktop that logs out; its quit watch ends
+// it), the start is lost, and its log says so. Asked to leave while the second start still waits
+// for the window, such a program is ended by its quit watch, and the second start, which used to
+// be handed to it all the same, runs in its place. The cases run side by side: the first waits
+// out the time a window has to answer, the second the quit watch's.
 TEST(RunningInstance, AStartMadeWhileTheWindowDoesNotAnswer)
 {
     ASSERT_TRUE(heldWindowProgram.existsAsFile()) << heldWindowProgram.getFullPathName();
@@ -431,20 +989,15 @@ TEST(RunningInstance, AStartMadeWhileTheWindowDoesNotAnswer)
         auto& program = *c.program;
         ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the message thread is held"); }, 60000, 20))
             << program.log.loadFileAsString();
+        const auto channel = channelOf(*program.child);
         c.second = program.startAgain();
         ASSERT_TRUE(c.second->started());
-    }
-    for (auto& c : cases)
-    {
-        if (! c.leaves)
-            continue;
-        // The second start waits for the window's answer: asleep at every look for a while.
-        int looksAsleep = 0;
-        ASSERT_TRUE(test::waitUntil([&] {
-            looksAsleep = c.second->mainThreadSleeps() ? looksAsleep + 1 : 0;
-            return looksAsleep >= 25;
-        }, 60000, 20));
-        logOut(*c.program->child);
+        // The program has taken the start (its thread answers whatever the window does), and the
+        // second start still waits for the window's answer.
+        ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(channel).accepted > 0 || c.second->waitFor(0).has_value(); }, 60000, 2));
+        ASSERT_FALSE(c.second->waitFor(0).has_value()) << "the second start ended";
+        if (c.leaves)
+            logOut(*program.child);
     }
 
     for (auto& c : cases)
@@ -458,12 +1011,71 @@ TEST(RunningInstance, AStartMadeWhileTheWindowDoesNotAnswer)
             EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
             EXPECT_EQ(ending->exitCode, 0);
             EXPECT_FALSE(program.child->waitFor(0).has_value()) << "the held program ended";
-            continue;
+            logOut(*program.child);
         }
         const auto firstEnding = program.child->waitFor(QuitSignals::answerLimitMs + 30000);
-        ASSERT_TRUE(firstEnding.has_value()) << "the held program still runs";
-        EXPECT_EQ(firstEnding->exitCode, QuitSignals::exitStatusAfter(SIGTERM));
-        expectRunningThenLeaving(program, *c.second, display.get());
+        ASSERT_TRUE(firstEnding.has_value()) << "the held program still runs\n" << program.log.loadFileAsString();
+        EXPECT_TRUE(endedByTheQuitWatch(program, *firstEnding));
+        const juce::String lost = "A start handed to this Zavori while its window did not answer is lost";
+        if (! c.leaves)
+            EXPECT_TRUE(program.logged(lost)) << program.log.loadFileAsString();
+        else
+        {
+            EXPECT_FALSE(program.logged(lost)) << program.log.loadFileAsString();
+            expectRunningThenLeaving(program, *c.second, display.get());
+        }
     }
+}
+
+// The program's channel flooded by other programs: the user's own connecting and closing over and
+// over, streaming what is not a start and holding connections that say nothing; another user's
+// trying to connect. A second start still brings the window to the front and ends; the program
+// still ends when the desktop logs out, while they go on; and a start made as it leaves comes up
+// with its window, its channel flooded in turn.
+TEST(RunningInstance, TheProgramAnswersAndEndsWhileClientsFloodItsChannel)
+{
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+    test::ProgramInAHome program;
+    ASSERT_TRUE(program.ready);
+    ASSERT_TRUE(program.comesToRest(display.get()));
+    const juce::StringArray names { channelOf(*program.child) };
+
+    const std::pair<const char*, const char*> work[] = {
+        { "loop", "reached" }, { "loop", "reached" }, { "garbage", "connected" }, { "idle 200", "holding" },
+    };
+    std::vector<std::unique_ptr<ChannelClient>> clients;
+    for (const auto& [mode, reached] : work)
+    {
+        clients.push_back(std::make_unique<ChannelClient>(withMode(mode, names)));
+        ASSERT_TRUE(clients.back()->says(reached)) << clients.back()->everything();
+    }
+    std::vector<std::unique_ptr<ChannelClient>> strangers;
+    if (::getuid() == 0)
+        for (int i = 0; i < 2; ++i)
+        {
+            strangers.push_back(std::make_unique<ChannelClient>(withMode("loop", names), nobody));
+            ASSERT_TRUE(strangers.back()->says("re")) << strangers.back()->everything();
+        }
+
+    auto second = program.startAgain();
+    const auto secondEnding = second->waitFor(60000);
+    ASSERT_TRUE(secondEnding.has_value()) << "the second start still runs";
+    EXPECT_TRUE(secondEnding->exited) << "ended by signal " << secondEnding->signal;
+    EXPECT_EQ(secondEnding->exitCode, 0);
+    EXPECT_FALSE(program.child->waitFor(0).has_value()) << "the program ended";
+
+    logOut(*program.child);
+    ASSERT_TRUE(test::waitUntil([&] { return quitting(program); }, 60000, 2)) << program.log.loadFileAsString();
+    auto third = program.startAgain();
+    const auto firstEnding = program.child->waitFor(60000);
+    ASSERT_TRUE(firstEnding.has_value()) << "the program still runs";
+    EXPECT_TRUE(firstEnding->exited) << "ended by signal " << firstEnding->signal;
+    EXPECT_EQ(firstEnding->exitCode, 0) << program.log.loadFileAsString();
+    for (auto& client : clients)
+        EXPECT_TRUE(client->running()) << client->everything();
+    for (auto& stranger : strangers)
+        EXPECT_FALSE(stranger->said("reached")) << stranger->everything();
+    expectRunningThenLeaving(program, *third, display.get());
 }
 } // namespace zavori

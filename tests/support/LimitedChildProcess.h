@@ -49,6 +49,8 @@ public:
 
     bool started() const noexcept { return pid > 0; }
 
+    pid_t processId() const noexcept { return pid; }
+
     /** Waits for the next line of the child's output; false once the output has ended. */
     bool readLine(juce::String& line);
 
