@@ -355,7 +355,9 @@ TEST(RunningInstance, AFirstListensWhereAnEndedOneLeftItsSocket)
         const auto folder = home.file(c.folder);
         ASSERT_TRUE(folder.getParentDirectory().createDirectory());
         if (c.lockFileBlocked)
+        {
             ASSERT_TRUE(privateFolder(home).getChildFile(RunningInstance::lockFileName).createDirectory());
+        }
         const auto socket = folder.getChildFile(RunningInstance::socketFileName);
         {
             // What a crash leaves: the socket file, with nobody listening on it.
@@ -497,7 +499,9 @@ TEST(RunningInstance, UsesOnlyAFolderNoOtherUserMayEnter)
         EXPECT_EQ(folder.exists(), unusable.leftThere);
         for (const auto& place : { folder, elsewhere.folder() })
             if (place.isDirectory())
+            {
                 EXPECT_EQ(place.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 0) << place.getFullPathName();
+            }
     }
 }
 
@@ -906,7 +910,9 @@ TEST(RunningInstance, AStartWhileTheProgramLeavesRunsOnceThatHasEnded)
         }, 60000, 20)) << program.log.loadFileAsString();
         ASSERT_FALSE(second->waitFor(0).has_value()) << "the second start ended\n" << program.log.loadFileAsString();
         if (held)
+        {
             ASSERT_TRUE(release.create().wasOk());
+        }
         const auto firstEnding = program.child->waitFor(60000);
         ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
         EXPECT_TRUE(firstEnding->exited) << "ended by signal " << firstEnding->signal;

@@ -467,7 +467,9 @@ TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
         ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, StoppedBatchNotice::giveUpMs + 5000))
             << notice.describe() << ", page " << program.pageClass() << " | " << log.lines().joinIntoString(" | ");
         if (c.how != Switch::unplugging)
+        {
             EXPECT_TRUE(notice.cameWithLaterPage()) << notice.describe();
+        }
         // The request under way at the stop had reached the unit: the line counts it.
         EXPECT_EQ(stoppedAt(log.lines(), managerName, rows, text), erased) << log.lines().joinIntoString(" | ");
     }
