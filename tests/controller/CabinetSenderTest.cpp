@@ -430,7 +430,8 @@ TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelAndRestore
     f.setRow(37, 64);  // channel A's pan, centred
     f.setRow(104, 30); // channel B's pan
     f.setRow(105, 0);
-    f.host.setCurrent(1, describe("Cab", true, 1));
+    // Channel B plays a cabinet of the unit's: the values bring it back, no file goes.
+    f.host.setCurrent(1, describe("Cab", true, locationUnit));
 
     f.sender.setMarkettaMode(true);
     ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 4; }));
@@ -447,6 +448,6 @@ TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelAndRestore
     ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
     EXPECT_TRUE(parametersAroundPreviewOff(f.unit()).before.empty()) << "values went back before the store state ended";
     EXPECT_EQ(f.link.state.parameterValues[37].value.load(), 64) << "a centred pan stays centred";
-    EXPECT_TRUE(f.link.sentNoMoreFilesThan(0)) << "two-channel units get their parameters only";
+    EXPECT_TRUE(f.link.sentNoMoreFilesThan(0)) << "a cabinet of the unit comes back with the values alone";
 }
 } // namespace zavori

@@ -101,6 +101,7 @@ TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
         UnitModel model;
         std::function<void(EmulatedLink&)> underWay;
         std::function<bool(const UsbReport&)> switchIn; // the write the other unit is selected in
+        long reportsFromTheSwitch;                       // that write's own included
     } cases[] = {
         { "between two values", UnitModel::pelka,
           [](EmulatedLink& l) {
@@ -108,21 +109,22 @@ TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
               l.writer->setParameter(3, 18);
               l.writer->sendMessage({ 2, 0x5A });
           },
-          [](const UsbReport& r) { return r == reportOf({ 1, 2, 17 }); } },
+          [](const UsbReport& r) { return r == reportOf({ 1, 2, 17 }); }, 1 },
         { "in a burst of file data", UnitModel::halvo,
           [](EmulatedLink& l) {
               ASSERT_TRUE(l.writer->sendFileData(5, cabinetImage(216 + 60 * 40, "OLD CAB"), 0, 6, "OLD CAB", -1));
               l.pass(); // the header, which the unit answers
               ASSERT_GT(l.relay->poll(), 0);
           },
-          [&](const UsbReport& r) { return r[0] == 0x6F && ++dataReports == 2; } },
+          [&](const UsbReport& r) { return r[0] == 0x6F && ++dataReports == 2; }, 1 },
         // The header of a cabinet for the unit's memory goes in four parts, of which the unit
-        // answers the last: the writer raises the handshake's busy flag just before that one.
+        // answers the last: the writer raises the handshake's busy flag just before that one. A
+        // header begun goes out whole to its unit, the last part too, without the flag.
         { "before the header's part the unit answers", UnitModel::halvo,
           [](EmulatedLink& l) {
               ASSERT_TRUE(l.writer->sendFileData(5, cabinetImage(216 + 60 * 40, "OLD CAB"), 0, 6, "OLD CAB", -1));
           },
-          [&](const UsbReport& r) { return r[0] == 0x6E && ++headerParts == 3; } },
+          [&](const UsbReport& r) { return r[0] == 0x6E && ++headerParts == 3; }, 2 },
     };
     for (const auto& c : cases)
     {
@@ -152,7 +154,7 @@ TEST(WriterThread, AWriterDisownedInAWriteLeavesTheStateToTheOtherUnit)
         ASSERT_NE(otherConnection, nullptr);
 
         const auto sent = link.received();
-        EXPECT_EQ(sent.end() - std::find(sent.begin(), sent.end(), *connection.actedAfter), 1)
+        EXPECT_EQ(sent.end() - std::find(sent.begin(), sent.end(), *connection.actedAfter), c.reportsFromTheSwitch)
             << "reports to the old unit after the switch";
         EXPECT_EQ(link.state.getParameterEntryAt(2).value, rowAtSwitch) << "the old unit's value in the other's table";
         EXPECT_TRUE(link.state.replyRequested.load()) << "the other unit's reply request taken";
