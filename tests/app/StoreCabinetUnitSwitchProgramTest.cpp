@@ -40,7 +40,18 @@ const juce::KeyPress pageDown(juce::KeyPress::pageDownKey), pageUp(juce::KeyPres
     const WindowPointer pointer(program.window());
     pointer.click(pointer.centreOf(*arrow));
     if (! program.waitFor([&] { return unit.getParameter(row) != before; }))
-        return ::testing::AssertionFailure() << "the unit's microphone stayed " << before;
+    {
+        juce::ComboBox* box = nullptr;
+        if (auto* arcade = dynamic_cast<PelkaArcadeComponent*>(page))
+            box = arcade->micComboBox;
+        else if (auto* editor = dynamic_cast<SimulationPage*>(page))
+            box = editor->micComboBox;
+        auto failure = ::testing::AssertionFailure() << "the unit's microphone stayed " << before;
+        if (box != nullptr)
+            failure << " (the menu showed item " << box->getSelectedId() << " of " << box->getNumItems()
+                    << (box->isEnabled() ? "" : ", disabled") << (box->isVisible() ? "" : ", hidden") << ")";
+        return failure;
+    }
     return ::testing::AssertionSuccess();
 }
 } // namespace
@@ -83,7 +94,15 @@ TEST(StoreCabinetUnitSwitch, ASingleChannelUnitPickedAgainShowsItsStoreCabinetWh
         page = units.settledPage<juce::Component>(editor);
         ASSERT_NE(page, nullptr) << program.pageClass();
         EXPECT_TRUE(program.waitFor([&] { return showsWhole(*page, "Blue 212"); })) << showsWhole(*page, "Blue 212").message();
-        EXPECT_TRUE(arrowReachesTheUnit(program, first, 0));
+        const auto links = program.controller().getUnitState().linkReplacements.load();
+        const auto arrow = arrowReachesTheUnit(program, first, 0);
+        // What the program held when the arrow did not reach the unit, for a failure under load.
+        const auto& state = program.controller().getUnitState();
+        auto* writer = program.controller().getUSBThread(false);
+        EXPECT_TRUE(arrow) << "; the program's value " << state.getParameterEntryAt(PelkaParameter::microphone).value
+                           << ", writer connected " << (writer != nullptr && writer->isConnected()) << ", links opened since the page "
+                           << state.linkReplacements.load() - links << ", transfer requested "
+                           << state.transfer.fileTransferRequested.load() << ", busy " << state.transfer.busy.load();
     }
 }
 

@@ -187,16 +187,14 @@ inline ::testing::AssertionResult showsWhole(juce::Component& page, const juce::
 {
     const auto colour = previewColourOf(name);
     juce::StringArray microphones;
-    // Of an Arcade page's two picture layers, the one in front is the one shown.
-    const auto roomShows = [&](const juce::Component& owner, juce::ImageComponent* front, juce::ImageComponent* back) {
-        auto* shown = owner.getIndexOfChildComponent(front) > owner.getIndexOfChildComponent(back) ? front : back;
-        return showsColour(shown->getImage(), colour);
-    };
+    // Of an Arcade page's two picture layers the front one is shown (the other fades out): each
+    // new picture swaps their roles, not their order among the page's children.
+    const auto roomShows = [&](juce::ImageComponent* front) { return showsColour(front->getImage(), colour); };
     if (auto* arcade = dynamic_cast<PelkaArcadeComponent*>(&page))
     {
         if (arcade->cabComboBox->getText() != name)
             return ::testing::AssertionFailure() << "the page names \"" << arcade->cabComboBox->getText() << "\"";
-        if (auto room = roomShows(page, arcade->cabinetPicture.front(), arcade->cabinetPicture.back()); ! room)
+        if (auto room = roomShows(arcade->cabinetPicture.front()); ! room)
             return room << " in the room";
         microphones = itemTexts(*arcade->micComboBox);
     }
@@ -205,7 +203,7 @@ inline ::testing::AssertionResult showsWhole(juce::Component& page, const juce::
         auto& ch = twoChannelArcade->channel(channel);
         if (ch.cabComboBox->getText() != name)
             return ::testing::AssertionFailure() << "channel " << channel << " names \"" << ch.cabComboBox->getText() << "\"";
-        if (auto room = roomShows(page, ch.cabinetPicture.front(), ch.cabinetPicture.back()); ! room)
+        if (auto room = roomShows(ch.cabinetPicture.front()); ! room)
             return room << " in the room";
         microphones = itemTexts(*ch.micComboBox);
     }
