@@ -102,7 +102,8 @@ TEST(StoreCabinetUnitSwitch, ASingleChannelUnitPickedAgainShowsItsStoreCabinetWh
         EXPECT_TRUE(arrow) << "; the program's value " << state.getParameterEntryAt(PelkaParameter::microphone).value
                            << ", writer connected " << (writer != nullptr && writer->isConnected()) << ", links opened since the page "
                            << state.linkReplacements.load() - links << ", transfer requested "
-                           << state.transfer.fileTransferRequested.load() << ", busy " << state.transfer.busy.load();
+                           << state.transfer.fileTransferRequested.load() << ", busy " << state.transfer.busy.load() << "; "
+                           << program.describeDialogs();
     }
 }
 
