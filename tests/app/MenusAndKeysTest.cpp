@@ -56,6 +56,25 @@ bool aMenuIsOpen()
     return modal != nullptr && modal->getName() == "menu";
 }
 
+/** The menu bar's item clicked until its menu is open. The tests beside this one share the
+    display's one focus: should another window take it between the check and the click, the menu
+    shuts at once and the player would click again. */
+bool openFromTheBar(juce::DocumentWindow& window, int index)
+{
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        if (! test::windowHasFocus(window))
+            continue;
+        clickMenuBarItem(window, index);
+        auto* peer = window.getPeer();
+        runMessageLoopUntil([&] { return aMenuIsOpen() || peer == nullptr || ! peer->isFocused(); }, 20000);
+        if (aMenuIsOpen())
+            return true;
+        runQueuedMessages(); // the bar hears that its menu closed
+    }
+    return false;
+}
+
 const juce::KeyPress pageUp(juce::KeyPress::pageUpKey);
 const juce::KeyPress pageDown(juce::KeyPress::pageDownKey);
 } // namespace
@@ -151,9 +170,7 @@ TEST(Menus, DeviceMenuWithoutAUnitSaysSoAndTheMenuBarKeepsWorking)
     // Clicked in the menu bar, the Device menu opens; afterwards so does the File menu.
     for (int index : { (int) MainComponent::deviceMenu, (int) MainComponent::fileMenu })
     {
-        ASSERT_TRUE(test::windowHasFocus(shell.window()));
-        clickMenuBarItem(shell.window(), index);
-        EXPECT_TRUE(runMessageLoopUntil(aMenuIsOpen, 20000)) << index << ": " << shell.describeDialogs();
+        EXPECT_TRUE(openFromTheBar(shell.window(), index)) << index << ": " << shell.describeDialogs();
         juce::PopupMenu::dismissAllActiveMenus();
         ASSERT_TRUE(runMessageLoopUntil([] { return ! aMenuIsOpen(); }, 20000));
         runQueuedMessages(); // the bar hears that its menu closed
