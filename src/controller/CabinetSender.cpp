@@ -52,7 +52,7 @@ bool CabinetSender::isSingleChannel() const
     return UnitFamily::isSingleChannel(unitState.deviceType.load());
 }
 
-int CabinetSender::resolveChannel(int channel)
+int CabinetSender::resolveChannel(int channel) const
 {
     if (channel == -1)
         channel = unitState.currentChannel.load();
@@ -237,11 +237,7 @@ bool CabinetSender::sendPreviewCabinet(int channel)
 
 int CabinetSender::previewRecordOf(int channel) const
 {
-    if (isSingleChannel())
-        return 0;
-    if (channel == -1)
-        channel = unitState.currentChannel.load();
-    return channel == 1 ? 1 : 0;
+    return isSingleChannel() ? 0 : resolveChannel(channel);
 }
 
 CabinetSender::Held CabinetSender::heldForSelectedUnit(int record) const

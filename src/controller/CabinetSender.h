@@ -189,7 +189,7 @@ private:
     };
 
     bool isSingleChannel() const;
-    int resolveChannel(int channel);
+    int resolveChannel(int channel) const;
     /** The channel a unit keeps a preview for: 0 on single-channel units, else 1 or 0 (-1: the
         current channel). */
     int previewRecordOf(int channel) const;

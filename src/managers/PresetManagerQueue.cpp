@@ -344,12 +344,7 @@ void PresetManagerPage::endBatchAtLoss(bool pageGoes)
     }
     const juce::String why = lossWatch.stopText(unit);
     stopBatch(why);
-    // Told over the page of the unit the player chose: this page goes as soon as the window opens
-    // that unit, and a notice run here would stand over this page until the player closed it.
-    if (pageGoes || lossWatch.unitWasChosen(unit))
-        lossWatch.leaveNotice(unit, *dialogs, why);
-    else
-        withTickStopped([&] { dialogs->tell("Warning", why); });
+    lossWatch.tellStop(unit, *dialogs, why, pageGoes, [&] { withTickStopped([&] { dialogs->tell("Warning", why); }); });
 }
 
 void PresetManagerPage::endBatchAsPageGoes()

@@ -4,6 +4,8 @@
 #include "services/EditorUnit.h"
 #include "services/PageShell.h"
 
+#include <functional>
+
 namespace zavori
 {
 /** Tells a manager's tick that the unit its batch works with went away since the tick before:
@@ -14,7 +16,7 @@ namespace zavori
     It also tells why the unit went: the player chose a unit since the page was made (the Device
     menu, Page Up, Page Down), or the unit itself went away. A batch stopped by a choice is told
     over the page of the unit chosen, which the main window shows once it has opened that unit:
-    the page going hands its notice over (leaveNotice). One stopped by a unit gone away is told
+    the page going hands its notice over (tellStop). One stopped by a unit gone away is told
     at once, over whatever the window shows.
 
     The page's going is its last look. The main window replaces the page as soon as another unit
@@ -63,14 +65,18 @@ public:
         return unitWasChosen(unit) ? otherUnitChosenText : connectionLostText;
     }
 
-    /** Leaves the notice of a batch stopped as the page goes: over the page of the unit the player
-        chose, or at once (also when no main window shows the pages). It stays until the player
-        closes it. */
-    void leaveNotice(const EditorUnit& unit, ManagerDialogs& dialogs, const juce::String& text) const
+    /** Tells the player of a batch a loss stopped. As the page goes, or once the player chose
+        another unit (the window replaces this page as soon as it opens that unit, and a notice
+        run here would stand over this page until closed), the notice is left: over the page of
+        the unit chosen, or at once (also when no main window shows the pages), and it stays until
+        the player closes it. A unit gone away while the page stays is told at once, by tellNow. */
+    void tellStop(const EditorUnit& unit, ManagerDialogs& dialogs, const juce::String& text, bool pageGoes,
+                  const std::function<void()>& tellNow) const
     {
-        if (unitWasChosen(unit) && PageShell::leaveNoticeForNextUnitPage("Warning", text))
-            return;
-        dialogs.leaveNotice("Warning", text);
+        if (! pageGoes && ! unitWasChosen(unit))
+            tellNow();
+        else if (! (unitWasChosen(unit) && PageShell::leaveNoticeForNextUnitPage("Warning", text)))
+            dialogs.leaveNotice("Warning", text);
     }
 
 private:

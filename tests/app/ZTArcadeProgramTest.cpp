@@ -96,10 +96,7 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
     unit.setParameter(ZTParameter::arcadeLink + 67, 1, true);
     EXPECT_TRUE(program.waitFor([&] { return page->getWidth() < unlinked && program.main().getWidth() == page->getWidth(); }));
 }
-} // namespace zavori
 
-namespace zavori
-{
 // A Halvo in Arcade mode picked again (Page Down then Page Up, or the Device menu there and
 // back) shows its Arcade page from the first page after the switch, its preset numbered "A" as
 // the unit plays it, as a fresh opening does. The mode comes with the preset's values, after the
