@@ -139,7 +139,7 @@ void ParameterControls::poll(EditorUnit& unit, const PageRule& pageRule, const K
     const int channel = table.channel();
     for (int number = 0; number <= table.pollLastParameter; ++number)
     {
-        if (table.pollSkipsUnreported && unit.getParameter(number, nullptr, false, channel) == -1)
+        if (table.pollSkipsUnreported && ! unit.isParameterGiven(number, channel))
             continue;
         if (pageRule && pageRule(number))
             continue;

@@ -164,9 +164,14 @@ void PelkaArcadeComponent::buildChildren()
     makeMenuBox(*micComboBox, this);
     controlsByParameter[PelkaParameter::microphone] = micComboBox;
 
-    // A value the unit has not reported yet is left to its first report; a user impulse (the
-    // unit's or the computer's) has no place on this page and goes back to the unit's cabinet.
-    simuMode = pelkaCabinetSourceFromValue(getParameterValue(PelkaParameter::simuMode));
+    // A value the unit has not reported yet is left to its first report: the page may come
+    // before it (the unit picked again), and reading the table's 0 as the unit's cabinet would
+    // put the unit's first cabinet in place of a computer cabinet on preview. A user impulse
+    // (the unit's or the computer's) has no place on this page and goes back to the unit's
+    // cabinet.
+    simuMode = unit.isParameterGiven(PelkaParameter::simuMode, 0)
+                   ? pelkaCabinetSourceFromValue(getParameterValue(PelkaParameter::simuMode))
+                   : sourceNotReported;
     if (isUserImpulseSource(simuMode))
     {
         simuMode = PelkaCabinetSource::unitCabinet;

@@ -80,7 +80,7 @@ void PelkaArcadeComponent::pollParameters()
     for (int i = 0; i < polledParameters; ++i)
     {
         // A parameter the unit has not reported yet is left alone.
-        if (unit.getParameter(i, nullptr, false, 0) == -1)
+        if (! unit.isParameterGiven(i, 0))
             continue;
         const bool handled = i == PelkaParameter::simuMode || i == PelkaParameter::cabinet || i == PelkaParameter::microphone
             || i == PelkaParameter::reverbRoom || (i >= PelkaParameter::arcadePowerAmp && i <= PelkaParameter::setupMute)

@@ -29,7 +29,12 @@ PelkaComponent::PelkaComponent(EditorServices& s) : SimulationPage(s, pelkaPageT
     buildControls();
     flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*this), services, pelkaFlowTable(), -1);
 
-    cabinetSource = pelkaCabinetSourceFromValue(getParameterValue(PelkaParameter::simuMode));
+    // Until the unit reports its source the table reads 0, which is not the unit's cabinet: the
+    // unit's record (a computer cabinet on preview, say) stays for that first report.
+    if (unit.isParameterGiven(PelkaParameter::simuMode, 0))
+        cabinetSource = pelkaCabinetSourceFromValue(getParameterValue(PelkaParameter::simuMode));
+    else
+        cabinetSource = pelkaCabinetSourceFromValue(UnitState::noValueYet);
     updateCurrentCabinet();
     refreshCabinetInfo();
     postFirstCabinetMenu();

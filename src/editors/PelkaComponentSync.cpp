@@ -269,6 +269,10 @@ bool PelkaComponent::applyParameter(int number)
                 refreshCabinetInfo();
                 refreshCabinetMenu();
             }
+            // A computer cabinet or impulse reported while the unit already lists one of its
+            // name is the unit's: the unit's lists may have been taken before this report.
+            else if (source == PelkaCabinetSource::computerCabinet || source == PelkaCabinetSource::computerImpulse)
+                updateCurrentCabinet();
             break;
         }
 

@@ -51,8 +51,8 @@ struct SimulationPageTable
     // Parameter poll.
     /** Parameters 0..pollLastParameter are polled, in that order. */
     int pollLastParameter = PelkaParameter::setupPreset;
-    /** A parameter whose value still reads -1 (nothing received from the unit) is left alone,
-        its knob's value-box hold included. */
+    /** A parameter the unit has not reported since it was opened (EditorUnit::isParameterGiven)
+        is left alone, its knob's value-box hold included. */
     bool pollSkipsUnreported = true;
     /** The channel the poll and the controls read: 0, or -1 for the channel the page shows. */
     int channel() const noexcept { return channelCount == 2 ? -1 : 0; }

@@ -212,8 +212,8 @@ void ZTArcadeComponent::createChildren()
     // The preset the unit plays reads as it plays, in Arcade mode with its "A", from the first
     // paint: the mode it plays in is known before this page is chosen. (The store's try-out
     // turns the mode off for a while; that is not the preset's.)
-    if (const int mode = getParameterValue(ZTParameter::arcadeMode, 0); mode != -1 && ! session.isMarkettaMode())
-        markPlayedPresetMode(mode);
+    if (unit.isParameterGiven(ZTParameter::arcadeMode, 0) && ! session.isMarkettaMode())
+        markPlayedPresetMode(getParameterValue(ZTParameter::arcadeMode, 0));
     rebuildPresetMenu();
 }
 

@@ -101,7 +101,7 @@ void ZTArcadeComponent::pollParameters()
             bool changed = false;
             const int value = unit.getParameter(n, &changed, true, ch->index);
             // A parameter the unit has not reported yet is left alone.
-            if (changed && value != -1)
+            if (changed && unit.isParameterGiven(n, ch->index))
                 applyParameter(*ch, n, value);
         }
     applyArcadeMode();

@@ -66,6 +66,11 @@ void UnitStateEditorUnit::setParameter(int number, int value, int channel)
         state.setParameter(number, value);
 }
 
+bool UnitStateEditorUnit::isParameterGiven(int number, int channel) const
+{
+    return state.isParameterGiven(number, channel);
+}
+
 ParameterValue UnitStateEditorUnit::getParameterEntry(int number, int channel) const
 {
     return state.getParameterEntry(number, channel);

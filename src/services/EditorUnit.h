@@ -50,6 +50,9 @@ public:
     // ignore the channel. Values are the editor's (percent parameters already converted).
     virtual int getParameter(int number, bool* changed, bool clear, int channel) = 0;
     virtual void setParameter(int number, int value, int channel) = 0;
+    /** The unit has reported number (or a page has set it) since the unit was opened: until
+        then the table reads 0 for it, a value the unit never gave. */
+    virtual bool isParameterGiven(int number, int channel) const = 0;
     /** The raw entry of number on channel 0 or 1, its changed flag left alone. */
     virtual ParameterValue getParameterEntry(int number, int channel) const = 0;
     /** Puts a value in the table at an absolute row, as if the unit had reported it (nothing is
@@ -165,6 +168,7 @@ public:
     bool isFileTransferActive() const override;
     int getParameter(int number, bool* changed, bool clear, int channel) override;
     void setParameter(int number, int value, int channel) override;
+    bool isParameterGiven(int number, int channel) const override;
     ParameterValue getParameterEntry(int number, int channel) const override;
     void storeParameterValue(int row, int value) override;
     int getStatusValue(int index) const override;

@@ -419,6 +419,13 @@ int UnitState::getChannelParameter(int number, bool* changed, bool clear, int ch
     return convertForReadTwoChannel(n, entry.value);
 }
 
+bool UnitState::isParameterGiven(int number, int channel) const
+{
+    int n = 0;
+    const int row = isTwoChannelDevice() ? readChannelRow(number, channel, n) : number;
+    return isRow(row) && valueGiven[static_cast<size_t>(row)].load();
+}
+
 int UnitState::getChannelParameterValue(int number, int channel) const
 {
     int n = 0;

@@ -242,6 +242,10 @@ public:
     int getChannelParameter(int number, bool* changed, bool clear, int channel);
     int getChannelParameterValue(int number, int channel) const;
     void setChannelParameter(int number, int value, int channel);
+    /** Whether number on channel (ignored by single-channel units) holds a value given since the
+        unit was opened, by the unit or by a page; until then it reads the writer's noValueYet,
+        stored as 0, which says nothing of the unit. */
+    bool isParameterGiven(int number, int channel) const;
 
     /** 0..127 to 0..100. -1 (no value yet) stays -1; other values outside 0..127 are limited
         first. */

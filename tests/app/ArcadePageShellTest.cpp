@@ -4,12 +4,14 @@
 #include "editors/FlowTestSupport.h"
 #include "editors/UnitCabinetRows.h"
 #include "editors/PelkaArcadeComponent.h"
+#include "editors/PelkaComponent.h"
 #include "web/FilterThread.h"
 #include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,16 +61,23 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     EXPECT_LE(decodedResourceImageCount(), simulationPictures) << arcadePictures;
 }
 
-// The player previews a cabinet of the computer on the arcade page, takes the unit away, stores
-// that cabinet in it elsewhere and plugs it back in: the page makes the unit's own cabinet play.
-TEST(ArcadePageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecomesTheUnits)
+namespace
+{
+// The player previews a cabinet of the computer on the page, takes the unit away, stores that
+// cabinet in it elsewhere and plugs it back in: the page makes the unit's own cabinet play.
+// The page comes back before the unit has said which source it plays (its values from the
+// source on are held back until then): the table's 0 for it is not the unit's cabinet.
+template <typename Page>
+void previewTheUnitComesBackHolding(const juce::String& pageClass, int preset)
 {
     test::TestHttpServer server;
     AssembledProgram::serveStore(server, { "Foo Bar" });
     AssembledProgram program({ "pelka", server.rootUrl(), {}, true,
                                [](const ProgramFolders& folders) { test::installComputerCabinet(folders, "Foo Bar"); } });
     auto& unit = program.unit();
-    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    if (preset >= 0)
+        unit.playPreset(preset);
+    ASSERT_TRUE(program.waitForPage(pageClass)) << program.pageClass();
     ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
     std::optional<CabinetDescription> computer;
     ASSERT_TRUE(program.waitFor([&] {
@@ -77,21 +86,34 @@ TEST(ArcadePageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecome
                 computer = e;
         return computer.has_value();
     }));
-    auto* page = program.page<PelkaArcadeComponent>();
+    auto* page = program.page<Page>();
     ASSERT_NE(page, nullptr);
     // As the player's choice in the page's lists does: the choice becomes current, then plays.
     page->getServices().session.setCurrentCabinet(*computer, -1);
-    page->loadCabinet(*computer);
+    if constexpr (std::is_same_v<Page, PelkaArcadeComponent>)
+        page->loadCabinet(*computer);
+    else
+        page->loadSelectedCabinet(*computer);
     ASSERT_TRUE(program.waitFor([&] {
         return unit.getParameter(7) == 6 && unit.getReceivedFiles().size() == 1 && ! page->getServices().unit.isFileTransferActive();
     }));
 
     unit.unplug();
-    ASSERT_TRUE(program.waitFor([&] { return program.pageClass() != "PelkaArcadeComponent"; })) << program.pageClass();
+    ASSERT_TRUE(program.waitFor([&] { return program.pageClass() != pageClass; })) << program.pageClass();
     unit.setCabinet(5, "Foo Bar");
     unit.clearLogs();
+    unit.addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::hold, 1, UnitMessage::parameter, PelkaParameter::simuMode });
     unit.replug();
-    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent", 30000)) << program.pageClass();
+    ASSERT_TRUE(program.waitForPage(pageClass, 30000)) << program.pageClass();
+    ASSERT_TRUE(unit.isHoldingReports());
+    // A tick with the source still on its way: the player's page and cabinet stay.
+    program.main().timerCallback();
+    page = program.page<Page>();
+    ASSERT_NE(page, nullptr) << program.pageClass();
+    page->timerCallback();
+    EXPECT_EQ(program.controller().getCurrentCabinet(-1).location, locationComputer);
+    EXPECT_TRUE(test::cabinetRowsTaken(unit).empty());
+    unit.releaseHeldReports();
 
     EXPECT_TRUE(program.waitFor([&] { return test::cabinetRowsTaken(unit).size() >= 2; }));
     EXPECT_EQ(test::cabinetRowsTaken(unit), (std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 5 } }));
@@ -100,6 +122,17 @@ TEST(ArcadePageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecome
     const auto current = program.controller().getCurrentCabinet(-1);
     EXPECT_EQ(current.location, locationUnit);
     EXPECT_EQ(current.index, 5);
+}
+} // namespace
+
+TEST(ArcadePageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecomesTheUnits)
+{
+    previewTheUnitComesBackHolding<PelkaArcadeComponent>("PelkaArcadeComponent", -1);
+}
+
+TEST(SimulationPageShell, AComputerCabinetOnPreviewThatTheUnitComesBackHoldingBecomesTheUnits)
+{
+    previewTheUnitComesBackHolding<PelkaComponent>("PelkaComponent", AssembledProgram::firstSimulationPreset);
 }
 
 // The pointer leaves the window straight from the cabinet or from the microphone: the name it

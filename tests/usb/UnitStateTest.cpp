@@ -80,6 +80,38 @@ TEST(UnitState, OnlyAResetPutsTheUnknownValueInTheTable)
     EXPECT_FALSE(unit.replyRequested.load()) << "a reply the last unit asked for";
 }
 
+// The writer's "no value yet" reads 0 but is not the unit's: a value counts as given once the unit
+// reports it or a page sets it, on the channel whose row it is.
+TEST(UnitState, AValueIsGivenOnceReportedOrSetOnItsOwnChannel)
+{
+    UnitState unit;
+    unit.deviceType = halvo;
+    RecordingWriter writer(&unit);
+    unit.setParameterSink(&writer);
+    for (int row = 0; row < 256; ++row)
+        unit.storeParameterValue(row, UnitState::noValueYet);
+    EXPECT_EQ(unit.getChannelParameterValue(7, 1), 0);
+    EXPECT_FALSE(unit.isParameterGiven(7, 0));
+    EXPECT_FALSE(unit.isParameterGiven(7, 1));
+
+    unit.storeParameterValue(7 + zavori::twoChannelStride, 6); // channel B's source reported
+    EXPECT_FALSE(unit.isParameterGiven(7, 0));
+    EXPECT_TRUE(unit.isParameterGiven(7, 1));
+    unit.currentChannel = 1;
+    EXPECT_TRUE(unit.isParameterGiven(7, -1)) << "-1 is the channel shown";
+    unit.setChannelParameter(8, 3, 0); // a page's choice on channel A
+    EXPECT_TRUE(unit.isParameterGiven(8, 0));
+    EXPECT_FALSE(unit.isParameterGiven(8, 1));
+
+    UnitState single;
+    single.deviceType = pelka;
+    single.storeParameterValue(7, UnitState::noValueYet);
+    EXPECT_FALSE(single.isParameterGiven(7, 1));
+    single.storeParameterValue(7, 0);
+    EXPECT_TRUE(single.isParameterGiven(7, 1)) << "a single-channel unit has one row whatever the channel";
+    EXPECT_FALSE(single.isParameterGiven(300, 0));
+}
+
 // Another unit chosen: what the last one played (its mode and its presets' modes) is forgotten,
 // so the page choice waits for the new unit to tell its own instead of building the last one's
 // page.
