@@ -76,6 +76,13 @@ CabinetDescription unitCabinet(const EditorUnit& unit, int slot, const juce::Str
     return record;
 }
 
+PelkaCabinetSource reportedSingleChannelSource(const EditorUnit& unit)
+{
+    return pelkaCabinetSourceFromValue(unit.isParameterGiven(PelkaParameter::simuMode, 0)
+                                           ? unit.getParameterEntry(PelkaParameter::simuMode, 0).value
+                                           : UnitState::noValueYet);
+}
+
 CabinetDescription unitUserImpulse(const EditorUnit& unit, int bank, int slot)
 {
     CabinetDescription record;

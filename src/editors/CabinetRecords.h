@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ParameterTables.h"
 #include "services/EditorSession.h"
 #include "services/EditorUnit.h"
 #include "web/CabinetDescription.h"
@@ -21,6 +22,12 @@ namespace cabinetRecords
     name. Location 0, isCabinet set. */
 CabinetDescription unitCabinet(const EditorUnit& unit, int slot, const juce::StringArray& configs,
                                const juce::String& unknownConfigName);
+
+/** The cabinet source a single-channel unit has reported since it was opened; none of the
+    sources until it has: the table's 0 before that report is not the unit's cabinet, and taking
+    it for one would put the unit's first cabinet in place of, say, a computer cabinet on
+    preview. */
+PelkaCabinetSource reportedSingleChannelSource(const EditorUnit& unit);
 
 /** The user impulse of slot in unit bank 0..3 from the unit's table: its name (none for a slot
     outside the bank), type 2, location 0. */

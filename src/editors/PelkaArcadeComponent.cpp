@@ -2,6 +2,7 @@
 
 #include "data/DeviceTables.h"
 #include "editors/CabinetFlowTable.h"
+#include "editors/CabinetRecords.h"
 #include "editors/ParameterControls.h"
 #include "editors/SimulationPageTable.h"
 #include "widgets/PollPace.h"
@@ -164,14 +165,10 @@ void PelkaArcadeComponent::buildChildren()
     makeMenuBox(*micComboBox, this);
     controlsByParameter[PelkaParameter::microphone] = micComboBox;
 
-    // A value the unit has not reported yet is left to its first report: the page may come
-    // before it (the unit picked again), and reading the table's 0 as the unit's cabinet would
-    // put the unit's first cabinet in place of a computer cabinet on preview. A user impulse
-    // (the unit's or the computer's) has no place on this page and goes back to the unit's
-    // cabinet.
-    simuMode = unit.isParameterGiven(PelkaParameter::simuMode, 0)
-                   ? pelkaCabinetSourceFromValue(getParameterValue(PelkaParameter::simuMode))
-                   : sourceNotReported;
+    // A source the unit has not reported yet is left to its first report (the page may come
+    // before it: the unit picked again); a user impulse (the unit's or the computer's) has no
+    // place on this page and goes back to the unit's cabinet.
+    simuMode = cabinetRecords::reportedSingleChannelSource(unit);
     if (isUserImpulseSource(simuMode))
     {
         simuMode = PelkaCabinetSource::unitCabinet;

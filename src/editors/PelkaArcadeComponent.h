@@ -164,8 +164,6 @@ public:
     /** The cabinet source (parameter 7) the page has taken into account last: a unit cabinet, a
         computer cabinet sent by the page or a store preview. */
     PelkaCabinetSource simuMode = PelkaCabinetSource::unitCabinet;
-    /** simuMode until the unit reports its source: none of the sources. */
-    static constexpr PelkaCabinetSource sourceNotReported = pelkaCabinetSourceFromValue(UnitState::noValueYet);
     /** Position of the current cabinet in the combined cabinet list; -1 when it is not there. */
     int selectedCabinetIndex = -1;
     /** Positions cabinet rows 1 and 3 show (-1: none). */

@@ -1,5 +1,6 @@
 #include "editors/PelkaComponent.h"
 
+#include "editors/CabinetRecords.h"
 #include "editors/SimulationPageParts.h"
 #include "editors/SimulationPageStyle.h"
 
@@ -29,12 +30,8 @@ PelkaComponent::PelkaComponent(EditorServices& s) : SimulationPage(s, pelkaPageT
     buildControls();
     flows = std::make_unique<EditorFlows>(*this, static_cast<FlowPage&>(*this), services, pelkaFlowTable(), -1);
 
-    // Until the unit reports its source the table reads 0, which is not the unit's cabinet: the
-    // unit's record (a computer cabinet on preview, say) stays for that first report.
-    if (unit.isParameterGiven(PelkaParameter::simuMode, 0))
-        cabinetSource = pelkaCabinetSourceFromValue(getParameterValue(PelkaParameter::simuMode));
-    else
-        cabinetSource = pelkaCabinetSourceFromValue(UnitState::noValueYet);
+    // A source the unit has not reported yet leaves the unit's cabinet record to that report.
+    cabinetSource = cabinetRecords::reportedSingleChannelSource(unit);
     updateCurrentCabinet();
     refreshCabinetInfo();
     postFirstCabinetMenu();
