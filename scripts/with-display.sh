@@ -19,12 +19,14 @@ trap cleanup EXIT
 
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$workdir/display" ] && break
+# A loaded machine (CI building beside the tests) can take many seconds to start either: wait on
+# a deadline rather than a count of tries, and never run the command without its window manager.
+deadline=$((SECONDS + 60))
+until [ -s "$workdir/display" ] || [ $SECONDS -ge $deadline ]; do
     sleep 0.05
 done
 if [ ! -s "$workdir/display" ]; then
-    echo "with-display: Xvfb did not start" >&2
+    echo "with-display: Xvfb did not start within 60 s" >&2
     cat "$workdir/xvfb.log" >&2
     exit 1
 fi
@@ -32,8 +34,12 @@ export DISPLAY=":$(head -n1 "$workdir/display")"
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+deadline=$((SECONDS + 60))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    if [ $SECONDS -ge $deadline ]; then
+        echo "with-display: openbox did not start within 60 s" >&2
+        exit 1
+    fi
     sleep 0.05
 done
 
