@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 constexpr char startByte = 'S';
 constexpr char broughtToFrontByte = 'F';
 constexpr char leavingByte = 'L';
+// A later start's last word when it stops waiting for the window's answer.
+constexpr char handedOverByte = 'H';
 
 // How often the answering thread looks whether the way out has begun while the window has starts
 // to serve: a quit signal's handler cannot wake it, and a message loop that has ended serves none.
@@ -99,6 +101,13 @@ bool drainBytes(int handle)
 bool sendByte(int handle, char byte)
 {
     return ::send(handle, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
+}
+
+/** The other end has closed, and everything it sent has been read. */
+bool hasEnded(int handle)
+{
+    char byte = 0;
+    return ::recv(handle, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 /** Waits until the handle can be read (a byte, its end, or an error on it): false when the
@@ -405,7 +414,9 @@ RunningInstance::Answer RunningInstance::tellFirst(int answerLimitMs)
         return Answer::gone;
     if (! waitReadable(connection, Clock::now() + std::chrono::milliseconds(answerLimitMs)))
     {
-        // The first one has the start; its window takes it once it answers again.
+        // The first one has the start; its window takes it once it answers again. Nobody waits
+        // for that any more: should the first leave before, the start is lost, and it says so.
+        sendByte(connection, handedOverByte);
         closeHandle(connection);
         return Answer::handedOver;
     }
@@ -491,6 +502,8 @@ void RunningInstance::answerStarts()
         if (watched[1].revents != 0)
             acceptLaterStarts();
     }
+    // What the last turn read: the program is ending.
+    answerPassedOnStarts();
     logTurn();
 }
 
@@ -498,7 +511,8 @@ bool RunningInstance::answerPassedOnStarts()
 {
     const bool leaving = leavingNow();
     const auto served = startsServed.load();
-    // A start whose later start stopped waiting for the window: lost if the way out comes first.
+    // A start whose later start said it stopped waiting for the window: lost if the way out comes
+    // first.
     bool awaitingWindow = lastHandedOver > std::max(served, lastLoggedLost);
     if (leaving && awaitingWindow)
     {
@@ -534,26 +548,39 @@ void RunningInstance::dropQuietStarts(Clock::time_point now)
 void RunningInstance::readLaterStart(size_t index)
 {
     auto& start = laterStarts[index];
-    // A start says one byte and then waits: anything more, or anything else, is not a start.
+    // A start says one byte and then waits for the answer; one that stops waiting says a second
+    // byte as it goes, which may be read with the first when this one could not read in time.
+    // Anything more, or anything else, is not a start.
     char bytes[16];
     const auto got = ::recv(start.handle, bytes, sizeof(bytes), MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EINTR))
         return;
-    if (got != 1 || bytes[0] != startByte || start.stage != LaterStart::Stage::unread)
+    const bool saysStart = got >= 1 && bytes[0] == startByte && start.stage == LaterStart::Stage::unread;
+    const auto rest = got - (saysStart ? 1 : 0);
+    if (saysStart && rest == 0 && ! hasEnded(start.handle))
     {
-        // Its end (a start that stopped waiting: the window still comes to the front for it), or
-        // a client that is not a start.
-        dropLaterStart(index);
+        if (leavingNow())
+            answerLeaving(start);
+        else
+            passOn(start);
         return;
     }
-    if (leavingNow())
-        answerLeaving(start);
-    else
+    if (rest == 1 && bytes[got - 1] == handedOverByte && (saysStart || start.stage == LaterStart::Stage::passedOn))
     {
-        start.number = ++startsPassedOn;
-        start.stage = LaterStart::Stage::passedOn;
-        writeByte(noticeWrite);
+        if (saysStart)
+            passOn(start);
+        lastHandedOver = std::max(lastHandedOver, start.number);
     }
+    // Its end (a start that had its answer, that stopped waiting, or that went without waiting:
+    // nothing waits for the window then), or a client that is not a start.
+    dropLaterStart(index);
+}
+
+void RunningInstance::passOn(LaterStart& start)
+{
+    start.number = ++startsPassedOn;
+    start.stage = LaterStart::Stage::passedOn;
+    writeByte(noticeWrite);
 }
 
 bool RunningInstance::hasRoom()
@@ -598,10 +625,7 @@ void RunningInstance::answerLeaving(LaterStart& start)
 
 void RunningInstance::dropLaterStart(size_t index)
 {
-    const auto& start = laterStarts[index];
-    if (start.stage == LaterStart::Stage::passedOn)
-        lastHandedOver = std::max(lastHandedOver, start.number);
-    ::close(start.handle);
+    ::close(laterStarts[index].handle);
     laterStarts.erase(laterStarts.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

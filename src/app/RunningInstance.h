@@ -40,9 +40,10 @@ namespace zavori
     brought the window to the front, or "leaving" once the program's way out has begun (a quit
     signal, File > Exit, the close button): the message loop that would show the window may
     already have ended. After "leaving" the connection stays open until the first one has let go
-    of its locks, so that its closing tells the later start that it may now be the first. A start
-    handed to a window that did not answer in time, and not served when the way out begins, is
-    logged as lost.
+    of its locks, so that its closing tells the later start that it may now be the first. A later
+    start that has waited in vain for the window says so as it goes: the start is handed over, and
+    logged as lost if the way out begins before the window has served it. One that goes without
+    saying so waited for nothing, and nothing is lost.
 
     Other programs of this user may connect too. The thread keeps a bounded number of
     connections, lets go of one that has said nothing within quietLimitMs (the oldest such one at
@@ -144,6 +145,7 @@ private:
     bool answerPassedOnStarts();
     void dropQuietStarts(std::chrono::steady_clock::time_point now);
     void readLaterStart(size_t index);
+    void passOn(LaterStart& start);
     void acceptLaterStarts();
     bool hasRoom();
     void answerLeaving(LaterStart& start);
@@ -174,7 +176,7 @@ private:
     std::atomic<std::uint64_t> startsPassedOn { 0 };
     std::atomic<std::uint64_t> startsServed { 0 };
     std::vector<LaterStart> laterStarts;
-    // The thread's: the last start passed on whose later start stopped waiting for the window,
+    // The thread's: the last start passed on whose later start said it stopped waiting,
     // the last one logged as lost, what this turn answered "leaving", and where the log is.
     std::uint64_t lastHandedOver = 0;
     std::uint64_t lastLoggedLost = 0;

@@ -1084,4 +1084,78 @@ TEST(RunningInstance, TheProgramAnswersAndEndsWhileClientsFloodItsChannel)
         EXPECT_FALSE(stranger->said("reached")) << stranger->everything();
     expectRunningThenLeaving(program, *third, display.get());
 }
+
+// A start is lost only when one was. A later start waited in vain for the window of a program that
+// could not even read its start (stopped), and went; the program then leaves: its log says that
+// the start was lost, and not that a start waits for it to end, where none does. A client that
+// sends a start's byte and goes without waiting loses nothing, read before the way out or after,
+// and the log says nothing of it. The window here does not answer: nothing but the way out takes a
+// start handed to it.
+TEST(RunningInstance, TheLogSaysAStartIsLostOnlyWhenOneWas)
+{
+    ASSERT_TRUE(heldWindowProgram.existsAsFile()) << heldWindowProgram.getFullPathName();
+    struct Case
+    {
+        const char* name;
+        bool aStart;  // or a client that sends a start's byte and goes
+        bool stopped; // the program, while the start or the client comes and goes
+        std::unique_ptr<test::ProgramInAHome> program;
+    };
+    Case cases[] = {
+        { "a start that stopped waiting before the program read it", true, true, {} },
+        { "a client that sent a start's byte and went", false, false, {} },
+        { "a client that sent a start's byte and went before the program read it", false, true, {} },
+    };
+    // Side by side: each waits out the time a window has to answer.
+    for (auto& c : cases)
+    {
+        c.program = std::make_unique<test::ProgramInAHome>(heldWindowProgram);
+        ASSERT_TRUE(c.program->ready);
+    }
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto& program = *c.program;
+        ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the message thread is held"); }, 60000, 20))
+            << program.log.loadFileAsString();
+        const auto channel = channelOf(*program.child);
+        if (c.stopped)
+        {
+            program.child->sendSignal(SIGSTOP);
+            ASSERT_TRUE(test::waitUntil([&] { return processState(program.child->processId()) == 'T'; }, 60000, 1));
+        }
+        if (c.aStart)
+        {
+            const auto second = program.startAgain();
+            ASSERT_TRUE(second->started());
+            const auto ending = second->waitFor(QuitSignals::answerLimitMs + 30000);
+            ASSERT_TRUE(ending.has_value()) << "the second start still runs";
+            EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+            EXPECT_EQ(ending->exitCode, 0);
+        }
+        else
+        {
+            ChannelClient client(withMode("start-and-go", { channel }));
+            ASSERT_TRUE(client.says("sent")) << client.everything();
+            // A program that runs takes the connection and lets it go.
+            ASSERT_TRUE(test::waitUntil([&] {
+                const auto connections = test::connectionsTo(channel);
+                return c.stopped || (connections.waiting == 0 && connections.accepted == 0);
+            }, 60000, 2));
+        }
+        logOut(*program.child); // and lets a stopped program go on
+    }
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto& program = *c.program;
+        const auto ending = program.child->waitFor(QuitSignals::answerLimitMs + 30000);
+        ASSERT_TRUE(ending.has_value()) << "the held program still runs\n" << program.log.loadFileAsString();
+        EXPECT_TRUE(endedByTheQuitWatch(program, *ending));
+        EXPECT_EQ(program.logged("A start handed to this Zavori while its window did not answer is lost"), c.aStart)
+            << program.log.loadFileAsString();
+        EXPECT_FALSE(program.logged("Another start of the program waits for this one to end")) << program.log.loadFileAsString();
+    }
+}
 } // namespace zavori
