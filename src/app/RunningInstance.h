@@ -13,27 +13,35 @@
 
 namespace zavori
 {
-/** The program's one running instance for this user. The first start holds two locks and listens
-    for later starts on a socket; a later start finds the locks taken, tells the first one over
-    that socket and waits for its answer.
+/** The program's one running instance for this user's data. The first start holds the locks
+    and listens for later starts on a socket; a later start finds a lock taken, tells the first
+    one over that socket and waits for its answer.
 
     The framework's own single-instance handling cannot do this on Linux: its lock is one file for
     the whole machine (so one user's program kept every other user's from starting) and its
     handover to the running instance is not implemented there.
 
-    Everything lives in one folder that only this user may enter (defaultFolder):
-    "corvane-zavori.lock" and the socket "corvane-zavori.socket". The folder is made with mode
-    0700 when missing, and used only when it is a real folder (not a link), owned by this user,
-    with no access for group or others: the kernel then keeps every other user from reaching the
-    socket, binding its name first or holding a lock, before anything is read. A folder that is
-    not so is not used; the start then runs without locks or socket, and problem() says why.
+    The lock that keeps the user's data to one program lies beside the settings
+    (defaultSettingsFolder, "corvane-zavori.lock"): two programs on one settings file, account and
+    preset folder would write over each other's, and nothing else tells two starts on the same
+    data apart for certain ($XDG_RUNTIME_DIR set for one and not for the other, the runtime
+    folder removed while the first runs). Such a start cannot reach the first through its own
+    folder, and ends: the application says why.
 
-    Something can stand where the lock file belongs: a folder, a symbolic link, a file of another
-    user. Such a lock cannot be taken, and a start that went on without one would run beside the
-    first on the same settings and account. So every start also locks the folder itself, which
+    The socket "corvane-zavori.socket" lies in a folder that only this user may enter
+    (defaultFolder), beside a lock of that folder's own ("corvane-zavori.lock" too). The folder is
+    made with mode 0700 when missing, and used only when it is a real folder (not a link) owned by
+    this user that others may not write in: the kernel then keeps every other user from reaching
+    the socket, binding its name first or holding a lock, before anything is read. Others may not
+    have put anything in such a folder, so one that they may enter is closed to them (mode 0700).
+    A folder that is not so is not used; the start then runs without its locks and socket, and
+    problem() says why.
+
+    Something can stand where a lock file belongs: a folder, a symbolic link, a file of another
+    user. Such a lock cannot be taken, so every start also locks the private folder itself, which
     nothing in it can stand in the way of. A start is the first only when no other start holds
-    either lock. A socket file left by a start that ended without removing it (a crash) is
-    removed by the next first: it holds the locks, so nobody else listens there.
+    any of the locks. A socket file left by a start that ended without removing it (a crash) is
+    removed by the next first that holds a lock of that folder: nobody else listens there then.
 
     A later start sends a start, and a thread of the first one answers, whatever the first one's
     message thread is doing. The answer is "brought to the front" once the message thread has
@@ -64,8 +72,9 @@ public:
     /** How long a connection may stay without saying anything. */
     static constexpr int quietLimitMs = 1000;
 
-    /** folder: the folder of the locks and the socket, made when missing. */
-    explicit RunningInstance(const juce::File& folder = defaultFolder());
+    /** folder: the private folder of the socket and its lock; settingsFolder: the folder of the
+        settings, whose lock keeps the user's data to one program. Both are made when missing. */
+    RunningInstance(const juce::File& folder, const juce::File& settingsFolder);
     ~RunningInstance();
 
     /** This start holds the locks (also when none of them could be had: then nothing stops a
@@ -103,6 +112,9 @@ public:
         enter, else ~/.corvane-zavori. */
     static juce::File defaultFolder();
 
+    /** The folder of the program's settings file ("Corvane Zavori" in the maker folder). */
+    static juce::File defaultSettingsFolder();
+
     static constexpr const char* lockFileName = "corvane-zavori.lock";
     static constexpr const char* socketFileName = "corvane-zavori.socket";
 
@@ -114,8 +126,9 @@ private:
         unusable     // it cannot be had here
     };
 
-    bool openFolder();
-    Lock takeLockFile(juce::String& why);
+    bool openFolder(juce::String& why);
+    static Lock takeLockFile(int inFolder, int& locked, juce::String& why);
+    Lock takeSettingsLock(const juce::File& settingsFolder, juce::String& why);
     Lock takeFolderLock(juce::String& why);
     Lock bindSocket(bool holdsALock, juce::String& why);
     std::string socketPath() const;
@@ -155,11 +168,13 @@ private:
     juce::File folder;
     int folderHandle = -1;
     int lockHandle = -1;
+    int settingsLockHandle = -1;
     bool holdsFolderLock = false;
     int socketHandle = -1;
     bool first = true;
     bool listening = false;
     juce::String problemLine;
+    juce::String narrowedFrom; // the private folder's mode, when this start closed it to others
     std::function<void()> onAnotherStart;
     std::function<bool()> isLeaving;
 
