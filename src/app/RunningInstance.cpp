@@ -185,7 +185,8 @@ juce::File RunningInstance::defaultSettingsFolder()
     return ProgramFolders::locate(getPlatformFolders().getMakerFolder()).programFolder;
 }
 
-RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File& settingsFolder) : folder(lockFolder)
+RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File& settingsFolder, int quietLimit)
+    : folder(lockFolder), quietLimitMs(quietLimit)
 {
     juce::String folderProblem, settingsProblem, fileProblem, folderLockProblem, socketProblem;
     const bool folderUsable = openFolder(folderProblem);

@@ -54,8 +54,8 @@ namespace zavori
     saying so waited for nothing, and nothing is lost.
 
     Other programs of this user may connect too. The thread keeps a bounded number of
-    connections, lets go of one that has said nothing within quietLimitMs (the oldest such one at
-    once when it needs the room for another) and of one that sends anything but a start, and
+    connections, lets go of one that has said nothing within the quiet limit (the oldest such one
+    at once when it needs the room for another) and of one that sends anything but a start, and
     accepts a bounded number in each turn of its loop, so that it looks whether it is to stop
     between any two turns: no client can hold the program's way out, nor keep a start away.
 
@@ -70,11 +70,11 @@ class RunningInstance
 {
 public:
     /** How long a connection may stay without saying anything. */
-    static constexpr int quietLimitMs = 1000;
+    static constexpr int defaultQuietLimitMs = 1000;
 
     /** folder: the private folder of the socket and its lock; settingsFolder: the folder of the
         settings, whose lock keeps the user's data to one program. Both are made when missing. */
-    RunningInstance(const juce::File& folder, const juce::File& settingsFolder);
+    RunningInstance(const juce::File& folder, const juce::File& settingsFolder, int quietLimitMs = defaultQuietLimitMs);
     ~RunningInstance();
 
     /** This start holds the locks (also when none of them could be had: then nothing stops a
@@ -166,6 +166,7 @@ private:
     void logTurn();
 
     juce::File folder;
+    const int quietLimitMs;
     int folderHandle = -1;
     int lockHandle = -1;
     int settingsLockHandle = -1;

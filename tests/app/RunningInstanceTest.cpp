@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -225,10 +226,10 @@ private:
     its answering thread), and the names it listens on. */
 struct ListeningFirst
 {
-    ListeningFirst()
+    explicit ListeningFirst(int quietLimitMs = RunningInstance::defaultQuietLimitMs)
     {
         const auto before = test::listeningSocketNames(::getpid());
-        first = std::make_unique<RunningInstance>(folder, settingsOfItsOwn());
+        first = std::make_unique<RunningInstance>(folder, settingsOfItsOwn(), quietLimitMs);
         first->listen([this] { ++told; }, look.isLeaving());
         names = namesSince(before);
     }
@@ -549,6 +550,37 @@ TEST(RunningInstance, UsesOnlyAFolderNoOtherUserMayEnter)
     }
 }
 
+// The private folder goes in $XDG_RUNTIME_DIR only when that is the user's alone, as a desktop
+// makes it: in one that others may write in, another user could make it first.
+TEST(RunningInstance, ThePrivateFolderIsInTheRuntimeFolderOnlyWhenThatIsTheUsersAlone)
+{
+    struct RuntimeVariable
+    {
+        const char* const old = std::getenv("XDG_RUNTIME_DIR");
+        const std::string before = old != nullptr ? old : "";
+        void set(const juce::String& value) const { ::setenv("XDG_RUNTIME_DIR", value.toRawUTF8(), 1); }
+        ~RuntimeVariable()
+        {
+            if (old != nullptr)
+                ::setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+            else
+                ::unsetenv("XDG_RUNTIME_DIR");
+        }
+    } variable;
+    test::TemporaryFolder home;
+    const auto inHome = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".corvane-zavori");
+    for (const mode_t mode : { 0700, 0705, 0750, 0757 })
+    {
+        SCOPED_TRACE(octal(mode));
+        const auto runtime = home.file("run " + octal(mode));
+        ASSERT_TRUE(makeFolder(runtime, mode));
+        variable.set(runtime.getFullPathName());
+        EXPECT_EQ(RunningInstance::defaultFolder(), mode == 0700 ? runtime.getChildFile("corvane-zavori") : inHome);
+    }
+    variable.set("");
+    EXPECT_EQ(RunningInstance::defaultFolder(), inHome);
+}
+
 namespace
 {
 /** Something in the lock file's place that the program cannot lock, and what the log says of it. */
@@ -712,10 +744,11 @@ TEST(RunningInstance, AClientThatSaysNothingOrAnythingButAStartIsLetGo)
 }
 
 // However many connections the user's other programs hold and say nothing on, a start is
-// answered: the first lets the quiet ones go to make room.
+// answered at once: the first lets the oldest quiet one go to make room for it. Here none is let
+// go for being quiet (the limit is an hour), so an answer shows that the room was made.
 TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
 {
-    ListeningFirst f;
+    ListeningFirst f(60 * 60 * 1000);
     ASSERT_TRUE(f.first->isFirst());
     ASSERT_EQ(f.names.size(), 1);
 
@@ -836,6 +869,8 @@ namespace
 const juce::File heldExitProgram = test::probeProgram("held_exit");
 // The program, its message thread held once it has started (tests/probes/app/held_window.cpp).
 const juce::File heldWindowProgram = test::probeProgram("held_window");
+// The program on file systems that lock nothing: every flock fails (tests/probes/app/no_locks.cpp).
+const juce::File noLocksProgram = test::probeProgram("no_locks");
 
 using Display = std::unique_ptr<void, void (*)(test::XDisplay)>;
 
@@ -882,17 +917,24 @@ juce::String channelOf(test::LimitedChildProcess& program)
     return names[0];
 }
 
+/** A program that runs (one of program's home) leaves as a user ends it, with status 0. */
+void expectLeavingWhenAsked(const test::ProgramInAHome& program, test::LimitedChildProcess& running)
+{
+    ASSERT_FALSE(running.waitFor(0).has_value()) << "it had ended\n" << program.log.loadFileAsString();
+    running.sendSignal(SIGTERM);
+    const auto ending = running.waitFor(60000);
+    ASSERT_TRUE(ending.has_value()) << "still running";
+    EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+    EXPECT_EQ(ending->exitCode, 0) << program.log.loadFileAsString();
+}
+
 /** A second start that has come to run: its window at rest, its lines in the log; then it leaves
     as a user ends it. */
 void expectRunningThenLeaving(test::ProgramInAHome& program, test::LimitedChildProcess& second, test::XDisplay display)
 {
     ASSERT_TRUE(program.comesToRest(display, second));
     EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 2) << program.log.loadFileAsString();
-    second.sendSignal(SIGTERM);
-    const auto ending = second.waitFor(60000);
-    ASSERT_TRUE(ending.has_value()) << "still running";
-    EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
-    EXPECT_EQ(ending->exitCode, 0);
+    expectLeavingWhenAsked(program, second);
 }
 } // namespace
 
@@ -1291,13 +1333,43 @@ TEST(RunningInstance, OneProgramRunsOnTheUsersDataWhateverItsRuntimeFolder)
         EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 1) << program.log.loadFileAsString();
         if (c.homeFolderMode != 0)
             EXPECT_EQ(modeOf(homeFolder(c)), "folder " + octal(c.reached ? 0700 : c.homeFolderMode));
-
-        EXPECT_FALSE(program.child->waitFor(0).has_value()) << "the first program ended";
-        program.child->sendSignal(SIGTERM);
-        const auto firstEnding = program.child->waitFor(60000);
-        ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
-        EXPECT_EQ(firstEnding->exitCode, 0) << program.log.loadFileAsString();
+        expectLeavingWhenAsked(program, *program.child);
     }
 }
 
+// On file systems that lock nothing (a home on NFS without its lock service) the socket alone
+// keeps to one program: a second start reaches the first. The socket file of a program that was
+// killed stays, and a start that holds no lock does not remove it, since two such starts could
+// both remove it and bind their own: it runs without, and its log says that nothing keeps a
+// second start away.
+TEST(RunningInstance, WithoutLocksOnlyTheSocketKeepsToOneProgram)
+{
+    ASSERT_TRUE(noLocksProgram.existsAsFile()) << noLocksProgram.getFullPathName();
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+    test::ProgramInAHome program(noLocksProgram);
+    ASSERT_TRUE(program.ready);
+    ASSERT_TRUE(program.comesToRest(display.get()));
+    const auto logText = [&] { return program.log.loadFileAsString(); };
+    EXPECT_TRUE(logText().contains("(No locks available); only this one's socket keeps a second start away")) << logText();
+    const auto channel = channelOf(*program.child);
+
+    const auto second = program.startAgain(noLocksProgram);
+    const auto secondEnding = second->waitFor(60000);
+    ASSERT_TRUE(secondEnding.has_value()) << "a second program runs";
+    EXPECT_EQ(secondEnding->exitCode, 0);
+
+    program.child->sendSignal(SIGKILL);
+    ASSERT_TRUE(program.child->waitFor(60000).has_value());
+    ASSERT_TRUE(juce::File(channel).exists());
+
+    const auto third = program.startAgain(noLocksProgram);
+    const juce::String withoutSocket = "later starts cannot reach this one (a socket file that nobody listens on is in the way)";
+    ASSERT_TRUE(test::waitUntil([&] { return logText().contains(withoutSocket) || third->waitFor(0).has_value(); }, 60000, 20)) << logText();
+    ASSERT_TRUE(program.comesToRest(display.get(), *third));
+    EXPECT_TRUE(logText().contains(withoutSocket + "; nothing keeps a second start away")) << logText();
+    EXPECT_TRUE(test::listeningSocketNames(third->processId()).isEmpty());
+    EXPECT_TRUE(juce::File(channel).exists());
+    expectLeavingWhenAsked(program, *third);
+}
 } // namespace zavori
