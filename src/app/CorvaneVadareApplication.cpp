@@ -61,7 +61,7 @@ CorvaneVadareApplication::Start CorvaneVadareApplication::takeRunningInstance()
     bool firstWasLeaving = false;
     for (;;)
     {
-        instance = std::make_unique<RunningInstance>();
+        instance = std::make_unique<RunningInstance>(RunningInstance::defaultFolder(), RunningInstance::defaultSettingsFolder());
         // Said only after a wait the running program answered: a start that found it in its
         // very last moments, past answering, starts as any other.
         if (instance->isFirst())

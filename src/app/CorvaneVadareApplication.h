@@ -10,13 +10,14 @@
 
 namespace zavori
 {
-/** The framework's application object: "Corvane Zavori", one instance at a time for a user. A
-    second start brings the running program's window to the front and ends (a window that does
-    not answer is handed the start, for when it does). A second start that finds the running
-    program leaving waits for it to end and then starts as usual; when it has not ended within the
-    wait's limit, the start says so on the error output and in the log and ends with status 1.
-    Until it is the first, a start makes nothing of its own: no controller, no window, no
-    settings, no log. */
+/** The framework's application object: "Corvane Zavori", one instance at a time for a user and
+    on a user's settings. A second start brings the running program's window to the front and ends
+    (a window that does not answer is handed the start, for when it does). A second start that
+    finds the running program leaving waits for it to end and then starts as usual. When it has
+    not ended within the wait's limit, or cannot be reached at all (it listens in another runtime
+    folder, or its folder was removed), the start says so on the error output and in the log and
+    ends with status 1. Until it is the first, a start makes nothing of its own: no controller, no
+    window, no settings, no log. */
 class CorvaneVadareApplication : public juce::JUCEApplication
 {
 public:

@@ -1,5 +1,6 @@
 #include "app/RunningInstance.h"
 
+#include "controller/ProgramFolders.h"
 #include "platform/LogWriter.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramLogFile.h"
@@ -30,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 constexpr char startByte = 'S';
 constexpr char broughtToFrontByte = 'F';
 constexpr char leavingByte = 'L';
+// A later start's last word when it stops waiting for the window's answer.
+constexpr char handedOverByte = 'H';
 
 // How often the answering thread looks whether the way out has begun while the window has starts
 // to serve: a quit signal's handler cannot wake it, and a message loop that has ended serves none.
@@ -101,6 +104,13 @@ bool sendByte(int handle, char byte)
     return ::send(handle, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1;
 }
 
+/** The other end has closed, and everything it sent has been read. */
+bool hasEnded(int handle)
+{
+    char byte = 0;
+    return ::recv(handle, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+
 /** Waits until the handle can be read (a byte, its end, or an error on it): false when the
     deadline passed first. */
 bool waitReadable(int handle, Clock::time_point deadline)
@@ -117,6 +127,13 @@ bool waitReadable(int handle, Clock::time_point deadline)
     }
 }
 
+juce::String modeText(const struct stat& info)
+{
+    char mode[8];
+    std::snprintf(mode, sizeof(mode), "%o", static_cast<unsigned>(info.st_mode & 0777));
+    return mode;
+}
+
 /** Why a folder that is there is not one only this user may enter; empty when it is. */
 juce::String whyNotPrivate(const struct stat& info)
 {
@@ -126,13 +143,18 @@ juce::String whyNotPrivate(const struct stat& info)
         return "it is not a folder";
     if (info.st_uid != ::getuid())
         return "it belongs to another user";
+    if ((info.st_mode & 022) != 0)
+        return "others may write in it (mode " + modeText(info) + ")";
     if ((info.st_mode & 077) != 0)
-    {
-        char mode[8];
-        std::snprintf(mode, sizeof(mode), "%o", static_cast<unsigned>(info.st_mode & 0777));
-        return "others may enter it (mode " + juce::String(mode) + ")";
-    }
+        return "others may enter it (mode " + modeText(info) + ")";
     return {};
+}
+
+/** A folder of this user's that others may enter but not write in: nothing in it can be theirs,
+    and closing it to them makes it private. */
+bool othersMayOnlyEnter(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 022) == 0 && (info.st_mode & 077) != 0;
 }
 
 bool isPrivateFolder(const juce::String& path)
@@ -158,23 +180,33 @@ juce::File RunningInstance::defaultFolder()
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".corvane-zavori");
 }
 
-RunningInstance::RunningInstance(const juce::File& lockFolder) : folder(lockFolder)
+juce::File RunningInstance::defaultSettingsFolder()
 {
-    if (! openFolder())
-        return; // problemLine says why; nothing keeps another start away
+    return ProgramFolders::locate(getPlatformFolders().getMakerFolder()).programFolder;
+}
 
-    juce::String fileProblem, folderProblem, socketProblem;
-    const auto fileLock = takeLockFile(fileProblem);
-    if (fileLock == Lock::heldByOther)
+RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File& settingsFolder, int quietLimit)
+    : folder(lockFolder), quietLimitMs(quietLimit)
+{
+    juce::String folderProblem, settingsProblem, fileProblem, folderLockProblem, socketProblem;
+    const bool folderUsable = openFolder(folderProblem);
+    const auto settingsLock = takeSettingsLock(settingsFolder, settingsProblem);
+    auto fileLock = Lock::unusable, folderLock = Lock::unusable;
+    if (folderUsable && settingsLock != Lock::heldByOther)
     {
-        first = false;
-        return;
+        fileLock = takeLockFile(folderHandle, lockHandle, fileProblem);
+        if (fileLock != Lock::heldByOther)
+            folderLock = takeFolderLock(folderLockProblem);
     }
-    const auto folderLock = takeFolderLock(folderProblem);
-    const bool holdsALock = fileLock == Lock::taken || folderLock == Lock::taken;
-    first = folderLock != Lock::heldByOther && bindSocket(holdsALock, socketProblem) != Lock::heldByOther;
+    // The socket's name is removed only under a lock of its folder: two starts never both
+    // remove and bind it.
+    const bool holdsAFolderLock = fileLock == Lock::taken || folderLock == Lock::taken;
+    first = settingsLock != Lock::heldByOther && fileLock != Lock::heldByOther && folderLock != Lock::heldByOther
+            && (! folderUsable || bindSocket(holdsAFolderLock, socketProblem) != Lock::heldByOther);
     if (! first)
     {
+        // The folder stays open: the first is told through it.
+        closeHandle(settingsLockHandle);
         closeHandle(lockHandle);
         if (holdsFolderLock)
             ::flock(folderHandle, LOCK_UN);
@@ -183,16 +215,25 @@ RunningInstance::RunningInstance(const juce::File& lockFolder) : folder(lockFold
     }
 
     juce::StringArray parts;
-    if (fileLock == Lock::unusable)
+    if (settingsLock == Lock::unusable)
+        parts.add("Lock file " + settingsFolder.getChildFile(lockFileName).getFullPathName() + " beside the settings unusable (" + settingsProblem + ")");
+    if (! folderUsable)
+        parts.add("Folder " + folder.getFullPathName() + " unusable for the running program's lock and socket (" + folderProblem
+                  + "): later starts cannot reach this one");
+    if (folderUsable && fileLock == Lock::unusable)
         parts.add("Lock file " + folder.getChildFile(lockFileName).getFullPathName() + " unusable (" + fileProblem + ")");
-    if (folderLock == Lock::unusable)
-        parts.add("Folder " + folder.getFullPathName() + " cannot be locked (" + folderProblem + ")");
-    if (! parts.isEmpty())
-        parts.set(parts.size() - 1, parts[parts.size() - 1] + (! holdsALock ? ": only this one's socket keeps a second start away"
-                                                                : fileLock == Lock::taken ? ": one instance kept through the lock file"
-                                                                                          : ": one instance kept through the folder's lock"));
+    if (folderUsable && folderLock == Lock::unusable)
+        parts.add("Folder " + folder.getFullPathName() + " cannot be locked (" + folderLockProblem + ")");
     if (socketProblem.isNotEmpty())
         parts.add("later starts cannot reach this one (" + socketProblem + ")");
+    if (! parts.isEmpty())
+        parts.add(settingsLock == Lock::taken ? "one instance kept through the lock beside the settings"
+                  : fileLock == Lock::taken   ? "one instance kept through the lock file"
+                  : folderLock == Lock::taken ? "one instance kept through the folder's lock"
+                  : socketHandle >= 0         ? "only this one's socket keeps a second start away"
+                                              : "nothing keeps a second start away");
+    if (narrowedFrom.isNotEmpty())
+        parts.insert(0, "Folder " + folder.getFullPathName() + " was open to others (mode " + narrowedFrom + "): closed to them");
     problemLine = parts.joinIntoString("; ");
 }
 
@@ -214,6 +255,7 @@ RunningInstance::~RunningInstance()
         ::unlinkat(folderHandle, socketFileName, 0);
     closeHandle(socketHandle);
     closeHandle(lockHandle);
+    closeHandle(settingsLockHandle);
     closeHandle(folderHandle); // and with it the folder's lock
     // The later starts that wait for this one's end hear of it only now, with the locks free.
     for (const auto& start : laterStarts)
@@ -221,7 +263,7 @@ RunningInstance::~RunningInstance()
     closeHandle(connection);
 }
 
-bool RunningInstance::openFolder()
+bool RunningInstance::openFolder(juce::String& why)
 {
     const auto path = folder.getFullPathName();
     // Made only inside a folder of this user's: a start under sudo leaves nothing in the user's
@@ -232,7 +274,6 @@ bool RunningInstance::openFolder()
         ::mkdir(path.toRawUTF8(), 0700);
 
     folderHandle = ::open(path.toRawUTF8(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    juce::String why;
     if (folderHandle < 0)
     {
         const int error = errno;
@@ -243,28 +284,45 @@ bool RunningInstance::openFolder()
         if (why.isEmpty())
             why = systemError(error);
     }
-    // Checked on what was opened: nothing can be swapped in between.
+    // Checked, and closed to others, on what was opened: nothing can be swapped in between.
     else if (::fstat(folderHandle, &info) != 0)
         why = systemError(errno);
+    else if (othersMayOnlyEnter(info) && ::fchmod(folderHandle, 0700) == 0)
+        narrowedFrom = modeText(info);
     else
         why = whyNotPrivate(info);
     if (why.isEmpty())
         return true;
-
     closeHandle(folderHandle);
-    problemLine = "Folder " + path + " unusable for the running program's lock and socket (" + why
-                  + "): nothing keeps a second start away, and later starts cannot reach this one";
     return false;
 }
 
-RunningInstance::Lock RunningInstance::takeLockFile(juce::String& why)
+RunningInstance::Lock RunningInstance::takeSettingsLock(const juce::File& settingsFolder, juce::String& why)
 {
-    const int handle = ::openat(folderHandle, lockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (const auto made = createFolderIfMissing(settingsFolder); made.failed())
+    {
+        why = made.getErrorMessage();
+        return Lock::unusable;
+    }
+    const int handle = ::open(settingsFolder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+    {
+        why = systemError(errno);
+        return Lock::unusable;
+    }
+    const auto lock = takeLockFile(handle, settingsLockHandle, why);
+    ::close(handle);
+    return lock;
+}
+
+RunningInstance::Lock RunningInstance::takeLockFile(int inFolder, int& locked, juce::String& why)
+{
+    const int handle = ::openat(inFolder, lockFileName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (handle < 0)
     {
         const int error = errno;
         struct stat info {};
-        const bool there = ::fstatat(folderHandle, lockFileName, &info, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool there = ::fstatat(inFolder, lockFileName, &info, AT_SYMLINK_NOFOLLOW) == 0;
         if (there && S_ISDIR(info.st_mode))
             why = "a folder stands in its place";
         else if (there && S_ISLNK(info.st_mode))
@@ -295,7 +353,7 @@ RunningInstance::Lock RunningInstance::takeLockFile(juce::String& why)
         why = "it cannot be locked: " + systemError(error);
         return Lock::unusable;
     }
-    lockHandle = handle;
+    locked = handle;
     return Lock::taken;
 }
 
@@ -405,7 +463,9 @@ RunningInstance::Answer RunningInstance::tellFirst(int answerLimitMs)
         return Answer::gone;
     if (! waitReadable(connection, Clock::now() + std::chrono::milliseconds(answerLimitMs)))
     {
-        // The first one has the start; its window takes it once it answers again.
+        // The first one has the start; its window takes it once it answers again. Nobody waits
+        // for that any more: should the first leave before, the start is lost, and it says so.
+        sendByte(connection, handedOverByte);
         closeHandle(connection);
         return Answer::handedOver;
     }
@@ -491,6 +551,8 @@ void RunningInstance::answerStarts()
         if (watched[1].revents != 0)
             acceptLaterStarts();
     }
+    // What the last turn read: the program is ending.
+    answerPassedOnStarts();
     logTurn();
 }
 
@@ -498,7 +560,8 @@ bool RunningInstance::answerPassedOnStarts()
 {
     const bool leaving = leavingNow();
     const auto served = startsServed.load();
-    // A start whose later start stopped waiting for the window: lost if the way out comes first.
+    // A start whose later start said it stopped waiting for the window: lost if the way out comes
+    // first.
     bool awaitingWindow = lastHandedOver > std::max(served, lastLoggedLost);
     if (leaving && awaitingWindow)
     {
@@ -534,26 +597,39 @@ void RunningInstance::dropQuietStarts(Clock::time_point now)
 void RunningInstance::readLaterStart(size_t index)
 {
     auto& start = laterStarts[index];
-    // A start says one byte and then waits: anything more, or anything else, is not a start.
+    // A start says one byte and then waits for the answer; one that stops waiting says a second
+    // byte as it goes, which may be read with the first when this one could not read in time.
+    // Anything more, or anything else, is not a start.
     char bytes[16];
     const auto got = ::recv(start.handle, bytes, sizeof(bytes), MSG_DONTWAIT);
     if (got < 0 && (errno == EAGAIN || errno == EINTR))
         return;
-    if (got != 1 || bytes[0] != startByte || start.stage != LaterStart::Stage::unread)
+    const bool saysStart = got >= 1 && bytes[0] == startByte && start.stage == LaterStart::Stage::unread;
+    const auto rest = got - (saysStart ? 1 : 0);
+    if (saysStart && rest == 0 && ! hasEnded(start.handle))
     {
-        // Its end (a start that stopped waiting: the window still comes to the front for it), or
-        // a client that is not a start.
-        dropLaterStart(index);
+        if (leavingNow())
+            answerLeaving(start);
+        else
+            passOn(start);
         return;
     }
-    if (leavingNow())
-        answerLeaving(start);
-    else
+    if (rest == 1 && bytes[got - 1] == handedOverByte && (saysStart || start.stage == LaterStart::Stage::passedOn))
     {
-        start.number = ++startsPassedOn;
-        start.stage = LaterStart::Stage::passedOn;
-        writeByte(noticeWrite);
+        if (saysStart)
+            passOn(start);
+        lastHandedOver = std::max(lastHandedOver, start.number);
     }
+    // Its end (a start that had its answer, that stopped waiting, or that went without waiting:
+    // nothing waits for the window then), or a client that is not a start.
+    dropLaterStart(index);
+}
+
+void RunningInstance::passOn(LaterStart& start)
+{
+    start.number = ++startsPassedOn;
+    start.stage = LaterStart::Stage::passedOn;
+    writeByte(noticeWrite);
 }
 
 bool RunningInstance::hasRoom()
@@ -598,10 +674,7 @@ void RunningInstance::answerLeaving(LaterStart& start)
 
 void RunningInstance::dropLaterStart(size_t index)
 {
-    const auto& start = laterStarts[index];
-    if (start.stage == LaterStart::Stage::passedOn)
-        lastHandedOver = std::max(lastHandedOver, start.number);
-    ::close(start.handle);
+    ::close(laterStarts[index].handle);
     laterStarts.erase(laterStarts.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

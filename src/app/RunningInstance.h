@@ -13,40 +13,49 @@
 
 namespace zavori
 {
-/** The program's one running instance for this user. The first start holds two locks and listens
-    for later starts on a socket; a later start finds the locks taken, tells the first one over
-    that socket and waits for its answer.
+/** The program's one running instance for this user's data. The first start holds the locks
+    and listens for later starts on a socket; a later start finds a lock taken, tells the first
+    one over that socket and waits for its answer.
 
     The framework's own single-instance handling cannot do this on Linux: its lock is one file for
     the whole machine (so one user's program kept every other user's from starting) and its
     handover to the running instance is not implemented there.
 
-    Everything lives in one folder that only this user may enter (defaultFolder):
-    "corvane-zavori.lock" and the socket "corvane-zavori.socket". The folder is made with mode
-    0700 when missing, and used only when it is a real folder (not a link), owned by this user,
-    with no access for group or others: the kernel then keeps every other user from reaching the
-    socket, binding its name first or holding a lock, before anything is read. A folder that is
-    not so is not used; the start then runs without locks or socket, and problem() says why.
+    The lock that keeps the user's data to one program lies beside the settings
+    (defaultSettingsFolder, "corvane-zavori.lock"): two programs on one settings file, account and
+    preset folder would write over each other's, and nothing else tells two starts on the same
+    data apart for certain ($XDG_RUNTIME_DIR set for one and not for the other, the runtime
+    folder removed while the first runs). Such a start cannot reach the first through its own
+    folder, and ends: the application says why.
 
-    Something can stand where the lock file belongs: a folder, a symbolic link, a file of another
-    user. Such a lock cannot be taken, and a start that went on without one would run beside the
-    first on the same settings and account. So every start also locks the folder itself, which
+    The socket "corvane-zavori.socket" lies in a folder that only this user may enter
+    (defaultFolder), beside a lock of that folder's own ("corvane-zavori.lock" too). The folder is
+    made with mode 0700 when missing, and used only when it is a real folder (not a link) owned by
+    this user that others may not write in: the kernel then keeps every other user from reaching
+    the socket, binding its name first or holding a lock, before anything is read. Others may not
+    have put anything in such a folder, so one that they may enter is closed to them (mode 0700).
+    A folder that is not so is not used; the start then runs without its locks and socket, and
+    problem() says why.
+
+    Something can stand where a lock file belongs: a folder, a symbolic link, a file of another
+    user. Such a lock cannot be taken, so every start also locks the private folder itself, which
     nothing in it can stand in the way of. A start is the first only when no other start holds
-    either lock. A socket file left by a start that ended without removing it (a crash) is
-    removed by the next first: it holds the locks, so nobody else listens there.
+    any of the locks. A socket file left by a start that ended without removing it (a crash) is
+    removed by the next first that holds a lock of that folder: nobody else listens there then.
 
     A later start sends a start, and a thread of the first one answers, whatever the first one's
     message thread is doing. The answer is "brought to the front" once the message thread has
     brought the window to the front, or "leaving" once the program's way out has begun (a quit
     signal, File > Exit, the close button): the message loop that would show the window may
     already have ended. After "leaving" the connection stays open until the first one has let go
-    of its locks, so that its closing tells the later start that it may now be the first. A start
-    handed to a window that did not answer in time, and not served when the way out begins, is
-    logged as lost.
+    of its locks, so that its closing tells the later start that it may now be the first. A later
+    start that has waited in vain for the window says so as it goes: the start is handed over, and
+    logged as lost if the way out begins before the window has served it. One that goes without
+    saying so waited for nothing, and nothing is lost.
 
     Other programs of this user may connect too. The thread keeps a bounded number of
-    connections, lets go of one that has said nothing within quietLimitMs (the oldest such one at
-    once when it needs the room for another) and of one that sends anything but a start, and
+    connections, lets go of one that has said nothing within the quiet limit (the oldest such one
+    at once when it needs the room for another) and of one that sends anything but a start, and
     accepts a bounded number in each turn of its loop, so that it looks whether it is to stop
     between any two turns: no client can hold the program's way out, nor keep a start away.
 
@@ -61,10 +70,11 @@ class RunningInstance
 {
 public:
     /** How long a connection may stay without saying anything. */
-    static constexpr int quietLimitMs = 1000;
+    static constexpr int defaultQuietLimitMs = 1000;
 
-    /** folder: the folder of the locks and the socket, made when missing. */
-    explicit RunningInstance(const juce::File& folder = defaultFolder());
+    /** folder: the private folder of the socket and its lock; settingsFolder: the folder of the
+        settings, whose lock keeps the user's data to one program. Both are made when missing. */
+    RunningInstance(const juce::File& folder, const juce::File& settingsFolder, int quietLimitMs = defaultQuietLimitMs);
     ~RunningInstance();
 
     /** This start holds the locks (also when none of them could be had: then nothing stops a
@@ -102,6 +112,9 @@ public:
         enter, else ~/.corvane-zavori. */
     static juce::File defaultFolder();
 
+    /** The folder of the program's settings file ("Corvane Zavori" in the maker folder). */
+    static juce::File defaultSettingsFolder();
+
     static constexpr const char* lockFileName = "corvane-zavori.lock";
     static constexpr const char* socketFileName = "corvane-zavori.socket";
 
@@ -113,8 +126,9 @@ private:
         unusable     // it cannot be had here
     };
 
-    bool openFolder();
-    Lock takeLockFile(juce::String& why);
+    bool openFolder(juce::String& why);
+    static Lock takeLockFile(int inFolder, int& locked, juce::String& why);
+    Lock takeSettingsLock(const juce::File& settingsFolder, juce::String& why);
     Lock takeFolderLock(juce::String& why);
     Lock bindSocket(bool holdsALock, juce::String& why);
     std::string socketPath() const;
@@ -144,6 +158,7 @@ private:
     bool answerPassedOnStarts();
     void dropQuietStarts(std::chrono::steady_clock::time_point now);
     void readLaterStart(size_t index);
+    void passOn(LaterStart& start);
     void acceptLaterStarts();
     bool hasRoom();
     void answerLeaving(LaterStart& start);
@@ -151,13 +166,16 @@ private:
     void logTurn();
 
     juce::File folder;
+    const int quietLimitMs;
     int folderHandle = -1;
     int lockHandle = -1;
+    int settingsLockHandle = -1;
     bool holdsFolderLock = false;
     int socketHandle = -1;
     bool first = true;
     bool listening = false;
     juce::String problemLine;
+    juce::String narrowedFrom; // the private folder's mode, when this start closed it to others
     std::function<void()> onAnotherStart;
     std::function<bool()> isLeaving;
 
@@ -174,7 +192,7 @@ private:
     std::atomic<std::uint64_t> startsPassedOn { 0 };
     std::atomic<std::uint64_t> startsServed { 0 };
     std::vector<LaterStart> laterStarts;
-    // The thread's: the last start passed on whose later start stopped waiting for the window,
+    // The thread's: the last start passed on whose later start said it stopped waiting,
     // the last one logged as lost, what this turn answered "leaving", and where the log is.
     std::uint64_t lastHandedOver = 0;
     std::uint64_t lastLoggedLost = 0;

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -39,12 +41,21 @@ RunningInstance::Answer tellWhileTheLoopRuns(RunningInstance& later, int answerL
     return answer.get();
 }
 
+/** Settings of a start's own, which no other start uses: only the private folder's locks keep
+    such a start from being the first. */
+juce::File settingsOfItsOwn()
+{
+    static const test::TemporaryFolder settings;
+    static int made = 0;
+    return settings.file("settings " + juce::String(++made));
+}
+
 /** A later start of this user, told while the loop runs: the first, whose onAnotherStart counts
     in told, brought its window to the front for it. */
-void expectALaterStartIsAnswered(const juce::File& folder, const int& told)
+void expectALaterStartIsAnswered(const juce::File& folder, const int& told, const juce::File& settings = settingsOfItsOwn())
 {
     const int before = told;
-    RunningInstance later(folder);
+    RunningInstance later(folder, settings);
     EXPECT_FALSE(later.isFirst());
     EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront);
     EXPECT_EQ(told, before + 1);
@@ -215,10 +226,10 @@ private:
     its answering thread), and the names it listens on. */
 struct ListeningFirst
 {
-    ListeningFirst()
+    explicit ListeningFirst(int quietLimitMs = RunningInstance::defaultQuietLimitMs)
     {
         const auto before = test::listeningSocketNames(::getpid());
-        first = std::make_unique<RunningInstance>(folder);
+        first = std::make_unique<RunningInstance>(folder, settingsOfItsOwn(), quietLimitMs);
         first->listen([this] { ++told; }, look.isLeaving());
         names = namesSince(before);
     }
@@ -300,7 +311,7 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
     test::AssembledProgram shell;
     test::TemporaryFolder home;
     const auto folder = home.file("corvane-zavori");
-    auto first = std::make_unique<RunningInstance>(folder);
+    auto first = std::make_unique<RunningInstance>(folder, settingsOfItsOwn());
     ASSERT_TRUE(first->isFirst());
     int told = 0;
     first->listen([&] {
@@ -313,7 +324,7 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 
     for (int start = 1; start <= 2; ++start)
     {
-        RunningInstance later(folder);
+        RunningInstance later(folder, settingsOfItsOwn());
         EXPECT_FALSE(later.isFirst());
         EXPECT_EQ(tellWhileTheLoopRuns(later), RunningInstance::Answer::broughtToFront) << "start " << start;
         EXPECT_EQ(told, start);
@@ -323,12 +334,12 @@ TEST(RunningInstance, ALaterStartTellsTheFirstWhichBringsItsWindowToTheFront)
 
     // A start that is not the first tells nobody by listening; once the first has ended, the
     // next start is the first, and a start finding no one to tell hears that it has gone.
-    RunningInstance notFirst(folder);
+    RunningInstance notFirst(folder, settingsOfItsOwn());
     notFirst.listen([&] { ADD_FAILURE() << "not the first"; });
     first.reset();
     EXPECT_FALSE(folder.getChildFile(RunningInstance::socketFileName).exists());
     EXPECT_EQ(notFirst.tellFirst(20000), RunningInstance::Answer::gone);
-    RunningInstance next(folder);
+    RunningInstance next(folder, settingsOfItsOwn());
     EXPECT_TRUE(next.isFirst());
 }
 
@@ -361,14 +372,14 @@ TEST(RunningInstance, AFirstListensWhereAnEndedOneLeftItsSocket)
         const auto socket = folder.getChildFile(RunningInstance::socketFileName);
         {
             // What a crash leaves: the socket file, with nobody listening on it.
-            RunningInstance crashed(folder);
+            RunningInstance crashed(folder, settingsOfItsOwn());
             ASSERT_TRUE(crashed.isFirst());
             ASSERT_TRUE(socket.exists());
             ASSERT_TRUE(socket.moveFileTo(home.file("kept")));
         }
         ASSERT_TRUE(home.file("kept").moveFileTo(socket));
 
-        RunningInstance first(folder);
+        RunningInstance first(folder, settingsOfItsOwn());
         ASSERT_TRUE(first.isFirst());
         EXPECT_FALSE(first.problem().contains("later starts cannot reach")) << first.problem();
         int told = 0;
@@ -388,7 +399,7 @@ TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
     const auto log = getPlatformFolders().getLogFolder().getChildFile(ProgramLogFile::fileName);
     test::TemporaryFolder home;
     const auto folder = home.file("corvane-zavori");
-    auto first = std::make_unique<RunningInstance>(folder);
+    auto first = std::make_unique<RunningInstance>(folder, settingsOfItsOwn());
     ASSERT_TRUE(first->isFirst());
     // The way out begins as the window comes to serve the start: at the first look from the
     // message thread. The start has been handed to the window; nothing will serve it there.
@@ -401,12 +412,12 @@ TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
     int told = 0;
     first->listen([&] { ++told; }, leavingOnceTheWindowLooks);
 
-    RunningInstance before(folder);
+    RunningInstance before(folder, settingsOfItsOwn());
     EXPECT_EQ(tellWhileTheLoopRuns(before), RunningInstance::Answer::leaving);
     ASSERT_TRUE(leaving);
 
     // Told once the way out has begun.
-    RunningInstance after(folder);
+    RunningInstance after(folder, settingsOfItsOwn());
     EXPECT_EQ(after.tellFirst(20000), RunningInstance::Answer::leaving);
     EXPECT_FALSE(after.waitForFirstToEnd(std::chrono::steady_clock::now()));
 
@@ -415,7 +426,7 @@ TEST(RunningInstance, ALaterStartHearsThatTheFirstIsLeavingAndWhenItHasEnded)
     first.reset();
     for (auto* later : { &before, &after })
         EXPECT_TRUE(later->waitForFirstToEnd(std::chrono::steady_clock::now() + std::chrono::seconds(20)));
-    EXPECT_TRUE(RunningInstance(folder).isFirst());
+    EXPECT_TRUE(RunningInstance(folder, settingsOfItsOwn()).isFirst());
     EXPECT_TRUE(log.loadFileAsString().contains("Another start of the program waits for this one to end")) << log.loadFileAsString();
 }
 
@@ -437,12 +448,19 @@ bool giveAway(const juce::File& file)
     return ::chown(file.getFullPathName().toRawUTF8(), nobody, nobody) == 0;
 }
 
+bool makeFolder(const juce::File& folder, mode_t mode)
+{
+    return folder.createDirectory().wasOk() && ::chmod(folder.getFullPathName().toRawUTF8(), mode) == 0;
+}
+
+// What is in a folder others may write in may be theirs.
 const UnusableFolder unusableFolders[] = {
-    { "a folder others may enter", false,
-      [](const juce::File& folder, const juce::File&) {
-          return folder.createDirectory().wasOk() && ::chmod(folder.getFullPathName().toRawUTF8(), 0755) == 0;
-      },
-      "others may enter it (mode 755)", true },
+    { "a folder others may write in", false, [](const juce::File& folder, const juce::File&) { return makeFolder(folder, 0757); },
+      "others may write in it (mode 757)", true },
+    { "a folder only others may write in", false, [](const juce::File& folder, const juce::File&) { return makeFolder(folder, 0703); },
+      "others may write in it (mode 703)", true },
+    { "a folder its group may write in", false, [](const juce::File& folder, const juce::File&) { return makeFolder(folder, 0770); },
+      "others may write in it (mode 770)", true },
     { "a link to a folder of the user's", false,
       [](const juce::File& folder, const juce::File& elsewhere) {
           return ::chmod(elsewhere.getFullPathName().toRawUTF8(), 0700) == 0 && elsewhere.createSymbolicLink(folder, true);
@@ -451,33 +469,55 @@ const UnusableFolder unusableFolders[] = {
     { "a plain file", false, [](const juce::File& folder, const juce::File&) { return folder.replaceWithText(""); },
       "it is not a folder", true },
     { "another user's folder", true,
-      [](const juce::File& folder, const juce::File&) {
-          return folder.createDirectory().wasOk() && ::chmod(folder.getFullPathName().toRawUTF8(), 0700) == 0 && giveAway(folder);
-      },
+      [](const juce::File& folder, const juce::File&) { return makeFolder(folder, 0700) && giveAway(folder); },
       "it belongs to another user", true },
     // Where another user could make it first: the start makes nothing there either.
     { "nothing, in another user's folder", true,
       [](const juce::File& folder, const juce::File&) { return giveAway(folder.getParentDirectory()); },
       "it is missing, in a folder of another user's", false },
 };
+
+juce::String octal(mode_t mode)
+{
+    return juce::String::formatted("%o", static_cast<unsigned>(mode));
+}
+
+juce::String modeOf(const juce::File& file)
+{
+    struct stat info {};
+    if (::lstat(file.getFullPathName().toRawUTF8(), &info) != 0)
+        return "missing";
+    return (S_ISDIR(info.st_mode) ? "folder " : "not a folder ") + octal(info.st_mode & 0777);
+}
 } // namespace
 
-// The locks and the socket live in a folder that only this user may enter, made so when it is
-// missing: the kernel keeps every other user out of it. A folder that is not so is not used at
-// all, and the log says that nothing keeps a second start away.
+// The socket and its lock live in a folder that only this user may enter, made so when it is
+// missing: the kernel keeps every other user out of it. A folder of the user's that others may
+// only enter is closed to them, and the log says so. Any other is not used at all: the log says
+// that later starts cannot reach the first, and the lock beside the settings is all that keeps a
+// second start away.
 TEST(RunningInstance, UsesOnlyAFolderNoOtherUserMayEnter)
 {
+    const std::pair<const char*, mode_t> usable[] = {
+        { "missing", 0 }, { "others may enter", 0755 }, { "only others may enter", 0705 }, { "its group may enter", 0750 },
+    };
+    for (const auto& [what, mode] : usable)
     {
+        SCOPED_TRACE(what);
         test::TemporaryFolder home;
         const auto folder = home.file("corvane-zavori");
-        RunningInstance first(folder);
+        if (mode != 0)
+        {
+            ASSERT_TRUE(makeFolder(folder, mode));
+        }
+        RunningInstance first(folder, settingsOfItsOwn());
         EXPECT_TRUE(first.isFirst());
-        EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
-        struct stat info {};
-        ASSERT_EQ(::lstat(folder.getFullPathName().toRawUTF8(), &info), 0);
-        EXPECT_TRUE(S_ISDIR(info.st_mode));
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        EXPECT_FALSE(RunningInstance(folder).isFirst());
+        EXPECT_EQ(modeOf(folder), "folder 700");
+        if (mode == 0)
+            EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
+        else
+            EXPECT_EQ(first.problem(), "Folder " + folder.getFullPathName() + " was open to others (mode " + octal(mode) + "): closed to them");
+        EXPECT_FALSE(RunningInstance(folder, settingsOfItsOwn()).isFirst());
     }
     for (const auto& unusable : unusableFolders)
     {
@@ -488,13 +528,18 @@ TEST(RunningInstance, UsesOnlyAFolderNoOtherUserMayEnter)
         const auto folder = home.file("place/corvane-zavori");
         ASSERT_TRUE(folder.getParentDirectory().createDirectory());
         ASSERT_TRUE(unusable.make(folder, elsewhere.folder()));
+        const auto modeBefore = modeOf(folder);
 
-        RunningInstance first(folder);
+        const auto settings = settingsOfItsOwn();
+        RunningInstance first(folder, settings);
         EXPECT_TRUE(first.isFirst());
         EXPECT_TRUE(first.problem().contains(unusable.reason)) << first.problem();
-        EXPECT_TRUE(first.problem().contains("nothing keeps a second start away")) << first.problem();
+        EXPECT_TRUE(first.problem().contains("later starts cannot reach this one; one instance kept through the lock beside the settings"))
+            << first.problem();
         first.listen([] { ADD_FAILURE() << "told"; });
-        EXPECT_TRUE(RunningInstance(folder).isFirst());
+        EXPECT_FALSE(RunningInstance(folder, settings).isFirst());
+        EXPECT_TRUE(RunningInstance(folder, settingsOfItsOwn()).isFirst());
+        EXPECT_EQ(modeOf(folder), modeBefore);
         // Nothing was made in it, nor where it leads.
         EXPECT_EQ(folder.exists(), unusable.leftThere);
         for (const auto& place : { folder, elsewhere.folder() })
@@ -503,6 +548,37 @@ TEST(RunningInstance, UsesOnlyAFolderNoOtherUserMayEnter)
                 EXPECT_EQ(place.getNumberOfChildFiles(juce::File::findFilesAndDirectories, "*"), 0) << place.getFullPathName();
             }
     }
+}
+
+// The private folder goes in $XDG_RUNTIME_DIR only when that is the user's alone, as a desktop
+// makes it: in one that others may write in, another user could make it first.
+TEST(RunningInstance, ThePrivateFolderIsInTheRuntimeFolderOnlyWhenThatIsTheUsersAlone)
+{
+    struct RuntimeVariable
+    {
+        const char* const old = std::getenv("XDG_RUNTIME_DIR");
+        const std::string before = old != nullptr ? old : "";
+        void set(const juce::String& value) const { ::setenv("XDG_RUNTIME_DIR", value.toRawUTF8(), 1); }
+        ~RuntimeVariable()
+        {
+            if (old != nullptr)
+                ::setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+            else
+                ::unsetenv("XDG_RUNTIME_DIR");
+        }
+    } variable;
+    test::TemporaryFolder home;
+    const auto inHome = juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".corvane-zavori");
+    for (const mode_t mode : { 0700, 0705, 0750, 0757 })
+    {
+        SCOPED_TRACE(octal(mode));
+        const auto runtime = home.file("run " + octal(mode));
+        ASSERT_TRUE(makeFolder(runtime, mode));
+        variable.set(runtime.getFullPathName());
+        EXPECT_EQ(RunningInstance::defaultFolder(), mode == 0700 ? runtime.getChildFile("corvane-zavori") : inHome);
+    }
+    variable.set("");
+    EXPECT_EQ(RunningInstance::defaultFolder(), inHome);
 }
 
 namespace
@@ -539,37 +615,43 @@ const BlockedLock blockedLocks[] = {
 
 // A lock file that cannot be locked no longer lets every start run as the first: one program
 // runs, a later start still reaches it, and the log says why the lock file was not used. What
-// stands in the lock file's place stays.
+// stands in the lock file's place stays. The same for the lock beside the settings, which the
+// private folder's locks then stand in for: the later starts here use the same settings.
 TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
 {
-    for (const auto& blocked : blockedLocks)
-    {
-        SCOPED_TRACE(blocked.what);
-        if (juce::String(blocked.reason).isEmpty())
-            continue; // only the superuser can give a file away
-        test::TemporaryFolder home, elsewhere;
-        const auto folder = privateFolder(home);
-        const auto lock = folder.getChildFile(RunningInstance::lockFileName);
-        ASSERT_TRUE(blocked.block(lock, elsewhere.folder()));
-
-        auto first = std::make_unique<RunningInstance>(folder);
-        ASSERT_TRUE(first->isFirst());
-        EXPECT_TRUE(first->problem().contains(blocked.reason)) << first->problem();
-        EXPECT_TRUE(first->problem().contains("one instance kept")) << first->problem();
-        int told = 0;
-        first->listen([&] { ++told; });
-
-        for (int start = 1; start <= 2; ++start)
+    for (const bool besideTheSettings : { false, true })
+        for (const auto& blocked : blockedLocks)
         {
-            SCOPED_TRACE(start);
-            expectALaterStartIsAnswered(folder, told);
-        }
+            SCOPED_TRACE(blocked.what + juce::String(besideTheSettings ? ", beside the settings" : ""));
+            if (juce::String(blocked.reason).isEmpty())
+                continue; // only the superuser can give a file away
+            test::TemporaryFolder home, elsewhere;
+            const auto folder = privateFolder(home);
+            const auto settings = home.file("settings");
+            ASSERT_TRUE(settings.createDirectory());
+            const auto lock = (besideTheSettings ? settings : folder).getChildFile(RunningInstance::lockFileName);
+            ASSERT_TRUE(blocked.block(lock, elsewhere.folder()));
+            const auto settingsOfAStart = [&] { return besideTheSettings ? settings : settingsOfItsOwn(); };
 
-        first.reset();
-        RunningInstance next(folder);
-        EXPECT_TRUE(next.isFirst());
-        EXPECT_TRUE(lock.exists() || lock.isSymbolicLink());
-    }
+            auto first = std::make_unique<RunningInstance>(folder, settingsOfAStart());
+            ASSERT_TRUE(first->isFirst());
+            EXPECT_TRUE(first->problem().contains(blocked.reason)) << first->problem();
+            EXPECT_EQ(first->problem().contains("beside the settings unusable"), besideTheSettings) << first->problem();
+            EXPECT_TRUE(first->problem().contains("one instance kept")) << first->problem();
+            int told = 0;
+            first->listen([&] { ++told; });
+
+            for (int start = 1; start <= 2; ++start)
+            {
+                SCOPED_TRACE(start);
+                expectALaterStartIsAnswered(folder, told, settingsOfAStart());
+            }
+
+            first.reset();
+            RunningInstance next(folder, settingsOfAStart());
+            EXPECT_TRUE(next.isFirst());
+            EXPECT_TRUE(lock.exists() || lock.isSymbolicLink());
+        }
 }
 
 // The lock file can also be taken away while the first runs (a folder cleaned, then something
@@ -579,15 +661,15 @@ TEST(RunningInstance, ALockFileReplacedWhileTheFirstRunsKeepsLaterStartsAway)
     test::TemporaryFolder home;
     const auto folder = home.file("corvane-zavori");
     const auto lock = folder.getChildFile(RunningInstance::lockFileName);
-    RunningInstance first(folder);
+    RunningInstance first(folder, settingsOfItsOwn());
     ASSERT_TRUE(first.isFirst());
     EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
 
     ASSERT_TRUE(lock.deleteFile());
-    EXPECT_FALSE(RunningInstance(folder).isFirst()) << "a new lock file in its place";
+    EXPECT_FALSE(RunningInstance(folder, settingsOfItsOwn()).isFirst()) << "a new lock file in its place";
     ASSERT_TRUE(lock.deleteFile());
     ASSERT_TRUE(lock.createDirectory());
-    EXPECT_FALSE(RunningInstance(folder).isFirst()) << "a folder in its place";
+    EXPECT_FALSE(RunningInstance(folder, settingsOfItsOwn()).isFirst()) << "a folder in its place";
 }
 
 // No other user reaches the first: the kernel refuses another user's connection to any name the
@@ -625,7 +707,7 @@ TEST(RunningInstance, AnotherUserTakingTheNamesFirstDoesNotStandInTheWay)
     {
         const auto before = test::listeningSocketNames(::getpid());
         auto names = [&] {
-            RunningInstance first(folder);
+            RunningInstance first(folder, settingsOfItsOwn());
             EXPECT_TRUE(first.isFirst());
             return namesSince(before);
         }();
@@ -637,7 +719,7 @@ TEST(RunningInstance, AnotherUserTakingTheNamesFirstDoesNotStandInTheWay)
             break;
     }
 
-    RunningInstance first(folder);
+    RunningInstance first(folder, settingsOfItsOwn());
     ASSERT_TRUE(first.isFirst());
     EXPECT_TRUE(first.problem().isEmpty()) << first.problem();
     int told = 0;
@@ -662,10 +744,11 @@ TEST(RunningInstance, AClientThatSaysNothingOrAnythingButAStartIsLetGo)
 }
 
 // However many connections the user's other programs hold and say nothing on, a start is
-// answered: the first lets the quiet ones go to make room.
+// answered at once: the first lets the oldest quiet one go to make room for it. Here none is let
+// go for being quiet (the limit is an hour), so an answer shows that the room was made.
 TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
 {
-    ListeningFirst f;
+    ListeningFirst f(60 * 60 * 1000);
     ASSERT_TRUE(f.first->isFirst());
     ASSERT_EQ(f.names.size(), 1);
 
@@ -786,6 +869,8 @@ namespace
 const juce::File heldExitProgram = test::probeProgram("held_exit");
 // The program, its message thread held once it has started (tests/probes/app/held_window.cpp).
 const juce::File heldWindowProgram = test::probeProgram("held_window");
+// The program on file systems that lock nothing: every flock fails (tests/probes/app/no_locks.cpp).
+const juce::File noLocksProgram = test::probeProgram("no_locks");
 
 using Display = std::unique_ptr<void, void (*)(test::XDisplay)>;
 
@@ -832,17 +917,24 @@ juce::String channelOf(test::LimitedChildProcess& program)
     return names[0];
 }
 
+/** A program that runs (one of program's home) leaves as a user ends it, with status 0. */
+void expectLeavingWhenAsked(const test::ProgramInAHome& program, test::LimitedChildProcess& running)
+{
+    ASSERT_FALSE(running.waitFor(0).has_value()) << "it had ended\n" << program.log.loadFileAsString();
+    running.sendSignal(SIGTERM);
+    const auto ending = running.waitFor(60000);
+    ASSERT_TRUE(ending.has_value()) << "still running";
+    EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+    EXPECT_EQ(ending->exitCode, 0) << program.log.loadFileAsString();
+}
+
 /** A second start that has come to run: its window at rest, its lines in the log; then it leaves
     as a user ends it. */
 void expectRunningThenLeaving(test::ProgramInAHome& program, test::LimitedChildProcess& second, test::XDisplay display)
 {
     ASSERT_TRUE(program.comesToRest(display, second));
     EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 2) << program.log.loadFileAsString();
-    second.sendSignal(SIGTERM);
-    const auto ending = second.waitFor(60000);
-    ASSERT_TRUE(ending.has_value()) << "still running";
-    EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
-    EXPECT_EQ(ending->exitCode, 0);
+    expectLeavingWhenAsked(program, second);
 }
 } // namespace
 
@@ -1083,5 +1175,201 @@ TEST(RunningInstance, TheProgramAnswersAndEndsWhileClientsFloodItsChannel)
     for (auto& stranger : strangers)
         EXPECT_FALSE(stranger->said("reached")) << stranger->everything();
     expectRunningThenLeaving(program, *third, display.get());
+}
+
+// A start is lost only when one was. A later start waited in vain for the window of a program that
+// could not even read its start (stopped), and went; the program then leaves: its log says that
+// the start was lost, and not that a start waits for it to end, where none does. A client that
+// sends a start's byte and goes without waiting loses nothing, read before the way out or after,
+// and the log says nothing of it. The window here does not answer: nothing but the way out takes a
+// start handed to it.
+TEST(RunningInstance, TheLogSaysAStartIsLostOnlyWhenOneWas)
+{
+    ASSERT_TRUE(heldWindowProgram.existsAsFile()) << heldWindowProgram.getFullPathName();
+    struct Case
+    {
+        const char* name;
+        bool aStart;  // or a client that sends a start's byte and goes
+        bool stopped; // the program, while the start or the client comes and goes
+        std::unique_ptr<test::ProgramInAHome> program;
+    };
+    Case cases[] = {
+        { "a start that stopped waiting before the program read it", true, true, {} },
+        { "a client that sent a start's byte and went", false, false, {} },
+        { "a client that sent a start's byte and went before the program read it", false, true, {} },
+    };
+    // Side by side: each waits out the time a window has to answer.
+    for (auto& c : cases)
+    {
+        c.program = std::make_unique<test::ProgramInAHome>(heldWindowProgram);
+        ASSERT_TRUE(c.program->ready);
+    }
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto& program = *c.program;
+        ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the message thread is held"); }, 60000, 20))
+            << program.log.loadFileAsString();
+        const auto channel = channelOf(*program.child);
+        if (c.stopped)
+        {
+            program.child->sendSignal(SIGSTOP);
+            ASSERT_TRUE(test::waitUntil([&] { return processState(program.child->processId()) == 'T'; }, 60000, 1));
+        }
+        if (c.aStart)
+        {
+            const auto second = program.startAgain();
+            ASSERT_TRUE(second->started());
+            const auto ending = second->waitFor(QuitSignals::answerLimitMs + 30000);
+            ASSERT_TRUE(ending.has_value()) << "the second start still runs";
+            EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+            EXPECT_EQ(ending->exitCode, 0);
+        }
+        else
+        {
+            ChannelClient client(withMode("start-and-go", { channel }));
+            ASSERT_TRUE(client.says("sent")) << client.everything();
+            // A program that runs takes the connection and lets it go.
+            ASSERT_TRUE(test::waitUntil([&] {
+                const auto connections = test::connectionsTo(channel);
+                return c.stopped || (connections.waiting == 0 && connections.accepted == 0);
+            }, 60000, 2));
+        }
+        logOut(*program.child); // and lets a stopped program go on
+    }
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto& program = *c.program;
+        const auto ending = program.child->waitFor(QuitSignals::answerLimitMs + 30000);
+        ASSERT_TRUE(ending.has_value()) << "the held program still runs\n" << program.log.loadFileAsString();
+        EXPECT_TRUE(endedByTheQuitWatch(program, *ending));
+        EXPECT_EQ(program.logged("A start handed to this Zavori while its window did not answer is lost"), c.aStart)
+            << program.log.loadFileAsString();
+        EXPECT_FALSE(program.logged("Another start of the program waits for this one to end")) << program.log.loadFileAsString();
+    }
+}
+
+// The lock beside the settings keeps the user's data to one program, whatever folder a start
+// finds for its socket. A start made without $XDG_RUNTIME_DIR, or after the runtime folder was
+// removed, or with a folder in the home that others may write in (not used) cannot reach the
+// running program: it says so on its error output and in the log and ends with status 1, where
+// it used to run a second program on the same settings. A folder in the home that others may only
+// enter is closed to them, and a second start reaches the program through it.
+TEST(RunningInstance, OneProgramRunsOnTheUsersDataWhateverItsRuntimeFolder)
+{
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        mode_t homeFolderMode; // of ~/.corvane-zavori, made beforehand; both starts without $XDG_RUNTIME_DIR
+        bool secondWithoutRuntimeFolder;
+        bool runtimeFolderRemoved;
+        bool reached;
+        test::TemporaryFolder userHome;
+        std::unique_ptr<test::ProgramInAHome> program;
+        std::unique_ptr<test::LimitedChildProcess> second;
+    };
+    Case cases[] = {
+        { "the second without $XDG_RUNTIME_DIR", 0, true, false, false },
+        { "the runtime folder removed", 0, false, true, false },
+        { "a home folder others may write in", 0757, false, false, false },
+        { "a home folder others may enter", 0755, false, false, true },
+    };
+    const auto withoutRuntimeFolder = [](const Case& c) {
+        juce::StringPairArray environment;
+        environment.set("XDG_RUNTIME_DIR", "");
+        environment.set("HOME", c.userHome.folder().getFullPathName());
+        return environment;
+    };
+    const auto homeFolder = [](const Case& c) { return c.userHome.file(".corvane-zavori"); };
+
+    // Side by side: each refused start waits out the time a program has to answer.
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.homeFolderMode != 0)
+        {
+            ASSERT_TRUE(makeFolder(homeFolder(c), c.homeFolderMode));
+        }
+        c.program = std::make_unique<test::ProgramInAHome>(juce::File(ZAVORI_PROGRAM_FILE),
+                                                          c.homeFolderMode != 0 ? withoutRuntimeFolder(c) : juce::StringPairArray());
+        ASSERT_TRUE(c.program->ready);
+    }
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto& program = *c.program;
+        ASSERT_TRUE(program.comesToRest(display.get()));
+        if (c.runtimeFolderRemoved)
+        {
+            std::error_code error;
+            std::filesystem::remove_all(program.home.file("run/corvane-zavori").getFullPathName().toStdString(), error);
+            ASSERT_FALSE(error) << error.message();
+        }
+        const bool secondWithout = c.homeFolderMode != 0 || c.secondWithoutRuntimeFolder;
+        c.second = program.startAgain(juce::File(ZAVORI_PROGRAM_FILE), secondWithout ? withoutRuntimeFolder(c) : juce::StringPairArray(),
+                                      test::LimitedChildProcess::ErrorOutput::output);
+        ASSERT_TRUE(c.second->started());
+    }
+
+    const juce::String refused = "A second start ends without a window: the Zavori already running holds its lock but cannot be reached";
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto& program = *c.program;
+        const auto ending = c.second->waitFor(QuitSignals::answerLimitMs + 60000);
+        ASSERT_TRUE(ending.has_value()) << "a second program runs\n" << program.log.loadFileAsString();
+        EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+        EXPECT_EQ(ending->exitCode, c.reached ? 0 : 1);
+        juce::String output, line;
+        while (c.second->readLine(line))
+            output << line << "\n";
+        EXPECT_EQ(output.contains("Corvane Zavori: " + refused), ! c.reached) << output;
+        EXPECT_EQ(program.logged(refused), ! c.reached) << program.log.loadFileAsString();
+        EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 1) << program.log.loadFileAsString();
+        if (c.homeFolderMode != 0)
+            EXPECT_EQ(modeOf(homeFolder(c)), "folder " + octal(c.reached ? 0700 : c.homeFolderMode));
+        expectLeavingWhenAsked(program, *program.child);
+    }
+}
+
+// On file systems that lock nothing (a home on NFS without its lock service) the socket alone
+// keeps to one program: a second start reaches the first. The socket file of a program that was
+// killed stays, and a start that holds no lock does not remove it, since two such starts could
+// both remove it and bind their own: it runs without, and its log says that nothing keeps a
+// second start away.
+TEST(RunningInstance, WithoutLocksOnlyTheSocketKeepsToOneProgram)
+{
+    ASSERT_TRUE(noLocksProgram.existsAsFile()) << noLocksProgram.getFullPathName();
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+    test::ProgramInAHome program(noLocksProgram);
+    ASSERT_TRUE(program.ready);
+    ASSERT_TRUE(program.comesToRest(display.get()));
+    const auto logText = [&] { return program.log.loadFileAsString(); };
+    EXPECT_TRUE(logText().contains("(No locks available); only this one's socket keeps a second start away")) << logText();
+    const auto channel = channelOf(*program.child);
+
+    const auto second = program.startAgain(noLocksProgram);
+    const auto secondEnding = second->waitFor(60000);
+    ASSERT_TRUE(secondEnding.has_value()) << "a second program runs";
+    EXPECT_EQ(secondEnding->exitCode, 0);
+
+    program.child->sendSignal(SIGKILL);
+    ASSERT_TRUE(program.child->waitFor(60000).has_value());
+    ASSERT_TRUE(juce::File(channel).exists());
+
+    const auto third = program.startAgain(noLocksProgram);
+    const juce::String withoutSocket = "later starts cannot reach this one (a socket file that nobody listens on is in the way)";
+    ASSERT_TRUE(test::waitUntil([&] { return logText().contains(withoutSocket) || third->waitFor(0).has_value(); }, 60000, 20)) << logText();
+    ASSERT_TRUE(program.comesToRest(display.get(), *third));
+    EXPECT_TRUE(logText().contains(withoutSocket + "; nothing keeps a second start away")) << logText();
+    EXPECT_TRUE(test::listeningSocketNames(third->processId()).isEmpty());
+    EXPECT_TRUE(juce::File(channel).exists());
+    expectLeavingWhenAsked(program, *third);
 }
 } // namespace zavori

@@ -18,6 +18,9 @@
 //             then connects again: "connected" at the first connection, "dropped" at the first
 //             close.
 //   garbage-after-start   the same, after the byte a start sends.
+//   start-and-go   connects to the first NAME, sends the byte a start sends and closes at once,
+//             without the word a start says when it stops waiting for the answer: "sent" once
+//             done, then nothing more.
 //   take      binds every NAME and listens on it: "took NAME" or "could not take NAME: <error>",
 //             then "done".
 
@@ -186,6 +189,20 @@ int garbage(const std::string& name, bool startFirst)
     }
 }
 
+int startAndGo(const std::string& name)
+{
+    const int handle = connectWhenTaken(Address(name));
+    if (handle < 0 || ::send(handle, "S", 1, MSG_NOSIGNAL) != 1)
+    {
+        say("refused " + name + ": " + std::strerror(errno));
+        return 1;
+    }
+    ::close(handle);
+    say("sent");
+    for (;;)
+        ::pause();
+}
+
 int take(const std::vector<std::string>& names)
 {
     for (const auto& name : names)
@@ -237,6 +254,8 @@ int main(int argc, char* argv[])
         return idle(count, names.front());
     if (mode == "garbage" || mode == "garbage-after-start")
         return garbage(names.front(), mode == "garbage-after-start");
+    if (mode == "start-and-go")
+        return startAndGo(names.front());
     if (mode == "take")
         return take(names);
     return 2;
