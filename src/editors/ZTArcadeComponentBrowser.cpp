@@ -238,7 +238,8 @@ void ZTArcadeComponent::refreshMicrophones(int c)
     if (! storeMicrophoneTable(cabinet, c))
         return;
     const bool preview = cabinet.location == locationOnline;
-    if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), getParameterValue(ZTParameter::microphone, c), preview, false))
+    const int microphone = unit.getGivenParameter(ZTParameter::microphone, nullptr, false, c);
+    if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), microphone, preview, false))
         showMicrophone(c, *kind);
 }
 
