@@ -428,8 +428,7 @@ int UnitState::getChannelParameter(int number, bool* changed, bool clear, int ch
 bool UnitState::isParameterGiven(int number, int channel) const
 {
     int n = 0;
-    const int row = isTwoChannelDevice() ? readChannelRow(number, channel, n) : number;
-    return isRow(row) && valueGiven[static_cast<size_t>(row)].load();
+    return isRowGiven(isTwoChannelDevice() ? readChannelRow(number, channel, n) : number);
 }
 
 int UnitState::getChannelParameterValue(int number, int channel) const
