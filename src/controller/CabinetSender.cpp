@@ -537,6 +537,7 @@ void CabinetSender::forgetUnit()
 
 void CabinetSender::unitSelected()
 {
+    owedWaitLogged = false;
     const auto unit = unitState.getUnitSerial();
     const juce::ScopedLock guard(previewLock);
     const auto found = unitPreviews.find(unit);
@@ -546,6 +547,7 @@ void CabinetSender::unitSelected()
 
 void CabinetSender::owe(const juce::String& unit, int record)
 {
+    owedWaitLogged = false;
     {
         const juce::ScopedLock guard(previewLock);
         unitPreviews[unit].owed[(size_t) record] = true;
@@ -566,16 +568,30 @@ bool CabinetSender::takeOwed(int record)
 
 bool CabinetSender::readyToPlay(int record)
 {
+    return isWriterFree() && hasToldMicrophoneAndSide(record);
+}
+
+bool CabinetSender::isWriterFree()
+{
     auto* writer = host.getWriter();
-    if (markettaMode.load() || writer == nullptr || ! writer->isConnected() || writer->isFileTransferPending()
-        || previewDownloadThread.isThreadRunning())
-        return false;
-    // The cabinet is built for the microphone and side the unit has: once it has told them.
+    return ! markettaMode.load() && writer != nullptr && writer->isConnected() && ! writer->isFileTransferPending()
+           && ! previewDownloadThread.isThreadRunning();
+}
+
+bool CabinetSender::hasToldMicrophoneAndSide(int record) const
+{
+    // Until it has, the table holds the writer's stand-ins (the first microphone, side 0): the
+    // cabinet would go built for them.
     const bool single = isSingleChannel();
-    const int offset = single ? 0 : twoChannelStride * record;
-    const int microphone = unitState.parameterValues[(size_t) ((single ? S::microphone : D::microphone) + offset)].value.load();
-    const int side = unitState.parameterValues[(size_t) ((single ? S::frontBack : D::frontBack) + offset)].value.load();
-    return microphone >= 0 && side >= 0;
+    return unitState.isParameterGiven(single ? S::microphone : D::microphone, record)
+           && unitState.isParameterGiven(single ? S::frontBack : D::frontBack, record);
+}
+
+bool CabinetSender::owesSelectedUnit() const
+{
+    const juce::ScopedLock guard(previewLock);
+    const auto found = unitPreviews.find(unitState.getUnitSerial());
+    return found != unitPreviews.end() && (found->second.owed[0] || found->second.owed[1]);
 }
 
 void CabinetSender::timerCallback()
@@ -594,7 +610,17 @@ void CabinetSender::timerCallback()
         stopTimer();
         return;
     }
-    if (! readyToPlay(owed) || ! takeOwed(owed))
+    if (! isWriterFree())
+        return;
+    if (! hasToldMicrophoneAndSide(owed))
+    {
+        if (! owedWaitLogged)
+            programLog.logPrintf("%s waits for the unit %s to tell its microphone and side", host.getCurrentCabinet(owed).name,
+                                 unitState.getUnitSerial());
+        owedWaitLogged = true;
+        return;
+    }
+    if (! takeOwed(owed))
         return;
     const auto current = host.getCurrentCabinet(owed);
     programLog.logPrintf("%s goes again to the unit %s", current.name, unitState.getUnitSerial());

@@ -141,6 +141,8 @@ public:
         are free; looked at every owedCheckMs until then. Message thread. */
     void unitSelected();
     static constexpr int owedCheckMs = 50;
+    /** The selected unit is owed a cabinet that has not gone to it yet. */
+    bool owesSelectedUnit() const;
 
     /** The installed cabinet called name as a cabinet image (its header, then its data); false
         when the account has no cabinet of that name or its file does not read. */
@@ -234,6 +236,10 @@ private:
     void owe(const juce::String& unit, int record);
     /** The selected unit can take what it is owed on the record now. */
     bool readyToPlay(int record);
+    /** The selected unit's link is open and nothing else is on its way to it. */
+    bool isWriterFree();
+    /** The unit has told the record's microphone and side, which the cabinet is built for. */
+    bool hasToldMicrophoneAndSide(int record) const;
     /** Clears what the selected unit is owed on the record; false when it was owed nothing there. */
     bool takeOwed(int record);
 
@@ -260,6 +266,9 @@ private:
     /** The channel record the store tries its cabinets on, and gives its own cabinet back. */
     int storeChannel = 0;
     bool savedArcadeMode = false;
+
+    /** The owed cabinet's wait for the unit's microphone and side is in the log (message thread). */
+    bool owedWaitLogged = false;
 
     juce::MemoryBlock previewDownloadBuffer;
     DownloadThread previewDownloadThread { "Preview Download", 5 };

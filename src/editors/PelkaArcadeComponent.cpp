@@ -307,8 +307,9 @@ void PelkaArcadeComponent::bindParameters()
         control->getProperties().set(ParameterControls::numParam, i);
         if (auto* slider = dynamic_cast<juce::Slider*>(control))
         {
-            // The page listens only once the value is set: building it sends nothing.
-            const int value = getParameterValue(i);
+            // The page listens only once the value is set: building it sends nothing. A value the
+            // unit has not reported yet is left to its report.
+            const int value = unit.getGivenParameter(i, nullptr, false, 0);
             if (value >= 0)
                 slider->setValue(value + slider->getMinimum(), juce::dontSendNotification);
             slider->addListener(this);

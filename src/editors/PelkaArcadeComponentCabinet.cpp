@@ -104,7 +104,8 @@ void PelkaArcadeComponent::fillMicrophoneMenu(bool force)
         return;
     const bool preview = cabinet.location == locationOnline;
     const auto microphones = preview ? session.getPreviewMicrophoneTable(-1) : session.getMicrophoneTable(0);
-    if (const auto kind = zavori::fillMicrophoneMenu(*micComboBox, microphones, getParameterValue(PelkaParameter::microphone), preview, force))
+    const int microphone = unit.getGivenParameter(PelkaParameter::microphone, nullptr, false, 0);
+    if (const auto kind = zavori::fillMicrophoneMenu(*micComboBox, microphones, microphone, preview, force))
         showMicrophone(*kind);
     repaint();
 }

@@ -164,7 +164,7 @@ void SimulationPage::refreshMicrophoneMenu(bool rebuild)
         return;
     const bool preview = cabinet.location == locationOnline;
     const auto microphones = microphonesOf(-1);
-    const int selected = getChannelParameterValue(table.microphoneParameter, table.channel());
+    const int selected = unit.getGivenParameter(table.microphoneParameter, nullptr, false, table.channel());
     if (const auto kind = fillMicrophoneMenu(*micComboBox, microphones, selected, preview, rebuild))
     {
         micPositioner->setMicrophone(*kind);

@@ -134,7 +134,7 @@ void ZTArcadeComponent::createChildren()
     // unit has not reported leaves its menu without a choice and shows the first room).
     for (auto& ch : channels)
     {
-        const int room = getParameterValue(ZTParameter::revRoom, ch->index);
+        const int room = unit.getGivenParameter(ZTParameter::revRoom, nullptr, false, ch->index);
         ch->currentRoomPicture = roomPicture(*ch, room >= 0 ? juce::jmin(room, 7) + 1 : 1);
         ch->room.build(*this, ch->currentRoomPicture);
     }
@@ -250,7 +250,7 @@ void ZTArcadeComponent::createRoom(Channel& ch, const juce::Font& labelFont)
     for (int i = 0; i < 8; ++i)
         ch.roomComboBox->addItem(reverbRoomNames[(size_t) i], i + 1);
 
-    const int room = getParameterValue(ZTParameter::revRoom, ch.index);
+    const int room = unit.getGivenParameter(ZTParameter::revRoom, nullptr, false, ch.index);
     if (room >= 0)
         showRoom(ch, juce::jmin(room + 1, 8));
 }
@@ -339,8 +339,8 @@ void ZTArcadeComponent::createStage(Channel& ch, const juce::Font&)
 
 void ZTArcadeComponent::bindParameters()
 {
-    // Every control shows its own channel's value; the knobs listen only once they show it, so
-    // building the page sends nothing.
+    // Every control shows its own channel's value, once the unit has reported it; the knobs
+    // listen only once they show it, so building the page sends nothing.
     for (auto& ch : channels)
     {
         auto& rack = ch->rack;
@@ -348,7 +348,7 @@ void ZTArcadeComponent::bindParameters()
         {
             auto* knob = rack.knobFor(n);
             parameterControls[(size_t) (n + channelStride * ch->index)] = knob;
-            const int value = getParameterValue(n, ch->index);
+            const int value = unit.getGivenParameter(n, nullptr, false, ch->index);
             if (value >= 0)
                 rack.showKnobValue(n, value);
         }

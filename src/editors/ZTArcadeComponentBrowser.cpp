@@ -101,10 +101,6 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
     const auto entries = filter.getAllEntries();
     const bool listsReady = filter.passState.load() == FilterThread::passEnded && ! entries.isEmpty();
 
-    // Until the unit reports the channel's source the table reads 0, which is not its cabinet:
-    // the channel's record (a computer cabinet on preview, say) stays for that report.
-    if (! unit.isParameterGiven(ZTParameter::simuMode, c))
-        return;
     const auto source = ztCabinetSourceFromValue(getParameterValue(ZTParameter::simuMode, c));
     if (source == ZTCabinetSource::computerCabinet)
     {
@@ -123,6 +119,8 @@ void ZTArcadeComponent::syncCurrentCabinetFromUnit(int c)
         fillFlyCase(ArcadeFlyCase::cabinetList, c);
         return;
     }
+    // A source the unit has not reported yet reads as off (the writer's stand-in, 0): the
+    // channel's record (a computer cabinet on preview, say) stays for that report.
     if (source != ZTCabinetSource::unitCabinet && source != ZTCabinetSource::linked)
         return;
 
@@ -238,7 +236,8 @@ void ZTArcadeComponent::refreshMicrophones(int c)
     if (! storeMicrophoneTable(cabinet, c))
         return;
     const bool preview = cabinet.location == locationOnline;
-    if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), getParameterValue(ZTParameter::microphone, c), preview, false))
+    const int microphone = unit.getGivenParameter(ZTParameter::microphone, nullptr, false, c);
+    if (const auto kind = fillMicrophoneMenu(*ch.micComboBox, microphoneTableOf(c), microphone, preview, false))
         showMicrophone(c, *kind);
 }
 

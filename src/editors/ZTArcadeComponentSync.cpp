@@ -98,10 +98,10 @@ void ZTArcadeComponent::pollParameters()
     for (int n : shownParameters)
         for (auto& ch : channels)
         {
-            bool changed = false;
-            const int value = unit.getParameter(n, &changed, true, ch->index);
             // A parameter the unit has not reported yet is left alone.
-            if (changed && unit.isParameterGiven(n, ch->index))
+            bool changed = false;
+            const int value = unit.getGivenParameter(n, &changed, true, ch->index);
+            if (changed)
                 applyParameter(*ch, n, value);
         }
     applyArcadeMode();
@@ -180,9 +180,11 @@ void ZTArcadeComponent::applyParameter(Channel& ch, int number, int v)
 
 void ZTArcadeComponent::applyArcadeMode()
 {
+    // The writer's stand-ins for a mode and a link the unit has not reported yet say nothing of
+    // them: they would turn the played preset's mode and the link off.
     bool modeChanged = false, linkChanged = false;
-    const int mode = unit.getParameter(ZTParameter::arcadeMode, &modeChanged, true, 0);
-    const int link = unit.getParameter(ZTParameter::arcadeLink, &linkChanged, true, 1);
+    const int mode = unit.getGivenParameter(ZTParameter::arcadeMode, &modeChanged, true, 0);
+    const int link = unit.getGivenParameter(ZTParameter::arcadeLink, &linkChanged, true, 1);
     if (! modeChanged && ! linkChanged)
         return;
     // The store turns channel A's arcade mode off for its try-out (this page may still show then):
@@ -192,9 +194,9 @@ void ZTArcadeComponent::applyArcadeMode()
 
     if (modeChanged && markPlayedPresetMode(mode))
         rebuildPresetMenu();
-    if (modeChanged && mode != -1)
+    if (modeChanged)
         unit.setArcadeMode(mode > 0);
-    if (linkChanged && link != -1)
+    if (linkChanged)
     {
         unit.setArcadeLinked(link > 0);
         linkButton->setValue(link > 0 ? 1.0 : 0.0, juce::dontSendNotification);
@@ -204,8 +206,9 @@ void ZTArcadeComponent::applyArcadeMode()
 
 bool ZTArcadeComponent::markPlayedPresetMode(int mode)
 {
-    // The preset number lives in its own row, whatever the channel.
-    if (! unit.isUnitPresetSelected())
+    // The preset number lives in its own row, whatever the channel: a number the unit has not
+    // reported yet names no preset.
+    if (! unit.isUnitPresetSelected() || ! unit.isParameterGiven(ZTParameter::setupPreset, 0))
         return false;
     const int preset = unit.getParameterEntry(ZTParameter::setupPreset, 0).value;
     if (! juce::isPositiveAndBelow(preset, unitPresetCount))

@@ -41,10 +41,6 @@ ZTCabinetSource ZTComponent::channelCabinetSource(int channel)
 void ZTComponent::updateCurrentCabinet(int channel)
 {
     const int c = channel == -1 ? currentChannel() : channel;
-    // Until the unit reports the channel's source the table reads 0, which is not its cabinet:
-    // the channel's record (a computer cabinet on preview, say) stays for that report.
-    if (! unit.isParameterGiven(P::simuMode, c))
-        return;
     const auto entries = mergedEntries();
     auto findEntry = [&entries](const std::function<bool(const CabinetDescription&)>& matches) {
         return CabinetBrowserParts::findEntry(entries, matches);
@@ -117,6 +113,9 @@ void ZTComponent::updateCurrentCabinet(int channel)
         }
 
         default:
+            // Nothing to follow (off, linked, a store cabinet). A source the unit has not reported
+            // yet reads as off (the writer's stand-in, 0): the channel's record (a computer
+            // cabinet on preview, say) stays for that report.
             break;
     }
 }

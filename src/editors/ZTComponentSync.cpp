@@ -126,7 +126,7 @@ void ZTComponent::getChannelCabinetNames(juce::String& cabinetName, juce::String
         return;
     // A microphone the unit has not reported names nothing; one past the eight is the last, as
     // in the microphone menu.
-    const int m = getChannelParameterValue(P::microphone, channel);
+    const int m = unit.getGivenParameter(P::microphone, nullptr, false, channel);
     if (m >= 0)
         microphoneName = microphonesOf(channel == 1 ? 1 : 0)[(size_t) juce::jmin(m, 7)].name;
 }
@@ -515,6 +515,10 @@ bool ZTComponent::applyParameter(int number)
     if (number == P::wave && cabinetSource != ZTCabinetSource::unitImpulse)
         return true;
 
+    // A microphone the unit has not reported leaves the menu as it is (its report keeps its flag).
+    if (number == P::microphone && ! unit.isParameterGiven(number, -1))
+        return true;
+
     bool changed = false;
     const bool common = number == P::simuOnOff || number == P::fxOnOff || number == P::arcadeMode;
     const int value = readChannelParameter(number, changed, true, common ? 0 : -1);
@@ -565,8 +569,6 @@ bool ZTComponent::applyParameter(int number)
 
         case P::microphone:
         {
-            if (value == -1)
-                break;
             const int k = juce::jmin(value, 7);
             const int selected = micComboBox->getSelectedId();
             if (selected <= 0 || selected == k + 1)

@@ -240,7 +240,7 @@ void SetupComponent::pollChoices()
         if (box == nullptr || row.parameter < 0)
             continue;
         // A value the list lacks (or -1, not yet reported) leaves the box showing nothing.
-        const int id = link.getParameterEntry(row.parameter).value + 1;
+        const int id = link.getGivenValue(row.parameter) + 1;
         if (getRawSelectedId(*box) != id)
             box->setSelectedId(id, juce::dontSendNotification);
     }
@@ -274,7 +274,7 @@ void SetupComponent::followUnit()
     if (brightnessSlider->getValue() != static_cast<double>(brightness))
         brightnessSlider->setValue(brightness, juce::dontSendNotification);
 
-    const int input = link.getParameterEntry(rows[index(SetupItem::input)].parameter).value;
+    const int input = link.getGivenValue(rows[index(SetupItem::input)].parameter);
     getControl(SetupItem::output).setEnabled(! inputFixesOutputRouting(input));
     // Only a unit with a loadbox setting (the Halvo) can load its amp reactively.
     const int loadbox = rows[index(SetupItem::loadbox)].parameter;

@@ -53,6 +53,17 @@ public:
     /** The unit has reported number (or a page has set it) since the unit was opened: until
         then the table reads 0 for it, a value the unit never gave. */
     virtual bool isParameterGiven(int number, int channel) const = 0;
+    /** getParameter as far as the unit has given the value: UnitState::noValueYet (-1), its
+        flag left for the report, until isParameterGiven. What a page reads where it leaves a
+        value the unit has not reported alone. */
+    int getGivenParameter(int number, bool* changed, bool clear, int channel)
+    {
+        if (isParameterGiven(number, channel))
+            return getParameter(number, changed, clear, channel);
+        if (changed != nullptr)
+            *changed = false;
+        return UnitState::noValueYet;
+    }
     /** The raw entry of number on channel 0 or 1, its changed flag left alone. */
     virtual ParameterValue getParameterEntry(int number, int channel) const = 0;
     /** Puts a value in the table at an absolute row, as if the unit had reported it (nothing is

@@ -55,6 +55,9 @@ public:
 
     /** The value-table entry of a row (no channel offset: the setup rows belong to the unit). */
     ParameterValue getParameterEntry(int row) const { return unit.getParameterEntryAt(row); }
+    /** The value of a row as the unit has given it: UnitState::noValueYet until it has (the
+        writer's stand-in, 0, says nothing of the unit). */
+    int getGivenValue(int row) const { return unit.isRowGiven(row) ? unit.getParameterEntryAt(row).value : UnitState::noValueYet; }
 
     // --- The link -------------------------------------------------------------------------------
     bool isWriterConnected();

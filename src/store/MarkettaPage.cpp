@@ -378,13 +378,12 @@ void MarkettaPage::micPositionChanged(MicPositioner* pad)
 int MarkettaPage::readParameter(int number, bool& changed, bool clear)
 {
     changed = false;
-    return unit.getParameter(number, &changed, clear, 0);
+    return unit.getGivenParameter(number, &changed, clear, 0);
 }
 
 int MarkettaPage::valueOf(int number)
 {
-    bool changed = false;
-    return readParameter(number, changed, false);
+    return unit.getParameter(number, nullptr, false, 0);
 }
 
 bool MarkettaPage::isMyDevice() const
@@ -480,7 +479,7 @@ void MarkettaPage::refreshParameters()
             continue;
         ParameterControls::countDownHold(*knob);
         const int value = readParameter(row.parameter, changed, true);
-        if (! changed || value < 0 || ! ParameterControls::applyToKnob(*knob, value))
+        if (! changed || ! ParameterControls::applyToKnob(*knob, value))
             continue;
         if (row.parameter == table.distance)
             micPad->setDistance(juce::roundToInt(knob->getValue() - knob->getMinimum()));
@@ -491,7 +490,7 @@ void MarkettaPage::refreshParameters()
     // The on/off buttons hold only the states they have pictures for: a unit value outside them
     // shows the nearest state.
     int value = readParameter(table.powerAmpOnOff, changed, true);
-    if (changed && value >= 0)
+    if (changed)
     {
         const int shown = table.stateButtons ? juce::jlimit(0, powerAmpStates - 1, value) : (value != 0 ? 1 : 0);
         if (shownValue(powerAmpOnOff) != shown)
@@ -502,7 +501,7 @@ void MarkettaPage::refreshParameters()
     }
 
     value = readParameter(table.powerAmpModel, changed, true);
-    if (changed && value >= 0)
+    if (changed)
     {
         const int id = ParameterControls::itemIdFor(value, 8);
         if (id != powerAmpModels->getSelectedId())
@@ -517,12 +516,12 @@ void MarkettaPage::refreshParameters()
     {
         const int number = ParameterControls::numberOf(*button);
         value = readParameter(number, changed, true);
-        if (changed && value >= 0 && ParameterControls::applyToSwitch(*button, value) && button == frontBackSwitch)
+        if (changed && ParameterControls::applyToSwitch(*button, value) && button == frontBackSwitch)
             micPad->setBackView(value <= 0 ? 1 : 0);
     }
 
     value = readParameter(table.mikingOnOff, changed, true);
-    if (changed && value >= 0)
+    if (changed)
     {
         const int shown = table.stateButtons ? juce::jlimit(0, mikingStates - 1, value) : (value != 0 ? 1 : 0);
         if (shownValue(mikingOnOff) != shown)
@@ -536,7 +535,7 @@ void MarkettaPage::refreshParameters()
     }
 
     value = readParameter(table.microphone, changed, true);
-    if (changed && value >= 0 && micBox->getNumItems() > 0 && micBox->getSelectedId() > 0
+    if (changed && micBox->getNumItems() > 0 && micBox->getSelectedId() > 0
         && ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems()))
         showPreviewMicrophone(value);
 

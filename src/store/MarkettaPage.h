@@ -288,6 +288,8 @@ private:
         (which only a preview's microphones fill). */
     void showMikingRow(bool cabinet, bool microphones);
     void showPresetName();
+    /** The poll's reading: -1, and not changed, while the unit has not reported the value
+        (EditorUnit::getGivenParameter). */
     int readParameter(int number, bool& changed, bool clear);
     int valueOf(int number);
     bool isMyDevice() const;

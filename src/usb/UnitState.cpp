@@ -285,8 +285,14 @@ void UnitState::storeParameterValue(int row, int value)
     const int v = clampParameterValue(row, value);
     const bool modeWasKnown = isPlayingModeKnown();
     trackPresetMode(row, v);
-    valueGiven[static_cast<size_t>(row)].store(value != noValueYet);
+    // A row counts as given only once its value is in, and stops counting before the writer's
+    // stand-in goes in: whoever sees it given reads the unit's value, never the stand-in.
+    auto& given = valueGiven[static_cast<size_t>(row)];
+    if (value == noValueYet)
+        given.store(false);
     parameterValues[static_cast<size_t>(row)].store(v);
+    if (value != noValueYet)
+        given.store(true);
     // The unit has told which preset it plays and its mode, everything the page choice reads.
     if (! modeWasKnown && isPlayingModeKnown())
         markProgress();
@@ -422,8 +428,7 @@ int UnitState::getChannelParameter(int number, bool* changed, bool clear, int ch
 bool UnitState::isParameterGiven(int number, int channel) const
 {
     int n = 0;
-    const int row = isTwoChannelDevice() ? readChannelRow(number, channel, n) : number;
-    return isRow(row) && valueGiven[static_cast<size_t>(row)].load();
+    return isRowGiven(isTwoChannelDevice() ? readChannelRow(number, channel, n) : number);
 }
 
 int UnitState::getChannelParameterValue(int number, int channel) const

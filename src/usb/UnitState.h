@@ -244,8 +244,11 @@ public:
     void setChannelParameter(int number, int value, int channel);
     /** Whether number on channel (ignored by single-channel units) holds a value given since the
         unit was opened, by the unit or by a page; until then it reads the writer's noValueYet,
-        stored as 0, which says nothing of the unit. */
+        stored as 0, which says nothing of the unit. Once it is given, a reading made after this
+        answer reads the given value (and its flag): look here first, then read. */
     bool isParameterGiven(int number, int channel) const;
+    /** isParameterGiven of a row of the table itself (a channel B row at its own number). */
+    bool isRowGiven(int row) const noexcept { return isRow(row) && valueGiven[static_cast<size_t>(row)].load(); }
 
     /** 0..127 to 0..100. -1 (no value yet) stays -1; other values outside 0..127 are limited
         first. */

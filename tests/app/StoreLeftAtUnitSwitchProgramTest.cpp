@@ -7,6 +7,7 @@
 
 #include "controller/CabinetConverter.h"
 #include "controller/CabinetSender.h"
+#include "controller/PreviewCabinet.h"
 #include "data/ParameterTables.h"
 #include "editors/ZTArcadeComponent.h"
 #include "editors/ZTComponent.h"
@@ -53,6 +54,23 @@ juce::StringArray fileNames(const EmulatedUnit& unit, int channel = 0)
         if (! unit.getFamily().twoChannel || f.channel == channel)
             names.add(test::cabinetNameOf(f));
     return names;
+}
+
+/** The file that plays the store's preview of the cabinet called name on a unit of that kind,
+    built for the microphone and side given. */
+std::vector<std::uint8_t> previewSelection(const juce::String& name, bool twoChannel, int microphone, int side)
+{
+    CabinetListEntry entry;
+    juce::MemoryBlock image, selection;
+    if (! decodePreviewCabinet(test::storePreviewOf(name), name, entry) || entry.header == nullptr
+        || ! CabinetConverter::appendCabinetImage(*entry.header, entry.data.getData(), entry.data.getSize(), image))
+        return {};
+    const bool built = twoChannel ? CabinetConverter::buildTwoChannelSelection(image, selection, microphone, side)
+                                  : CabinetConverter::buildSingleChannelSelection(image, selection, microphone, side);
+    if (! built)
+        return {};
+    const auto* bytes = static_cast<const std::uint8_t*>(selection.getData());
+    return { bytes, bytes + selection.getSize() };
 }
 
 /** The unit's values: a single-channel unit's 35, a two-channel unit's both channels. */
@@ -191,7 +209,10 @@ TEST(StoreLeftAtUnitSwitch, TheUnitGetsItsValuesAndItsOwnCabinetBackAsItsStoreIs
 // The switch comes while a store cabinet chosen in the editor is on its way to the unit: the
 // unit hangs on one report of it (the second of the Pelka's four header reports; a data report of
 // the Halvo's channel B) while the player picks the other unit in the Device menu, and the writer,
-// back from that report, sends it no more. Picked again, the unit gets the whole cabinet, once.
+// back from that report, sends it no more. Meanwhile the player turns the unit to another
+// microphone and side, and picked again it holds back its report of them (and everything after):
+// the cabinet waits for them rather than going for the writer's stand-ins (the first microphone,
+// side 0). Once they come, the unit gets the whole cabinet built for them, once.
 TEST(StoreLeftAtUnitSwitch, ACabinetTheSwitchCutIsSentWholeWhenItsUnitIsPickedAgain)
 {
     struct Case
@@ -206,12 +227,15 @@ TEST(StoreLeftAtUnitSwitch, ACabinetTheSwitchCutIsSentWholeWhenItsUnitIsPickedAg
     {
         SCOPED_TRACE(juce::String(c.units) + (c.inHeader ? ", in the header" : ", in the data"));
         StoreUnits units(c.units);
+        ASSERT_NE(previewSelection("Blue 212", units.unit(1).getFamily().twoChannel, 3, 1),
+                  previewSelection("Blue 212", units.unit(1).getFamily().twoChannel, 0, 0));
         auto& program = units.program;
         auto& other = units.unit(0);
         auto& cut = units.unit(1);
+        const bool twoChannel = cut.getFamily().twoChannel;
         // Channel B on its preview source already: the values it reports again once shown never
         // turn its record back to a cabinet of the unit meanwhile.
-        if (cut.getFamily().twoChannel)
+        if (twoChannel)
             cut.setParameter(ZTParameter::simuMode + 67, cabinetSourceValue(ZTCabinetSource::preview), false);
         const auto otherEditor = StoreUnits::editorOf(other, false), editor = StoreUnits::editorOf(cut, false);
         ASSERT_TRUE(units.signIn(otherEditor));
@@ -251,15 +275,38 @@ TEST(StoreLeftAtUnitSwitch, ACabinetTheSwitchCutIsSentWholeWhenItsUnitIsPickedAg
         cut.setReceiveObserver({});
         ASSERT_EQ(cut.getReceivedFiles().size(), files) << "the cabinet was not cut";
 
+        // The player's microphone and side, which the unit reports after the rest of the
+        // channel's values: a single-channel unit row by row, a two-channel unit in the half of
+        // channel B's values after channel A's two.
+        const int microphoneRow = twoChannel ? ZTParameter::microphone + 67 : PelkaParameter::microphone;
+        const int sideRow = twoChannel ? ZTParameter::frontBack + 67 : PelkaParameter::frontBack;
+        cut.setParameter(microphoneRow, 3, false);
+        cut.setParameter(sideRow, 1, false);
+        if (twoChannel)
+            cut.addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::hold, 1, UnitMessage::presetDump, -1, 0, 0, 2 });
+        else
+            cut.addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::hold, 1, UnitMessage::parameter, microphoneRow });
+
         ASSERT_TRUE(test::selectUnit(program, cut, UnitSwitch::deviceMenu, pageUp));
+        const auto waits = "Blue 212 waits for the unit " + cut.getSerial() + " to tell its microphone and side";
+        const auto goes = "Blue 212 goes again to the unit " + cut.getSerial();
+        ASSERT_TRUE(program.waitFor([&] { return log.contains(waits) || log.contains(goes); })) << log.lines().joinIntoString(" | ");
+        ASSERT_TRUE(program.waitFor([&] { return cut.isHoldingReports(); }));
+        EXPECT_FALSE(log.contains(goes)) << "the cabinet went before the unit told its microphone and side";
+        cut.releaseHeldReports();
+
         ASSERT_TRUE(test::waitForPageOfUnitSelected(program, editor)) << program.pageClass();
         EXPECT_TRUE(program.waitFor([&] { return cut.getReceivedFiles().size() > files; }));
         EXPECT_TRUE(playsWhole(cut, "Blue 212", c.channel));
+        EXPECT_TRUE(program.waitFor([&] { return ! program.controller().getCabinetSender().owesSelectedUnit(); }))
+            << "the unit is still owed the cabinet";
         page = units.settledPage<SimulationPage>(editor);
         ASSERT_NE(page, nullptr) << program.pageClass();
         EXPECT_EQ(page->cabNameLabel->getText(), "Blue 212");
         ASSERT_TRUE(program.unitTookEverythingQueued(1));
-        EXPECT_EQ(cut.getReceivedFiles().size(), files + 1);
+        ASSERT_EQ(cut.getReceivedFiles().size(), files + 1);
+        EXPECT_TRUE(cut.getReceivedFiles().back().data == previewSelection("Blue 212", twoChannel, 3, 1))
+            << "the cabinet did not go built for the unit's microphone and side";
     }
 }
 } // namespace zavori

@@ -110,6 +110,23 @@ TEST(PelkaArcadeComponent, UnitReportsReachTheRack)
     EXPECT_EQ(p.lastReportedValue(36), -1);
 }
 
+// A page built over the writer's stand-in for a microphone the unit has not reported yet (0, its
+// flag up) selects none; the unit's report selects its own.
+TEST(PelkaArcadeComponent, APageBuiltOverTheWritersStandInSelectsNoMicrophone)
+{
+    PelkaArcadePage p;
+    p.nameMicrophones(1, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121" });
+    for (auto [row, value] : std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 1 }, { 13, 2 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    p.state.storeParameterValue(PelkaParameter::microphone, UnitState::noValueYet);
+    p.build();
+    auto& page = *p.page;
+    ASSERT_GT(page.micComboBox->getNumItems(), 0);
+    EXPECT_EQ(page.micComboBox->getSelectedId(), 0);
+    EXPECT_TRUE(p.unitSets(PelkaParameter::microphone, 2, [&] { return page.micComboBox->getText() == "RIBBON 121"; }));
+}
+
 TEST(PelkaArcadeComponent, ControlsSendTheirValues)
 {
     PelkaArcadePage p;

@@ -132,6 +132,21 @@ TEST(PelkaComponent, UnitChangesReachTheirWidgetsWithinThePoll)
     EXPECT_TRUE(p.unitSets(16, 0, [&] { return ! page.frontBackSwitch->getToggleState(); }));
 }
 
+// A page built over the writer's stand-in for a microphone the unit has not reported yet (0, its
+// flag up) selects none; the unit's report selects its own.
+TEST(PelkaComponent, APageBuiltOverTheWritersStandInSelectsNoMicrophone)
+{
+    PelkaPage p;
+    p.emulated->setParameter(PelkaParameter::microphone, 2, false);
+    ASSERT_TRUE(p.connect());
+    p.state.storeParameterValue(PelkaParameter::microphone, UnitState::noValueYet);
+    p.build();
+    auto& page = *p.page;
+    ASSERT_GT(page.micComboBox->getNumItems(), 2);
+    EXPECT_EQ(page.micComboBox->getSelectedId(), 0);
+    EXPECT_TRUE(p.unitSets(PelkaParameter::microphone, 2, [&] { return page.micComboBox->getSelectedId() == 3; }));
+}
+
 TEST(PelkaComponent, PresetMenuFollowsTheUnitsModifiedCopy)
 {
     PelkaPage p;

@@ -246,6 +246,63 @@ TEST(ZTArcadeComponent, TheUnitsReportsMoveTheirOwnChannelAndTheLinkHalvesThePag
         EXPECT_EQ(p.lastReportedValue(row), -1) << row;
 }
 
+// The writer's stand-ins for the values it opens the unit with (0, their flags up) are not the
+// unit's: a page polling over them keeps the played preset's Arcade mode, the link and what it
+// shows, a preset number that is a stand-in marks no preset, and a page built over them (the
+// unit's answer to its questions held back) shows no room or microphone of theirs. The unit's
+// values then move the page as ever.
+TEST(ZTArcadeComponent, TheWritersStandInsForValuesNotReportedYetMoveNothing)
+{
+    ZTArcadePage p;
+    p.nameMicrophones(1, { "CONDENSER 87", "DYNAMIC 57", "RIBBON 121" });
+    EmulatedPreset preset;
+    preset.values.assign(2 * channelB, 0);
+    preset.name = "SIM";
+    p.emulated->setPreset(0, preset);
+    preset.name = "ARC";
+    preset.values[ZTParameter::arcadeMode] = 1;
+    p.emulated->setPreset(3, preset);
+    for (auto [row, value] : std::vector<std::pair<int, int>> { { 7, 1 }, { 8, 1 }, { 10, 2 }, { 40, 6 }, { 66, 1 },
+                                                                 { 66 + channelB, 1 }, { ZTParameter::setupPreset, 3 } })
+        p.emulated->setParameter(row, value, false);
+    ASSERT_TRUE(p.connect());
+    ASSERT_TRUE(p.buildOnceAnswered(40 + channelB, 5)); // room B, which the test leaves alone
+    p.listUnitCabinets();
+    auto& a = p.page->channel(0);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return a.micComboBox->getText() == "RIBBON 121"; }));
+    ASSERT_TRUE(p.editorUnit.getUnitPresetArcadeFlag(3));
+    ASSERT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(0));
+    ASSERT_EQ(p.page->getWidth(), 1099);
+    ASSERT_EQ(a.roomLabel->getText(), "Crypt");
+
+    for (int row : { (int) ZTParameter::arcadeMode, ZTParameter::arcadeLink + channelB, (int) ZTParameter::revRoom,
+                     (int) ZTParameter::microphone })
+        p.state.storeParameterValue(row, UnitState::noValueYet);
+    p.page->timerCallback();
+    EXPECT_TRUE(p.editorUnit.getUnitPresetArcadeFlag(3)) << "the played preset is no longer an Arcade preset";
+    EXPECT_EQ(p.page->getWidth(), 1099) << "the channels are no longer linked";
+    EXPECT_TRUE(p.page->linkButton->getToggleState());
+    EXPECT_EQ(a.roomLabel->getText(), "Crypt");
+    EXPECT_EQ(a.micComboBox->getText(), "RIBBON 121");
+
+    p.state.storeParameterValue(ZTParameter::setupPreset, UnitState::noValueYet);
+    p.emulated->setParameter(ZTParameter::arcadeMode, 1, true);
+    ASSERT_TRUE(p.unitReportsTaken());
+    p.page->timerCallback();
+    EXPECT_FALSE(p.editorUnit.getUnitPresetArcadeFlag(0)) << "the stand-in's preset is marked as the one played";
+
+    p.emulated->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::hold, 1, UnitMessage::presetDump });
+    p.build();
+    auto& rebuilt = p.page->channel(0);
+    EXPECT_EQ(rebuilt.roomComboBox->getSelectedId(), 0);
+    EXPECT_EQ(rebuilt.micComboBox->getSelectedId(), 0);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.emulated->isHoldingReports(); }));
+    p.emulated->releaseHeldReports();
+    EXPECT_TRUE(runMessageLoopUntil([&] {
+        return rebuilt.roomLabel->getText() == "Crypt" && rebuilt.micComboBox->getText() == "RIBBON 121" && p.page->getWidth() == 1099;
+    })) << rebuilt.roomLabel->getText() << ", " << rebuilt.micComboBox->getText() << ", " << p.page->getWidth();
+}
+
 // The ZT-515 has no arcade parameters: its page stands still whatever the unit reports.
 TEST(ZTArcadeComponent, AZt515sPageStandsStill)
 {

@@ -640,6 +640,38 @@ TEST(ZTComponent, AMicrophonePastTheCabinetsEightShowsTheLast)
     EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->mixerA.microphoneLabel->getText() == "M8"; }));
 }
 
+// The writer's stand-ins for the values it opens the unit with (0, their flags up) are not the
+// unit's: the microphone menu keeps the microphone, the mixer names none, and a channel whose
+// source is a stand-in (which reads as off) keeps its cabinet. The unit's reports move the page as
+// ever.
+TEST(ZTComponent, TheWritersStandInsForValuesNotReportedYetMoveNothing)
+{
+    ZTPage p;
+    p.cabinetMicrophones(2, { "M1", "M2", "M3", "M4" });
+    p.unitHolds({ { 0, 1 }, { 7, 1 }, { 8, 2 }, { 10, 2 } });
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto& page = *p.page;
+    ASSERT_EQ(page.micComboBox->getSelectedId(), 3);
+    ASSERT_EQ(page.mixerA.microphoneLabel->getText(), "M3");
+    CabinetDescription computer;
+    computer.name = "Tweed 410";
+    computer.isCabinet = true;
+    computer.location = locationComputer;
+    p.session.setCurrentCabinet(computer, 1);
+
+    for (int row : { (int) ZTParameter::microphone, ZTParameter::simuMode + 67 })
+        p.state.storeParameterValue(row, UnitState::noValueYet);
+    p.tick();
+    EXPECT_EQ(page.micComboBox->getSelectedId(), 3);
+    EXPECT_EQ(page.mixerA.microphoneLabel->getText(), "");
+    EXPECT_EQ(p.session.getCurrentCabinet(1).name, "Tweed 410");
+
+    EXPECT_TRUE(p.unitSets(ZTParameter::microphone, 3, [&] {
+        return page.micComboBox->getSelectedId() == 4 && page.mixerA.microphoneLabel->getText() == "M4";
+    }));
+}
+
 // Channel B turned to a cabinet on the unit while A is edited: its strip names B's cabinet and
 // microphone, and B's microphone menu is there once B is shown.
 TEST(ZTComponent, TheOtherChannelsCabinetReachesItsStrip)

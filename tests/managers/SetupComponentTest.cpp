@@ -191,7 +191,8 @@ TEST(SetupPage, ControlsFollowTheValueTableAlone)
     struct Case
     {
         DeviceType deviceType;
-        std::vector<std::pair<int, int>> values; // rows not given stay unreported (-1)
+        // Rows not given stay unreported (-1); UnitState::noValueYet puts the writer's stand-in.
+        std::vector<std::pair<int, int>> values;
         const char* what;
         std::function<void(SetupComponent&)> check;
     };
@@ -214,6 +215,13 @@ TEST(SetupPage, ControlsFollowTheValueTableAlone)
         { DeviceType::halvo, { { 141, 1 } }, "input unknown; Auto is the ZT-515's", [&](SetupComponent& page) {
               EXPECT_TRUE(enabled(page, SetupItem::output));
               EXPECT_FALSE(enabled(page, SetupItem::loadCompensation));
+              EXPECT_EQ(shown(page, SetupItem::fan), "");
+          } },
+        { DeviceType::halvo, { { 134, UnitState::noValueYet }, { 141, UnitState::noValueYet } }, "the writer's stand-ins",
+          [&](SetupComponent& page) {
+              EXPECT_TRUE(enabled(page, SetupItem::output));
+              EXPECT_FALSE(enabled(page, SetupItem::loadCompensation));
+              EXPECT_EQ(shown(page, SetupItem::input), "");
               EXPECT_EQ(shown(page, SetupItem::fan), "");
           } },
     };

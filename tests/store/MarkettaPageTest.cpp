@@ -185,6 +185,30 @@ TEST(MarkettaPage, TheStripFollowsTheUnitAndShowsOnlyStatesItHasPicturesFor)
     }
 }
 
+// The writer's stand-ins for the values it opens the unit with (0, their flags up) are not the
+// unit's: they move no control of the strip, and the unit's reports move them as ever.
+TEST(MarkettaPage, TheWritersStandInsForValuesNotReportedYetMoveNothing)
+{
+    StorePage p(UnitModel::pelka);
+    p.emulated->setParameter(PelkaParameter::pwAmpModel, 4, false);
+    p.emulated->setParameter(PelkaParameter::pwAmpVolume, 17, false);
+    ASSERT_TRUE(p.connect());
+    p.build();
+    auto* volume = dynamic_cast<juce::Slider*>(p.page->parameterControls.get(PelkaParameter::pwAmpVolume));
+    ASSERT_NE(volume, nullptr);
+    const auto volumeShown = [&] { return juce::roundToInt(volume->getValue() - volume->getMinimum()); };
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->powerAmpModels->getSelectedId() == 5 && volumeShown() == 17; }));
+
+    for (int row : { (int) PelkaParameter::pwAmpModel, (int) PelkaParameter::pwAmpVolume })
+        p.state.storeParameterValue(row, UnitState::noValueYet);
+    p.page->timerCallback();
+    EXPECT_EQ(p.page->powerAmpModels->getSelectedId(), 5);
+    EXPECT_EQ(volumeShown(), 17);
+
+    EXPECT_TRUE(p.unitSets(PelkaParameter::pwAmpModel, 6, [&] { return p.page->powerAmpModels->getSelectedId() == 7; }));
+    EXPECT_TRUE(p.unitSets(PelkaParameter::pwAmpVolume, 20, [&] { return volumeShown() == 20; }));
+}
+
 // The two-channel power amp is off (0), on (1) or linked to the other channel (2): only on opens
 // the power-amp column and shows the model choice. (The value table keeps channel A's power amp
 // to 0 and 1; the page is given the link state as the table would hold it.)
