@@ -13,10 +13,15 @@
 
 namespace zavori::test
 {
-/** What the player is told of a batch that another unit's choice stopped, and of one that the
-    unit's going away stopped. */
-inline const juce::String otherUnitChosenText =
-    "Another Corvane device was selected.\nThe transfer to the previous one has been stopped.";
+/** What the player is told of a batch to that unit that another unit's choice stopped: the unit
+    named as the window's title and the manager pages name it. */
+inline juce::String otherUnitChosenText(const EmulatedUnit& unit)
+{
+    const auto name = unit.getDisplayName().isNotEmpty() ? unit.getDisplayName() : unit.getSerial();
+    return "Another Corvane device was selected.\nThe transfer to the Corvane " + juce::String(unit.getFamily().displayName) + " - "
+           + name + " has been stopped.";
+}
+/** ... and of one that the unit's going away stopped. */
 inline const juce::String connectionLostText =
     "The connection with your Corvane device was lost.\nThe transfer has been stopped.";
 
