@@ -167,6 +167,7 @@ struct StoppedBatchNotice : private juce::Timer
             seen = true;
             firstOver = program.pageClass();
             firstOverNewPage = pageBefore == nullptr;
+            firstIdleText = program.idleText();
         }
         if (program.pageClass() != laterPage || ! program.main().isStateTimerResting())
             return;
@@ -185,7 +186,8 @@ struct StoppedBatchNotice : private juce::Timer
     juce::String describe() const
     {
         return "seen " + juce::String((int) seen) + ", first over " + firstOver + (firstOverNewPage ? " (new)" : " (old)")
-               + ", over " + laterPage + " when closed " + juce::String((int) showsOverLaterPage);
+               + (firstIdleText.isNotEmpty() ? " saying \"" + firstIdleText + "\"" : juce::String()) + ", over " + laterPage
+               + " when closed " + juce::String((int) showsOverLaterPage);
     }
 
     AssembledProgram& program;
@@ -195,5 +197,7 @@ struct StoppedBatchNotice : private juce::Timer
     bool seen = false, showsOverLaterPage = false, closed = false;
     juce::String firstOver;
     bool firstOverNewPage = false;
+    /** What the idle page said when it first showed over it. */
+    juce::String firstIdleText;
 };
 } // namespace zavori::test

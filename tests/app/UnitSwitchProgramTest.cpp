@@ -533,4 +533,29 @@ TEST(UnitSwitchInProgram, TheNoticeOfAStoppedBatchGoesWithTheProgram)
     EXPECT_EQ(notice(), nullptr);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
+// The Device menu to a blank unit, which has no pages of its own: the window says on the idle
+// page why it shows none ("No serial..."), and the notice of the batch stopped on the first unit
+// comes with that reason, not with the wait for the unit before it, naming the unit whose
+// transfer stopped.
+TEST(UnitSwitchInProgram, TheNoticeOfAStoppedBatchComesWithTheIdlePagesReason)
+{
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows("pelka,pelka:FFFFFFFF"));
+    auto& pelka = program.unit(0);
+    auto& blank = program.unit(1);
+    ASSERT_TRUE(program.waitFor([&] { return isPageOf(program.pageClass(), pelka); })) << program.pageClass();
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+    ASSERT_TRUE(program.waitForPage("PelkaPresetManager")) << program.pageClass();
+    test::ManagerOnScreen shown(program, Manager::presets, 6);
+    ASSERT_TRUE(shown.ready);
+    holdTheAnswerAfter(pelka, 2);
+    shown.eraseTheRows();
+    ASSERT_TRUE(program.waitFor([&] { return erasesTaken(pelka, Manager::presets) == 3; }));
+
+    StoppedBatchNotice notice(program, "IdleComponent", test::otherUnitChosenText(pelka));
+    chooseInDeviceMenu(program, blank.getSerial());
+    ASSERT_TRUE(program.waitFor([&] { return notice.seen; })) << notice.describe();
+    EXPECT_TRUE(notice.cameWithLaterPage()) << notice.describe();
+    EXPECT_EQ(notice.firstIdleText, "No serial...") << notice.describe();
+}
+
 } // namespace zavori
