@@ -195,7 +195,8 @@ void PresetManagerPage::followScale()
 //==================================================================================================
 void PresetManagerPage::buttonClicked(juce::Button* button)
 {
-    if (button != mCloseButton.get())
+    // Greyed while a batch runs; a click the tick has not caught up with does nothing either.
+    if (button != mCloseButton.get() || batchUnderWay())
         return;
     PageShell::showWaitOverlay();
     PageShell::endPageRequest(PageShell::PageRequest::presetManager);

@@ -54,7 +54,13 @@ juce::String PresetManagerPage::presetFileName(const juce::String& unitName, int
 
 void PresetManagerPage::timerCallback()
 {
-    pace->runTick(*this, [this] { tick(); });
+    pace->runTick(*this, [this] {
+        juce::WeakReference<PresetManagerPage> self(this);
+        tick();
+        // The page stays until its batch has ended, as the menus that would take it away wait.
+        if (self != nullptr)
+            mCloseButton->setEnabled(! batchUnderWay());
+    });
 }
 
 bool PresetManagerPage::workUnderWay() const

@@ -114,6 +114,16 @@ struct ManagerOnScreen
         return {};
     }
 
+    /** The page's close button ("QUIT"). */
+    juce::Button* closeButton() const
+    {
+        if (auto* presets = dynamic_cast<PresetManagerPage*>(page.getComponent()))
+            return presets->mCloseButton.get();
+        if (auto* memory = dynamic_cast<ImpulseManagerPage*>(page.getComponent()))
+            return memory->mCloseButton.get();
+        return nullptr;
+    }
+
     /** Requests are queued: the batch has not ended. */
     bool isBatchUnderWay() const { return progress().second > 0; }
 
