@@ -304,6 +304,7 @@ TEST_P(BatchHoldsThePage, AnyOtherWayOutLeavesTheUnitListedAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothManagers, BatchHoldsThePage,
-                         ::testing::Values(HeldPageCase { Manager::memory, true }, HeldPageCase { Manager::presets, false }),
+                         ::testing::Values(HeldPageCase { Manager::memory, true }, HeldPageCase { Manager::memory, false },
+                                           HeldPageCase { Manager::presets, true }, HeldPageCase { Manager::presets, false }),
                          heldPageCaseName);
 } // namespace zavori
