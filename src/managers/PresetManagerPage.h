@@ -195,6 +195,8 @@ private:
     /** The page goes with its batch under way but its unit still there: none of the window's
         roads does that, as none is offered meanwhile. */
     void endBatchAsPageGoes();
+    /** The requests of the batch under way, also once it is closed and waits for the names. */
+    int requestCount() const noexcept;
     /** The requests that went out to the unit: those done, and the one under way once it was
         sent. */
     int requestsSent() const;
@@ -232,6 +234,8 @@ private:
     /** The batch is over but the list waits for the unit's names (two-channel units, and any
         batch that changed the slot the unit plays). */
     bool waitingForNames = false;
+    /** How many requests the batch that waits for the names had. */
+    int closedBatchRequests = 0;
     /** The slot the unit plays, whose memory the last batch changed: the unit plays it again once
         its names, with their arcade flags, are in (-1: none). The link it was noted on: another
         unit's slot is not played. */

@@ -246,6 +246,7 @@ void PresetManagerPage::closeBatch()
     unit.sendMessage({ UnitCommand::askPresetNames });
     notePlayedSlotChange();
     mAdvanceNow = false;
+    closedBatchRequests = mTransferQueue.size();
     mTransferQueue.clear();
     stepWaitStart = 0;
     // The unit is told to play its changed slot once the names bring the slot's flag: until then
@@ -326,9 +327,14 @@ void PresetManagerPage::abandonBatch(const juce::String& why)
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
 
+int PresetManagerPage::requestCount() const noexcept
+{
+    return waitingForNames ? closedBatchRequests : mTransferQueue.size();
+}
+
 int PresetManagerPage::requestsSent() const
 {
-    const int n = mTransferQueue.size();
+    const int n = requestCount();
     if (mCurrentRequest >= n)
         return n;
     return mCurrentRequest + (mTransferQueue.getReference(mCurrentRequest).step != TransferRequest::newStep ? 1 : 0);
@@ -344,7 +350,7 @@ void PresetManagerPage::endBatchAtLoss(bool pageGoes)
     if (batchEndSent())
     {
         programLog.logPrintf("Preset manager: batch of %i requests finished: its end went out; the unit went before its "
-                             "names came back", mTransferQueue.size());
+                             "names came back", requestCount());
         forgetBatch();
         return;
     }
@@ -366,8 +372,8 @@ void PresetManagerPage::endBatchAsPageGoes()
 
 void PresetManagerPage::stopBatch(const juce::String& why)
 {
-    programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
-                         requestsSent(), why.replaceCharacter('\n', ' '));
+    programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", requestCount(), requestsSent(),
+                         why.replaceCharacter('\n', ' '));
     forgetBatch();
 }
 
