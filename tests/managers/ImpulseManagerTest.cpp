@@ -548,6 +548,28 @@ TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFi
     }
 }
 
+// The unit holds back its answer to the batch's end: the "Action" display reads BUSY, the bar is
+// full and no time remains, however long the batch has run.
+TEST(ImpulseManager, OnceEveryRequestIsDoneTheBarIsFullAndNoTimeRemains)
+{
+    PelkaWithCabinets p(6);
+    juce::int64 fakeNow = 5000000;
+    p.manager.clock = [&] { return fakeNow; };
+    ASSERT_TRUE(p.start());
+    p.page->stopTimer(ImpulseManagerPage::remainingTimeTimer);
+    p.emulated->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::drop, 1, UnitMessage::status,
+                           UnitStatus::operationFinished, 0, 0, 3 });
+    p.page->mUnitList->selectRangeOfRows(1, 3);
+    p.dialogs->answers.push_back(true);
+    p.page->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), p.page->mUnitList.get());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->mCurrentRequest == 4; })) << p.page->mCurrentRequest;
+    fakeNow += 6000;
+    p.page->timerCallback(ImpulseManagerPage::remainingTimeTimer);
+    EXPECT_EQ(p.page->mActionLabel->getText(), "BUSY");
+    EXPECT_EQ(p.page->mTotalProgress, 1.0);
+    EXPECT_EQ(p.page->mRemainingTimeLabel->getText(), "");
+}
+
 TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInTheirPlace)
 {
     for (const auto mode : { ShellFlags::installMissingCabinets, ShellFlags::reinstallAllCabinets })
