@@ -548,6 +548,39 @@ TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFi
     }
 }
 
+// Two computer cabinets dragged onto rows 3 and 4 of the unit list: while the page asks whether to
+// replace them, the two rows stay marked as the drag left them, whatever part of the list is
+// painted again meanwhile (the place the drag's picture left); answered, they are not.
+TEST(ImpulseManager, TheRowsADropReplacesStayMarkedWhileItIsAsked)
+{
+    for (const bool yes : { false, true })
+    {
+        SCOPED_TRACE(yes);
+        PelkaWithCabinets p(6);
+        p.addComputerCabinet("New A");
+        p.addComputerCabinet("New B");
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        p.page->mComputerList->selectRangeOfRows(0, 1);
+        auto& list = *p.page->mUnitList;
+        const auto fits = juce::Colour(CorvaneListBox::fitsColour);
+        const auto marked = [&](int row) { return shareOfRow(pageSnapshot(*p.page), *p.page, list, row, fits) > 0.5; };
+        std::vector<bool> markedWhileAsked;
+        p.dialogs->whileAsking = [&] {
+            for (int row = 2; row <= 5; ++row)
+                markedWhileAsked.push_back(marked(row));
+        };
+        p.dialogs->answers.push_back(yes);
+        list.dropRange.addRange({ 3, 5 });
+        p.dropOnUnitList(3, false);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! markedWhileAsked.empty(); }));
+        EXPECT_EQ(markedWhileAsked, (std::vector<bool> { false, true, true, false }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! list.dropped; }));
+        for (int row = 2; row <= 5; ++row)
+            EXPECT_FALSE(marked(row)) << "row " << row;
+    }
+}
+
 // The unit holds back its answer to the batch's end: the "Action" display reads BUSY, the bar is
 // full and no time remains, however long the batch has run.
 TEST(ImpulseManager, OnceEveryRequestIsDoneTheBarIsFullAndNoTimeRemains)
