@@ -1,5 +1,6 @@
 #include "managers/ManagerPageFixture.h"
 #include "support/NamesOf.h"
+#include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
 #include "widgets/ListBoxTestSupport.h"
@@ -545,6 +546,66 @@ TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFi
             EXPECT_GE(p.page->mRemainingSeconds, 0);
         }
         p.page->mTransferQueue.clear();
+    }
+}
+
+// Two computer cabinets replacing rows 3 and 4: two erases, then the two files. The unit goes
+// away between two of the page's ticks, the batch standing at a point of its own; the log line
+// counts the requests that had reached the unit. The replaces are made ready by the erases before
+// them, so the first counts only once its file went. A batch whose every request is done but
+// whose end has not gone out yet stopped, and says so; once its end went out it has finished.
+TEST(ImpulseManager, ABatchStoppedByALossCountsTheRequestsThatReachedTheUnit)
+{
+    struct Case
+    {
+        const char* what;
+        /** Where the batch stands when the unit goes: the request under way. */
+        int request;
+        juce::String line;
+        bool told;
+    };
+    const juce::String lost = "The connection with your Corvane device was lost. The transfer has been stopped.";
+    const Case cases[] = {
+        { "the first replace made ready", 2, "Memory manager: batch of 4 requests stopped at 2: " + lost, true },
+        { "every request done, its end not sent", 4, "Memory manager: batch of 4 requests stopped at 4: " + lost, true },
+        { "its end sent", 5, "Memory manager: batch of 4 requests finished: its end went out; the unit went before its list came back", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PelkaWithCabinets p(6);
+        p.addComputerCabinet("New A");
+        p.addComputerCabinet("New B");
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        p.page->stopTimer(ImpulseManagerPage::tickTimer);
+        p.page->mComputerList->selectRangeOfRows(0, 1);
+        p.dialogs->answers.push_back(true);
+        p.dropOnUnitList(3, false);
+
+        // The page's ticks, each once the unit has answered what the one before sent.
+        const auto tick = [&] {
+            p.page->timerCallback(ImpulseManagerPage::tickTimer);
+            // A question asked from the tick starts the timer again.
+            p.page->stopTimer(ImpulseManagerPage::tickTimer);
+        };
+        tick();
+        ASSERT_EQ(p.page->mTransferQueue.size(), 4);
+        while (p.page->mCurrentRequest < c.request)
+        {
+            tick();
+            ASSERT_TRUE(waitUntil([&] { return p.page->mAdvanceNow || p.editorUnit.isOperationDone(); }, 20000))
+                << "at " << p.page->mCurrentRequest;
+        }
+        ASSERT_EQ(p.page->mCurrentRequest, c.request);
+
+        ScopedLogCapture log;
+        p.emulated->unplug();
+        ASSERT_TRUE(waitUntil([&] { return p.state.linkLost.load(); }, 20000));
+        tick();
+        EXPECT_TRUE(log.contains(c.line)) << log.lines().joinIntoString(" | ");
+        EXPECT_EQ(p.dialogs->titles("tell").size(), c.told ? 1 : 0);
+        EXPECT_TRUE(p.page->mTransferQueue.isEmpty());
     }
 }
 
