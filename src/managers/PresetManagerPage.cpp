@@ -33,7 +33,7 @@ bool PresetManagerPage::PresetFileFilter::isFileSuitable(const juce::File& file)
 PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServices& s)
     : traits(t), unit(s.unit), session(s.session), manager(s.manager),
       files(PresetFileIO::create(t.twoInstanceFiles, s.manager.getPresetUnitAccess(), s.manager.getPresetSender())),
-      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit)
+      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), unitSerial(s.unit.getSerial()), lossWatch(s.unit)
 {
     scale = WidgetEnvironment::current().getGuiScale();
     ManagerPageParts::useManagerLookAndFeel(*this, scale);

@@ -147,7 +147,9 @@ void PresetManagerPage::takeUnitPresetNames()
     if (listArrived)
     {
         unit.clearPresetNameListReceived();
-        replayPlayedSlot();
+        // Once the batch is over: a list asked again while it runs comes before its last changes.
+        if (mTransferQueue.isEmpty())
+            replayPlayedSlot();
     }
     fillUnitList();
     if (listArrived && waitingForNames && mTransferQueue.isEmpty())
@@ -244,7 +246,6 @@ void PresetManagerPage::closeBatch()
         mUnitList->selectRow(request.kind == Kind::save ? request.sourceSlot : request.slot, true, false);
     unit.clearOperationDone();
     unit.sendMessage({ UnitCommand::askPresetNames });
-    notePlayedSlotChange();
     mAdvanceNow = false;
     closedBatchRequests = mTransferQueue.size();
     mTransferQueue.clear();
@@ -265,24 +266,22 @@ void PresetManagerPage::closeBatch()
     reportFailedFiles();
 }
 
-void PresetManagerPage::notePlayedSlotChange()
+void PresetManagerPage::notePlayedSlotChange(const TransferRequest& request)
 {
     const int played = unit.getPlayedUnitPreset();
-    if (played < 0)
+    if (played < 0 || replaySlot >= 0)
         return;
-    for (const auto& request : mTransferQueue)
-    {
-        // A move shifts every preset between its two slots by one.
-        const bool changed = request.kind == Kind::move
-                                 ? played >= juce::jmin(request.sourceSlot, request.slot) && played <= juce::jmax(request.sourceSlot, request.slot)
-                                 : request.kind != Kind::save && request.slot == played;
-        if (changed)
-        {
-            replaySlot = played;
-            replayLink = unit.getLinkReplacements();
-            return;
-        }
-    }
+    // A move shifts every preset between its two slots by one.
+    const bool changed = request.kind == Kind::move
+                             ? played >= juce::jmin(request.sourceSlot, request.slot) && played <= juce::jmax(request.sourceSlot, request.slot)
+                             : request.kind != Kind::save && request.slot == played;
+    if (! changed)
+        return;
+    replaySlot = played;
+    replayLink = unit.getLinkReplacements();
+    // Until the batch has the unit play the slot, the unit is owed it: a batch stopped by the
+    // unit's going leaves it for the unit's next opening.
+    unit.owePresetReplay(unitSerial, played);
 }
 
 void PresetManagerPage::replayPlayedSlot()
@@ -299,6 +298,7 @@ void PresetManagerPage::replayPlayedSlot()
             playedValuesDueBy = manager.now() + stepTimeoutMs;
         }
         unit.playUnitPreset(replaySlot);
+        unit.owePresetReplay(unitSerial, -1);
     }
     replaySlot = -1;
 }
@@ -367,6 +367,8 @@ void PresetManagerPage::endBatchAsPageGoes()
     if (changesTheUnit && ! batchEndSent())
         unit.sendMessage({ UnitCommand::reinitialise });
     unit.sendMessage({ UnitCommand::askPresetNames });
+    // ... and plays its changed slot now, as after a batch's end.
+    replayPlayedSlot();
     stopBatch("the page was closed");
 }
 
@@ -413,6 +415,7 @@ void PresetManagerPage::runRequest(TransferRequest& request)
             {
                 request.step = TransferRequest::eraseSentOrReadyStep;
                 unit.sendMessage({ UnitCommand::erasePreset, slot });
+                notePlayedSlotChange(request);
             }
             else if (request.step == TransferRequest::eraseSentOrReadyStep)
                 finishRequest();
@@ -427,6 +430,7 @@ void PresetManagerPage::runRequest(TransferRequest& request)
                     unit.movePreset(request.sourceSlot, request.slot);
                 else
                     unit.copyPreset(request.sourceSlot, request.slot);
+                notePlayedSlotChange(request);
             }
             else if (request.step == TransferRequest::moveSentStep)
                 finishRequest();
@@ -457,6 +461,7 @@ void PresetManagerPage::runRequest(TransferRequest& request)
                 {
                     request.step = TransferRequest::fileSentStep;
                     files->sendLoaded(request.slot);
+                    notePlayedSlotChange(request);
                     settleUntil = manager.now() + traits.loadSettleMs;
                     mUnitList->setEnabled(false);
                 }
