@@ -8,11 +8,10 @@
 
 #include "AssembledProgram.h"
 #include "ManagerBatches.h"
+#include "ShownPreset.h"
 #include "UnitSwitching.h"
 
 #include "data/ParameterTables.h"
-#include "editors/ArcadePage.h"
-#include "editors/SimulationPage.h"
 #include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
 
@@ -22,6 +21,7 @@ namespace zavori
 {
 using test::AssembledProgram;
 using test::Manager;
+using test::presetBoxText;
 
 namespace
 {
@@ -43,16 +43,6 @@ std::string playedSlotCaseName(const ::testing::TestParamInfo<PlayedSlotCase>& i
 {
     const auto first = juce::String(info.param.units).upToFirstOccurrenceOf(",", false, false);
     return (first + (info.param.road == Road::pickedAgain ? "_PickedAgain" : "_Unplugged")).toStdString();
-}
-
-/** The preset box of the editor or of the Arcade page. */
-juce::String presetBoxText(AssembledProgram& program)
-{
-    if (auto* editor = program.page<SimulationPage>())
-        return editor->presetComboBox->getText();
-    if (auto* arcade = program.page<ArcadePage>())
-        return arcade->presetComboBox->getText();
-    return {};
 }
 
 /** The unit told to play its preset `slot` since report `from`: a single-channel unit by its
