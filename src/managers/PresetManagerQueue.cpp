@@ -323,6 +323,9 @@ bool PresetManagerPage::batchUnderWay() const
 
 void PresetManagerPage::abandonBatch(const juce::String& why)
 {
+    // The unit is still the one selected: it is told to play its changed slot now, whether or not
+    // it takes it.
+    replayPlayedSlot();
     stopBatch(why);
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
