@@ -57,8 +57,9 @@ void ImpulseManagerPage::handleComputerListDrop()
 
 void ImpulseManagerPage::handleUnitListDrop()
 {
+    // The rows the drop acts on stay marked while it is asked about: every way out of here
+    // clears them.
     mCurrentRequest = 0;
-    mUnitList->dropRange.clear();
     mTransferQueue.clear();
 
     if (mUnitList->internalMove)

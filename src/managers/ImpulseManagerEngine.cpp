@@ -336,6 +336,10 @@ void ImpulseManagerPage::runEngineStep()
 
     if (n > 0 && i == n)
     {
+        // Every request is done: the bar is full and no time remains, whatever the last file's
+        // progress read.
+        mTotalProgress = 1.0;
+        clearRemainingTime();
         mActionLabel->setText("BUSY", juce::dontSendNotification);
         unit.sendMessage({ UnitCommand::reinitialise });
         mCurrentRequest = n + 1;
@@ -488,22 +492,22 @@ juce::int64 ImpulseManagerPage::estimateBatchMs() const
     return total;
 }
 
+void ImpulseManagerPage::clearRemainingTime()
+{
+    mBatchStartTime = mRemainingSeconds = 0;
+    mRemainingTimeLabel->setText({}, juce::dontSendNotification);
+}
+
 void ImpulseManagerPage::updateRemainingTime()
 {
     if (mTransferQueue.isEmpty())
     {
         if (mBatchStartTime != 0 || mRemainingSeconds != 0)
-        {
-            mBatchStartTime = mRemainingSeconds = 0;
-            mRemainingTimeLabel->setText({}, juce::dontSendNotification);
-        }
+            clearRemainingTime();
         return;
     }
-    if (mTotalProgress == 1.0)
-    {
-        mBatchStartTime = mRemainingSeconds = 0;
-        mRemainingTimeLabel->setText({}, juce::dontSendNotification);
-    }
+    if (mTotalProgress >= 1.0)
+        clearRemainingTime();
     const auto now = manager.now();
     if (mBatchStartTime == 0 || now - mBatchStartTime < 5001)
         return;

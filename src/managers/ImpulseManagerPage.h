@@ -247,6 +247,7 @@ private:
     void setFileProgress(float progress);
     double getFileProgress() const;
     void updateRemainingTime();
+    void clearRemainingTime();
     void showDragFeedback();
     /** What keeps the tick at its period whatever wakes it. */
     bool workUnderWay() const;

@@ -33,7 +33,7 @@ bool PresetManagerPage::PresetFileFilter::isFileSuitable(const juce::File& file)
 PresetManagerPage::PresetManagerPage(const PresetManagerTraits& t, ManagerServices& s)
     : traits(t), unit(s.unit), session(s.session), manager(s.manager),
       files(PresetFileIO::create(t.twoInstanceFiles, s.manager.getPresetUnitAccess(), s.manager.getPresetSender())),
-      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit)
+      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), unitSerial(s.unit.getSerial()), lossWatch(s.unit)
 {
     scale = WidgetEnvironment::current().getGuiScale();
     ManagerPageParts::useManagerLookAndFeel(*this, scale);
@@ -195,7 +195,8 @@ void PresetManagerPage::followScale()
 //==================================================================================================
 void PresetManagerPage::buttonClicked(juce::Button* button)
 {
-    if (button != mCloseButton.get())
+    // Greyed while a batch runs; a click the tick has not caught up with does nothing either.
+    if (button != mCloseButton.get() || batchUnderWay())
         return;
     PageShell::showWaitOverlay();
     PageShell::endPageRequest(PageShell::PageRequest::presetManager);

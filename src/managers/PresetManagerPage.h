@@ -176,8 +176,9 @@ private:
     void runRequest(TransferRequest& request);
     void finishRequest();
     void closeBatch();
-    /** Has the unit play its slot again when the batch just run changed what the slot holds. */
-    void notePlayedSlotChange();
+    /** The request just sent changes what the slot the unit plays holds: the unit is to play
+        the slot again. */
+    void notePlayedSlotChange(const TransferRequest& request);
     void replayPlayedSlot();
     void takePlayedValues();
     /** Requests to run, or the preset names awaited after them. */
@@ -195,6 +196,8 @@ private:
     /** The page goes with its batch under way but its unit still there: none of the window's
         roads does that, as none is offered meanwhile. */
     void endBatchAsPageGoes();
+    /** The requests of the batch under way, also once it is closed and waits for the names. */
+    int requestCount() const noexcept;
     /** The requests that went out to the unit: those done, and the one under way once it was
         sent. */
     int requestsSent() const;
@@ -232,11 +235,15 @@ private:
     /** The batch is over but the list waits for the unit's names (two-channel units, and any
         batch that changed the slot the unit plays). */
     bool waitingForNames = false;
-    /** The slot the unit plays, whose memory the last batch changed: the unit plays it again once
-        its names, with their arcade flags, are in (-1: none). The link it was noted on: another
-        unit's slot is not played. */
+    /** How many requests the batch that waits for the names had. */
+    int closedBatchRequests = 0;
+    /** The slot the unit plays, whose memory a request of the batch changed: the unit plays it
+        again once the batch is over and its names, with their arcade flags, are in (-1: none).
+        The link it was noted on: another unit's slot is not played. */
     int replaySlot = -1;
     int replayLink = 0;
+    /** The page's unit, which a slot to play again is owed to. */
+    const juce::String unitSerial;
     /** The unit was told to play its changed slot, and the values it answers with carry the
         slot's arcade mode: the page waits for them until then (0: it waits for nothing). */
     juce::int64 playedValuesDueBy = 0;

@@ -54,7 +54,13 @@ juce::String PresetManagerPage::presetFileName(const juce::String& unitName, int
 
 void PresetManagerPage::timerCallback()
 {
-    pace->runTick(*this, [this] { tick(); });
+    pace->runTick(*this, [this] {
+        juce::WeakReference<PresetManagerPage> self(this);
+        tick();
+        // The page stays until its batch has ended, as the menus that would take it away wait.
+        if (self != nullptr)
+            mCloseButton->setEnabled(! batchUnderWay());
+    });
 }
 
 bool PresetManagerPage::workUnderWay() const
@@ -141,7 +147,9 @@ void PresetManagerPage::takeUnitPresetNames()
     if (listArrived)
     {
         unit.clearPresetNameListReceived();
-        replayPlayedSlot();
+        // Once the batch is over: a list asked again while it runs comes before its last changes.
+        if (mTransferQueue.isEmpty())
+            replayPlayedSlot();
     }
     fillUnitList();
     if (listArrived && waitingForNames && mTransferQueue.isEmpty())
@@ -238,8 +246,8 @@ void PresetManagerPage::closeBatch()
         mUnitList->selectRow(request.kind == Kind::save ? request.sourceSlot : request.slot, true, false);
     unit.clearOperationDone();
     unit.sendMessage({ UnitCommand::askPresetNames });
-    notePlayedSlotChange();
     mAdvanceNow = false;
+    closedBatchRequests = mTransferQueue.size();
     mTransferQueue.clear();
     stepWaitStart = 0;
     // The unit is told to play its changed slot once the names bring the slot's flag: until then
@@ -258,24 +266,22 @@ void PresetManagerPage::closeBatch()
     reportFailedFiles();
 }
 
-void PresetManagerPage::notePlayedSlotChange()
+void PresetManagerPage::notePlayedSlotChange(const TransferRequest& request)
 {
     const int played = unit.getPlayedUnitPreset();
-    if (played < 0)
+    if (played < 0 || replaySlot >= 0)
         return;
-    for (const auto& request : mTransferQueue)
-    {
-        // A move shifts every preset between its two slots by one.
-        const bool changed = request.kind == Kind::move
-                                 ? played >= juce::jmin(request.sourceSlot, request.slot) && played <= juce::jmax(request.sourceSlot, request.slot)
-                                 : request.kind != Kind::save && request.slot == played;
-        if (changed)
-        {
-            replaySlot = played;
-            replayLink = unit.getLinkReplacements();
-            return;
-        }
-    }
+    // A move shifts every preset between its two slots by one.
+    const bool changed = request.kind == Kind::move
+                             ? played >= juce::jmin(request.sourceSlot, request.slot) && played <= juce::jmax(request.sourceSlot, request.slot)
+                             : request.kind != Kind::save && request.slot == played;
+    if (! changed)
+        return;
+    replaySlot = played;
+    replayLink = unit.getLinkReplacements();
+    // Until the batch has the unit play the slot, the unit is owed it: a batch stopped by the
+    // unit's going leaves it for the unit's next opening.
+    unit.owePresetReplay(unitSerial, played);
 }
 
 void PresetManagerPage::replayPlayedSlot()
@@ -292,6 +298,7 @@ void PresetManagerPage::replayPlayedSlot()
             playedValuesDueBy = manager.now() + stepTimeoutMs;
         }
         unit.playUnitPreset(replaySlot);
+        unit.owePresetReplay(unitSerial, -1);
     }
     replaySlot = -1;
 }
@@ -316,13 +323,21 @@ bool PresetManagerPage::batchUnderWay() const
 
 void PresetManagerPage::abandonBatch(const juce::String& why)
 {
+    // The unit is still the one selected: it is told to play its changed slot now, whether or not
+    // it takes it.
+    replayPlayedSlot();
     stopBatch(why);
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
 
+int PresetManagerPage::requestCount() const noexcept
+{
+    return waitingForNames ? closedBatchRequests : mTransferQueue.size();
+}
+
 int PresetManagerPage::requestsSent() const
 {
-    const int n = mTransferQueue.size();
+    const int n = requestCount();
     if (mCurrentRequest >= n)
         return n;
     return mCurrentRequest + (mTransferQueue.getReference(mCurrentRequest).step != TransferRequest::newStep ? 1 : 0);
@@ -338,7 +353,7 @@ void PresetManagerPage::endBatchAtLoss(bool pageGoes)
     if (batchEndSent())
     {
         programLog.logPrintf("Preset manager: batch of %i requests finished: its end went out; the unit went before its "
-                             "names came back", mTransferQueue.size());
+                             "names came back", requestCount());
         forgetBatch();
         return;
     }
@@ -355,13 +370,15 @@ void PresetManagerPage::endBatchAsPageGoes()
     if (changesTheUnit && ! batchEndSent())
         unit.sendMessage({ UnitCommand::reinitialise });
     unit.sendMessage({ UnitCommand::askPresetNames });
+    // ... and plays its changed slot now, as after a batch's end.
+    replayPlayedSlot();
     stopBatch("the page was closed");
 }
 
 void PresetManagerPage::stopBatch(const juce::String& why)
 {
-    programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
-                         requestsSent(), why.replaceCharacter('\n', ' '));
+    programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", requestCount(), requestsSent(),
+                         why.replaceCharacter('\n', ' '));
     forgetBatch();
 }
 
@@ -401,6 +418,7 @@ void PresetManagerPage::runRequest(TransferRequest& request)
             {
                 request.step = TransferRequest::eraseSentOrReadyStep;
                 unit.sendMessage({ UnitCommand::erasePreset, slot });
+                notePlayedSlotChange(request);
             }
             else if (request.step == TransferRequest::eraseSentOrReadyStep)
                 finishRequest();
@@ -415,6 +433,7 @@ void PresetManagerPage::runRequest(TransferRequest& request)
                     unit.movePreset(request.sourceSlot, request.slot);
                 else
                     unit.copyPreset(request.sourceSlot, request.slot);
+                notePlayedSlotChange(request);
             }
             else if (request.step == TransferRequest::moveSentStep)
                 finishRequest();
@@ -445,6 +464,7 @@ void PresetManagerPage::runRequest(TransferRequest& request)
                 {
                     request.step = TransferRequest::fileSentStep;
                     files->sendLoaded(request.slot);
+                    notePlayedSlotChange(request);
                     settleUntil = manager.now() + traits.loadSettleMs;
                     mUnitList->setEnabled(false);
                 }

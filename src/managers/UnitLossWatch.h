@@ -29,14 +29,19 @@ public:
     /** What the player is told of a batch stopped because the unit went away. */
     static constexpr const char* connectionLostText =
         "The connection with your Corvane device was lost.\nThe transfer has been stopped.";
-    /** ... and of one stopped because the player chose another unit. */
-    static constexpr const char* otherUnitChosenText =
-        "Another Corvane device was selected.\nThe transfer to the previous one has been stopped.";
+    /** ... and of one stopped because the player chose another unit: shown with the next unit's
+        page, it names the unit whose transfer stopped as the window's title and the manager pages
+        name it ("Corvane Pelka - 3A000001"). */
+    static juce::String otherUnitChosenText(const juce::String& unitTitle)
+    {
+        return "Another Corvane device was selected.\nThe transfer to the " + unitTitle + " has been stopped.";
+    }
     /** Why the log gives for a batch that the program's end stopped (the player is told nothing). */
     static constexpr const char* programLeavingText = "the program is leaving";
 
-    explicit UnitLossWatch(const EditorUnit& unit) noexcept
-        : lastReplacements(unit.getLinkReplacements()), choicesAtStart(unit.getUnitChoices())
+    /** Made with the page, while the unit state still holds the page's unit. */
+    explicit UnitLossWatch(const EditorUnit& unit)
+        : lastReplacements(unit.getLinkReplacements()), choicesAtStart(unit.getUnitChoices()), unitTitle(unit.getDeviceTitle())
     {
     }
 
@@ -60,9 +65,9 @@ public:
     bool unitWasChosen(const EditorUnit& unit) const noexcept { return unit.getUnitChoices() != choicesAtStart; }
 
     /** What the player is told of a batch a loss stopped. */
-    const char* stopText(const EditorUnit& unit) const noexcept
+    juce::String stopText(const EditorUnit& unit) const
     {
-        return unitWasChosen(unit) ? otherUnitChosenText : connectionLostText;
+        return unitWasChosen(unit) ? otherUnitChosenText(unitTitle) : juce::String(connectionLostText);
     }
 
     /** Tells the player of a batch a loss stopped. As the page goes, or once the player chose
@@ -82,6 +87,8 @@ public:
 private:
     int lastReplacements;
     int choicesAtStart;
+    /** The page's unit: by the time a loss is seen the unit state may hold the next one. */
+    juce::String unitTitle;
     bool wasLost = false;
 };
 } // namespace zavori

@@ -26,6 +26,11 @@ juce::String UnitStateEditorUnit::getDeviceTitle() const
     return zavori::getDeviceTitle(state.deviceType.load(), state.getUnitDisplayName());
 }
 
+juce::String UnitStateEditorUnit::getSerial() const
+{
+    return state.getUnitSerial();
+}
+
 bool UnitStateEditorUnit::isDeviceLost() const
 {
     return state.linkLost.load();
@@ -279,6 +284,11 @@ void UnitStateEditorUnit::playUnitPreset(int slot)
         w->sendParameter(PelkaParameter::setupPreset, slot);
         state.mbArcadeMode.store(state.getUnitPresetArcadeFlag(slot));
     }
+}
+
+void UnitStateEditorUnit::owePresetReplay(const juce::String& serial, int slot)
+{
+    state.owePresetReplay(serial, slot);
 }
 
 bool UnitStateEditorUnit::isPresetNameListReceived() const

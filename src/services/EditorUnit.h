@@ -33,6 +33,8 @@ public:
     virtual juce::String getDeviceName() const = 0;
     /** "Corvane " + the model name + " - " + the unit's name or serial. */
     virtual juce::String getDeviceTitle() const = 0;
+    /** The unit's serial, 8 hexadecimal digits. */
+    virtual juce::String getSerial() const = 0;
     /** The link is being replaced (the unit went away or is being reopened). */
     virtual bool isDeviceLost() const = 0;
     /** Grows each time the link was replaced: a change since the last look is a loss, however
@@ -136,6 +138,11 @@ public:
         editors: a single-channel unit's takes the slot's arcade flag at once, a two-channel unit's
         comes with the values (channel A's parameter 66). */
     virtual void playUnitPreset(int slot) = 0;
+    /** A request changed what the slot the unit with that serial plays holds: the unit is to
+        play the slot again, at its next opening before anything is read of it, unless it is told
+        to here first (playUnitPreset; -1 then: nothing is owed). Kept whichever unit is selected
+        meanwhile. */
+    virtual void owePresetReplay(const juce::String& serial, int slot) = 0;
     /** The whole list of preset names arrived since it was last asked for ([9]) or taken. */
     virtual bool isPresetNameListReceived() const = 0;
     virtual void clearPresetNameListReceived() = 0;
@@ -172,6 +179,7 @@ public:
     DeviceType getDeviceType() const override;
     juce::String getDeviceName() const override;
     juce::String getDeviceTitle() const override;
+    juce::String getSerial() const override;
     bool isDeviceLost() const override;
     int getLinkReplacements() const override;
     int getUnitChoices() const override;
@@ -213,6 +221,7 @@ public:
     void movePreset(int from, int to) override;
     int getPlayedUnitPreset() const override;
     void playUnitPreset(int slot) override;
+    void owePresetReplay(const juce::String& serial, int slot) override;
     bool isPresetNameListReceived() const override;
     void clearPresetNameListReceived() override;
     bool isPresetDumpReceived() const override;

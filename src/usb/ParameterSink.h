@@ -16,6 +16,8 @@ public:
     /** Queues [1, row, value] unless the row already holds value; stores the value in the
         parameter table first. */
     virtual void setParameter(int row, int value) = 0;
+    /** The same whatever the row holds: a unit told the preset it plays loads it again. */
+    virtual void sendParameter(int row, int value) = 0;
 
     /** Queues a command message (byte 0 is the command code, 1..63 bytes). An unsent message
         with the same code is replaced. */

@@ -512,13 +512,33 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
 
     if (unit.unitMode.load() == UnitMode::normal && writer != nullptr)
     {
+        // A slot the unit is owed to play again is played before anything is read of it.
+        const int replay = unit.takeOwedPresetReplay(unit.getUnitSerial());
+        if (replay >= 0)
+            programLog.logPrintf("Corvane Device serial %s: told to play its preset %i again", unit.getUnitSerial(), replay + 1);
         // One request: the preset names ([9]) reach the unit before the values ([10]), so that
         // the preset row is taken as it comes; one that comes before the last name waits for it.
         if (r.singleChannel)
+        {
+            // The choice is a value, which goes before the messages of its turn; the unit answers
+            // it with the preset's values.
+            if (replay >= 0)
+                writer->sendParameter(PelkaParameter::setupPreset, replay);
             writer->queueMessages({ { UnitCommand::askList, UnitList::all },
                                    { UnitCommand::askPresetValues },
                                    { UnitCommand::askUnitWideValues },
                                    { UnitCommand::askPresetNames } });
+        }
+        else if (replay >= 0)
+            // [101] is answered as [10] is, with the preset's values, and stands in for it: the
+            // messages of a turn go in the order of their codes.
+            writer->queueMessages({ { UnitCommand::askList, UnitList::all },
+                                   { UnitCommand::selectPreset, static_cast<std::uint8_t>(replay) },
+                                   { UnitCommand::askUnitWideValues },
+                                   { UnitCommand::askPresetNames },
+                                   { UnitCommand::askCurrentChannel },
+                                   { UnitCommand::askCompare },
+                                   { UnitCommand::askSolo } });
         else
             writer->queueMessages({ { UnitCommand::askList, UnitList::all },
                                    { UnitCommand::askPresetValues },

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 
 namespace zavori
@@ -281,6 +282,20 @@ public:
     void tellChange();
 
     //==============================================================================
+    // A preset slot a unit is to play again. A request that changed what the slot a unit plays
+    // holds (a reset, a copy, a move, a file loaded) leaves the unit playing the slot's old
+    // values until it is told to play the slot again, which a batch of the preset manager does
+    // once it has ended. One that stops first leaves that owed to the unit, by its serial, across
+    // a change of unit: the unit's next opening tells it before it asks for its values, so that
+    // whatever the window reads of the unit is already the slot's new content.
+
+    /** The unit with that serial is to play its preset slot again when next opened (one slot a
+        unit; -1 forgets what it was owed). */
+    void owePresetReplay(const juce::String& serial, int slot);
+    /** The slot owed to the unit with that serial, forgotten (-1: none). */
+    int takeOwedPresetReplay(const juce::String& serial);
+
+    //==============================================================================
     /** Sets every table entry to {-1, unchanged} and every status value to -1. */
     void resetValues();
 
@@ -312,5 +327,8 @@ private:
     std::atomic<bool> progressMarked { false };
     std::mutex changeLock;
     std::function<void()> changeListener;
+    std::mutex replayLock;
+    /** By serial; kept whichever unit the state holds. */
+    std::map<juce::String, int> owedReplays;
 };
 } // namespace zavori

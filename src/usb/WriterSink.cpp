@@ -17,6 +17,13 @@ void WriterSink::setParameter(int row, int value)
         current->setParameter(row, value);
 }
 
+void WriterSink::sendParameter(int row, int value)
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    if (current != nullptr)
+        current->sendParameter(row, value);
+}
+
 void WriterSink::sendMessage(const std::uint8_t* bytes, int length)
 {
     const std::lock_guard<std::mutex> guard(lock);

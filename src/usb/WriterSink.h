@@ -18,6 +18,7 @@ public:
     void setWriter(USBThread* writer);
 
     void setParameter(int row, int value) override;
+    void sendParameter(int row, int value) override;
     void sendMessage(const std::uint8_t* bytes, int length) override;
     void queueMessages(std::initializer_list<std::initializer_list<std::uint8_t>> messages) override;
 

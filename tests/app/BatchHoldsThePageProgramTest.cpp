@@ -197,6 +197,10 @@ TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
     ASSERT_NO_FATAL_FAILURE(startTheBatchAndHoldIt());
     const auto pageClass = program->pageClass();
     const auto requestBefore = main.getPageRequests().first();
+    // The page's own close button waits too.
+    auto* close = shown->closeButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->isEnabled());
 
     {
         WindowsOpened windows;
@@ -244,6 +248,7 @@ TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
         return true;
     };
     ASSERT_TRUE(program->waitFor(offeredAsBefore));
+    EXPECT_TRUE(close->isEnabled());
     auto* offer = program->waitForDialog<UpdateWindow>();
     ASSERT_NE(offer, nullptr) << program->describeDialogs();
     test::clickByTrigger(offer->getLaterButton());
@@ -299,6 +304,7 @@ TEST_P(BatchHoldsThePage, AnyOtherWayOutLeavesTheUnitListedAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothManagers, BatchHoldsThePage,
-                         ::testing::Values(HeldPageCase { Manager::memory, true }, HeldPageCase { Manager::presets, false }),
+                         ::testing::Values(HeldPageCase { Manager::memory, true }, HeldPageCase { Manager::memory, false },
+                                           HeldPageCase { Manager::presets, true }, HeldPageCase { Manager::presets, false }),
                          heldPageCaseName);
 } // namespace zavori

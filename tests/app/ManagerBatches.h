@@ -13,10 +13,15 @@
 
 namespace zavori::test
 {
-/** What the player is told of a batch that another unit's choice stopped, and of one that the
-    unit's going away stopped. */
-inline const juce::String otherUnitChosenText =
-    "Another Corvane device was selected.\nThe transfer to the previous one has been stopped.";
+/** What the player is told of a batch to that unit that another unit's choice stopped: the unit
+    named as the window's title and the manager pages name it. */
+inline juce::String otherUnitChosenText(const EmulatedUnit& unit)
+{
+    const auto name = unit.getDisplayName().isNotEmpty() ? unit.getDisplayName() : unit.getSerial();
+    return "Another Corvane device was selected.\nThe transfer to the Corvane " + juce::String(unit.getFamily().displayName) + " - "
+           + name + " has been stopped.";
+}
+/** ... and of one that the unit's going away stopped. */
 inline const juce::String connectionLostText =
     "The connection with your Corvane device was lost.\nThe transfer has been stopped.";
 
@@ -109,6 +114,16 @@ struct ManagerOnScreen
         return {};
     }
 
+    /** The page's close button ("QUIT"). */
+    juce::Button* closeButton() const
+    {
+        if (auto* presets = dynamic_cast<PresetManagerPage*>(page.getComponent()))
+            return presets->mCloseButton.get();
+        if (auto* memory = dynamic_cast<ImpulseManagerPage*>(page.getComponent()))
+            return memory->mCloseButton.get();
+        return nullptr;
+    }
+
     /** Requests are queued: the batch has not ended. */
     bool isBatchUnderWay() const { return progress().second > 0; }
 
@@ -162,6 +177,7 @@ struct StoppedBatchNotice : private juce::Timer
             seen = true;
             firstOver = program.pageClass();
             firstOverNewPage = pageBefore == nullptr;
+            firstIdleText = program.idleText();
         }
         if (program.pageClass() != laterPage || ! program.main().isStateTimerResting())
             return;
@@ -180,7 +196,8 @@ struct StoppedBatchNotice : private juce::Timer
     juce::String describe() const
     {
         return "seen " + juce::String((int) seen) + ", first over " + firstOver + (firstOverNewPage ? " (new)" : " (old)")
-               + ", over " + laterPage + " when closed " + juce::String((int) showsOverLaterPage);
+               + (firstIdleText.isNotEmpty() ? " saying \"" + firstIdleText + "\"" : juce::String()) + ", over " + laterPage
+               + " when closed " + juce::String((int) showsOverLaterPage);
     }
 
     AssembledProgram& program;
@@ -190,5 +207,7 @@ struct StoppedBatchNotice : private juce::Timer
     bool seen = false, showsOverLaterPage = false, closed = false;
     juce::String firstOver;
     bool firstOverNewPage = false;
+    /** What the idle page said when it first showed over it. */
+    juce::String firstIdleText;
 };
 } // namespace zavori::test

@@ -4,13 +4,12 @@
 // preset box's letter ("A" or "S") are those of that preset, from the first page shown on.
 
 #include "AssembledProgram.h"
+#include "ShownPreset.h"
 
 #include "data/DualPreset.h"
 #include "data/SinglePreset.h"
-#include "editors/ArcadePage.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/PelkaArcadeComponent.h"
-#include "editors/SimulationPage.h"
 #include "managers/FolderTree.h"
 #include "managers/PresetManagerPage.h"
 #include "support/UnitFamilies.h"
@@ -21,6 +20,7 @@
 namespace zavori
 {
 using test::AssembledProgram;
+using test::presetBoxText;
 
 namespace
 {
@@ -46,16 +46,6 @@ struct Family
     int modeRow;
     std::vector<Step> steps;
 };
-
-/** The preset box of the editor or of the arcade page. */
-juce::String presetBoxText(AssembledProgram& program)
-{
-    if (auto* editor = program.page<SimulationPage>())
-        return editor->presetComboBox->getText();
-    if (auto* arcade = program.page<ArcadePage>())
-        return arcade->presetComboBox->getText();
-    return {};
-}
 
 juce::File writePresetFile(const juce::File& file, UnitModel model, bool arcade)
 {

@@ -322,7 +322,7 @@ TEST(UnitSwitchInProgram, ABatchUnderWayStopsAtTheSwitchAndSaysSoUntilClosed)
         ASSERT_TRUE(program.waitFor([&] { return erased(pelka) >= 3; })) << yes.titles.joinIntoString(", ");
     }
 
-    StoppedBatchNotice notice(program, "ZTPresetManager", test::otherUnitChosenText);
+    StoppedBatchNotice notice(program, "ZTPresetManager", test::otherUnitChosenText(pelka));
     ASSERT_TRUE(program.main().keyPressed(juce::KeyPress(juce::KeyPress::pageDownKey), &program.main()));
     ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, 30000)) << notice.describe() << ", page " << program.pageClass();
 
@@ -384,7 +384,7 @@ TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
     const WindowPointer keys(window);
     const bool back = c.how == Switch::deviceMenuAndBack || c.how == Switch::keysAndBack;
     auto& selected = back ? first : second;
-    const juce::String text = c.how == Switch::unplugging ? test::connectionLostText : test::otherUnitChosenText;
+    const juce::String text = c.how == Switch::unplugging ? test::connectionLostText : test::otherUnitChosenText(first);
     // Watching from now on: a key waits for the window's focus in the message loop, where the
     // manager's tick may tell the stop in a loop of its own.
     StoppedBatchNotice notice(program, pageOf(selected), text);
@@ -515,11 +515,11 @@ TEST(UnitSwitchInProgram, TheNoticeOfAStoppedBatchGoesWithTheProgram)
     }
 
     chooseInDeviceMenu(program, program.unit(1).getSerial());
-    const auto notice = [] {
+    const auto notice = [&] {
         auto& desktop = juce::Desktop::getInstance();
         for (int i = 0; i < desktop.getNumComponents(); ++i)
             if (auto* alert = dynamic_cast<CorvaneAlertWindow*>(desktop.getComponent(i)))
-                if (alert->getMessageLabel().getText().contains(test::otherUnitChosenText))
+                if (alert->getMessageLabel().getText().contains(test::otherUnitChosenText(pelka)))
                     return alert;
         return (CorvaneAlertWindow*) nullptr;
     };
@@ -533,4 +533,29 @@ TEST(UnitSwitchInProgram, TheNoticeOfAStoppedBatchGoesWithTheProgram)
     EXPECT_EQ(notice(), nullptr);
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
+// The Device menu to a blank unit, which has no pages of its own: the window says on the idle
+// page why it shows none ("No serial..."), and the notice of the batch stopped on the first unit
+// comes with that reason, not with the wait for the unit before it, naming the unit whose
+// transfer stopped.
+TEST(UnitSwitchInProgram, TheNoticeOfAStoppedBatchComesWithTheIdlePagesReason)
+{
+    AssembledProgram program(AssembledProgram::withoutWelcomeWindows("pelka,pelka:FFFFFFFF"));
+    auto& pelka = program.unit(0);
+    auto& blank = program.unit(1);
+    ASSERT_TRUE(program.waitFor([&] { return isPageOf(program.pageClass(), pelka); })) << program.pageClass();
+    program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+    ASSERT_TRUE(program.waitForPage("PelkaPresetManager")) << program.pageClass();
+    test::ManagerOnScreen shown(program, Manager::presets, 6);
+    ASSERT_TRUE(shown.ready);
+    holdTheAnswerAfter(pelka, 2);
+    shown.eraseTheRows();
+    ASSERT_TRUE(program.waitFor([&] { return erasesTaken(pelka, Manager::presets) == 3; }));
+
+    StoppedBatchNotice notice(program, "IdleComponent", test::otherUnitChosenText(pelka));
+    chooseInDeviceMenu(program, blank.getSerial());
+    ASSERT_TRUE(program.waitFor([&] { return notice.seen; })) << notice.describe();
+    EXPECT_TRUE(notice.cameWithLaterPage()) << notice.describe();
+    EXPECT_EQ(notice.firstIdleText, "No serial...") << notice.describe();
+}
+
 } // namespace zavori

@@ -1,5 +1,6 @@
 #include "managers/ManagerPageFixture.h"
 #include "support/NamesOf.h"
+#include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
 #include "widgets/ListBoxTestSupport.h"
@@ -546,6 +547,121 @@ TEST(ImpulseManager, TheRemainingTimeIsEstimatedFromTheKindsOfRequestsAndStaysFi
         }
         p.page->mTransferQueue.clear();
     }
+}
+
+// Two computer cabinets replacing rows 3 and 4: two erases, then the two files. The unit goes
+// away between two of the page's ticks, the batch standing at a point of its own; the log line
+// counts the requests that had reached the unit. The replaces are made ready by the erases before
+// them, so the first counts only once its file went. A batch whose every request is done but
+// whose end has not gone out yet stopped, and says so; once its end went out it has finished.
+TEST(ImpulseManager, ABatchStoppedByALossCountsTheRequestsThatReachedTheUnit)
+{
+    struct Case
+    {
+        const char* what;
+        /** Where the batch stands when the unit goes: the request under way. */
+        int request;
+        juce::String line;
+        bool told;
+    };
+    const juce::String lost = "The connection with your Corvane device was lost. The transfer has been stopped.";
+    const Case cases[] = {
+        { "the first replace made ready", 2, "Memory manager: batch of 4 requests stopped at 2: " + lost, true },
+        { "every request done, its end not sent", 4, "Memory manager: batch of 4 requests stopped at 4: " + lost, true },
+        { "its end sent", 5, "Memory manager: batch of 4 requests finished: its end went out; the unit went before its list came back", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        PelkaWithCabinets p(6);
+        p.addComputerCabinet("New A");
+        p.addComputerCabinet("New B");
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        p.page->stopTimer(ImpulseManagerPage::tickTimer);
+        p.page->mComputerList->selectRangeOfRows(0, 1);
+        p.dialogs->answers.push_back(true);
+        p.dropOnUnitList(3, false);
+
+        // The page's ticks, each once the unit has answered what the one before sent.
+        const auto tick = [&] {
+            p.page->timerCallback(ImpulseManagerPage::tickTimer);
+            // A question asked from the tick starts the timer again.
+            p.page->stopTimer(ImpulseManagerPage::tickTimer);
+        };
+        tick();
+        ASSERT_EQ(p.page->mTransferQueue.size(), 4);
+        while (p.page->mCurrentRequest < c.request)
+        {
+            tick();
+            ASSERT_TRUE(waitUntil([&] { return p.page->mAdvanceNow || p.editorUnit.isOperationDone(); }, 20000))
+                << "at " << p.page->mCurrentRequest;
+        }
+        ASSERT_EQ(p.page->mCurrentRequest, c.request);
+
+        ScopedLogCapture log;
+        p.emulated->unplug();
+        ASSERT_TRUE(waitUntil([&] { return p.state.linkLost.load(); }, 20000));
+        tick();
+        EXPECT_TRUE(log.contains(c.line)) << log.lines().joinIntoString(" | ");
+        EXPECT_EQ(p.dialogs->titles("tell").size(), c.told ? 1 : 0);
+        EXPECT_TRUE(p.page->mTransferQueue.isEmpty());
+    }
+}
+
+// Two computer cabinets dragged onto rows 3 and 4 of the unit list: while the page asks whether to
+// replace them, the two rows stay marked as the drag left them, whatever part of the list is
+// painted again meanwhile (the place the drag's picture left); answered, they are not.
+TEST(ImpulseManager, TheRowsADropReplacesStayMarkedWhileItIsAsked)
+{
+    for (const bool yes : { false, true })
+    {
+        SCOPED_TRACE(yes);
+        PelkaWithCabinets p(6);
+        p.addComputerCabinet("New A");
+        p.addComputerCabinet("New B");
+        ASSERT_TRUE(p.start());
+        p.showComputerCabinets();
+        p.page->mComputerList->selectRangeOfRows(0, 1);
+        auto& list = *p.page->mUnitList;
+        const auto fits = juce::Colour(CorvaneListBox::fitsColour);
+        const auto marked = [&](int row) { return shareOfRow(pageSnapshot(*p.page), *p.page, list, row, fits) > 0.5; };
+        std::vector<bool> markedWhileAsked;
+        p.dialogs->whileAsking = [&] {
+            for (int row = 2; row <= 5; ++row)
+                markedWhileAsked.push_back(marked(row));
+        };
+        p.dialogs->answers.push_back(yes);
+        list.dropRange.addRange({ 3, 5 });
+        p.dropOnUnitList(3, false);
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! markedWhileAsked.empty(); }));
+        EXPECT_EQ(markedWhileAsked, (std::vector<bool> { false, true, true, false }));
+        ASSERT_TRUE(runMessageLoopUntil([&] { return ! list.dropped; }));
+        for (int row = 2; row <= 5; ++row)
+            EXPECT_FALSE(marked(row)) << "row " << row;
+    }
+}
+
+// The unit holds back its answer to the batch's end: the "Action" display reads BUSY, the bar is
+// full and no time remains, however long the batch has run.
+TEST(ImpulseManager, OnceEveryRequestIsDoneTheBarIsFullAndNoTimeRemains)
+{
+    PelkaWithCabinets p(6);
+    juce::int64 fakeNow = 5000000;
+    p.manager.clock = [&] { return fakeNow; };
+    ASSERT_TRUE(p.start());
+    p.page->stopTimer(ImpulseManagerPage::remainingTimeTimer);
+    p.emulated->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::drop, 1, UnitMessage::status,
+                           UnitStatus::operationFinished, 0, 0, 3 });
+    p.page->mUnitList->selectRangeOfRows(1, 3);
+    p.dialogs->answers.push_back(true);
+    p.page->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), p.page->mUnitList.get());
+    ASSERT_TRUE(runMessageLoopUntil([&] { return p.page->mCurrentRequest == 4; })) << p.page->mCurrentRequest;
+    fakeNow += 6000;
+    p.page->timerCallback(ImpulseManagerPage::remainingTimeTimer);
+    EXPECT_EQ(p.page->mActionLabel->getText(), "BUSY");
+    EXPECT_EQ(p.page->mTotalProgress, 1.0);
+    EXPECT_EQ(p.page->mRemainingTimeLabel->getText(), "");
 }
 
 TEST(ImpulseManager, TheDefaultCabinetsOfTheListAreInstalledOnceMissingOnesInTheirPlace)

@@ -30,6 +30,8 @@ struct ScriptedManagerDialogs : ManagerDialogs
     bool ask(const juce::String& title, const juce::String& message) override
     {
         shown.push_back({ "ask", title, message });
+        if (whileAsking)
+            whileAsking();
         if (answers.empty())
             return false;
         const bool yes = answers.front();
@@ -76,6 +78,8 @@ struct ScriptedManagerDialogs : ManagerDialogs
     std::optional<juce::String> renameAnswer;
     std::vector<Shown> shown;
     std::function<void(bool)> welcomeClosed;
+    /** Runs while a question is up, before it is answered. */
+    std::function<void()> whileAsking;
 };
 
 /** A short mono impulse in a WAV file. */

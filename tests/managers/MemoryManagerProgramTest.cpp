@@ -705,7 +705,7 @@ TEST(MemoryManagerProgram, AReplaceCutByAUnitSwitchLeavesTheUnitListedAsItIs)
     }
     ASSERT_FALSE(page->mTransferQueue.isEmpty());
 
-    test::StoppedBatchNotice notice(program, "ZTImpulseManager", test::otherUnitChosenText);
+    test::StoppedBatchNotice notice(program, "ZTImpulseManager", test::otherUnitChosenText(pelka));
     ASSERT_TRUE(test::selectUnit(program, halvo, test::UnitSwitch::keys, juce::KeyPress(juce::KeyPress::pageDownKey)));
     ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, test::StoppedBatchNotice::giveUpMs + 5000)) << notice.describe();
     EXPECT_TRUE(notice.cameWithLaterPage()) << notice.describe();

@@ -91,7 +91,9 @@ TEST(PresetManagerProgram, OpensFromTheMenuLoadsADroppedFileAndSavesAUnitPreset)
         ASSERT_TRUE(runMessageLoopUntil([&] { return saved.existsAsFile() && page->mTransferQueue.isEmpty(); }, 20000))
             << saved.getFullPathName();
 
-        // Quit: back to the editor.
+        // Quit, once the batch is over (the unit's names back) and QUIT no longer greyed: back to
+        // the editor.
+        ASSERT_TRUE(runMessageLoopUntil([&] { return page->mCloseButton->isEnabled(); }, 20000));
         page->mCloseButton->triggerClick();
         EXPECT_TRUE(shell.waitForPage(editor));
     }

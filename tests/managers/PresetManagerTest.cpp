@@ -10,6 +10,8 @@
 #include "support/UnitFamilies.h"
 #include "widgets/PollPace.h"
 
+#include <algorithm>
+
 using namespace zavori;
 using namespace zavori::test;
 
@@ -626,6 +628,8 @@ TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
     for (const auto& [what, message] : cases)
     {
         PresetPage p;
+        // The unit plays its second preset, which the batch resets first.
+        p.emulated->playPreset(1);
         ASSERT_TRUE(p.start());
         p.emulated->setSilent(true);
         p.manager.clock = [&] { return fakeNow; };
@@ -644,6 +648,15 @@ TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
         EXPECT_EQ(p.dialogs->shown.back().message, message) << what;
         EXPECT_TRUE(p.presets->mTransferQueue.isEmpty()) << what;
         EXPECT_TRUE(runMessageLoopUntil([&] { return p.presets->mUnitList->isEnabled(); })) << what;
+        // The reset slot the unit plays: a unit still there is told to play it again at once; one
+        // gone is owed it for its next opening.
+        const bool stays = juce::String(what) == "silent";
+        ASSERT_TRUE(p.unitTookEverythingQueued()) << what;
+        const auto choices = p.emulated->getReceivedReports();
+        EXPECT_EQ(std::count_if(choices.begin(), choices.end(), [](const auto& r) {
+                      return r.bytes[0] == HostReportKind::parameter && r.bytes[1] == PelkaParameter::setupPreset && r.bytes[2] == 1;
+                  }) > 0, stays) << what;
+        EXPECT_EQ(p.state.takeOwedPresetReplay(p.emulated->getSerial()), stays ? -1 : 1) << what;
     }
 }
 

@@ -163,9 +163,11 @@ TEST(ReaderThread, MetersThatDidNotMoveTellNothing)
         const auto sent = link.unit->getSentReports();
         return std::count_if(sent.begin(), sent.end(), [](const LoggedReport& r) { return r.bytes[0] == 5; });
     };
+    // The value's report told too: the reader tells once the report is in, after the value.
     const auto roundTrip = [&](int value) {
+        const int before = tells.load();
         link.unit->setParameter(14, value);
-        return waitUntil([&] { return link.state.getParameterEntryAt(14).value == value; });
+        return waitUntil([&] { return link.state.getParameterEntryAt(14).value == value && tells.load() > before; });
     };
 
     // The first status values are news; from then on the same values again are not.

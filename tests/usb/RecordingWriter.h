@@ -26,6 +26,13 @@ public:
         parameters.emplace_back(row, value);
     }
 
+    void sendParameter(int row, int value) override
+    {
+        if (unit != nullptr)
+            unit->storeParameterValue(row, value);
+        parameters.emplace_back(row, value);
+    }
+
     void sendMessage(const std::uint8_t* bytes, int length) override
     {
         messages.emplace_back(bytes, bytes + length);

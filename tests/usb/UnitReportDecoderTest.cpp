@@ -148,6 +148,39 @@ TEST_F(Decoder, ModeTwoIdentityQueuesTheStartUpRequestsOfTheFamily)
     EXPECT_TRUE(unit.reportSeen.load());
 }
 
+// A unit owed a preset to play again (a batch on its presets stopped after it had changed the
+// slot the unit plays) is told to play it as it says who it is, before anything is read of it:
+// the single-channel unit by its preset row, which goes before the messages of the request; the
+// two-channel unit by [101], which it answers with the preset's values, in place of [10]. Once:
+// the next opening reads the unit as usual. Another unit's debt stays its own.
+TEST_F(Decoder, AUnitOwedAPresetIsToldToPlayItBeforeItsValuesAreRead)
+{
+    ScopedLogCapture log;
+    unit.setUnitSerial("0A1B2C3D");
+    unit.owePresetReplay("0A1B2C3D", 5);
+    unit.owePresetReplay("4D000004", 7);
+    useUnit(pelka, 255, 255);
+    decode(report({ 11, 2, 0, 0, 3, 11, 3 }));
+    EXPECT_EQ(writer.parameters, (std::vector<std::pair<int, int>> { { zavori::PelkaParameter::setupPreset, 5 } }));
+    EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 } }));
+    EXPECT_TRUE(log.contains("Corvane Device serial 0A1B2C3D: told to play its preset 6 again"));
+
+    writer.parameters.clear();
+    writer.messages.clear();
+    decode(report({ 11, 2, 0, 0, 3, 11, 3 }));
+    EXPECT_TRUE(writer.parameters.empty());
+    EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 } }));
+
+    writer.messages.clear();
+    unit.owePresetReplay("0A1B2C3D", 2);
+    useUnit(halvo);
+    decode(report({ 11, 2, 0, 0, 4, 2, 6 }));
+    EXPECT_TRUE(writer.parameters.empty());
+    EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 101, 2 }, { 11 }, { 9 }, { 22 }, { 23 }, { 24 } }));
+    EXPECT_EQ(unit.takeOwedPresetReplay("4D000004"), 7);
+    EXPECT_EQ(unit.takeOwedPresetReplay("0A1B2C3D"), -1);
+}
+
 TEST_F(Decoder, ValueReportsLandInTheirRows)
 {
     struct Case
