@@ -75,8 +75,11 @@ TEST(StartupListWatch, OnlyTheAnswerCountsAsProgressAndOnlyANormalStartIsWatched
     EXPECT_EQ(values.watch.overdueRequests(limit), (Messages { { 10 }, { 11 } }));
     values.unit.storeParameterValue(zavori::ZTParameter::setupPreset, 0);
     EXPECT_EQ(values.watch.overdueRequests(2 * limit), (Messages { { 10 }, { 11 } }));
+    // Channel A's arcade row without channel B's, the link, which comes in the dump's last report.
+    values.unit.storeParameterValue(zavori::ZTParameter::arcadeMode, 1);
+    EXPECT_EQ(values.watch.overdueRequests(3 * limit), (Messages { { 10 }, { 11 } }));
     storeModeRows(values.unit);
-    EXPECT_TRUE(values.watch.overdueRequests(3 * limit).empty());
+    EXPECT_TRUE(values.watch.overdueRequests(4 * limit).empty());
     EXPECT_FALSE(values.watch.isWatching());
 }
 
