@@ -3,6 +3,7 @@
 #include "app/WindowTitle.h"
 #include "controller/ControllerGlobals.h"
 #include "data/FirmwareFileSearch.h"
+#include "data/ParameterTables.h"
 #include "dialogs/DialogHost.h"
 #include "data/UnitFamily.h"
 #include "platform/LogWriter.h"
@@ -67,6 +68,56 @@ bool ShellController::unitInfoReceived() const
     // The single-channel units' information is their identity report.
     const auto& u = controller.getUnitState();
     return u.unitMode.load() != UnitMode::unknown && u.firmwareMajor.load() != 255;
+}
+
+namespace
+{
+/** The preset the unit has said it plays (its number as the current-preset row reads it); none
+    before it has, also when it is back on its link after a loss. */
+std::optional<int> reportedPreset(const UnitState& u, DeviceType type)
+{
+    const int row = UnitFamily::isTwoChannel(type) ? ZTParameter::setupPreset : PelkaParameter::setupPreset;
+    if (! u.presetModeKnown.load() || ! u.isParameterGiven(row, 0))
+        return std::nullopt;
+    return u.getParameterEntryAt(row).value;
+}
+} // namespace
+
+std::optional<bool> ShellController::reportedArcadeMode() const
+{
+    const auto& u = controller.getUnitState();
+    const DeviceType type = deviceType();
+    int row = PelkaParameter::arcadeMode;
+    if (UnitFamily::hasTwoChannelArcade(type))
+        row = ZTParameter::arcadeMode;
+    else if (! UnitFamily::isSingleChannel(type))
+        return std::nullopt;
+    if (! u.isParameterGiven(row, 0))
+        return std::nullopt;
+    return u.getParameterEntryAt(row).value != 0;
+}
+
+std::optional<bool> ShellController::playedPresetIsArcade() const
+{
+    const DeviceType type = deviceType();
+    const auto preset = reportedPreset(controller.getUnitState(), type);
+    // While the edit buffer plays, the row reads its mark, which is no stored slot.
+    if (! preset || ! juce::isPositiveAndBelow(*preset, UnitFamily::presetNumbersOf(UnitFamily::isTwoChannel(type)).editBufferMark))
+        return std::nullopt;
+    return controller.getUnitState().getUnitPresetArcadeFlag(*preset);
+}
+
+void ShellController::takePlayedMode(bool arcade)
+{
+    auto& u = controller.getUnitState();
+    u.mbArcadeMode.store(arcade);
+    const DeviceType type = deviceType();
+    // A single-channel unit keeps its edit buffer's letter at the edit buffer's number; a
+    // two-channel unit's row reads a slot's number, its mark, while its edit buffer plays.
+    const auto numbers = UnitFamily::presetNumbersOf(UnitFamily::isTwoChannel(type));
+    const int last = UnitFamily::isTwoChannel(type) ? numbers.editBufferMark - 1 : numbers.editBuffer;
+    if (const auto preset = reportedPreset(u, type); preset && juce::isPositiveAndNotGreaterThan(*preset, last))
+        u.setUnitPresetArcadeFlag(*preset, arcade);
 }
 
 bool ShellController::storeMode() const

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zavori
@@ -64,7 +65,17 @@ public:
     /** The current preset and its mode are known, so the arcade or the simulation page can be
         chosen. */
     bool firstValuesReceived() const { return controller.getUnitState().isPlayingModeKnown(); }
+    /** The unit's arcade mode as the pages and the page choice follow it. */
     bool arcadeMode() const { return controller.getUnitState().mbArcadeMode.load(); }
+    /** The mode the unit says it plays in, its arcade row (a single-channel unit's, a Halvo's
+        channel A): true for Arcade mode; none before the unit has reported the row. */
+    std::optional<bool> reportedArcadeMode() const;
+    /** The kind of the stored preset the unit says it plays, by its letter in the unit's list
+        (true: "A"); none before the unit has named it, or while it plays its edit buffer. */
+    std::optional<bool> playedPresetIsArcade() const;
+    /** The unit's arcade mode becomes `arcade`, and the preset the unit plays takes its letter,
+        so that the page's preset box reads it from the first paint. */
+    void takePlayedMode(bool arcade);
     /** The store mode is on (the store page is wanted). */
     bool storeMode() const;
     /** Leaves store mode (the unit gets its values back); nothing when it is off. */

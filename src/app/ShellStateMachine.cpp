@@ -9,6 +9,7 @@
 #include "data/DeviceTables.h"
 #include "data/FirmwareFileSearch.h"
 #include "data/UnitFamily.h"
+#include "platform/LogWriter.h"
 #include "web/ConnectThread.h"
 
 namespace zavori
@@ -25,9 +26,14 @@ juce::String elevenTabs()
 }
 } // namespace
 
-ShellStateMachine::ShellStateMachine(ShellController& shellController, ShellWindow& shellWindow)
-    : shell(shellController), window(shellWindow)
+ShellStateMachine::ShellStateMachine(ShellController& shellController, ShellWindow& shellWindow, Clock clock)
+    : shell(shellController), window(shellWindow), clock(std::move(clock))
 {
+}
+
+juce::int64 ShellStateMachine::now() const
+{
+    return clock ? clock() : juce::Time::currentTimeMillis();
 }
 
 void ShellStateMachine::runTick()
@@ -151,7 +157,7 @@ ShellStateMachine::Next ShellStateMachine::waitForLists()
     const bool complete = listsComplete();
     const auto firstReport = shell.firstReportTime();
     unit.mode = shell.unitMode();
-    if (firstReport == 0 || (juce::Time::currentTimeMillis() - firstReport < listGraceMs && ! complete)
+    if (firstReport == 0 || (now() - firstReport < listGraceMs && ! complete)
         || (unit.mode == UnitMode::normal && ! complete && UnitFamily::isEditedByThisVersion(unit.type)))
     {
         waitWith(waitingText);
@@ -331,15 +337,7 @@ ShellStateMachine::Next ShellStateMachine::chooseHalvoPage()
             waitWith("Incompatible firmware version.\nPlease update your Corvane.");
             return Next::endTick;
         }
-        // The editor and the Arcade page are the unit's pages by the mode it plays in, which
-        // comes after its lists: until the unit has told it, no page of the two shows, so that
-        // the page it gets is its own from the first paint, with the preset it plays.
-        if (! shell.firstValuesReceived())
-        {
-            waitWith(waitingText);
-            return Next::goOn;
-        }
-        showChosenPage(PageNumber::editor);
+        showUnitPage();
     }
     else if (unit.mode == UnitMode::firmwareLoader)
     {
@@ -406,10 +404,7 @@ ShellStateMachine::Next ShellStateMachine::chooseSingleChannelPage()
             waitWith(waitingText);
             return Next::endTick;
         }
-        PageNumber lastRule = PageNumber::idle;
-        if (shell.firstValuesReceived())
-            lastRule = shell.arcadeMode() ? PageNumber::arcade : PageNumber::editor;
-        showChosenPage(lastRule);
+        showUnitPage();
     }
     else if (unit.mode == UnitMode::firmwareLoader)
     {
@@ -439,7 +434,7 @@ bool ShellStateMachine::listsComplete()
     return shell.presetNamesReceived();
 }
 
-void ShellStateMachine::showChosenPage(PageNumber lastRule)
+void ShellStateMachine::showUnitPage()
 {
     auto& flags = shell.flags();
     if (flags.cabinetInstallMode.load() == ShellFlags::installMissingCabinets)
@@ -450,18 +445,67 @@ void ShellStateMachine::showChosenPage(PageNumber lastRule)
             flags.cabinetInstallMode = ShellFlags::normalStart;
     }
 
-    PageNumber chosen = lastRule;
+    PageNumber chosen = PageNumber::editor;
     if (const auto request = pageRequests.first())
         chosen = PageRequests::pageNumberOf(*request);
     else if (flags.firmwareUpdateInProgress.load())
         chosen = selectedPage;
     else if (shell.storeMode())
         chosen = PageNumber::store;
-    else if (shell.arcadeMode() && UnitFamily::hasTwoChannelArcade(shell.deviceType()))
+    else if (! takePlayedMode())
+    {
+        selectedPage = PageNumber::idle;
+        waitWith(waitingText);
+        return;
+    }
+    else if (shell.arcadeMode() && (UnitFamily::isSingleChannel(unit.type) || UnitFamily::hasTwoChannelArcade(unit.type)))
         chosen = PageNumber::arcade;
 
     selectedPage = chosen;
     window.showPage(chosen);
+}
+
+bool ShellStateMachine::takePlayedMode()
+{
+    const auto opening = shell.firstReportTime();
+    const auto time = now();
+    if (opening != playedModeWait.opening)
+        playedModeWait = { opening, time, false };
+    if (playedModeWait.taken)
+        return true;
+
+    const auto waited = static_cast<int>(time - playedModeWait.since);
+    const auto reported = shell.reportedArcadeMode();
+    if (shell.firstValuesReceived())
+    {
+        const bool arcade = reported.value_or(false);
+        if (waited > 0)
+            programLog.logPrintf("Unit %s: told the mode it plays (%s) after %i ms", unit.serial,
+                                 arcade ? "Arcade" : "Simulation", waited);
+        shell.takePlayedMode(arcade);
+    }
+    else if (waited >= playedModeWaitMs)
+    {
+        // What is known stands in: the arcade row without the rest (the preset, a Halvo's link),
+        // else the letter of the preset it plays in its list, else the mode it played before
+        // (a unit back after a loss), which is the editor's for a unit just opened.
+        const auto listed = shell.playedPresetIsArcade();
+        const bool before = shell.arcadeMode();
+        const bool arcade = reported.value_or(listed.value_or(before));
+        const char* why = reported ? "as its arcade row says, the rest of its values not come"
+                          : listed ? "the letter of the preset it plays in its list"
+                          : before ? "the mode it played before it was opened again"
+                                   : "nothing being known of the preset it plays";
+        programLog.logPrintf("Unit %s: the mode it plays has not come after %i ms; showing the %s page, %s",
+                             unit.serial, waited, arcade ? "Arcade" : "editor", why);
+        shell.takePlayedMode(arcade);
+    }
+    else
+    {
+        return false;
+    }
+    playedModeWait.taken = true;
+    return true;
 }
 
 void ShellStateMachine::showRequestedConnectionMessage()
@@ -553,7 +597,7 @@ void ShellStateMachine::followLongAccountCheck()
     auto& connectThread = globalConnectThread();
     const auto checkState = connectThread.runState.load();
     if (checkState == ConnectThread::RunState::started && ! window.isDialogModal() && ! checkingWindowShown
-        && juce::Time::currentTimeMillis() - connectThread.startTime.load() >= checkingWindowDelayMs)
+        && now() - connectThread.startTime.load() >= checkingWindowDelayMs)
     {
         checkingWindowShown = true;
         window.openCheckingWindow();

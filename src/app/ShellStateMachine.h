@@ -9,6 +9,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <functional>
 
 namespace zavori
 {
@@ -30,10 +31,16 @@ class ShellWindow;
 class ShellStateMachine
 {
 public:
-    ShellStateMachine(ShellController& shell, ShellWindow& window);
+    /** The wall clock in milliseconds (juce::Time::currentTimeMillis when empty). */
+    using Clock = std::function<juce::int64()>;
+
+    ShellStateMachine(ShellController& shell, ShellWindow& window, Clock clock = {});
 
     /** The idle page's text while the unit is waited for. */
     static constexpr const char* waitingText = "Waiting for connection...";
+    /** How long the window waits for the mode a unit plays, once everything else has come; then
+        it shows the page of what is known, and says so in the log. */
+    static constexpr juce::int64 playedModeWaitMs = 15000;
 
     /** The steps, in their order. */
     enum class Step
@@ -65,7 +72,7 @@ public:
         followAccountCheck,
         /** In normal mode, the unit's firmware against the newest file, and the default cabinets. */
         gateFirmware,
-        /** The page for the unit's family and mode. */
+        /** The page for the unit's family and the mode it plays. */
         choosePage,
         followFactoryReset
     };
@@ -145,8 +152,14 @@ private:
 
     void waitWith(const juce::String& text);
     bool listsComplete();
-    /** The page a request or the unit's mode asks for, else lastRule. */
-    void showChosenPage(PageNumber lastRule);
+    /** The page a request asks for, else the page of the mode the unit plays, once known. */
+    void showUnitPage();
+    /** The unit's page is the mode it plays in, which comes after its lists: once for each
+        opening of the unit, the mode the unit told becomes the one the pages follow, so that the
+        page it gets is its own from the first paint. False while the window waits for it; after
+        playedModeWaitMs what is known stands in. */
+    bool takePlayedMode();
+    juce::int64 now() const;
     /** A failed account check's message, once no dialog is open. */
     void showRequestedConnectionMessage();
     /** The window of an update check's outcome; true when one opened (the tick ends). */
@@ -163,6 +176,7 @@ private:
 
     ShellController& shell;
     ShellWindow& window;
+    Clock clock;
 
     /** What this tick's steps learnt of the unit. */
     struct UnitReading
@@ -174,6 +188,15 @@ private:
         /** A single-channel unit whose firmware predates this version's (the migration's road). */
         bool oldSingleChannel = false;
     } unit;
+
+    /** The wait for the mode of one opening of the unit (the reader's first report names it). */
+    struct PlayedModeWait
+    {
+        juce::int64 opening = 0;
+        /** The first tick that waited for it. */
+        juce::int64 since = 0;
+        bool taken = false;
+    } playedModeWait;
 
     PageRequests pageRequests;
     PageNumber selectedPage = PageNumber::idle;

@@ -227,9 +227,15 @@ bool UnitState::isPlayingModeKnown() const noexcept
 {
     if (! presetModeKnown.load())
         return false;
-    return ! UnitFamily::hasTwoChannelArcade(deviceType.load())
-           || (valueGiven[static_cast<size_t>(ZTParameter::arcadeMode)].load()
-               && valueGiven[static_cast<size_t>(ZTParameter::arcadeLink + twoChannelStride)].load());
+    const auto given = [this](int row) { return valueGiven[static_cast<size_t>(row)].load(); };
+    const DeviceType type = deviceType.load();
+    if (UnitFamily::hasTwoChannelArcade(type))
+        return given(ZTParameter::arcadeMode) && given(ZTParameter::arcadeLink + twoChannelStride);
+    // The letter of a single-channel preset in the unit's list is the mode it was saved in; a
+    // preset converted and not saved plays in the other, which only its arcade row tells.
+    if (UnitFamily::isSingleChannel(type))
+        return given(PelkaParameter::arcadeMode);
+    return true;
 }
 
 void UnitState::completePresetNames()

@@ -182,9 +182,10 @@ public:
     std::atomic<bool> mbArcadeMode { false };
     std::atomic<bool> mbArcadeLinked { false };
 
-    /** The unit has told the preset it plays (presetModeKnown) and the mode it plays it in: a
-        Halvo's Arcade mode and link are its channels' arcade rows, which come with the values
-        of the preset, not with the row that names it. What the window waits for before it
+    /** The unit has told the preset it plays (presetModeKnown) and the mode it plays it in: the
+        arcade rows, which come with the values of the preset, not with the row that names it
+        (a Halvo's Arcade mode and link are its channels' arcade rows; a single-channel preset's
+        letter in the list need not be the mode it plays). What the window waits for before it
         shows the unit's page, the editor or the Arcade page (as wide as the link makes it). */
     bool isPlayingModeKnown() const noexcept;
 

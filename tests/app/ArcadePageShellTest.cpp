@@ -1,6 +1,9 @@
 #include "AssembledProgram.h"
+#include "UnitSwitching.h"
+#include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
 
+#include "data/ParameterTables.h"
 #include "editors/FlowTestSupport.h"
 #include "editors/UnitCabinetRows.h"
 #include "editors/PelkaArcadeComponent.h"
@@ -61,12 +64,67 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     EXPECT_LE(decodedResourceImageCount(), simulationPictures) << arcadePictures;
 }
 
+// A single-channel preset's letter in the unit's list is the mode it was saved in; converted and
+// not saved, it plays in the other. Opened, and picked again after another unit (Page Down, Page
+// Up), the unit shows the page of the mode it plays from the first page after the idle page, the
+// preset's letter that mode's: the player suite met the Arcade page for a moment, then the editor,
+// the window changing its size after its first paint.
+TEST(ArcadePageShell, ASingleChannelUnitShowsThePageOfTheModeItPlaysFromTheFirstPaint)
+{
+    struct Case
+    {
+        const char* what;
+        bool savedInArcadeMode;
+        const char* page; // after the family's prefix
+        const char* letter;
+    };
+    const Case cases[] = {
+        { "an Arcade preset played in Simulation mode", true, "Component", "S01 " },
+        { "a Simulation preset played in Arcade mode", false, "ArcadeComponent", "A01 " },
+    };
+    for (const auto model : test::singleChannelModels())
+        for (const auto& c : cases)
+        {
+            const juce::String family = UnitFamily::get(model).name;
+            SCOPED_TRACE(family + ", " + c.what);
+            AssembledProgram program({ family + "," + family + ":0B0C0D0E" });
+            auto& unit = program.unit(0);
+            auto preset = unit.getPreset(0);
+            preset.values[PelkaParameter::arcadeMode] = c.savedInArcadeMode ? 1 : 0;
+            unit.setPreset(0, preset);
+            unit.playPreset(0);
+            unit.setParameter(PelkaParameter::arcadeMode, c.savedInArcadeMode ? 0 : 1, false);
+            test::PagesShownFirst pages(program);
+            const auto page = test::pageClassName(model, c.page);
+            auto& state = program.controller().getUnitState();
+            const auto expectFirstPaint = [&] {
+                ASSERT_TRUE(program.waitFor([&] { return pages.unitPageAfterIdle(); })) << pages.shown.joinIntoString(", ");
+                // The page has taken the unit's arcade row, and the window has had a tick since.
+                ASSERT_TRUE(program.waitFor([&] { return ! state.getParameterEntryAt(PelkaParameter::arcadeMode).changed; }));
+                program.main().timerCallback();
+                const auto shown = pages.afterIdle();
+                EXPECT_TRUE(shown[0].startsWith(page + " \"" + c.letter)) << shown.joinIntoString(", ");
+                EXPECT_EQ(shown.size(), 1) << shown.joinIntoString(", ");
+            };
+            expectFirstPaint();
+
+            pages.shown.clear();
+            ASSERT_TRUE(test::selectUnit(program, program.unit(1), test::UnitSwitch::keys,
+                                         juce::KeyPress(juce::KeyPress::pageDownKey)));
+            ASSERT_TRUE(program.waitFor([&] { return pages.unitPageAfterIdle(); })) << pages.shown.joinIntoString(", ");
+            pages.shown.clear();
+            ASSERT_TRUE(test::selectUnit(program, unit, test::UnitSwitch::keys, juce::KeyPress(juce::KeyPress::pageUpKey)));
+            expectFirstPaint();
+        }
+}
+
 namespace
 {
 // The player previews a cabinet of the computer on the page, takes the unit away, stores that
 // cabinet in it elsewhere and plugs it back in: the page makes the unit's own cabinet play.
 // The page comes back before the unit has said which source it plays (its values from the
-// source on are held back until then): the table's 0 for it is not the unit's cabinet.
+// source on are held back until then, so the window shows the page of the mode the unit played
+// once its wait for the mode has run out): the table's 0 for it is not the unit's cabinet.
 template <typename Page>
 void previewTheUnitComesBackHolding(const juce::String& pageClass, int preset)
 {

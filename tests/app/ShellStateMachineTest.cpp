@@ -3,6 +3,10 @@
 #include "app/ShellController.h"
 #include "app/ShellStateMachine.h"
 #include "app/ShellWindow.h"
+#include "data/ParameterTables.h"
+#include "support/ScopedLogCapture.h"
+#include "usb/StartupListWatch.h"
+#include "usb/UnitProtocol.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +100,9 @@ struct MachineOverProgram
     test::AssembledProgram program;
     ShellController shell { program.controller() };
     RecordingWindow window;
-    ShellStateMachine machine { shell, window };
+    /** The machine's clock: the wall clock until a test sets it, then moved by the test alone. */
+    juce::int64 clockMs = 0;
+    ShellStateMachine machine { shell, window, [this] { return clockMs != 0 ? clockMs : juce::Time::currentTimeMillis(); } };
 };
 } // namespace
 
@@ -279,5 +285,84 @@ TEST(ShellStateMachine, ABlankUnitGetsTheSerialPageItWasAskedFor)
     // While the unit has no serial the serial page stays, and the tick ends at it.
     EXPECT_FALSE(m.machine.runStep(ShellStateMachine::Step::keepSerialPage));
     EXPECT_TRUE(m.window.serialPage);
+}
+
+// The window waits for the mode a unit plays, which comes after its lists and names, but not for
+// ever: a unit whose values stay away gets, after the wait, the page of what is known, and the
+// log says why. A Halvo's link (channel B's arcade row) is waited for as its mode is.
+TEST(ShellStateMachine, TheWaitForTheModeAUnitPlaysEndsWithThePageOfWhatIsKnown)
+{
+    using Fault = ReportFault;
+    const int halvoEditBuffer = UnitFamily::presetNumbersOf(true).editBuffer;
+    struct Case
+    {
+        const char* what;
+        UnitModel model;
+        /** What the unit plays, and the faults that keep some of its values away. */
+        std::function<void(EmulatedUnit&)> setUp;
+        /** The unit has sent everything it will send. */
+        std::function<bool(EmulatedUnit&, UnitState&)> allSent;
+        PageNumber page;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "a Halvo in Arcade mode whose link (in its dump's last report) stays away", UnitModel::halvo,
+          [&](EmulatedUnit& u) {
+              u.setParameter(ZTParameter::arcadeMode, 1, false);
+              // Of each dump, the first and the ones asked for again, the last report is lost.
+              for (int dump = 0; dump <= StartupListWatch::maxRequestsAgain; ++dump)
+                  u.addFault({ Fault::Direction::unitToHost, Fault::Action::drop, 1, UnitMessage::presetDump, halvoEditBuffer, 0, 0, 3 });
+          },
+          [](EmulatedUnit&, UnitState& s) { return s.presetModeKnown.load() && s.isParameterGiven(ZTParameter::arcadeMode, 0); },
+          PageNumber::arcade, "as its arcade row says, the rest of its values not come" },
+        { "a Pelka on its Arcade preset 01 whose arcade row stays away", UnitModel::pelka,
+          [](EmulatedUnit& u) {
+              auto preset = u.getPreset(0);
+              preset.values[PelkaParameter::arcadeMode] = 1;
+              u.setPreset(0, preset);
+              u.playPreset(0);
+              u.addFault({ Fault::Direction::unitToHost, Fault::Action::drop, 100, UnitMessage::parameter, PelkaParameter::arcadeMode });
+          },
+          [](EmulatedUnit&, UnitState& s) { return s.presetModeKnown.load(); },
+          PageNumber::arcade, "the letter of the preset it plays in its list" },
+        { "a Halvo whose values all stay away", UnitModel::halvo,
+          [&](EmulatedUnit& u) {
+              u.addFault({ Fault::Direction::unitToHost, Fault::Action::hold, 1, UnitMessage::presetDump, halvoEditBuffer });
+          },
+          [](EmulatedUnit& u, UnitState&) { return u.isHoldingReports(); },
+          PageNumber::editor, "nothing being known of the preset it plays" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MachineOverProgram m;
+        test::ScopedLogCapture log; // in place of the program's log file, which the program opened
+        auto unit = m.program.addUnit(c.model);
+        c.setUp(*unit);
+        auto& state = m.program.controller().getUnitState();
+        const auto type = UnitFamily::get(c.model).deviceKind;
+        ASSERT_TRUE(m.program.waitFor([&] {
+            for (int bank = 0; bank <= UnitFamily::impulseBankCount(type); ++bank)
+                if (! m.shell.bankListReceived(bank))
+                    return false;
+            return m.shell.presetNamesReceived() && c.allSent(*unit, state);
+        }));
+
+        m.clockMs = juce::Time::currentTimeMillis();
+        m.machine.runTick();
+        EXPECT_EQ(m.window.page, PageNumber::idle);
+        EXPECT_EQ(m.window.idleText, "Waiting for connection...");
+        m.clockMs += ShellStateMachine::playedModeWaitMs - 1;
+        m.machine.runTick();
+        EXPECT_EQ(m.window.page, PageNumber::idle);
+
+        m.clockMs += 1;
+        m.machine.runTick();
+        EXPECT_EQ(m.window.page, c.page);
+        const juce::String line = "Unit " + unit->getSerial() + ": the mode it plays has not come after 15000 ms; showing the "
+                                  + (c.page == PageNumber::arcade ? "Arcade" : "editor") + " page, " + c.why;
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << log.lines().joinIntoString("\n");
+        unit->releaseHeldReports();
+    }
 }
 } // namespace zavori

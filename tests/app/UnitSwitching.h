@@ -56,6 +56,51 @@ inline ::testing::AssertionResult selectUnit(AssembledProgram& program, const Em
         return ::testing::AssertionFailure() << "selected " << selected;
     return ::testing::AssertionSuccess();
 }
+/** Each page the window shows, from the one it shows now, as it is added: its class and, for a
+    page with a preset box, what the box reads then (what the page's first paint shows), e.g.
+    `PelkaComponent "S01 CLEAN"`. */
+struct PagesShownFirst final : juce::ComponentListener
+{
+    explicit PagesShownFirst(AssembledProgram& p) : program(p)
+    {
+        program.main().addComponentListener(this);
+        componentChildrenChanged(program.main());
+    }
+    ~PagesShownFirst() override { program.main().removeComponentListener(this); }
+
+    void componentChildrenChanged(juce::Component&) override
+    {
+        auto* page = program.main().getPage();
+        if (page == nullptr || page == last)
+            return;
+        last = page;
+        auto seen = program.pageClass();
+        if (auto* box = findFirst<juce::ComboBox>(*page, [](juce::ComboBox& b) { return b.getName() == "Preset Combo Box"; }))
+            seen << " \"" << box->getText() << "\"";
+        shown.add(seen);
+    }
+
+    /** A unit's page has come after the idle page (which a busy program may show for less than
+        one turn of a test's wait). */
+    bool unitPageAfterIdle() const { return shown.contains("IdleComponent") && ! afterIdle().isEmpty(); }
+
+    /** The pages shown since the idle page came last, in order. */
+    juce::StringArray afterIdle() const
+    {
+        juce::StringArray pages;
+        for (const auto& page : shown)
+            if (page == "IdleComponent")
+                pages.clear();
+            else
+                pages.add(page);
+        return pages;
+    }
+
+    AssembledProgram& program;
+    juce::Component* last = nullptr;
+    juce::StringArray shown;
+};
+
 /** Waits for the page of the unit just selected: the program passes through the idle page, and
     a page of the same class as the one before is a new one only after it. */
 inline bool waitForPageOfUnitSelected(AssembledProgram& program, const juce::String& className)

@@ -13,45 +13,6 @@ namespace zavori
 using test::AssembledProgram;
 using test::UnitSwitch;
 
-namespace
-{
-/** Each page the window shows, as it is added: its class and, for the two-channel arcade page,
-    what its preset box reads then (what the page's first paint shows). */
-struct PagesShown final : juce::ComponentListener
-{
-    explicit PagesShown(AssembledProgram& p) : program(p) { program.main().addComponentListener(this); }
-    ~PagesShown() override { program.main().removeComponentListener(this); }
-
-    void componentChildrenChanged(juce::Component&) override
-    {
-        auto* page = program.main().getPage();
-        if (page == nullptr || page == last)
-            return;
-        last = page;
-        auto seen = program.pageClass();
-        if (auto* arcade = dynamic_cast<ZTArcadeComponent*>(page))
-            seen << " \"" << arcade->presetComboBox->getText() << "\"";
-        shown.add(seen);
-    }
-
-    /** The pages shown since the idle page came last, in order. */
-    juce::StringArray afterIdle() const
-    {
-        juce::StringArray pages;
-        for (const auto& page : shown)
-            if (page == "IdleComponent")
-                pages.clear();
-            else
-                pages.add(page);
-        return pages;
-    }
-
-    AssembledProgram& program;
-    juce::Component* last = nullptr;
-    juce::StringArray shown;
-};
-} // namespace
-
 // The program as a player meets it with a Halvo: once the unit plays in Arcade mode the window
 // shows the two-channel arcade page with both channels' values; linking the channels leaves
 // channel A's half alone, and the window follows the page. The window is kept as a picture
@@ -120,7 +81,7 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModePickedAgainShowsItsArcadePageFromTheFirs
         ASSERT_TRUE(test::selectUnit(program, pelka, way, juce::KeyPress(juce::KeyPress::pageDownKey)));
         ASSERT_TRUE(test::waitForPageOfUnitSelected(program, "PelkaArcadeComponent")) << program.pageClass();
 
-        const PagesShown pages(program);
+        const test::PagesShownFirst pages(program);
         halvo.addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::hold, 1, UnitMessage::presetDump,
                          UnitFamily::presetNumbersOf(true).editBuffer });
         ASSERT_TRUE(test::selectUnit(program, halvo, way, juce::KeyPress(juce::KeyPress::pageUpKey)));

@@ -18,12 +18,13 @@ namespace
 {
 constexpr juce::int64 limit = StartupListWatch::stallLimitMs;
 
-/** A Halvo that reported its identity in `mode` at time 0 and nothing of its lists since. */
+/** A unit (a Halvo unless told) that reported its identity in `mode` at time 0 and nothing of
+    its lists since. */
 struct Watched
 {
-    explicit Watched(int mode)
+    explicit Watched(int mode, DeviceType type = DeviceType::halvo)
     {
-        unit.deviceType = DeviceType::halvo;
+        unit.deviceType = type;
         unit.setUnitSerial("6A000001");
         unit.unitMode = zavori::unitModeFromReport(static_cast<std::uint8_t>(mode));
         watch.reportDecoded(reportOf({ 11, mode, 1, 0, 4, 2, 6 }).data(), 0);
@@ -75,9 +76,24 @@ TEST(StartupListWatch, OnlyTheAnswerCountsAsProgressAndOnlyANormalStartIsWatched
     EXPECT_EQ(values.watch.overdueRequests(limit), (Messages { { 10 }, { 11 } }));
     values.unit.storeParameterValue(zavori::ZTParameter::setupPreset, 0);
     EXPECT_EQ(values.watch.overdueRequests(2 * limit), (Messages { { 10 }, { 11 } }));
+    // Channel A's arcade row without channel B's, the link, which comes in the dump's last report.
+    values.unit.storeParameterValue(zavori::ZTParameter::arcadeMode, 1);
+    EXPECT_EQ(values.watch.overdueRequests(3 * limit), (Messages { { 10 }, { 11 } }));
     storeModeRows(values.unit);
-    EXPECT_TRUE(values.watch.overdueRequests(3 * limit).empty());
+    EXPECT_TRUE(values.watch.overdueRequests(4 * limit).empty());
     EXPECT_FALSE(values.watch.isWatching());
+
+    // A single-channel preset's letter in the list is the mode it was saved in, not always the
+    // one it plays: its arcade row, with the preset's values ([10]), is waited for too.
+    Watched pelka(2, DeviceType::pelka);
+    pelka.unit.cabinetLists.commitUnitCabinetLists();
+    pelka.unit.completePresetNames();
+    pelka.unit.storeParameterValue(zavori::PelkaParameter::setupPreset, 0);
+    ASSERT_TRUE(pelka.unit.presetModeKnown.load());
+    EXPECT_EQ(pelka.watch.overdueRequests(limit), (Messages { { 10 }, { 11 } }));
+    pelka.unit.storeParameterValue(zavori::PelkaParameter::arcadeMode, 0);
+    EXPECT_TRUE(pelka.watch.overdueRequests(2 * limit).empty());
+    EXPECT_FALSE(pelka.watch.isWatching());
 }
 
 TEST(StartupListWatch, AUnitThatNeverAnswersIsAskedThreeTimesMoreThenLeftWaiting)

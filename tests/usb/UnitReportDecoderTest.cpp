@@ -451,7 +451,8 @@ TEST_F(Decoder, WhatTheUnitsPageWaitsForIsToldAsItComes)
         { withText(report({ 3, 5 }), 3, "FIVE"), 2 },
         { withText(report({ 3, 127 }), 3, "LAST"), 3 },          // the names end
         { report({ 1, 3, 20 }), 3 },                             // a value
-        { report({ 1, zavori::PelkaParameter::setupPreset, 5 }), 4 }, // the preset it plays
+        { report({ 1, zavori::PelkaParameter::setupPreset, 5 }), 3 }, // the preset it plays
+        { report({ 1, zavori::PelkaParameter::arcadeMode, 0 }), 4 },  // and the mode it plays in
         { report({ 1, zavori::PelkaParameter::setupPreset, 0 }), 4 },
     };
     for (const auto& [bytes, expected] : steps)
