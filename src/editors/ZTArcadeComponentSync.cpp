@@ -256,7 +256,7 @@ void ZTArcadeComponent::updateStoreIndicator()
 //==================================================================================================
 void ZTArcadeComponent::handleLoginResult()
 {
-    updateStoreButtonPictures();
+    showAccountState();
     for (auto& ch : channels)
         if (ch->flows != nullptr)
             ch->flows->showSignInResult();
@@ -295,6 +295,6 @@ void ZTArcadeComponent::Channel::clickLoadAgain()
 
 void ZTArcadeComponent::Channel::showSignedIn()
 {
-    page.updateStoreButtonPictures();
+    page.showAccountState();
 }
 } // namespace zavori

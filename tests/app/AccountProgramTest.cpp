@@ -32,6 +32,28 @@ struct ProgramOverAStore
     AssembledProgram program;
 };
 
+/** The page a user reaches first with the unit: a Pelka's Arcade page (a fresh Pelka plays an
+    arcade preset) or simulation page, a Halvo's editor or Arcade page. */
+::testing::AssertionResult showPage(AssembledProgram& program, const juce::String& pageClass)
+{
+    if (pageClass == "PelkaComponent")
+        program.unit().playPreset(AssembledProgram::firstSimulationPreset);
+    if (pageClass == "ZTArcadeComponent")
+        program.unit().setParameter(ZTParameter::arcadeMode, 1, true);
+    if (! program.waitForPage(pageClass))
+        return ::testing::AssertionFailure() << "no " << pageClass << ": " << program.pageClass();
+    return ::testing::AssertionSuccess();
+}
+
+juce::ToggleButton* onlineToggleOf(juce::Component* page)
+{
+    if (auto* simulation = dynamic_cast<SimulationPage*>(page))
+        return simulation->locationFilterButtons[2];
+    if (auto* arcade = dynamic_cast<ArcadePage*>(page))
+        return arcade->onlineToggle;
+    return nullptr;
+}
+
 /** The picture a picture button shows at rest. */
 juce::Image restingPicture(juce::DrawableButton& button)
 {
@@ -106,5 +128,59 @@ TEST(AccountProgram, ALogOutShowsSignedOutAtOnceInTheTitleThePagesAndTheStoreEnt
     auto* editor = program.page<ZTComponent>();
     EXPECT_TRUE(test::samePixels(editor->onlineIndicator->getImage(), loadResourceImage("online1_png")));
     EXPECT_FALSE(program.window().getName().contains("player@example.com")) << program.window().getName();
+}
+
+// A page shown while the player signs in (User > Log In puts the unit's page back under the
+// sign-in window) draws its cabinet browser's "Online" filter as the filter has it once the
+// account is in, as a page built afterwards does: ticked, and a click turns it off.
+TEST(AccountProgram, APageBuiltBeforeTheSignInShowsTheOnlineFilterTheSignInBrings)
+{
+    struct PageCase
+    {
+        const char* units;
+        const char* pageClass;
+        juce::Colour text;
+    };
+    const PageCase cases[] = { { "pelka", "PelkaComponent", juce::Colours::black },
+                               { "pelka", "PelkaArcadeComponent", juce::Colours::white },
+                               { "halvo", "ZTComponent", juce::Colours::black },
+                               { "halvo", "ZTArcadeComponent", juce::Colours::white } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pageClass);
+        ProgramOverAStore over(c.units);
+        auto& program = over.program;
+        ASSERT_TRUE(showPage(program, c.pageClass));
+
+        program.chooseMenuItem(MainComponent::userMenu, MainComponent::logInItem);
+        auto* window = program.waitForDialog<MarkettaLoginWindow>();
+        ASSERT_NE(window, nullptr) << program.describeDialogs();
+        ASSERT_TRUE(program.waitForPage(c.pageClass)) << program.pageClass();
+        auto* page = program.main().getPage();
+        auto* online = onlineToggleOf(page);
+        ASSERT_NE(online, nullptr);
+        EXPECT_FALSE(online->getToggleState());
+
+        AssembledProgram::type(window->getLoginEditor(), "player@example.com");
+        AssembledProgram::type(window->getPasswordEditor(), "secret");
+        window->getLoginButton().triggerClick();
+        ASSERT_TRUE(program.waitFor([&] { return program.main().getDialog() != window; }));
+        auto& filter = globalFilterThread();
+        ASSERT_TRUE(program.waitFor([&] {
+            return program.controller().getInternetInfosThread().isLastRunComplete() && test::onlineResultPosition("Foo Bar") >= 0;
+        }));
+        ASSERT_EQ(program.main().getPage(), page) << "the page was built again";
+        ASSERT_TRUE(filter.getLocationFilter(locationOnline));
+
+        EXPECT_TRUE(program.waitFor([&] { return online->getToggleState(); }));
+        EXPECT_TRUE(online->isEnabled());
+        EXPECT_TRUE(online->getClickingTogglesState());
+        EXPECT_EQ(online->findColour(juce::ToggleButton::textColourId), c.text);
+
+        test::clickByTrigger(*online);
+        EXPECT_TRUE(program.waitFor([&] { return ! filter.getLocationFilter(locationOnline); }));
+        EXPECT_FALSE(online->getToggleState());
+        EXPECT_TRUE(program.waitFor([&] { return test::onlineResultPosition("Foo Bar") < 0; }));
+    }
 }
 } // namespace zavori
