@@ -382,6 +382,10 @@ void MainTraitement::logOut()
     tsrListThread->reset();
     internetInfosThread->reset();
     globalFilterThread().reset(false);
+    // The title, the pages' account boxes and the store entry read this flag: signed out now,
+    // not at the next account check. Only once the store information has stopped, whose own
+    // check would set it again.
+    isLoggedIn = false;
 }
 
 //==================================================================================================

@@ -111,9 +111,9 @@ public:
     int signIn(const juce::String& login, const juce::String& password);
 
     /** Signs the user out: the user-settings file keeps the account's form but forgets the
-        remembered login and password; the account texts are emptied, guest mode ends, and the
-        cabinet listing, store information and filter are stopped and cleared. isOnline and
-        isLoggedIn keep their values. */
+        remembered login and password; the account texts are emptied, guest mode ends, the
+        cabinet listing, store information and filter are stopped and cleared, and isLoggedIn
+        is cleared. isOnline keeps its value (the service answered). */
     void logOut();
 
     /** The signed-in account's form; the password is plain. Message thread. */

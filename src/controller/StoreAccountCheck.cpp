@@ -16,7 +16,11 @@ int verifyStoreAccount(const StoreAccountService& service, const juce::String& l
 
     const auto answer = WebRequest::readWholeReply(url, juce::Thread::getCurrentThread(),
                                                    WebRequest::maxWholeReplyBytes, service.timeoutMs);
-    const auto result = readStoreAccountReply(answer);
+    auto result = readStoreAccountReply(answer);
+    // Without a login there is no account to sign in (the check after a log-out only asks whether
+    // the service answers): whatever the service says, nobody is signed in.
+    if (result == storeSignedIn && login.isEmpty())
+        result = storeWrongLogin;
 
     // An answer of "false" proves the service was reached.
     isOnline = result == storeSignedIn || result == storeWrongLogin;

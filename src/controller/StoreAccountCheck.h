@@ -20,9 +20,10 @@ struct StoreAccountService
 };
 
 /** One account check: asks the store service whether login and password are accepted, sets
-    isOnline and isLoggedIn from the answer and returns a StoreAccountResult. Blocks the calling
-    thread for the request; when that thread is a juce::Thread, its exit request cancels the
-    request. The login and the encrypted password travel as query values escaped one by one; an
-    answer other than "true" or "false" is logged (its first 4096 characters). */
+    isOnline and isLoggedIn from the answer and returns a StoreAccountResult; an empty login is
+    never accepted. Blocks the calling thread for the request; when that thread is a
+    juce::Thread, its exit request cancels the request. The login and the encrypted password
+    travel as query values escaped one by one; an answer other than "true" or "false" is logged
+    (its first 4096 characters). */
 int verifyStoreAccount(const StoreAccountService& service, const juce::String& login, const juce::String& password);
 } // namespace zavori

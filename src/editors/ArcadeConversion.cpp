@@ -27,9 +27,9 @@ DialogRequest conversionWarning(const juce::String& message)
 DialogRequest ArcadeConversion::warning()
 {
     return conversionWarning("The conversion from the Simulation mode to the Arcade mode is likely to change the sound of your "
-                             "preset.\nSome parameters will be overriden, and if you are using a User file, it will be replaced "
+                             "preset.\nSome parameters will be overridden, and if you are using a User file, it will be replaced "
                              "by a Quorle Virtual Cabinet. You will be able to revert back to the Simulation mode, but the "
-                             "overriden parameters will be lost.\nDo you want to continue?");
+                             "overridden parameters will be lost.\nDo you want to continue?");
 }
 
 DialogRequest ArcadeConversion::simulationWarning()

@@ -45,6 +45,20 @@ juce::Label* addLabel(juce::Component& parent, const juce::String& name, const j
 ArcadeFlyCase::ArcadeFlyCase(const ArcadePageTable& t, juce::ComponentAnimator& a, juce::Component& p)
     : table(t), animator(a), page(p)
 {
+    animator.addChangeListener(this);
+}
+
+ArcadeFlyCase::~ArcadeFlyCase()
+{
+    animator.removeChangeListener(this);
+}
+
+void ArcadeFlyCase::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    // A name placed while its row faded or slid was moved back to where the animation ends.
+    for (int k = 0; k < rowCount; ++k)
+        if (cabinetRows[(size_t) k].name != nullptr && ! animator.isAnimating(cabinetRows[(size_t) k].name))
+            placeCabinetName(k);
 }
 
 void ArcadeFlyCase::build(const Parts& newParts, juce::Button::Listener& buttons, const juce::Font& font,
@@ -416,6 +430,16 @@ void ArcadeFlyCase::scroll(int list, int direction, float scale)
         else
             std::rotate(rows.begin(), rows.begin() + 1, rows.end());
     };
+
+    // The message leaves with the row it stood in, whose refill after the scroll gives the
+    // label a name: it slides on with a name's place.
+    if (list == cabinetList)
+        for (int k = 0; k < rowCount; ++k)
+            if (cabinetRows[(size_t) k].name->getText() == notInResultsText)
+            {
+                cabinetRows[(size_t) k].name->setText({}, juce::dontSendNotification);
+                placeCabinetName(k);
+            }
 
     const bool down = direction > 0;
     if (down)

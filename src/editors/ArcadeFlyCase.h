@@ -26,9 +26,14 @@ namespace zavori
     scroll moves the rows by one place with an animation and renumbers them, so that row k always
     names the components now at place k.
 
+    A cabinet row's name takes the place its text asks for (the message that the current cabinet
+    is not listed, the whole row); a fade or a scroll under way ends where the name stood when
+    it began, so the case listens to the animator and puts each name in its place once its
+    animation has ended.
+
     What differs between the page families comes from the page table (row pitch, fade times,
     whether the search block opens with the cabinet list). Message thread only. */
-class ArcadeFlyCase
+class ArcadeFlyCase : private juce::ChangeListener
 {
 public:
     enum Mode
@@ -84,8 +89,9 @@ public:
         int rowOne = -1, rowThree = -1;
     };
 
-    /** page: the page, which listens to the clickable rows. */
+    /** page: the page, which listens to the clickable rows. The animator outlives the case. */
     ArcadeFlyCase(const ArcadePageTable& table, juce::ComponentAnimator& animator, juce::Component& page);
+    ~ArcadeFlyCase() override;
 
     /** Makes the rows inside parts.content, hidden; their components are named after the page's
         ("Flycase Mic Image " followed by the channel's letter, the row and nameSuffix). The info
@@ -139,6 +145,8 @@ private:
     void fadeOut(juce::Component* c);
     void fadeGroup(int list, bool in);
     void blankCabinetRow(int k, bool withMessage);
+    /** The animator started or ended an animation. */
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
     /** Places row k's name: the message that the current cabinet is not listed takes the whole
         row, whose picture is empty, as it does not fit the name's two lines. */
     void placeCabinetName(int k);

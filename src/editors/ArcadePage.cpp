@@ -391,6 +391,19 @@ void ArcadePage::buildSearchBlock(const juce::Font& font)
     computerToggle = addFilterToggle("Computer", filter.getLocationFilter(locationComputer));
     computerToggle->setClickingTogglesState(true);
     onlineToggle = addFilterToggle("Online", false);
+    followAccountInOnlineFilter();
+}
+
+void ArcadePage::showAccountState()
+{
+    updateStoreButtonPictures();
+    followAccountInOnlineFilter();
+}
+
+void ArcadePage::followAccountInOnlineFilter()
+{
+    if (onlineToggle == nullptr || ! onlineFilterAccount.takeChange(session))
+        return;
     // Without the store server the online filter is off, does not toggle and is greyed.
     const bool online = session.isAccountOnline();
     onlineToggle->setToggleState(online && filter.getLocationFilter(locationOnline), juce::dontSendNotification);

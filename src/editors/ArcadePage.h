@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/AccountChange.h"
 #include "editors/ArcadeLookAndFeel.h"
 #include "editors/ArcadePageTable.h"
 #include "editors/CabinetMenuBuilder.h"
@@ -77,6 +78,9 @@ public:
 
     /** The store button's pictures for the account's state. */
     void updateStoreButtonPictures();
+    /** After an account check or the store's information: the store button's pictures, and the
+        "Online" filter once the account's state changed since the page showed it. */
+    void showAccountState();
     /** The store button after an account check; the family adds what its flows show. */
     virtual void showSignInResult() = 0;
     void rebuildPresetMenu();
@@ -190,6 +194,14 @@ protected:
     std::array<FadingHint, 2> micHints { FadingHint(animator, table.fadeMs), FadingHint(animator, table.fadeMs) };
     /** Made by the family with its own test of work under way. */
     std::unique_ptr<PollPace> pace;
+
+private:
+    /** The "Online" filter for the account, when the page is built and again each time the
+        account's state has changed since: off, still and greyed without the store's service.
+        Only then: the connection check of a click on the filter must not undo the click. */
+    void followAccountInOnlineFilter();
+
+    AccountChange onlineFilterAccount;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ArcadePage)
 };

@@ -619,6 +619,12 @@ void CabinetBrowserParts::followGuiScale()
     page.resized();
 }
 
+void CabinetBrowserParts::followAccountInOnlineFilter()
+{
+    if (locationFilterButtons[2] != nullptr && onlineFilterAccount.takeChange(session))
+        updateOnlineLocationButton();
+}
+
 std::optional<MicrophoneTable> CabinetBrowserParts::cabinetMicrophones(const CabinetDescription& cabinet,
                                                                        const EditorUnit& unit) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/AccountChange.h"
 #include "editors/CabinetMenuBuilder.h"
 #include "editors/EditorFlows.h"
 #include "resources/SimulationLayout.h"
@@ -135,6 +136,8 @@ public:
     void selectListCabinet(int position);
     /** Loads the cabinet into the unit, on the channel the page shows. */
     virtual void loadSelectedCabinet(const CabinetDescription& cabinet) = 0;
+    /** The "Online" location filter for the account's state, by the family's rule. */
+    virtual void updateOnlineLocationButton() = 0;
 
     // The dialog flows of the page's buttons.
     virtual void savePreset() = 0;
@@ -226,6 +229,12 @@ protected:
     void selectCurrentCabinetInList(int channel);
     /** The page follows the window's scale when it has changed. */
     void followGuiScale();
+    /** The "Online" filter as the family's rule has it for the account, when the page is built
+        and again each time the account's state (the store's service answered, the account is
+        signed in) has changed since: a page built before a sign-in shows the filter the
+        sign-in brings. Only then: the connection check of a click on the filter must not undo
+        the click. */
+    void followAccountInOnlineFilter();
 
     /** The microphones of a unit (location 0) or computer (1) cabinet; nothing for any other
         or when its record cannot be read. */
@@ -248,6 +257,9 @@ protected:
     std::unique_ptr<EditorFlows> flows;
 
 private:
+    /** The account's state the "Online" filter last followed. */
+    AccountChange onlineFilterAccount;
+
     /** What the cabinet menu was last built from, but for the results themselves, which the
         filter's results version stands for. */
     struct CabinetMenuSource

@@ -105,8 +105,7 @@ public:
 
     // The account.
     void showSignInResult() override;
-    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
-    void updateMarkettaButtonImages() { updateStoreButtonPictures(); }
+    void updateLoginStatusImage() override { showAccountState(); }
 
     //==============================================================================================
     // The children, for the tests' and the application's eyes. Plain pointers: the component
@@ -218,7 +217,7 @@ private:
     void previewArrived() override;
     void clickLoadAgain() override;
     void turnStoreButtonOff() override {}
-    void showSignedIn() override { updateMarkettaButtonImages(); }
+    void showSignedIn() override { showAccountState(); }
 
     std::unique_ptr<juce::GlowEffect> whiteGlow, blackGlow;
     CabinetMenuBuilder cabinetMenuBuilder;

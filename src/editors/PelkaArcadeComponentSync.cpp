@@ -246,7 +246,7 @@ void PelkaArcadeComponent::updateSilence()
 
 void PelkaArcadeComponent::showSignInResult()
 {
-    updateMarkettaButtonImages();
+    showAccountState();
     if (flows != nullptr)
         flows->showSignInResult();
 }

@@ -244,18 +244,7 @@ void PelkaComponent::buildControls()
     addSearchAndFilters(this, fontMedium);
 
     // 47 to 52: the "Online" filter follows the account.
-    if (session.isAccountOnline())
-    {
-        locationFilterButtons[2]->setToggleState(filter.getLocationFilter(locationOnline), juce::dontSendNotification);
-        locationFilterButtons[2]->setClickingTogglesState(true);
-        locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
-    }
-    else
-    {
-        locationFilterButtons[2]->setToggleState(false, juce::dontSendNotification);
-        locationFilterButtons[2]->setClickingTogglesState(false);
-        locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colour(coverGrey));
-    }
+    followAccountInOnlineFilter();
 
     // 53 to 59: covers, miking switch, room.
     micPlacementCover = simulationPage::addCover(*this);
@@ -376,6 +365,16 @@ void PelkaComponent::updatePresenceCovers(int model)
 {
     presenceCover->setVisible(model < 4);
     powerAmpPresenceSlider->setVisible(model > 3);
+}
+
+void PelkaComponent::updateOnlineLocationButton()
+{
+    // Without the store's service the online filter is off, does not toggle and is greyed.
+    auto& online = *locationFilterButtons[2];
+    const bool available = session.isAccountOnline();
+    online.setToggleState(available && filter.getLocationFilter(locationOnline), juce::dontSendNotification);
+    online.setClickingTogglesState(available);
+    online.setColour(juce::ToggleButton::textColourId, available ? juce::Colours::black : juce::Colour(coverGrey));
 }
 
 void PelkaComponent::handleLoginResult()

@@ -55,6 +55,7 @@ public:
 
     void updateCurrentCabinet();
     void refreshCabinetInfo();
+    void updateOnlineLocationButton() override;
     void handleLoginResult();
     void loadSelectedCabinet(const CabinetDescription& cabinet) override;
     bool loadCabinetMicrophones();

@@ -134,6 +134,7 @@ juce::Image SimulationPage::microphonePicture(int kind) const
 void SimulationPage::updateLoginStatusImage()
 {
     onlineIndicator->setImage(session.isAccountLoggedIn() ? loggedInImage : loggedOutImage);
+    followAccountInOnlineFilter();
 }
 
 void SimulationPage::showMessage(const EditorMessage& message)

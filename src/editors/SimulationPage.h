@@ -52,7 +52,8 @@ public:
     void comboBoxChanged(juce::ComboBox*) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void micPositionChanged(MicPositioner*) override;
-    /** Shows the signed-in or signed-out picture from the account flags. */
+    /** Shows the signed-in or signed-out picture from the account flags, and the "Online"
+        filter once they changed. */
     void updateLoginStatusImage();
 
     /** A parameter of a channel: 0 (A), 1 (B) or -1, the one the unit edits; numbers past a

@@ -191,7 +191,7 @@ public:
     /** The store button after an account check; an open sign-in window closes once signed in. */
     void handleLoginResult();
     void showSignInResult() override { handleLoginResult(); }
-    void updateLoginStatusImage() override { updateStoreButtonPictures(); }
+    void updateLoginStatusImage() override { showAccountState(); }
 
     //==============================================================================================
     Channel& channel(int c) noexcept { return *channels[(size_t) juce::jlimit(0, 1, c)]; }

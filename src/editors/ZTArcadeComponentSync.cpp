@@ -259,7 +259,7 @@ void ZTArcadeComponent::updateStoreIndicator()
 //==================================================================================================
 void ZTArcadeComponent::handleLoginResult()
 {
-    updateStoreButtonPictures();
+    showAccountState();
     for (auto& ch : channels)
         if (ch->flows != nullptr)
             ch->flows->showSignInResult();
@@ -298,6 +298,6 @@ void ZTArcadeComponent::Channel::clickLoadAgain()
 
 void ZTArcadeComponent::Channel::showSignedIn()
 {
-    page.updateStoreButtonPictures();
+    page.showAccountState();
 }
 } // namespace zavori

@@ -86,7 +86,7 @@ public:
     void loadSelectedCabinet(const CabinetDescription& cabinet, int channel);
     void loadSelectedCabinet(const CabinetDescription& cabinet) override { loadSelectedCabinet(cabinet, -1); }
 
-    void updateOnlineLocationButton();
+    void updateOnlineLocationButton() override;
     void handleLoginResult();
 
     void savePreset() override;

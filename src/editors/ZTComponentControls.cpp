@@ -194,7 +194,7 @@ void ZTComponent::buildBrowser()
 {
     addSearchAndFilters(this, fontMedium);
     locationFilterButtons[2]->setColour(juce::ToggleButton::textColourId, juce::Colours::black);
-    updateOnlineLocationButton();
+    followAccountInOnlineFilter();
 }
 
 void ZTComponent::buildCabinetSection()

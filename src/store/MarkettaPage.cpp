@@ -354,9 +354,9 @@ void MarkettaPage::comboBoxChanged(juce::ComboBox* box)
     else if (box == micBox && box->getSelectedId() > 0)
     {
         const int microphone = box->getSelectedId() - 1;
-        if (microphone == valueOf(table.microphone))
+        if (microphone == valueOf(table.microphone, storeChannel()))
             return;
-        unit.setParameter(table.microphone, microphone, 0);
+        unit.setParameter(table.microphone, microphone, storeChannel());
         showPreviewMicrophone(microphone);
         // The preview was built with the old microphone.
         sendPreviewAgain();
@@ -375,15 +375,15 @@ void MarkettaPage::micPositionChanged(MicPositioner* pad)
 //==================================================================================================
 // The timer.
 
-int MarkettaPage::readParameter(int number, bool& changed, bool clear)
+int MarkettaPage::readParameter(int number, bool& changed, bool clear, int channel)
 {
     changed = false;
-    return unit.getGivenParameter(number, &changed, clear, 0);
+    return unit.getGivenParameter(number, &changed, clear, channel);
 }
 
-int MarkettaPage::valueOf(int number)
+int MarkettaPage::valueOf(int number, int channel)
 {
-    return unit.getParameter(number, nullptr, false, 0);
+    return unit.getParameter(number, nullptr, false, channel);
 }
 
 bool MarkettaPage::isMyDevice() const
@@ -534,7 +534,7 @@ void MarkettaPage::refreshParameters()
         }
     }
 
-    value = readParameter(table.microphone, changed, true);
+    value = readParameter(table.microphone, changed, true, storeChannel());
     if (changed && micBox->getNumItems() > 0 && micBox->getSelectedId() > 0
         && ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems()))
         showPreviewMicrophone(value);

@@ -289,9 +289,11 @@ private:
     void showMikingRow(bool cabinet, bool microphones);
     void showPresetName();
     /** The poll's reading: -1, and not changed, while the unit has not reported the value
-        (EditorUnit::getGivenParameter). */
-    int readParameter(int number, bool& changed, bool clear);
-    int valueOf(int number);
+        (EditorUnit::getGivenParameter). The strip edits channel A of a two-channel unit, but for
+        the microphone: the cabinet under preview plays on the channel the store tries its
+        cabinets on (storeChannel), built for that channel's microphone. */
+    int readParameter(int number, bool& changed, bool clear, int channel = 0);
+    int valueOf(int number, int channel = 0);
     bool isMyDevice() const;
     /** A strip button with states: off at 0, link at linkState, on at every other state. */
     static juce::Button* makeStateButton(const juce::String& name, int states, int linkState,

@@ -267,7 +267,7 @@ void MarkettaPage::refreshPreviewMicSection()
             else if (name.isNotEmpty())
                 micBox->changeItemText(i + 1, name);
         }
-        const int microphone = valueOf(table.microphone);
+        const int microphone = valueOf(table.microphone, storeChannel());
         micBox->setSelectedId(microphone + 1, juce::dontSendNotification);
         showPreviewMicrophone(microphone);
         refreshPreviewCabinetPicture(preview);

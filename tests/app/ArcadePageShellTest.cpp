@@ -62,6 +62,20 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
     paintWindow();
     releaseUnusedResourceImages();
     EXPECT_LE(decodedResourceImageCount(), simulationPictures) << arcadePictures;
+
+    // The way back to the arcade mode first says what the conversion changes; Cancel keeps it.
+    auto* simulation = shell.page<PelkaComponent>();
+    ASSERT_NE(simulation, nullptr);
+    juce::String warningText;
+    test::NextDialog toArcade([&warningText](QuorleMessageWindow& window) {
+        warningText = window.mMessageLabel->getText();
+        window.mLeftButton->triggerClick();
+    });
+    test::clickByTrigger(*simulation->convertButton);
+    EXPECT_EQ(toArcade.seen, "Preset conversion");
+    EXPECT_TRUE(warningText.contains("Some parameters will be overridden, ")) << warningText;
+    EXPECT_TRUE(warningText.contains(" but the overridden parameters will be lost.")) << warningText;
+    EXPECT_EQ(shell.pageClass(), "PelkaComponent");
 }
 
 // A single-channel preset's letter in the unit's list is the mode it was saved in; converted and

@@ -192,6 +192,75 @@ TEST(StoreTryOutProgram, APreviewPlaysOnTheTwoChannelUnitsChannelUnderEdit)
     }
 }
 
+// A player chose the Halvo editor's channel B, opened the store and tried a cabinet there: the
+// store's microphone box shows channel B's microphone among that cabinet's, and its arrows and
+// choices set channel B's microphone (row 77) and play the cabinet again on B; channel A's
+// microphone (row 10) is left alone. A microphone the unit reports for B shows in the box. On
+// channel A the same, the other way round.
+TEST(StoreTryOutProgram, TheMicrophoneBoxAndItsArrowsActOnTheChannelTheStoreTriesItsCabinetsOn)
+{
+    for (const int channel : { 1, 0 })
+    {
+        SCOPED_TRACE(channel == 1 ? "channel B" : "channel A");
+        const int microphoneRow = ZTParameter::microphone + 67 * channel;
+        const int otherRow = ZTParameter::microphone + 67 * (1 - channel);
+        TwoCabinetStore store(UnitModel::halvo);
+        auto& program = store.program;
+        auto& unit = program.unit();
+        ASSERT_TRUE(program.waitForPage("ZTComponent"));
+        unit.setParameter(microphoneRow, 2, true);
+        unit.setParameter(otherRow, 0, true);
+        if (channel == 1)
+        {
+            auto* editor = program.page<ZTComponent>();
+            ASSERT_NE(editor, nullptr);
+            editor->keyPressed(juce::KeyPress(juce::KeyPress::rightKey), editor);
+            ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().currentChannel.load() == 1; }));
+        }
+        auto* page = openStore(program, UnitModel::halvo);
+        ASSERT_NE(page, nullptr) << program.pageClass();
+        ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
+        page->showCabinet(1, false);
+        ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
+        const auto files = unit.getReceivedFiles().size();
+        test::clickByTrigger(*page->downloadButton);
+        ASSERT_TRUE(program.waitFor([&] { return unit.getReceivedFiles().size() == files + 1; }));
+        ASSERT_TRUE(program.waitFor([&] { return page->micBox->isVisible() && page->micBox->getNumItems() == 8; }));
+        EXPECT_EQ(page->micBox->getSelectedId(), 3);
+        EXPECT_EQ(page->micBox->getText(), test::previewMicrophonesOf("Foo Bar")[2]);
+
+        auto sentRows = [&unit](int row) {
+            juce::Array<int> values;
+            for (const auto& r : unit.getReceivedReports())
+                if (r.bytes[0] == 1 && r.bytes[1] == row)
+                    values.add(r.bytes[2]);
+            return values;
+        };
+        const auto otherSentBefore = sentRows(otherRow).size();
+        auto expectPlayedAgainWith = [&](int microphone, size_t sent) {
+            EXPECT_TRUE(program.waitFor([&] { return unit.getParameter(microphoneRow) == microphone; }))
+                << unit.getParameter(microphoneRow);
+            ASSERT_TRUE(program.waitFor([&] { return unit.getReceivedFiles().size() == sent; }));
+            EXPECT_EQ(unit.getReceivedFiles().back().channel, channel);
+            EXPECT_EQ(page->micBox->getSelectedId(), microphone + 1);
+        };
+        test::clickByTrigger(*page->arrows[3]);
+        expectPlayedAgainWith(3, files + 2);
+        test::clickByTrigger(*page->arrows[2]);
+        expectPlayedAgainWith(2, files + 3);
+        page->micBox->setSelectedId(6, juce::sendNotificationSync);
+        expectPlayedAgainWith(5, files + 4);
+        ASSERT_TRUE(program.unitTookEverythingQueued());
+        EXPECT_EQ(sentRows(microphoneRow).getLast(), 5);
+        EXPECT_EQ(sentRows(otherRow).size(), otherSentBefore) << "the other channel's microphone was sent";
+        EXPECT_EQ(unit.getParameter(otherRow), 0);
+
+        // The player picks another microphone on the unit for that channel.
+        unit.setParameter(microphoneRow, 7, true);
+        EXPECT_TRUE(program.waitFor([&] { return page->micBox->getSelectedId() == 8; })) << page->micBox->getSelectedId();
+    }
+}
+
 // A player trying a store cabinet on a two-channel unit switches miking off and on, then steps
 // the microphone: the unit then plays the cabinet again in its preview mode, and the microphone
 // choice stays while miking is on. With miking off the cabinet's row goes, its name with it.

@@ -233,13 +233,15 @@ TEST_F(MainTraitementTest, AccountCheckTurnsTheServiceAnswerIntoResultAndFlags)
     auto* controller = MainTraitement::createInstance();
     EXPECT_TRUE(logLines().contains("Store server address from VadareLocalConfig.txt : " + server.rootUrl()));
 
-    struct Case { const char* answer; int result; bool online, loggedIn; };
+    struct Case { const char* answer; int result; bool online, loggedIn; const char* login = "ana@example.com"; };
     const Case cases[] = {
         { "true\r\n", 3, true, true },
         { "false", 2, true, false },
         { "", 0, false, false },
         { "True", 1, false, false },
         { "<html>Service down</html>", 1, false, false },
+        // No login, no account: a service that answers "true" all the same signs nobody in.
+        { "true", 2, true, false, "" },
     };
 
     for (const auto& c : cases)
@@ -249,7 +251,7 @@ TEST_F(MainTraitementTest, AccountCheckTurnsTheServiceAnswerIntoResultAndFlags)
         zavori::isOnline = ! c.online;
         zavori::isLoggedIn = ! c.loggedIn;
 
-        EXPECT_EQ(controller->verifyStoreAccount("ana@example.com", "pw"), c.result) << c.answer;
+        EXPECT_EQ(controller->verifyStoreAccount(c.login, "pw"), c.result) << c.answer;
         EXPECT_EQ(zavori::isOnline.load(), c.online) << c.answer;
         EXPECT_EQ(zavori::isLoggedIn.load(), c.loggedIn) << c.answer;
         const auto logged = logLines().contains("verifyStoreAccount Connection Error : " + juce::String(c.answer));
@@ -355,8 +357,15 @@ TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
         controller->setGuestMode(true);
         zavori::globalFilterThread().setCabinetFileList({});
         ASSERT_TRUE(zavori::globalFilterThread().computerCabinetsReceived.load());
+        ASSERT_TRUE(webThreadsIdle(*controller));
+        zavori::isOnline = true;
+        zavori::isLoggedIn = true;
 
         controller->logOut();
+
+        // Signed out at once; the service still answered.
+        EXPECT_FALSE(zavori::isLoggedIn.load());
+        EXPECT_TRUE(zavori::isOnline.load());
 
         EXPECT_EQ(controller->accountForm.login, "");
         EXPECT_EQ(controller->accountForm.password, "");
