@@ -129,6 +129,11 @@ public:
         end here. Message thread. */
     void leaveStoreAsUnitGoes();
     static constexpr int unitGoesWaitMs = 5000;
+    /** The program ends with the unit in its store: it leaves the store as through the store
+        button while its link is open, and what that sends goes out within limitMs (at most
+        unitGoesWaitMs); the log says what the unit did not get back by then. Store and preview
+        mode end here. Message thread. */
+    void leaveStoreAsProgramEnds(int limitMs);
     /** The unit state forgets its unit (another is chosen, or the one it had was gone), after
         the unit has left the store: a preview download still under way was asked for that unit
         and is stopped (within previewStopWaitMs). What the unit was sent to play and has not got
@@ -224,6 +229,12 @@ private:
 
     void enterMarkettaMode(USBThread& writer);
     void leaveMarkettaMode(USBThread& writer);
+    /** Leaves the store as through its button while the link is open, and waits (within limitMs)
+        until the unit has taken it all, the store channel's cabinet too; false, with what the unit
+        did not get back in missing, when it has not. */
+    bool leaveStoreWithin(int limitMs, juce::String& missing);
+    /** Store and preview mode end; what the store kept for its leave goes. */
+    void endStoreMode();
     /** Sends the channel record's current cabinet again for the unit to play: a store cabinet
         from memory (or asked for again from the store), a computer cabinet or user impulse from
         its file; a cabinet of the unit needs nothing. False when it could not go (the writer
@@ -253,6 +264,9 @@ private:
     /** In the store: the cabinet the store's channel had before. */
     Held setAside;
     StoreAddress storeAddress;
+
+    /** The pause the unit gets before the store's values, entering and leaving. */
+    static constexpr int storeModePauseMs = 50;
 
     // Store mode, message thread only.
     std::vector<int> savedValues;

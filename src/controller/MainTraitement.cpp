@@ -482,6 +482,24 @@ void MainTraitement::unitSelected()
         cabinetSender->unitSelected();
 }
 
+void MainTraitement::keepStoreLinkWhileLeaving()
+{
+    auto* writer = unitPresence.getCurrentWriter();
+    if (cabinetSender == nullptr || ! cabinetSender->isMarkettaMode() || writer == nullptr || ! writer->isConnected())
+        return;
+    storeLinkKeptAt = juce::Time::getMillisecondCounter();
+    unitPresence.keepLinkWhileLeaving();
+}
+
+void MainTraitement::leaveStoreAsProgramEnds(int limitMs)
+{
+    if (! unitPresence.isLinkKeptWhileLeaving())
+        return;
+    const int spentMs = static_cast<int>(juce::Time::getMillisecondCounter() - storeLinkKeptAt);
+    cabinetSender->leaveStoreAsProgramEnds(limitMs - spentMs);
+    unitPresence.releaseKeptLink();
+}
+
 void MainTraitement::notifyDeviceLost()
 {
     for (int i = getNumListeners(); --i >= 0;)

@@ -6,6 +6,7 @@
 
 #include "controller/CabinetConverter.h"
 #include "controller/CabinetSender.h"
+#include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/SimulationPage.h"
@@ -292,5 +293,38 @@ inline ::testing::AssertionResult showChannel(AssembledProgram& program, ZTCompo
     if (! program.waitFor([&] { return page.currentChannel() == c; }) || ! deliverPostedMessages())
         return ::testing::AssertionFailure() << "channel " << c << " is not shown";
     return ::testing::AssertionSuccess();
+}
+/** Shows the channel the store is to try its cabinets on, with its own cabinet (of the store or
+    of the computer) played there: the editor's (or, with arcade, the Arcade page's) of the first
+    unit, signed in. The page's class; empty when it did not come. */
+inline juce::String playOwnCabinet(StoreUnits& units, bool arcade, int channel, const juce::String& own, bool fromComputer)
+{
+    auto& program = units.program;
+    auto& unit = units.unit(0);
+    const bool twoChannel = unit.getFamily().twoChannel;
+    // The channel on its cabinet's source already: the values it reports again once shown never
+    // turn its record back to a cabinet of the unit meanwhile.
+    if (twoChannel)
+        unit.setParameter(ZTParameter::simuMode + twoChannelStride * channel,
+                          cabinetSourceValue(fromComputer ? ZTCabinetSource::computerCabinet : ZTCabinetSource::preview), false);
+    auto shown = StoreUnits::editorOf(unit, arcade);
+    if (! units.signIn(shown) || units.settledPage<juce::Component>(shown, own) == nullptr)
+        return {};
+    if (twoChannel)
+    {
+        if (! showChannel(program, *program.page<ZTComponent>(), channel))
+            return {};
+        if (arcade)
+        {
+            shown = "ZTArcadeComponent";
+            unit.setParameter(ZTParameter::arcadeLink + twoChannelStride, 0, true);
+            unit.setParameter(ZTParameter::arcadeMode, 1, true);
+            if (units.settledPage<juce::Component>(shown, own) == nullptr)
+                return {};
+        }
+    }
+    if (! units.play(own, unit, channel) || ! program.unitTookEverythingQueued(0))
+        return {};
+    return shown;
 }
 } // namespace zavori::test
