@@ -486,6 +486,66 @@ void CabinetSender::leaveStoreAsUnitGoes()
     endStoreMode();
 }
 
+void CabinetSender::leaveStoreAsUnitIsLost()
+{
+    if (markettaMode.load())
+        keepLeftInStore();
+    endStoreMode();
+}
+
+void CabinetSender::keepLeftInStore()
+{
+    const auto unit = unitState.getUnitSerial();
+    if (unit.isEmpty() || savedValues.empty())
+        return;
+    LeftInStore left;
+    left.savedValues = savedValues;
+    left.deviceType = savedDeviceType;
+    left.arcadeMode = savedArcadeMode;
+    left.channel = storeChannel;
+    {
+        const juce::ScopedLock guard(previewLock);
+        left.setAside = setAside;
+    }
+    left.linkReplacements = unitState.linkReplacements.load();
+    leftInStore[unit] = std::move(left);
+    programLog.logPrintf("The unit %s was lost in its store: it leaves the store when it is back", unit);
+    // Its link is opened again on its own, or it is selected again.
+    if (! isTimerRunning())
+        startTimer(owedCheckMs);
+}
+
+bool CabinetSender::settleLeftInStore()
+{
+    const auto unit = unitState.getUnitSerial();
+    const auto found = leftInStore.find(unit);
+    if (found == leftInStore.end())
+        return true;
+    // Back on a link of its own: the one it was lost on may still read as open for a moment.
+    auto* writer = host.getWriter();
+    if (writer == nullptr || ! writer->isConnected() || unitState.linkReplacements.load() == found->second.linkReplacements
+        || unitState.deviceType.load() != found->second.deviceType)
+        return false;
+    // The unit tells no preview mode, and what it reports as its link opens is not yet its
+    // state: it leaves the store as through the store button whatever it plays, so that it and
+    // its page agree.
+    const auto left = std::move(found->second);
+    leftInStore.erase(found);
+    programLog.logPrintf("The unit %s is back after it was lost in its store: it leaves the store", unit);
+    savedValues = left.savedValues;
+    savedDeviceType = left.deviceType;
+    savedArcadeMode = left.arcadeMode;
+    storeChannel = left.channel;
+    {
+        const juce::ScopedLock guard(previewLock);
+        setAside = left.setAside;
+    }
+    markettaMode.store(true);
+    setMarkettaMode(false);
+    endStoreMode();
+    return true;
+}
+
 void CabinetSender::leaveStoreAsProgramEnds(int limitMs)
 {
     if (markettaMode.load())
@@ -597,9 +657,13 @@ void CabinetSender::forgetUnit()
 void CabinetSender::unitSelected()
 {
     const auto unit = unitState.getUnitSerial();
-    const juce::ScopedLock guard(previewLock);
-    const auto found = unitPreviews.find(unit);
-    if (found != unitPreviews.end() && (found->second.owed[0] || found->second.owed[1]) && ! isTimerRunning())
+    bool due = leftInStore.count(unit) > 0;
+    {
+        const juce::ScopedLock guard(previewLock);
+        const auto found = unitPreviews.find(unit);
+        due = due || (found != unitPreviews.end() && (found->second.owed[0] || found->second.owed[1]));
+    }
+    if (due && ! isTimerRunning())
         startTimer(owedCheckMs);
 }
 
@@ -639,6 +703,9 @@ bool CabinetSender::readyToPlay(int record)
 
 void CabinetSender::timerCallback()
 {
+    // A unit lost in its store leaves it before anything owed goes: its own cabinet goes with it.
+    if (markettaMode.load() || ! settleLeftInStore())
+        return;
     int owed = -1;
     {
         const juce::ScopedLock guard(previewLock);

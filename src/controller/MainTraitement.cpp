@@ -102,9 +102,9 @@ MainTraitement::MainTraitement()
     unitPresence.setQuittingCheck([] { return isQuitting.load(); });
     unitPresence.setResetDeviceState([this] { resetDeviceState(); });
     unitPresence.setDeviceLostCallback([this] {
-        // The link is about to close: a unit still in the store leaves it first.
+        // The link is lost: a unit still in the store leaves it once it is back.
         if (unitState.deviceType.load() != DeviceType::none && cabinetSender != nullptr)
-            cabinetSender->leaveStoreAsUnitGoes();
+            cabinetSender->leaveStoreAsUnitIsLost();
         notifyDeviceLost();
     });
     unitPresence.setUnitSelectedCallback([this] { unitSelected(); });
