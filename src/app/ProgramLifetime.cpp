@@ -68,15 +68,18 @@ void showUpdateAlert(const juce::String& title, const juce::String& message)
     box.message = message;
     getDialogService().showMessageBoxAsync(box, {});
 }
+
+// The window's going: its page's thread (a manager's folder scan, the store's vote, the editor's
+// connection check; one page at a time) and the shell's dialog (a connection check). Beside it,
+// on the USB threads, a store left open goes back to its unit; the controller waits for that only
+// until this share, counted from the way out's start, is up.
+constexpr int windowShareMs = std::max({ FolderScan::stopLimitMs, MarkettaPage::voteStopLimitMs,
+                                         CheckInternetWindow::retryStopLimitMs })
+                              + CheckInternetWindow::retryStopLimitMs;
 } // namespace
 
 int ProgramLifetime::exitLimitMs()
 {
-    // The window's going: its page's thread (a manager's folder scan, the store's vote, the
-    // editor's connection check; one page at a time) and the shell's dialog (a connection check).
-    constexpr int windowWaitMs = std::max({ FolderScan::stopLimitMs, MarkettaPage::voteStopLimitMs,
-                                            CheckInternetWindow::retryStopLimitMs })
-                                 + CheckInternetWindow::retryStopLimitMs;
     // The controller's: the unit's release, the workers, the account check. The store
     // information thread waits for its information files' batch (10 s for each of the batch's
     // threads) on its own thread, within the controller's wait for it.
@@ -84,7 +87,7 @@ int ProgramLifetime::exitLimitMs()
     // What is not a wait: the settings and the account written and synced, the window and its
     // pictures freed, on a loaded machine.
     constexpr int marginMs = 10000;
-    return windowWaitMs + controllerWaitMs + marginMs;
+    return windowShareMs + controllerWaitMs + marginMs;
 }
 
 ProgramLifetime::ProgramLifetime(std::function<void()> quit) : quitApplication(std::move(quit))
@@ -173,6 +176,9 @@ void ProgramLifetime::shutdown()
         setDialogService(nullptr);
         dialogService.reset();
     }
+    // A unit still in its store gets it back before the controller lets the unit go.
+    if (auto* controller = MainTraitement::getInstance())
+        controller->leaveStoreAsProgramEnds(windowShareMs);
     MainTraitement::deleteInstance();
 }
 } // namespace zavori

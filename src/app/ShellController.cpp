@@ -18,6 +18,11 @@ bool ShellController::isQuitting() noexcept
 
 void ShellController::setQuitting() noexcept
 {
+    // The first moment of the way out: a unit still in its store keeps its link until the store
+    // has gone back to it.
+    if (! zavori::isQuitting.load())
+        if (auto* controller = MainTraitement::getInstance())
+            controller->keepStoreLinkWhileLeaving();
     zavori::isQuitting = true;
 }
 

@@ -31,8 +31,10 @@ public:
     //==============================================================================================
     // The program's run
 
-    /** The program has begun to quit: the USB loops end, the getters start nothing, the timers
-        do nothing. Set once, never cleared within a run. Any thread. */
+    /** The program has begun to quit: the USB loops end (a unit still in its store keeps its
+        link until the store has gone back to it, MainTraitement::leaveStoreAsProgramEnds), the
+        getters start nothing, the timers do nothing. Set once, never cleared within a run.
+        isQuitting: any thread; setQuitting: the message thread. */
     static bool isQuitting() noexcept;
     static void setQuitting() noexcept;
 

@@ -480,19 +480,138 @@ void CabinetSender::setMarkettaMode(bool enter)
 
 void CabinetSender::leaveStoreAsUnitGoes()
 {
-    auto* writer = host.getWriter();
-    if (markettaMode.load() && writer != nullptr && writer->isConnected())
+    juce::String missing;
+    if (markettaMode.load())
+        leaveStoreWithin(unitGoesWaitMs, missing);
+    endStoreMode();
+}
+
+void CabinetSender::leaveStoreAsUnitIsLost()
+{
+    if (markettaMode.load())
+        keepLeftInStore();
+    endStoreMode();
+}
+
+void CabinetSender::keepLeftInStore()
+{
+    const auto unit = unitState.getUnitSerial();
+    if (unit.isEmpty() || savedValues.empty())
+        return;
+    LeftInStore left;
+    left.savedValues = savedValues;
+    left.deviceType = savedDeviceType;
+    left.arcadeMode = savedArcadeMode;
+    left.channel = storeChannel;
     {
-        setMarkettaMode(false);
-        writer->waitUntilIdle(unitGoesWaitMs);
-        // A cabinet the writer was still too busy to take back as the store closed goes now,
-        // while the link is open.
-        if (readyToPlay(storeChannel) && takeOwed(storeChannel))
-        {
-            playCurrentCabinet(storeChannel);
-            writer->waitUntilIdle(unitGoesWaitMs);
-        }
+        const juce::ScopedLock guard(previewLock);
+        left.setAside = setAside;
     }
+    left.linkReplacements = unitState.linkReplacements.load();
+    leftInStore[unit] = std::move(left);
+    programLog.logPrintf("The unit %s was lost in its store: it leaves the store when it is back", unit);
+    // Its link is opened again on its own, or it is selected again.
+    if (! isTimerRunning())
+        startTimer(owedCheckMs);
+}
+
+bool CabinetSender::settleLeftInStore()
+{
+    const auto unit = unitState.getUnitSerial();
+    const auto found = leftInStore.find(unit);
+    if (found == leftInStore.end())
+        return true;
+    // Back on a link of its own: the one it was lost on may still read as open for a moment.
+    auto* writer = host.getWriter();
+    if (writer == nullptr || ! writer->isConnected() || unitState.linkReplacements.load() == found->second.linkReplacements
+        || unitState.deviceType.load() != found->second.deviceType)
+        return false;
+    // The unit tells no preview mode, and what it reports as its link opens is not yet its
+    // state: it leaves the store as through the store button whatever it plays, so that it and
+    // its page agree.
+    const auto left = std::move(found->second);
+    leftInStore.erase(found);
+    programLog.logPrintf("The unit %s is back after it was lost in its store: it leaves the store", unit);
+    savedValues = left.savedValues;
+    savedDeviceType = left.deviceType;
+    savedArcadeMode = left.arcadeMode;
+    storeChannel = left.channel;
+    {
+        const juce::ScopedLock guard(previewLock);
+        setAside = left.setAside;
+    }
+    markettaMode.store(true);
+    setMarkettaMode(false);
+    endStoreMode();
+    return true;
+}
+
+void CabinetSender::leaveStoreAsProgramEnds(int limitMs)
+{
+    if (markettaMode.load())
+    {
+        const auto unit = unitState.getUnitSerial();
+        juce::String missing;
+        if (leaveStoreWithin(juce::jmin(limitMs, unitGoesWaitMs), missing))
+            programLog.logPrintf("The unit %s left its store as the program ended", unit);
+        else
+            programLog.logPrintf("The unit %s did not get %s back from its store before the program ended", unit, missing);
+    }
+    endStoreMode();
+}
+
+bool CabinetSender::leaveStoreWithin(int limitMs, juce::String& missing)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(juce::jmax(0, limitMs));
+    const int channel = storeChannel;
+    const auto cabinet = host.getCurrentCabinet(channel).name;
+    auto* writer = host.getWriter();
+    // The leave pauses for the unit, and its cabinet may wait for the writer's last transfer.
+    if (writer == nullptr || ! writer->isConnected()
+        || Clock::now() + std::chrono::milliseconds(storeModePauseMs + shortWriterWaitMs) > end)
+    {
+        missing = "its values and its cabinet " + cabinet;
+        return false;
+    }
+    setMarkettaMode(false);
+
+    // Taken once the writer has sent it all, and the cabinet is no longer on its way from the store.
+    const auto downloading = [&] { return previewDownloadThread.isThreadRunning() && previewDownloadThread.getItemName() == cabinet; };
+    const auto taken = [&] {
+        while (writer->isConnected() && (downloading() || ! writer->waitUntilIdle(0)))
+        {
+            if (Clock::now() >= end)
+                return false;
+            juce::Thread::sleep(1);
+        }
+        return writer->isConnected();
+    };
+    if (! taken())
+    {
+        missing = "its values and its cabinet " + cabinet;
+        return false;
+    }
+    // A cabinet the writer was still too busy to take back as the store closed goes now, while
+    // the link is open.
+    if (readyToPlay(channel) && takeOwed(channel))
+        playCurrentCabinet(channel);
+    bool owed = false;
+    {
+        const juce::ScopedLock guard(previewLock);
+        const auto found = unitPreviews.find(unitState.getUnitSerial());
+        owed = found != unitPreviews.end() && found->second.owed[(size_t) channel];
+    }
+    if (owed || ! taken())
+    {
+        missing = "its cabinet " + cabinet;
+        return false;
+    }
+    return true;
+}
+
+void CabinetSender::endStoreMode()
+{
     markettaMode.store(false);
     previewMode.store(false);
     savedValues.clear();
@@ -539,9 +658,13 @@ void CabinetSender::unitSelected()
 {
     owedWaitLogged = false;
     const auto unit = unitState.getUnitSerial();
-    const juce::ScopedLock guard(previewLock);
-    const auto found = unitPreviews.find(unit);
-    if (found != unitPreviews.end() && (found->second.owed[0] || found->second.owed[1]) && ! isTimerRunning())
+    bool due = leftInStore.count(unit) > 0;
+    {
+        const juce::ScopedLock guard(previewLock);
+        const auto found = unitPreviews.find(unit);
+        due = due || (found != unitPreviews.end() && (found->second.owed[0] || found->second.owed[1]));
+    }
+    if (due && ! isTimerRunning())
         startTimer(owedCheckMs);
 }
 
@@ -596,6 +719,9 @@ bool CabinetSender::owesSelectedUnit() const
 
 void CabinetSender::timerCallback()
 {
+    // A unit lost in its store leaves it before anything owed goes: its own cabinet goes with it.
+    if (markettaMode.load() || ! settleLeftInStore())
+        return;
     int owed = -1;
     {
         const juce::ScopedLock guard(previewLock);
@@ -664,7 +790,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         // late, and the preview command queued last would then go out first (a pass sends
         // waiting messages in the order of their codes).
         waitUntilSent(writer, UnitCommand::enterStoreMode);
-        juce::Thread::sleep(50);
+        juce::Thread::sleep(storeModePauseMs);
         writer.setParameter(S::simuMode, cabinetSourceValue(PelkaCabinetSource::preview));
         writer.setParameter(S::reverbOnOff, 0);
         writer.setParameter(S::eqOnOff, 0);
@@ -674,7 +800,7 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
     {
         if (savedArcadeMode)
             writer.setParameter(D::arcadeMode, 0);
-        juce::Thread::sleep(50);
+        juce::Thread::sleep(storeModePauseMs);
         writer.setParameter(D::mute + twoChannelStride, 1);
         setChannelRow(writer, D::simuMode, storeChannel, cabinetSourceValue(ZTCabinetSource::store));
         setChannelRow(writer, D::fxOnOff, storeChannel, 0);
@@ -689,7 +815,7 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
 
     if (savedArcadeMode)
         writer.setParameter(single ? S::arcadeMode : D::arcadeMode, 1);
-    juce::Thread::sleep(50);
+    juce::Thread::sleep(storeModePauseMs);
     // The unit leaves its store state before the values come back: in that state it may take
     // them apart from the preset's. Queued after them, [25, 0] would follow them to the unit.
     setPreviewMode(false);

@@ -128,7 +128,16 @@ public:
         unitGoesWaitMs); a unit out of reach keeps what it has. Either way store and preview mode
         end here. Message thread. */
     void leaveStoreAsUnitGoes();
+    /** The unit's link was lost (unplugged, or its link is opened again): nothing sent now would
+        reach it, so what the store kept for its leave is kept for it until it is back (see
+        unitSelected). Store and preview mode end here. Message thread. */
+    void leaveStoreAsUnitIsLost();
     static constexpr int unitGoesWaitMs = 5000;
+    /** The program ends with the unit in its store: it leaves the store as through the store
+        button while its link is open, and what that sends goes out within limitMs (at most
+        unitGoesWaitMs); the log says what the unit did not get back by then. Store and preview
+        mode end here. Message thread. */
+    void leaveStoreAsProgramEnds(int limitMs);
     /** The unit state forgets its unit (another is chosen, or the one it had was gone), after
         the unit has left the store: a preview download still under way was asked for that unit
         and is stopped (within previewStopWaitMs). What the unit was sent to play and has not got
@@ -138,7 +147,8 @@ public:
     static constexpr int previewStopWaitMs = 5000;
     /** A unit was selected (the unit state has taken it): what it is owed goes to it once its
         link is open, it has told its microphone and side, and the writer and the preview download
-        are free; looked at every owedCheckMs until then. Message thread. */
+        are free; looked at every owedCheckMs until then. A unit lost in its store leaves it first,
+        as through the store button. Message thread. */
     void unitSelected();
     static constexpr int owedCheckMs = 50;
     /** The selected unit is owed a cabinet that has not gone to it yet. */
@@ -190,6 +200,17 @@ private:
         std::array<bool, 2> owed {};  // the channel's current cabinet did not reach it whole
     };
 
+    /** What leaving a store would have given back to a unit lost in it. */
+    struct LeftInStore
+    {
+        std::vector<int> savedValues;
+        DeviceType deviceType = DeviceType::none;
+        bool arcadeMode = false;
+        int channel = 0;
+        Held setAside;
+        int linkReplacements = 0; // the unit state's count as it was lost
+    };
+
     bool isSingleChannel() const;
     int resolveChannel(int channel) const;
     /** The channel a unit keeps a preview for: 0 on single-channel units, else 1 or 0 (-1: the
@@ -226,6 +247,17 @@ private:
 
     void enterMarkettaMode(USBThread& writer);
     void leaveMarkettaMode(USBThread& writer);
+    /** Leaves the store as through its button while the link is open, and waits (within limitMs)
+        until the unit has taken it all, the store channel's cabinet too; false, with what the unit
+        did not get back in missing, when it has not. */
+    bool leaveStoreWithin(int limitMs, juce::String& missing);
+    /** Store and preview mode end; what the store kept for its leave goes. */
+    void endStoreMode();
+    /** Keeps what the store kept for its leave for the unit, lost in it. */
+    void keepLeftInStore();
+    /** The selected unit was lost in its store: once it is back on a link of its own, it leaves
+        the store as through the store button. False while it is not back yet. */
+    bool settleLeftInStore();
     /** Sends the channel record's current cabinet again for the unit to play: a store cabinet
         from memory (or asked for again from the store), a computer cabinet or user impulse from
         its file; a cabinet of the unit needs nothing. False when it could not go (the writer
@@ -260,12 +292,17 @@ private:
     Held setAside;
     StoreAddress storeAddress;
 
+    /** The pause the unit gets before the store's values, entering and leaving. */
+    static constexpr int storeModePauseMs = 50;
+
     // Store mode, message thread only.
     std::vector<int> savedValues;
     DeviceType savedDeviceType = DeviceType::none;
     /** The channel record the store tries its cabinets on, and gives its own cabinet back. */
     int storeChannel = 0;
     bool savedArcadeMode = false;
+    /** By the unit's serial: units lost in their store. */
+    std::map<juce::String, LeftInStore> leftInStore;
 
     /** The owed cabinet's wait for the unit's microphone and side is in the log (message thread). */
     bool owedWaitLogged = false;

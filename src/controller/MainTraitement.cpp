@@ -102,9 +102,9 @@ MainTraitement::MainTraitement()
     unitPresence.setQuittingCheck([] { return isQuitting.load(); });
     unitPresence.setResetDeviceState([this] { resetDeviceState(); });
     unitPresence.setDeviceLostCallback([this] {
-        // The link is about to close: a unit still in the store leaves it first.
+        // The link is lost: a unit still in the store leaves it once it is back.
         if (unitState.deviceType.load() != DeviceType::none && cabinetSender != nullptr)
-            cabinetSender->leaveStoreAsUnitGoes();
+            cabinetSender->leaveStoreAsUnitIsLost();
         notifyDeviceLost();
     });
     unitPresence.setUnitSelectedCallback([this] { unitSelected(); });
@@ -484,6 +484,24 @@ void MainTraitement::unitSelected()
     loadFactoryPresetList();
     if (cabinetSender != nullptr)
         cabinetSender->unitSelected();
+}
+
+void MainTraitement::keepStoreLinkWhileLeaving()
+{
+    auto* writer = unitPresence.getCurrentWriter();
+    if (cabinetSender == nullptr || ! cabinetSender->isMarkettaMode() || writer == nullptr || ! writer->isConnected())
+        return;
+    storeLinkKeptAt = juce::Time::getMillisecondCounter();
+    unitPresence.keepLinkWhileLeaving();
+}
+
+void MainTraitement::leaveStoreAsProgramEnds(int limitMs)
+{
+    if (! unitPresence.isLinkKeptWhileLeaving())
+        return;
+    const int spentMs = static_cast<int>(juce::Time::getMillisecondCounter() - storeLinkKeptAt);
+    cabinetSender->leaveStoreAsProgramEnds(limitMs - spentMs);
+    unitPresence.releaseKeptLink();
 }
 
 void MainTraitement::notifyDeviceLost()

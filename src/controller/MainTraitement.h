@@ -246,6 +246,15 @@ public:
     void unitSelected();
     /** deviceLost() on every listener, the last registered first. */
     void notifyDeviceLost();
+    /** The program begins to leave (before isQuitting is set): a unit still in its store keeps
+        its link open through the way out, until leaveStoreAsProgramEnds has given the store back
+        to it. */
+    void keepStoreLinkWhileLeaving();
+    /** A unit still in its store leaves it as through the store button before it is released,
+        and takes what that sends until limitMs after keepStoreLinkWhileLeaving at the latest (the
+        log says what it did not get back by then); then its link ends. Message thread, before
+        deleteInstance. */
+    void leaveStoreAsProgramEnds(int limitMs);
     juce::String getDeviceName() const { return zavori::getDeviceName(unitState.deviceType.load()); }
     juce::String getDeviceTitle() const
     {
@@ -321,6 +330,8 @@ private:
 
     // Set while the controller exists; callOnMessageThread's calls hold a weak reference.
     std::shared_ptr<int> aliveToken { std::make_shared<int>(0) };
+    /** When keepStoreLinkWhileLeaving kept the link (the millisecond counter). */
+    juce::uint32 storeLinkKeptAt = 0;
 
     UnitState unitState;
     ShellFlags shellFlags;

@@ -59,6 +59,7 @@ void UnitPresence::start()
 
 void UnitPresence::shutdown()
 {
+    linkKept.store(false);
     stopTimer(connectionTimer);
     stopTimer(arrivalTimer);
     writerSink.setWriter(nullptr);
@@ -162,7 +163,7 @@ USBThread* UnitPresence::getUSBThread(bool replace)
         if (writer == nullptr)
         {
             writer = std::make_unique<USBThread>(unit, transport);
-            writer->setQuittingCheck([this] { return quitting(); });
+            writer->setQuittingCheck([this] { return linkEnds(); });
             writer->setReaderConnectedCheck([this] {
                 const std::lock_guard<std::mutex> g(threadLock);
                 return reader != nullptr && reader->isConnected();
@@ -204,7 +205,7 @@ USBThreadR* UnitPresence::getUSBThreadR(bool replace)
         {
             reader = std::make_unique<USBThreadR>(unit, transport, writerSink, clock);
             auto* created = reader.get();
-            created->setQuittingCheck([this] { return quitting(); });
+            created->setQuittingCheck([this] { return linkEnds(); });
             created->setCurrentReaderCheck([this, created] { return currentReader.load() == created; });
             currentReader.store(created);
         }
@@ -253,6 +254,8 @@ void UnitPresence::timerCallback(int timerId)
     if (quitting())
     {
         stopTimer(connectionTimer);
+        if (linkKept.load())
+            return;
         const std::lock_guard<std::mutex> guard(threadLock);
         if (reader != nullptr)
             reader->stopRequested.store(true);

@@ -31,7 +31,8 @@ namespace zavori
     Threads: the timers, the getters and the replacement run on the message thread. The
     reader and the writer reach each other only through this object: the writer asks whether the
     reader is connected and the reader queues requests through the writer sink; both go through
-    a lock that the replacement takes only to swap a pointer. Every wait is bounded. */
+    a lock that the replacement takes only to swap a pointer. Whether the link is kept through the
+    way out is atomic; the two threads read it with the quitting flag. Every wait is bounded. */
 class UnitPresence : private juce::MultiTimer
 {
 public:
@@ -61,6 +62,13 @@ public:
     /** Stops the timers and the three threads, each within its time above. A thread retired
         earlier, which did not stop within its own wait then, is given readerStopMs more. */
     void shutdown();
+
+    /** The program has begun to leave with something still to go to the unit: until shutdown
+        (or releaseKeptLink), quitting does not end the writer's and the reader's link, so that
+        what is queued reaches the unit. Message thread. */
+    void keepLinkWhileLeaving() { linkKept.store(true); }
+    void releaseKeptLink() { linkKept.store(false); }
+    bool isLinkKeptWhileLeaving() const noexcept { return linkKept.load(); }
 
     void setQuittingCheck(std::function<bool()> check) { isQuitting = std::move(check); }
     /** Forgets the selected unit; the controller's full reset (the unit state's part is the
@@ -92,6 +100,8 @@ public:
 
 private:
     bool quitting() const { return isQuitting && isQuitting(); }
+    /** The writer's and the reader's loops end: the program quits, and nothing is left to send. */
+    bool linkEnds() const { return quitting() && ! linkKept.load(); }
     juce::int64 now() const { return clock(); }
     void arrivalTick();
     void connectionTick();
@@ -111,6 +121,7 @@ private:
     std::function<bool()> isQuitting;
     std::function<void()> resetDeviceStateCallback, deviceLostCallback, unitSelectedCallback;
     bool firstLookDue = false; // timer 1's first tick since start() has not come
+    std::atomic<bool> linkKept { false };
 
     std::mutex threadLock; // guards the three pointers against the USB threads' reads
     std::unique_ptr<USBList> list;

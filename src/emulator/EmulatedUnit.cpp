@@ -384,6 +384,12 @@ int EmulatedUnit::getCurrentChannel() const
     return currentChannel;
 }
 
+bool EmulatedUnit::isInPreviewMode() const
+{
+    std::lock_guard<std::mutex> g(lock);
+    return previewMode;
+}
+
 std::vector<ReceivedFile> EmulatedUnit::getReceivedFiles() const
 {
     std::lock_guard<std::mutex> g(lock);

@@ -204,6 +204,8 @@ public:
 
     void setStatusValue(int index, int value);
     int getCurrentChannel() const;
+    /** The host's last [25, n] asked for preview mode (n not 0); off at start. */
+    bool isInPreviewMode() const;
 
     /** Files the unit completed, in order. */
     std::vector<ReceivedFile> getReceivedFiles() const;

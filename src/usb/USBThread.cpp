@@ -763,6 +763,14 @@ bool USBThread::burst(HidConnection& connection, const FileTransferRequest& requ
 
     for (int i = 0; i < n && e >= 0; ++i)
     {
+        // A burst that no hold breaks runs for seconds: the writer told to end leaves it between
+        // two reports, within its stop wait, rather than being ended by force (which aborts the
+        // program).
+        if (exitRequested.load() || stopRequested.load() || threadShouldExit() || quitting())
+        {
+            chunkIndex = e;
+            return false;
+        }
         bool hold = false;
         if (! whileLinkIsOwn([&] {
                 hold = t.transferHold.exchange(false);

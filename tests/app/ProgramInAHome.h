@@ -22,16 +22,18 @@ inline juce::File probeProgram(const juce::String& name)
 }
 
 /** build/zavori (or another build of the application, tests/probes/app) started as a child
-    process in a home of its own (XDG folders and a runtime folder), with an emulated Pelka of a
-    serial of its own (its window's title tells it from other tests' windows on the display) and
-    settings as an older program left them. startAgain starts another program in the same home,
-    as the same user starting the program again. */
+    process in a home of its own (XDG folders and a runtime folder), with an emulated unit (a
+    Pelka unless told) of a serial of its own (its window's title tells it from other tests'
+    windows on the display), settings as an older program left them and the store at storeRoot
+    (by default where nothing listens). startAgain starts another program in the same home, as
+    the same user starting the program again. */
 struct ProgramInAHome
 {
     explicit ProgramInAHome(const juce::File& program = juce::File(ZAVORI_PROGRAM_FILE),
-                            const juce::StringPairArray& extraEnvironment = {})
+                            const juce::StringPairArray& extraEnvironment = {},
+                            const juce::String& storeRoot = TestHttpServer::refusedRootUrl(), const juce::String& unitModel = "pelka")
     {
-        writeStoreAddressOverride(folders.programFolder, TestHttpServer::refusedRootUrl());
+        writeStoreAddressOverride(folders.programFolder, storeRoot);
         // The runtime folder as a desktop makes it: only its user may enter it.
         ready = folders.configFile.replaceWithText(olderSettings()) && home.file("run").createDirectory()
                 && ::chmod(home.file("run").getFullPathName().toRawUTF8(), 0700) == 0;
@@ -41,7 +43,7 @@ struct ProgramInAHome
         environment.set("XDG_STATE_HOME", home.file("state").getFullPathName());
         environment.set("XDG_CONFIG_HOME", home.file("config").getFullPathName());
         environment.set("XDG_RUNTIME_DIR", home.file("run").getFullPathName());
-        environment.set("ZAVORI_EMULATED_UNITS", "pelka:" + serial);
+        environment.set("ZAVORI_EMULATED_UNITS", unitModel + ":" + serial);
         child = startAgain(program, extraEnvironment);
         ready = ready && child->started();
     }

@@ -16,45 +16,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <optional>
 
 namespace zavori
 {
+using test::fileNames;
+using test::namesCabinet;
+using test::playsWhole;
 using test::StoreUnits;
 using test::UnitSwitch;
+using test::valuesOf;
 
 namespace
 {
 const juce::KeyPress pageDown(juce::KeyPress::pageDownKey), pageUp(juce::KeyPress::pageUpKey);
-
-/** The unit's last file on the channel (a single-channel unit's last) is the cabinet called
-    name, played whole from the bank given: a store cabinet's preview bank, a computer
-    cabinet's. */
-::testing::AssertionResult playsWhole(const EmulatedUnit& unit, const juce::String& name, int channel, int bank = CabinetSender::previewCabinetBank)
-{
-    const bool twoChannel = unit.getFamily().twoChannel;
-    std::optional<ReceivedFile> last;
-    for (const auto& f : unit.getReceivedFiles())
-        if (! twoChannel || f.channel == channel)
-            last = f;
-    if (! last.has_value())
-        return ::testing::AssertionFailure() << unit.getSerial() << " got no file on channel " << channel;
-    const auto size = twoChannel ? CabinetConverter::twoChannelSelectionSize : CabinetConverter::singleChannelSelectionSize;
-    if (test::cabinetNameOf(*last) != name || last->bank != bank || last->data.size() != size)
-        return ::testing::AssertionFailure() << unit.getSerial() << "'s last file is " << test::cabinetNameOf(*last) << " (bank "
-                                             << last->bank << ", " << (int) last->data.size() << " bytes, channel " << last->channel << ")";
-    return ::testing::AssertionSuccess();
-}
-
-/** The names of the files a unit took on the channel (a single-channel unit's all), in order. */
-juce::StringArray fileNames(const EmulatedUnit& unit, int channel = 0)
-{
-    juce::StringArray names;
-    for (const auto& f : unit.getReceivedFiles())
-        if (! unit.getFamily().twoChannel || f.channel == channel)
-            names.add(test::cabinetNameOf(f));
-    return names;
-}
 
 /** The file that plays the store's preview of the cabinet called name on a unit of that kind,
     built for the microphone and side given. */
@@ -71,31 +45,6 @@ std::vector<std::uint8_t> previewSelection(const juce::String& name, bool twoCha
         return {};
     const auto* bytes = static_cast<const std::uint8_t*>(selection.getData());
     return { bytes, bytes + selection.getSize() };
-}
-
-/** The unit's values: a single-channel unit's 35, a two-channel unit's both channels. */
-std::vector<int> valuesOf(const EmulatedUnit& unit)
-{
-    std::vector<int> values;
-    for (int row = 0; row < (unit.getFamily().twoChannel ? 2 * 67 : 35); ++row)
-        values.push_back(unit.getParameter(row));
-    return values;
-}
-
-/** The page names the cabinet of the computer called name on the channel (a two-channel Arcade
-    page's; a simulation page's shown). */
-::testing::AssertionResult namesCabinet(juce::Component& page, const juce::String& name, int channel)
-{
-    juce::String named;
-    if (auto* arcade = dynamic_cast<PelkaArcadeComponent*>(&page))
-        named = arcade->cabComboBox->getText();
-    else if (auto* twoChannelArcade = dynamic_cast<ZTArcadeComponent*>(&page))
-        named = twoChannelArcade->channel(channel).cabComboBox->getText();
-    else if (auto* editor = dynamic_cast<SimulationPage*>(&page))
-        named = editor->cabNameLabel->getText();
-    if (named != name)
-        return ::testing::AssertionFailure() << "the page names \"" << named << "\"";
-    return ::testing::AssertionSuccess();
 }
 } // namespace
 

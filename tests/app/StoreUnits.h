@@ -4,6 +4,10 @@
 #include "TwoCabinetStore.h"
 #include "UnitSwitching.h"
 
+#include "controller/CabinetConverter.h"
+#include "controller/CabinetSender.h"
+#include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/SimulationPage.h"
 #include "editors/ZTArcadeComponent.h"
@@ -11,6 +15,10 @@
 #include "store/MarkettaPage.h"
 #include "store/MarkettaPageOfFamily.h"
 #include "support/WindowPointer.h"
+#include "usb/UnitProtocol.h"
+
+#include <optional>
+#include <vector>
 
 namespace zavori::test
 {
@@ -23,7 +31,61 @@ inline juce::String cabinetNameOf(const ReceivedFile& file)
     return name;
 }
 
-/** Two units over the two-cabinet store, both cabinets with a preview of their own (their
+/** The unit's last file on the channel (a single-channel unit's last) is the cabinet called
+    name, played whole from the bank given: a store cabinet's preview bank, a computer
+    cabinet's. */
+inline ::testing::AssertionResult playsWhole(const EmulatedUnit& unit, const juce::String& name, int channel,
+                                             int bank = CabinetSender::previewCabinetBank)
+{
+    const bool twoChannel = unit.getFamily().twoChannel;
+    std::optional<ReceivedFile> last;
+    for (const auto& f : unit.getReceivedFiles())
+        if (! twoChannel || f.channel == channel)
+            last = f;
+    if (! last.has_value())
+        return ::testing::AssertionFailure() << unit.getSerial() << " got no file on channel " << channel;
+    const auto size = twoChannel ? CabinetConverter::twoChannelSelectionSize : CabinetConverter::singleChannelSelectionSize;
+    if (cabinetNameOf(*last) != name || last->bank != bank || last->data.size() != size)
+        return ::testing::AssertionFailure() << unit.getSerial() << "'s last file is " << cabinetNameOf(*last) << " (bank "
+                                             << last->bank << ", " << (int) last->data.size() << " bytes, channel " << last->channel << ")";
+    return ::testing::AssertionSuccess();
+}
+
+/** The names of the files a unit took on the channel (a single-channel unit's all), in order. */
+inline juce::StringArray fileNames(const EmulatedUnit& unit, int channel = 0)
+{
+    juce::StringArray names;
+    for (const auto& f : unit.getReceivedFiles())
+        if (! unit.getFamily().twoChannel || f.channel == channel)
+            names.add(cabinetNameOf(f));
+    return names;
+}
+
+/** The unit's values: a single-channel unit's 35, a two-channel unit's both channels. */
+inline std::vector<int> valuesOf(const EmulatedUnit& unit)
+{
+    std::vector<int> values;
+    for (int row = 0; row < (unit.getFamily().twoChannel ? 2 * twoChannelStride : singleChannelValueCount); ++row)
+        values.push_back(unit.getParameter(row));
+    return values;
+}
+
+/** The page names the cabinet called name on the channel (a two-channel Arcade page's; a
+    simulation page's shown), without looking at its pictures. */
+inline ::testing::AssertionResult namesCabinet(juce::Component& page, const juce::String& name, int channel)
+{
+    juce::String named;
+    if (auto* arcade = dynamic_cast<PelkaArcadeComponent*>(&page))
+        named = arcade->cabComboBox->getText();
+    else if (auto* twoChannelArcade = dynamic_cast<ZTArcadeComponent*>(&page))
+        named = twoChannelArcade->channel(channel).cabComboBox->getText();
+    else if (auto* editor = dynamic_cast<SimulationPage*>(&page))
+        named = editor->cabNameLabel->getText();
+    if (named != name)
+        return ::testing::AssertionFailure() << "the page names \"" << named << "\"";
+    return ::testing::AssertionSuccess();
+}
+/** Units over the two-cabinet store, both cabinets with a preview of their own (their
     pictures and microphones, storePreviewOf), the units named as ZAVORI_EMULATED_UNITS names
     them; a single-channel unit plays its first simulation preset unless it is to show its Arcade
     page. The account owns the computer cabinets named, which are on the computer. */
@@ -36,9 +98,9 @@ struct StoreUnits
         installTwoCabinetDescriptions(program);
         for (const auto& name : computerCabinets)
             installComputerCabinet(program.getFolders(), name);
-        for (int i = 0; i < 2; ++i)
-            if (! program.unit(i).getFamily().twoChannel && ! arcade)
-                program.unit(i).playPreset(AssembledProgram::firstSimulationPreset);
+        for (auto& unit : program.controller().getEmulatedUnits()->getUnits())
+            if (! unit->getFamily().twoChannel && ! arcade)
+                unit->playPreset(AssembledProgram::firstSimulationPreset);
     }
 
     EmulatedUnit& unit(int i) const { return program.unit(i); }
@@ -231,5 +293,38 @@ inline ::testing::AssertionResult showChannel(AssembledProgram& program, ZTCompo
     if (! program.waitFor([&] { return page.currentChannel() == c; }) || ! deliverPostedMessages())
         return ::testing::AssertionFailure() << "channel " << c << " is not shown";
     return ::testing::AssertionSuccess();
+}
+/** Shows the channel the store is to try its cabinets on, with its own cabinet (of the store or
+    of the computer) played there: the editor's (or, with arcade, the Arcade page's) of the first
+    unit, signed in. The page's class; empty when it did not come. */
+inline juce::String playOwnCabinet(StoreUnits& units, bool arcade, int channel, const juce::String& own, bool fromComputer)
+{
+    auto& program = units.program;
+    auto& unit = units.unit(0);
+    const bool twoChannel = unit.getFamily().twoChannel;
+    // The channel on its cabinet's source already: the values it reports again once shown never
+    // turn its record back to a cabinet of the unit meanwhile.
+    if (twoChannel)
+        unit.setParameter(ZTParameter::simuMode + twoChannelStride * channel,
+                          cabinetSourceValue(fromComputer ? ZTCabinetSource::computerCabinet : ZTCabinetSource::preview), false);
+    auto shown = StoreUnits::editorOf(unit, arcade);
+    if (! units.signIn(shown) || units.settledPage<juce::Component>(shown, own) == nullptr)
+        return {};
+    if (twoChannel)
+    {
+        if (! showChannel(program, *program.page<ZTComponent>(), channel))
+            return {};
+        if (arcade)
+        {
+            shown = "ZTArcadeComponent";
+            unit.setParameter(ZTParameter::arcadeLink + twoChannelStride, 0, true);
+            unit.setParameter(ZTParameter::arcadeMode, 1, true);
+            if (units.settledPage<juce::Component>(shown, own) == nullptr)
+                return {};
+        }
+    }
+    if (! units.play(own, unit, channel) || ! program.unitTookEverythingQueued(0))
+        return {};
+    return shown;
 }
 } // namespace zavori::test

@@ -271,6 +271,29 @@ TEST(UnitPresence, QuittingStopsTheThreadsAndStartsNoNewOnes)
     EXPECT_FALSE(p.presence.getUSBThreadR(true)->isThreadRunning());
 }
 
+// The program's way out keeps the link of a unit in its store open until the store has gone back
+// to it: quitting then ends neither thread, what is queued still reaches the unit, and the
+// threads end once the link is let go.
+TEST(UnitPresence, ALinkKeptThroughTheWayOutCarriesWhatIsQueuedUntilLetGo)
+{
+    Presence p;
+    auto pelka = p.add(UnitModel::pelka, "0A1B2C3D");
+    ASSERT_TRUE(p.connectFirstUnit());
+    auto* writer = p.presence.getUSBThread(false);
+    auto* reader = p.presence.getUSBThreadR(false);
+    p.presence.keepLinkWhileLeaving();
+    std::atomic<bool> quitting { true };
+    p.presence.setQuittingCheck([&] { return quitting.load(); });
+
+    p.connection();
+    writer->sendMessage({ test::roundTripMarker });
+    ASSERT_TRUE(test::waitUntil([&] { return test::timesCommanded(*pelka, test::roundTripMarker) == 1; }));
+    EXPECT_TRUE(writer->isConnected() && reader->isConnected());
+
+    p.presence.releaseKeptLink();
+    EXPECT_TRUE(test::waitUntil([&] { return ! writer->isThreadRunning() && ! reader->isThreadRunning(); }));
+}
+
 // The acceptance run: two emulated units named the way a user names them, each found, opened
 // and read in turn, and a unit that vanishes and comes back is taken up again.
 TEST(UnitPresence, EmulatedUnitsFromTheEnvironmentSurviveVanishingAndComingBack)

@@ -86,6 +86,21 @@ struct EmulatedLink
 
     bool pass() { return writer->runPass(*connection); }
 
+    /** The writer's own thread at work on the unit, the relay running beside it as the reader's
+        part does; true once the writer has the unit open. */
+    bool startRunning()
+    {
+        writer->setReaderConnectedCheck([] { return true; });
+        writer->enabled = true;
+        writer->startThread();
+        if (! waitUntil([this] { return writer->isConnected(); }))
+            return false;
+        relay = std::make_unique<AcknowledgementRelay>(state, transport.open(corvaneVendorId, corvaneProductId, unit->getSerial()),
+                                                      ! unit->getFamily().twoChannel);
+        relay->start();
+        return true;
+    }
+
     std::vector<UsbReport> received() const
     {
         std::vector<UsbReport> bytes;

@@ -2,6 +2,8 @@
 
 #include "support/ScopedLogCapture.h"
 
+#include <atomic>
+
 namespace zavori::test
 {
 namespace
@@ -175,6 +177,46 @@ TEST(FileTransfer, ATransferCutShortSaysHowMuchOfItWent)
     }
 }
 
+// A two-channel unit that never pauses a burst takes the rest of a file in one burst, seconds
+// long at its pace. A writer told to end meanwhile (its thread asked to exit, or the program
+// quitting) leaves the burst between two reports: it ran the burst out, the program's release
+// of the unit, which gives it a second, ended it by force, and the program aborted ("FATAL:
+// exception not rethrown").
+TEST(FileTransfer, AWriterToldToEndLeavesABurstBetweenTwoReports)
+{
+    for (const bool quitting : { false, true })
+    {
+        SCOPED_TRACE(quitting ? "the program quitting" : "its thread asked to exit");
+        auto settings = EmulatorSettings();
+        settings.statusIntervalMs = 0;
+        settings.holdEveryReports = 0;
+        settings.frameMicros = 5000;
+        EmulatedLink link(UnitModel::halvo, settings);
+        std::atomic<bool> quit { false };
+        link.writer->setQuittingCheck([&quit] { return quit.load(); });
+        ASSERT_TRUE(link.startRunning());
+
+        std::atomic<int> data { 0 };
+        link.unit->setReceiveObserver([&data](const LoggedReport& r) { data += r.bytes[0] == 0x6F ? 1 : 0; });
+        constexpr int chunks = 600;
+        const auto image = userImpulseImage(95 + 60 * chunks, "LONG IR");
+        ASSERT_TRUE(waitUntil([&] { return link.writer->sendFileData(6, image, 1, 4, "LONG IR", 0); }));
+        ASSERT_TRUE(waitUntil([&] { return data.load() >= 10; }, 30000));
+
+        if (quitting)
+            quit = true;
+        else
+        {
+            link.writer->exitRequested = true;
+            link.writer->signalThreadShouldExit();
+        }
+        ASSERT_TRUE(link.writer->waitForThreadToExit(60000));
+        link.relay->stop();
+        link.unit->setReceiveObserver({});
+        EXPECT_LT(data.load(), chunks / 2);
+    }
+}
+
 TEST(FileTransfer, RunningWriterSendsATwoChannelImpulseInBurstsThroughAPacedPipe)
 {
     auto settings = EmulatorSettings();
@@ -182,14 +224,7 @@ TEST(FileTransfer, RunningWriterSendsATwoChannelImpulseInBurstsThroughAPacedPipe
     settings.holdEveryReports = 8;
     EmulatedLink link(UnitModel::halvo, settings);
     link.unit->clearMemory();
-    link.writer->setReaderConnectedCheck([] { return true; });
-    link.writer->enabled = true;
-    link.writer->startThread();
-    ASSERT_TRUE(waitUntil([&] { return link.writer->isConnected(); }));
-
-    link.relay = std::make_unique<AcknowledgementRelay>(
-        link.state, link.transport.open(corvaneVendorId, corvaneProductId, link.unit->getSerial()), false);
-    link.relay->start();
+    ASSERT_TRUE(link.startRunning());
 
     const auto image = userImpulseImage(95 + 60 * 40 + 17, "BURST IR");
     ASSERT_TRUE(waitUntil([&] { return link.writer->sendFileData(6, image, 1, 4, "BURST IR", 0); }));

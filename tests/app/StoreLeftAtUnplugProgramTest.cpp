@@ -1,0 +1,64 @@
+// What a unit unplugged while its store is open is given when it is plugged back: it leaves the
+// store as with the store's button, so that it and its page agree.
+
+#include "StoreUnits.h"
+
+#include "support/ScopedLogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace zavori
+{
+using test::fileNames;
+using test::namesCabinet;
+using test::playOwnCabinet;
+using test::playsWhole;
+using test::StoreUnits;
+using test::valuesOf;
+
+// A unit plays its own cabinet and its store tries "Blue 212" on that channel; the unit is
+// unplugged there and plugged back, still in the store's state (preview mode on, the store's
+// values, the try-out played). It gets back what the store's button gives: preview mode off, the
+// values it had before the store and its own cabinet whole on that channel, which its page names.
+// The D.R.X.'s and the Pelka's editor, and the Halvo's on channel B.
+TEST(StoreLeftAtUnplug, AUnitPluggedBackInItsStoresStateGetsItsValuesAndCabinetBack)
+{
+    struct Case
+    {
+        const char* units;
+        bool arcade;
+        int channel;
+    };
+    for (const auto& c : { Case { "pelka:3A000001", false, 0 }, Case { "drx:4A000001", false, 0 }, Case { "halvo:6A000001", false, 1 } })
+    {
+        SCOPED_TRACE(juce::String(c.units) + (c.arcade ? ", Arcade page" : ", editor") + ", channel " + juce::String(c.channel));
+        StoreUnits units(c.units, c.arcade);
+        auto& program = units.program;
+        auto& unit = units.unit(0);
+        const auto shown = playOwnCabinet(units, c.arcade, c.channel, "Foo Bar", false);
+        ASSERT_NE(shown, "") << program.pageClass();
+        const auto values = valuesOf(unit);
+        auto* store = units.openStore();
+        ASSERT_NE(store, nullptr) << program.pageClass();
+        ASSERT_TRUE(units.tryInStore(*store, "Blue 212", unit));
+
+        test::ScopedLogCapture log;
+        unit.unplug();
+        ASSERT_TRUE(program.waitFor([&] { return ! program.controller().getCabinetSender().isMarkettaMode(); }));
+        ASSERT_TRUE(unit.isInPreviewMode());
+        unit.replug();
+
+        ASSERT_TRUE(program.waitFor([&] { return ! unit.isInPreviewMode() && fileNames(unit, c.channel).size() == 3; }, 30000))
+            << log.lines().joinIntoString(" | ");
+        auto* page = units.settledPage<juce::Component>(shown, "Foo Bar");
+        ASSERT_NE(page, nullptr) << program.pageClass();
+        ASSERT_TRUE(program.unitTookEverythingQueued(0));
+        EXPECT_EQ(valuesOf(unit), values);
+        EXPECT_EQ(fileNames(unit, c.channel), juce::StringArray({ "Foo Bar", "Blue 212", "Foo Bar" }));
+        EXPECT_TRUE(playsWhole(unit, "Foo Bar", c.channel));
+        EXPECT_TRUE(program.waitFor([&] { return namesCabinet(*page, "Foo Bar", c.channel); }))
+            << namesCabinet(*page, "Foo Bar", c.channel).message();
+    }
+}
+
+} // namespace zavori
