@@ -125,6 +125,16 @@ void ShellController::takePlayedMode(bool arcade)
         u.setUnitPresetArcadeFlag(*preset, arcade);
 }
 
+bool ShellController::storeLeaveOwed() const
+{
+    return controller.getCabinetSender().isStoreLeaveOwed();
+}
+
+std::optional<bool> ShellController::takeModeGivenBackFromStore()
+{
+    return controller.getCabinetSender().takeModeGivenBack();
+}
+
 bool ShellController::storeMode() const
 {
     return controller.getCabinetSender().isMarkettaMode();

@@ -78,6 +78,10 @@ public:
     /** The unit's arcade mode becomes `arcade`, and the preset the unit plays takes its letter,
         so that the page's preset box reads it from the first paint. */
     void takePlayedMode(bool arcade);
+    /** The unit was lost in its store and has not left it yet (see CabinetSender). */
+    bool storeLeaveOwed() const;
+    /** Once, after a unit lost in its store has left it on its return: the mode it plays again. */
+    std::optional<bool> takeModeGivenBackFromStore();
     /** The store mode is on (the store page is wanted). */
     bool storeMode() const;
     /** Leaves store mode (the unit gets its values back); nothing when it is off. */

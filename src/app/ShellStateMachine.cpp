@@ -476,7 +476,20 @@ bool ShellStateMachine::takePlayedMode()
 
     const auto waited = static_cast<int>(time - playedModeWait.since);
     const auto reported = shell.reportedArcadeMode();
-    if (shell.firstValuesReceived())
+    // A unit lost in its store reports the store's state as it comes back, then leaves the
+    // store: its page is the mode that gives it back.
+    const bool storeLeaveOwed = shell.storeLeaveOwed();
+    if (const auto givenBack = shell.takeModeGivenBackFromStore())
+    {
+        programLog.logPrintf("Unit %s: back from the store it was lost in, it plays in %s mode", unit.serial,
+                             *givenBack ? "Arcade" : "Simulation");
+        shell.takePlayedMode(*givenBack);
+    }
+    else if (storeLeaveOwed && waited < playedModeWaitMs)
+    {
+        return false;
+    }
+    else if (shell.firstValuesReceived())
     {
         const bool arcade = reported.value_or(false);
         if (waited > 0)

@@ -522,9 +522,11 @@ bool CabinetSender::settleLeftInStore()
     if (found == leftInStore.end())
         return true;
     // Back on a link of its own: the one it was lost on may still read as open for a moment.
+    // Its values of the store's state come first, so that what leaving gives back is what the
+    // program holds of it after, not what a later report of them would overwrite.
     auto* writer = host.getWriter();
     if (writer == nullptr || ! writer->isConnected() || unitState.linkReplacements.load() == found->second.linkReplacements
-        || unitState.deviceType.load() != found->second.deviceType)
+        || unitState.deviceType.load() != found->second.deviceType || ! unitState.isPlayingModeKnown())
         return false;
     // The unit tells no preview mode, and what it reports as its link opens is not yet its
     // state: it leaves the store as through the store button whatever it plays, so that it and
@@ -543,7 +545,26 @@ bool CabinetSender::settleLeftInStore()
     markettaMode.store(true);
     setMarkettaMode(false);
     endStoreMode();
+    // Its page, which waited for this, is that of the mode it plays again.
+    modeGivenBack = ModeGivenBack { unit, unitState.linkReplacements.load(), left.arcadeMode };
     return true;
+}
+
+bool CabinetSender::isStoreLeaveOwed() const
+{
+    return leftInStore.count(unitState.getUnitSerial()) > 0;
+}
+
+std::optional<bool> CabinetSender::takeModeGivenBack()
+{
+    // Only on the link it came back on: a page chosen without it (its wait ran out) leaves it to
+    // no later opening.
+    if (! modeGivenBack || modeGivenBack->unit != unitState.getUnitSerial()
+        || modeGivenBack->linkReplacements != unitState.linkReplacements.load())
+        return std::nullopt;
+    const bool arcade = modeGivenBack->arcade;
+    modeGivenBack.reset();
+    return arcade;
 }
 
 void CabinetSender::leaveStoreAsProgramEnds(int limitMs)

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zavori
@@ -151,6 +152,12 @@ public:
         as through the store button. Message thread. */
     void unitSelected();
     static constexpr int owedCheckMs = 50;
+    /** The selected unit was lost in its store and has not left it yet: what it reports is the
+        store's state, not the mode it will play. Message thread. */
+    bool isStoreLeaveOwed() const;
+    /** Once, after the selected unit lost in its store has left it: whether it plays in Arcade
+        mode again (the mode it had before the store). Message thread. */
+    std::optional<bool> takeModeGivenBack();
     /** The selected unit is owed a cabinet that has not gone to it yet. */
     bool owesSelectedUnit() const;
 
@@ -303,6 +310,15 @@ private:
     bool savedArcadeMode = false;
     /** By the unit's serial: units lost in their store. */
     std::map<juce::String, LeftInStore> leftInStore;
+    /** The unit that last left its store on its return, on which link, and the mode that gave
+        it back. */
+    struct ModeGivenBack
+    {
+        juce::String unit;
+        int linkReplacements = 0;
+        bool arcade = false;
+    };
+    std::optional<ModeGivenBack> modeGivenBack;
 
     /** The owed cabinet's wait for the unit's microphone and side is in the log (message thread). */
     bool owedWaitLogged = false;

@@ -20,7 +20,9 @@ using test::valuesOf;
 // unplugged there and plugged back, still in the store's state (preview mode on, the store's
 // values, the try-out played). It gets back what the store's button gives: preview mode off, the
 // values it had before the store and its own cabinet whole on that channel, which its page names.
-// The D.R.X.'s and the Pelka's editor, and the Halvo's on channel B.
+// The unit reports the store's state as it comes back (Arcade mode off): the page is still that
+// of the mode the store gives back. The Pelka's editor, the D.R.X.'s editor and Arcade page, and
+// the Halvo's on channel B.
 TEST(StoreLeftAtUnplug, AUnitPluggedBackInItsStoresStateGetsItsValuesAndCabinetBack)
 {
     struct Case
@@ -29,7 +31,8 @@ TEST(StoreLeftAtUnplug, AUnitPluggedBackInItsStoresStateGetsItsValuesAndCabinetB
         bool arcade;
         int channel;
     };
-    for (const auto& c : { Case { "pelka:3A000001", false, 0 }, Case { "drx:4A000001", false, 0 }, Case { "halvo:6A000001", false, 1 } })
+    for (const auto& c : { Case { "pelka:3A000001", false, 0 }, Case { "drx:4A000001", false, 0 }, Case { "drx:4A000001", true, 0 },
+                           Case { "halvo:6A000001", false, 1 }, Case { "halvo:6A000001", true, 1 } })
     {
         SCOPED_TRACE(juce::String(c.units) + (c.arcade ? ", Arcade page" : ", editor") + ", channel " + juce::String(c.channel));
         StoreUnits units(c.units, c.arcade);
