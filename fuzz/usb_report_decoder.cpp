@@ -20,6 +20,7 @@ class CountingWriter : public zavori::ParameterSink
 {
 public:
     void setParameter(int, int) override { ++calls; }
+    void sendParameter(int, int) override { ++calls; }
     void sendMessage(const std::uint8_t* bytes, int length) override
     {
         for (int i = 0; i < length; ++i)
