@@ -92,6 +92,33 @@ bool unitsEditorShows(AssembledProgram& program, UnitModel model)
     return program.waitForPage(test::pageClassName(model, "Component"));
 }
 
+
+/** The Halvo editor's channel given is under edit, the store opened and "Foo Bar" tried: the
+    store page once the unit has taken the cabinet, else nullptr. */
+MarkettaPage* tryFooBarOnChannel(AssembledProgram& program, int channel)
+{
+    if (! program.waitForPage("ZTComponent"))
+        return nullptr;
+    if (channel == 1)
+    {
+        auto* editor = program.page<ZTComponent>();
+        editor->keyPressed(juce::KeyPress(juce::KeyPress::rightKey), editor);
+        if (! program.waitFor([&] { return program.controller().getUnitState().currentChannel.load() == 1; }))
+            return nullptr;
+    }
+    auto* page = openStore(program, UnitModel::halvo);
+    if (page == nullptr || ! program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }))
+        return nullptr;
+    page->showCabinet(1, false);
+    if (page->currentCabinet.name != "Foo Bar")
+        return nullptr;
+    const auto files = program.unit().getReceivedFiles().size();
+    test::clickByTrigger(*page->downloadButton);
+    if (! program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }))
+        return nullptr;
+    return page;
+}
+
 } // namespace
 
 // A player tries a store cabinet on the unit with the try-out strip: the arrows step the power
@@ -172,22 +199,7 @@ TEST(StoreTryOutProgram, APreviewPlaysOnTheTwoChannelUnitsChannelUnderEdit)
         SCOPED_TRACE(channel == 1 ? "channel B" : "channel A");
         TwoCabinetStore store(UnitModel::halvo);
         auto& program = store.program;
-        ASSERT_TRUE(program.waitForPage("ZTComponent"));
-        if (channel == 1)
-        {
-            auto* editor = program.page<ZTComponent>();
-            ASSERT_NE(editor, nullptr);
-            editor->keyPressed(juce::KeyPress(juce::KeyPress::rightKey), editor);
-            ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().currentChannel.load() == 1; }));
-        }
-        auto* page = openStore(program, UnitModel::halvo);
-        ASSERT_NE(page, nullptr) << program.pageClass();
-        ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
-        page->showCabinet(1, false);
-        ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
-        const auto files = program.unit().getReceivedFiles().size();
-        test::clickByTrigger(*page->downloadButton);
-        ASSERT_TRUE(program.waitFor([&] { return program.unit().getReceivedFiles().size() == files + 1; }));
+        ASSERT_NE(tryFooBarOnChannel(program, channel), nullptr) << program.pageClass();
         EXPECT_EQ(program.unit().getReceivedFiles().back().channel, channel);
     }
 }
@@ -210,21 +222,10 @@ TEST(StoreTryOutProgram, TheMicrophoneBoxAndItsArrowsActOnTheChannelTheStoreTrie
         ASSERT_TRUE(program.waitForPage("ZTComponent"));
         unit.setParameter(microphoneRow, 2, true);
         unit.setParameter(otherRow, 0, true);
-        if (channel == 1)
-        {
-            auto* editor = program.page<ZTComponent>();
-            ASSERT_NE(editor, nullptr);
-            editor->keyPressed(juce::KeyPress(juce::KeyPress::rightKey), editor);
-            ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().currentChannel.load() == 1; }));
-        }
-        auto* page = openStore(program, UnitModel::halvo);
+        auto* page = tryFooBarOnChannel(program, channel);
         ASSERT_NE(page, nullptr) << program.pageClass();
-        ASSERT_TRUE(program.waitFor([&] { return page->searchLabel->getText() == "2 available items"; }));
-        page->showCabinet(1, false);
-        ASSERT_EQ(page->currentCabinet.name, "Foo Bar");
-        const auto files = unit.getReceivedFiles().size();
-        test::clickByTrigger(*page->downloadButton);
-        ASSERT_TRUE(program.waitFor([&] { return unit.getReceivedFiles().size() == files + 1; }));
+        // The files before the try-out.
+        const auto files = unit.getReceivedFiles().size() - 1;
         ASSERT_TRUE(program.waitFor([&] { return page->micBox->isVisible() && page->micBox->getNumItems() == 8; }));
         EXPECT_EQ(page->micBox->getSelectedId(), 3);
         EXPECT_EQ(page->micBox->getText(), test::previewMicrophonesOf("Foo Bar")[2]);
