@@ -617,13 +617,7 @@ bool CabinetSender::leaveStoreWithin(int limitMs, juce::String& missing)
     // the link is open.
     if (readyToPlay(channel) && takeOwed(channel))
         playCurrentCabinet(channel);
-    bool owed = false;
-    {
-        const juce::ScopedLock guard(previewLock);
-        const auto found = unitPreviews.find(unitState.getUnitSerial());
-        owed = found != unitPreviews.end() && found->second.owed[(size_t) channel];
-    }
-    if (owed || ! taken())
+    if (isOwed(channel) || ! taken())
     {
         missing = "its cabinet " + cabinet;
         return false;
@@ -678,14 +672,7 @@ void CabinetSender::forgetUnit()
 void CabinetSender::unitSelected()
 {
     owedWaitLogged = false;
-    const auto unit = unitState.getUnitSerial();
-    bool due = leftInStore.count(unit) > 0;
-    {
-        const juce::ScopedLock guard(previewLock);
-        const auto found = unitPreviews.find(unit);
-        due = due || (found != unitPreviews.end() && (found->second.owed[0] || found->second.owed[1]));
-    }
-    if (due && ! isTimerRunning())
+    if ((isStoreLeaveOwed() || owesSelectedUnit()) && ! isTimerRunning())
         startTimer(owedCheckMs);
 }
 
@@ -731,11 +718,16 @@ bool CabinetSender::hasToldMicrophoneAndSide(int record) const
            && unitState.isParameterGiven(single ? S::frontBack : D::frontBack, record);
 }
 
-bool CabinetSender::owesSelectedUnit() const
+bool CabinetSender::isOwed(int record) const
 {
     const juce::ScopedLock guard(previewLock);
     const auto found = unitPreviews.find(unitState.getUnitSerial());
-    return found != unitPreviews.end() && (found->second.owed[0] || found->second.owed[1]);
+    return found != unitPreviews.end() && found->second.owed[(size_t) record];
+}
+
+bool CabinetSender::owesSelectedUnit() const
+{
+    return isOwed(0) || isOwed(1);
 }
 
 void CabinetSender::timerCallback()
@@ -743,15 +735,7 @@ void CabinetSender::timerCallback()
     // A unit lost in its store leaves it before anything owed goes: its own cabinet goes with it.
     if (markettaMode.load() || ! settleLeftInStore())
         return;
-    int owed = -1;
-    {
-        const juce::ScopedLock guard(previewLock);
-        const auto found = unitPreviews.find(unitState.getUnitSerial());
-        if (found != unitPreviews.end())
-            for (int record = 0; record < 2 && owed < 0; ++record)
-                if (found->second.owed[(size_t) record])
-                    owed = record;
-    }
+    const int owed = isOwed(0) ? 0 : isOwed(1) ? 1 : -1;
     if (owed < 0)
     {
         stopTimer();

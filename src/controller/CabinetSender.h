@@ -279,6 +279,8 @@ private:
     bool isWriterFree();
     /** The unit has told the record's microphone and side, which the cabinet is built for. */
     bool hasToldMicrophoneAndSide(int record) const;
+    /** The selected unit is owed the record's current cabinet. */
+    bool isOwed(int record) const;
     /** Clears what the selected unit is owed on the record; false when it was owed nothing there. */
     bool takeOwed(int record);
 
