@@ -1332,7 +1332,9 @@ TEST(RunningInstance, OneProgramRunsOnTheUsersDataWhateverItsRuntimeFolder)
         EXPECT_EQ(program.logged(refused), ! c.reached) << program.log.loadFileAsString();
         EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 1) << program.log.loadFileAsString();
         if (c.homeFolderMode != 0)
+        {
             EXPECT_EQ(modeOf(homeFolder(c)), "folder " + octal(c.reached ? 0700 : c.homeFolderMode));
+        }
         expectLeavingWhenAsked(program, *program.child);
     }
 }
