@@ -318,8 +318,8 @@ void ShellController::logOut()
 
 std::function<int()> ShellController::makeAccountCheck() const
 {
-    return [service = controller.getStoreAccountService(), login = accountLogin.get(), password = accountPassword.get()] {
-        return verifyStoreAccount(service, login, password);
+    return [service = controller.getStoreAccountService(), account = AccountToCheck::signedIn()] {
+        return verifyStoreAccount(service, account);
     };
 }
 

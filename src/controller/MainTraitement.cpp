@@ -320,12 +320,18 @@ void MainTraitement::takeAccount(const UserRecord& record, const juce::String& p
     accountLogin.set(record.login);
     accountPassword.set(password);
     accountPasswordRsa.set(encryptPassword(password));
+    nextAccountTurn();
 }
 
 //==================================================================================================
 int MainTraitement::verifyStoreAccount(const juce::String& login, const juce::String& password) const
 {
-    return zavori::verifyStoreAccount(accountService, login, password);
+    return zavori::verifyStoreAccount(accountService, AccountToCheck::typed(login, password));
+}
+
+int MainTraitement::verifySignedInAccount() const
+{
+    return zavori::verifyStoreAccount(accountService, AccountToCheck::signedIn());
 }
 
 juce::String MainTraitement::encryptPassword(const juce::String& password) const
@@ -335,6 +341,9 @@ juce::String MainTraitement::encryptPassword(const juce::String& password) const
 
 int MainTraitement::signIn(const juce::String& login, const juce::String& password)
 {
+    // The flags speak for this sign-in from here on: a check of the account before it that
+    // comes back meanwhile is dropped.
+    nextAccountTurn();
     const int result = verifyStoreAccount(login, password);
     if (result != storeSignedIn)
         return result;
@@ -378,14 +387,15 @@ void MainTraitement::logOut()
     accountLogin.clear();
     accountPassword.clear();
     accountPasswordRsa.clear();
+    // The title, the pages' account boxes and the store entry read this flag: signed out now,
+    // not at the next account check. A check still on its way (the store information's, a
+    // connection check's) began in the account's turn, and its answer is dropped.
+    nextAccountTurn();
+    isLoggedIn = false;
 
     tsrListThread->reset();
     internetInfosThread->reset();
     globalFilterThread().reset(false);
-    // The title, the pages' account boxes and the store entry read this flag: signed out now,
-    // not at the next account check. Only once the store information has stopped, whose own
-    // check would set it again.
-    isLoggedIn = false;
 }
 
 //==================================================================================================

@@ -94,9 +94,14 @@ public:
     //==============================================================================================
     // Account
 
-    /** One account check against the store service: 0 no answer, 1 unexpected answer, 2 wrong
-        login or password, 3 signed in; sets isOnline and isLoggedIn. Blocks for the request. */
+    /** One account check against the store service of a login and password the user typed: 0
+        no answer, 1 unexpected answer, 2 wrong login or password, 3 signed in; sets isOnline and
+        isLoggedIn unless the account changed meanwhile. Blocks for the request. */
     int verifyStoreAccount(const juce::String& login, const juce::String& password) const;
+    /** The same check of the signed-in account as it stands when the check begins; an answer
+        that comes once that account has signed out, or another has signed in, sets no flag.
+        Any thread. */
+    int verifySignedInAccount() const;
     /** The "pwdR" text of a password (RSA, hexadecimal). Any thread. */
     juce::String encryptPassword(const juce::String& password) const;
     /** What a worker thread needs for its own account checks. Any thread. */
@@ -106,8 +111,8 @@ public:
         it (3) the account becomes the signed-in one, is remembered in the user-settings file
         (with its form when the file has one for that login) and its cabinet listing and store
         information start. Returns the check's result (0 no answer, 1 unexpected answer, 2 wrong
-        login or password, 3 signed in); anything but 3 changes no account text. Blocks for the
-        request. Message thread. */
+        login or password, 3 signed in); anything but 3 changes no account text. The answers of
+        checks begun before it set no flag. Blocks for the request. Message thread. */
     int signIn(const juce::String& login, const juce::String& password);
 
     /** Signs the user out: the user-settings file keeps the account's form but forgets the
