@@ -154,7 +154,7 @@ TEST_P(StoppedResetOfThePlayedSlot, TheUnitPlaysTheSlotAgainWhenItIsBack)
         << program.pageClass() << " \"" << presetBoxText(program) << "\"";
     EXPECT_FALSE(pages.classes.contains(arcade)) << pages.classes.joinIntoString(", ");
     EXPECT_EQ(first.getParameter(modeRow), 0);
-    EXPECT_GE(slotChoicesTaken(first, 0, before), 1);
+    EXPECT_EQ(slotChoicesTaken(first, 0, before), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, StoppedResetOfThePlayedSlot,
