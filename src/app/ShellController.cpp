@@ -18,11 +18,11 @@ bool ShellController::isQuitting() noexcept
 
 void ShellController::setQuitting() noexcept
 {
-    // The first moment of the way out: a unit still in its store keeps its link until the store
-    // has gone back to it.
+    // The first moment of the way out: a unit still in its store, or owed a slot to play again,
+    // keeps its link until it has been given that.
     if (! zavori::isQuitting.load())
         if (auto* controller = MainTraitement::getInstance())
-            controller->keepStoreLinkWhileLeaving();
+            controller->keepLinkWhileLeaving();
     zavori::isQuitting = true;
 }
 
