@@ -4,6 +4,7 @@
 #include "platform/LogWriter.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramLogFile.h"
+#include "platform/UserLockFile.h"
 
 #include <juce_events/juce_events.h>
 
@@ -188,9 +189,16 @@ juce::File RunningInstance::defaultSettingsFolder()
 RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File& settingsFolder, int quietLimit)
     : folder(lockFolder), quietLimitMs(quietLimit)
 {
-    juce::String folderProblem, settingsProblem, fileProblem, folderLockProblem, socketProblem;
+    juce::String folderProblem, settingsProblem, settingsReplaced, fileProblem, folderLockProblem, socketProblem;
+    const auto settingsLock = takeSettingsLock(settingsFolder, settingsProblem, settingsReplaced);
+    const auto settingsLockFile = settingsFolder.getChildFile(lockFileName).getFullPathName();
+    if (settingsLock == Lock::refused)
+    {
+        first = false;
+        refusalLine = "the lock file " + settingsLockFile + " beside the settings cannot be used (" + settingsProblem + ")";
+        return;
+    }
     const bool folderUsable = openFolder(folderProblem);
-    const auto settingsLock = takeSettingsLock(settingsFolder, settingsProblem);
     auto fileLock = Lock::unusable, folderLock = Lock::unusable;
     if (folderUsable && settingsLock != Lock::heldByOther)
     {
@@ -216,7 +224,9 @@ RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File&
 
     juce::StringArray parts;
     if (settingsLock == Lock::unusable)
-        parts.add("Lock file " + settingsFolder.getChildFile(lockFileName).getFullPathName() + " beside the settings unusable (" + settingsProblem + ")");
+        parts.add("Lock file " + settingsLockFile + " beside the settings unusable (" + settingsProblem + ")");
+    if (settingsReplaced.isNotEmpty())
+        parts.add("Lock file " + settingsLockFile + " beside the settings replaced (" + settingsReplaced + ")");
     if (! folderUsable)
         parts.add("Folder " + folder.getFullPathName() + " unusable for the running program's lock and socket (" + folderProblem
                   + "): later starts cannot reach this one");
@@ -228,8 +238,8 @@ RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File&
         parts.add("later starts cannot reach this one (" + socketProblem + ")");
     if (! parts.isEmpty())
         parts.add(settingsLock == Lock::taken ? "one instance kept through the lock beside the settings"
-                  : fileLock == Lock::taken   ? "one instance kept through the lock file"
-                  : folderLock == Lock::taken ? "one instance kept through the folder's lock"
+                  : fileLock == Lock::taken   ? "one instance kept through the lock file, among starts that use this folder only"
+                  : folderLock == Lock::taken ? "one instance kept through the folder's lock, among starts that use this folder only"
                   : socketHandle >= 0         ? "only this one's socket keeps a second start away"
                                               : "nothing keeps a second start away");
     if (narrowedFrom.isNotEmpty())
@@ -297,7 +307,7 @@ bool RunningInstance::openFolder(juce::String& why)
     return false;
 }
 
-RunningInstance::Lock RunningInstance::takeSettingsLock(const juce::File& settingsFolder, juce::String& why)
+RunningInstance::Lock RunningInstance::takeSettingsLock(const juce::File& settingsFolder, juce::String& why, juce::String& replaced)
 {
     if (const auto made = createFolderIfMissing(settingsFolder); made.failed())
     {
@@ -310,9 +320,24 @@ RunningInstance::Lock RunningInstance::takeSettingsLock(const juce::File& settin
         why = systemError(errno);
         return Lock::unusable;
     }
-    const auto lock = takeLockFile(handle, settingsLockHandle, why);
+    const auto lock = UserLockFile::take(handle, lockFileName);
     ::close(handle);
-    return lock;
+    switch (lock.outcome)
+    {
+        case UserLockFile::Outcome::taken:
+            settingsLockHandle = lock.handle;
+            replaced = lock.note;
+            return Lock::taken;
+        case UserLockFile::Outcome::heldByOther:
+            return Lock::heldByOther;
+        case UserLockFile::Outcome::refused:
+            why = lock.note;
+            return Lock::refused;
+        case UserLockFile::Outcome::unusable:
+            break;
+    }
+    why = lock.note;
+    return Lock::unusable;
 }
 
 RunningInstance::Lock RunningInstance::takeLockFile(int inFolder, int& locked, juce::String& why)

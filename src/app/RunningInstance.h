@@ -26,7 +26,10 @@ namespace zavori
     preset folder would write over each other's, and nothing else tells two starts on the same
     data apart for certain ($XDG_RUNTIME_DIR set for one and not for the other, the runtime
     folder removed while the first runs). Such a start cannot reach the first through its own
-    folder, and ends: the application says why.
+    folder, and ends: the application says why. It is a lock only the user can take
+    (UserLockFile): what stands in its place and cannot be trusted is replaced, and where that may
+    not or cannot be done the start is refused (refusal()), since nothing else would keep the
+    user's data to one program. Only a file system that locks nothing lets a start run without it.
 
     The socket "corvane-zavori.socket" lies in a folder that only this user may enter
     (defaultFolder), beside a lock of that folder's own ("corvane-zavori.lock" too). The folder is
@@ -37,8 +40,8 @@ namespace zavori
     A folder that is not so is not used; the start then runs without its locks and socket, and
     problem() says why.
 
-    Something can stand where a lock file belongs: a folder, a symbolic link, a file of another
-    user. Such a lock cannot be taken, so every start also locks the private folder itself, which
+    Something can stand where the private folder's lock file belongs: a folder, a symbolic link, a
+    file of another user. Such a lock cannot be taken, so every start also locks that folder, which
     nothing in it can stand in the way of. A start is the first only when no other start holds
     any of the locks. A socket file left by a start that ended without removing it (a crash) is
     removed by the next first that holds a lock of that folder: nobody else listens there then.
@@ -81,9 +84,13 @@ public:
         start). */
     bool isFirst() const noexcept { return first; }
 
-    /** One line for the log telling which lock or what of the socket could not be had, and what
-        that means; empty when everything could. */
+    /** One line for the log telling which lock or what of the socket could not be had or was
+        replaced, and what that means; empty when everything could be had as it was. */
     const juce::String& problem() const noexcept { return problemLine; }
+
+    /** Why this start may not run: the lock beside the settings could not be used, nor what
+        stands in its place replaced. Empty when it may; such a start is never the first. */
+    const juce::String& refusal() const noexcept { return refusalLine; }
 
     /** What the first one made of a later start. */
     enum class Answer
@@ -123,12 +130,13 @@ private:
     {
         taken,       // this start holds it
         heldByOther, // a start of this user holds it
-        unusable     // it cannot be had here
+        unusable,    // it cannot be had here
+        refused      // what stands in its place keeps this start from running
     };
 
     bool openFolder(juce::String& why);
     static Lock takeLockFile(int inFolder, int& locked, juce::String& why);
-    Lock takeSettingsLock(const juce::File& settingsFolder, juce::String& why);
+    Lock takeSettingsLock(const juce::File& settingsFolder, juce::String& why, juce::String& replaced);
     Lock takeFolderLock(juce::String& why);
     Lock bindSocket(bool holdsALock, juce::String& why);
     std::string socketPath() const;
@@ -175,6 +183,7 @@ private:
     bool first = true;
     bool listening = false;
     juce::String problemLine;
+    juce::String refusalLine;
     juce::String narrowedFrom; // the private folder's mode, when this start closed it to others
     std::function<void()> onAnotherStart;
     std::function<bool()> isLeaving;

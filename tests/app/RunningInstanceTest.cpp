@@ -615,8 +615,9 @@ const BlockedLock blockedLocks[] = {
 
 // A lock file that cannot be locked no longer lets every start run as the first: one program
 // runs, a later start still reaches it, and the log says why the lock file was not used. What
-// stands in the lock file's place stays. The same for the lock beside the settings, which the
-// private folder's locks then stand in for: the later starts here use the same settings.
+// stands in the private folder's lock file's place stays. What stands where the lock beside the
+// settings belongs is replaced by a lock only the user may open, and the log says what stood
+// there: the later starts here use the same settings.
 TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
 {
     for (const bool besideTheSettings : { false, true })
@@ -636,8 +637,9 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
             auto first = std::make_unique<RunningInstance>(folder, settingsOfAStart());
             ASSERT_TRUE(first->isFirst());
             EXPECT_TRUE(first->problem().contains(blocked.reason)) << first->problem();
-            EXPECT_EQ(first->problem().contains("beside the settings unusable"), besideTheSettings) << first->problem();
-            EXPECT_TRUE(first->problem().contains("one instance kept")) << first->problem();
+            EXPECT_EQ(first->problem().contains("beside the settings replaced (" + juce::String(blocked.reason)), besideTheSettings)
+                << first->problem();
+            EXPECT_TRUE(first->problem().contains("one instance kept through the lock beside the settings")) << first->problem();
             int told = 0;
             first->listen([&] { ++told; });
 
@@ -650,7 +652,17 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
             first.reset();
             RunningInstance next(folder, settingsOfAStart());
             EXPECT_TRUE(next.isFirst());
-            EXPECT_TRUE(lock.exists() || lock.isSymbolicLink());
+            EXPECT_EQ(next.problem().isEmpty(), besideTheSettings) << next.problem();
+            struct stat info {};
+            ASSERT_EQ(::lstat(lock.getFullPathName().toRawUTF8(), &info), 0);
+            if (besideTheSettings)
+            {
+                EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0) << octal(info.st_mode);
+            }
+            else
+            {
+                EXPECT_FALSE(S_ISREG(info.st_mode) && info.st_uid == ::getuid()) << "what stood in the private folder's lock file's place";
+            }
         }
 }
 
@@ -1373,5 +1385,167 @@ TEST(RunningInstance, WithoutLocksOnlyTheSocketKeepsToOneProgram)
     EXPECT_TRUE(test::listeningSocketNames(third->processId()).isEmpty());
     EXPECT_TRUE(juce::File(channel).exists());
     expectLeavingWhenAsked(program, *third);
+}
+
+namespace
+{
+// Another user holding a lock file it may read (tests/probes/app/lock_holder.cpp).
+const juce::File lockHolderProgram = test::probeProgram("lock_holder");
+
+/** A start's environment with a runtime folder of its own, in home: it cannot reach a program of
+    the same user started with another. */
+juce::StringPairArray withARuntimeFolderIn(const test::TemporaryFolder& home)
+{
+    juce::StringPairArray environment;
+    environment.set("XDG_RUNTIME_DIR", "");
+    environment.set("HOME", home.folder().getFullPathName());
+    return environment;
+}
+
+/** A second start has ended (it is waited for, and fails once it runs as a program of its own)
+    with the exit status given and the line given on its error output. */
+void expectEndedWith(const test::ProgramInAHome& program, test::LimitedChildProcess& start, int exitCode, const juce::String& line)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return start.waitFor(0).has_value() || program.linesStartingWith("Corvane Zavori v ") > 1; },
+                                QuitSignals::answerLimitMs + 60000, 20))
+        << "still running\n" << program.log.loadFileAsString();
+    const auto ending = start.waitFor(0);
+    ASSERT_TRUE(ending.has_value()) << "a second program runs\n" << program.log.loadFileAsString();
+    EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+    EXPECT_EQ(ending->exitCode, exitCode);
+    juce::String output, said;
+    while (start.readLine(said))
+        output << said << "\n";
+    EXPECT_TRUE(output.contains("Corvane Zavori: " + line)) << output;
+}
+} // namespace
+
+// The lock beside the settings keeps the user's data to one program whatever stands in its place.
+// The program is started in a home of its own, then again with another runtime folder, through
+// which the second cannot reach the first. What could not be trusted as the lock (a folder, a
+// link, another user's file, a file others may read and another user holds) used to be taken as
+// "kept" (and two programs ran on one data folder) or to keep every start out (status 1, no
+// program): it is replaced by a lock only the user may open, the log says what stood there, and
+// the second start ends, saying that the running program cannot be reached. A folder with
+// something in it is left alone, and no start runs: each says why, with status 1.
+TEST(RunningInstance, OneProgramRunsOnTheUsersDataWhateverStandsWhereItsLockBelongs)
+{
+    ASSERT_TRUE(lockHolderProgram.existsAsFile()) << lockHolderProgram.getFullPathName();
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        bool needsSuperuser; // to give something away, or to be another user
+        const char* replaced; // what the log says stood there; empty: nothing was replaced
+        const char* refused;  // why no start runs; empty: the first runs
+        std::function<bool(struct Case&, const juce::File& lock)> make;
+        test::TemporaryFolder elsewhere, secondHome;
+        std::unique_ptr<test::LimitedChildProcess> holder;
+        std::unique_ptr<test::ProgramInAHome> program;
+        std::unique_ptr<test::LimitedChildProcess> second;
+        bool failed = false; // the other cases go on
+    };
+    const auto makeFile = [](const juce::File& lock, mode_t mode) {
+        return lock.replaceWithText("") && ::chmod(lock.getFullPathName().toRawUTF8(), mode) == 0;
+    };
+    Case cases[] = {
+        { "the user's lock", false, "", "", [&](Case&, const juce::File& lock) { return makeFile(lock, 0600); } },
+        { "an empty folder", false, "a folder stands in its place", "",
+          [](Case&, const juce::File& lock) { return lock.createDirectory().wasOk(); } },
+        { "a folder with something in it", false, "", "a folder with something in it stands in its place",
+          [](Case&, const juce::File& lock) { return lock.createDirectory().wasOk() && lock.getChildFile("kept").replaceWithText("kept"); } },
+        { "a link to a file of the user's", false, "a symbolic link stands in its place", "",
+          [](Case& c, const juce::File& lock) {
+              return c.elsewhere.file("target").replaceWithText("kept") && c.elsewhere.file("target").createSymbolicLink(lock, true);
+          } },
+        // As a start under sudo leaves it.
+        { "another user's file", true, "it belongs to another user (uid 65534)", "",
+          [&](Case&, const juce::File& lock) { return makeFile(lock, 0600) && giveAway(lock); } },
+        { "a file others may read, held by another user", true, "others may open it (mode 644)", "",
+          [&](Case& c, const juce::File& lock) {
+              if (! makeFile(lock, 0644))
+                  return false;
+              c.holder = std::make_unique<test::LimitedChildProcess>(lockHolderProgram,
+                                                                     juce::StringArray { "--user=" + juce::String(nobody), lock.getFullPathName() },
+                                                                     test::LimitedChildProcess::Limits());
+              juce::String line;
+              return c.holder->readLine(line) && line.startsWith("holding");
+          } },
+    };
+    const auto lockOf = [](const test::ProgramInAHome& program) { return program.folders.programFolder.getChildFile(RunningInstance::lockFileName); };
+
+    // Side by side: each second start that runs waits out the time a program has to answer.
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.needsSuperuser && ::getuid() != 0)
+            continue; // only the superuser can give a file away or be another user
+        c.program = std::make_unique<test::ProgramInAHome>(juce::File(ZAVORI_PROGRAM_FILE), juce::StringPairArray(),
+                                                          test::TestHttpServer::refusedRootUrl(), "pelka",
+                                                          [&](const test::ProgramInAHome& program) { return c.make(c, lockOf(program)); });
+        ASSERT_TRUE(c.program->ready);
+    }
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.program == nullptr)
+            continue;
+        auto& program = *c.program;
+        if (juce::String(c.refused).isEmpty())
+        {
+            const auto atRest = program.comesToRest(display.get());
+            c.failed = ! atRest;
+            if (c.failed)
+            {
+                ADD_FAILURE() << atRest.message();
+                continue;
+            }
+        }
+        c.second = program.startAgain(juce::File(ZAVORI_PROGRAM_FILE), withARuntimeFolderIn(c.secondHome),
+                                      test::LimitedChildProcess::ErrorOutput::output);
+        ASSERT_TRUE(c.second->started());
+    }
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.program == nullptr || c.failed)
+            continue;
+        auto& program = *c.program;
+        const auto lock = lockOf(program);
+        const auto log = [&] { return program.log.loadFileAsString(); };
+        const auto lockLine = "Lock file " + lock.getFullPathName() + " beside the settings";
+        if (juce::String(c.refused).isNotEmpty())
+        {
+            const juce::String refusal = "A start ends without a window: the lock file " + lock.getFullPathName()
+                                         + " beside the settings cannot be used (" + c.refused + ")";
+            const auto firstEnding = program.child->waitFor(60000);
+            EXPECT_TRUE(firstEnding.has_value()) << "the first start runs\n" << log();
+            if (firstEnding.has_value())
+            {
+                EXPECT_EQ(firstEnding->exitCode, 1);
+            }
+            expectEndedWith(program, *c.second, 1, refusal);
+            EXPECT_EQ(program.linesStartingWith(refusal), 2) << log();
+            EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 0) << log();
+            EXPECT_EQ(lock.getChildFile("kept").loadFileAsString(), "kept");
+            continue;
+        }
+        expectEndedWith(program, *c.second, 1,
+                        "A second start ends without a window: the Zavori already running holds its lock but cannot be reached");
+        EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 1) << log();
+        EXPECT_EQ(log().contains(lockLine + " replaced (" + c.replaced + ")"), juce::String(c.replaced).isNotEmpty()) << log();
+        EXPECT_FALSE(log().contains(lockLine + " unusable")) << log();
+        struct stat info {};
+        EXPECT_EQ(::lstat(lock.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0) << octal(info.st_mode);
+        if (c.elsewhere.file("target").exists())
+        {
+            EXPECT_EQ(c.elsewhere.file("target").loadFileAsString(), "kept");
+        }
+        expectLeavingWhenAsked(program, *program.child);
+    }
 }
 } // namespace zavori
