@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace zavori
@@ -54,13 +56,19 @@ namespace zavori
     of its locks, so that its closing tells the later start that it may now be the first. A later
     start that has waited in vain for the window says so as it goes: the start is handed over, and
     logged as lost if the way out begins before the window has served it. One that goes without
-    saying so waited for nothing, and nothing is lost.
+    saying so waited for nothing, and nothing is lost. At the end, what the thread has not read (a
+    kept start's last word, the connections still in the socket's queue once its name is gone) is
+    read once without waiting: a start that stopped waiting is logged as lost wherever it waited.
+    The log says once for each process that a start of it waits for this one to end, however
+    often it comes.
 
     Other programs of this user may connect too. The thread keeps a bounded number of
     connections, lets go of one that has said nothing within the quiet limit (the oldest such one
     at once when it needs the room for another) and of one that sends anything but a start, and
     accepts a bounded number in each turn of its loop, so that it looks whether it is to stop
-    between any two turns: no client can hold the program's way out, nor keep a start away.
+    between any two turns: no client can hold the program's way out, nor keep a start away. Once
+    the way out has begun, a start that waits for the end gives up its room to a newcomer too (the
+    one that has waited longest): it hears of an end too soon and comes again.
 
     Threads: a first one is made, listens and is destroyed on the message thread, where
     onAnotherStart runs; a later start is used by one thread at a time. The "Running instance"
@@ -155,6 +163,7 @@ private:
         std::chrono::steady_clock::time_point quietUntil; // while unread
         Stage stage = Stage::unread;
         std::uint64_t number = 0; // of a start passed on, in startsPassedOn's count
+        pid_t process = 0;        // that connected, when the kernel tells it
     };
 
     int connectToFirst() const;
@@ -168,10 +177,12 @@ private:
     void readLaterStart(size_t index);
     void passOn(LaterStart& start);
     void acceptLaterStarts();
-    bool hasRoom();
+    bool hasRoom() const;
+    void makeRoom();
     void answerLeaving(LaterStart& start);
     void dropLaterStart(size_t index);
     void logTurn();
+    void logStartsLostAtTheEnd();
 
     juce::File folder;
     const int quietLimitMs;
@@ -202,10 +213,14 @@ private:
     std::atomic<std::uint64_t> startsServed { 0 };
     std::vector<LaterStart> laterStarts;
     // The thread's: the last start passed on whose later start said it stopped waiting,
-    // the last one logged as lost, what this turn answered "leaving", and where the log is.
+    // the last one logged as lost, whether the way out has begun, the processes whose starts the
+    // log has said wait for the end (and whether this turn answered a start of another), and where
+    // the log is.
     std::uint64_t lastHandedOver = 0;
     std::uint64_t lastLoggedLost = 0;
-    int answeredLeavingThisTurn = 0;
+    bool wayOutBegun = false;
+    std::unordered_set<pid_t> waitingProcesses;
+    bool newWaiterThisTurn = false;
     juce::File logFolder;
 
     JUCE_DECLARE_NON_COPYABLE(RunningInstance)

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -772,8 +773,10 @@ TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
 // The first's way out waits for no client: it ends while the user's programs connect and close
 // over and over, stream what is not a start, and hold connections, and while another user's
 // programs try to connect. Once the way out has begun the first takes no more than the turn it is
-// in: connections made while its thread is held wait in its queue, ahead of the clients' own,
-// and the last of them is never taken, however fast the clients connect.
+// in, and then, its name gone so that nothing more can come, reads once what waits in its queue
+// (a start that stopped waiting there is lost, and the log is to say so): the connections made
+// while its thread is held, ahead of the clients' own, are all read, and it ends however fast
+// the clients connect.
 TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
 {
     ListeningFirst f;
@@ -828,11 +831,51 @@ TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
     f.look.letGo();
 
     const auto ended = [&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
-    ASSERT_TRUE(test::waitUntil([&] { return ended() || queued.lastOne() == QueuedConnections::Fate::taken; }, 60000, 2));
-    EXPECT_TRUE(ended()) << "the first took every connection that waited, and has not ended";
-    EXPECT_EQ(queued.lastOne(), QueuedConnections::Fate::refused) << "the first took every connection that waited before it ended";
+    ASSERT_TRUE(test::waitUntil(ended, 60000, 2)) << "the first has not ended";
+    EXPECT_EQ(queued.lastOne(), QueuedConnections::Fate::taken) << "the first ended without reading every connection that waited";
     for (auto& client : clients)
         EXPECT_TRUE(client->running()) << client->everything();
+}
+
+// A start that stopped waiting while it was still in the first's queue (the first kept as many
+// starts as it may, all waiting for a window that does not serve them here) is lost when the
+// first ends without having read it: the first reads its queue once at its end, and the log says
+// so. A start still waiting there is not lost: it comes again once the first has ended.
+TEST(RunningInstance, AStartThatStoppedWaitingInTheQueueIsLoggedAsLostAtTheEnd)
+{
+    ASSERT_EQ(juce::Logger::getCurrentLogger(), nullptr) << "the log file is open";
+    test::ScopedXdgHome xdg;
+    const auto log = getPlatformFolders().getLogFolder().getChildFile(ProgramLogFile::fileName);
+    const juce::String lost = "A start handed to this Zavori while its window did not answer is lost";
+    for (const bool stoppedWaiting : { false, true })
+    {
+        SCOPED_TRACE(stoppedWaiting ? "stopped waiting" : "still waiting");
+        log.deleteFile();
+        ListeningFirst f;
+        ASSERT_TRUE(f.first->isFirst());
+        ASSERT_EQ(f.names.size(), 1);
+        const auto name = f.names[0];
+        const auto connect = [&](const char* said) {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            name.copyToUTF8(address.sun_path, sizeof(address.sun_path));
+            const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            EXPECT_EQ(::connect(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+            EXPECT_EQ(::send(handle, said, std::strlen(said), MSG_NOSIGNAL), static_cast<ssize_t>(std::strlen(said)));
+            return handle;
+        };
+        // The message loop does not run: the window serves none of them.
+        std::vector<int> handles;
+        for (int i = 0; i < 64; ++i)
+            handles.push_back(connect("S"));
+        ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(name).accepted == 64; }, 60000, 2));
+        handles.push_back(connect(stoppedWaiting ? "SH" : "S"));
+
+        f.first.reset();
+        EXPECT_EQ(log.loadFileAsString().contains(lost), stoppedWaiting) << log.loadFileAsString();
+        for (const int handle : handles)
+            ::close(handle);
+    }
 }
 
 // The assembled program, started twice with a folder where its lock file belongs: the second
@@ -1546,6 +1589,74 @@ TEST(RunningInstance, OneProgramRunsOnTheUsersDataWhateverStandsWhereItsLockBelo
             EXPECT_EQ(c.elsewhere.file("target").loadFileAsString(), "kept");
         }
         expectLeavingWhenAsked(program, *program.child);
+    }
+}
+
+// Starts of the user's own crowd the channel of a program that is leaving: a client holding 80
+// starts that wait for its end (more than it keeps), or one starting over and over and reading
+// each answer. A real start made then used to sit in the queue unread, stop waiting after 5 s and
+// end with no program after it and nothing in the log; and the flood wrote a "waits" line for
+// nearly every start it made. The real start is now answered and waits, and runs once the program
+// has ended (had it stopped waiting all the same, the log would say it was lost); and the log says
+// once of each process that a start of it waits.
+TEST(RunningInstance, AStartAmongOtherStartsWhileTheProgramLeavesRunsOnceThatHasEnded)
+{
+    ASSERT_TRUE(heldExitProgram.existsAsFile()) << heldExitProgram.getFullPathName();
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+    const juce::String waits = "Another start of the program waits for this one to end";
+    const juce::String lost = "A start handed to this Zavori while its window did not answer is lost";
+
+    struct Crowd
+    {
+        const char* mode;
+        const char* crowded; // what the client says once it crowds the channel
+        int kept;            // the connections the program keeps of it once it has taken them all
+    };
+    const Crowd crowds[] = { { "starts 80", "started 80", 64 }, { "start-loop", "answered 100", 0 } };
+    for (const auto& [mode, crowded, kept] : crowds)
+    {
+        SCOPED_TRACE(mode);
+        test::TemporaryFolder releaseFolder;
+        const auto release = releaseFolder.file("release");
+        juce::StringPairArray probeEnvironment;
+        probeEnvironment.set("ZAVORI_PROBE_RELEASE", release.getFullPathName());
+        test::ProgramInAHome program(heldExitProgram, probeEnvironment);
+        ASSERT_TRUE(program.ready);
+        ASSERT_TRUE(program.comesToRest(display.get()));
+        const auto channel = channelOf(*program.child);
+        const auto log = [&] { return program.log.loadFileAsString(); };
+        logOut(*program.child);
+        ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the way out is held"); }, 60000, 20)) << log();
+
+        auto client = std::make_unique<ChannelClient>(withMode(mode, { channel }));
+        ASSERT_TRUE(client->says(crowded)) << client->everything();
+        ASSERT_TRUE(test::waitUntil([&] { return program.logged(waits) && test::connectionsTo(channel).accepted >= kept; }, 60000, 2))
+            << log();
+        const int waitsBefore = program.linesStartingWith(waits);
+
+        auto second = program.startAgain();
+        ASSERT_TRUE(second->started());
+        // Answered, it waits (and the log says so of it); else it stops waiting and ends.
+        ASSERT_TRUE(test::waitUntil([&] { return program.linesStartingWith(waits) > waitsBefore || second->waitFor(0).has_value(); }, 60000, 20))
+            << log();
+        const bool stoppedWaiting = second->waitFor(0).has_value();
+        ASSERT_TRUE(release.create().wasOk());
+        const auto firstEnding = program.child->waitFor(60000);
+        ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
+        EXPECT_EQ(firstEnding->exitCode, 0) << log();
+        // The client's starts were there as long as the first was.
+        client.reset();
+
+        EXPECT_FALSE(stoppedWaiting) << "the second start ended\n" << log();
+        EXPECT_EQ(program.logged(lost), stoppedWaiting) << log();
+        if (! stoppedWaiting)
+        {
+            expectRunningThenLeaving(program, *second, display.get());
+            EXPECT_TRUE(program.logged("Started once the Zavori that was leaving had ended")) << log();
+        }
+        // One line a process: the client's and the second start's.
+        EXPECT_EQ(program.linesStartingWith(waits), 2) << log();
     }
 }
 } // namespace zavori
