@@ -122,6 +122,22 @@ void resetDropState(CorvaneListBox& list)
     list.repaint();
 }
 
+void rowsBuiltAgain(CorvaneListBox& list)
+{
+    if (! list.dropped)
+        list.dropRange.clear();
+}
+
+MarkedDropRows::MarkedDropRows(CorvaneListBox& l) : list(&l) {}
+
+MarkedDropRows::~MarkedDropRows()
+{
+    if (list == nullptr)
+        return;
+    list->dropRange.clear();
+    list->repaint();
+}
+
 bool runWithTickStopped(juce::Component& page, const std::function<void(bool)>& tick, const std::function<void()>& dialog)
 {
     juce::Component::SafePointer<juce::Component> self(&page);

@@ -213,7 +213,6 @@ private:
     void queueMoveOrCopy(int dropRow, bool move);
     void queueLoad(int dropRow);
     void refuseForCapacity();
-    void clearDropHighlight();
     void trashDropped(bool fromUnitList);
     bool isOverTree(juce::Point<int> pagePosition) const;
     bool startedInUnitList(const juce::MouseEvent& e) const;
