@@ -11,6 +11,7 @@
 
 #include "app/UpdateWindow.h"
 #include "support/ScopedLogCapture.h"
+#include "support/WindowPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,38 @@ TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
                                                                                              : MainComponent::presetManagerItem);
     ASSERT_TRUE(program->waitForPage(pageClass));
     EXPECT_TRUE(listsWhatTheUnitHolds());
+}
+
+// QUIT clicked as soon as the batch is queued (Delete, the question answered "Yes"), before the
+// page's tick has greyed it: the click does nothing. The page stays with its batch, which runs to
+// its end.
+TEST_P(BatchHoldsThePage, AQuitClickBeforeTheButtonIsGreyedDoesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheManager());
+    auto& main = program->main();
+    const auto requestBefore = main.getPageRequests().first();
+    ASSERT_TRUE(requestBefore.has_value());
+    auto* close = shown->closeButton();
+    ASSERT_NE(close, nullptr);
+    test::ScopedLogCapture log;
+    {
+        test::AlertAnswers yes("Yes");
+        shown->list->selectRangeOfRows(0, rows - 1);
+        dynamic_cast<juce::KeyListener*>(shown->page.getComponent())->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), shown->list);
+        ASSERT_EQ(yes.titles.size(), 1);
+    }
+    ASSERT_TRUE(shown->isBatchUnderWay());
+    ASSERT_TRUE(close->isEnabled());
+    const test::WindowPointer mouse(*main.getTopLevelComponent());
+    mouse.click(mouse.centreOf(*close));
+    EXPECT_TRUE(main.getPageRequests().first() == requestBefore);
+
+    ASSERT_TRUE(program->waitFor([&] { return ! shown->isBatchUnderWay(); }, 30000))
+        << shown->progress().first << " of " << shown->progress().second;
+    EXPECT_EQ(main.getPage(), shown->page.getComponent()) << program->pageClass();
+    EXPECT_EQ(test::erasesTaken(program->unit(), shown->manager), rows);
+    for (const auto& line : log.lines())
+        EXPECT_FALSE(line.contains("the page was closed")) << line;
 }
 
 // File > Exit with the batch under way: offered, and the program leaves; the log names the batch
