@@ -237,9 +237,11 @@ private:
     /** The page goes with its batch under way but its unit still there: none of the window's
         roads does that, as none is offered meanwhile. */
     void endBatchAsPageGoes();
-    /** The requests that went out to the unit: those done, and the one under way once its step
-        was sent. */
-    int requestsSent() const;
+    /** The requests the unit answered (and those whose file could not be sent), as the log counts
+        them. */
+    int requestsDone() const { return juce::jmin(mCurrentRequest, mTransferQueue.size()); }
+    /** The request under way sent its own step to the unit, which has not answered it. */
+    bool requestUnderWaySent() const;
     /** The batch's end went out: every request has reached the unit. */
     bool batchEndSent() const noexcept { return ! mTransferQueue.isEmpty() && mCurrentRequest > mTransferQueue.size(); }
     bool stepTimedOut() const;

@@ -122,6 +122,14 @@ void resetDropState(CorvaneListBox& list)
     list.repaint();
 }
 
+juce::String stoppedBatchLine(const juce::String& manager, int requests, int answered, bool nextSent, const juce::String& why)
+{
+    auto line = manager + ": batch of " + juce::String(requests) + " requests stopped at " + juce::String(answered);
+    if (nextSent)
+        line << ", request " << (answered + 1) << " sent and not answered";
+    return line + ": " + why.replaceCharacter('\n', ' ');
+}
+
 void rowsBuiltAgain(CorvaneListBox& list)
 {
     if (! list.dropped)

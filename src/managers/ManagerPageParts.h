@@ -76,6 +76,11 @@ private:
     JUCE_DECLARE_NON_COPYABLE(MarkedDropRows)
 };
 
+/** The log line of a batch on the unit's memory that stopped before its end: how many of its
+    requests the unit answered and, when the next had gone out without an answer (the unit may
+    have taken it, or lost it as it went), that one, then why it stopped. */
+juce::String stoppedBatchLine(const juce::String& manager, int requests, int answered, bool nextSent, const juce::String& why);
+
 /** Runs a dialog from the page's tick with the tick stopped (tick(false)) and starts it again
     (tick(true)) afterwards; false, with nothing touched, when the page went while the dialog
     ran. */

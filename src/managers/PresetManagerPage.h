@@ -198,9 +198,11 @@ private:
     void endBatchAsPageGoes();
     /** The requests of the batch under way, also once it is closed and waits for the names. */
     int requestCount() const noexcept;
-    /** The requests that went out to the unit: those done, and the one under way once it was
-        sent. */
-    int requestsSent() const;
+    /** The requests the unit answered (and those that needed no answer: a file that could not be
+        read, saves skipped), as the log counts them. */
+    int requestsDone() const;
+    /** The request under way went out to the unit, which has not answered it. */
+    bool requestUnderWaySent() const;
     /** Every request went out, and the batch's end. */
     bool batchEndSent() const noexcept;
     void reportFailedFiles();

@@ -335,12 +335,15 @@ int PresetManagerPage::requestCount() const noexcept
     return waitingForNames ? closedBatchRequests : mTransferQueue.size();
 }
 
-int PresetManagerPage::requestsSent() const
+int PresetManagerPage::requestsDone() const
 {
-    const int n = requestCount();
-    if (mCurrentRequest >= n)
-        return n;
-    return mCurrentRequest + (mTransferQueue.getReference(mCurrentRequest).step != TransferRequest::newStep ? 1 : 0);
+    return juce::jmin(mCurrentRequest, requestCount());
+}
+
+bool PresetManagerPage::requestUnderWaySent() const
+{
+    return juce::isPositiveAndBelow(mCurrentRequest, mTransferQueue.size())
+           && mTransferQueue.getReference(mCurrentRequest).step != TransferRequest::newStep;
 }
 
 bool PresetManagerPage::batchEndSent() const noexcept
@@ -377,8 +380,8 @@ void PresetManagerPage::endBatchAsPageGoes()
 
 void PresetManagerPage::stopBatch(const juce::String& why)
 {
-    programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", requestCount(), requestsSent(),
-                         why.replaceCharacter('\n', ' '));
+    programLog.logPrintf("%s", ManagerPageParts::stoppedBatchLine("Preset manager", requestCount(), requestsDone(),
+                                                                  requestUnderWaySent(), why));
     forgetBatch();
 }
 

@@ -300,7 +300,7 @@ TEST_P(BatchHoldsThePage, AQuitClickBeforeTheButtonIsGreyedDoesNothing)
 }
 
 // File > Exit with the batch under way: offered, and the program leaves; the log names the batch
-// it stopped and how far it went.
+// it stopped and how far it went: the requests the unit answered, and the one it was sent.
 TEST_P(BatchHoldsThePage, TheProgramsEndStopsItWithALogLine)
 {
     ASSERT_NO_FATAL_FAILURE(openTheManager());
@@ -313,8 +313,8 @@ TEST_P(BatchHoldsThePage, TheProgramsEndStopsItWithALogLine)
     EXPECT_EQ(program->quitRequests(), 1);
     program->getLifetime().shutdown();
     const juce::String manager = GetParam().manager == Manager::memory ? "Memory manager" : "Preset manager";
-    EXPECT_TRUE(log.contains(manager + ": batch of " + juce::String(rows) + " requests stopped at 3: "
-                             + "the program is leaving"))
+    EXPECT_TRUE(log.contains(manager + ": batch of " + juce::String(rows) + " requests stopped at 2, request 3 sent and not "
+                             + "answered: the program is leaving"))
         << log.lines().joinIntoString(" | ");
 }
 
@@ -332,7 +332,8 @@ TEST_P(BatchHoldsThePage, AnyOtherWayOutLeavesTheUnitListedAsItIs)
     ASSERT_TRUE(program->waitForPage(pageClass));
     EXPECT_TRUE(listsWhatTheUnitHolds());
     const juce::String manager = GetParam().manager == Manager::memory ? "Memory manager" : "Preset manager";
-    EXPECT_TRUE(log.contains(manager + ": batch of " + juce::String(rows) + " requests stopped at 3: the page was closed"))
+    EXPECT_TRUE(log.contains(manager + ": batch of " + juce::String(rows)
+                             + " requests stopped at 2, request 3 sent and not answered: the page was closed"))
         << log.lines().joinIntoString(" | ");
 }
 

@@ -13,17 +13,22 @@
 
 namespace zavori::test
 {
-/** What the player is told of a batch to that unit that another unit's choice stopped: the unit
-    named as the window's title and the manager pages name it. */
-inline juce::String otherUnitChosenText(const EmulatedUnit& unit)
+/** The unit as the window's title and the manager pages name it ("Corvane Pelka - 3A000001"). */
+inline juce::String unitTitle(const EmulatedUnit& unit)
 {
     const auto name = unit.getDisplayName().isNotEmpty() ? unit.getDisplayName() : unit.getSerial();
-    return "Another Corvane device was selected.\nThe transfer to the Corvane " + juce::String(unit.getFamily().displayName) + " - "
-           + name + " has been stopped.";
+    return "Corvane " + juce::String(unit.getFamily().displayName) + " - " + name;
+}
+/** What the player is told of a batch to that unit that another unit's choice stopped. */
+inline juce::String otherUnitChosenText(const EmulatedUnit& unit)
+{
+    return "Another Corvane device was selected.\nThe transfer to the " + unitTitle(unit) + " has been stopped.";
 }
 /** ... and of one that the unit's going away stopped. */
-inline const juce::String connectionLostText =
-    "The connection with your Corvane device was lost.\nThe transfer has been stopped.";
+inline juce::String connectionLostText(const EmulatedUnit& unit)
+{
+    return "The connection with the " + unitTitle(unit) + " was lost.\nThe transfer has been stopped.";
+}
 
 enum class Manager
 {

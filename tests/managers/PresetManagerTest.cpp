@@ -672,14 +672,12 @@ TEST(PresetManager, SnapshotsOfBothTwins)
 TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
 {
     juce::int64 fakeNow = 1000000;
-    const std::pair<const char*, juce::String> cases[] = {
-        { "silent", "Your Corvane device did not answer.\nThe transfer has been stopped." },
-        { "gone", "The connection with your Corvane device was lost.\nThe transfer has been stopped." },
-        { "replaced", "The connection with your Corvane device was lost.\nThe transfer has been stopped." },
-    };
-    for (const auto& [what, message] : cases)
+    const char* const cases[] = { "silent", "gone", "replaced" };
+    for (const auto* what : cases)
     {
         PresetPage p;
+        const auto message = juce::String(what) == "silent" ? juce::String("Your Corvane device did not answer.\nThe transfer has been stopped.")
+                                                           : connectionLostNotice(*p.emulated);
         // The unit plays its second preset, which the batch resets first.
         p.emulated->playPreset(1);
         ASSERT_TRUE(p.start());
