@@ -240,6 +240,8 @@ void ImpulseManagerPage::endBatch()
 
 void ImpulseManagerPage::abandonBatch(const juce::String& why)
 {
+    // Which of the batch's changes the unit made is not known: it tells once it answers again.
+    unit.readAgainWhenItAnswers(! batchEndSent());
     stopBatch(why);
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }

@@ -205,6 +205,9 @@ private:
     bool requestUnderWaySent() const;
     /** Every request went out, and the batch's end. */
     bool batchEndSent() const noexcept;
+    /** The batch under way works on the unit's presets (anything but saves to the computer), or
+        waits for the unit's names. */
+    bool batchChangesTheUnit() const;
     void reportFailedFiles();
     bool stepTimedOut() const;
     void saveUnitPresetFile(const juce::File& folder, const juce::String& name);

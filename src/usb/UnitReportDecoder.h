@@ -71,6 +71,12 @@ private:
     Result decodeIdentity(const Report& r);
 
     void storeTwoChannelBlock(int preset, int channel);
+    /** The requests of the unit's opening that read what it holds: its lists, the values of the
+        preset it plays and its unit-wide rows, its preset names (and a two-channel unit's
+        channel, compare and solo states). */
+    void askWhatTheUnitHolds(bool singleChannel);
+    /** The unit a batch on its memory gave up on answers: what is owed it (UnitState::ReadAgain). */
+    void askWhatABatchGaveUpOn(const Report& r);
 
     UnitState& unit;
     ReaderState& reader;

@@ -151,23 +151,7 @@ protected:
     ::testing::AssertionResult listsWhatTheUnitHolds()
     {
         ManagerOnScreen again(*program, GetParam().manager, 0);
-        const auto unitNames = [&] {
-            juce::StringArray names;
-            auto& pelka = program->unit();
-            if (GetParam().manager == Manager::memory)
-            {
-                for (int slot = 0; slot < 128; ++slot)
-                    if (const auto entry = pelka.getUserImpulseEntry(0, slot); entry[0] == 1)
-                        names.add(juce::String(reinterpret_cast<const char*>(entry.data() + 3), 58).trim());
-            }
-            else
-            {
-                for (int slot = 0; slot < pelka.getFamily().presetCount; ++slot)
-                    if (const auto name = pelka.getPreset(slot).name.trim(); name.isNotEmpty())
-                        names.add(name);
-            }
-            return names;
-        };
+        const auto unitNames = [&] { return test::namesOnTheUnit(program->unit(), GetParam().manager); };
         if (program->waitFor([&] { return again.rowNames() == unitNames(); }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << again.rowNames().joinIntoString(", ")

@@ -69,6 +69,26 @@ inline void tellOperationFinished(EmulatedUnit& unit)
     unit.sendReport(report);
 }
 
+/** The names the unit holds where the manager's batch works: its first user bank's, or its
+    presets'; the empty ones left out. */
+inline juce::StringArray namesOnTheUnit(const EmulatedUnit& unit, Manager manager)
+{
+    juce::StringArray names;
+    if (manager == Manager::memory)
+    {
+        for (int slot = 0; slot < 128; ++slot)
+            if (const auto entry = unit.getUserImpulseEntry(0, slot); entry[0] == 1)
+                names.add(juce::String(reinterpret_cast<const char*>(entry.data() + 3), 58).trim());
+    }
+    else
+    {
+        for (int slot = 0; slot < unit.getFamily().presetCount; ++slot)
+            if (const auto name = unit.getPreset(slot).name.trim(); name.isNotEmpty())
+                names.add(name);
+    }
+    return names;
+}
+
 /** A manager's tick, as its timer runs it. */
 inline void tickTheManager(juce::Component* page)
 {
