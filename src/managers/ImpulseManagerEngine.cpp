@@ -248,14 +248,16 @@ void ImpulseManagerPage::abandonBatch(const juce::String& why)
     // The unit is still the one selected: it is told to play its preset again now, whether or
     // not it takes it.
     replayPlayedPreset();
+    // Which of the batch's changes the unit made is not known: it tells once it answers again.
+    unit.readAgainWhenItAnswers(! batchEndSent());
     stopBatch(why);
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
 
 void ImpulseManagerPage::stopBatch(const juce::String& why)
 {
-    programLog.logPrintf("Memory manager: batch of %i requests stopped at %i: %s", mTransferQueue.size(),
-                         requestsSent(), why.replaceCharacter('\n', ' '));
+    programLog.logPrintf("%s", ManagerPageParts::stoppedBatchLine("Memory manager", mTransferQueue.size(), requestsDone(),
+                                                                  requestUnderWaySent(), why));
     forgetBatch();
 }
 
@@ -268,15 +270,14 @@ void ImpulseManagerPage::forgetBatch()
     PageShell::hideWaitOverlay();
 }
 
-int ImpulseManagerPage::requestsSent() const
+bool ImpulseManagerPage::requestUnderWaySent() const
 {
-    const int n = mTransferQueue.size();
-    if (mCurrentRequest >= n)
-        return n;
+    if (! juce::isPositiveAndBelow(mCurrentRequest, mTransferQueue.size()))
+        return false;
     // A replace is made ready by the erases before it: its first step of its own is the file.
     const auto& current = mTransferQueue.getReference(mCurrentRequest);
     const int made = current.kind == Kind::replace ? TransferRequest::eraseSentOrReadyStep : TransferRequest::newStep;
-    return mCurrentRequest + (current.step != made ? 1 : 0);
+    return current.step != made;
 }
 
 void ImpulseManagerPage::endBatchAtLoss(bool pageGoes)

@@ -484,6 +484,9 @@ void ImpulseManagerPage::buttonClicked(juce::Button* button)
         }
     if (button == mCloseButton.get())
     {
+        // Greyed while a batch runs; a click the tick has not caught up with does nothing either.
+        if (isBatchUnderWay())
+            return;
         PageShell::showWaitOverlay();
         PageShell::endPageRequest(PageShell::PageRequest::memoryManager);
         return;

@@ -246,9 +246,11 @@ private:
         -1 when it plays nothing of that bank or has not told. */
     int playedEntrySlot() const;
     void replayPlayedPreset();
-    /** The requests that went out to the unit: those done, and the one under way once its step
-        was sent. */
-    int requestsSent() const;
+    /** The requests the unit answered (and those whose file could not be sent), as the log counts
+        them. */
+    int requestsDone() const { return juce::jmin(mCurrentRequest, mTransferQueue.size()); }
+    /** The request under way sent its own step to the unit, which has not answered it. */
+    bool requestUnderWaySent() const;
     /** The batch's end went out: every request has reached the unit. */
     bool batchEndSent() const noexcept { return ! mTransferQueue.isEmpty() && mCurrentRequest > mTransferQueue.size(); }
     bool stepTimedOut() const;

@@ -291,6 +291,11 @@ void UnitStateEditorUnit::owePresetReplay(const juce::String& serial, int slot)
     state.owedOnReturn.owePresetReplay(serial, slot);
 }
 
+void UnitStateEditorUnit::readAgainWhenItAnswers(bool batchEndOwed)
+{
+    state.readAgainWhenItAnswers(batchEndOwed);
+}
+
 bool UnitStateEditorUnit::isPresetNameListReceived() const
 {
     return state.namesComplete.load();

@@ -102,6 +102,11 @@ UnitReportDecoder::Result UnitReportDecoder::decode(const std::uint8_t* bytes, s
         unit.lastTrafficTime.store(r.now);
     for (int i = 0; i < 4; ++i)
         reader.lastArguments[static_cast<size_t>(i)].store(r[i + 1]);
+    if (r.code() == UnitMessage::identity)
+        // Its opening reads the unit whole.
+        unit.forgetReadAgain();
+    else
+        askWhatABatchGaveUpOn(r);
 
     switch (r.code())
     {
@@ -529,10 +534,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
                                        { UnitCommand::askUnitWideValues },
                                        { UnitCommand::askPresetNames } });
             else
-                writer->queueMessages({ { UnitCommand::askList, UnitList::all },
-                                       { UnitCommand::askPresetValues },
-                                       { UnitCommand::askUnitWideValues },
-                                       { UnitCommand::askPresetNames } });
+                askWhatTheUnitHolds(true);
         }
         else if (replayAwaitsPreset)
             writer->queueMessages({ { UnitCommand::askList, UnitList::all },
@@ -542,13 +544,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
                                    { UnitCommand::askCompare },
                                    { UnitCommand::askSolo } });
         else
-            writer->queueMessages({ { UnitCommand::askList, UnitList::all },
-                                   { UnitCommand::askPresetValues },
-                                   { UnitCommand::askUnitWideValues },
-                                   { UnitCommand::askPresetNames },
-                                   { UnitCommand::askCurrentChannel },
-                                   { UnitCommand::askCompare },
-                                   { UnitCommand::askSolo } });
+            askWhatTheUnitHolds(false);
     }
     return Result::handled;
 }
@@ -577,5 +573,48 @@ void UnitReportDecoder::settleOwedReplay()
     else
         // [101] is answered as [10] is, with the preset's values, and stands in for it.
         writer->queueMessage({ UnitCommand::selectPreset, static_cast<std::uint8_t>(*replay) });
+}
+
+void UnitReportDecoder::askWhatTheUnitHolds(bool singleChannel)
+{
+    if (singleChannel)
+        writer->queueMessages({ { UnitCommand::askList, UnitList::all },
+                               { UnitCommand::askPresetValues },
+                               { UnitCommand::askUnitWideValues },
+                               { UnitCommand::askPresetNames } });
+    else
+        writer->queueMessages({ { UnitCommand::askList, UnitList::all },
+                               { UnitCommand::askPresetValues },
+                               { UnitCommand::askUnitWideValues },
+                               { UnitCommand::askPresetNames },
+                               { UnitCommand::askCurrentChannel },
+                               { UnitCommand::askCompare },
+                               { UnitCommand::askSolo } });
+}
+
+void UnitReportDecoder::askWhatABatchGaveUpOn(const Report& r)
+{
+    if (writer == nullptr || unit.unitMode.load() != UnitMode::normal)
+        return;
+    // Any report tells that the unit answers again; the batch's end is answered with the end of
+    // an operation, as it is at a batch's close.
+    const bool finished = (r.code() == UnitMessage::status && r[1] == UnitStatus::operationFinished)
+                          || (r.code() == UnitMessage::progress && r[1] == UnitProgress::operationClass
+                              && (r[2] == UnitProgress::operationEnd || r[2] == UnitProgress::operationEndAlso));
+    switch (unit.takeReadAgain(finished))
+    {
+        case UnitState::ReadAgain::batchEnd:
+            programLog.logPrintf("Corvane Device serial %s answers again: told the end of the batch that gave up on it",
+                                 unit.getUnitSerial());
+            writer->queueMessage({ UnitCommand::reinitialise });
+            break;
+        case UnitState::ReadAgain::reading:
+            programLog.logPrintf("Corvane Device serial %s answers again: asked for its lists, values and preset names",
+                                 unit.getUnitSerial());
+            askWhatTheUnitHolds(r.singleChannel);
+            break;
+        case UnitState::ReadAgain::nothing:
+            break;
+    }
 }
 } // namespace zavori

@@ -75,6 +75,12 @@ private:
         told to play the slot again while it still plays it, else the debt is dropped; either
         way it is then asked for the values of what it plays. */
     void settleOwedReplay();
+    /** The requests of the unit's opening that read what it holds: its lists, the values of the
+        preset it plays and its unit-wide rows, its preset names (and a two-channel unit's
+        channel, compare and solo states). */
+    void askWhatTheUnitHolds(bool singleChannel);
+    /** The unit a batch on its memory gave up on answers: what is owed it (UnitState::ReadAgain). */
+    void askWhatABatchGaveUpOn(const Report& r);
 
     UnitState& unit;
     ReaderState& reader;

@@ -76,6 +76,7 @@ void UnitState::takeUnit(const juce::String& serial, DeviceType type, const juce
         unitDisplayName = displayName;
     }
     deviceType.store(type);
+    forgetReadAgain();
     // A writer at rest sees at once that its link is gone.
     transfer.writerWakeUp.signal();
 }
@@ -478,6 +479,26 @@ std::optional<int> UnitState::reportedPreset() const
     if (! UnitFamily::hasPages(deviceType.load()) || ! isRowGiven(row))
         return std::nullopt;
     return storedValue(row);
+}
+
+void UnitState::readAgainWhenItAnswers(bool batchEndOwed)
+{
+    readAgainState.store(batchEndOwed ? readAgainWithEnd : readAgainOwed);
+}
+
+UnitState::ReadAgain UnitState::takeReadAgain(bool operationFinished)
+{
+    int state = readAgainState.load();
+    while (state != readAgainNone)
+    {
+        // The end told, the reading waits for its answer.
+        if (state == readAgainAfterEnd && ! operationFinished)
+            return ReadAgain::nothing;
+        const int next = state == readAgainWithEnd ? readAgainAfterEnd : readAgainNone;
+        if (readAgainState.compare_exchange_weak(state, next))
+            return state == readAgainWithEnd ? ReadAgain::batchEnd : ReadAgain::reading;
+    }
+    return ReadAgain::nothing;
 }
 
 //==============================================================================

@@ -295,6 +295,31 @@ public:
     std::optional<int> reportedPreset() const;
 
     //==============================================================================
+    // A unit a batch on its memory gave up on. The unit stopped answering in the middle of the
+    // batch, and what it holds now (its lists, its preset names, the values of what it plays) is
+    // not what the pages show. Once it answers again, whatever it sends, it is told the batch's
+    // end when that had not gone out and, on its answer, asked for all of that again, as its
+    // opening asks; the pages then show what it holds. Kept until then for the unit the state
+    // holds: another unit, or the unit opened again, is read whole anyway.
+
+    /** What the reader is to ask of the unit at a report of it. */
+    enum class ReadAgain
+    {
+        nothing,
+        /** The batch's end ([14]): its answer brings the reading. */
+        batchEnd,
+        /** The lists, the values and the preset names. */
+        reading
+    };
+    /** A batch gave up waiting for the unit's answer; batchEndOwed: its end had not gone out. */
+    void readAgainWhenItAnswers(bool batchEndOwed);
+    /** At a report of the unit (operationFinished: it reports the end of an operation): what to
+        ask of it now, which is then no longer owed. */
+    ReadAgain takeReadAgain(bool operationFinished);
+    /** Nothing is owed (the unit opened again is read whole). */
+    void forgetReadAgain() noexcept { readAgainState.store(readAgainNone); }
+
+    //==============================================================================
     /** Sets every table entry to {-1, unchanged} and every status value to -1. */
     void resetValues();
 
@@ -326,5 +351,7 @@ private:
     std::atomic<bool> progressMarked { false };
     std::mutex changeLock;
     std::function<void()> changeListener;
+    static constexpr int readAgainNone = 0, readAgainWithEnd = 1, readAgainOwed = 2, readAgainAfterEnd = 3;
+    std::atomic<int> readAgainState { readAgainNone };
 };
 } // namespace zavori

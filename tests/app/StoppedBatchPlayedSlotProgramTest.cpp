@@ -139,7 +139,7 @@ TEST_P(StoppedResetOfThePlayedSlot, TheUnitPlaysTheSlotAgainWhenItIsBack)
     }
     else
     {
-        NoticeCloser notice(test::connectionLostText);
+        NoticeCloser notice(test::connectionLostText(first));
         first.unplug();
         ASSERT_TRUE(program.waitFor([&] { return notice.closed && program.pageClass() == "IdleComponent"; })) << program.pageClass();
         first.replug();
@@ -148,7 +148,10 @@ TEST_P(StoppedResetOfThePlayedSlot, TheUnitPlaysTheSlotAgainWhenItIsBack)
     // Back: the manager the player asked for shows again; the player closes it.
     PagesShown pages(program);
     ASSERT_TRUE(test::waitForPageOfUnitSelected(program, manager)) << program.pageClass();
-    ASSERT_TRUE(program.waitFor([&] { return program.page<PresetManagerPage>()->mCloseButton->isEnabled(); }));
+    ASSERT_TRUE(program.waitFor([&] {
+        auto* page = program.page<PresetManagerPage>();
+        return page != nullptr && page->mCloseButton->isEnabled();
+    })) << program.pageClass();
     test::clickByTrigger(*program.page<PresetManagerPage>()->mCloseButton);
     ASSERT_TRUE(program.waitFor([&] { return program.pageClass() == editor && presetBoxText(program).startsWith("S01"); }))
         << program.pageClass() << " \"" << presetBoxText(program) << "\"";
@@ -202,7 +205,7 @@ TEST(StoppedResetOfThePlayedSlotTurnedAway, TheUnitBackOnAnotherPresetIsNotToldT
         test::ScopedLogCapture log;
         const auto before = unit.getReceivedReports().size();
         {
-            NoticeCloser notice(test::connectionLostText);
+            NoticeCloser notice(test::connectionLostText(unit));
             unit.unplug();
             ASSERT_TRUE(program.waitFor([&] { return notice.closed && program.pageClass() == "IdleComponent"; })) << program.pageClass();
         }

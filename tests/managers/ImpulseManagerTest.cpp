@@ -463,19 +463,19 @@ TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAga
     {
         const char* what;
         std::function<void(PelkaWithCabinets&)> fault;
-        juce::String message;
+        std::function<juce::String(PelkaWithCabinets&)> message;
         bool goesOn;
     };
     juce::int64 fakeNow = 1000000;
     const Case cases[] = {
         { "the unit vanishes", [](PelkaWithCabinets& p) { p.emulated->vanishAtTransferBlock(20); },
-          "The connection with your Corvane device was lost.\nThe transfer has been stopped.", false },
+          [](PelkaWithCabinets& p) { return connectionLostNotice(*p.emulated); }, false },
         { "the unit stops answering", [&](PelkaWithCabinets& p) {
               p.emulated->setSilent(true);
               p.manager.clock = [&] { return fakeNow; };
-          }, "Your Corvane device did not answer.\nThe transfer has been stopped.", false },
+          }, [](PelkaWithCabinets&) { return juce::String("Your Corvane device did not answer.\nThe transfer has been stopped."); }, false },
         { "the file is gone", [](PelkaWithCabinets& p) { p.session.cabinetsFolder.getChildFile("New A.qvx").deleteFile(); },
-          "The file \"New A.qvx\" could not be sent to your Corvane device.", true },
+          [](PelkaWithCabinets&) { return juce::String("The file \"New A.qvx\" could not be sent to your Corvane device."); }, true },
     };
     for (const auto& c : cases)
     {
@@ -491,7 +491,7 @@ TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAga
             fakeNow += 1000;
             return ! p.dialogs->titles("tell").isEmpty();
         }, 20000)) << c.what;
-        EXPECT_EQ(p.dialogs->shown[0].message, c.message) << c.what;
+        EXPECT_EQ(p.dialogs->shown[0].message, c.message(p)) << c.what;
         if (c.goesOn)
         {
             ASSERT_TRUE(p.batchEnds()) << c.what;
@@ -530,7 +530,7 @@ TEST(ImpulseManager, ALossThatIsOverBeforeThePageLooksStillEndsTheBatch)
 
     p.page->timerCallback(ImpulseManagerPage::tickTimer);
     ASSERT_EQ(p.dialogs->titles("tell").size(), 1);
-    EXPECT_EQ(p.dialogs->shown[0].message, "The connection with your Corvane device was lost.\nThe transfer has been stopped.");
+    EXPECT_EQ(p.dialogs->shown[0].message, connectionLostNotice(*p.emulated));
     EXPECT_TRUE(p.page->mTransferQueue.isEmpty());
 }
 
@@ -597,7 +597,7 @@ TEST(ImpulseManager, ABatchStoppedByALossCountsTheRequestsThatReachedTheUnit)
         juce::String line;
         bool told;
     };
-    const juce::String lost = "The connection with your Corvane device was lost. The transfer has been stopped.";
+    const juce::String lost = "The connection with the Corvane Pelka - 0A1B2C3D was lost. The transfer has been stopped.";
     const Case cases[] = {
         { "the first replace made ready", 2, "Memory manager: batch of 4 requests stopped at 2: " + lost, true },
         { "every request done, its end not sent", 4, "Memory manager: batch of 4 requests stopped at 4: " + lost, true },

@@ -221,6 +221,60 @@ TEST_F(Decoder, AUnitOwedAPresetIsToldToPlayItOnlyWhileItStillPlaysIt)
     }
 }
 
+// A unit a batch on its memory gave up on, silent since: the first report it sends again, whatever
+// it carries, has it told the batch's end, and the end of an operation it reports then has it read
+// as its opening reads it, once. With the end gone out before, it is read at once. Opened again,
+// or another unit taken, it is owed nothing more; a unit in its loader is asked nothing.
+TEST_F(Decoder, AUnitABatchGaveUpOnIsReadAgainWhenItAnswers)
+{
+    ScopedLogCapture log;
+    const auto meters = report({ 5, 1, 2, 3 });
+    const auto operationEnds = { report({ 4, 13 }), report({ 8, 1, 3 }) };
+    for (const auto& finished : operationEnds)
+    {
+        writer.messages.clear();
+        useUnit(pelka);
+        unit.unitMode = zavori::UnitMode::normal;
+        unit.setUnitSerial("0A1B2C3D");
+        unit.readAgainWhenItAnswers(true);
+        decode(meters);
+        EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 14 } }));
+        decode(meters);
+        EXPECT_EQ(writer.messages.size(), 1u);
+        decode(finished);
+        EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 14 }, { 8, 7 }, { 10 }, { 11 }, { 9 } }));
+        decode(finished);
+        decode(meters);
+        EXPECT_EQ(writer.messages.size(), 5u);
+    }
+    EXPECT_TRUE(log.contains("Corvane Device serial 0A1B2C3D answers again: told the end of the batch that gave up on it"));
+    EXPECT_TRUE(log.contains("Corvane Device serial 0A1B2C3D answers again: asked for its lists, values and preset names"));
+
+    writer.messages.clear();
+    useUnit(halvo);
+    unit.readAgainWhenItAnswers(false);
+    decode(meters);
+    EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 }, { 22 }, { 23 }, { 24 } }));
+
+    const char* const forgotten[] = { "opened again", "another unit", "in its loader" };
+    for (const juce::String way : forgotten)
+    {
+        useUnit(pelka);
+        unit.unitMode = zavori::UnitMode::normal;
+        unit.readAgainWhenItAnswers(true);
+        if (way == "opened again")
+            decode(report({ 11, 2, 0, 0, 3, 11, 3 }));
+        else if (way == "another unit")
+            unit.takeUnit("4D000004", pelka, {});
+        else
+            unit.unitMode = zavori::UnitMode::firmwareLoader;
+        writer.messages.clear();
+        decode(meters);
+        decode(report({ 4, 13 }));
+        EXPECT_TRUE(writer.messages.empty()) << way;
+    }
+}
+
 TEST_F(Decoder, ValueReportsLandInTheirRows)
 {
     struct Case
