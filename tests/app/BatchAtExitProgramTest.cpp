@@ -145,7 +145,8 @@ TEST_P(BatchAtExit, TheUnitIsToldOnceToPlayItsPresetAgainBeforeItIsLetGo)
 
     EXPECT_EQ(slotChoicesTaken(unit, 0, before), 1);
     const juce::String manager = c.manager == Manager::memory ? "Memory manager" : "Preset manager";
-    EXPECT_TRUE(log.contains(manager + ": batch of 6 requests stopped at 3: the program is leaving")) << log.lines().joinIntoString(" | ");
+    EXPECT_TRUE(log.contains(manager + ": batch of 6 requests stopped at 2, request 3 sent and not answered: the program is leaving"))
+        << log.lines().joinIntoString(" | ");
     EXPECT_TRUE(log.contains("The unit " + unit.getSerial() + " was told to play its preset 1 again as the program ended"))
         << log.lines().joinIntoString(" | ");
     // The erased slot holds nothing of the Arcade preset it held.
