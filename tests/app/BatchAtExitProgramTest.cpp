@@ -34,21 +34,6 @@ std::string exitCaseName(const ::testing::TestParamInfo<ExitCase>& info)
            + (info.param.exitMenu ? "_Exit" : "_CloseButton");
 }
 
-/** The unit told to play its preset `slot` since report `from`: a single-channel unit by its
-    preset row, a two-channel unit by [101, slot]. */
-int slotChoicesTaken(const EmulatedUnit& unit, int slot, size_t from)
-{
-    const auto reports = unit.getReceivedReports();
-    int n = 0;
-    for (size_t i = from; i < reports.size(); ++i)
-    {
-        const auto& r = reports[i].bytes;
-        n += unit.getFamily().twoChannel ? r[0] == HostReportKind::command && r[1] == UnitCommand::selectPreset && r[2] == slot
-                                         : r[0] == HostReportKind::parameter && r[1] == PelkaParameter::setupPreset && r[2] == slot;
-    }
-    return n;
-}
-
 /** The program on the unit's manager, its batch of 6 erases held at the third, which has reached
     the unit: the unit plays its first preset, whose slot the preset manager's batch erases first
     (an Arcade preset there); the memory manager's erases the first user impulse of the first
@@ -143,7 +128,7 @@ TEST_P(BatchAtExit, TheUnitIsToldOnceToPlayItsPresetAgainBeforeItIsLetGo)
     ASSERT_EQ(program.quitRequests(), 1);
     program.getLifetime().shutdown();
 
-    EXPECT_EQ(slotChoicesTaken(unit, 0, before), 1);
+    EXPECT_EQ(test::slotChoicesTaken(unit, 0, before), 1);
     const juce::String manager = c.manager == Manager::memory ? "Memory manager" : "Preset manager";
     EXPECT_TRUE(log.contains(manager + ": batch of 6 requests stopped at 2, request 3 sent and not answered: the program is leaving"))
         << log.lines().joinIntoString(" | ");
@@ -176,7 +161,7 @@ TEST(BatchAtExitUnplugged, TheLogSaysTheUnitWasNotTold)
     unit.unplug();
     program.getLifetime().shutdown();
 
-    EXPECT_EQ(slotChoicesTaken(unit, 0, before), 0);
+    EXPECT_EQ(test::slotChoicesTaken(unit, 0, before), 0);
     EXPECT_TRUE(log.contains("The unit " + unit.getSerial() + " was not told to play its preset 1 again before the program ended"))
         << log.lines().joinIntoString(" | ");
 }

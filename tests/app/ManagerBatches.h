@@ -3,10 +3,11 @@
 // A manager's batch of erases in the assembled program: the preset manager resetting presets,
 // the memory manager erasing the user impulses of its first bank (which needs no account), and
 // the unit made to hold its answer so that the batch waits at a known request, and the notice
-// of a batch stopped.
+// of a batch stopped; and what the unit was told of the slot it plays.
 
 #include "AssembledProgram.h"
 
+#include "data/ParameterTables.h"
 #include "managers/ImpulseManagerPage.h"
 #include "managers/PresetManagerPage.h"
 #include "usb/UnitProtocol.h"
@@ -43,6 +44,21 @@ inline int erasesTaken(const EmulatedUnit& unit, Manager manager)
     int n = 0;
     for (const auto& r : unit.getReceivedReports())
         n += r.bytes[0] == HostReportKind::command && r.bytes[1] == code ? 1 : 0;
+    return n;
+}
+
+/** The unit told to play its preset `slot` since report `from`: a single-channel unit by its
+    preset row, a two-channel unit by [101, slot]. */
+inline int slotChoicesTaken(const EmulatedUnit& unit, int slot, size_t from)
+{
+    const auto reports = unit.getReceivedReports();
+    int n = 0;
+    for (size_t i = from; i < reports.size(); ++i)
+    {
+        const auto& r = reports[i].bytes;
+        n += unit.getFamily().twoChannel ? r[0] == HostReportKind::command && r[1] == UnitCommand::selectPreset && r[2] == slot
+                                         : r[0] == HostReportKind::parameter && r[1] == PelkaParameter::setupPreset && r[2] == slot;
+    }
     return n;
 }
 

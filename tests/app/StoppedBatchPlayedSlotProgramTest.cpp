@@ -45,21 +45,6 @@ std::string playedSlotCaseName(const ::testing::TestParamInfo<PlayedSlotCase>& i
     return (first + (info.param.road == Road::pickedAgain ? "_PickedAgain" : "_Unplugged")).toStdString();
 }
 
-/** The unit told to play its preset `slot` since report `from`: a single-channel unit by its
-    preset row, a two-channel unit by [101, slot]. */
-int slotChoicesTaken(const EmulatedUnit& unit, int slot, size_t from)
-{
-    const auto reports = unit.getReceivedReports();
-    int n = 0;
-    for (size_t i = from; i < reports.size(); ++i)
-    {
-        const auto& r = reports[i].bytes;
-        n += unit.getFamily().twoChannel ? r[0] == HostReportKind::command && r[1] == UnitCommand::selectPreset && r[2] == slot
-                                         : r[0] == HostReportKind::parameter && r[1] == PelkaParameter::setupPreset && r[2] == slot;
-    }
-    return n;
-}
-
 /** Closes, as the player does, the first notice with that text, whatever loop runs it. */
 struct NoticeCloser : private juce::Timer
 {
@@ -157,7 +142,7 @@ TEST_P(StoppedResetOfThePlayedSlot, TheUnitPlaysTheSlotAgainWhenItIsBack)
         << program.pageClass() << " \"" << presetBoxText(program) << "\"";
     EXPECT_FALSE(pages.classes.contains(arcade)) << pages.classes.joinIntoString(", ");
     EXPECT_EQ(first.getParameter(modeRow), 0);
-    EXPECT_EQ(slotChoicesTaken(first, 0, before), 1);
+    EXPECT_EQ(test::slotChoicesTaken(first, 0, before), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, StoppedResetOfThePlayedSlot,
@@ -218,7 +203,7 @@ TEST(StoppedResetOfThePlayedSlotTurnedAway, TheUnitBackOnAnotherPresetIsNotToldT
         ASSERT_TRUE(program.waitFor([&] { return program.pageClass() == arcade && presetBoxText(program).startsWith("A08"); }))
             << program.pageClass() << " \"" << presetBoxText(program) << "\"";
         ASSERT_TRUE(program.unitTookEverythingQueued(0));
-        EXPECT_EQ(slotChoicesTaken(unit, 0, before), 0);
+        EXPECT_EQ(test::slotChoicesTaken(unit, 0, before), 0);
         EXPECT_EQ(unit.getParameter(twoChannel ? ZTParameter::setupPreset : PelkaParameter::setupPreset), 7);
         EXPECT_EQ(unit.getParameter(modeRow), 1);
         EXPECT_TRUE(log.contains("The unit " + unit.getSerial()
