@@ -191,9 +191,12 @@ void previewTheUnitComesBackHolding(const juce::String& pageClass, int preset)
     EXPECT_EQ(test::cabinetRowsTaken(unit), (std::vector<std::pair<int, int>> { { 7, 0 }, { 8, 5 } }));
     EXPECT_EQ(unit.getParameter(7), 0);
     EXPECT_EQ(unit.getParameter(8), 5);
-    const auto current = program.controller().getCurrentCabinet(-1);
-    EXPECT_EQ(current.location, locationUnit);
-    EXPECT_EQ(current.index, 5);
+    // The page reads the unit's cabinet row as it takes its own sent values and the unit's
+    // answers, which may pass its old slot on the way: it settles on the slot it sent.
+    EXPECT_TRUE(program.waitFor([&] {
+        const auto current = program.controller().getCurrentCabinet(-1);
+        return current.location == locationUnit && current.index == 5;
+    })) << program.controller().getCurrentCabinet(-1).location << " " << program.controller().getCurrentCabinet(-1).index;
 }
 } // namespace
 
