@@ -173,7 +173,7 @@ int MainComponent::showCabinetInstallationPrompt()
         "Your Corvane " + model + " does not have any Quorle virtual cabinet installed.\nDo you want to automatically load the "
             + juce::String(cabinets) + " default Quorle virtual cabinets ?\nIt will take about " + juce::String(minutes)
             + " minutes.\n\nYou can also install virtual cabinets manually. Choose this option if you want to install "
-              "virtual cabinets other than the default ones, or if you want to to it later.",
+              "virtual cabinets other than the default ones, or if you want to do it later.",
         "Load default cabinets", "Load cabinets manually");
     prompt.showCentredOver(this);
     stopTimer();

@@ -641,7 +641,7 @@ TEST(TextFit, DialogsAtEveryWindowSize)
                   "Your Corvane Halvo does not have any Quorle virtual cabinet installed.\nDo you want to automatically load "
                   "the 50 default Quorle virtual cabinets ?\nIt will take about 30 minutes.\n\nYou can also install virtual "
                   "cabinets manually. Choose this option if you want to install virtual cabinets other than the default "
-                  "ones, or if you want to to it later.",
+                  "ones, or if you want to do it later.",
                   "Load default cabinets", "Load cabinets manually");
           } },
     };
