@@ -106,6 +106,8 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     ManagerPageParts::addLabel(*this, mComputerListLabel, "Local cabinets label", {});
     ManagerPageParts::addLabel(*this, mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
     ManagerPageParts::addLabel(*this, mStatusLabel, "Status label", {})->setVisible(false);
+    // It stands on the dark rack under the computer list (see resized).
+    mStatusLabel->setColour(juce::Label::textColourId, juce::Colours::white);
     ManagerPageParts::addLabel(*this, mBankLabel, "Bank label", "BANK :")->setJustificationType(juce::Justification::centredLeft);
 
     ManagerPageParts::addPicture(*this, mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
@@ -312,7 +314,9 @@ void ImpulseManagerPage::resized()
     setScaledBoundsWithFont(mBankLabel.get(), layout::wide::bankPlate.x, 82, layout::wide::bankPlate.w, 48, 28);
     setScaledBoundsWithFont(mActionLabel.get(), 684, 230, 190, 24, 20);
     setScaledBounds(mLcdImage.get(), 680, 224, 198, 36);
-    setScaledBoundsWithFont(mStatusLabel.get(), 120, 632, 1326, 40, 30);
+    // Under the closed computer list, on the rack: across the page's width it would run over the
+    // light panels' lower edges, where no one colour of text reads.
+    setScaledBoundsWithFont(mStatusLabel.get(), 146, 648, 442, 36, 26);
     setScaledBoundsWithFont(mDeviceLabel.get(), 960, 128, 450, 48, 30);
     setScaledBoundsWithFont(mEmptySlotLabel.get(), 960, 168, 450, 48, 26);
     setScaledBounds(mCabinetBankButton.get(), traits.bankButtonX[0], 96, 112, 26);
