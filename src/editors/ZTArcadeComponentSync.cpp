@@ -192,8 +192,7 @@ void ZTArcadeComponent::applyArcadeMode()
     if (session.isMarkettaMode())
         modeChanged = false;
 
-    if (modeChanged && markPlayedPresetMode(mode))
-        rebuildPresetMenu();
+    // The mode is the program's; the preset's letter stays the mode its slot holds.
     if (modeChanged)
         unit.setArcadeMode(mode > 0);
     if (linkChanged)
@@ -202,22 +201,6 @@ void ZTArcadeComponent::applyArcadeMode()
         linkButton->setValue(link > 0 ? 1.0 : 0.0, juce::dontSendNotification);
         updatePageSize();
     }
-}
-
-bool ZTArcadeComponent::markPlayedPresetMode(int mode)
-{
-    // The preset number lives in its own row, whatever the channel: a number the unit has not
-    // reported yet names no preset.
-    if (! unit.isUnitPresetSelected() || ! unit.isParameterGiven(ZTParameter::setupPreset, 0))
-        return false;
-    const int preset = unit.getParameterEntry(ZTParameter::setupPreset, 0).value;
-    if (! juce::isPositiveAndBelow(preset, unitPresetCount))
-        return false;
-    const bool arcade = mode > 0;
-    if (unit.getUnitPresetArcadeFlag(preset) == arcade)
-        return false;
-    unit.setUnitPresetArcadeFlag(preset, arcade);
-    return true;
 }
 
 void ZTArcadeComponent::updateMeters()
