@@ -20,6 +20,7 @@ constexpr juce::uint32 outlineGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 transparentWhite = 0x00FFFFFF;
 const juce::String searchHint = "Search (Ctrl + F)";
+const juce::String titleText = "MEMORY MANAGER";
 // How often the remaining-time tick looks while no batch runs.
 constexpr int remainingTimeRestMs = 5000;
 // The search field sits right of the filter toggles, whose texts our typeface makes wider.
@@ -371,16 +372,34 @@ void ImpulseManagerPage::paint(juce::Graphics& g)
     g.setColour(juce::Colours::black);
     g.drawRect(listArea, 1.0f);
 
-    // The title keeps to its nameplate, left of the bank label.
-    const juce::String title = "MEMORY MANAGER";
-    auto font = makeResourceFont("corvane_sans_3", 36.0f * s);
-    const float room = 350.0f * s;
-    const float width = font.getStringWidthFloat(title);
-    if (width > room)
-        font.setHorizontalScale(room / width);
+    const auto drawn = title();
     g.setColour(juce::Colours::white);
-    g.setFont(font);
-    g.drawSingleLineText(title, (int) (120.0f * s), (int) (120.0f * s), juce::Justification::left);
+    g.setFont(drawn.font);
+    g.drawSingleLineText(titleText, (int) (120.0f * scale), (int) (120.0f * scale), juce::Justification::left);
+}
+
+ImpulseManagerPage::Title ImpulseManagerPage::title() const
+{
+    const float s = scale;
+    const juce::Point<float> baseline { (float) (int) (120.0f * s), (float) (int) (120.0f * s) };
+    auto letters = [&](const juce::Font& f) {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText(f, titleText, baseline.x, baseline.y);
+        // With each letter's outline: the slanted last letter reaches past its advance.
+        return glyphs.getBoundingBox(0, -1, true);
+    };
+    // The title keeps to its nameplate, clear of the plate of "BANK :" at every size: the
+    // small size's 18-pixel letters are no narrower for being small.
+    const float right = ((float) layout::wide::bankPlate.x - 8.0f) * s - juce::jmax(3.0f, 4.0f * s);
+    auto font = makeResourceFont("corvane_sans_3", 36.0f * s);
+    auto box = letters(font);
+    // Outlines are hinted per size: a narrower font is measured again.
+    for (int pass = 0; pass < 3 && box.getRight() > right && box.getRight() > baseline.x; ++pass)
+    {
+        font.setHorizontalScale(font.getHorizontalScale() * (right - baseline.x) / (box.getRight() - baseline.x));
+        box = letters(font);
+    }
+    return { font, box };
 }
 
 //==================================================================================================
