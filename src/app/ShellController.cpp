@@ -117,13 +117,11 @@ void ShellController::takePlayedMode(bool arcade)
     auto& u = controller.getUnitState();
     u.mbArcadeMode.store(arcade);
     const DeviceType type = deviceType();
-    // A single-channel unit keeps its edit buffer's letter at the edit buffer's number, which
-    // takes the mode the copy plays in. A stored slot keeps the letter of the mode it holds: one
-    // converted and not saved plays in the other.
-    if (UnitFamily::isTwoChannel(type))
-        return;
-    const int editBuffer = UnitFamily::presetNumbersOf(false).editBuffer;
-    if (const auto preset = reportedPreset(u, type); preset && *preset == editBuffer)
+    // A single-channel unit keeps its edit buffer's letter at the edit buffer's number; a
+    // two-channel unit's row reads a slot's number, its mark, while its edit buffer plays.
+    const auto numbers = UnitFamily::presetNumbersOf(UnitFamily::isTwoChannel(type));
+    const int last = UnitFamily::isTwoChannel(type) ? numbers.editBufferMark - 1 : numbers.editBuffer;
+    if (const auto preset = reportedPreset(u, type); preset && juce::isPositiveAndNotGreaterThan(*preset, last))
         u.setUnitPresetArcadeFlag(*preset, arcade);
 }
 

@@ -75,8 +75,8 @@ public:
     /** The kind of the stored preset the unit says it plays, by its letter in the unit's list
         (true: "A"); none before the unit has named it, or while it plays its edit buffer. */
     std::optional<bool> playedPresetIsArcade() const;
-    /** The unit's arcade mode becomes `arcade`, and the single-channel unit's modified copy, while
-        it plays, takes its letter, so that the page's preset box reads it from the first paint. */
+    /** The unit's arcade mode becomes `arcade`, and the preset the unit plays takes its letter,
+        so that the page's preset box reads it from the first paint. */
     void takePlayedMode(bool arcade);
     /** The unit was lost in its store and has not left it yet (see CabinetSender). */
     bool storeLeaveOwed() const;

@@ -317,8 +317,6 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
             a[(size_t) j] = unitState.parameterValues[(size_t) j].value.load();
             b[(size_t) j] = unitState.parameterValues[(size_t) (twoChannelStride + j)].value.load();
         }
-        // The slot now holds the mode it was saved in.
-        unitState.setUnitPresetArcadeFlag(slot, a[(size_t) ZTParameter::arcadeMode] != 0);
         writer->sendName(slot, name, UnitFamily::presetNumbersOf(true).nameLength);
         writer->sendParameterBlocks(slot, a.data(), b.data());
         juce::Thread::sleep(10);
@@ -342,7 +340,6 @@ void PresetBackup::savePresetToUnit(int slot, const juce::String& name)
     else if (UnitFamily::isSingleChannel(type))
     {
         unitState.setUnitPresetName(slot, name);
-        unitState.setUnitPresetArcadeFlag(slot, unitState.mbArcadeMode.load());
         const auto presets = UnitFamily::presetNumbersOf(false);
         writer->sendName(presets.editBuffer, name, presets.nameLength);
         // The unit stores the edit buffer under the name it holds, and a writer pass sends waiting

@@ -177,9 +177,8 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
             {
                 bool presetChanged = false;
                 const int preset = unit.getParameter(PelkaParameter::setupPreset, &presetChanged, true, 0);
-                // The edit buffer's letter is the mode it plays in; a stored slot's is the mode
-                // the slot holds, whatever a conversion not saved plays.
-                if (preset == unitPresets.editBuffer)
+                // Index 128 is the flag of the unit's edit buffer; anything else names no slot.
+                if (juce::isPositiveAndNotGreaterThan(preset, unitPresets.editBuffer))
                     unit.setUnitPresetArcadeFlag(preset, arcade);
             }
             if (unit.getArcadeMode() != arcade)

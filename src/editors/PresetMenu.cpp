@@ -162,14 +162,6 @@ void PresetMenu::chooseUnitPreset(SubMenuComboBox& box, int id)
     if (id == 0)
         return;
     unit.setUnitPresetSelected(true);
-    if (table.unitChoiceSetsArcadeMode && id != table.modifiedPresetId && juce::isPositiveAndBelow(id - 1, table.presetSlotCount))
-    {
-        // Sent even when the unit plays that slot already: chosen again, a slot plays as it is
-        // stored (a conversion or changes not saved are dropped), in the mode of its letter.
-        unit.playUnitPreset(id - 1);
-        refresh(box);
-        return;
-    }
     unit.setParameter(table.presetParameter, id - 1, -1);
 
     if (table.unitChoiceSetsArcadeMode)

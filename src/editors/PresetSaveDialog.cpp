@@ -80,8 +80,6 @@ bool PresetSaveDialog::storeInUnit(EditorUnit& unit, int slot, const juce::Strin
     // What the unit keeps of the name is what the menu shows.
     const auto kept = unitPresetText(name).substring(0, presets.nameLength);
     unit.setUnitPresetName(slot, kept);
-    // The slot now holds the mode it is saved in.
-    unit.setUnitPresetArcadeFlag(slot, unit.getArcadeMode());
     unit.sendPresetName(presets.editBuffer, kept, presets.nameLength);
     // The unit stores under the name it holds: the name goes out before the store command.
     const auto until = juce::Time::getMillisecondCounter() + nameWaitMs;

@@ -343,12 +343,14 @@ void SimulationPage::followArcadeMode(bool on)
     {
         bool presetChanged = false;
         const int preset = readChannelParameter(table.presetParameter, presetChanged, true, 0);
-        // Only the unit's modified copy takes the mode it plays in as its letter. A stored
-        // slot's letter is the mode the slot holds (the unit's list says it): converted and not
-        // saved, it plays in the other mode until it is chosen again.
-        if (table.modifiedPresetId != 0 && preset == table.editBufferPreset && unit.getUnitPresetArcadeFlag(preset) != on)
+        // A preset number the unit has not reported, or one past its slots, names no slot; a
+        // family with a modified copy keeps that copy's flag at the edit buffer's index.
+        const int last = table.modifiedPresetId != 0 ? table.editBufferPreset : table.editBufferPreset - 1;
+        if (juce::isPositiveAndNotGreaterThan(preset, last) && unit.getUnitPresetArcadeFlag(preset) != on)
         {
             unit.setUnitPresetArcadeFlag(preset, on);
+            // The box's letter tells the slot's mode: built before the unit's report came, it
+            // would go on saying the other.
             refreshPresetMenu();
         }
     }

@@ -183,7 +183,7 @@ protected:
         changed. */
     void refreshPresetMenuWhenChanged();
     /** The unit's arcade mode parameter: the program's arcade mode follows it, and so does the
-        arcade flag of the unit's modified copy while that copy plays. */
+        arcade flag of the unit preset playing. */
     void followArcadeMode(bool on);
     /** A finished filter pass reaches the browser once the filter has stopped. */
     void takeFilterResults();

@@ -209,6 +209,11 @@ void ZTArcadeComponent::createChildren()
     }
 
     bindParameters();
+    // The preset the unit plays reads as it plays, in Arcade mode with its "A", from the first
+    // paint: the mode it plays in is known before this page is chosen. (The store's try-out
+    // turns the mode off for a while; that is not the preset's.)
+    if (unit.isParameterGiven(ZTParameter::arcadeMode, 0) && ! session.isMarkettaMode())
+        markPlayedPresetMode(getParameterValue(ZTParameter::arcadeMode, 0));
     rebuildPresetMenu();
 }
 

@@ -243,6 +243,9 @@ private:
     void pollParameters();
     void applyParameter(Channel& ch, int number, int value);
     void applyArcadeMode();
+    /** The unit preset the unit plays takes the letter of the mode it plays in (mode: channel
+        A's arcade row, -1 while unknown). True when its letter changed. */
+    bool markPlayedPresetMode(int mode);
     void updateMeters();
     void updateStoreIndicator();
 

@@ -192,7 +192,8 @@ void ZTArcadeComponent::applyArcadeMode()
     if (session.isMarkettaMode())
         modeChanged = false;
 
-    // The mode is the program's; the preset's letter stays the mode its slot holds.
+    if (modeChanged && markPlayedPresetMode(mode))
+        rebuildPresetMenu();
     if (modeChanged)
         unit.setArcadeMode(mode > 0);
     if (linkChanged)
@@ -201,6 +202,22 @@ void ZTArcadeComponent::applyArcadeMode()
         linkButton->setValue(link > 0 ? 1.0 : 0.0, juce::dontSendNotification);
         updatePageSize();
     }
+}
+
+bool ZTArcadeComponent::markPlayedPresetMode(int mode)
+{
+    // The preset number lives in its own row, whatever the channel: a number the unit has not
+    // reported yet names no preset.
+    if (! unit.isUnitPresetSelected() || ! unit.isParameterGiven(ZTParameter::setupPreset, 0))
+        return false;
+    const int preset = unit.getParameterEntry(ZTParameter::setupPreset, 0).value;
+    if (! juce::isPositiveAndBelow(preset, unitPresetCount))
+        return false;
+    const bool arcade = mode > 0;
+    if (unit.getUnitPresetArcadeFlag(preset) == arcade)
+        return false;
+    unit.setUnitPresetArcadeFlag(preset, arcade);
+    return true;
 }
 
 void ZTArcadeComponent::updateMeters()

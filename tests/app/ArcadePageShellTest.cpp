@@ -80,9 +80,9 @@ TEST(ArcadePageShell, AnArcadePresetShowsTheArcadePageAndConvertingItTheSimulati
 
 // A single-channel preset's letter in the unit's list is the mode it was saved in; converted and
 // not saved, it plays in the other. Opened, and picked again after another unit (Page Down, Page
-// Up), the unit shows the page of the mode it plays from the first page after the idle page (the
-// player suite met the Arcade page for a moment, then the editor, the window changing its size
-// after its first paint), its preset box the letter of the mode the slot holds.
+// Up), the unit shows the page of the mode it plays from the first page after the idle page, the
+// preset's letter that mode's: the player suite met the Arcade page for a moment, then the editor,
+// the window changing its size after its first paint.
 TEST(ArcadePageShell, ASingleChannelUnitShowsThePageOfTheModeItPlaysFromTheFirstPaint)
 {
     struct Case
@@ -93,8 +93,8 @@ TEST(ArcadePageShell, ASingleChannelUnitShowsThePageOfTheModeItPlaysFromTheFirst
         const char* letter;
     };
     const Case cases[] = {
-        { "an Arcade preset played in Simulation mode", true, "Component", "A01 " },
-        { "a Simulation preset played in Arcade mode", false, "ArcadeComponent", "S01 " },
+        { "an Arcade preset played in Simulation mode", true, "Component", "S01 " },
+        { "a Simulation preset played in Arcade mode", false, "ArcadeComponent", "A01 " },
     };
     for (const auto model : test::singleChannelModels())
         for (const auto& c : cases)

@@ -59,9 +59,8 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModeShowsTheTwoChannelArcadePage)
 }
 
 // A Halvo in Arcade mode picked again (Page Down then Page Up, or the Device menu there and
-// back) shows its Arcade page from the first page after the switch, its preset's letter the one
-// of the mode its slot holds ("S": turned to Arcade mode, it is not saved so), as a fresh opening
-// does. The mode comes with the preset's values, after the
+// back) shows its Arcade page from the first page after the switch, its preset numbered "A" as
+// the unit plays it, as a fresh opening does. The mode comes with the preset's values, after the
 // unit's lists and names: here the unit holds those values back until the window has had a
 // tick with everything else, so the page that would show without them shows.
 TEST(ZTArcadeProgram, AHalvoInArcadeModePickedAgainShowsItsArcadePageFromTheFirstPaint)
@@ -76,7 +75,7 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModePickedAgainShowsItsArcadePageFromTheFirs
         halvo.setParameter(ZTParameter::arcadeMode, 1, false);
         ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
         auto* page = program.page<ZTArcadeComponent>();
-        ASSERT_TRUE(program.waitFor([&] { return page->presetComboBox->getText().startsWith("S01 "); }))
+        ASSERT_TRUE(program.waitFor([&] { return page->presetComboBox->getText().startsWith("A01 "); }))
             << page->presetComboBox->getText();
 
         ASSERT_TRUE(test::selectUnit(program, pelka, way, juce::KeyPress(juce::KeyPress::pageDownKey)));
@@ -97,11 +96,11 @@ TEST(ZTArcadeProgram, AHalvoInArcadeModePickedAgainShowsItsArcadePageFromTheFirs
 
         ASSERT_TRUE(program.waitForPage("ZTArcadeComponent")) << program.pageClass();
         page = program.page<ZTArcadeComponent>();
-        ASSERT_TRUE(program.waitFor([&] { return page->presetComboBox->getText().startsWith("S01 "); }))
+        ASSERT_TRUE(program.waitFor([&] { return page->presetComboBox->getText().startsWith("A01 "); }))
             << page->presetComboBox->getText();
         const auto shown = pages.afterIdle();
         ASSERT_FALSE(shown.isEmpty());
-        EXPECT_TRUE(shown[0].startsWith("ZTArcadeComponent \"S01 ")) << shown.joinIntoString(", ");
+        EXPECT_TRUE(shown[0].startsWith("ZTArcadeComponent \"A01 ")) << shown.joinIntoString(", ");
         EXPECT_EQ(shown.size(), 1) << shown.joinIntoString(", ");
     }
 }

@@ -369,11 +369,10 @@ TEST_P(SimulationPages, AMicrophoneChosenDuringAPreviewShowsThePreviewedCabinets
     EXPECT_EQ(page.micComboBox->getNumItems(), 0) << page.micComboBox->getItemText(0);
 }
 
-// The unit's arcade mode sets the program's. A stored slot keeps the letter of the mode it holds,
-// which the preset box goes on showing: a conversion not saved plays in the other mode. Only the
-// edit buffer's number, where it stands for the unit's modified copy, takes the mode as its
-// letter.
-TEST_P(SimulationPages, TheUnitsArcadeModeFlagsOnlyTheModifiedCopy)
+// The unit's arcade mode sets the program's and flags the unit preset playing, whose letter the
+// preset box then shows; the edit buffer's number is flagged only where it stands for the unit's
+// modified copy.
+TEST_P(SimulationPages, TheUnitsArcadeModeFlagsThePresetPlaying)
 {
     ASSERT_NO_FATAL_FAILURE(open());
     auto& page = *p.page;
@@ -382,7 +381,7 @@ TEST_P(SimulationPages, TheUnitsArcadeModeFlagsOnlyTheModifiedCopy)
         int preset;
         bool flagged;
     };
-    for (const auto& c : { Case { 5, false }, Case { family.editBufferPreset, family.editBufferFlagged } })
+    for (const auto& c : { Case { 5, true }, Case { family.editBufferPreset, family.editBufferFlagged } })
     {
         SCOPED_TRACE(c.preset);
         p.editorUnit.setUnitPresetSelected(true);
@@ -398,9 +397,10 @@ TEST_P(SimulationPages, TheUnitsArcadeModeFlagsOnlyTheModifiedCopy)
             family.poll(page);
             EXPECT_EQ(p.editorUnit.getArcadeMode(), mode == 1);
             EXPECT_EQ(p.editorUnit.getUnitPresetArcadeFlag(c.preset), mode == 1 && c.flagged) << "mode " << mode;
+            // The preset box's letter says the slot's new mode.
             if (c.preset == 5)
             {
-                EXPECT_TRUE(page.presetComboBox->getText().startsWith("S06 ")) << page.presetComboBox->getText();
+                EXPECT_TRUE(page.presetComboBox->getText().startsWith(mode == 1 ? "A06 " : "S06 ")) << page.presetComboBox->getText();
             }
         }
     }
