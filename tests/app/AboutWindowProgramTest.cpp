@@ -43,7 +43,6 @@ TEST(AboutWindowProgram, OpensOverTheMainWindowWhereverItStands)
             ASSERT_TRUE(program.waitFor([&] { return test::screenBoundsOf(display, mainWindow).getWidth() > before.getWidth(); }))
                 << test::screenBoundsOf(display, mainWindow).toString();
         }
-        const auto place = test::screenBoundsOf(display, mainWindow).getPosition();
 
         program.chooseMenuItem(MainComponent::helpMenu, MainComponent::aboutItem);
         auto* about = program.waitForDialog<QuorleMessageWindow>();
