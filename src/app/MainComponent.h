@@ -79,8 +79,8 @@ public:
     void setWaitOverlayVisible(bool visible) override;
     juce::Component* getWaitOverlay() const noexcept { return waitOverlay.get(); }
     void endRequestFor(PageRequest request) override;
-    /** Kept until a page of the unit shows (or the idle page tells why the unit has none), then
-        shown over it. */
+    /** Kept until a page of a unit shows (or the idle page tells why the unit has none, or that no
+        unit is left), then shown over it. */
     void showWithNextUnitPage(const juce::String& title, const juce::String& message) override;
     /** The page shown runs a batch on the unit's memory (PageBatch): the menu items that would
         take it away are not offered meanwhile, nor is a window of the update checks. */

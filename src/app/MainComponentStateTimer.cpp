@@ -20,9 +20,9 @@ void MainComponent::setIdleText(const juce::String& text)
     if (idlePage == nullptr)
         return;
     idlePage->setText(text);
-    // The unit is open and the window tells why it shows none of its pages: what waited for the
-    // unit's page shows now.
-    if (text != ShellStateMachine::waitingText)
+    // The unit is open and the window tells why it shows none of its pages, or no unit is left
+    // to show one of: what waited for the unit's page shows now.
+    if (text != ShellStateMachine::waitingText || shell.unitCount() == 0)
         showNoticesForUnitPage();
 }
 

@@ -57,8 +57,7 @@ void ImpulseManagerPage::handleComputerListDrop()
 
 void ImpulseManagerPage::handleUnitListDrop()
 {
-    // The rows the drop acts on stay marked while it is asked about: every way out of here
-    // clears them.
+    const ManagerPageParts::MarkedDropRows marked(*mUnitList);
     mCurrentRequest = 0;
     mTransferQueue.clear();
 
@@ -107,8 +106,6 @@ void ImpulseManagerPage::queueReorder()
     mUnitList->internalMove = false;
     mUnitList->insertMode = false;
     mUnitList->dropped = false;
-    mUnitList->dropRange.clear();
-    mUnitList->repaint();
     if (! mTransferQueue.isEmpty())
     {
         mUnitList->deselectAllRows();
@@ -228,8 +225,6 @@ void ImpulseManagerPage::queueComputerDrop()
     mBatchReplacedCount = insert ? 0 : n;
     mUnitList->insertMode = false;
     mUnitList->dropped = false;
-    mUnitList->dropRange.clear();
-    mUnitList->repaint();
     mUnitList->deselectAllRows();
     mAdvanceNow = true;
 }

@@ -119,7 +119,7 @@ void ImpulseManagerPage::fillUnitList()
     }
 
     mEmptySlotLabel->setText("Empty slots : " + juce::String(mEmptySlotCount), juce::dontSendNotification);
-    mUnitList->dropRange.clear();
+    ManagerPageParts::rowsBuiltAgain(*mUnitList);
     mUnitList->updateContent();
     mUnitList->repaint();
 }

@@ -92,7 +92,7 @@ juce::ToggleButton* ImpulseManagerPage::addToggle(std::unique_ptr<juce::ToggleBu
 
 ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerServices& s)
     : traits(t), services(s), unit(s.unit), session(s.session), manager(s.manager),
-      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit)
+      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), unitSerial(s.unit.getSerial()), lossWatch(s.unit)
 {
     // 1. Page state.
     mLabelFont = makeResourceFont("corvane_sans_0", 18.0f);
@@ -507,6 +507,9 @@ void ImpulseManagerPage::buttonClicked(juce::Button* button)
         }
     if (button == mCloseButton.get())
     {
+        // Greyed while a batch runs; a click the tick has not caught up with does nothing either.
+        if (isBatchUnderWay())
+            return;
         PageShell::showWaitOverlay();
         PageShell::endPageRequest(PageShell::PageRequest::memoryManager);
         return;

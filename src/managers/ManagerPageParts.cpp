@@ -122,6 +122,30 @@ void resetDropState(CorvaneListBox& list)
     list.repaint();
 }
 
+juce::String stoppedBatchLine(const juce::String& manager, int requests, int answered, bool nextSent, const juce::String& why)
+{
+    auto line = manager + ": batch of " + juce::String(requests) + " requests stopped at " + juce::String(answered);
+    if (nextSent)
+        line << ", request " << (answered + 1) << " sent and not answered";
+    return line + ": " + why.replaceCharacter('\n', ' ');
+}
+
+void rowsBuiltAgain(CorvaneListBox& list)
+{
+    if (! list.dropped)
+        list.dropRange.clear();
+}
+
+MarkedDropRows::MarkedDropRows(CorvaneListBox& l) : list(&l) {}
+
+MarkedDropRows::~MarkedDropRows()
+{
+    if (list == nullptr)
+        return;
+    list->dropRange.clear();
+    list->repaint();
+}
+
 bool runWithTickStopped(juce::Component& page, const std::function<void(bool)>& tick, const std::function<void()>& dialog)
 {
     juce::Component::SafePointer<juce::Component> self(&page);

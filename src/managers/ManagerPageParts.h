@@ -56,6 +56,31 @@ juce::String dragDescription(int n);
 /** The list's drop is dealt with: no drop, no insertion, no rows selected or highlighted. */
 void resetDropState(CorvaneListBox& list);
 
+/** The list's rows were built again: the rows a drag marked are marked no more, unless its drop
+    waits for the page's tick to take it up (MarkedDropRows clears them then). */
+void rowsBuiltAgain(CorvaneListBox& list);
+
+/** Held while a page takes up a drop on its unit list: the rows the drop acts on stay marked as
+    the drag left them while the page asks about them or refuses them, and whichever way the
+    handling ends (an answer, a refusal, a batch queued) they are no longer marked, and the list
+    is painted so. A list gone meanwhile is left alone. */
+class MarkedDropRows
+{
+public:
+    explicit MarkedDropRows(CorvaneListBox& list);
+    ~MarkedDropRows();
+
+private:
+    juce::Component::SafePointer<CorvaneListBox> list;
+
+    JUCE_DECLARE_NON_COPYABLE(MarkedDropRows)
+};
+
+/** The log line of a batch on the unit's memory that stopped before its end: how many of its
+    requests the unit answered and, when the next had gone out without an answer (the unit may
+    have taken it, or lost it as it went), that one, then why it stopped. */
+juce::String stoppedBatchLine(const juce::String& manager, int requests, int answered, bool nextSent, const juce::String& why);
+
 /** Runs a dialog from the page's tick with the tick stopped (tick(false)) and starts it again
     (tick(true)) afterwards; false, with nothing touched, when the page went while the dialog
     ran. */

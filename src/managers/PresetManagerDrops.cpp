@@ -29,12 +29,6 @@ bool PresetManagerPage::withTickStopped(const std::function<void()>& dialog)
     }, dialog);
 }
 
-void PresetManagerPage::clearDropHighlight()
-{
-    mUnitList->dropRange.clear();
-    mUnitList->repaint();
-}
-
 void PresetManagerPage::refuseForCapacity()
 {
     if (withTickStopped([&] {
@@ -47,6 +41,7 @@ void PresetManagerPage::refuseForCapacity()
 //==================================================================================================
 void PresetManagerPage::handleUnitListDrop()
 {
+    const ManagerPageParts::MarkedDropRows marked(*mUnitList);
     auto& list = *mUnitList;
     const int d = list.dropRow;
     mTransferQueue.clear();
@@ -77,9 +72,7 @@ void PresetManagerPage::handleUnitListDrop()
 
 void PresetManagerPage::queueMoveOrCopy(int d, bool move)
 {
-    juce::WeakReference<PresetManagerPage> self(this);
     mUnitList->insertMode = false;
-    clearDropHighlight();
     mSelectedItems = mUnitList->getSelectedItems();
     const int n = mSelectedItems.size();
     if (n == 0)
@@ -160,7 +153,6 @@ void PresetManagerPage::queueLoad(int d)
                                                   "device. Do you want to proceed?");
         }))
         return;
-    clearDropHighlight();
     if (! yes)
     {
         ManagerPageParts::resetDropState(*mUnitList);

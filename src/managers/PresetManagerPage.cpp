@@ -250,7 +250,7 @@ void PresetManagerPage::fillUnitList()
         list.items.add(entry);
         ++list.usedCount;
     }
-    list.dropRange.clear();
+    ManagerPageParts::rowsBuiltAgain(list);
     list.updateContent();
     list.repaint();
 }

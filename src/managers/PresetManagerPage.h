@@ -198,11 +198,16 @@ private:
     void endBatchAsPageGoes();
     /** The requests of the batch under way, also once it is closed and waits for the names. */
     int requestCount() const noexcept;
-    /** The requests that went out to the unit: those done, and the one under way once it was
-        sent. */
-    int requestsSent() const;
+    /** The requests the unit answered (and those that needed no answer: a file that could not be
+        read, saves skipped), as the log counts them. */
+    int requestsDone() const;
+    /** The request under way went out to the unit, which has not answered it. */
+    bool requestUnderWaySent() const;
     /** Every request went out, and the batch's end. */
     bool batchEndSent() const noexcept;
+    /** The batch under way works on the unit's presets (anything but saves to the computer), or
+        waits for the unit's names. */
+    bool batchChangesTheUnit() const;
     void reportFailedFiles();
     bool stepTimedOut() const;
     void saveUnitPresetFile(const juce::File& folder, const juce::String& name);
@@ -213,7 +218,6 @@ private:
     void queueMoveOrCopy(int dropRow, bool move);
     void queueLoad(int dropRow);
     void refuseForCapacity();
-    void clearDropHighlight();
     void trashDropped(bool fromUnitList);
     bool isOverTree(juce::Point<int> pagePosition) const;
     bool startedInUnitList(const juce::MouseEvent& e) const;

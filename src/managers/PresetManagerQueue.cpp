@@ -326,6 +326,9 @@ void PresetManagerPage::abandonBatch(const juce::String& why)
     // The unit is still the one selected: it is told to play its changed slot now, whether or not
     // it takes it.
     replayPlayedSlot();
+    // Which of the batch's changes the unit made is not known: it tells once it answers again.
+    if (batchChangesTheUnit())
+        unit.readAgainWhenItAnswers(! batchEndSent());
     stopBatch(why);
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
@@ -335,12 +338,21 @@ int PresetManagerPage::requestCount() const noexcept
     return waitingForNames ? closedBatchRequests : mTransferQueue.size();
 }
 
-int PresetManagerPage::requestsSent() const
+int PresetManagerPage::requestsDone() const
 {
-    const int n = requestCount();
-    if (mCurrentRequest >= n)
-        return n;
-    return mCurrentRequest + (mTransferQueue.getReference(mCurrentRequest).step != TransferRequest::newStep ? 1 : 0);
+    return juce::jmin(mCurrentRequest, requestCount());
+}
+
+bool PresetManagerPage::requestUnderWaySent() const
+{
+    return juce::isPositiveAndBelow(mCurrentRequest, mTransferQueue.size())
+           && mTransferQueue.getReference(mCurrentRequest).step != TransferRequest::newStep;
+}
+
+bool PresetManagerPage::batchChangesTheUnit() const
+{
+    // A batch that waits for the names changed the unit, or has them asked in any case.
+    return waitingForNames || (! mTransferQueue.isEmpty() && mTransferQueue.getReference(0).kind != Kind::save);
 }
 
 bool PresetManagerPage::batchEndSent() const noexcept
@@ -366,8 +378,7 @@ void PresetManagerPage::endBatchAsPageGoes()
 {
     // The unit has changed part of its presets: it is told the batch's end and asked for its
     // names again, so that the pages opened next show what it holds.
-    const bool changesTheUnit = ! mTransferQueue.isEmpty() && mTransferQueue.getReference(0).kind != Kind::save;
-    if (changesTheUnit && ! batchEndSent())
+    if (batchChangesTheUnit() && ! batchEndSent())
         unit.sendMessage({ UnitCommand::reinitialise });
     unit.sendMessage({ UnitCommand::askPresetNames });
     // ... and plays its changed slot now, as after a batch's end.
@@ -377,8 +388,8 @@ void PresetManagerPage::endBatchAsPageGoes()
 
 void PresetManagerPage::stopBatch(const juce::String& why)
 {
-    programLog.logPrintf("Preset manager: batch of %i requests stopped at %i: %s", requestCount(), requestsSent(),
-                         why.replaceCharacter('\n', ' '));
+    programLog.logPrintf("%s", ManagerPageParts::stoppedBatchLine("Preset manager", requestCount(), requestsDone(),
+                                                                  requestUnderWaySent(), why));
     forgetBatch();
 }
 

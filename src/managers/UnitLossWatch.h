@@ -14,10 +14,11 @@ namespace zavori
     batch's next step would then go to whatever unit the new link opened.
 
     It also tells why the unit went: the player chose a unit since the page was made (the Device
-    menu, Page Up, Page Down), or the unit itself went away. A batch stopped by a choice is told
-    over the page of the unit chosen, which the main window shows once it has opened that unit:
-    the page going hands its notice over (tellStop). One stopped by a unit gone away is told
-    at once, over whatever the window shows.
+    menu, Page Up, Page Down), or the unit itself went away. Either way the notice names the unit
+    whose batch stopped and is told over the page of the unit the window shows next (the one
+    chosen, the one left, the same one back), or with the reason the window gives for showing
+    none (no unit is left): the main window keeps it until then (tellStop). A notice told over
+    the page that is going would stand under the next unit's title, as if that unit were lost.
 
     The page's going is its last look. The main window replaces the page as soon as another unit
     is chosen (the Device menu shows the idle page at once; after Page Down or a reconnection its
@@ -26,12 +27,14 @@ namespace zavori
 class UnitLossWatch
 {
 public:
-    /** What the player is told of a batch stopped because the unit went away. */
-    static constexpr const char* connectionLostText =
-        "The connection with your Corvane device was lost.\nThe transfer has been stopped.";
-    /** ... and of one stopped because the player chose another unit: shown with the next unit's
-        page, it names the unit whose transfer stopped as the window's title and the manager pages
-        name it ("Corvane Pelka - 3A000001"). */
+    /** What the player is told of a batch stopped because the unit went away, and of one stopped
+        because the player chose another unit. Shown with the next unit's page, each names the unit
+        whose transfer stopped as the window's title and the manager pages name it ("Corvane Pelka
+        - 3A000001"). */
+    static juce::String connectionLostText(const juce::String& unitTitle)
+    {
+        return "The connection with the " + unitTitle + " was lost.\nThe transfer has been stopped.";
+    }
     static juce::String otherUnitChosenText(const juce::String& unitTitle)
     {
         return "Another Corvane device was selected.\nThe transfer to the " + unitTitle + " has been stopped.";
@@ -67,21 +70,23 @@ public:
     /** What the player is told of a batch a loss stopped. */
     juce::String stopText(const EditorUnit& unit) const
     {
-        return unitWasChosen(unit) ? otherUnitChosenText(unitTitle) : juce::String(connectionLostText);
+        return unitWasChosen(unit) ? otherUnitChosenText(unitTitle) : connectionLostText(unitTitle);
     }
 
-    /** Tells the player of a batch a loss stopped. As the page goes, or once the player chose
-        another unit (the window replaces this page as soon as it opens that unit, and a notice
-        run here would stand over this page until closed), the notice is left: over the page of
-        the unit chosen, or at once (also when no main window shows the pages), and it stays until
-        the player closes it. A unit gone away while the page stays is told at once, by tellNow. */
+    /** Tells the player of a batch a loss stopped. The main window keeps the notice for the page
+        it shows next (the window replaces this page once the unit has gone, and a notice run here
+        would stand over the next unit's page until closed); it stays until the player closes it.
+        Without a main window the notice is left at once as the page goes, or once the player
+        chose another unit; a unit gone away while the page stays is told at once, by tellNow. */
     void tellStop(const EditorUnit& unit, ManagerDialogs& dialogs, const juce::String& text, bool pageGoes,
                   const std::function<void()>& tellNow) const
     {
-        if (! pageGoes && ! unitWasChosen(unit))
-            tellNow();
-        else if (! (unitWasChosen(unit) && PageShell::leaveNoticeForNextUnitPage("Warning", text)))
+        if (PageShell::leaveNoticeForNextUnitPage("Warning", text))
+            return;
+        if (pageGoes || unitWasChosen(unit))
             dialogs.leaveNotice("Warning", text);
+        else
+            tellNow();
     }
 
 private:

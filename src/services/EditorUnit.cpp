@@ -288,7 +288,12 @@ void UnitStateEditorUnit::playUnitPreset(int slot)
 
 void UnitStateEditorUnit::owePresetReplay(const juce::String& serial, int slot)
 {
-    state.owePresetReplay(serial, slot);
+    state.owedOnReturn.owePresetReplay(serial, slot);
+}
+
+void UnitStateEditorUnit::readAgainWhenItAnswers(bool batchEndOwed)
+{
+    state.readAgainWhenItAnswers(batchEndOwed);
 }
 
 bool UnitStateEditorUnit::isPresetNameListReceived() const

@@ -32,18 +32,19 @@ public:
     static void hideWaitOverlay();
     /** Ends a request on the installed main window; nothing without one. */
     static void endPageRequest(PageRequest request);
-    /** Hands the installed main window a notice that a page going as the player chose another
-        unit leaves behind (showWithNextUnitPage); false without one. */
+    /** Hands the installed main window a notice that a page going with its unit (another unit
+        chosen, the unit gone away) leaves behind (showWithNextUnitPage); false without one. */
     static bool leaveNoticeForNextUnitPage(const juce::String& title, const juce::String& message);
 
     /** The transparent overlay over the current page: while visible it takes every mouse event
         and shows the wait cursor. */
     virtual void setWaitOverlayVisible(bool visible) = 0;
     virtual void endRequestFor(PageRequest request) = 0;
-    /** A notice with one button "Ok" that shows over the page of the unit the player chose, once
-        the window shows it (or tells on the idle page why it does not edit that unit): not over
-        the page that went, nor over the idle page while the unit is being opened. It stays until
-        the player closes it; nothing waits for it. */
+    /** A notice with one button "Ok" that shows over the page of the unit the window shows next
+        (the one the player chose, the one left once a unit has gone), once it shows it (or tells
+        on the idle page why it does not edit that unit, or that no unit is left): not over the
+        page that went, nor over the idle page while a unit is being opened. It stays until the
+        player closes it; nothing waits for it. */
     virtual void showWithNextUnitPage(const juce::String& title, const juce::String& message) = 0;
 
     /** A blocking account check under the wait overlay; tells the user when the server cannot

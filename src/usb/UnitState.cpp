@@ -76,6 +76,7 @@ void UnitState::takeUnit(const juce::String& serial, DeviceType type, const juce
         unitDisplayName = displayName;
     }
     deviceType.store(type);
+    forgetReadAgain();
     // A writer at rest sees at once that its link is gone.
     transfer.writerWakeUp.signal();
 }
@@ -472,24 +473,32 @@ void UnitState::setChannelParameter(int number, int value, int channel)
 }
 
 //==============================================================================
-void UnitState::owePresetReplay(const juce::String& serial, int slot)
+std::optional<int> UnitState::reportedPreset() const
 {
-    const std::lock_guard<std::mutex> guard(replayLock);
-    if (slot < 0)
-        owedReplays.erase(serial);
-    else
-        owedReplays[serial] = slot;
+    const int row = isTwoChannelDevice() ? ZTParameter::setupPreset : PelkaParameter::setupPreset;
+    if (! UnitFamily::hasPages(deviceType.load()) || ! isRowGiven(row))
+        return std::nullopt;
+    return storedValue(row);
 }
 
-int UnitState::takeOwedPresetReplay(const juce::String& serial)
+void UnitState::readAgainWhenItAnswers(bool batchEndOwed)
 {
-    const std::lock_guard<std::mutex> guard(replayLock);
-    const auto owed = owedReplays.find(serial);
-    if (owed == owedReplays.end())
-        return -1;
-    const int slot = owed->second;
-    owedReplays.erase(owed);
-    return slot;
+    readAgainState.store(batchEndOwed ? readAgainWithEnd : readAgainOwed);
+}
+
+UnitState::ReadAgain UnitState::takeReadAgain(bool operationFinished)
+{
+    int state = readAgainState.load();
+    while (state != readAgainNone)
+    {
+        // The end told, the reading waits for its answer.
+        if (state == readAgainAfterEnd && ! operationFinished)
+            return ReadAgain::nothing;
+        const int next = state == readAgainWithEnd ? readAgainAfterEnd : readAgainNone;
+        if (readAgainState.compare_exchange_weak(state, next))
+            return state == readAgainWithEnd ? ReadAgain::batchEnd : ReadAgain::reading;
+    }
+    return ReadAgain::nothing;
 }
 
 //==============================================================================

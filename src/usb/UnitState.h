@@ -2,6 +2,7 @@
 
 #include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
+#include "usb/OwedOnReturn.h"
 #include "usb/TransferAcknowledgement.h"
 #include "usb/UnitCabinetLists.h"
 #include "usb/UnitProtocol.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace zavori
 {
@@ -283,18 +285,39 @@ public:
     void tellChange();
 
     //==============================================================================
-    // A preset slot a unit is to play again. A request that changed what the slot a unit plays
-    // holds (a reset, a copy, a move, a file loaded) leaves the unit playing the slot's old
-    // values until it is told to play the slot again, which a batch of the preset manager does
-    // once it has ended. One that stops first leaves that owed to the unit, by its serial, across
-    // a change of unit: the unit's next opening tells it before it asks for its values, so that
-    // whatever the window reads of the unit is already the slot's new content.
+    /** What each unit is owed when it comes back (a slot to play again, its store's leave, a
+        channel's cabinet), by serial, kept whichever unit the state holds. */
+    OwedOnReturn owedOnReturn;
 
-    /** The unit with that serial is to play its preset slot again when next opened (one slot a
-        unit; -1 forgets what it was owed). */
-    void owePresetReplay(const juce::String& serial, int slot);
-    /** The slot owed to the unit with that serial, forgotten (-1: none). */
-    int takeOwedPresetReplay(const juce::String& serial);
+    /** The preset the unit says it plays, its preset row (a single-channel unit's row 38, a
+        two-channel unit's 149; the edit buffer's number or mark while that plays), as reported
+        since its link opened; none before. */
+    std::optional<int> reportedPreset() const;
+
+    //==============================================================================
+    // A unit a batch on its memory gave up on. The unit stopped answering in the middle of the
+    // batch, and what it holds now (its lists, its preset names, the values of what it plays) is
+    // not what the pages show. Once it answers again, whatever it sends, it is told the batch's
+    // end when that had not gone out and, on its answer, asked for all of that again, as its
+    // opening asks; the pages then show what it holds. Kept until then for the unit the state
+    // holds: another unit, or the unit opened again, is read whole anyway.
+
+    /** What the reader is to ask of the unit at a report of it. */
+    enum class ReadAgain
+    {
+        nothing,
+        /** The batch's end ([14]): its answer brings the reading. */
+        batchEnd,
+        /** The lists, the values and the preset names. */
+        reading
+    };
+    /** A batch gave up waiting for the unit's answer; batchEndOwed: its end had not gone out. */
+    void readAgainWhenItAnswers(bool batchEndOwed);
+    /** At a report of the unit (operationFinished: it reports the end of an operation): what to
+        ask of it now, which is then no longer owed. */
+    ReadAgain takeReadAgain(bool operationFinished);
+    /** Nothing is owed (the unit opened again is read whole). */
+    void forgetReadAgain() noexcept { readAgainState.store(readAgainNone); }
 
     //==============================================================================
     /** Sets every table entry to {-1, unchanged} and every status value to -1. */
@@ -328,8 +351,7 @@ private:
     std::atomic<bool> progressMarked { false };
     std::mutex changeLock;
     std::function<void()> changeListener;
-    std::mutex replayLock;
-    /** By serial; kept whichever unit the state holds. */
-    std::map<juce::String, int> owedReplays;
+    static constexpr int readAgainNone = 0, readAgainWithEnd = 1, readAgainOwed = 2, readAgainAfterEnd = 3;
+    std::atomic<int> readAgainState { readAgainNone };
 };
 } // namespace zavori

@@ -11,6 +11,7 @@
 
 #include "app/UpdateWindow.h"
 #include "support/ScopedLogCapture.h"
+#include "support/WindowPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -150,23 +151,7 @@ protected:
     ::testing::AssertionResult listsWhatTheUnitHolds()
     {
         ManagerOnScreen again(*program, GetParam().manager, 0);
-        const auto unitNames = [&] {
-            juce::StringArray names;
-            auto& pelka = program->unit();
-            if (GetParam().manager == Manager::memory)
-            {
-                for (int slot = 0; slot < 128; ++slot)
-                    if (const auto entry = pelka.getUserImpulseEntry(0, slot); entry[0] == 1)
-                        names.add(juce::String(reinterpret_cast<const char*>(entry.data() + 3), 58).trim());
-            }
-            else
-            {
-                for (int slot = 0; slot < pelka.getFamily().presetCount; ++slot)
-                    if (const auto name = pelka.getPreset(slot).name.trim(); name.isNotEmpty())
-                        names.add(name);
-            }
-            return names;
-        };
+        const auto unitNames = [&] { return test::namesOnTheUnit(program->unit(), GetParam().manager); };
         if (program->waitFor([&] { return again.rowNames() == unitNames(); }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << again.rowNames().joinIntoString(", ")
@@ -266,8 +251,40 @@ TEST_P(BatchHoldsThePage, NothingTakesThePageAwayUntilItsBatchHasEnded)
     EXPECT_TRUE(listsWhatTheUnitHolds());
 }
 
+// QUIT clicked as soon as the batch is queued (Delete, the question answered "Yes"), before the
+// page's tick has greyed it: the click does nothing. The page stays with its batch, which runs to
+// its end.
+TEST_P(BatchHoldsThePage, AQuitClickBeforeTheButtonIsGreyedDoesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheManager());
+    auto& main = program->main();
+    const auto requestBefore = main.getPageRequests().first();
+    ASSERT_TRUE(requestBefore.has_value());
+    auto* close = shown->closeButton();
+    ASSERT_NE(close, nullptr);
+    test::ScopedLogCapture log;
+    {
+        test::AlertAnswers yes("Yes");
+        shown->list->selectRangeOfRows(0, rows - 1);
+        dynamic_cast<juce::KeyListener*>(shown->page.getComponent())->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), shown->list);
+        ASSERT_EQ(yes.titles.size(), 1);
+    }
+    ASSERT_TRUE(shown->isBatchUnderWay());
+    ASSERT_TRUE(close->isEnabled());
+    const test::WindowPointer mouse(*main.getTopLevelComponent());
+    mouse.click(mouse.centreOf(*close));
+    EXPECT_TRUE(main.getPageRequests().first() == requestBefore);
+
+    ASSERT_TRUE(program->waitFor([&] { return ! shown->isBatchUnderWay(); }, 30000))
+        << shown->progress().first << " of " << shown->progress().second;
+    EXPECT_EQ(main.getPage(), shown->page.getComponent()) << program->pageClass();
+    EXPECT_EQ(test::erasesTaken(program->unit(), shown->manager), rows);
+    for (const auto& line : log.lines())
+        EXPECT_FALSE(line.contains("the page was closed")) << line;
+}
+
 // File > Exit with the batch under way: offered, and the program leaves; the log names the batch
-// it stopped and how far it went.
+// it stopped and how far it went: the requests the unit answered, and the one it was sent.
 TEST_P(BatchHoldsThePage, TheProgramsEndStopsItWithALogLine)
 {
     ASSERT_NO_FATAL_FAILURE(openTheManager());
@@ -280,8 +297,8 @@ TEST_P(BatchHoldsThePage, TheProgramsEndStopsItWithALogLine)
     EXPECT_EQ(program->quitRequests(), 1);
     program->getLifetime().shutdown();
     const juce::String manager = GetParam().manager == Manager::memory ? "Memory manager" : "Preset manager";
-    EXPECT_TRUE(log.contains(manager + ": batch of " + juce::String(rows) + " requests stopped at 3: "
-                             + "the program is leaving"))
+    EXPECT_TRUE(log.contains(manager + ": batch of " + juce::String(rows) + " requests stopped at 2, request 3 sent and not "
+                             + "answered: the program is leaving"))
         << log.lines().joinIntoString(" | ");
 }
 
@@ -299,7 +316,8 @@ TEST_P(BatchHoldsThePage, AnyOtherWayOutLeavesTheUnitListedAsItIs)
     ASSERT_TRUE(program->waitForPage(pageClass));
     EXPECT_TRUE(listsWhatTheUnitHolds());
     const juce::String manager = GetParam().manager == Manager::memory ? "Memory manager" : "Preset manager";
-    EXPECT_TRUE(log.contains(manager + ": batch of " + juce::String(rows) + " requests stopped at 3: the page was closed"))
+    EXPECT_TRUE(log.contains(manager + ": batch of " + juce::String(rows)
+                             + " requests stopped at 2, request 3 sent and not answered: the page was closed"))
         << log.lines().joinIntoString(" | ");
 }
 

@@ -13,17 +13,22 @@
 
 namespace zavori::test
 {
-/** What the player is told of a batch to that unit that another unit's choice stopped: the unit
-    named as the window's title and the manager pages name it. */
-inline juce::String otherUnitChosenText(const EmulatedUnit& unit)
+/** The unit as the window's title and the manager pages name it ("Corvane Pelka - 3A000001"). */
+inline juce::String unitTitle(const EmulatedUnit& unit)
 {
     const auto name = unit.getDisplayName().isNotEmpty() ? unit.getDisplayName() : unit.getSerial();
-    return "Another Corvane device was selected.\nThe transfer to the Corvane " + juce::String(unit.getFamily().displayName) + " - "
-           + name + " has been stopped.";
+    return "Corvane " + juce::String(unit.getFamily().displayName) + " - " + name;
+}
+/** What the player is told of a batch to that unit that another unit's choice stopped. */
+inline juce::String otherUnitChosenText(const EmulatedUnit& unit)
+{
+    return "Another Corvane device was selected.\nThe transfer to the " + unitTitle(unit) + " has been stopped.";
 }
 /** ... and of one that the unit's going away stopped. */
-inline const juce::String connectionLostText =
-    "The connection with your Corvane device was lost.\nThe transfer has been stopped.";
+inline juce::String connectionLostText(const EmulatedUnit& unit)
+{
+    return "The connection with the " + unitTitle(unit) + " was lost.\nThe transfer has been stopped.";
+}
 
 enum class Manager
 {
@@ -62,6 +67,26 @@ inline void tellOperationFinished(EmulatedUnit& unit)
     report[0] = UnitMessage::status;
     report[1] = UnitStatus::operationFinished;
     unit.sendReport(report);
+}
+
+/** The names the unit holds where the manager's batch works: its first user bank's, or its
+    presets'; the empty ones left out. */
+inline juce::StringArray namesOnTheUnit(const EmulatedUnit& unit, Manager manager)
+{
+    juce::StringArray names;
+    if (manager == Manager::memory)
+    {
+        for (int slot = 0; slot < 128; ++slot)
+            if (const auto entry = unit.getUserImpulseEntry(0, slot); entry[0] == 1)
+                names.add(juce::String(reinterpret_cast<const char*>(entry.data() + 3), 58).trim());
+    }
+    else
+    {
+        for (int slot = 0; slot < unit.getFamily().presetCount; ++slot)
+            if (const auto name = unit.getPreset(slot).name.trim(); name.isNotEmpty())
+                names.add(name);
+    }
+    return names;
 }
 
 /** A manager's tick, as its timer runs it. */

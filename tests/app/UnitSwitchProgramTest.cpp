@@ -341,10 +341,11 @@ TEST(UnitSwitchInProgram, ABatchUnderWayStopsAtTheSwitchAndSaysSoUntilClosed)
 // A batch under way on the first unit (its preset slots reset, or the user impulses of its first
 // bank erased) when the other unit comes, its third request sent and not yet answered. However the
 // manager's page goes, and whichever of the window's tick and the manager's comes first, the batch
-// ends there with its log line, which counts the request sent, and the notice, which first shows
-// over the page of the unit selected (a unit unplugged: over whatever shows) and says why; it
-// stays until the player closes it, and nothing more of the batch goes to either unit. A batch
-// whose every request and end went out is over: no notice.
+// ends there with its log line, which counts the requests answered and names the one sent, and the
+// notice, which first shows over the page of the unit selected (a unit unplugged: of the unit
+// left) and says why, naming the unit whose batch stopped; it stays until the player closes it,
+// and nothing more of the batch goes to either unit. A batch whose every request and end went out
+// is over: no notice.
 TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
 {
     const auto c = GetParam();
@@ -384,7 +385,7 @@ TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
     const WindowPointer keys(window);
     const bool back = c.how == Switch::deviceMenuAndBack || c.how == Switch::keysAndBack;
     auto& selected = back ? first : second;
-    const juce::String text = c.how == Switch::unplugging ? test::connectionLostText : test::otherUnitChosenText(first);
+    const juce::String text = c.how == Switch::unplugging ? test::connectionLostText(first) : test::otherUnitChosenText(first);
     // Watching from now on: a key waits for the window's focus in the message loop, where the
     // manager's tick may tell the stop in a loop of its own.
     StoppedBatchNotice notice(program, pageOf(selected), text);
@@ -466,12 +467,13 @@ TEST_P(StoppedBatchAtSwitch, SaysSoUntilClosedAndSendsNothingMore)
     {
         ASSERT_TRUE(program.waitFor([&] { return notice.closed; }, StoppedBatchNotice::giveUpMs + 5000))
             << notice.describe() << ", page " << program.pageClass() << " | " << log.lines().joinIntoString(" | ");
-        if (c.how != Switch::unplugging)
-        {
-            EXPECT_TRUE(notice.cameWithLaterPage()) << notice.describe();
-        }
-        // The request under way at the stop had reached the unit: the line counts it.
-        EXPECT_EQ(stoppedAt(log.lines(), managerName, rows, text), erased) << log.lines().joinIntoString(" | ");
+        EXPECT_TRUE(notice.cameWithLaterPage()) << notice.describe();
+        // The request under way at the stop had reached the unit, unanswered: the line names it.
+        EXPECT_EQ(stoppedAt(log.lines(), managerName, rows, text), answered) << log.lines().joinIntoString(" | ");
+        bool namesTheRequestSent = false;
+        for (const auto& line : log.lines())
+            namesTheRequestSent = namesTheRequestSent || line.contains(", request " + juce::String(erased) + " sent and not answered: ");
+        EXPECT_TRUE(namesTheRequestSent) << log.lines().joinIntoString(" | ");
     }
     ASSERT_TRUE(program.unitTookEverythingQueued(index));
     EXPECT_EQ(erasesTaken(first, c.manager), erased);

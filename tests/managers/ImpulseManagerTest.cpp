@@ -1,8 +1,10 @@
+#include "data/ParameterTables.h"
 #include "managers/ManagerPageFixture.h"
 #include "support/NamesOf.h"
 #include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/ListBoxTestSupport.h"
 
 #include <unistd.h>
@@ -422,6 +424,37 @@ TEST(ImpulseManager, TheDeleteKeyErasesTheSelectedEntriesOnceConfirmed)
     }
 }
 
+// The preset the unit plays plays a cabinet of its bank. A batch that erases that entry, or one
+// before it (the entries after an erased one move up), changes what the preset plays: once the
+// batch is over the unit is told once to play its preset again, so that it plays what the entry
+// holds now. A batch that leaves the entry alone tells it nothing.
+TEST(ImpulseManager, APresetWhoseCabinetTheBatchChangedIsPlayedAgainOnceItIsOver)
+{
+    for (const auto& [playedEntry, told] : { std::pair { 5, true }, std::pair { 2, false } })
+    {
+        SCOPED_TRACE("the preset plays entry " + std::to_string(playedEntry));
+        PelkaWithCabinets p(10);
+        auto played = p.emulated->getPreset(0);
+        played.values[(size_t) PelkaParameter::simuMode] = cabinetSourceValue(PelkaCabinetSource::unitCabinet);
+        played.values[(size_t) PelkaParameter::cabinet] = playedEntry;
+        p.emulated->setPreset(0, played);
+        p.emulated->playPreset(0);
+        ASSERT_TRUE(p.start());
+        ASSERT_EQ(p.state.getParameterEntryAt(PelkaParameter::cabinet).value, playedEntry);
+        for (int row : { 4, 5, 9 })
+            p.page->mUnitList->selectRow(row, false, false);
+        p.dialogs->answers.push_back(true);
+        p.page->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), p.page->mUnitList.get());
+        ASSERT_TRUE(p.batchEnds());
+        ASSERT_TRUE(p.nextTicksSentNoFile());
+        int choices = 0;
+        for (const auto& r : p.emulated->getReceivedReports())
+            choices += r.bytes[0] == HostReportKind::parameter && r.bytes[1] == PelkaParameter::setupPreset && r.bytes[2] == 0 ? 1 : 0;
+        EXPECT_EQ(choices, told ? 1 : 0);
+        EXPECT_FALSE(p.state.owedOnReturn.presetReplayOwed(p.emulated->getSerial()).has_value());
+    }
+}
+
 // A unit that goes away during a transfer, or stops answering, ends the batch with a message and
 // gives the page back; a file that cannot be sent ends its own step with a message.
 TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAgain)
@@ -430,19 +463,19 @@ TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAga
     {
         const char* what;
         std::function<void(PelkaWithCabinets&)> fault;
-        juce::String message;
+        std::function<juce::String(PelkaWithCabinets&)> message;
         bool goesOn;
     };
     juce::int64 fakeNow = 1000000;
     const Case cases[] = {
         { "the unit vanishes", [](PelkaWithCabinets& p) { p.emulated->vanishAtTransferBlock(20); },
-          "The connection with your Corvane device was lost.\nThe transfer has been stopped.", false },
+          [](PelkaWithCabinets& p) { return connectionLostNotice(*p.emulated); }, false },
         { "the unit stops answering", [&](PelkaWithCabinets& p) {
               p.emulated->setSilent(true);
               p.manager.clock = [&] { return fakeNow; };
-          }, "Your Corvane device did not answer.\nThe transfer has been stopped.", false },
+          }, [](PelkaWithCabinets&) { return juce::String("Your Corvane device did not answer.\nThe transfer has been stopped."); }, false },
         { "the file is gone", [](PelkaWithCabinets& p) { p.session.cabinetsFolder.getChildFile("New A.qvx").deleteFile(); },
-          "The file \"New A.qvx\" could not be sent to your Corvane device.", true },
+          [](PelkaWithCabinets&) { return juce::String("The file \"New A.qvx\" could not be sent to your Corvane device."); }, true },
     };
     for (const auto& c : cases)
     {
@@ -458,7 +491,7 @@ TEST(ImpulseManager, ABatchThatCannotFinishEndsWithAMessageAndThePageIsUsableAga
             fakeNow += 1000;
             return ! p.dialogs->titles("tell").isEmpty();
         }, 20000)) << c.what;
-        EXPECT_EQ(p.dialogs->shown[0].message, c.message) << c.what;
+        EXPECT_EQ(p.dialogs->shown[0].message, c.message(p)) << c.what;
         if (c.goesOn)
         {
             ASSERT_TRUE(p.batchEnds()) << c.what;
@@ -497,7 +530,7 @@ TEST(ImpulseManager, ALossThatIsOverBeforeThePageLooksStillEndsTheBatch)
 
     p.page->timerCallback(ImpulseManagerPage::tickTimer);
     ASSERT_EQ(p.dialogs->titles("tell").size(), 1);
-    EXPECT_EQ(p.dialogs->shown[0].message, "The connection with your Corvane device was lost.\nThe transfer has been stopped.");
+    EXPECT_EQ(p.dialogs->shown[0].message, connectionLostNotice(*p.emulated));
     EXPECT_TRUE(p.page->mTransferQueue.isEmpty());
 }
 
@@ -564,7 +597,7 @@ TEST(ImpulseManager, ABatchStoppedByALossCountsTheRequestsThatReachedTheUnit)
         juce::String line;
         bool told;
     };
-    const juce::String lost = "The connection with your Corvane device was lost. The transfer has been stopped.";
+    const juce::String lost = "The connection with the Corvane Pelka - 0A1B2C3D was lost. The transfer has been stopped.";
     const Case cases[] = {
         { "the first replace made ready", 2, "Memory manager: batch of 4 requests stopped at 2: " + lost, true },
         { "every request done, its end not sent", 4, "Memory manager: batch of 4 requests stopped at 4: " + lost, true },

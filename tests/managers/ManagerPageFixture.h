@@ -120,6 +120,14 @@ inline double shareOfRow(const juce::Image& picture, juce::Component& page, juce
     return area.isEmpty() ? 0.0 : (double) matching / (double) (area.getWidth() * area.getHeight());
 }
 
+/** What a manager tells of a batch stopped because its unit went away: the unit named as the
+    pages name it. */
+inline juce::String connectionLostNotice(const EmulatedUnit& unit)
+{
+    return "The connection with the Corvane " + juce::String(unit.getFamily().displayName) + " - " + unit.getSerial()
+           + " was lost.\nThe transfer has been stopped.";
+}
+
 /** Records a drop on a manager's list as the list does when the mouse is released. */
 inline void recordDrop(CorvaneListBox& list, int row, bool insert, bool fromSelf)
 {

@@ -505,6 +505,58 @@ TEST(PresetManager, RowsMovedOrCopiedWithinTheUnitSendTheUnitsRequests)
     }
 }
 
+// Rows dragged onto rows 6 and 7 of the unit list, copied from the list itself or loaded from two
+// files of the tree: while the page asks whether to replace the presets there, the two rows stay
+// marked as the drag left them, also when the list was built again as the drop was taken up;
+// answered either way, they are not.
+TEST(PresetManager, TheRowsADropReplacesStayMarkedWhileItIsAsked)
+{
+    for (const bool fromTree : { false, true })
+        for (const bool yes : { false, true })
+        {
+            SCOPED_TRACE(juce::String(fromTree ? "loaded" : "copied") + (yes ? ", yes" : ", no"));
+            PresetPage p;
+            const auto one = p.session.presetFolder.getChildFile("One.top");
+            const auto two = p.session.presetFolder.getChildFile("Two.top");
+            writeSingleTop(one, 1);
+            writeSingleTop(two, 2);
+            ASSERT_TRUE(p.start());
+            auto& list = *p.presets->mUnitList;
+            if (fromTree)
+            {
+                ASSERT_TRUE(p.selectInTree({ one, two }));
+            }
+            else
+            {
+                list.selectRow(2);
+                list.selectRow(3, false, false);
+            }
+            const auto fits = juce::Colour(CorvaneListBox::fitsColour);
+            const auto marked = [&](int row) { return shareOfRow(pageSnapshot(*p.presets), *p.presets, list, row, fits) > 0.5; };
+            std::vector<bool> markedWhileAsked;
+            p.dialogs->whileAsking = [&] {
+                for (int row = 5; row <= 8; ++row)
+                    markedWhileAsked.push_back(marked(row));
+            };
+            p.dialogs->answers.push_back(yes);
+            // A name of the unit changed meanwhile: the tick that takes the drop up builds the
+            // rows again first.
+            p.state.presetNamesChanged.store(true);
+            list.dropRange.addRange({ 6, 8 });
+            p.dropOnUnitList(6, false, ! fromTree);
+            ASSERT_TRUE(runMessageLoopUntil([&] { return ! markedWhileAsked.empty(); }));
+            EXPECT_EQ(p.dialogs->titles("ask"), juce::StringArray { fromTree ? "Replace impulse" : "Duplicate presets" });
+            EXPECT_EQ(markedWhileAsked, (std::vector<bool> { false, true, true, false }));
+            ASSERT_TRUE(runMessageLoopUntil([&] { return ! list.dropped; }));
+            for (int row = 5; row <= 8; ++row)
+                EXPECT_FALSE(marked(row)) << "row " << row;
+            if (yes)
+            {
+                EXPECT_TRUE(p.batchEnds());
+            }
+        }
+}
+
 TEST(PresetManager, ResetAndEraseAskFirst)
 {
     PresetPage p;
@@ -620,14 +672,12 @@ TEST(PresetManager, SnapshotsOfBothTwins)
 TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
 {
     juce::int64 fakeNow = 1000000;
-    const std::pair<const char*, juce::String> cases[] = {
-        { "silent", "Your Corvane device did not answer.\nThe transfer has been stopped." },
-        { "gone", "The connection with your Corvane device was lost.\nThe transfer has been stopped." },
-        { "replaced", "The connection with your Corvane device was lost.\nThe transfer has been stopped." },
-    };
-    for (const auto& [what, message] : cases)
+    const char* const cases[] = { "silent", "gone", "replaced" };
+    for (const auto* what : cases)
     {
         PresetPage p;
+        const auto message = juce::String(what) == "silent" ? juce::String("Your Corvane device did not answer.\nThe transfer has been stopped.")
+                                                           : connectionLostNotice(*p.emulated);
         // The unit plays its second preset, which the batch resets first.
         p.emulated->playPreset(1);
         ASSERT_TRUE(p.start());
@@ -656,7 +706,7 @@ TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
         EXPECT_EQ(std::count_if(choices.begin(), choices.end(), [](const auto& r) {
                       return r.bytes[0] == HostReportKind::parameter && r.bytes[1] == PelkaParameter::setupPreset && r.bytes[2] == 1;
                   }) > 0, stays) << what;
-        EXPECT_EQ(p.state.takeOwedPresetReplay(p.emulated->getSerial()), stays ? -1 : 1) << what;
+        EXPECT_EQ(p.state.owedOnReturn.presetReplayOwed(p.emulated->getSerial()).value_or(-1), stays ? -1 : 1) << what;
     }
 }
 
