@@ -1,6 +1,7 @@
 // The prompts of MainComponent, its dialog switch and the worker-thread callbacks.
 
 #include "app/MainComponent.h"
+#include "app/X11EventPump.h"
 #include "data/UnitFamily.h"
 
 #include "app/BackupAndMigrateStep1Window.h"
@@ -101,10 +102,33 @@ void MainComponent::recentreDialog()
         dialog->showCentredOver(this);
 }
 
+namespace
+{
+/** Shows the dialog centred over the page, where the window is as the player sees it: the
+    framework hears of a move only from the window manager's word of it, which can come after
+    the click that opened the dialog. */
+void showOverWindow(juce::Component& page, QuorleDialogWindow& window)
+{
+    X11EventPump::takeEventsSentSoFar();
+    auto* top = page.getTopLevelComponent();
+    const auto server = top != nullptr ? X11EventPump::serverPositionOf(*top) : std::nullopt;
+    if (! server || *server == top->getScreenPosition())
+    {
+        window.showCentredOver(&page);
+        return;
+    }
+    const auto area = page.getScreenBounds() + (*server - top->getScreenPosition());
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(area);
+    const auto screen = display != nullptr ? display->userArea : area;
+    window.setBounds(window.getBounds().withCentre(area.getCentre()).constrainedWithin(screen.reduced(12)));
+    window.setVisible(true);
+}
+} // namespace
+
 void MainComponent::showAsync(std::unique_ptr<QuorleDialogWindow> window, DialogId dialogNumber)
 {
     dialog = std::move(window);
-    dialog->showCentredOver(this);
+    showOverWindow(*this, *dialog);
     dialog->enterModalState(true, new EditorModalComponentManager(this, dialogNumber, dialog.get()), false);
 }
 
@@ -118,7 +142,7 @@ int MainComponent::runBlocking(std::unique_ptr<QuorleDialogWindow> window, bool 
     else
         local = std::move(window);
 
-    shown->showCentredOver(this);
+    showOverWindow(*this, *shown);
     if (stopStateTimerMeanwhile)
         stopTimer();
     const int result = shown->runModalLoop();
@@ -173,7 +197,7 @@ int MainComponent::showCabinetInstallationPrompt()
         "Your Corvane " + model + " does not have any Quorle virtual cabinet installed.\nDo you want to automatically load the "
             + juce::String(cabinets) + " default Quorle virtual cabinets ?\nIt will take about " + juce::String(minutes)
             + " minutes.\n\nYou can also install virtual cabinets manually. Choose this option if you want to install "
-              "virtual cabinets other than the default ones, or if you want to to it later.",
+              "virtual cabinets other than the default ones, or if you want to do it later.",
         "Load default cabinets", "Load cabinets manually");
     prompt.showCentredOver(this);
     stopTimer();

@@ -69,6 +69,37 @@ void X11EventPump::detachFromPeer()
     peer = nullptr;
 }
 
+void X11EventPump::takeEventsSentSoFar()
+{
+    auto* display = frameworkDisplay();
+    if (display == nullptr)
+        return;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        // A round trip: whatever the server sent before its answer is in Xlib's queue after it.
+        juce::X11Symbols::getInstance()->xSync(display, False);
+    }
+    if (const int connection = connectionWithEventsWaiting(); connection >= 0)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(connection);
+}
+
+std::optional<juce::Point<int>> X11EventPump::serverPositionOf(juce::Component& topLevel)
+{
+    auto* display = frameworkDisplay();
+    auto* peer = topLevel.getPeer();
+    if (display == nullptr || peer == nullptr)
+        return std::nullopt;
+    auto& xlib = *juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    const auto window = (::Window) peer->getNativeHandle();
+    ::Window child = 0;
+    int x = 0, y = 0;
+    if (xlib.xTranslateCoordinates(display, window, xlib.xRootWindow(display, xlib.xDefaultScreen(display)), 0, 0, &x, &y,
+                                   &child) == 0)
+        return std::nullopt;
+    return juce::Point<int>(x, y) / juce::Desktop::getInstance().getGlobalScaleFactor();
+}
+
 void X11EventPump::onVBlank()
 {
     if (posted->load() || connectionWithEventsWaiting() < 0)

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace zavori
 {
@@ -31,6 +32,15 @@ public:
     /** window: the top-level component whose peer's frames drive the pump; it outlives this. */
     explicit X11EventPump(juce::Component& window);
     ~X11EventPump() override;
+
+    /** Has the framework handle, now, every event the X server has sent so far. A window moved by
+        the window manager learns where it stands from such an event, which may still wait in the
+        queue: a window placed over it (a dialog centred on it) is placed after this. */
+    static void takeEventsSentSoFar();
+    /** Where the X server has the top-level component's window now (its top left on the screen):
+        the framework learns of a move only from the window manager's word of it, which comes
+        later. None without an X server or a window. */
+    static std::optional<juce::Point<int>> serverPositionOf(juce::Component& topLevel);
 
 private:
     void onVBlank() override;

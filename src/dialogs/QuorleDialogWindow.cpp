@@ -150,6 +150,26 @@ void QuorleDialogWindow::showCentredOver(juce::Component* component)
     setVisible(true);
 }
 
+void QuorleDialogWindow::showFittedOver(juce::Component& component)
+{
+    // What the window may cover of the component: all but a margin, so that its edges show.
+    constexpr int margin = 12;
+    const auto room = component.getScreenBounds().reduced(margin);
+    frameScale = juce::jlimit(0.1f, 1.0f,
+                              juce::jmin((float) room.getWidth() / (float) getWidth(),
+                                         (float) room.getHeight() / (float) getHeight()));
+    // The framework places and sizes the window at its desktop scale, the one read above.
+    centreAroundComponent(&component, getWidth(), getHeight());
+    if (auto* peer = getPeer())
+        peer->updateBounds();
+    setVisible(true);
+}
+
+float QuorleDialogWindow::getDesktopScaleFactor() const
+{
+    return juce::Desktop::getInstance().getGlobalScaleFactor() * frameScale;
+}
+
 void QuorleDialogWindow::visibilityChanged()
 {
     juce::ResizableWindow::visibilityChanged();

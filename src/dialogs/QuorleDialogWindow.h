@@ -13,7 +13,9 @@ namespace zavori
     the desktop service and leave the dialog as it is.
 
     The frame keeps plain pixel sizes whatever the program's window scale: the frame is 610 x 453
-    and the window, with the framework's one-pixel border, 612 x 455.
+    and the window, with the framework's one-pixel border, 612 x 455. A window shown fitted over
+    a smaller component is drawn smaller as a whole, through its own desktop scale (its
+    coordinates and sizes stay those above).
 
     A caller creates a dialog, shows it with showCentredOver, then runs runModalLoop or
     enterModalState with a callback; the dialog ends the modal state with its result; the caller
@@ -46,6 +48,13 @@ public:
     /** Centres the window over the component (or the active window, or the screen) and shows
         it, without entering the modal state. */
     void showCentredOver(juce::Component* component);
+    /** The same, the whole window drawn smaller where the component is smaller than the frame
+        (with a margin on every side), so that it stays inside the component: a page of a
+        program window at its small size keeps its window's title and menu bars clear. */
+    void showFittedOver(juce::Component& component);
+    /** How much smaller than its plain pixel size the window is drawn (1: not at all). */
+    float getFrameScale() const noexcept { return frameScale; }
+    float getDesktopScaleFactor() const override;
     /** The wait cursor (true) or the normal arrow (false) on the window and everything in it. */
     void setWaitCursor(bool wait);
 
@@ -101,6 +110,7 @@ private:
                                        juce::Point<int> topLeft);
 
     FocusFollower focusFollower { *this };
+    float frameScale = 1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QuorleDialogWindow)
 };

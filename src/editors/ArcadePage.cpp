@@ -74,11 +74,12 @@ void ArcadePage::registerWithThreads()
     if (auto* store = session.getStoreInformationThread(); store != nullptr && store->isLastRunComplete())
         showSignInResult();
 
-    // The arcade pages browse cabinets only: user impulses leave the filter's results. A pass
-    // under way is not waited for here: startFiltering stops it and starts the new one.
-    if (filter.passState.load() == FilterThread::passIdle || filter.getTypeFilter(cabinetTypeUserImpulse))
+    // The arcade pages browse cabinets only: user impulses leave the filter's results, while the
+    // "User" toggle the other pages show and the settings keep stays as the player left it. A
+    // pass under way is not waited for here: startFiltering stops it and starts the new one.
+    if (filter.passState.load() == FilterThread::passIdle || ! filter.isCabinetsOnly())
     {
-        filter.setTypeFilter(cabinetTypeUserImpulse, false);
+        filter.setCabinetsOnly(true);
         filter.startFiltering(FilterThread::rebuildPass);
     }
 }
@@ -92,6 +93,13 @@ void ArcadePage::unregisterFromThreads()
     animator.removeChangeListener(this);
     animator.cancelAllAnimations(false);
     services.messages.dismissAll();
+
+    // The next page of the same unit lists the user impulses again as its "User" toggle says. A
+    // filter that forgot the unit (another is chosen) filters again once that unit's lists are
+    // in, and a pass under way filters once more before it ends.
+    filter.setCabinetsOnly(false);
+    if (filter.passState.load() != FilterThread::passIdle && ! unit.isQuitting())
+        filter.startFiltering(FilterThread::filterPass);
 }
 
 void ArcadePage::filterFinished(FilterThread*)

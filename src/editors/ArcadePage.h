@@ -163,6 +163,7 @@ protected:
     /** The page listens to the filter, the store, its keys and its animator, and takes the user
         impulses out of the filter's results. */
     void registerWithThreads();
+    /** The page stops listening and lets the user impulses back into the filter's results. */
     void unregisterFromThreads();
     /** Rebuilds the preset menu when the unit's list, the preset folder or a save changed it. */
     void followPresetList();

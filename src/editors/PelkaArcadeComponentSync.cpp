@@ -178,8 +178,15 @@ void PelkaArcadeComponent::applyParameter(int number, int v)
                 bool presetChanged = false;
                 const int preset = unit.getParameter(PelkaParameter::setupPreset, &presetChanged, true, 0);
                 // Index 128 is the flag of the unit's edit buffer; anything else names no slot.
-                if (juce::isPositiveAndNotGreaterThan(preset, unitPresets.editBuffer))
+                if (juce::isPositiveAndNotGreaterThan(preset, unitPresets.editBuffer)
+                    && unit.getUnitPresetArcadeFlag(preset) != arcade)
+                {
                     unit.setUnitPresetArcadeFlag(preset, arcade);
+                    // The box's letter tells the slot's mode: a slot converted before and played
+                    // again as stored would go on reading the other. The read above took the preset
+                    // row's change, whose rule would have rebuilt the box.
+                    rebuildPresetComboBox();
+                }
             }
             if (unit.getArcadeMode() != arcade)
                 unit.setArcadeMode(arcade);

@@ -162,6 +162,15 @@ void PresetMenu::chooseUnitPreset(SubMenuComboBox& box, int id)
     if (id == 0)
         return;
     unit.setUnitPresetSelected(true);
+    if (table.unitChoiceSetsArcadeMode && id != table.modifiedPresetId && juce::isPositiveAndBelow(id - 1, table.presetSlotCount))
+    {
+        // Sent also when the unit plays that slot already, which the writer would leave out: chosen
+        // again, a slot plays as it is stored (a conversion or changes not saved are dropped), and
+        // the mode it reports then gives the slot its letter again.
+        unit.playUnitPreset(id - 1);
+        refresh(box);
+        return;
+    }
     unit.setParameter(table.presetParameter, id - 1, -1);
 
     if (table.unitChoiceSetsArcadeMode)

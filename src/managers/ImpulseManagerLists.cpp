@@ -239,9 +239,10 @@ void ImpulseManagerPage::updateListAccess()
             mComputerList->setEnabled(false);
             mUnitList->setEnabled(false);
             mStatusLabel->setVisible(true);
-            if (guest)
-                mStatusLabel->setText("Not available in guest mode !", juce::dontSendNotification);
         }
+        // Says why the lists are off, for as long as that is the reason (a sign-in that came
+        // meanwhile leaves only the wait for the cabinet listing).
+        mStatusLabel->setText(guest ? "Not available in guest mode !" : juce::String(), juce::dontSendNotification);
         return;
     }
     if (! isCabinetView())

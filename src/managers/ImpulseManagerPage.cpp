@@ -20,6 +20,7 @@ constexpr juce::uint32 outlineGrey = 0xFF808080;
 constexpr juce::uint32 toggleGrey = 0xFFD3D3D3;
 constexpr juce::uint32 transparentWhite = 0x00FFFFFF;
 const juce::String searchHint = "Search (Ctrl + F)";
+const juce::String titleText = "MEMORY MANAGER";
 // How often the remaining-time tick looks while no batch runs.
 constexpr int remainingTimeRestMs = 5000;
 // The search field sits right of the filter toggles, whose texts our typeface makes wider.
@@ -106,6 +107,8 @@ ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerSer
     ManagerPageParts::addLabel(*this, mComputerListLabel, "Local cabinets label", {});
     ManagerPageParts::addLabel(*this, mSelectionLabel, "Num local cabs selected label", "Selected files: 0");
     ManagerPageParts::addLabel(*this, mStatusLabel, "Status label", {})->setVisible(false);
+    // It stands on the dark rack under the computer list (see resized).
+    mStatusLabel->setColour(juce::Label::textColourId, juce::Colours::white);
     ManagerPageParts::addLabel(*this, mBankLabel, "Bank label", "BANK :")->setJustificationType(juce::Justification::centredLeft);
 
     ManagerPageParts::addPicture(*this, mLcdImage, "LCD Image Comp", "lcd_png", 198, 36);
@@ -312,7 +315,9 @@ void ImpulseManagerPage::resized()
     setScaledBoundsWithFont(mBankLabel.get(), layout::wide::bankPlate.x, 82, layout::wide::bankPlate.w, 48, 28);
     setScaledBoundsWithFont(mActionLabel.get(), 684, 230, 190, 24, 20);
     setScaledBounds(mLcdImage.get(), 680, 224, 198, 36);
-    setScaledBoundsWithFont(mStatusLabel.get(), 120, 632, 1326, 40, 30);
+    // Under the closed computer list, on the rack: across the page's width it would run over the
+    // light panels' lower edges, where no one colour of text reads.
+    setScaledBoundsWithFont(mStatusLabel.get(), 146, 648, 442, 36, 26);
     setScaledBoundsWithFont(mDeviceLabel.get(), 960, 128, 450, 48, 30);
     setScaledBoundsWithFont(mEmptySlotLabel.get(), 960, 168, 450, 48, 26);
     setScaledBounds(mCabinetBankButton.get(), traits.bankButtonX[0], 96, 112, 26);
@@ -367,16 +372,34 @@ void ImpulseManagerPage::paint(juce::Graphics& g)
     g.setColour(juce::Colours::black);
     g.drawRect(listArea, 1.0f);
 
-    // The title keeps to its nameplate, left of the bank label.
-    const juce::String title = "MEMORY MANAGER";
-    auto font = makeResourceFont("corvane_sans_3", 36.0f * s);
-    const float room = 350.0f * s;
-    const float width = font.getStringWidthFloat(title);
-    if (width > room)
-        font.setHorizontalScale(room / width);
+    const auto drawn = title();
     g.setColour(juce::Colours::white);
-    g.setFont(font);
-    g.drawSingleLineText(title, (int) (120.0f * s), (int) (120.0f * s), juce::Justification::left);
+    g.setFont(drawn.font);
+    g.drawSingleLineText(titleText, (int) (120.0f * scale), (int) (120.0f * scale), juce::Justification::left);
+}
+
+ImpulseManagerPage::Title ImpulseManagerPage::title() const
+{
+    const float s = scale;
+    const juce::Point<float> baseline { (float) (int) (120.0f * s), (float) (int) (120.0f * s) };
+    auto letters = [&](const juce::Font& f) {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText(f, titleText, baseline.x, baseline.y);
+        // With each letter's outline: the slanted last letter reaches past its advance.
+        return glyphs.getBoundingBox(0, -1, true);
+    };
+    // The title keeps to its nameplate, clear of the plate of "BANK :" at every size: the
+    // small size's 18-pixel letters are no narrower for being small.
+    const float right = ((float) layout::wide::bankPlate.x - 8.0f) * s - juce::jmax(3.0f, 4.0f * s);
+    auto font = makeResourceFont("corvane_sans_3", 36.0f * s);
+    auto box = letters(font);
+    // Outlines are hinted per size: a narrower font is measured again.
+    for (int pass = 0; pass < 3 && box.getRight() > right && box.getRight() > baseline.x; ++pass)
+    {
+        font.setHorizontalScale(font.getHorizontalScale() * (right - baseline.x) / (box.getRight() - baseline.x));
+        box = letters(font);
+    }
+    return { font, box };
 }
 
 //==================================================================================================

@@ -101,6 +101,13 @@ public:
     // Component and listeners.
     void paint(juce::Graphics&) override;
     void resized() override;
+    /** The title as the page draws it: its font, and the box its letters cover. */
+    struct Title
+    {
+        juce::Font font;
+        juce::Rectangle<float> letters;
+    };
+    Title title() const;
     void buttonClicked(juce::Button*) override;
     void textEditorTextChanged(juce::TextEditor&) override;
     void selectionChanged() override;

@@ -116,7 +116,7 @@ void CorvaneManagerDialogs::showWelcome(const juce::String& title, const juce::S
 {
     welcomeWindow = QuorleMessageWindow::createWelcome(title, message);
     welcomeDone = std::move(closed);
-    welcomeWindow->showCentredOver(&page);
+    welcomeWindow->showFittedOver(page);
     juce::WeakReference<CorvaneManagerDialogs> self(this);
     welcomeWindow->enterModalState(true, juce::ModalCallbackFunction::create([self](int result) {
         if (self != nullptr)

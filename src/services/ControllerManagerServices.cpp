@@ -1,5 +1,6 @@
 #include "services/ControllerManagerServices.h"
 
+#include "controller/ControllerGlobals.h"
 #include "controller/FactoryReset.h"
 #include "controller/MainTraitement.h"
 #include "data/DeviceTables.h"
@@ -36,7 +37,9 @@ int ControllerManagerSession::getCabinetListCount() const
 
 bool ControllerManagerSession::isGuestMode() const
 {
-    return controller.isGuestMode();
+    // The cabinet lists are the account's: without one signed in the memory manager has none to
+    // show, whether or not the player chose to go on as a guest.
+    return ! isLoggedIn.load() || controller.isGuestMode();
 }
 
 void ControllerManagerSession::setUserImpulseFolder(const juce::File& folder)

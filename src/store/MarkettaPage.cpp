@@ -148,10 +148,17 @@ void MarkettaPage::showWelcome()
     if (! welcome.isDue || ! welcome.isDue())
         return;
     welcomeWindow = QuorleMessageWindow::createWelcome(welcomeTitle, table.welcomeText);
-    welcomeWindow->showCentredOver(this);
+    welcomeWindow->showFittedOver(*this);
     welcomeWindow->enterModalState(true, new WelcomeCallback(*this), false);
     if (welcome.markShown)
         welcome.markShown();
+}
+
+void MarkettaPage::parentHierarchyChanged()
+{
+    juce::Component::parentHierarchyChanged();
+    if (welcomeWindow != nullptr && welcomeWindow->isVisible() && isShowing())
+        welcomeWindow->showFittedOver(*this);
 }
 
 void MarkettaPage::welcomeFinished(int result)

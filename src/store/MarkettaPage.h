@@ -80,6 +80,9 @@ public:
     static constexpr int voteStopLimitMs = voteTimeoutMs + 1000;
 
     void paint(juce::Graphics&) override;
+    /** The welcome window, shown as the page is built, goes over the page once it is in the
+        window. */
+    void parentHierarchyChanged() override;
     void resized() override;
     void mouseMove(const juce::MouseEvent&) override;
     void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;

@@ -290,6 +290,16 @@ bool FilterThread::getTypeFilter(int index) const
     return index >= 0 && index < 3 && typeFilter[static_cast<size_t>(index)].load();
 }
 
+void FilterThread::setCabinetsOnly(bool on)
+{
+    cabinetsOnly = on;
+}
+
+bool FilterThread::isCabinetsOnly() const
+{
+    return cabinetsOnly.load();
+}
+
 void FilterThread::setLocationFilter(int index, bool on)
 {
     if (index >= 0 && index < 3)
@@ -830,6 +840,7 @@ void FilterThread::applyFilters()
         return e.location >= 0 && e.location < 3 && e.type >= 0 && e.type < 3
             && locationFilter[static_cast<size_t>(e.location)].load()
             && typeFilter[static_cast<size_t>(e.type)].load()
+            && ! (cabinetsOnly.load() && e.type == cabinetTypeUserImpulse)
             && matchesSearch(e, text, configs, singleChannel);
     };
 

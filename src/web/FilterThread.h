@@ -119,6 +119,11 @@ public:
     // Filter settings: plain stores; the caller starts a pass afterwards. Index 0..2.
     void setTypeFilter(int index, bool on);          // index: a CabinetType
     bool getTypeFilter(int index) const;
+    /** The page shown browses cabinets only (the Arcade pages): user impulses stay out of the
+        results whatever their type filter, which is the player's toggle and what the settings
+        keep. */
+    void setCabinetsOnly(bool on);
+    bool isCabinetsOnly() const;
     void setLocationFilter(int index, bool on);      // index: a CabinetLocation
     bool getLocationFilter(int index) const;
     void setShowFavourites(bool on);
@@ -210,6 +215,7 @@ private:
     std::atomic<bool> filterAgain { false };
     std::array<std::atomic<bool>, 3> locationFilter {};
     std::array<std::atomic<bool>, 3> typeFilter {};
+    std::atomic<bool> cabinetsOnly { false };
     std::atomic<bool> showFavourites { true };
     std::atomic<bool> singleChannelDevice { false };
     std::atomic<bool> guestMode { false };

@@ -58,6 +58,35 @@ SearchedCase searchedCaseOf(AssembledProgram& program)
         return ::testing::AssertionFailure() << "no " << pageClass << ": " << program.pageClass();
     return ::testing::AssertionSuccess();
 }
+
+/** The unit plays "ZEBRA BOX" (again, when a turn before chose another); Ctrl+F opens the
+    cabinet list with the search field, and a search for "THUNDER" leaves the cabinet playing out:
+    the middle row says so, and nothing moves any more. */
+::testing::AssertionResult searchAwayFromThePlayingCabinet(AssembledProgram& program, const SearchedCase& searched,
+                                                           bool twoChannel)
+{
+    auto& page = *searched.page;
+    auto& flyCase = *searched.flyCase;
+    program.unit().setParameter(twoChannel ? ZTParameter::cabinet : PelkaParameter::cabinet, 3, true);
+    if (! program.waitFor([&] { return page.getServices().session.getCurrentCabinet(0).name == "ZEBRA BOX"; }))
+        return ::testing::AssertionFailure() << "the page plays " << page.getServices().session.getCurrentCabinet(0).name;
+
+    static_cast<juce::KeyListener&>(page).keyPressed(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0), &page);
+    if (flyCase.getMode() != ArcadeFlyCase::cabinetList)
+        return ::testing::AssertionFailure() << "Ctrl+F opened no cabinet list";
+    AssembledProgram::type(*page.searchField, {});
+    if (! program.waitFor([&] { return page.searchLabel->getText() != "3 available items"; }))
+        return ::testing::AssertionFailure() << "an empty search still finds " << page.searchLabel->getText();
+    AssembledProgram::type(*page.searchField, "THUNDER");
+    if (! program.waitFor([&] {
+            return page.searchLabel->getText() == "3 available items"
+                   && flyCase.cabinetRow(2).name->getText() == ArcadeFlyCase::notInResultsText;
+        }))
+        return ::testing::AssertionFailure() << page.searchLabel->getText() << ", row 2: " << flyCase.cabinetRow(2).name->getText();
+    if (! program.waitFor([&] { return ! page.getAnimator().isAnimating(); }) || ! test::deliverPostedMessages())
+        return ::testing::AssertionFailure() << "the rows kept moving";
+    return ::testing::AssertionSuccess();
+}
 } // namespace
 
 // A player searches the Arcade page's cabinets for ones other than the cabinet playing: the
@@ -81,23 +110,7 @@ TEST(ArcadeFlyCaseProgram, AfterScrollingAwayFromTheMessageEveryNameStandsBeside
                 auto& page = *searched.page;
                 auto& flyCase = *searched.flyCase;
                 ASSERT_TRUE(program.waitFor([&] { return program.main().getWidth() == page.getWidth(); }));
-                // The unit plays "ZEBRA BOX" again (the turn before chose another).
-                program.unit().setParameter(twoChannel ? ZTParameter::cabinet : PelkaParameter::cabinet, 3, true);
-                ASSERT_TRUE(program.waitFor([&] { return page.getServices().session.getCurrentCabinet(0).name == "ZEBRA BOX"; }));
-
-                // Ctrl+F opens the cabinet list with the search field; the search leaves the
-                // cabinet playing out.
-                static_cast<juce::KeyListener&>(page).keyPressed(juce::KeyPress('f', juce::ModifierKeys::commandModifier, 0), &page);
-                ASSERT_EQ(flyCase.getMode(), ArcadeFlyCase::cabinetList);
-                AssembledProgram::type(*page.searchField, {});
-                ASSERT_TRUE(program.waitFor([&] { return page.searchLabel->getText() != "3 available items"; }));
-                AssembledProgram::type(*page.searchField, "THUNDER");
-                ASSERT_TRUE(program.waitFor([&] {
-                    return page.searchLabel->getText() == "3 available items"
-                           && flyCase.cabinetRow(2).name->getText() == ArcadeFlyCase::notInResultsText;
-                })) << page.searchLabel->getText() << ", row 2: " << flyCase.cabinetRow(2).name->getText();
-                ASSERT_TRUE(program.waitFor([&] { return ! page.getAnimator().isAnimating(); }));
-                ASSERT_TRUE(test::deliverPostedMessages());
+                ASSERT_TRUE(searchAwayFromThePlayingCabinet(program, searched, twoChannel));
                 // The message takes the whole row, from its (empty) picture on.
                 const auto& message = flyCase.cabinetRow(2);
                 EXPECT_EQ(message.name->getX(), message.picture->getX());
@@ -120,6 +133,48 @@ TEST(ArcadeFlyCaseProgram, AfterScrollingAwayFromTheMessageEveryNameStandsBeside
                 test::writePageSnapshot(page, juce::String(twoChannel ? "zt" : "pelka") + "_arcade_scrolled_from_message_"
                                                   + juce::String(viewItem) + "_" + juce::String(arrow) + ".png");
             }
+    }
+}
+
+// The same, while the rows slide: each name slides beside its picture from the first frame of
+// the scroll, the name that comes into the row that said so included (for the three quarters of
+// a second the slide takes, a name drawn over its picture would read as a fault).
+TEST(ArcadeFlyCaseProgram, WhileScrollingAwayFromTheMessageEveryNameSlidesBesideItsPicture)
+{
+    for (const bool twoChannel : { false, true })
+    {
+        SCOPED_TRACE(twoChannel ? "two-channel" : "single-channel");
+        AssembledProgram program({ twoChannel ? "halvo" : "pelka" });
+        ASSERT_TRUE(arcadePageOverSearchableCabinets(program, twoChannel));
+        for (const int arrow : { 2, 3 })
+        {
+            SCOPED_TRACE("arrow " + juce::String(arrow));
+            auto searched = searchedCaseOf(program);
+            ASSERT_NE(searched.page, nullptr) << program.pageClass();
+            auto& page = *searched.page;
+            auto& flyCase = *searched.flyCase;
+            auto& animator = page.getAnimator();
+            ASSERT_TRUE(searchAwayFromThePlayingCabinet(program, searched, twoChannel));
+
+            // The click's handler, called here rather than through the message loop, so that
+            // the slide it starts has certainly not ended when the rows are looked at.
+            auto& arrowButton = *searched.arrows[(size_t) arrow];
+            static_cast<juce::Button::Listener&>(page).buttonClicked(&arrowButton);
+            ASSERT_TRUE(animator.isAnimating());
+            for (int k = 1; k <= 3; ++k)
+            {
+                const auto& row = flyCase.cabinetRow(k);
+                SCOPED_TRACE("row " + juce::String(k) + ": " + row.name->getText());
+                ASSERT_TRUE(row.name->getText().startsWith("THUNDER"));
+                const auto name = animator.getComponentDestination(row.name);
+                const auto picture = animator.getComponentDestination(row.picture);
+                EXPECT_GE(name.getX(), picture.getRight()) << name.toString() << " beside " << picture.toString();
+                EXPECT_EQ(row.name->getJustificationType(), juce::Justification(juce::Justification::bottomLeft));
+            }
+            test::writePageSnapshot(page, juce::String(twoChannel ? "zt" : "pelka") + "_arcade_scrolling_from_message_"
+                                              + juce::String(arrow) + ".png");
+            ASSERT_TRUE(program.waitFor([&] { return ! animator.isAnimating(); }));
+        }
     }
 }
 } // namespace zavori

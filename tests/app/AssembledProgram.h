@@ -454,9 +454,9 @@ public:
 
 private:
     /** The program's shared filter thread lives as long as the process, and an earlier program
-        of this test process may have left its switches changed (an arcade page turns the user
-        impulses off, a search leaves its text): this one starts with them as a new process has
-        them. */
+        of this test process may have left its switches changed (a toggle or a search changed by
+        a test, an arcade page still shown at its end keeping the user impulses out): this one
+        starts with them as a new process has them. */
     static void startSharedFilterAfresh()
     {
         auto& filter = globalFilterThread();
@@ -465,6 +465,7 @@ private:
             filter.setTypeFilter(i, true);
             filter.setLocationFilter(i, true);
         }
+        filter.setCabinetsOnly(false);
         filter.setShowFavourites(true);
         filter.setSearchText({});
     }

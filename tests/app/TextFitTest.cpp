@@ -641,7 +641,7 @@ TEST(TextFit, DialogsAtEveryWindowSize)
                   "Your Corvane Halvo does not have any Quorle virtual cabinet installed.\nDo you want to automatically load "
                   "the 50 default Quorle virtual cabinets ?\nIt will take about 30 minutes.\n\nYou can also install virtual "
                   "cabinets manually. Choose this option if you want to install virtual cabinets other than the default "
-                  "ones, or if you want to to it later.",
+                  "ones, or if you want to do it later.",
                   "Load default cabinets", "Load cabinets manually");
           } },
     };
@@ -724,7 +724,7 @@ TEST(TextFit, WelcomeWindowsShowTheirWholeText)
 }
 
 // Both memory managers in the cabinet and a user-bank view: "BANK :" stays clear of the bank
-// buttons and the rack's lettering clear of every child.
+// buttons, the title clear of "BANK :", and the rack's lettering clear of every child.
 TEST(TextFit, MemoryManagersAtEveryWindowSize)
 {
     for (const auto model : test::editedModels())
@@ -758,6 +758,12 @@ TEST(TextFit, MemoryManagersAtEveryWindowSize)
             const auto plate = scaledBox(layout::wide::bankPlate, size.scale).toFloat();
             EXPECT_TRUE(drawn.getX() >= plate.getX() && drawn.getRight() <= plate.getRight() - 4.0f * size.scale)
                 << drawn.toString() << " off " << plate.toString() << size.suffix;
+            // The title's letters, the last one's slant included, end short of that plate: at the
+            // small size they ran into it.
+            const auto title = page->title();
+            EXPECT_LE(title.letters.getRight() + 3.0f, plate.getX())
+                << title.letters.toString() << " into " << plate.toString() << size.suffix;
+            EXPECT_GE(title.font.getHorizontalScale(), 0.8f) << size.suffix;
             const auto wordmark = scaledBox(layout::wide::wordmark, size.scale);
             for (auto* child : page->getChildren())
                 EXPECT_FALSE(child->isVisible() && child->getBounds().intersects(wordmark))

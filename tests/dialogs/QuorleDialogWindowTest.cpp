@@ -220,3 +220,50 @@ TEST_F(DialogTest, OnlyTheHeaderDragsTheWindow)
     EXPECT_EQ(dragBy({ 20, 440 }, { 30, 12 }), juce::Point<int>());       // footer
     saveDialogPicture(dialog, "frame");
 }
+
+// A welcome window over a page at the program's small size: shown fitted over a component smaller
+// than its frame, the whole window is drawn smaller and stands inside the component, centred on
+// it, on the screen as the X server shows it; its buttons take clicks where they are drawn. Over a
+// component larger than the frame it keeps its plain size.
+TEST_F(DialogTest, AWindowShownFittedOverASmallerComponentIsDrawnSmallerInsideIt)
+{
+    const auto display = programDisplay();
+    for (const auto size : { juce::Point<int>(777, 350), juce::Point<int>(1165, 525) })
+    {
+        SCOPED_TRACE("over " + size.toString());
+        juce::Component page;
+        page.setBounds(60, 80, size.x, size.y);
+        page.setOpaque(true);
+        page.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        page.setVisible(true);
+
+        ProbeDialog dialog;
+        dialog.showFittedOver(page);
+        const auto room = page.getScreenBounds().reduced(12);
+        const bool smaller = size.x < QuorleDialogWindow::windowWidth + 24 || size.y < dialog.getHeight() + 24;
+        EXPECT_EQ(dialog.getFrameScale() < 1.0f, smaller) << dialog.getFrameScale();
+        const auto shown = dialog.getScreenBounds();
+        EXPECT_TRUE(room.contains(shown)) << shown.toString() << " in " << room.toString();
+        EXPECT_LE(std::abs(shown.getCentreX() - page.getScreenBounds().getCentreX()), 1) << shown.toString();
+        EXPECT_LE(std::abs(shown.getCentreY() - page.getScreenBounds().getCentreY()), 1) << shown.toString();
+        EXPECT_TRUE(runMessageLoopUntil([&] {
+            const auto window = windowOf(dialog);
+            return window != 0 && screenBoundsOf(display, window) == shown;
+        }, 10000)) << screenBoundsOf(display, windowOf(dialog)).toString() << ", not " << shown.toString();
+
+        // A click on the button where the screen shows it, as the window's peer hears it.
+        const auto at = (dialog.getLocalPoint(&dialog.done, dialog.done.getLocalBounds().getCentre()).toFloat()
+                         * dialog.getFrameScale());
+        const auto result = runModally(dialog, [&] {
+            auto* peer = dialog.getPeer();
+            ASSERT_NE(peer, nullptr);
+            for (const auto buttons : { juce::ModifierKeys::leftButtonModifier, 0 })
+                peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(buttons),
+                                       juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                       juce::Time::currentTimeMillis());
+        });
+        EXPECT_EQ(result, std::optional<int>(7));
+        if (smaller)
+            saveDialogPicture(dialog, "frame-fitted-small");
+    }
+}

@@ -120,24 +120,32 @@ CorvaneTextLabel* informationDescription(juce::Component& page)
 } // namespace
 
 // The page lists cabinets only: user impulses a simulation page listed leave the filter's
-// results. It hears the filter while it lives; deleted, it lets go of it and closes the messages
-// it showed, so that a filter pass ending later reaches no page.
+// results, while the "User" toggle of the other pages stays as the player left it. It hears the
+// filter while it lives; deleted, it lets go of it and of the user impulses and closes the
+// messages it showed, so that a filter pass ending later reaches no page.
 TEST_P(ArcadePageLifetime, ListsCabinetsOnlyAndLetsGoOfTheFilterOnceDeleted)
 {
-    FamilyPage p(GetParam());
-    p.filter.setTypeFilter(2, true);
-    ASSERT_TRUE(p.connect());
-    ASSERT_TRUE(p.build());
-    EXPECT_FALSE(p.filter.getTypeFilter(2));
-    FilterThread::Listener* listener = p.page.get();
-    EXPECT_TRUE(p.filter.isListening(listener));
+    for (const bool userTicked : { true, false })
+    {
+        SCOPED_TRACE(userTicked ? "User ticked" : "User unticked");
+        FamilyPage p(GetParam());
+        p.filter.setTypeFilter(2, userTicked);
+        ASSERT_TRUE(p.connect());
+        ASSERT_TRUE(p.build());
+        EXPECT_TRUE(p.filter.isCabinetsOnly());
+        EXPECT_EQ(p.filter.getTypeFilter(2), userTicked);
+        FilterThread::Listener* listener = p.page.get();
+        EXPECT_TRUE(p.filter.isListening(listener));
 
-    const int dismissals = p.messages.dismissals;
-    p.page.reset();
-    EXPECT_FALSE(p.filter.isListening(listener));
-    EXPECT_EQ(p.messages.dismissals, dismissals + 1);
-    p.filter.startFiltering(0);
-    EXPECT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }));
+        const int dismissals = p.messages.dismissals;
+        p.page.reset();
+        EXPECT_FALSE(p.filter.isListening(listener));
+        EXPECT_EQ(p.messages.dismissals, dismissals + 1);
+        EXPECT_FALSE(p.filter.isCabinetsOnly());
+        EXPECT_EQ(p.filter.getTypeFilter(2), userTicked);
+        p.filter.startFiltering(0);
+        EXPECT_TRUE(runMessageLoopUntil([&] { return p.filter.passState.load() == 2 && ! p.filter.isThreadRunning(); }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ArcadePageLifetime, testing::ValuesIn(modelsWithPages()), familyTestName);

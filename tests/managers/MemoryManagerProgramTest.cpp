@@ -69,6 +69,41 @@ TEST(MemoryManagerProgram, OpensFromTheMenuAndPutsADroppedUserFileIntoTheUnit)
     }
 }
 
+// Without an account signed in, the memory manager's cabinet view says why its two lists are
+// closed, on every family's page; a user bank opens them, and the cabinet view closes them again
+// with the same words.
+TEST(MemoryManagerProgram, SignedOutTheCabinetViewSaysItIsNotAvailable)
+{
+    for (const auto model : editedModels())
+    {
+        const juce::String manager = pageClassName(model, "ImpulseManager");
+        SCOPED_TRACE(manager);
+        AssembledProgram program(AssembledProgram::withoutWelcomeWindows(UnitFamily::get(model).name));
+        ASSERT_TRUE(program.waitFor([&] { return program.pageClass().startsWith(pageClassName(model, "")); }))
+            << program.pageClass();
+        program.chooseMenuItem(MainComponent::managersMenu, MainComponent::memoryManagerItem);
+        ASSERT_TRUE(program.waitForPage(manager)) << program.pageClass();
+        auto* page = program.page<ImpulseManagerPage>();
+        ASSERT_NE(page, nullptr);
+
+        const auto closedWithTheWords = [&] {
+            return ! page->mComputerList->isEnabled() && ! page->mUnitList->isEnabled() && page->mStatusLabel->isVisible()
+                   && page->mStatusLabel->getText() == "Not available in guest mode !";
+        };
+        EXPECT_TRUE(closedWithTheWords()) << page->mStatusLabel->getText();
+        // The words stand on the page, clear of both lists.
+        EXPECT_TRUE(page->getLocalBounds().contains(page->mStatusLabel->getBounds()));
+        for (auto* list : { page->mComputerList.get(), page->mUnitList.get() })
+            EXPECT_LE(list->getBottom(), page->mStatusLabel->getBounds().getCentreY());
+
+        clickByTrigger(*page->mUserBankButtons[0]);
+        EXPECT_TRUE(page->mUnitList->isEnabled());
+        EXPECT_FALSE(page->mStatusLabel->isVisible());
+        clickByTrigger(*page->mCabinetBankButton);
+        EXPECT_TRUE(closedWithTheWords()) << page->mStatusLabel->getText();
+    }
+}
+
 // A user folder of 1,500 takes and a folder of rooms: the tree lists them all, and the search
 // narrows the tree to the matching paths and back, the opened folder kept open throughout.
 TEST(MemoryManagerProgram, TheTreeListsALargeUserFolderAndTheSearchNarrowsIt)

@@ -131,6 +131,23 @@ bool isCoveredByAnotherWindow(XDisplay display, XWindow window)
     return covered;
 }
 
+void moveWindow(XDisplay display, XWindow window, juce::Point<int> topLeft)
+{
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    auto* d = asDisplay(display);
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = (::Window) window;
+    event.xclient.message_type = xlib().xInternAtom(d, "_NET_MOVERESIZE_WINDOW", False);
+    event.xclient.format = 32;
+    // Static gravity (the client's own corner), x and y given, from a pager: the player's hand.
+    event.xclient.data.l[0] = StaticGravity | (1 << 8) | (1 << 9) | (2 << 12);
+    event.xclient.data.l[1] = topLeft.x;
+    event.xclient.data.l[2] = topLeft.y;
+    xlib().xSendEvent(d, rootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    xlib().xSync(d, False);
+}
+
 void raiseWindow(XDisplay display, XWindow window)
 {
     const juce::XWindowSystemUtilities::ScopedXLock lock;

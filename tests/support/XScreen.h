@@ -39,6 +39,9 @@ std::vector<long> cardinalProperty(XDisplay display, XWindow window, const char*
 /** True when another window of the screen stands over a part of this one: the server then shows
     that window's pixels there. */
 bool isCoveredByAnotherWindow(XDisplay display, XWindow window);
+/** Asks the window manager to move the window (with its frame) so that the window's own top left
+    lands at topLeft, as a player dragging its title bar does. */
+void moveWindow(XDisplay display, XWindow window, juce::Point<int> topLeft);
 /** Puts the window (with the window manager's frame around it) in front of the others. */
 void raiseWindow(XDisplay display, XWindow window);
 /** Asks the window to close, as the window manager does when its close button is clicked. */

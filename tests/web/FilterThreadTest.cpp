@@ -513,6 +513,34 @@ TEST(FilterPass, FilteringFillsTheResultLists)
     EXPECT_TRUE(filter.getFavouriteResults().isEmpty());
 }
 
+// A page that browses cabinets only keeps the user impulses out of the results without touching
+// their type filter, the player's "User" toggle; once it lets them back, the toggle decides again.
+TEST(FilterPass, CabinetsOnlyLeavesTheUserTypeFilterAsThePlayerSetIt)
+{
+    Sources s;
+    FilterThread filter(-1);
+    s.feed(filter);
+    runPass(filter);
+    const auto everything = filter.getResults().size();
+    const auto cabinets = filter.getCabinetResults().size();
+    ASSERT_GT(everything, cabinets);
+
+    for (const bool userTicked : { true, false })
+    {
+        SCOPED_TRACE(userTicked ? "User ticked" : "User unticked");
+        filter.setTypeFilter(cabinetTypeUserImpulse, userTicked);
+        filter.setCabinetsOnly(true);
+        runPass(filter, 1);
+        EXPECT_EQ(filter.getResults().size(), cabinets);
+        EXPECT_TRUE(filter.getUserFileResults().isEmpty());
+        EXPECT_EQ(filter.getTypeFilter(cabinetTypeUserImpulse), userTicked);
+
+        filter.setCabinetsOnly(false);
+        runPass(filter, 1);
+        EXPECT_EQ(filter.getResults().size(), userTicked ? everything : cabinets);
+    }
+}
+
 TEST(FilterFavourites, ToggleAddsAndRemovesAndMarksTheMergedEntry)
 {
     Sources s;
