@@ -257,7 +257,7 @@ TEST_F(DialogTest, AWindowShownFittedOverASmallerComponentIsDrawnSmallerInsideIt
         const auto result = runModally(dialog, [&] {
             auto* peer = dialog.getPeer();
             ASSERT_NE(peer, nullptr);
-            for (const auto buttons : { juce::ModifierKeys::leftButtonModifier, 0 })
+            for (const int buttons : { static_cast<int>(juce::ModifierKeys::leftButtonModifier), 0 })
                 peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, juce::ModifierKeys(buttons),
                                        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                        juce::Time::currentTimeMillis());
