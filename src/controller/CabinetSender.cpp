@@ -773,8 +773,11 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
     const bool single = UnitFamily::isSingleChannel(type);
     const int count = single ? singleChannelValueCount : twoChannelValueCount;
     savedValues.assign((size_t) count, -1);
+    // A row the unit has not told holds the writer's stand-in: there is nothing of the unit's
+    // to give back (-1), and the leave leaves it alone.
     for (int row = 0; row < count; ++row)
-        savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
+        if (unitState.isRowGiven(row))
+            savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
     savedDeviceType = type;
     savedArcadeMode = unitState.mbArcadeMode.load();
     // The store tries its cabinets on the channel under edit (a single-channel unit's one).

@@ -450,4 +450,29 @@ TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelAndRestore
     EXPECT_EQ(f.link.state.parameterValues[37].value.load(), 64) << "a centred pan stays centred";
     EXPECT_TRUE(f.link.sentNoMoreFilesThan(0)) << "a cabinet of the unit comes back with the values alone";
 }
+
+// A row the unit had not told as the store opened holds the writer's stand-in, nothing of the
+// unit's: leaving the store leaves it to the unit.
+TEST(CabinetSender, LeavingStoreModeLeavesARowTheUnitHadNotToldAlone)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        Fixture f(model);
+        SCOPED_TRACE(f.unit().getFamily().productText);
+        const int microphone = f.unit().getFamily().twoChannel ? ZTParameter::microphone : PelkaParameter::microphone;
+        // What the unit told as it was opened is in; then its microphone is as if never told.
+        ASSERT_TRUE(test::waitUntil([&] { return f.link.state.isRowGiven(microphone); }));
+        f.unit().setParameter(microphone, 4, false);
+        f.link.state.storeParameterValue(microphone, UnitState::noValueYet);
+        ASSERT_FALSE(f.link.state.isRowGiven(microphone));
+
+        f.sender.setMarkettaMode(true);
+        f.sender.setMarkettaMode(false);
+        ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
+        ASSERT_TRUE(f.link.unitTookEverythingQueued());
+        for (const auto& [row, value] : f.link.parameterReports())
+            EXPECT_NE(row, microphone) << "sent " << value;
+        EXPECT_EQ(f.unit().getParameter(microphone), 4);
+    }
+}
 } // namespace zavori
