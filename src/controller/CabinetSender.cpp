@@ -466,6 +466,9 @@ void CabinetSender::setPreviewMode(bool on)
 
 void CabinetSender::setMarkettaMode(bool enter)
 {
+    // The store tries its cabinets on the channel under edit (a single-channel unit's one).
+    if (enter)
+        storeChannel = previewRecordOf(-1);
     markettaMode.store(enter);
     auto* writer = host.getWriter();
     if (writer != nullptr && ! enter)
@@ -548,6 +551,11 @@ bool CabinetSender::settleLeftInStore()
     // Its page, which waited for this, is that of the mode it plays again.
     modeGivenBack = ModeGivenBack { unit, unitState.linkReplacements.load(), left.arcadeMode };
     return true;
+}
+
+int CabinetSender::getStoreChannel() const
+{
+    return markettaMode.load() ? storeChannel.load() : previewRecordOf(-1);
 }
 
 bool CabinetSender::isStoreLeaveOwed() const
@@ -780,8 +788,6 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
             savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
     savedDeviceType = type;
     savedArcadeMode = unitState.mbArcadeMode.load();
-    // The store tries its cabinets on the channel under edit (a single-channel unit's one).
-    storeChannel = previewRecordOf(-1);
     {
         // The store plays its tries on the channel's preview: what the channel had is set aside
         // for the store's close.
@@ -809,7 +815,8 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         if (savedArcadeMode)
             writer.setParameter(D::arcadeMode, 0);
         juce::Thread::sleep(storeModePauseMs);
-        writer.setParameter(D::mute + twoChannelStride, 1);
+        // The player hears the store's tries alone: the other channel is muted.
+        setChannelRow(writer, D::mute, 1 - storeChannel, 1);
         setChannelRow(writer, D::simuMode, storeChannel, cabinetSourceValue(ZTCabinetSource::store));
         setChannelRow(writer, D::fxOnOff, storeChannel, 0);
         setChannelRow(writer, D::pan, storeChannel, centredPan);
@@ -836,8 +843,10 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
         // already held it and not be sent. The rows store mode set are sent back whatever the table says.
         std::vector<int> forced { S::simuMode, S::reverbOnOff, S::eqOnOff, S::simuOnOff };
         if (! single)
-            forced = { D::mute + twoChannelStride, D::simuMode + twoChannelStride * storeChannel, D::fxOnOff + twoChannelStride * storeChannel,
-                       D::pan + twoChannelStride * storeChannel };
+        {
+            const int tried = twoChannelStride * storeChannel, muted = twoChannelStride * (1 - storeChannel);
+            forced = { D::mute + muted, D::simuMode + tried, D::fxOnOff + tried, D::pan + tried };
+        }
         for (int row : forced)
             unitState.parameterValues[(size_t) row].reset();
 

@@ -123,6 +123,11 @@ public:
         back onto the unit. */
     void setMarkettaMode(bool enter);
     bool isMarkettaMode() const noexcept { return markettaMode.load(); }
+    /** The channel the store tries its cabinets on, which the store's whole strip edits and
+        shows: in the store, the channel under edit as the store opened (the other one is muted
+        until it closes); else the channel under edit. 0 on a single-channel unit. Any
+        thread. */
+    int getStoreChannel() const;
     /** The unit goes: another is chosen, its link is reopened or it is gone. A unit still open
         leaves the store as through the store button (its values come back, and the store
         channel's cabinet), and what that sends goes out before the link is closed (within
@@ -307,8 +312,9 @@ private:
     // Store mode, message thread only.
     std::vector<int> savedValues;
     DeviceType savedDeviceType = DeviceType::none;
-    /** The channel record the store tries its cabinets on, and gives its own cabinet back. */
-    int storeChannel = 0;
+    /** The channel record the store tries its cabinets on, and gives its own cabinet back.
+        Written on the message thread; the store page's download callback reads it too. */
+    std::atomic<int> storeChannel { 0 };
     bool savedArcadeMode = false;
     /** By the unit's serial: units lost in their store. */
     std::map<juce::String, LeftInStore> leftInStore;
