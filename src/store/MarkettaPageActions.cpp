@@ -156,10 +156,9 @@ void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
     // The choice is made before the download starts: a server that answers at once must find it.
     session.choosePreviewCabinet(cabinet.name);
     requestedPreview = cabinet.name;
-    // The controller plays the cabinet on the channel the tag names: the two-channel unit's
-    // channel under edit.
+    // The controller plays the cabinet on the channel the tag names: the store's.
     download->setMemoryDownload(session.getPreviewUrl(cabinet.name), cabinet.name, buffer,
-                                table.twoChannel ? unit.getCurrentChannel() : -1);
+                                table.twoChannel ? storeChannel() : -1);
     downloadProgress = 0.0;
     if (! downloadButton->isTimerRunning())
         downloadButton->startTimer(50);
@@ -267,7 +266,7 @@ void MarkettaPage::refreshPreviewMicSection()
             else if (name.isNotEmpty())
                 micBox->changeItemText(i + 1, name);
         }
-        const int microphone = valueOf(table.microphone, storeChannel());
+        const int microphone = valueOf(table.microphone);
         micBox->setSelectedId(microphone + 1, juce::dontSendNotification);
         showPreviewMicrophone(microphone);
         refreshPreviewCabinetPicture(preview);
