@@ -361,7 +361,8 @@ void MarkettaPage::comboBoxChanged(juce::ComboBox* box)
     else if (box == micBox && box->getSelectedId() > 0)
     {
         const int microphone = box->getSelectedId() - 1;
-        if (microphone == valueOf(table.microphone))
+        // A microphone the unit has not told yet is none: the first choice goes whichever it is.
+        if (microphone == givenValueOf(table.microphone))
             return;
         setStripParameter(table.microphone, microphone);
         showPreviewMicrophone(microphone);
@@ -391,6 +392,11 @@ int MarkettaPage::readParameter(int number, bool& changed, bool clear)
 int MarkettaPage::valueOf(int number)
 {
     return unit.getParameter(number, nullptr, false, storeChannel());
+}
+
+int MarkettaPage::givenValueOf(int number)
+{
+    return unit.getGivenParameter(number, nullptr, false, storeChannel());
 }
 
 bool MarkettaPage::isMyDevice() const
@@ -542,8 +548,7 @@ void MarkettaPage::refreshParameters()
     }
 
     value = readParameter(table.microphone, changed, true);
-    if (changed && micBox->getNumItems() > 0 && micBox->getSelectedId() > 0
-        && ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems()))
+    if (changed && micBox->getNumItems() > 0 && ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems()))
         showPreviewMicrophone(value);
 
     if (muteButton != nullptr)

@@ -295,6 +295,8 @@ private:
     int readParameter(int number, bool& changed, bool clear);
     /** The table's value on the store's channel, 0 where the unit has not reported it. */
     int valueOf(int number);
+    /** The value as far as the unit has given it, -1 until then; its changed flag stays. */
+    int givenValueOf(int number);
     bool isMyDevice() const;
     /** A strip button with states: off at 0, link at linkState, on at every other state. */
     static juce::Button* makeStateButton(const juce::String& name, int states, int linkState,

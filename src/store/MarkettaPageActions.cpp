@@ -266,7 +266,8 @@ void MarkettaPage::refreshPreviewMicSection()
             else if (name.isNotEmpty())
                 micBox->changeItemText(i + 1, name);
         }
-        const int microphone = valueOf(table.microphone);
+        // Until the unit has told its microphone the box shows none (-1 selects no item).
+        const int microphone = givenValueOf(table.microphone);
         micBox->setSelectedId(microphone + 1, juce::dontSendNotification);
         showPreviewMicrophone(microphone);
         refreshPreviewCabinetPicture(preview);
