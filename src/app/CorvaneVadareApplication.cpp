@@ -62,6 +62,11 @@ CorvaneVadareApplication::Start CorvaneVadareApplication::takeRunningInstance()
     for (;;)
     {
         instance = std::make_unique<RunningInstance>(RunningInstance::defaultFolder(), RunningInstance::defaultSettingsFolder());
+        if (instance->refusal().isNotEmpty())
+        {
+            endWithoutAWindow("A start ends without a window: " + instance->refusal());
+            return Start::refused;
+        }
         // Said only after a wait the running program answered: a start that found it in its
         // very last moments, past answering, starts as any other.
         if (instance->isFirst())
@@ -107,6 +112,11 @@ void CorvaneVadareApplication::refuseStart(bool firstWasLeaving)
                           ? formatLogLine("A second start ends without a window: the Zavori already running was leaving and did not end within %i s",
                                           { LogArgument::from((leavingWaitLimitMs + 999) / 1000) })
                           : juce::String("A second start ends without a window: the Zavori already running holds its lock but cannot be reached");
+    endWithoutAWindow(line);
+}
+
+void CorvaneVadareApplication::endWithoutAWindow(const juce::String& line)
+{
     std::fprintf(stderr, "Corvane Zavori: %s\n", line.toRawUTF8());
     // The running program may still have the log open: one line, added whole at its end.
     ProgramLogFile::appendLine(getPlatformFolders().getLogFolder(), line);

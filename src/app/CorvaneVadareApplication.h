@@ -16,8 +16,10 @@ namespace zavori
     finds the running program leaving waits for it to end and then starts as usual. When it has
     not ended within the wait's limit, or cannot be reached at all (it listens in another runtime
     folder, or its folder was removed), the start says so on the error output and in the log and
-    ends with status 1. Until it is the first, a start makes nothing of its own: no controller, no
-    window, no settings, no log. */
+    ends with status 1; so does a start whose lock beside the settings cannot be used, with the
+    reason. Until it is the first, a start makes nothing of its own but the folders of its locks
+    and the lock files in them (replacing what stands in a lock's place that cannot be trusted):
+    no controller, no window, no settings, no log. */
 class CorvaneVadareApplication : public juce::JUCEApplication
 {
 public:
@@ -43,10 +45,11 @@ private:
         first,        // nothing else held the locks
         afterWaiting, // the program that held them was leaving, and has ended
         toldFirst,    // the running program has it
-        refused       // the running program neither answered nor ended: said why
+        refused       // the running program neither answered nor ended, or the lock cannot be used: said why
     };
     Start takeRunningInstance();
     void refuseStart(bool firstWasLeaving);
+    void endWithoutAWindow(const juce::String& line);
     void logProblem() const;
 
     const int leavingWaitLimitMs;

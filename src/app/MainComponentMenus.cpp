@@ -242,6 +242,9 @@ void MainComponent::menuItemSelected(int id, int index)
             {
                 if (confirmLogOut() != 1)
                     return;
+                // The store is the account's: it closes as with its own button, and the unit's
+                // page, not the store's, comes back under the sign-in window.
+                shell.leaveStoreMode();
                 showPage(PageNumber::idle);
                 shell.logOut();
                 setWindowTitle(shell.windowTitle());

@@ -71,8 +71,8 @@ void showUpdateAlert(const juce::String& title, const juce::String& message)
 
 // The window's going: its page's thread (a manager's folder scan, the store's vote, the editor's
 // connection check; one page at a time) and the shell's dialog (a connection check). Beside it,
-// on the USB threads, a store left open goes back to its unit; the controller waits for that only
-// until this share, counted from the way out's start, is up.
+// on the USB threads, a store left open goes back to its unit and a slot it is owed is played;
+// the controller waits for that only until this share, counted from the way out's start, is up.
 constexpr int windowShareMs = std::max({ FolderScan::stopLimitMs, MarkettaPage::voteStopLimitMs,
                                          CheckInternetWindow::retryStopLimitMs })
                               + CheckInternetWindow::retryStopLimitMs;
@@ -176,9 +176,10 @@ void ProgramLifetime::shutdown()
         setDialogService(nullptr);
         dialogService.reset();
     }
-    // A unit still in its store gets it back before the controller lets the unit go.
+    // A unit still in its store gets it back, and one owed a slot to play again is told to play
+    // it, before the controller lets the unit go.
     if (auto* controller = MainTraitement::getInstance())
-        controller->leaveStoreAsProgramEnds(windowShareMs);
+        controller->leaveUnitAsProgramEnds(windowShareMs);
     MainTraitement::deleteInstance();
 }
 } // namespace zavori

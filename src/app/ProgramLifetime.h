@@ -23,8 +23,8 @@ class ShellDialogHost;
     the dialogs' host, the editor services with the save-preset service), the main window with its
     main component, then the command line's start-up fields and their factory presets.
     shutdown: the main window (its menu bar, then the main component and its page), the services,
-    a store still open given back to its unit, then the controller; so nothing that still uses the
-    controller outlives it. */
+    a store still open given back to its unit and a slot it is owed played, then the controller; so
+    nothing that still uses the controller outlives it. */
 class ProgramLifetime
 {
 public:

@@ -4,6 +4,7 @@
 #include "platform/LogWriter.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramLogFile.h"
+#include "platform/UserLockFile.h"
 
 #include <juce_events/juce_events.h>
 
@@ -42,6 +43,14 @@ constexpr int leavingCheckMs = 20;
 // When all it keeps are starts, the others wait in the socket's queue.
 constexpr size_t connectionsKept = 64;
 constexpr int acceptsPerTurn = 16;
+
+// The processes the log remembers having said of that a start waits for the end: beyond them,
+// a turn that answers a start "leaving" says it again.
+constexpr size_t waitingProcessesRemembered = 1024;
+
+// At the end, the connections read from the socket's queue, which can only shrink once its name
+// is gone: the largest queue a socket may have.
+constexpr int queueReadAtTheEnd = 4096;
 
 struct SocketAddress
 {
@@ -87,6 +96,13 @@ void writeByte(int handle)
     const char byte = 1;
     if (handle >= 0)
         [[maybe_unused]] const auto written = ::write(handle, &byte, 1);
+}
+
+/** What a start that stopped waiting for the answer has said: its start and its last word, or its
+    last word alone when its start was read before. */
+bool saysItStoppedWaiting(const char* bytes, ssize_t got, bool startRead)
+{
+    return got == (startRead ? 1 : 2) && bytes[got - 1] == handedOverByte && (startRead || bytes[0] == startByte);
 }
 
 bool drainBytes(int handle)
@@ -188,9 +204,16 @@ juce::File RunningInstance::defaultSettingsFolder()
 RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File& settingsFolder, int quietLimit)
     : folder(lockFolder), quietLimitMs(quietLimit)
 {
-    juce::String folderProblem, settingsProblem, fileProblem, folderLockProblem, socketProblem;
+    juce::String folderProblem, settingsProblem, settingsReplaced, fileProblem, folderLockProblem, socketProblem;
+    const auto settingsLock = takeSettingsLock(settingsFolder, settingsProblem, settingsReplaced);
+    const auto settingsLockFile = settingsFolder.getChildFile(lockFileName).getFullPathName();
+    if (settingsLock == Lock::refused)
+    {
+        first = false;
+        refusalLine = "the lock file " + settingsLockFile + " beside the settings cannot be used (" + settingsProblem + ")";
+        return;
+    }
     const bool folderUsable = openFolder(folderProblem);
-    const auto settingsLock = takeSettingsLock(settingsFolder, settingsProblem);
     auto fileLock = Lock::unusable, folderLock = Lock::unusable;
     if (folderUsable && settingsLock != Lock::heldByOther)
     {
@@ -216,7 +239,9 @@ RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File&
 
     juce::StringArray parts;
     if (settingsLock == Lock::unusable)
-        parts.add("Lock file " + settingsFolder.getChildFile(lockFileName).getFullPathName() + " beside the settings unusable (" + settingsProblem + ")");
+        parts.add("Lock file " + settingsLockFile + " beside the settings unusable (" + settingsProblem + ")");
+    if (settingsReplaced.isNotEmpty())
+        parts.add("Lock file " + settingsLockFile + " beside the settings replaced (" + settingsReplaced + ")");
     if (! folderUsable)
         parts.add("Folder " + folder.getFullPathName() + " unusable for the running program's lock and socket (" + folderProblem
                   + "): later starts cannot reach this one");
@@ -228,8 +253,8 @@ RunningInstance::RunningInstance(const juce::File& lockFolder, const juce::File&
         parts.add("later starts cannot reach this one (" + socketProblem + ")");
     if (! parts.isEmpty())
         parts.add(settingsLock == Lock::taken ? "one instance kept through the lock beside the settings"
-                  : fileLock == Lock::taken   ? "one instance kept through the lock file"
-                  : folderLock == Lock::taken ? "one instance kept through the folder's lock"
+                  : fileLock == Lock::taken   ? "one instance kept through the lock file, among starts that use this folder only"
+                  : folderLock == Lock::taken ? "one instance kept through the folder's lock, among starts that use this folder only"
                   : socketHandle >= 0         ? "only this one's socket keeps a second start away"
                                               : "nothing keeps a second start away");
     if (narrowedFrom.isNotEmpty())
@@ -253,6 +278,8 @@ RunningInstance::~RunningInstance()
     // free it is the first.
     if (socketHandle >= 0)
         ::unlinkat(folderHandle, socketFileName, 0);
+    if (listening)
+        logStartsLostAtTheEnd();
     closeHandle(socketHandle);
     closeHandle(lockHandle);
     closeHandle(settingsLockHandle);
@@ -297,7 +324,7 @@ bool RunningInstance::openFolder(juce::String& why)
     return false;
 }
 
-RunningInstance::Lock RunningInstance::takeSettingsLock(const juce::File& settingsFolder, juce::String& why)
+RunningInstance::Lock RunningInstance::takeSettingsLock(const juce::File& settingsFolder, juce::String& why, juce::String& replaced)
 {
     if (const auto made = createFolderIfMissing(settingsFolder); made.failed())
     {
@@ -310,9 +337,24 @@ RunningInstance::Lock RunningInstance::takeSettingsLock(const juce::File& settin
         why = systemError(errno);
         return Lock::unusable;
     }
-    const auto lock = takeLockFile(handle, settingsLockHandle, why);
+    const auto lock = UserLockFile::take(handle, lockFileName);
     ::close(handle);
-    return lock;
+    switch (lock.outcome)
+    {
+        case UserLockFile::Outcome::taken:
+            settingsLockHandle = lock.handle;
+            replaced = lock.note;
+            return Lock::taken;
+        case UserLockFile::Outcome::heldByOther:
+            return Lock::heldByOther;
+        case UserLockFile::Outcome::refused:
+            why = lock.note;
+            return Lock::refused;
+        case UserLockFile::Outcome::unusable:
+            break;
+    }
+    why = lock.note;
+    return Lock::unusable;
 }
 
 RunningInstance::Lock RunningInstance::takeLockFile(int inFolder, int& locked, juce::String& why)
@@ -559,6 +601,7 @@ void RunningInstance::answerStarts()
 bool RunningInstance::answerPassedOnStarts()
 {
     const bool leaving = leavingNow();
+    wayOutBegun = wayOutBegun || leaving;
     const auto served = startsServed.load();
     // A start whose later start said it stopped waiting for the window: lost if the way out comes
     // first.
@@ -632,33 +675,45 @@ void RunningInstance::passOn(LaterStart& start)
     writeByte(noticeWrite);
 }
 
-bool RunningInstance::hasRoom()
+bool RunningInstance::hasRoom() const
 {
     if (laterStarts.size() < connectionsKept)
         return true;
-    return std::any_of(laterStarts.begin(), laterStarts.end(), [](const LaterStart& start) { return start.stage == LaterStart::Stage::unread; });
+    return std::any_of(laterStarts.begin(), laterStarts.end(), [this](const LaterStart& start) {
+        return start.stage == LaterStart::Stage::unread || (wayOutBegun && start.stage == LaterStart::Stage::leaving);
+    });
+}
+
+void RunningInstance::makeRoom()
+{
+    // The room goes to the newcomer: of the connections that have said nothing yet, the one that
+    // has waited longest is let go; once the way out has begun, else the start that has waited
+    // longest for the end (they are kept in the order they came).
+    auto chosen = laterStarts.end();
+    for (auto start = laterStarts.begin(); start != laterStarts.end(); ++start)
+        if (start->stage == LaterStart::Stage::unread && (chosen == laterStarts.end() || start->quietUntil < chosen->quietUntil))
+            chosen = start;
+    if (chosen == laterStarts.end() && wayOutBegun)
+        chosen = std::find_if(laterStarts.begin(), laterStarts.end(), [](const LaterStart& start) { return start.stage == LaterStart::Stage::leaving; });
+    if (chosen != laterStarts.end())
+        dropLaterStart(static_cast<size_t>(chosen - laterStarts.begin()));
 }
 
 void RunningInstance::acceptLaterStarts()
 {
-    for (int taken = 0; taken < acceptsPerTurn; ++taken)
+    for (int taken = 0; taken < acceptsPerTurn && hasRoom(); ++taken)
     {
-        if (laterStarts.size() >= connectionsKept)
-        {
-            // The room goes to the newcomer: of the connections that have said nothing yet, the
-            // one that has waited longest is let go.
-            const auto oldest = std::min_element(laterStarts.begin(), laterStarts.end(), [](const LaterStart& a, const LaterStart& b) {
-                const bool aQuiet = a.stage == LaterStart::Stage::unread, bQuiet = b.stage == LaterStart::Stage::unread;
-                return aQuiet != bQuiet ? aQuiet : a.quietUntil < b.quietUntil;
-            });
-            if (oldest == laterStarts.end() || oldest->stage != LaterStart::Stage::unread)
-                return;
-            dropLaterStart(static_cast<size_t>(oldest - laterStarts.begin()));
-        }
         const int handle = ::accept4(socketHandle, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (handle < 0)
             return;
-        laterStarts.push_back({ handle, Clock::now() + std::chrono::milliseconds(quietLimitMs) });
+        if (laterStarts.size() >= connectionsKept)
+            makeRoom();
+        LaterStart start { handle, Clock::now() + std::chrono::milliseconds(quietLimitMs) };
+        ucred peer {};
+        socklen_t size = sizeof(peer);
+        if (::getsockopt(handle, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
+            start.process = peer.pid;
+        laterStarts.push_back(start);
         // A start has sent its byte as it connected: read at once, before another could take
         // its room.
         readLaterStart(laterStarts.size() - 1);
@@ -669,7 +724,11 @@ void RunningInstance::answerLeaving(LaterStart& start)
 {
     sendByte(start.handle, leavingByte);
     start.stage = LaterStart::Stage::leaving;
-    ++answeredLeavingThisTurn;
+    wayOutBegun = true;
+    // A process whose start comes again (let go for room, or a client's over and over) is told
+    // of once.
+    if (start.process == 0 || waitingProcesses.size() >= waitingProcessesRemembered || waitingProcesses.insert(start.process).second)
+        newWaiterThisTurn = true;
 }
 
 void RunningInstance::dropLaterStart(size_t index)
@@ -682,8 +741,37 @@ void RunningInstance::logTurn()
 {
     // One line a turn, however many starts came in it: a log that hangs costs a turn at most
     // one wait.
-    if (answeredLeavingThisTurn > 0)
+    if (newWaiterThisTurn)
         logFromThread(logFolder, "Another start of the program waits for this one to end");
-    answeredLeavingThisTurn = 0;
+    newWaiterThisTurn = false;
+}
+
+void RunningInstance::logStartsLostAtTheEnd()
+{
+    // Nothing waits here: every read is of what has come already.
+    const auto served = startsServed.load();
+    bool lost = lastHandedOver > std::max(served, lastLoggedLost);
+    char bytes[16];
+    for (const auto& start : laterStarts)
+    {
+        if (start.stage == LaterStart::Stage::leaving)
+            continue; // it waits for the end, and starts after it
+        const bool startRead = start.stage == LaterStart::Stage::passedOn;
+        const auto got = ::recv(start.handle, bytes, sizeof(bytes), MSG_DONTWAIT);
+        if (saysItStoppedWaiting(bytes, got, startRead) && (! startRead || start.number > served))
+            lost = true;
+    }
+    // A start still waiting there hears of the end now and comes again: once the locks are free,
+    // it is the first.
+    for (int taken = 0; taken < queueReadAtTheEnd; ++taken)
+    {
+        const int handle = ::accept4(socketHandle, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (handle < 0)
+            break;
+        lost = saysItStoppedWaiting(bytes, ::recv(handle, bytes, sizeof(bytes), MSG_DONTWAIT), false) || lost;
+        ::close(handle);
+    }
+    if (lost)
+        logFromThread(logFolder, "A start handed to this Zavori while its window did not answer is lost: the program is leaving");
 }
 } // namespace zavori

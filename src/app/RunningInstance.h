@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace zavori
@@ -26,7 +28,10 @@ namespace zavori
     preset folder would write over each other's, and nothing else tells two starts on the same
     data apart for certain ($XDG_RUNTIME_DIR set for one and not for the other, the runtime
     folder removed while the first runs). Such a start cannot reach the first through its own
-    folder, and ends: the application says why.
+    folder, and ends: the application says why. It is a lock only the user can take
+    (UserLockFile): what stands in its place and cannot be trusted is replaced, and where that may
+    not or cannot be done the start is refused (refusal()), since nothing else would keep the
+    user's data to one program. Only a file system that locks nothing lets a start run without it.
 
     The socket "corvane-zavori.socket" lies in a folder that only this user may enter
     (defaultFolder), beside a lock of that folder's own ("corvane-zavori.lock" too). The folder is
@@ -37,8 +42,8 @@ namespace zavori
     A folder that is not so is not used; the start then runs without its locks and socket, and
     problem() says why.
 
-    Something can stand where a lock file belongs: a folder, a symbolic link, a file of another
-    user. Such a lock cannot be taken, so every start also locks the private folder itself, which
+    Something can stand where the private folder's lock file belongs: a folder, a symbolic link, a
+    file of another user. Such a lock cannot be taken, so every start also locks that folder, which
     nothing in it can stand in the way of. A start is the first only when no other start holds
     any of the locks. A socket file left by a start that ended without removing it (a crash) is
     removed by the next first that holds a lock of that folder: nobody else listens there then.
@@ -51,13 +56,19 @@ namespace zavori
     of its locks, so that its closing tells the later start that it may now be the first. A later
     start that has waited in vain for the window says so as it goes: the start is handed over, and
     logged as lost if the way out begins before the window has served it. One that goes without
-    saying so waited for nothing, and nothing is lost.
+    saying so waited for nothing, and nothing is lost. At the end, what the thread has not read (a
+    kept start's last word, the connections still in the socket's queue once its name is gone) is
+    read once without waiting: a start that stopped waiting is logged as lost wherever it waited.
+    The log says once for each process that a start of it waits for this one to end, however
+    often it comes.
 
     Other programs of this user may connect too. The thread keeps a bounded number of
     connections, lets go of one that has said nothing within the quiet limit (the oldest such one
     at once when it needs the room for another) and of one that sends anything but a start, and
     accepts a bounded number in each turn of its loop, so that it looks whether it is to stop
-    between any two turns: no client can hold the program's way out, nor keep a start away.
+    between any two turns: no client can hold the program's way out, nor keep a start away. Once
+    the way out has begun, a start that waits for the end gives up its room to a newcomer too (the
+    one that has waited longest): it hears of an end too soon and comes again.
 
     Threads: a first one is made, listens and is destroyed on the message thread, where
     onAnotherStart runs; a later start is used by one thread at a time. The "Running instance"
@@ -81,9 +92,13 @@ public:
         start). */
     bool isFirst() const noexcept { return first; }
 
-    /** One line for the log telling which lock or what of the socket could not be had, and what
-        that means; empty when everything could. */
+    /** One line for the log telling which lock or what of the socket could not be had or was
+        replaced, and what that means; empty when everything could be had as it was. */
     const juce::String& problem() const noexcept { return problemLine; }
+
+    /** Why this start may not run: the lock beside the settings could not be used, nor what
+        stands in its place replaced. Empty when it may; such a start is never the first. */
+    const juce::String& refusal() const noexcept { return refusalLine; }
 
     /** What the first one made of a later start. */
     enum class Answer
@@ -123,12 +138,13 @@ private:
     {
         taken,       // this start holds it
         heldByOther, // a start of this user holds it
-        unusable     // it cannot be had here
+        unusable,    // it cannot be had here
+        refused      // what stands in its place keeps this start from running
     };
 
     bool openFolder(juce::String& why);
     static Lock takeLockFile(int inFolder, int& locked, juce::String& why);
-    Lock takeSettingsLock(const juce::File& settingsFolder, juce::String& why);
+    Lock takeSettingsLock(const juce::File& settingsFolder, juce::String& why, juce::String& replaced);
     Lock takeFolderLock(juce::String& why);
     Lock bindSocket(bool holdsALock, juce::String& why);
     std::string socketPath() const;
@@ -147,6 +163,7 @@ private:
         std::chrono::steady_clock::time_point quietUntil; // while unread
         Stage stage = Stage::unread;
         std::uint64_t number = 0; // of a start passed on, in startsPassedOn's count
+        pid_t process = 0;        // that connected, when the kernel tells it
     };
 
     int connectToFirst() const;
@@ -160,10 +177,12 @@ private:
     void readLaterStart(size_t index);
     void passOn(LaterStart& start);
     void acceptLaterStarts();
-    bool hasRoom();
+    bool hasRoom() const;
+    void makeRoom();
     void answerLeaving(LaterStart& start);
     void dropLaterStart(size_t index);
     void logTurn();
+    void logStartsLostAtTheEnd();
 
     juce::File folder;
     const int quietLimitMs;
@@ -175,6 +194,7 @@ private:
     bool first = true;
     bool listening = false;
     juce::String problemLine;
+    juce::String refusalLine;
     juce::String narrowedFrom; // the private folder's mode, when this start closed it to others
     std::function<void()> onAnotherStart;
     std::function<bool()> isLeaving;
@@ -193,10 +213,14 @@ private:
     std::atomic<std::uint64_t> startsServed { 0 };
     std::vector<LaterStart> laterStarts;
     // The thread's: the last start passed on whose later start said it stopped waiting,
-    // the last one logged as lost, what this turn answered "leaving", and where the log is.
+    // the last one logged as lost, whether the way out has begun, the processes whose starts the
+    // log has said wait for the end (and whether this turn answered a start of another), and where
+    // the log is.
     std::uint64_t lastHandedOver = 0;
     std::uint64_t lastLoggedLost = 0;
-    int answeredLeavingThisTurn = 0;
+    bool wayOutBegun = false;
+    std::unordered_set<pid_t> waitingProcesses;
+    bool newWaiterThisTurn = false;
     juce::File logFolder;
 
     JUCE_DECLARE_NON_COPYABLE(RunningInstance)

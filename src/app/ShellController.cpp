@@ -18,11 +18,11 @@ bool ShellController::isQuitting() noexcept
 
 void ShellController::setQuitting() noexcept
 {
-    // The first moment of the way out: a unit still in its store keeps its link until the store
-    // has gone back to it.
+    // The first moment of the way out: a unit still in its store, or owed a slot to play again,
+    // keeps its link until it has been given that.
     if (! zavori::isQuitting.load())
         if (auto* controller = MainTraitement::getInstance())
-            controller->keepStoreLinkWhileLeaving();
+            controller->keepLinkWhileLeaving();
     zavori::isQuitting = true;
 }
 
@@ -318,8 +318,8 @@ void ShellController::logOut()
 
 std::function<int()> ShellController::makeAccountCheck() const
 {
-    return [service = controller.getStoreAccountService(), login = accountLogin.get(), password = accountPassword.get()] {
-        return verifyStoreAccount(service, login, password);
+    return [service = controller.getStoreAccountService(), account = AccountToCheck::signedIn()] {
+        return verifyStoreAccount(service, account);
     };
 }
 

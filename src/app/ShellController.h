@@ -31,10 +31,11 @@ public:
     //==============================================================================================
     // The program's run
 
-    /** The program has begun to quit: the USB loops end (a unit still in its store keeps its
-        link until the store has gone back to it, MainTraitement::leaveStoreAsProgramEnds), the
-        getters start nothing, the timers do nothing. Set once, never cleared within a run.
-        isQuitting: any thread; setQuitting: the message thread. */
+    /** The program has begun to quit: the USB loops end (a unit still in its store, or owed a
+        slot to play again, keeps its link until it has been given that,
+        MainTraitement::leaveUnitAsProgramEnds), the getters start nothing, the timers do
+        nothing. Set once, never cleared within a run. isQuitting: any thread; setQuitting: the
+        message thread. */
     static bool isQuitting() noexcept;
     static void setQuitting() noexcept;
 

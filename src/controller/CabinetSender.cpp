@@ -254,9 +254,13 @@ CabinetSender::Held CabinetSender::heldNamed(const juce::String& name) const
     if (holds(setAside))
         return setAside;
     for (const auto& unit : unitPreviews)
+    {
         for (const auto& held : unit.second.channels)
             if (holds(held))
                 return held;
+        if (holds(unit.second.setAside))
+            return unit.second.setAside;
+    }
     return nullptr;
 }
 
@@ -466,9 +470,14 @@ void CabinetSender::setPreviewMode(bool on)
 
 void CabinetSender::setMarkettaMode(bool enter)
 {
-    // The store tries its cabinets on the channel under edit (a single-channel unit's one).
     if (enter)
+    {
+        // The store tries its cabinets on the channel under edit (a single-channel unit's one),
+        // also for a unit whose writer comes later.
         storeChannel = previewRecordOf(-1);
+        // A unit lost in its store is given back what the store kept only while it plays this preset.
+        presetBeforeStore = unitState.reportedPreset().value_or(OwedOnReturn::unknownPreset);
+    }
     markettaMode.store(enter);
     auto* writer = host.getWriter();
     if (writer != nullptr && ! enter)
@@ -501,17 +510,12 @@ void CabinetSender::keepLeftInStore()
     const auto unit = unitState.getUnitSerial();
     if (unit.isEmpty() || savedValues.empty())
         return;
-    LeftInStore left;
-    left.savedValues = savedValues;
-    left.deviceType = savedDeviceType;
-    left.arcadeMode = savedArcadeMode;
-    left.channel = storeChannel;
+    owed().oweStoreLeave(unit, storeKept(), presetBeforeStore, unitState.linkReplacements.load());
     {
+        // The cabinet the store set aside plays again from memory on the unit's return.
         const juce::ScopedLock guard(previewLock);
-        left.setAside = setAside;
+        unitPreviews[unit].setAside = setAside;
     }
-    left.linkReplacements = unitState.linkReplacements.load();
-    leftInStore[unit] = std::move(left);
     programLog.logPrintf("The unit %s was lost in its store: it leaves the store when it is back", unit);
     // Its link is opened again on its own, or it is selected again.
     if (! isTimerRunning())
@@ -521,46 +525,56 @@ void CabinetSender::keepLeftInStore()
 bool CabinetSender::settleLeftInStore()
 {
     const auto unit = unitState.getUnitSerial();
-    const auto found = leftInStore.find(unit);
-    if (found == leftInStore.end())
+    const auto lostOnLink = owed().storeLeaveLostOnLink(unit);
+    if (! lostOnLink)
         return true;
     // Back on a link of its own: the one it was lost on may still read as open for a moment.
     // Its values of the store's state come first, so that what leaving gives back is what the
     // program holds of it after, not what a later report of them would overwrite.
     auto* writer = host.getWriter();
-    if (writer == nullptr || ! writer->isConnected() || unitState.linkReplacements.load() == found->second.linkReplacements
-        || unitState.deviceType.load() != found->second.deviceType || ! unitState.isPlayingModeKnown())
+    const auto reported = unitState.reportedPreset();
+    if (writer == nullptr || ! writer->isConnected() || unitState.linkReplacements.load() == *lostOnLink
+        || ! unitState.isPlayingModeKnown() || ! reported)
         return false;
-    // The unit tells no preview mode, and what it reports as its link opens is not yet its
-    // state: it leaves the store as through the store button whatever it plays, so that it and
-    // its page agree.
-    const auto left = std::move(found->second);
-    leftInStore.erase(found);
-    programLog.logPrintf("The unit %s is back after it was lost in its store: it leaves the store", unit);
-    savedValues = left.savedValues;
-    savedDeviceType = left.deviceType;
-    savedArcadeMode = left.arcadeMode;
-    storeChannel = left.channel;
+    Held setAsideForLeave;
     {
         const juce::ScopedLock guard(previewLock);
-        setAside = left.setAside;
+        setAsideForLeave = std::move(unitPreviews[unit].setAside);
+        unitPreviews[unit].setAside.reset();
     }
-    markettaMode.store(true);
-    setMarkettaMode(false);
+    auto leave = owed().takeStoreLeave(unit, *reported);
+    if (! leave)
+    {
+        // It plays another preset than before its store (turned to it while it was away): the
+        // store's values and its cabinet would go over that preset's. It only leaves the store's
+        // preview, as the program, whose store ended as the unit was lost, takes it to have.
+        setPreviewMode(false);
+        return true;
+    }
+    // The unit tells no preview mode, and the mode it reports as its link opens is the store's
+    // state: it leaves the store as through the store button, so that it and its page agree.
+    programLog.logPrintf("The unit %s is back after it was lost in its store: it leaves the store", unit);
+    const bool arcade = leave->savedArcadeMode;
+    storeKept() = std::move(*leave);
+    {
+        const juce::ScopedLock guard(previewLock);
+        setAside = std::move(setAsideForLeave);
+    }
+    leaveMarkettaMode(*writer);
     endStoreMode();
     // Its page, which waited for this, is that of the mode it plays again.
-    modeGivenBack = ModeGivenBack { unit, unitState.linkReplacements.load(), left.arcadeMode };
+    modeGivenBack = ModeGivenBack { unit, unitState.linkReplacements.load(), arcade };
     return true;
 }
 
 int CabinetSender::getStoreChannel() const
 {
-    return markettaMode.load() ? storeChannel.load() : previewRecordOf(-1);
+    return markettaMode.load() ? storeChannel : previewRecordOf(-1);
 }
 
 bool CabinetSender::isStoreLeaveOwed() const
 {
-    return leftInStore.count(unitState.getUnitSerial()) > 0;
+    return owed().storeLeaveLostOnLink(unitState.getUnitSerial()).has_value();
 }
 
 std::optional<bool> CabinetSender::takeModeGivenBack()
@@ -687,27 +701,30 @@ void CabinetSender::unitSelected()
 void CabinetSender::owe(const juce::String& unit, int record)
 {
     owedWaitLogged = false;
-    {
-        const juce::ScopedLock guard(previewLock);
-        unitPreviews[unit].owed[(size_t) record] = true;
-    }
+    owed().oweCabinet(unit, record, unitState.reportedPreset().value_or(OwedOnReturn::unknownPreset));
     if (unit == unitState.getUnitSerial() && ! isTimerRunning())
         startTimer(owedCheckMs);
 }
 
 bool CabinetSender::takeOwed(int record)
 {
-    const juce::ScopedLock guard(previewLock);
-    const auto found = unitPreviews.find(unitState.getUnitSerial());
-    if (found == unitPreviews.end() || ! found->second.owed[(size_t) record])
-        return false;
-    found->second.owed[(size_t) record] = false;
-    return true;
+    const auto reported = unitState.reportedPreset();
+    return reported && owed().takeCabinet(unitState.getUnitSerial(), record, *reported);
+}
+
+OwedOnReturn& CabinetSender::owed() noexcept
+{
+    return unitState.owedOnReturn;
+}
+
+const OwedOnReturn& CabinetSender::owed() const noexcept
+{
+    return unitState.owedOnReturn;
 }
 
 bool CabinetSender::readyToPlay(int record)
 {
-    return isWriterFree() && hasToldMicrophoneAndSide(record);
+    return isWriterFree() && unitState.reportedPreset().has_value() && hasToldMicrophoneAndSide(record);
 }
 
 bool CabinetSender::isWriterFree()
@@ -728,9 +745,7 @@ bool CabinetSender::hasToldMicrophoneAndSide(int record) const
 
 bool CabinetSender::isOwed(int record) const
 {
-    const juce::ScopedLock guard(previewLock);
-    const auto found = unitPreviews.find(unitState.getUnitSerial());
-    return found != unitPreviews.end() && found->second.owed[(size_t) record];
+    return owed().isCabinetOwed(unitState.getUnitSerial(), record);
 }
 
 bool CabinetSender::owesSelectedUnit() const
@@ -743,27 +758,28 @@ void CabinetSender::timerCallback()
     // A unit lost in its store leaves it before anything owed goes: its own cabinet goes with it.
     if (markettaMode.load() || ! settleLeftInStore())
         return;
-    const int owed = isOwed(0) ? 0 : isOwed(1) ? 1 : -1;
-    if (owed < 0)
+    const int record = isOwed(0) ? 0 : isOwed(1) ? 1 : -1;
+    if (record < 0)
     {
         stopTimer();
         return;
     }
     if (! isWriterFree())
         return;
-    if (! hasToldMicrophoneAndSide(owed))
+    if (! hasToldMicrophoneAndSide(record))
     {
         if (! owedWaitLogged)
-            programLog.logPrintf("%s waits for the unit %s to tell its microphone and side", host.getCurrentCabinet(owed).name,
+            programLog.logPrintf("%s waits for the unit %s to tell its microphone and side", host.getCurrentCabinet(record).name,
                                  unitState.getUnitSerial());
         owedWaitLogged = true;
         return;
     }
-    if (! takeOwed(owed))
+    // The preset it plays says whether it still takes the cabinet (OwedOnReturn).
+    if (! unitState.reportedPreset() || ! takeOwed(record))
         return;
-    const auto current = host.getCurrentCabinet(owed);
+    const auto current = host.getCurrentCabinet(record);
     programLog.logPrintf("%s goes again to the unit %s", current.name, unitState.getUnitSerial());
-    if (! playCurrentCabinet(owed))
+    if (! playCurrentCabinet(record))
         programLog.logPrintf("%s could not go again to the unit %s", current.name, unitState.getUnitSerial());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DeviceType.h"
+#include "usb/OwedOnReturn.h"
 #include "web/CabinetDescription.h"
 #include "web/CabinetListEntry.h"
 #include "web/DownloadThread.h"
@@ -46,8 +47,14 @@ class USBThread;
 
     A cabinet sent for a unit to play (from the computer or the store) that a change of unit cut,
     or that was still on its way from the store then, is owed to that unit: it is sent again, whole,
-    as soon as the unit is selected again and has told its microphone and side. */
-class CabinetSender : private DownloadThread::Listener, private juce::Timer
+    as soon as the unit is selected again and has told its microphone and side, while it plays the
+    preset it played then. What a unit is owed, and the rule for when it gets it, is the unit
+    state's OwedOnReturn.
+
+    The store's state while it is open (the values it keeps, the channel it tries its cabinets on)
+    is an OwedOnReturn::StoreLeave, the part of the sender that a unit lost in its store is owed
+    whole and takes back whole on its return. */
+class CabinetSender : private DownloadThread::Listener, private juce::Timer, private OwedOnReturn::StoreLeave
 {
 public:
     /** What the sends need of the controller. */
@@ -125,7 +132,7 @@ public:
     bool isMarkettaMode() const noexcept { return markettaMode.load(); }
     /** The channel the store tries its cabinets on, which the store's whole strip edits and
         shows: in the store, the channel under edit as the store opened (the other one is muted
-        until it closes); else the channel under edit. 0 on a single-channel unit. Any
+        until it closes); else the channel under edit. 0 on a single-channel unit. Message
         thread. */
     int getStoreChannel() const;
     /** The unit goes: another is chosen, its link is reopened or it is gone. A unit still open
@@ -209,18 +216,7 @@ private:
     {
         std::array<Held, 2> channels; // the store cabinet last played on each channel
         juce::String storeChoice;     // the cabinet its store presents
-        std::array<bool, 2> owed {};  // the channel's current cabinet did not reach it whole
-    };
-
-    /** What leaving a store would have given back to a unit lost in it. */
-    struct LeftInStore
-    {
-        std::vector<int> savedValues;
-        DeviceType deviceType = DeviceType::none;
-        bool arcadeMode = false;
-        int channel = 0;
-        Held setAside;
-        int linkReplacements = 0; // the unit state's count as it was lost
+        Held setAside;                // lost in its store: what its store had set aside
     };
 
     bool isSingleChannel() const;
@@ -265,20 +261,24 @@ private:
     bool leaveStoreWithin(int limitMs, juce::String& missing);
     /** Store and preview mode end; what the store kept for its leave goes. */
     void endStoreMode();
-    /** Keeps what the store kept for its leave for the unit, lost in it. */
+    /** What the store kept for its leave is owed to the unit, lost in it. */
     void keepLeftInStore();
-    /** The selected unit was lost in its store: once it is back on a link of its own, it leaves
-        the store as through the store button. False while it is not back yet. */
+    /** The selected unit was lost in its store: once it is back on a link of its own and has told
+        the preset it plays, it leaves the store as through the store button while it plays the
+        preset it played before the store; otherwise that is dropped and it only leaves its
+        preview. False while it is not back yet. */
     bool settleLeftInStore();
     /** Sends the channel record's current cabinet again for the unit to play: a store cabinet
         from memory (or asked for again from the store), a computer cabinet or user impulse from
         its file; a cabinet of the unit needs nothing. False when it could not go (the writer
         busy, the file gone). */
     bool playCurrentCabinet(int record);
-    /** Marks the channel record's current cabinet as owed to the unit with that serial, and
-        looks out for a chance to send it while that unit is selected. */
+    /** Marks the channel record's current cabinet as owed to the unit with that serial (the
+        selected one, which plays the preset it reports now), and looks out for a chance to send
+        it while that unit is selected. */
     void owe(const juce::String& unit, int record);
-    /** The selected unit can take what it is owed on the record now. */
+    /** The selected unit can take what it is owed on the record now: the writer is free and the
+        unit has told the preset it plays, and the record's microphone and side. */
     bool readyToPlay(int record);
     /** The selected unit's link is open and nothing else is on its way to it. */
     bool isWriterFree();
@@ -286,8 +286,15 @@ private:
     bool hasToldMicrophoneAndSide(int record) const;
     /** The selected unit is owed the record's current cabinet. */
     bool isOwed(int record) const;
-    /** Clears what the selected unit is owed on the record; false when it was owed nothing there. */
+    /** Clears what the selected unit is owed on the record; true when it is to be sent now, false
+        when it was owed nothing there, has not told its preset yet, or plays another preset than
+        when it came to be owed it (dropped then). */
     bool takeOwed(int record);
+    /** What the unit state holds of what units are owed. */
+    OwedOnReturn& owed() noexcept;
+    const OwedOnReturn& owed() const noexcept;
+    /** The store's part of the sender, as a unit lost in its store is owed it. */
+    OwedOnReturn::StoreLeave& storeKept() noexcept { return *this; }
 
     void downloadFinished() override;
     void timerCallback() override;
@@ -309,15 +316,9 @@ private:
     /** The pause the unit gets before the store's values, entering and leaving. */
     static constexpr int storeModePauseMs = 50;
 
-    // Store mode, message thread only.
-    std::vector<int> savedValues;
-    DeviceType savedDeviceType = DeviceType::none;
-    /** The channel record the store tries its cabinets on, and gives its own cabinet back.
-        Written on the message thread; the store page's download callback reads it too. */
-    std::atomic<int> storeChannel { 0 };
-    bool savedArcadeMode = false;
-    /** By the unit's serial: units lost in their store. */
-    std::map<juce::String, LeftInStore> leftInStore;
+    // Store mode, message thread only; what it keeps for its leave is the StoreLeave base.
+    /** The preset the unit played as it entered the store. */
+    int presetBeforeStore = OwedOnReturn::unknownPreset;
     /** The unit that last left its store on its return, on which link, and the mode that gave
         it back. */
     struct ModeGivenBack

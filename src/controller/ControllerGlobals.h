@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace zavori
 {
@@ -25,4 +26,16 @@ extern std::atomic<bool> isLoggedIn;
 extern SharedText accountLogin;
 extern SharedText accountPassword;
 extern SharedText accountPasswordRsa;
+
+/** Which account the two flags speak of: a number that moves on whenever the account changes
+    (a sign-in or a remembered account taken, a log-out). An account check notes it before it
+    reads the login it checks, and its answer sets isOnline and isLoggedIn only while the number
+    has not moved: a check still on its way when the user signs out, or in as someone else,
+    never signs the old login in again. */
+std::uint64_t currentAccountTurn();
+/** The account changed: the answers of checks begun before are dropped from now on. */
+void nextAccountTurn();
+/** Sets isOnline and isLoggedIn from the answer of a check begun in that turn; false, with
+    neither set, once the turn has moved on. */
+bool takeAccountAnswer(std::uint64_t turn, bool online, bool loggedIn);
 } // namespace zavori

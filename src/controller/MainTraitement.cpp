@@ -3,15 +3,18 @@
 #include "controller/InterruptedWrites.h"
 #include "controller/PreviewCabinet.h"
 #include "controller/WebThreadHost.h"
+#include "data/ParameterTables.h"
 #include "emulator/EmulatorBackend.h"
 #include "platform/LogWriter.h"
 #include "platform/PlatformFolders.h"
 #include "platform/ProgramLogFile.h"
 #include "platform/QLActionBroadcaster.h"
+#include "usb/UnitProtocol.h"
 #include "web/ConnectThread.h"
 #include "web/StoredPassword.h"
 #include "web/UserSettingsFile.h"
 
+#include <chrono>
 #include <vector>
 
 namespace zavori
@@ -320,12 +323,18 @@ void MainTraitement::takeAccount(const UserRecord& record, const juce::String& p
     accountLogin.set(record.login);
     accountPassword.set(password);
     accountPasswordRsa.set(encryptPassword(password));
+    nextAccountTurn();
 }
 
 //==================================================================================================
 int MainTraitement::verifyStoreAccount(const juce::String& login, const juce::String& password) const
 {
-    return zavori::verifyStoreAccount(accountService, login, password);
+    return zavori::verifyStoreAccount(accountService, AccountToCheck::typed(login, password));
+}
+
+int MainTraitement::verifySignedInAccount() const
+{
+    return zavori::verifyStoreAccount(accountService, AccountToCheck::signedIn());
 }
 
 juce::String MainTraitement::encryptPassword(const juce::String& password) const
@@ -335,6 +344,9 @@ juce::String MainTraitement::encryptPassword(const juce::String& password) const
 
 int MainTraitement::signIn(const juce::String& login, const juce::String& password)
 {
+    // The flags speak for this sign-in from here on: a check of the account before it that
+    // comes back meanwhile is dropped.
+    nextAccountTurn();
     const int result = verifyStoreAccount(login, password);
     if (result != storeSignedIn)
         return result;
@@ -378,14 +390,15 @@ void MainTraitement::logOut()
     accountLogin.clear();
     accountPassword.clear();
     accountPasswordRsa.clear();
+    // The title, the pages' account boxes and the store entry read this flag: signed out now,
+    // not at the next account check. A check still on its way (the store information's, a
+    // connection check's) began in the account's turn, and its answer is dropped.
+    nextAccountTurn();
+    isLoggedIn = false;
 
     tsrListThread->reset();
     internetInfosThread->reset();
     globalFilterThread().reset(false);
-    // The title, the pages' account boxes and the store entry read this flag: signed out now,
-    // not at the next account check. Only once the store information has stopped, whose own
-    // check would set it again.
-    isLoggedIn = false;
 }
 
 //==================================================================================================
@@ -486,22 +499,59 @@ void MainTraitement::unitSelected()
         cabinetSender->unitSelected();
 }
 
-void MainTraitement::keepStoreLinkWhileLeaving()
+void MainTraitement::keepLinkWhileLeaving()
 {
     auto* writer = unitPresence.getCurrentWriter();
-    if (cabinetSender == nullptr || ! cabinetSender->isMarkettaMode() || writer == nullptr || ! writer->isConnected())
+    if (cabinetSender == nullptr || writer == nullptr || ! writer->isConnected())
         return;
-    storeLinkKeptAt = juce::Time::getMillisecondCounter();
+    if (! cabinetSender->isMarkettaMode() && ! unitState.owedOnReturn.presetReplayOwed(unitState.getUnitSerial()))
+        return;
+    linkKeptAt = juce::Time::getMillisecondCounter();
     unitPresence.keepLinkWhileLeaving();
 }
 
-void MainTraitement::leaveStoreAsProgramEnds(int limitMs)
+void MainTraitement::leaveUnitAsProgramEnds(int limitMs)
 {
-    if (! unitPresence.isLinkKeptWhileLeaving())
-        return;
-    const int spentMs = static_cast<int>(juce::Time::getMillisecondCounter() - storeLinkKeptAt);
-    cabinetSender->leaveStoreAsProgramEnds(limitMs - spentMs);
+    // Without the link kept (it was not open as the way out began) nothing reaches the unit: a
+    // slot it is owed is only logged as not told.
+    const bool kept = unitPresence.isLinkKeptWhileLeaving();
+    const auto leftMs = [&] { return kept ? limitMs - static_cast<int>(juce::Time::getMillisecondCounter() - linkKeptAt) : 0; };
+    if (kept)
+        cabinetSender->leaveStoreAsProgramEnds(leftMs());
+    playOwedSlotAsProgramEnds(leftMs());
     unitPresence.releaseKeptLink();
+}
+
+void MainTraitement::playOwedSlotAsProgramEnds(int limitMs)
+{
+    const auto unit = unitState.getUnitSerial();
+    const auto slot = unitState.owedOnReturn.presetReplayOwed(unit);
+    if (! slot)
+        return;
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(juce::jlimit(0, CabinetSender::unitGoesWaitMs, limitMs));
+    const auto notTold = [&] {
+        programLog.logPrintf("The unit %s was not told to play its preset %i again before the program ended", unit, *slot + 1);
+    };
+    auto* writer = unitPresence.getCurrentWriter();
+    const auto reported = unitState.reportedPreset();
+    if (writer == nullptr || ! reported)
+        return notTold();
+    // The unit takes no choice in the middle of a file: one under way (a manager's) ends first.
+    while (writer->isConnected() && writer->isFileTransferPending() && Clock::now() < end)
+        juce::Thread::sleep(1);
+    if (! writer->isConnected() || writer->isFileTransferPending())
+        return notTold();
+    if (! unitState.owedOnReturn.takePresetReplay(unit, *reported))
+        return;
+    if (unitState.isSingleChannelDevice())
+        writer->sendParameter(PelkaParameter::setupPreset, *slot);
+    else
+        writer->sendMessage({ UnitCommand::selectPreset, static_cast<std::uint8_t>(*slot) });
+    const auto leftMs = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+    if (! writer->waitUntilIdle(static_cast<int>(juce::jmax<juce::int64>(0, leftMs))) || ! writer->isConnected())
+        return notTold();
+    programLog.logPrintf("The unit %s was told to play its preset %i again as the program ended", unit, *slot + 1);
 }
 
 void MainTraitement::notifyDeviceLost()

@@ -94,9 +94,14 @@ public:
     //==============================================================================================
     // Account
 
-    /** One account check against the store service: 0 no answer, 1 unexpected answer, 2 wrong
-        login or password, 3 signed in; sets isOnline and isLoggedIn. Blocks for the request. */
+    /** One account check against the store service of a login and password the user typed: 0
+        no answer, 1 unexpected answer, 2 wrong login or password, 3 signed in; sets isOnline and
+        isLoggedIn unless the account changed meanwhile. Blocks for the request. */
     int verifyStoreAccount(const juce::String& login, const juce::String& password) const;
+    /** The same check of the signed-in account as it stands when the check begins; an answer
+        that comes once that account has signed out, or another has signed in, sets no flag.
+        Any thread. */
+    int verifySignedInAccount() const;
     /** The "pwdR" text of a password (RSA, hexadecimal). Any thread. */
     juce::String encryptPassword(const juce::String& password) const;
     /** What a worker thread needs for its own account checks. Any thread. */
@@ -106,8 +111,8 @@ public:
         it (3) the account becomes the signed-in one, is remembered in the user-settings file
         (with its form when the file has one for that login) and its cabinet listing and store
         information start. Returns the check's result (0 no answer, 1 unexpected answer, 2 wrong
-        login or password, 3 signed in); anything but 3 changes no account text. Blocks for the
-        request. Message thread. */
+        login or password, 3 signed in); anything but 3 changes no account text. The answers of
+        checks begun before it set no flag. Blocks for the request. Message thread. */
     int signIn(const juce::String& login, const juce::String& password);
 
     /** Signs the user out: the user-settings file keeps the account's form but forgets the
@@ -246,15 +251,16 @@ public:
     void unitSelected();
     /** deviceLost() on every listener, the last registered first. */
     void notifyDeviceLost();
-    /** The program begins to leave (before isQuitting is set): a unit still in its store keeps
-        its link open through the way out, until leaveStoreAsProgramEnds has given the store back
-        to it. */
-    void keepStoreLinkWhileLeaving();
-    /** A unit still in its store leaves it as through the store button before it is released,
-        and takes what that sends until limitMs after keepStoreLinkWhileLeaving at the latest (the
-        log says what it did not get back by then); then its link ends. Message thread, before
-        deleteInstance. */
-    void leaveStoreAsProgramEnds(int limitMs);
+    /** The program begins to leave (before isQuitting is set): a unit still in its store, or
+        owed a slot to play again (a manager's batch changed what the slot it plays holds), keeps
+        its link open through the way out, until leaveUnitAsProgramEnds has given it that. */
+    void keepLinkWhileLeaving();
+    /** Before the unit is released: a unit still in its store leaves it as through the store
+        button, then a unit owed a slot to play again is told to play it (while it plays that
+        slot, OwedOnReturn), each taking what that sends until limitMs after keepLinkWhileLeaving
+        at the latest (the log says what it did not get by then); then its link ends. Message
+        thread, before deleteInstance. */
+    void leaveUnitAsProgramEnds(int limitMs);
     juce::String getDeviceName() const { return zavori::getDeviceName(unitState.deviceType.load()); }
     juce::String getDeviceTitle() const
     {
@@ -330,8 +336,11 @@ private:
 
     // Set while the controller exists; callOnMessageThread's calls hold a weak reference.
     std::shared_ptr<int> aliveToken { std::make_shared<int>(0) };
-    /** When keepStoreLinkWhileLeaving kept the link (the millisecond counter). */
-    juce::uint32 storeLinkKeptAt = 0;
+    /** When keepLinkWhileLeaving kept the link (the millisecond counter). */
+    juce::uint32 linkKeptAt = 0;
+    /** The part of leaveUnitAsProgramEnds that tells the unit to play the slot it is owed,
+        within limitMs. */
+    void playOwedSlotAsProgramEnds(int limitMs);
 
     UnitState unitState;
     ShellFlags shellFlags;

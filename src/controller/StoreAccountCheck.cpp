@@ -6,12 +6,26 @@
 
 namespace zavori
 {
-int verifyStoreAccount(const StoreAccountService& service, const juce::String& login, const juce::String& password)
+AccountToCheck AccountToCheck::signedIn()
 {
-    const auto pwdR = service.encryption != nullptr ? service.encryption->encryptPassword(password) : juce::String();
+    AccountToCheck account;
+    account.turn = currentAccountTurn();
+    account.login = accountLogin.get();
+    account.password = accountPassword.get();
+    return account;
+}
+
+AccountToCheck AccountToCheck::typed(const juce::String& login, const juce::String& password)
+{
+    return { login, password, currentAccountTurn() };
+}
+
+int verifyStoreAccount(const StoreAccountService& service, const AccountToCheck& account)
+{
+    const auto pwdR = service.encryption != nullptr ? service.encryption->encryptPassword(account.password) : juce::String();
 
     const auto url = service.apiUrl.withParameter("opt", "iul")
-                                   .withParameter("login", login)
+                                   .withParameter("login", account.login)
                                    .withParameter("pwdR", pwdR);
 
     const auto answer = WebRequest::readWholeReply(url, juce::Thread::getCurrentThread(),
@@ -19,12 +33,12 @@ int verifyStoreAccount(const StoreAccountService& service, const juce::String& l
     auto result = readStoreAccountReply(answer);
     // Without a login there is no account to sign in (the check after a log-out only asks whether
     // the service answers): whatever the service says, nobody is signed in.
-    if (result == storeSignedIn && login.isEmpty())
+    if (result == storeSignedIn && account.login.isEmpty())
         result = storeWrongLogin;
 
     // An answer of "false" proves the service was reached.
-    isOnline = result == storeSignedIn || result == storeWrongLogin;
-    isLoggedIn = result == storeSignedIn;
+    if (! takeAccountAnswer(account.turn, result == storeSignedIn || result == storeWrongLogin, result == storeSignedIn))
+        programLog.logPrintf("An account check begun before the account changed ended: its answer is dropped");
 
     if (result == storeUnexpectedAnswer)
         programLog.logPrintf("verifyStoreAccount Connection Error : %s", answer.trim().substring(0, 4096));

@@ -26,7 +26,9 @@ namespace zavori
     timer 0 (every 500 ms) replaces the writer and the reader whenever the unit state's linkLost
     is raised, and at once at a tick that finds them without the unit 2 to 4 s after they last
     had it open; it watches two-channel units for silence. The enumeration, writer and reader
-    threads are created here on first use and replaced here.
+    threads are created here on first use and replaced here. A writer and a reader open only the
+    unit selected when they were made: a unit selected by timer 1 (or the player) is opened by
+    the pair timer 0 makes for it, never also by the pair before, which leaves it.
 
     Threads: the timers, the getters and the replacement run on the message thread. The
     reader and the writer reach each other only through this object: the writer asks whether the

@@ -80,7 +80,7 @@ void WebThreadHost::cabinetListingStarted()
 
 int WebThreadHost::verifyStoreAccount()
 {
-    return zavori::verifyStoreAccount(accountService, accountLogin.get(), accountPassword.get());
+    return zavori::verifyStoreAccount(accountService, AccountToCheck::signedIn());
 }
 
 TsrListThread::State WebThreadHost::getCabinetListState()

@@ -4,6 +4,8 @@
 // flags and store the values the tick reads.
 
 #include "controller/ShellFlags.h"
+#include "data/ParameterTables.h"
+#include "data/UnitFamily.h"
 #include "managers/ImpulseManagerPage.h"
 #include "web/TsrListThread.h"
 
@@ -217,7 +219,10 @@ void ImpulseManagerPage::refreshListsFromUnit()
     fillUnitList();
     fillComputerList();
     if (mCurrentRequest != 0)
+    {
+        replayPlayedPreset();
         endBatch();
+    }
     if (mAutoQueued && mTransferQueue.isEmpty())
         PageShell::endPageRequest(PageShell::PageRequest::memoryManager);
 }
@@ -240,6 +245,9 @@ void ImpulseManagerPage::endBatch()
 
 void ImpulseManagerPage::abandonBatch(const juce::String& why)
 {
+    // The unit is still the one selected: it is told to play its preset again now, whether or
+    // not it takes it.
+    replayPlayedPreset();
     stopBatch(why);
     withTickStopped([&] { dialogs->tell("Warning", why); });
 }
@@ -254,6 +262,8 @@ void ImpulseManagerPage::stopBatch(const juce::String& why)
 void ImpulseManagerPage::forgetBatch()
 {
     endBatch();
+    // A preset still to play again stays owed to the unit (OwedOnReturn).
+    replaySlot = -1;
     mActionLabel->setText({}, juce::dontSendNotification);
     PageShell::hideWaitOverlay();
 }
@@ -290,6 +300,8 @@ void ImpulseManagerPage::endBatchAsPageGoes()
     if (! batchEndSent())
         unit.sendMessage({ UnitCommand::reinitialise });
     unit.sendMessage({ UnitCommand::askList, (std::uint8_t) mView });
+    // ... and plays its preset again now, as after a batch's end.
+    replayPlayedPreset();
     stopBatch("the page was closed");
 }
 
@@ -377,6 +389,7 @@ void ImpulseManagerPage::takeRequestStep(TransferRequest& request)
             {
                 request.step = TransferRequest::eraseSentOrReadyStep;
                 unit.sendMessage({ UnitCommand::eraseCabinet, (std::uint8_t) request.slot, bank });
+                notePlayedEntryChange(request);
             }
             else if (request.step == TransferRequest::eraseSentOrReadyStep)
                 finishRequest();
@@ -388,6 +401,7 @@ void ImpulseManagerPage::takeRequestStep(TransferRequest& request)
             {
                 request.step = TransferRequest::moveSentStep;
                 unit.moveEntry(request.sourceSlot, request.slot, mView);
+                notePlayedEntryChange(request);
             }
             else if (request.step == TransferRequest::moveSentStep)
                 finishRequest();
@@ -445,6 +459,8 @@ void ImpulseManagerPage::writeRequestFile(TransferRequest& request, bool checkNa
         sent = session.sendAccountCabinet(file, 0, slot, name);
     else
         sent = session.sendUserImpulse(file, mView, slot, name, -1);
+    if (sent)
+        notePlayedEntryChange(request);
 
     if (! sent)
     {
@@ -456,6 +472,89 @@ void ImpulseManagerPage::writeRequestFile(TransferRequest& request, bool checkNa
             return;
         finishRequest();
     }
+}
+
+void ImpulseManagerPage::notePlayedEntryChange(const TransferRequest& request)
+{
+    const int played = unit.getPlayedUnitPreset();
+    const int entry = playedEntrySlot();
+    if (played < 0 || entry < 0 || replaySlot >= 0)
+        return;
+    const bool changed = request.kind == Kind::move
+                             ? entry >= juce::jmin(request.sourceSlot, request.slot) && entry <= juce::jmax(request.sourceSlot, request.slot)
+                             : request.slot <= entry;
+    if (! changed)
+        return;
+    replaySlot = played;
+    replayLink = unit.getLinkReplacements();
+    // Until the batch has the unit play its preset again, the unit is owed it: a batch stopped
+    // by the unit's going leaves it for the unit's return, one stopped by the program's end for
+    // the way out.
+    unit.owePresetReplay(unitSerial, played);
+}
+
+int ImpulseManagerPage::playedEntrySlot() const
+{
+    const bool single = UnitFamily::isSingleChannel(unit.getDeviceType());
+    int lowest = -1;
+    for (int channel = 0; channel < (single ? 1 : 2); ++channel)
+    {
+        const int sourceRow = single ? PelkaParameter::simuMode : ZTParameter::simuMode;
+        if (! unit.isParameterGiven(sourceRow, channel))
+            continue;
+        const int source = unit.getParameterEntry(sourceRow, channel).value;
+        // The bank (0 cabinets, 1.. user banks) and the row of the slot the channel plays from.
+        int list = -1, slotRow = -1;
+        if (single)
+        {
+            const auto pelkaSource = pelkaCabinetSourceFromValue(source);
+            const int bank = pelkaUnitImpulseBank(pelkaSource);
+            if (pelkaSource == PelkaCabinetSource::unitCabinet)
+            {
+                list = UnitList::cabinets;
+                slotRow = PelkaParameter::cabinet;
+            }
+            else if (bank >= 0)
+            {
+                list = UnitList::firstUserBank + bank;
+                slotRow = PelkaParameter::wave0 + bank;
+            }
+        }
+        else
+        {
+            // Channel B linked plays channel A's, which the first round looks at.
+            const auto ztSource = ztCabinetSourceFromValue(source);
+            if (ztSource == ZTCabinetSource::unitCabinet)
+            {
+                list = UnitList::cabinets;
+                slotRow = ZTParameter::cabinet;
+            }
+            else if (ztSource == ZTCabinetSource::unitImpulse)
+            {
+                list = UnitList::firstUserBank;
+                slotRow = ZTParameter::wave;
+            }
+        }
+        if (list != mView || ! unit.isParameterGiven(slotRow, channel))
+            continue;
+        const int slot = unit.getParameterEntry(slotRow, channel).value;
+        if (slot >= 0 && (lowest < 0 || slot < lowest))
+            lowest = slot;
+    }
+    return lowest;
+}
+
+void ImpulseManagerPage::replayPlayedPreset()
+{
+    if (replaySlot < 0)
+        return;
+    // What the entry holds now plays: the pages then show what the unit plays.
+    if (! unit.isDeviceLost() && unit.getLinkReplacements() == replayLink)
+    {
+        unit.playUnitPreset(replaySlot);
+        unit.owePresetReplay(unitSerial, -1);
+    }
+    replaySlot = -1;
 }
 
 void ImpulseManagerPage::finishRequest()

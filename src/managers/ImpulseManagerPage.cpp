@@ -91,7 +91,7 @@ juce::ToggleButton* ImpulseManagerPage::addToggle(std::unique_ptr<juce::ToggleBu
 
 ImpulseManagerPage::ImpulseManagerPage(const ImpulseManagerTraits& t, ManagerServices& s)
     : traits(t), services(s), unit(s.unit), session(s.session), manager(s.manager),
-      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), lossWatch(s.unit)
+      dialogs(std::make_unique<CorvaneManagerDialogs>(*this)), unitSerial(s.unit.getSerial()), lossWatch(s.unit)
 {
     // 1. Page state.
     mLabelFont = makeResourceFont("corvane_sans_0", 18.0f);

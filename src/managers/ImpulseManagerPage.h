@@ -237,6 +237,15 @@ private:
     /** The page goes with its batch under way but its unit still there: none of the window's
         roads does that, as none is offered meanwhile. */
     void endBatchAsPageGoes();
+    /** The request just sent changes what the entry holds that the preset the unit plays plays
+        (its cabinet or user impulse, on either channel): the unit is to play its preset again,
+        once the batch is over, so that it plays what the entry holds now. The unit keeps a bank
+        without gaps: an entry erased or written before it moves it too. */
+    void notePlayedEntryChange(const TransferRequest& request);
+    /** The slot of the view's bank the unit's preset plays from, on either channel (the lowest);
+        -1 when it plays nothing of that bank or has not told. */
+    int playedEntrySlot() const;
+    void replayPlayedPreset();
     /** The requests that went out to the unit: those done, and the one under way once its step
         was sent. */
     int requestsSent() const;
@@ -278,6 +287,13 @@ private:
     /** When the engine began to wait for the unit's answer to the current step. */
     juce::int64 stepWaitStart = 0;
     bool installationChecked = false;
+    /** The preset the unit plays, whose cabinet or user impulse a request of the batch changed:
+        the unit plays it again once the batch is over (-1: none), if still on the link it was
+        noted on. */
+    int replaySlot = -1;
+    int replayLink = 0;
+    /** The page's unit, which a preset to play again is owed to. */
+    const juce::String unitSerial;
     UnitLossWatch lossWatch;
     std::unique_ptr<PollPace> tickPace, remainingTimePace;
 

@@ -107,8 +107,8 @@ bool ControllerEditorSession::isAccountLoggedIn() const
 
 bool ControllerEditorSession::checkInternetConnection()
 {
-    controller.verifyStoreAccount(accountLogin.get(), accountPassword.get());
-    return isOnline.load();
+    const int result = controller.verifySignedInAccount();
+    return result == storeSignedIn || result == storeWrongLogin;
 }
 
 juce::URL ControllerEditorSession::getVoteUrl(int vote, int storeId) const

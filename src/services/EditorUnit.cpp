@@ -288,7 +288,7 @@ void UnitStateEditorUnit::playUnitPreset(int slot)
 
 void UnitStateEditorUnit::owePresetReplay(const juce::String& serial, int slot)
 {
-    state.owePresetReplay(serial, slot);
+    state.owedOnReturn.owePresetReplay(serial, slot);
 }
 
 bool UnitStateEditorUnit::isPresetNameListReceived() const

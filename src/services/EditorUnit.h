@@ -138,10 +138,11 @@ public:
         editors: a single-channel unit's takes the slot's arcade flag at once, a two-channel unit's
         comes with the values (channel A's parameter 66). */
     virtual void playUnitPreset(int slot) = 0;
-    /** A request changed what the slot the unit with that serial plays holds: the unit is to
-        play the slot again, at its next opening before anything is read of it, unless it is told
-        to here first (playUnitPreset; -1 then: nothing is owed). Kept whichever unit is selected
-        meanwhile. */
+    /** A request changed what the slot the unit with that serial plays holds (its preset, or the
+        cabinet its preset plays): the unit is to play the slot again, at its next opening before
+        its values are read (while it still plays the slot then), or as the program ends, unless
+        it is told to here first (playUnitPreset; -1 then: nothing is owed). Kept whichever unit
+        is selected meanwhile (UnitState::owedOnReturn). */
     virtual void owePresetReplay(const juce::String& serial, int slot) = 0;
     /** The whole list of preset names arrived since it was last asked for ([9]) or taken. */
     virtual bool isPresetNameListReceived() const = 0;

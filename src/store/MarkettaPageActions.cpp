@@ -186,7 +186,9 @@ void MarkettaPage::downloadFinished()
     if (auto* download = session.getPreviewDownloadThread())
     {
         const auto name = download->getItemName();
-        const bool played = download->hasSucceeded() && session.getPreviewCabinetName(storeChannel()) == name;
+        // The tag is the channel the run was asked for (the store's), read here without the
+        // message thread's state.
+        const bool played = download->hasSucceeded() && session.getPreviewCabinetName(download->getTag()) == name;
         const juce::ScopedLock sl(finishedLock);
         finishedName = name;
         finishedPlayed = played;

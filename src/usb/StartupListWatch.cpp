@@ -34,7 +34,10 @@ std::vector<StartupListWatch::Message> StartupListWatch::missing() const
     // the unit-wide rows).
     if (! unit.isPlayingModeKnown())
     {
-        requests.push_back({ UnitCommand::askPresetValues });
+        // A unit owed a slot to play again is asked for its values once its preset row, among
+        // the unit-wide values, has said whether it is told to play the slot first.
+        if (! unit.owedOnReturn.presetReplayOwed(unit.getUnitSerial()).has_value())
+            requests.push_back({ UnitCommand::askPresetValues });
         requests.push_back({ UnitCommand::askUnitWideValues });
     }
     return requests;

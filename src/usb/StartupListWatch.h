@@ -17,12 +17,12 @@ class UnitState;
     the list they belonged to never completes. A healthy unit never leaves a second between two
     reports of its answer: that long without one while something is still missing means a
     report was lost. What is missing is asked for again whole ([8, 7] for the lists, [9] for the
-    names, [10] and [11] for the values), since the unit cannot send part of a list; after a few
-    such requests the watch gives up and the window waits as it would for a unit that does not
-    answer. Each request again, and the giving up, is one line of the log.
+    names, [10] and [11] for the values, [11] alone while a slot the unit is owed waits for its
+    preset row), since the unit cannot send part of a list; after a few such requests the watch
+    gives up and the window waits as it would for a unit that does not answer. Each request again, and the giving up, is one line of the log.
 
-    Threads: the reader thread only. It reads the UnitState (atomic) and keeps its own fields
-    unlocked. */
+    Threads: the reader thread only. It reads the UnitState (atomic, and what units are owed under
+    its own lock) and keeps its own fields unlocked. */
 class StartupListWatch
 {
 public:

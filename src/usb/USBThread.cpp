@@ -35,7 +35,7 @@ static bool anyTurnHolds(TurnIterator first, TurnIterator last, int index)
 }
 
 USBThread::USBThread(UnitState& s, const HidTransport& t)
-    : juce::Thread("USB Thread"), unitState(s), transport(t)
+    : juce::Thread("USB Thread"), unitState(s), transport(t), madeForLink(s.identityToOpen().link)
 {
     reset();
     addListener(this);
@@ -893,11 +893,19 @@ void USBThread::abandonTransfer()
 
 std::unique_ptr<HidConnection> USBThread::openSelectedUnit()
 {
+    const auto identity = unitState.identityToOpen();
+    if (identity.link != madeForLink)
+    {
+        // The controller makes this unit a writer of its own: opened here too, it would be
+        // opened twice, and its start-up answered twice.
+        usbTrace("Writer made before unit %s was selected: it leaves\n", identity.serial);
+        exitRequested.store(true);
+        return nullptr;
+    }
     {
         std::lock_guard<std::mutex> guard(requestLock);
         pendingParameters.clear();
     }
-    const auto identity = unitState.identityToOpen();
     auto connection = transport.open(corvaneVendorId, corvaneProductId, identity.serial);
     if (connection == nullptr)
         return nullptr;

@@ -41,7 +41,9 @@ namespace zavori
     sends nothing more on the connection it has (but the rest of a file header it had begun, which
     a unit must never be left halfway through), writes nothing more into the state (a sent value,
     the reply request, the transfer's handshake: each under whileLinkIsOwn) and leaves, even when
-    it comes back from a write after the controller has set it aside. */
+    it comes back from a write after the controller has set it aside. It opens only the unit that
+    was selected when it was made: for a unit selected since, the controller makes a writer of its
+    own, and this one leaves without opening it. */
 class USBThread : public juce::Thread, private juce::Thread::Listener
 {
 public:
@@ -133,7 +135,8 @@ public:
 
     /** Opens the selected unit and prepares a new connection: clears the requests and the
         transfer handshake, sets every value row and status to unknown and queues [1] (and
-        [100, 100] before it on two-channel units). Null when the unit cannot be opened. */
+        [100, 100] before it on two-channel units). Null when the unit cannot be opened, and when
+        it was selected after this writer was made (exitRequested is then raised). */
     std::unique_ptr<HidConnection> openSelectedUnit();
 
     /** One pass over the requests for the current device kind. Returns false when a report did
@@ -259,6 +262,8 @@ private:
     std::atomic<bool> passUnderWay { false };
     std::atomic<double> progress { 0.0 };
     bool notFoundReported = false;
+    // UnitState's link number when this writer was made: the only link it opens.
+    const std::uint32_t madeForLink;
     // The open connection's unit and UnitState's link number then, writer thread only.
     juce::String openedSerial;
     std::uint32_t openedLink = 0;

@@ -31,7 +31,8 @@ USBThreadR::USBThreadR(UnitState& s, const HidTransport& t, ParameterSink& w, Cl
       transport(t),
       writer(w),
       clock(c ? std::move(c) : Clock([] { return juce::Time::currentTimeMillis(); })),
-      decoder(s, state, &w, {}, clock)
+      decoder(s, state, &w, {}, clock),
+      madeForLink(s.identityToOpen().link)
 {
 }
 
@@ -51,6 +52,14 @@ juce::String USBThreadR::getOpenedSerial() const
 std::unique_ptr<HidConnection> USBThreadR::openSelectedUnit()
 {
     const auto identity = unitState.identityToOpen();
+    if (identity.link != madeForLink)
+    {
+        // The controller makes this unit a reader of its own: opened here too, it would be
+        // opened twice, and a page built over the first opening torn down by the second.
+        usbTrace("Reader made before unit %s was selected: it leaves\n", identity.serial);
+        exitRequested.store(true);
+        return nullptr;
+    }
     auto connection = transport.open(corvaneVendorId, corvaneProductId, identity.serial);
     if (connection == nullptr)
         return nullptr;

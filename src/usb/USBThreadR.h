@@ -28,7 +28,9 @@ class ParameterSink;
     link it came on (UnitState::whileLinkIsCurrent): once another unit is selected, this reader
     applies nothing more and leaves. A report the window waits for (UnitState::markProgress) is
     told to it once the unit has paused for 3 ms. When the answer to the start-up requests
-    stops short (StartupListWatch), what is missing is asked for again. */
+    stops short (StartupListWatch), what is missing is asked for again. It opens only the unit
+    that was selected when it was made: for a unit selected since, the controller makes a reader
+    of its own, and this one leaves without opening it. */
 class USBThreadR : public juce::Thread
 {
 public:
@@ -62,7 +64,8 @@ public:
     // --- The thread body in pieces: run() uses them, tests drive them step by step ----------
 
     /** Opens the selected unit; on success prepares the connection ([100, 100] on two-channel
-        units, connected raised, the traffic time set). Null when it cannot be opened. */
+        units, connected raised, the traffic time set). Null when it cannot be opened, and when
+        it was selected after this reader was made (exitRequested is then raised). */
     std::unique_ptr<HidConnection> openSelectedUnit();
 
     /** Waits up to 50 ms (250 ms once the start-up lists are in) for one report and decodes it,
@@ -96,7 +99,8 @@ private:
     std::atomic<bool> decodeStop { false };
     std::atomic<int> parameterCount { 35 };
     bool disconnectReported = false;
-    std::uint32_t openedLink = 0; // UnitState's link number when this connection opened
+    const std::uint32_t madeForLink; // UnitState's link number when this reader was made: the only link it opens
+    std::uint32_t openedLink = 0;    // UnitState's link number when this connection opened
     mutable std::mutex serialLock;
     juce::String openedSerial;
     std::function<bool()> isQuitting;

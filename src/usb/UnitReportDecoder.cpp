@@ -132,6 +132,8 @@ UnitReportDecoder::Result UnitReportDecoder::decodeParameter(const Report& r)
         unit.unitParameterChanged.store(true);
     acknowledge();
     unit.presetDisplayRefresh.store(true);
+    if (r[1] == (r.singleChannel ? PelkaParameter::setupPreset : ZTParameter::setupPreset))
+        settleOwedReplay();
     return Result::handled;
 }
 
@@ -363,6 +365,7 @@ UnitReportDecoder::Result UnitReportDecoder::decodeStatus(const Report& r)
             {
                 unit.storeParameterValue(ZTParameter::setupPreset, r[2]);
                 unit.presetDisplayRefresh.store(true);
+                settleOwedReplay();
             }
             break;
 
@@ -510,30 +513,29 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
 
     unit.markProgress();
 
+    replayAwaitsPreset = false;
     if (unit.unitMode.load() == UnitMode::normal && writer != nullptr)
     {
-        // A slot the unit is owed to play again is played before anything is read of it.
-        const int replay = unit.takeOwedPresetReplay(unit.getUnitSerial());
-        if (replay >= 0)
-            programLog.logPrintf("Corvane Device serial %s: told to play its preset %i again", unit.getUnitSerial(), replay + 1);
+        // A unit owed a slot to play again is told so before its values are read, but only while
+        // it still plays the slot (OwedOnReturn): its values ([10]) wait for the preset row that
+        // comes with its unit-wide values ([11]), settleOwedReplay.
+        replayAwaitsPreset = unit.owedOnReturn.presetReplayOwed(unit.getUnitSerial()).has_value();
         // One request: the preset names ([9]) reach the unit before the values ([10]), so that
         // the preset row is taken as it comes; one that comes before the last name waits for it.
         if (r.singleChannel)
         {
-            // The choice is a value, which goes before the messages of its turn; the unit answers
-            // it with the preset's values.
-            if (replay >= 0)
-                writer->sendParameter(PelkaParameter::setupPreset, replay);
-            writer->queueMessages({ { UnitCommand::askList, UnitList::all },
-                                   { UnitCommand::askPresetValues },
-                                   { UnitCommand::askUnitWideValues },
-                                   { UnitCommand::askPresetNames } });
+            if (replayAwaitsPreset)
+                writer->queueMessages({ { UnitCommand::askList, UnitList::all },
+                                       { UnitCommand::askUnitWideValues },
+                                       { UnitCommand::askPresetNames } });
+            else
+                writer->queueMessages({ { UnitCommand::askList, UnitList::all },
+                                       { UnitCommand::askPresetValues },
+                                       { UnitCommand::askUnitWideValues },
+                                       { UnitCommand::askPresetNames } });
         }
-        else if (replay >= 0)
-            // [101] is answered as [10] is, with the preset's values, and stands in for it: the
-            // messages of a turn go in the order of their codes.
+        else if (replayAwaitsPreset)
             writer->queueMessages({ { UnitCommand::askList, UnitList::all },
-                                   { UnitCommand::selectPreset, static_cast<std::uint8_t>(replay) },
                                    { UnitCommand::askUnitWideValues },
                                    { UnitCommand::askPresetNames },
                                    { UnitCommand::askCurrentChannel },
@@ -549,5 +551,31 @@ UnitReportDecoder::Result UnitReportDecoder::decodeIdentity(const Report& r)
                                    { UnitCommand::askSolo } });
     }
     return Result::handled;
+}
+
+void UnitReportDecoder::settleOwedReplay()
+{
+    const auto reported = unit.reportedPreset();
+    if (! replayAwaitsPreset || writer == nullptr || ! reported)
+        return;
+    replayAwaitsPreset = false;
+    const auto serial = unit.getUnitSerial();
+    const auto replay = unit.owedOnReturn.takePresetReplay(serial, *reported);
+    if (! replay)
+    {
+        writer->queueMessage({ UnitCommand::askPresetValues });
+        return;
+    }
+    programLog.logPrintf("Corvane Device serial %s: told to play its preset %i again", serial, *replay + 1);
+    if (unit.isSingleChannelDevice())
+    {
+        // The choice is a value, which goes before the messages of its turn; the unit answers
+        // it with the preset's values.
+        writer->sendParameter(PelkaParameter::setupPreset, *replay);
+        writer->queueMessage({ UnitCommand::askPresetValues });
+    }
+    else
+        // [101] is answered as [10] is, with the preset's values, and stands in for it.
+        writer->queueMessage({ UnitCommand::selectPreset, static_cast<std::uint8_t>(*replay) });
 }
 } // namespace zavori

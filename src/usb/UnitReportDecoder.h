@@ -71,6 +71,10 @@ private:
     Result decodeIdentity(const Report& r);
 
     void storeTwoChannelBlock(int preset, int channel);
+    /** The unit, owed a slot to play again as it opened, has told the preset it plays: it is
+        told to play the slot again while it still plays it, else the debt is dropped; either
+        way it is then asked for the values of what it plays. */
+    void settleOwedReplay();
 
     UnitState& unit;
     ReaderState& reader;
@@ -78,6 +82,8 @@ private:
     Poster poster;
     Clock clock;
     bool firstPresetNameReceived = false;
+    /** The unit opened owing a slot to play again: its values wait for the preset it reports. */
+    bool replayAwaitsPreset = false;
     bool lastChanged = true;
 };
 } // namespace zavori

@@ -472,24 +472,12 @@ void UnitState::setChannelParameter(int number, int value, int channel)
 }
 
 //==============================================================================
-void UnitState::owePresetReplay(const juce::String& serial, int slot)
+std::optional<int> UnitState::reportedPreset() const
 {
-    const std::lock_guard<std::mutex> guard(replayLock);
-    if (slot < 0)
-        owedReplays.erase(serial);
-    else
-        owedReplays[serial] = slot;
-}
-
-int UnitState::takeOwedPresetReplay(const juce::String& serial)
-{
-    const std::lock_guard<std::mutex> guard(replayLock);
-    const auto owed = owedReplays.find(serial);
-    if (owed == owedReplays.end())
-        return -1;
-    const int slot = owed->second;
-    owedReplays.erase(owed);
-    return slot;
+    const int row = isTwoChannelDevice() ? ZTParameter::setupPreset : PelkaParameter::setupPreset;
+    if (! UnitFamily::hasPages(deviceType.load()) || ! isRowGiven(row))
+        return std::nullopt;
+    return storedValue(row);
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "data/ParameterTables.h"
 #include "data/UnitFamily.h"
+#include "usb/OwedOnReturn.h"
 #include "usb/TransferAcknowledgement.h"
 #include "usb/UnitCabinetLists.h"
 #include "usb/UnitProtocol.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace zavori
 {
@@ -283,18 +285,14 @@ public:
     void tellChange();
 
     //==============================================================================
-    // A preset slot a unit is to play again. A request that changed what the slot a unit plays
-    // holds (a reset, a copy, a move, a file loaded) leaves the unit playing the slot's old
-    // values until it is told to play the slot again, which a batch of the preset manager does
-    // once it has ended. One that stops first leaves that owed to the unit, by its serial, across
-    // a change of unit: the unit's next opening tells it before it asks for its values, so that
-    // whatever the window reads of the unit is already the slot's new content.
+    /** What each unit is owed when it comes back (a slot to play again, its store's leave, a
+        channel's cabinet), by serial, kept whichever unit the state holds. */
+    OwedOnReturn owedOnReturn;
 
-    /** The unit with that serial is to play its preset slot again when next opened (one slot a
-        unit; -1 forgets what it was owed). */
-    void owePresetReplay(const juce::String& serial, int slot);
-    /** The slot owed to the unit with that serial, forgotten (-1: none). */
-    int takeOwedPresetReplay(const juce::String& serial);
+    /** The preset the unit says it plays, its preset row (a single-channel unit's row 38, a
+        two-channel unit's 149; the edit buffer's number or mark while that plays), as reported
+        since its link opened; none before. */
+    std::optional<int> reportedPreset() const;
 
     //==============================================================================
     /** Sets every table entry to {-1, unchanged} and every status value to -1. */
@@ -328,8 +326,5 @@ private:
     std::atomic<bool> progressMarked { false };
     std::mutex changeLock;
     std::function<void()> changeListener;
-    std::mutex replayLock;
-    /** By serial; kept whichever unit the state holds. */
-    std::map<juce::String, int> owedReplays;
 };
 } // namespace zavori

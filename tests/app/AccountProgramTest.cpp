@@ -2,16 +2,21 @@
 #include "TwoCabinetStore.h"
 #include "UnitSwitching.h"
 
+#include "app/ShellController.h"
 #include "dialogs/MarkettaLoginWindow.h"
 #include "dialogs/QuorleYesNoMessageWindow.h"
 #include "editors/PelkaArcadeComponent.h"
 #include "editors/PelkaComponent.h"
 #include "editors/ZTArcadeComponent.h"
 #include "editors/ZTComponent.h"
+#include "services/EditorServices.h"
 #include "support/SamePixels.h"
 #include "widgets/WidgetResources.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace zavori
 {
@@ -59,6 +64,32 @@ juce::Image restingPicture(juce::DrawableButton& button)
 {
     auto* drawn = dynamic_cast<juce::DrawableImage*>(button.getNormalImage());
     return drawn != nullptr ? drawn->getImage() : juce::Image();
+}
+
+/** A check run on a thread of its own, as the program runs its account checks; joined when it
+    goes. */
+struct CheckOnAThread
+{
+    explicit CheckOnAThread(std::function<void()> check) : thread([this, check = std::move(check)] {
+        check();
+        ended = true;
+    })
+    {
+    }
+    ~CheckOnAThread() { thread.join(); }
+
+    std::atomic<bool> ended { false };
+    std::thread thread;
+};
+
+/** The account checks the store's server has been asked. */
+int accountChecksAsked(const TestHttpServer& server)
+{
+    int count = 0;
+    for (const auto& request : server.getRequests())
+        if (request.parameters["opt"] == "iul")
+            ++count;
+    return count;
 }
 
 /** Answers each modal Window that comes, once, with act; counts them. */
@@ -181,6 +212,83 @@ TEST(AccountProgram, APageBuiltBeforeTheSignInShowsTheOnlineFilterTheSignInBring
         EXPECT_TRUE(program.waitFor([&] { return ! filter.getLocationFilter(locationOnline); }));
         EXPECT_FALSE(online->getToggleState());
         EXPECT_TRUE(program.waitFor([&] { return test::onlineResultPosition("Foo Bar") < 0; }));
+    }
+}
+
+// A check of the signed-in account begins before User > Log Out, and the store's server holds
+// its answer ("true") until the player has logged out and closed the sign-in window. The answer
+// speaks for an account that is gone: the program stays signed out (the flag the pages and the
+// store entry read, the title, the Arcade page's badge). The editor's connection check (as the
+// no-connection window's retry thread runs it), the shell's check, made before the Log Out and
+// run on its own thread (as under the wait overlay), and the store information's run.
+TEST(AccountProgram, AnAccountCheckThatEndsAfterALogOutLeavesTheProgramSignedOut)
+{
+    TestHttpServer server;
+    AssembledProgram::serveStore(server);
+    AssembledProgram program({ "pelka", server.rootUrl() });
+    std::unique_ptr<CheckOnAThread> running;
+    // A test that stops half-way lets the check it holds end before it is joined.
+    struct ReleaseReplies
+    {
+        ~ReleaseReplies() { server.releaseReplies(); }
+        TestHttpServer& server;
+    } releaseAtTheEnd { server };
+
+    using Begin = std::function<std::function<bool()>(AssembledProgram&)>;
+    struct Path
+    {
+        const char* name;
+        Begin begin; // starts the check; what tells that it has ended
+    };
+    const Path paths[] = {
+        { "the editor's connection check",
+          [&](AssembledProgram&) -> std::function<bool()> {
+              auto& session = EditorServices::current()->session;
+              running = std::make_unique<CheckOnAThread>([&session] { session.checkInternetConnection(); });
+              return [&] { return running->ended.load(); };
+          } },
+        { "the shell's account check",
+          [&](AssembledProgram& program) -> std::function<bool()> {
+              ShellController shell(program.controller());
+              running = std::make_unique<CheckOnAThread>(shell.makeAccountCheck());
+              return [&] { return running->ended.load(); };
+          } },
+        { "the store information's run",
+          [](AssembledProgram& program) -> std::function<bool()> {
+              auto& store = program.controller().getInternetInfosThread();
+              store.start();
+              return [&store] { return ! store.isThreadRunning(); };
+          } },
+    };
+
+    ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+    const juce::String api = "/modules/qlLicenses/api.php";
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.name);
+        server.serve(api, { { "opt", "iul" } }, TestHttpServer::Reply::text("true", "text/plain"));
+        ASSERT_EQ(program.signIn("player@example.com", "secret"), 1);
+        ASSERT_TRUE(program.waitFor([&] { return program.controller().getInternetInfosThread().isLastRunComplete(); }));
+        const auto signedInTitle = program.window().getName();
+        ASSERT_TRUE(signedInTitle.endsWith(" - player@example.com")) << signedInTitle;
+
+        server.serve(api, { { "opt", "iul" } }, TestHttpServer::Reply::text("true", "text/plain").heldUntilReleased());
+        const int asked = accountChecksAsked(server);
+        const auto ended = path.begin(program);
+        ASSERT_TRUE(program.waitFor([&] { return accountChecksAsked(server) > asked; }));
+
+        ASSERT_TRUE(program.logOut());
+        ASSERT_FALSE(isLoggedIn.load());
+        server.releaseReplies();
+        ASSERT_TRUE(program.waitFor(ended));
+        running.reset();
+        ASSERT_TRUE(test::deliverPostedMessages());
+
+        EXPECT_FALSE(isLoggedIn.load()) << "the answer signed the account in again";
+        ASSERT_TRUE(program.waitForPage("PelkaArcadeComponent")) << program.pageClass();
+        EXPECT_EQ(program.window().getName(), signedInTitle.upToLastOccurrenceOf(" - player@example.com", false, false));
+        auto* arcade = program.page<PelkaArcadeComponent>();
+        EXPECT_TRUE(test::samePixels(restingPicture(*arcade->storeButton), loadResourceImage("marketta_off_up_png")));
     }
 }
 } // namespace zavori

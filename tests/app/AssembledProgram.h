@@ -36,7 +36,8 @@
 //
 // Driving: chooseMenuItem(menu, item) as the menu bar does; clickByTrigger(button)
 // (support/ButtonClick.h), or WindowPointer for the pointer's own events; type(editor, text);
-// find<T>("Component Name") below the window; signIn(login, password) through User > Log In;
+// find<T>("Component Name") below the window; signIn(login, password) through User > Log In,
+// logOut() through User > Log Out;
 // runFactoryResetFromTheMenu(program, timeout) through User > Factory Reset to its last window.
 //
 // Files the program should find at start (cabinets, presets, settings) go into folders() in the
@@ -55,6 +56,7 @@
 #include "controller/MainTraitement.h"
 #include "controller/ProgramFolders.h"
 #include "dialogs/MarkettaLoginWindow.h"
+#include "dialogs/QuorleYesNoMessageWindow.h"
 #include "emulator/EmulatorBackend.h"
 #include "platform/DialogService.h"
 #include "platform/PlatformFolders.h"
@@ -414,6 +416,33 @@ public:
             ADD_FAILURE() << "the sign-in did not end: " << describeDialogs() << ", page " << pageClass()
                           << (main().getDialog() == window ? ", its error \"" + window->getErrorLabel().getText() + "\"" : juce::String());
         return result;
+    }
+
+    /** User > Log Out, "Yes" to its question, and the sign-in window that follows closed
+        without signing in again (Cancel), as a player who leaves the account does. */
+    ::testing::AssertionResult logOut()
+    {
+        // The question runs in its own modal loop, inside the menu's choice.
+        struct AnswerYes : private juce::Timer
+        {
+            AnswerYes() { startTimer(10); }
+            void timerCallback() override
+            {
+                if (auto* question = dynamic_cast<QuorleYesNoMessageWindow*>(juce::Component::getCurrentlyModalComponent()))
+                {
+                    stopTimer();
+                    question->mRightButton->triggerClick();
+                }
+            }
+        } yes;
+        chooseMenuItem(MainComponent::userMenu, MainComponent::logOutItem);
+        auto* window = waitForDialog<MarkettaLoginWindow>();
+        if (window == nullptr)
+            return ::testing::AssertionFailure() << "Log Out showed no sign-in window: " << describeDialogs();
+        window->getCancelButton().triggerClick();
+        if (! waitFor([&] { return main().getDialog() == nullptr; }))
+            return ::testing::AssertionFailure() << "the sign-in window stayed: " << describeDialogs();
+        return ::testing::AssertionSuccess();
     }
 
     /** An account service that signs every account in and a store with nothing for sale

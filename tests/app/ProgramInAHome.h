@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <vector>
@@ -25,19 +26,23 @@ inline juce::File probeProgram(const juce::String& name)
     process in a home of its own (XDG folders and a runtime folder), with an emulated unit (a
     Pelka unless told) of a serial of its own (its window's title tells it from other tests'
     windows on the display), settings as an older program left them and the store at storeRoot
-    (by default where nothing listens). startAgain starts another program in the same home, as
-    the same user starting the program again. */
+    (by default where nothing listens); beforeStart, when given, may change the home before the
+    program starts (false: not ready). startAgain starts another program in the same home, as the
+    same user starting the program again. */
 struct ProgramInAHome
 {
     explicit ProgramInAHome(const juce::File& program = juce::File(ZAVORI_PROGRAM_FILE),
                             const juce::StringPairArray& extraEnvironment = {},
-                            const juce::String& storeRoot = TestHttpServer::refusedRootUrl(), const juce::String& unitModel = "pelka")
+                            const juce::String& storeRoot = TestHttpServer::refusedRootUrl(), const juce::String& unitModel = "pelka",
+                            const std::function<bool(const ProgramInAHome&)>& beforeStart = {})
     {
         writeStoreAddressOverride(folders.programFolder, storeRoot);
         // The runtime folder as a desktop makes it: only its user may enter it.
         ready = folders.configFile.replaceWithText(olderSettings()) && home.file("run").createDirectory()
                 && ::chmod(home.file("run").getFullPathName().toRawUTF8(), 0700) == 0;
         settingsAsWritten = folders.configFile.loadFileAsString();
+        if (beforeStart)
+            ready = ready && beforeStart(*this);
 
         environment.set("XDG_DATA_HOME", home.file("data").getFullPathName());
         environment.set("XDG_STATE_HOME", home.file("state").getFullPathName());

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -615,8 +616,9 @@ const BlockedLock blockedLocks[] = {
 
 // A lock file that cannot be locked no longer lets every start run as the first: one program
 // runs, a later start still reaches it, and the log says why the lock file was not used. What
-// stands in the lock file's place stays. The same for the lock beside the settings, which the
-// private folder's locks then stand in for: the later starts here use the same settings.
+// stands in the private folder's lock file's place stays. What stands where the lock beside the
+// settings belongs is replaced by a lock only the user may open, and the log says what stood
+// there: the later starts here use the same settings.
 TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
 {
     for (const bool besideTheSettings : { false, true })
@@ -636,8 +638,9 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
             auto first = std::make_unique<RunningInstance>(folder, settingsOfAStart());
             ASSERT_TRUE(first->isFirst());
             EXPECT_TRUE(first->problem().contains(blocked.reason)) << first->problem();
-            EXPECT_EQ(first->problem().contains("beside the settings unusable"), besideTheSettings) << first->problem();
-            EXPECT_TRUE(first->problem().contains("one instance kept")) << first->problem();
+            EXPECT_EQ(first->problem().contains("beside the settings replaced (" + juce::String(blocked.reason)), besideTheSettings)
+                << first->problem();
+            EXPECT_TRUE(first->problem().contains("one instance kept through the lock beside the settings")) << first->problem();
             int told = 0;
             first->listen([&] { ++told; });
 
@@ -650,7 +653,17 @@ TEST(RunningInstance, KeepsToOneProgramWhenTheLockFileCannotBeLocked)
             first.reset();
             RunningInstance next(folder, settingsOfAStart());
             EXPECT_TRUE(next.isFirst());
-            EXPECT_TRUE(lock.exists() || lock.isSymbolicLink());
+            EXPECT_EQ(next.problem().isEmpty(), besideTheSettings) << next.problem();
+            struct stat info {};
+            ASSERT_EQ(::lstat(lock.getFullPathName().toRawUTF8(), &info), 0);
+            if (besideTheSettings)
+            {
+                EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0) << octal(info.st_mode);
+            }
+            else
+            {
+                EXPECT_FALSE(S_ISREG(info.st_mode) && info.st_uid == ::getuid()) << "what stood in the private folder's lock file's place";
+            }
         }
 }
 
@@ -760,8 +773,10 @@ TEST(RunningInstance, AStartIsAnsweredWhateverOtherClientsHold)
 // The first's way out waits for no client: it ends while the user's programs connect and close
 // over and over, stream what is not a start, and hold connections, and while another user's
 // programs try to connect. Once the way out has begun the first takes no more than the turn it is
-// in: connections made while its thread is held wait in its queue, ahead of the clients' own,
-// and the last of them is never taken, however fast the clients connect.
+// in, and then, its name gone so that nothing more can come, reads once what waits in its queue
+// (a start that stopped waiting there is lost, and the log is to say so): the connections made
+// while its thread is held, ahead of the clients' own, are all read, and it ends however fast
+// the clients connect.
 TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
 {
     ListeningFirst f;
@@ -816,11 +831,51 @@ TEST(RunningInstance, TheFirstEndsWhileClientsKeepConnecting)
     f.look.letGo();
 
     const auto ended = [&] { return ending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; };
-    ASSERT_TRUE(test::waitUntil([&] { return ended() || queued.lastOne() == QueuedConnections::Fate::taken; }, 60000, 2));
-    EXPECT_TRUE(ended()) << "the first took every connection that waited, and has not ended";
-    EXPECT_EQ(queued.lastOne(), QueuedConnections::Fate::refused) << "the first took every connection that waited before it ended";
+    ASSERT_TRUE(test::waitUntil(ended, 60000, 2)) << "the first has not ended";
+    EXPECT_EQ(queued.lastOne(), QueuedConnections::Fate::taken) << "the first ended without reading every connection that waited";
     for (auto& client : clients)
         EXPECT_TRUE(client->running()) << client->everything();
+}
+
+// A start that stopped waiting while it was still in the first's queue (the first kept as many
+// starts as it may, all waiting for a window that does not serve them here) is lost when the
+// first ends without having read it: the first reads its queue once at its end, and the log says
+// so. A start still waiting there is not lost: it comes again once the first has ended.
+TEST(RunningInstance, AStartThatStoppedWaitingInTheQueueIsLoggedAsLostAtTheEnd)
+{
+    ASSERT_EQ(juce::Logger::getCurrentLogger(), nullptr) << "the log file is open";
+    test::ScopedXdgHome xdg;
+    const auto log = getPlatformFolders().getLogFolder().getChildFile(ProgramLogFile::fileName);
+    const juce::String lost = "A start handed to this Zavori while its window did not answer is lost";
+    for (const bool stoppedWaiting : { false, true })
+    {
+        SCOPED_TRACE(stoppedWaiting ? "stopped waiting" : "still waiting");
+        log.deleteFile();
+        ListeningFirst f;
+        ASSERT_TRUE(f.first->isFirst());
+        ASSERT_EQ(f.names.size(), 1);
+        const auto name = f.names[0];
+        const auto connect = [&](const char* said) {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            name.copyToUTF8(address.sun_path, sizeof(address.sun_path));
+            const int handle = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            EXPECT_EQ(::connect(handle, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+            EXPECT_EQ(::send(handle, said, std::strlen(said), MSG_NOSIGNAL), static_cast<ssize_t>(std::strlen(said)));
+            return handle;
+        };
+        // The message loop does not run: the window serves none of them.
+        std::vector<int> handles;
+        for (int i = 0; i < 64; ++i)
+            handles.push_back(connect("S"));
+        ASSERT_TRUE(test::waitUntil([&] { return test::connectionsTo(name).accepted == 64; }, 60000, 2));
+        handles.push_back(connect(stoppedWaiting ? "SH" : "S"));
+
+        f.first.reset();
+        EXPECT_EQ(log.loadFileAsString().contains(lost), stoppedWaiting) << log.loadFileAsString();
+        for (const int handle : handles)
+            ::close(handle);
+    }
 }
 
 // The assembled program, started twice with a folder where its lock file belongs: the second
@@ -1373,5 +1428,235 @@ TEST(RunningInstance, WithoutLocksOnlyTheSocketKeepsToOneProgram)
     EXPECT_TRUE(test::listeningSocketNames(third->processId()).isEmpty());
     EXPECT_TRUE(juce::File(channel).exists());
     expectLeavingWhenAsked(program, *third);
+}
+
+namespace
+{
+// Another user holding a lock file it may read (tests/probes/app/lock_holder.cpp).
+const juce::File lockHolderProgram = test::probeProgram("lock_holder");
+
+/** A start's environment with a runtime folder of its own, in home: it cannot reach a program of
+    the same user started with another. */
+juce::StringPairArray withARuntimeFolderIn(const test::TemporaryFolder& home)
+{
+    juce::StringPairArray environment;
+    environment.set("XDG_RUNTIME_DIR", "");
+    environment.set("HOME", home.folder().getFullPathName());
+    return environment;
+}
+
+/** A second start has ended (it is waited for, and fails once it runs as a program of its own)
+    with the exit status given and the line given on its error output. */
+void expectEndedWith(const test::ProgramInAHome& program, test::LimitedChildProcess& start, int exitCode, const juce::String& line)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return start.waitFor(0).has_value() || program.linesStartingWith("Corvane Zavori v ") > 1; },
+                                QuitSignals::answerLimitMs + 60000, 20))
+        << "still running\n" << program.log.loadFileAsString();
+    const auto ending = start.waitFor(0);
+    ASSERT_TRUE(ending.has_value()) << "a second program runs\n" << program.log.loadFileAsString();
+    EXPECT_TRUE(ending->exited) << "ended by signal " << ending->signal;
+    EXPECT_EQ(ending->exitCode, exitCode);
+    juce::String output, said;
+    while (start.readLine(said))
+        output << said << "\n";
+    EXPECT_TRUE(output.contains("Corvane Zavori: " + line)) << output;
+}
+} // namespace
+
+// The lock beside the settings keeps the user's data to one program whatever stands in its place.
+// The program is started in a home of its own, then again with another runtime folder, through
+// which the second cannot reach the first. What could not be trusted as the lock (a folder, a
+// link, another user's file, a file others may read and another user holds) used to be taken as
+// "kept" (and two programs ran on one data folder) or to keep every start out (status 1, no
+// program): it is replaced by a lock only the user may open, the log says what stood there, and
+// the second start ends, saying that the running program cannot be reached. A folder with
+// something in it is left alone, and no start runs: each says why, with status 1.
+TEST(RunningInstance, OneProgramRunsOnTheUsersDataWhateverStandsWhereItsLockBelongs)
+{
+    ASSERT_TRUE(lockHolderProgram.existsAsFile()) << lockHolderProgram.getFullPathName();
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        bool needsSuperuser; // to give something away, or to be another user
+        const char* replaced; // what the log says stood there; empty: nothing was replaced
+        const char* refused;  // why no start runs; empty: the first runs
+        std::function<bool(struct Case&, const juce::File& lock)> make;
+        test::TemporaryFolder elsewhere, secondHome;
+        std::unique_ptr<test::LimitedChildProcess> holder;
+        std::unique_ptr<test::ProgramInAHome> program;
+        std::unique_ptr<test::LimitedChildProcess> second;
+        bool failed = false; // the other cases go on
+    };
+    const auto makeFile = [](const juce::File& lock, mode_t mode) {
+        return lock.replaceWithText("") && ::chmod(lock.getFullPathName().toRawUTF8(), mode) == 0;
+    };
+    Case cases[] = {
+        { "the user's lock", false, "", "", [&](Case&, const juce::File& lock) { return makeFile(lock, 0600); } },
+        { "an empty folder", false, "a folder stands in its place", "",
+          [](Case&, const juce::File& lock) { return lock.createDirectory().wasOk(); } },
+        { "a folder with something in it", false, "", "a folder with something in it stands in its place",
+          [](Case&, const juce::File& lock) { return lock.createDirectory().wasOk() && lock.getChildFile("kept").replaceWithText("kept"); } },
+        { "a link to a file of the user's", false, "a symbolic link stands in its place", "",
+          [](Case& c, const juce::File& lock) {
+              return c.elsewhere.file("target").replaceWithText("kept") && c.elsewhere.file("target").createSymbolicLink(lock, true);
+          } },
+        // As a start under sudo leaves it.
+        { "another user's file", true, "it belongs to another user (uid 65534)", "",
+          [&](Case&, const juce::File& lock) { return makeFile(lock, 0600) && giveAway(lock); } },
+        { "a file others may read, held by another user", true, "others may open it (mode 644)", "",
+          [&](Case& c, const juce::File& lock) {
+              if (! makeFile(lock, 0644))
+                  return false;
+              c.holder = std::make_unique<test::LimitedChildProcess>(lockHolderProgram,
+                                                                     juce::StringArray { "--user=" + juce::String(nobody), lock.getFullPathName() },
+                                                                     test::LimitedChildProcess::Limits());
+              juce::String line;
+              return c.holder->readLine(line) && line.startsWith("holding");
+          } },
+    };
+    const auto lockOf = [](const test::ProgramInAHome& program) { return program.folders.programFolder.getChildFile(RunningInstance::lockFileName); };
+
+    // Side by side: each second start that runs waits out the time a program has to answer.
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.needsSuperuser && ::getuid() != 0)
+            continue; // only the superuser can give a file away or be another user
+        c.program = std::make_unique<test::ProgramInAHome>(juce::File(ZAVORI_PROGRAM_FILE), juce::StringPairArray(),
+                                                          test::TestHttpServer::refusedRootUrl(), "pelka",
+                                                          [&](const test::ProgramInAHome& program) { return c.make(c, lockOf(program)); });
+        ASSERT_TRUE(c.program->ready);
+    }
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.program == nullptr)
+            continue;
+        auto& program = *c.program;
+        if (juce::String(c.refused).isEmpty())
+        {
+            const auto atRest = program.comesToRest(display.get());
+            c.failed = ! atRest;
+            if (c.failed)
+            {
+                ADD_FAILURE() << atRest.message();
+                continue;
+            }
+        }
+        c.second = program.startAgain(juce::File(ZAVORI_PROGRAM_FILE), withARuntimeFolderIn(c.secondHome),
+                                      test::LimitedChildProcess::ErrorOutput::output);
+        ASSERT_TRUE(c.second->started());
+    }
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.program == nullptr || c.failed)
+            continue;
+        auto& program = *c.program;
+        const auto lock = lockOf(program);
+        const auto log = [&] { return program.log.loadFileAsString(); };
+        const auto lockLine = "Lock file " + lock.getFullPathName() + " beside the settings";
+        if (juce::String(c.refused).isNotEmpty())
+        {
+            const juce::String refusal = "A start ends without a window: the lock file " + lock.getFullPathName()
+                                         + " beside the settings cannot be used (" + c.refused + ")";
+            const auto firstEnding = program.child->waitFor(60000);
+            EXPECT_TRUE(firstEnding.has_value()) << "the first start runs\n" << log();
+            if (firstEnding.has_value())
+            {
+                EXPECT_EQ(firstEnding->exitCode, 1);
+            }
+            expectEndedWith(program, *c.second, 1, refusal);
+            EXPECT_EQ(program.linesStartingWith(refusal), 2) << log();
+            EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 0) << log();
+            EXPECT_EQ(lock.getChildFile("kept").loadFileAsString(), "kept");
+            continue;
+        }
+        expectEndedWith(program, *c.second, 1,
+                        "A second start ends without a window: the Zavori already running holds its lock but cannot be reached");
+        EXPECT_EQ(program.linesStartingWith("Corvane Zavori v "), 1) << log();
+        EXPECT_EQ(log().contains(lockLine + " replaced (" + c.replaced + ")"), juce::String(c.replaced).isNotEmpty()) << log();
+        EXPECT_FALSE(log().contains(lockLine + " unusable")) << log();
+        struct stat info {};
+        EXPECT_EQ(::lstat(lock.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0) << octal(info.st_mode);
+        if (c.elsewhere.file("target").exists())
+        {
+            EXPECT_EQ(c.elsewhere.file("target").loadFileAsString(), "kept");
+        }
+        expectLeavingWhenAsked(program, *program.child);
+    }
+}
+
+// Starts of the user's own crowd the channel of a program that is leaving: a client holding 80
+// starts that wait for its end (more than it keeps), or one starting over and over and reading
+// each answer. A real start made then used to sit in the queue unread, stop waiting after 5 s and
+// end with no program after it and nothing in the log; and the flood wrote a "waits" line for
+// nearly every start it made. The real start is now answered and waits, and runs once the program
+// has ended (had it stopped waiting all the same, the log would say it was lost); and the log says
+// once of each process that a start of it waits.
+TEST(RunningInstance, AStartAmongOtherStartsWhileTheProgramLeavesRunsOnceThatHasEnded)
+{
+    ASSERT_TRUE(heldExitProgram.existsAsFile()) << heldExitProgram.getFullPathName();
+    const auto display = openTestDisplay();
+    ASSERT_NE(display, nullptr);
+    const juce::String waits = "Another start of the program waits for this one to end";
+    const juce::String lost = "A start handed to this Zavori while its window did not answer is lost";
+
+    struct Crowd
+    {
+        const char* mode;
+        const char* crowded; // what the client says once it crowds the channel
+        int kept;            // the connections the program keeps of it once it has taken them all
+    };
+    const Crowd crowds[] = { { "starts 80", "started 80", 64 }, { "start-loop", "answered 100", 0 } };
+    for (const auto& [mode, crowded, kept] : crowds)
+    {
+        SCOPED_TRACE(mode);
+        test::TemporaryFolder releaseFolder;
+        const auto release = releaseFolder.file("release");
+        juce::StringPairArray probeEnvironment;
+        probeEnvironment.set("ZAVORI_PROBE_RELEASE", release.getFullPathName());
+        test::ProgramInAHome program(heldExitProgram, probeEnvironment);
+        ASSERT_TRUE(program.ready);
+        ASSERT_TRUE(program.comesToRest(display.get()));
+        const auto channel = channelOf(*program.child);
+        const auto log = [&] { return program.log.loadFileAsString(); };
+        logOut(*program.child);
+        ASSERT_TRUE(test::waitUntil([&] { return program.logged("Test: the way out is held"); }, 60000, 20)) << log();
+
+        auto client = std::make_unique<ChannelClient>(withMode(mode, { channel }));
+        ASSERT_TRUE(client->says(crowded)) << client->everything();
+        ASSERT_TRUE(test::waitUntil([&] { return program.logged(waits) && test::connectionsTo(channel).accepted >= kept; }, 60000, 2))
+            << log();
+        const int waitsBefore = program.linesStartingWith(waits);
+
+        auto second = program.startAgain();
+        ASSERT_TRUE(second->started());
+        // Answered, it waits (and the log says so of it); else it stops waiting and ends.
+        ASSERT_TRUE(test::waitUntil([&] { return program.linesStartingWith(waits) > waitsBefore || second->waitFor(0).has_value(); }, 60000, 20))
+            << log();
+        const bool stoppedWaiting = second->waitFor(0).has_value();
+        ASSERT_TRUE(release.create().wasOk());
+        const auto firstEnding = program.child->waitFor(60000);
+        ASSERT_TRUE(firstEnding.has_value()) << "the first program still runs";
+        EXPECT_EQ(firstEnding->exitCode, 0) << log();
+        // The client's starts were there as long as the first was.
+        client.reset();
+
+        EXPECT_FALSE(stoppedWaiting) << "the second start ended\n" << log();
+        EXPECT_EQ(program.logged(lost), stoppedWaiting) << log();
+        if (! stoppedWaiting)
+        {
+            expectRunningThenLeaving(program, *second, display.get());
+            EXPECT_TRUE(program.logged("Started once the Zavori that was leaving had ended")) << log();
+        }
+        // One line a process: the client's and the second start's.
+        EXPECT_EQ(program.linesStartingWith(waits), 2) << log();
+    }
 }
 } // namespace zavori

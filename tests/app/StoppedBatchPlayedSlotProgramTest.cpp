@@ -154,7 +154,7 @@ TEST_P(StoppedResetOfThePlayedSlot, TheUnitPlaysTheSlotAgainWhenItIsBack)
         << program.pageClass() << " \"" << presetBoxText(program) << "\"";
     EXPECT_FALSE(pages.classes.contains(arcade)) << pages.classes.joinIntoString(", ");
     EXPECT_EQ(first.getParameter(modeRow), 0);
-    EXPECT_GE(slotChoicesTaken(first, 0, before), 1);
+    EXPECT_EQ(slotChoicesTaken(first, 0, before), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFamilies, StoppedResetOfThePlayedSlot,
@@ -162,6 +162,68 @@ INSTANTIATE_TEST_SUITE_P(BothFamilies, StoppedResetOfThePlayedSlot,
                                            PlayedSlotCase { "halvo,pelka", Road::pickedAgain },
                                            PlayedSlotCase { "drx", Road::unplugged }),
                          playedSlotCaseName);
+
+// The same batch stopped by an unplugging, and the unit turned by hand to its preset 08, an Arcade
+// one, while away: on its return it plays another preset than the slot it was owed, which is
+// dropped with a line in the log. It is not told to play slot 01; it goes on with preset 08, and
+// the pages show that ("A08" on the Arcade page once the manager is closed). The Halvo is plugged
+// back in the same way.
+TEST(StoppedResetOfThePlayedSlotTurnedAway, TheUnitBackOnAnotherPresetIsNotToldToPlayTheSlot)
+{
+    for (const char* units : { "drx", "halvo" })
+    {
+        SCOPED_TRACE(units);
+        AssembledProgram program(AssembledProgram::withoutWelcomeWindows(units));
+        auto& unit = program.unit(0);
+        const auto model = unit.getFamily().model;
+        const bool twoChannel = test::isTwoChannel(model);
+        const int modeRow = twoChannel ? ZTParameter::arcadeMode : PelkaParameter::arcadeMode;
+        const auto arcade = test::pageClassName(model, "ArcadeComponent");
+        const auto manager = test::pageClassName(model, "PresetManager");
+        auto played = unit.getPreset(0);
+        played.values[(size_t) modeRow] = 1;
+        unit.setPreset(0, played);
+        auto turnedTo = unit.getPreset(7);
+        turnedTo.values[(size_t) modeRow] = 1;
+        if (twoChannel)
+            turnedTo.values[(size_t) (ZTParameter::arcadeLink + twoChannelStride)] = 0;
+        unit.setPreset(7, turnedTo);
+        unit.playPreset(0);
+        ASSERT_TRUE(program.waitForPage(arcade)) << program.pageClass();
+
+        program.chooseMenuItem(MainComponent::managersMenu, MainComponent::presetManagerItem);
+        ASSERT_TRUE(program.waitForPage(manager)) << program.pageClass();
+        test::ManagerOnScreen shown(program, Manager::presets, 6);
+        ASSERT_TRUE(shown.ready);
+        test::holdTheAnswerAfter(unit, 2);
+        shown.eraseTheRows();
+        ASSERT_TRUE(program.waitFor([&] { return test::erasesTaken(unit, Manager::presets) == 3; }));
+
+        test::ScopedLogCapture log;
+        const auto before = unit.getReceivedReports().size();
+        {
+            NoticeCloser notice(test::connectionLostText);
+            unit.unplug();
+            ASSERT_TRUE(program.waitFor([&] { return notice.closed && program.pageClass() == "IdleComponent"; })) << program.pageClass();
+        }
+        unit.playPreset(7);
+        unit.replug();
+
+        ASSERT_TRUE(test::waitForPageOfUnitSelected(program, manager)) << program.pageClass();
+        ASSERT_TRUE(program.waitFor([&] { return program.page<PresetManagerPage>()->mCloseButton->isEnabled(); }));
+        test::clickByTrigger(*program.page<PresetManagerPage>()->mCloseButton);
+        ASSERT_TRUE(program.waitFor([&] { return program.pageClass() == arcade && presetBoxText(program).startsWith("A08"); }))
+            << program.pageClass() << " \"" << presetBoxText(program) << "\"";
+        ASSERT_TRUE(program.unitTookEverythingQueued(0));
+        EXPECT_EQ(slotChoicesTaken(unit, 0, before), 0);
+        EXPECT_EQ(unit.getParameter(twoChannel ? ZTParameter::setupPreset : PelkaParameter::setupPreset), 7);
+        EXPECT_EQ(unit.getParameter(modeRow), 1);
+        EXPECT_TRUE(log.contains("The unit " + unit.getSerial()
+                                 + " plays its preset 8, not its preset 1 as when it came to be owed to play its preset 1 again: "
+                                   "that is dropped"))
+            << log.lines().joinIntoString(" | ");
+    }
+}
 
 // The batch has run to its end, the unit told so, and waits for the unit's preset names, which the
 // unit holds back; another unit is chosen meanwhile. The batch is over (no notice); its line

@@ -1,6 +1,7 @@
 // What a unit unplugged while its store is open is given when it is plugged back: it leaves the
 // store as with the store's button, so that it and its page agree.
 
+#include "ShownPreset.h"
 #include "StoreUnits.h"
 
 #include "support/ScopedLogCapture.h"
@@ -64,4 +65,46 @@ TEST(StoreLeftAtUnplug, AUnitPluggedBackInItsStoresStateGetsItsValuesAndCabinetB
     }
 }
 
+// A Pelka on preset 65 plays its own cabinet and its store tries "Blue 212"; it is unplugged there,
+// turned to preset 66 by hand while away, and plugged back. What leaving the store would give back
+// is preset 65's (its values, its cabinet): the unit plays another preset now, so that is dropped
+// with a line in the log. It only leaves the store's preview; no value and no cabinet go to it, and
+// its page is that of preset 66.
+TEST(StoreLeftAtUnplug, AUnitPluggedBackOnAnotherPresetKeepsWhatThatPresetHolds)
+{
+    StoreUnits units("pelka:3A000001");
+    auto& program = units.program;
+    auto& unit = units.unit(0);
+    const auto shown = playOwnCabinet(units, false, 0, "Foo Bar", false);
+    ASSERT_NE(shown, "") << program.pageClass();
+    const auto beforeStore = valuesOf(unit);
+    auto* store = units.openStore();
+    ASSERT_NE(store, nullptr) << program.pageClass();
+    ASSERT_TRUE(units.tryInStore(*store, "Blue 212", unit));
+
+    test::ScopedLogCapture log;
+    unit.unplug();
+    ASSERT_TRUE(program.waitFor([&] { return ! program.controller().getCabinetSender().isMarkettaMode(); }));
+    unit.playPreset(test::AssembledProgram::firstSimulationPreset + 1);
+    const auto values = valuesOf(unit);
+    ASSERT_NE(values, beforeStore);
+    const auto before = unit.getReceivedReports().size();
+    unit.replug();
+
+    ASSERT_TRUE(program.waitFor([&] { return ! unit.isInPreviewMode(); }, 30000)) << log.lines().joinIntoString(" | ");
+    ASSERT_TRUE(program.waitForPage("PelkaComponent")) << program.pageClass();
+    ASSERT_TRUE(program.unitTookEverythingQueued(0));
+    EXPECT_TRUE(log.contains("The unit 3A000001 plays its preset 66, not its preset 65 as when it came to be owed what it had before "
+                             "its store (its values and its cabinet): that is dropped"))
+        << log.lines().joinIntoString(" | ");
+    EXPECT_FALSE(log.contains("The unit 3A000001 is back after it was lost in its store: it leaves the store"));
+    EXPECT_EQ(valuesOf(unit), values);
+    int rowsWritten = 0;
+    const auto reports = unit.getReceivedReports();
+    for (size_t i = before; i < reports.size(); ++i)
+        rowsWritten += reports[i].bytes[0] == HostReportKind::parameter && reports[i].bytes[1] < singleChannelValueCount ? 1 : 0;
+    EXPECT_EQ(rowsWritten, 0);
+    EXPECT_EQ(fileNames(unit), juce::StringArray({ "Foo Bar", "Blue 212" }));
+    EXPECT_TRUE(program.waitFor([&] { return test::presetBoxText(program).startsWith("S66"); })) << test::presetBoxText(program);
+}
 } // namespace zavori

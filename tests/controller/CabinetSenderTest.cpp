@@ -5,10 +5,12 @@
 #include "controller/ImpulseFileReader.h"
 #include "controller/PreviewCabinet.h"
 #include "controller/UserImpulseImage.h"
+#include "support/MessageLoop.h"
 #include "support/ScopedLogCapture.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "support/UnitFamilies.h"
+#include "usb/UnitProtocol.h"
 #include "web/CabinetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -491,5 +493,137 @@ TEST(CabinetSender, LeavingStoreModeLeavesARowTheUnitHadNotToldAlone)
             EXPECT_NE(row, microphone) << "sent " << value;
         EXPECT_EQ(f.unit().getParameter(microphone), 4);
     }
+}
+namespace
+{
+/** A timer at the pace of the sender's look at what a unit is owed, started after it: each of its
+    ticks comes after one of the sender's (timers of one period tick in the order they started). */
+struct SenderPace : private juce::Timer
+{
+    SenderPace() { startTimer(CabinetSender::owedCheckMs); }
+    ~SenderPace() override { stopTimer(); }
+    void timerCallback() override { ++ticks; }
+    int ticks = 0;
+};
+
+/** The sender's store open on the fixture's single-channel unit, which plays a cabinet of its
+    own; true once the unit is in the store's preview mode. */
+bool enterTheStore(Fixture& f, const CabinetDescription& current = describe("Cab", true, locationUnit))
+{
+    f.host.setCurrent(0, current);
+    f.sender.setMarkettaMode(true);
+    return test::waitUntil([&] { return f.unit().isInPreviewMode(); });
+}
+} // namespace
+
+// A unit lost in its store leaves it once it is back on a link of its own: while the state still
+// counts the link it was lost on (which may still read as open for a moment), nothing goes to it,
+// however often the sender looks; once the link has been replaced, it leaves the store.
+TEST(CabinetSender, AUnitLostInItsStoreLeavesItOnlyOnALinkOfItsOwn)
+{
+    Fixture f(UnitModel::pelka);
+    ASSERT_TRUE(f.connected);
+    ASSERT_TRUE(f.link.state.isPlayingModeKnown());
+    ASSERT_TRUE(enterTheStore(f));
+
+    f.sender.leaveStoreAsUnitIsLost();
+    EXPECT_FALSE(f.sender.isMarkettaMode());
+    EXPECT_TRUE(f.sender.isStoreLeaveOwed());
+    SenderPace pace;
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return pace.ticks >= 3; }));
+    ASSERT_TRUE(f.link.unitTookEverythingQueued());
+    EXPECT_TRUE(f.unit().isInPreviewMode()) << "the store was left on the link the unit was lost on";
+    EXPECT_TRUE(f.sender.isStoreLeaveOwed());
+
+    f.link.state.linkReplacements.fetch_add(1);
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! f.sender.isStoreLeaveOwed(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return ! f.unit().isInPreviewMode(); }));
+    EXPECT_TRUE(f.sender.takeModeGivenBack().has_value());
+}
+
+// A Halvo lost in the store it opened on channel B is owed that store's leave: back on a link of
+// its own, on the preset it played, it leaves the store on channel B whatever channel is under
+// edit by then. Channel A's mute comes back, channel B's rows come back, and channel A's rows the
+// store never touched are left alone.
+TEST(CabinetSender, AUnitLostInItsStoreLeavesItOnTheChannelItWasOpenedOn)
+{
+    Fixture f(UnitModel::halvo);
+    ASSERT_TRUE(f.connected);
+    ASSERT_TRUE(f.link.state.isPlayingModeKnown());
+    f.link.state.currentChannel = 1;
+    f.host.setCurrent(0, describe("Cab", true, locationUnit));
+    f.host.setCurrent(1, describe("Cab", true, locationUnit));
+    const int b = twoChannelStride;
+    const std::vector<int> rows { ZTParameter::mute, ZTParameter::simuMode, ZTParameter::fxOnOff, ZTParameter::pan,
+                                  ZTParameter::mute + b, ZTParameter::simuMode + b, ZTParameter::fxOnOff + b, ZTParameter::pan + b };
+    const auto unitRows = [&] {
+        std::vector<int> values;
+        for (const int row : rows)
+            values.push_back(f.unit().getParameter(row));
+        return values;
+    };
+    const auto before = unitRows();
+    ASSERT_EQ(f.unit().getParameter(ZTParameter::mute), 0);
+
+    f.sender.setMarkettaMode(true);
+    ASSERT_TRUE(test::waitUntil([&] { return f.unit().getParameter(ZTParameter::mute) == 1; })) << "channel A was not muted";
+    ASSERT_TRUE(f.link.unitTookEverythingQueued());
+    f.sender.leaveStoreAsUnitIsLost();
+    ASSERT_TRUE(f.sender.isStoreLeaveOwed());
+
+    f.link.state.currentChannel = 0;
+    f.unit().clearLogs();
+    f.link.state.linkReplacements.fetch_add(1);
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! f.sender.isStoreLeaveOwed(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
+    ASSERT_TRUE(f.link.unitTookEverythingQueued());
+    EXPECT_EQ(unitRows(), before);
+    for (const auto& [row, value] : f.link.parameterReports())
+        EXPECT_TRUE(row == ZTParameter::mute || row >= b) << "channel A's row " << row << " got " << value;
+}
+
+// The program's end gives the store back within the share of the way out it is given, not within
+// the unit's own limit: with that share spent, nothing goes and the log says what the unit did not
+// get back; within it the unit leaves the store.
+TEST(CabinetSender, TheProgramsEndLeavesTheStoreWithinTheShareItIsGiven)
+{
+    Fixture f(UnitModel::pelka);
+    ASSERT_TRUE(f.connected);
+    ASSERT_TRUE(enterTheStore(f));
+    {
+        test::ScopedLogCapture log;
+        f.sender.leaveStoreAsProgramEnds(0);
+        EXPECT_TRUE(log.contains("The unit 0A1B2C3D did not get its values and its cabinet Cab back from its store before the "
+                                 "program ended"))
+            << log.lines().joinIntoString(" | ");
+        EXPECT_FALSE(f.sender.isMarkettaMode());
+        ASSERT_TRUE(f.link.unitTookEverythingQueued());
+        EXPECT_TRUE(f.unit().isInPreviewMode());
+    }
+
+    ASSERT_TRUE(enterTheStore(f));
+    test::ScopedLogCapture log;
+    f.sender.leaveStoreAsProgramEnds(CabinetSender::unitGoesWaitMs);
+    EXPECT_TRUE(log.contains("The unit 0A1B2C3D left its store as the program ended")) << log.lines().joinIntoString(" | ");
+    EXPECT_FALSE(f.unit().isInPreviewMode());
+}
+
+// The store's own cabinet could not go back as the store closed (its file is gone) and cannot go
+// yet (the unit has not told its microphone, which it is built for): the program's end says the
+// unit did not get it back, not that it left its store.
+TEST(CabinetSender, TheProgramsEndSaysWhenTheStoresCabinetIsStillOwed)
+{
+    Fixture f(UnitModel::pelka);
+    ASSERT_TRUE(f.connected);
+    f.link.state.storeParameterValue(PelkaParameter::microphone, UnitState::noValueYet);
+    f.link.state.parameterValues[PelkaParameter::microphone].reset();
+    ASSERT_TRUE(enterTheStore(f, describe("Gone", true, locationComputer)));
+
+    test::ScopedLogCapture log;
+    f.sender.leaveStoreAsProgramEnds(CabinetSender::unitGoesWaitMs);
+    EXPECT_TRUE(log.contains("The unit 0A1B2C3D did not get its cabinet Gone back from its store before the program ended"))
+        << log.lines().joinIntoString(" | ");
+    EXPECT_FALSE(log.contains("The unit 0A1B2C3D left its store as the program ended"));
+    EXPECT_FALSE(f.unit().isInPreviewMode());
 }
 } // namespace zavori

@@ -396,6 +396,64 @@ TEST_F(MainTraitementTest, LogOutLeavesNoPasswordInTheUserSettingsFile)
     }
 }
 
+// A check of the signed-in account is on its way (the server holds its answer) when the account
+// changes: the user logs out, or signs in as another. Its answer, once it comes, speaks for an
+// account that is gone and sets no flag: signed out stays signed out, and the new account stays
+// signed in whatever the old one's answer says ("false": its password changed meanwhile).
+TEST_F(MainTraitementTest, AnAccountChecksAnswerSetsNoFlagOnceTheAccountHasChanged)
+{
+    const juce::String api = "/modules/qlLicenses/api.php";
+    const auto droppedLines = [this] {
+        int count = 0;
+        for (const auto& line : logLines())
+            count += line.contains("An account check begun before the account changed ended: its answer is dropped") ? 1 : 0;
+        return count;
+    };
+    int dropped = 0;
+    struct Case
+    {
+        const char* change;
+        const char* heldAnswer;
+        bool loggedIn;
+    };
+    for (const auto& c : { Case { "log-out", "true", false }, Case { "another account", "false", true } })
+    {
+        SCOPED_TRACE(c.change);
+        zavori::test::TestHttpServer server;
+        server.serve(api, { { "opt", "iul" } }, Reply::text("true"));
+        zavori::test::writeStoreAddressOverride(programFolder(), server.rootUrl());
+        auto* controller = MainTraitement::createInstance();
+        ASSERT_EQ(controller->signIn(ana().login, ana().password), zavori::storeSignedIn);
+        ASSERT_TRUE(webThreadsIdle(*controller));
+
+        server.serve(api, { { "opt", "iul" }, { "login", ana().login } }, Reply::text(c.heldAnswer).heldUntilReleased());
+        const auto asked = server.getRequests().size();
+        // Expectations, not assertions, until the join: a test that stopped here would leave the
+        // thread unjoined.
+        std::thread check([controller] { controller->verifySignedInAccount(); });
+        EXPECT_TRUE(server.waitForRequestCount(asked + 1, 10000));
+
+        if (c.loggedIn)
+        {
+            EXPECT_EQ(controller->signIn("bo@example.com", "pw"), zavori::storeSignedIn);
+            EXPECT_TRUE(webThreadsIdle(*controller));
+        }
+        else
+        {
+            controller->logOut();
+        }
+        EXPECT_EQ(zavori::isLoggedIn.load(), c.loggedIn);
+        server.releaseReplies();
+        check.join();
+
+        EXPECT_EQ(zavori::isLoggedIn.load(), c.loggedIn);
+        EXPECT_TRUE(zavori::isOnline.load());
+        ++dropped;
+        EXPECT_EQ(droppedLines(), dropped);
+        MainTraitement::deleteInstance();
+    }
+}
+
 TEST_F(MainTraitementTest, DeletionStopsRunningWorkerThreadsWithoutWaitingForTheServer)
 {
     // Every reply is held back: each thread is waiting on the server when the controller goes.

@@ -249,6 +249,58 @@ TEST(UnitPresence, AUnitBackWhileMissingKeepsTheLinkItsThreadsOpened)
     EXPECT_EQ(test::timesCommanded(*pelka, UnitCommand::askIdentity), 0);
 }
 
+// A unit unplugged until the presence timers give it up, then plugged back: timer 1 finds it
+// and selects it, and timer 0 opens it, once. The reader and the writer that were still trying to
+// open it leave it to those timer 0 makes: opened by them between the two ticks, the unit was
+// opened twice, and its page, built over the first opening, fell back to waiting when timer 0
+// opened it again.
+TEST(UnitPresence, AUnitPluggedBackAfterItWasGivenUpIsOpenedOnce)
+{
+    for (const auto model : test::modelsWithPages())
+    {
+        test::ScopedLogCapture log;
+        Presence p;
+        auto emulated = p.add(model, "0A1B2C3D");
+        SCOPED_TRACE(emulated->getFamily().name);
+        ASSERT_TRUE(p.connectFirstUnit());
+
+        emulated->unplug();
+        ASSERT_TRUE(test::waitUntil([&] { return p.unit.linkLost.load(); }));
+        p.connection();
+        p.now += 5000;
+        p.arrival();
+        ASSERT_EQ(p.unit.deviceType.load(), DeviceType::none);
+
+        emulated->replug();
+        emulated->clearLogs();
+        log.clear();
+        auto* reader = p.presence.getCurrentReader();
+        auto* writer = p.presence.getCurrentWriter();
+        ASSERT_TRUE(reader != nullptr && writer != nullptr);
+        p.arrival();
+        ASSERT_TRUE(p.unit.linkLost.load());
+        ASSERT_EQ(p.unit.getUnitSerial(), "0A1B2C3D");
+        // Until timer 0 ticks, the threads that were trying see the unit selected.
+        ASSERT_TRUE(test::waitUntil([&] { return reader->isConnected() || ! reader->isThreadRunning(); }));
+        EXPECT_FALSE(reader->isConnected());
+        EXPECT_FALSE(writer->isConnected());
+
+        p.connection();
+        ASSERT_TRUE(test::waitUntil([&] { return p.open() && p.unit.presetNamesComplete.load(); }));
+        const int replacements = p.unit.linkReplacements.load();
+        p.now += 500;
+        p.connection();
+        EXPECT_EQ(p.unit.linkReplacements.load(), replacements);
+        p.presence.getCurrentWriter()->sendMessage({ test::roundTripMarker });
+        ASSERT_TRUE(test::waitUntil([&] { return test::timesCommanded(*emulated, test::roundTripMarker) == 1; }));
+        EXPECT_EQ(test::timesCommanded(*emulated, UnitCommand::askIdentity), 1);
+        int identitiesLogged = 0;
+        for (const auto& line : log.lines())
+            identitiesLogged += line.startsWith("Corvane Device serial 0A1B2C3D version") ? 1 : 0;
+        EXPECT_EQ(identitiesLogged, 1) << log.lines().joinIntoString(" | ");
+    }
+}
+
 TEST(UnitPresence, QuittingStopsTheThreadsAndStartsNoNewOnes)
 {
     Presence p;

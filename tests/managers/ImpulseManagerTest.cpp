@@ -1,8 +1,10 @@
+#include "data/ParameterTables.h"
 #include "managers/ManagerPageFixture.h"
 #include "support/NamesOf.h"
 #include "support/ScopedLogCapture.h"
 #include "support/UnitFamilies.h"
 #include "support/WindowPointer.h"
+#include "usb/UnitProtocol.h"
 #include "widgets/ListBoxTestSupport.h"
 
 #include <unistd.h>
@@ -419,6 +421,37 @@ TEST(ImpulseManager, TheDeleteKeyErasesTheSelectedEntriesOnceConfirmed)
         EXPECT_EQ(p.unitCabinetNames(), (juce::StringArray { "Cab 0", "Cab 1", "Cab 2", "Cab 3", "Cab 6", "Cab 7", "Cab 8" }));
         // The single-channel page marks the rows it acted on before it asks for the list.
         EXPECT_TRUE(runMessageLoopUntil([&] { return p.page->mUnitList->items.size() == 8; }));
+    }
+}
+
+// The preset the unit plays plays a cabinet of its bank. A batch that erases that entry, or one
+// before it (the entries after an erased one move up), changes what the preset plays: once the
+// batch is over the unit is told once to play its preset again, so that it plays what the entry
+// holds now. A batch that leaves the entry alone tells it nothing.
+TEST(ImpulseManager, APresetWhoseCabinetTheBatchChangedIsPlayedAgainOnceItIsOver)
+{
+    for (const auto& [playedEntry, told] : { std::pair { 5, true }, std::pair { 2, false } })
+    {
+        SCOPED_TRACE("the preset plays entry " + std::to_string(playedEntry));
+        PelkaWithCabinets p(10);
+        auto played = p.emulated->getPreset(0);
+        played.values[(size_t) PelkaParameter::simuMode] = cabinetSourceValue(PelkaCabinetSource::unitCabinet);
+        played.values[(size_t) PelkaParameter::cabinet] = playedEntry;
+        p.emulated->setPreset(0, played);
+        p.emulated->playPreset(0);
+        ASSERT_TRUE(p.start());
+        ASSERT_EQ(p.state.getParameterEntryAt(PelkaParameter::cabinet).value, playedEntry);
+        for (int row : { 4, 5, 9 })
+            p.page->mUnitList->selectRow(row, false, false);
+        p.dialogs->answers.push_back(true);
+        p.page->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey), p.page->mUnitList.get());
+        ASSERT_TRUE(p.batchEnds());
+        ASSERT_TRUE(p.nextTicksSentNoFile());
+        int choices = 0;
+        for (const auto& r : p.emulated->getReceivedReports())
+            choices += r.bytes[0] == HostReportKind::parameter && r.bytes[1] == PelkaParameter::setupPreset && r.bytes[2] == 0 ? 1 : 0;
+        EXPECT_EQ(choices, told ? 1 : 0);
+        EXPECT_FALSE(p.state.owedOnReturn.presetReplayOwed(p.emulated->getSerial()).has_value());
     }
 }
 

@@ -656,7 +656,7 @@ TEST(PresetManager, ABatchTheUnitCannotFinishEndsWithAMessage)
         EXPECT_EQ(std::count_if(choices.begin(), choices.end(), [](const auto& r) {
                       return r.bytes[0] == HostReportKind::parameter && r.bytes[1] == PelkaParameter::setupPreset && r.bytes[2] == 1;
                   }) > 0, stays) << what;
-        EXPECT_EQ(p.state.takeOwedPresetReplay(p.emulated->getSerial()), stays ? -1 : 1) << what;
+        EXPECT_EQ(p.state.owedOnReturn.presetReplayOwed(p.emulated->getSerial()).value_or(-1), stays ? -1 : 1) << what;
     }
 }
 

@@ -232,6 +232,47 @@ TEST(ReaderThread, OpeningATwoChannelUnitAnnouncesTheHost)
     EXPECT_TRUE(announced);
 }
 
+// A unit given up while it was away and plugged back is selected again: its identity is taken
+// anew. The reader and the writer made before, which were still trying to open it, leave it to
+// the pair the controller makes for the selection. Opened by both pairs, it was opened twice: its
+// start-up was answered twice, and the page built over the first opening fell back to waiting
+// when the second came.
+TEST(ReaderThread, OnlyTheThreadsMadeForASelectionOpenItsUnit)
+{
+    for (auto model : test::modelsWithPages())
+    {
+        ReaderLink link(model);
+        SCOPED_TRACE(link.unit->getFamily().name);
+        const auto serial = link.unit->getSerial();
+        link.state.resetDeviceState();
+        link.state.takeUnit(serial, link.unit->getFamily().deviceKind, serial);
+
+        EXPECT_EQ(link.reader->openSelectedUnit(), nullptr);
+        EXPECT_FALSE(link.reader->isConnected());
+        EXPECT_TRUE(link.reader->exitRequested.load());
+        EXPECT_EQ(link.writer->openSelectedUnit(), nullptr);
+        EXPECT_FALSE(link.writer->isConnected());
+        EXPECT_TRUE(link.writer->exitRequested.load());
+
+        USBThread writer(link.state, link.transport);
+        link.sink.setWriter(&writer);
+        USBThreadR reader(link.state, link.transport, link.sink);
+        const auto readerConnection = reader.openSelectedUnit();
+        const auto writerConnection = writer.openSelectedUnit();
+        EXPECT_NE(readerConnection, nullptr);
+        EXPECT_NE(writerConnection, nullptr);
+        if (writerConnection != nullptr)
+        {
+            EXPECT_TRUE(writer.runPass(*writerConnection));
+        }
+        int identityAsked = 0;
+        for (const auto& r : link.unit->getReceivedReports())
+            identityAsked += r.bytes[0] == 4 && r.bytes[1] == UnitCommand::askIdentity ? 1 : 0;
+        EXPECT_EQ(identityAsked, 1);
+        link.sink.setWriter(link.writer.get());
+    }
+}
+
 TEST(ReaderThread, FileTransferIsPacedByTheStatusesTheReaderDecodes)
 {
     // The writer sends each file report when the reader has decoded the unit's [4, 112] for the

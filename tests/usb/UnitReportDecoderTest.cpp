@@ -6,6 +6,7 @@
 #include "usb/UnitReportDecoder.h"
 #include "usb/UnitState.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -148,37 +149,76 @@ TEST_F(Decoder, ModeTwoIdentityQueuesTheStartUpRequestsOfTheFamily)
     EXPECT_TRUE(unit.reportSeen.load());
 }
 
-// A unit owed a preset to play again (a batch on its presets stopped after it had changed the
-// slot the unit plays) is told to play it as it says who it is, before anything is read of it:
-// the single-channel unit by its preset row, which goes before the messages of the request; the
-// two-channel unit by [101], which it answers with the preset's values, in place of [10]. Once:
-// the next opening reads the unit as usual. Another unit's debt stays its own.
-TEST_F(Decoder, AUnitOwedAPresetIsToldToPlayItBeforeItsValuesAreRead)
+// A unit owed a preset to play again (a batch stopped after it had changed the slot the unit
+// plays) is asked, as it says who it is, for everything but its values: those wait for the
+// preset it reports with its unit-wide values. Still on the slot, it is told to play it before its
+// values are read: the single-channel unit by its preset row, then [10]; the two-channel unit by
+// [101], which it answers with the preset's values in place of [10]. On another preset (turned to
+// it while away), the debt is dropped with a line and only its values are asked for. Once: the
+// next opening reads the unit as usual. Another unit's debt stays its own.
+TEST_F(Decoder, AUnitOwedAPresetIsToldToPlayItOnlyWhileItStillPlaysIt)
 {
-    ScopedLogCapture log;
-    unit.setUnitSerial("0A1B2C3D");
-    unit.owePresetReplay("0A1B2C3D", 5);
-    unit.owePresetReplay("4D000004", 7);
-    useUnit(pelka, 255, 255);
-    decode(report({ 11, 2, 0, 0, 3, 11, 3 }));
-    EXPECT_EQ(writer.parameters, (std::vector<std::pair<int, int>> { { zavori::PelkaParameter::setupPreset, 5 } }));
-    EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 } }));
-    EXPECT_TRUE(log.contains("Corvane Device serial 0A1B2C3D: told to play its preset 6 again"));
+    struct Case
+    {
+        DeviceType type;
+        int major, minor;
+        std::array<std::uint8_t, 64> identity, presetRow;
+        std::vector<Bytes> opening;
+        std::vector<std::pair<int, int>> parameters;
+        std::vector<Bytes> afterRow;
+        const char* line;
+    };
+    const std::vector<Bytes> singleOpening { { 8, 7 }, { 11 }, { 9 } };
+    const std::vector<Bytes> twoOpening { { 8, 7 }, { 11 }, { 9 }, { 22 }, { 23 }, { 24 } };
+    const Case cases[] = {
+        // Still on slot 6: told to play it.
+        { pelka, 255, 255, report({ 11, 2, 0, 0, 3, 11, 3 }), report({ 1, 38, 5 }), singleOpening,
+          { { zavori::PelkaParameter::setupPreset, 5 } }, { { 10 } }, "Corvane Device serial 0A1B2C3D: told to play its preset 6 again" },
+        { halvo, 4, 0, report({ 11, 2, 0, 0, 4, 2, 6 }), report({ 1, 149, 5 }), twoOpening, {}, { { 101, 5 } },
+          "Corvane Device serial 0A1B2C3D: told to play its preset 6 again" },
+        // Turned to preset 8 (by its row; a Halvo also by its own word that it plays it).
+        { pelka, 255, 255, report({ 11, 2, 0, 0, 3, 11, 3 }), report({ 1, 38, 7 }), singleOpening, {}, { { 10 } },
+          "The unit 0A1B2C3D plays its preset 8, not its preset 6 as when it came to be owed to play its preset 6 again: "
+          "that is dropped" },
+        { halvo, 4, 0, report({ 11, 2, 0, 0, 4, 2, 6 }), report({ 4, 122, 7 }), twoOpening, {}, { { 10 } },
+          "The unit 0A1B2C3D plays its preset 8, not its preset 6 as when it came to be owed to play its preset 6 again: "
+          "that is dropped" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(zavori::deviceTypeNumber(c.type)) + " reporting " + juce::String(c.presetRow[1]) + ", "
+                     + juce::String(c.presetRow[2]));
+        ScopedLogCapture log;
+        unit.resetDeviceState();
+        unit.setUnitSerial("0A1B2C3D");
+        unit.owedOnReturn.owePresetReplay("0A1B2C3D", 5);
+        unit.owedOnReturn.owePresetReplay("4D000004", 7);
+        useUnit(c.type, c.major, c.minor);
+        writer.parameters.clear();
+        writer.messages.clear();
+        decode(c.identity);
+        EXPECT_TRUE(writer.parameters.empty());
+        EXPECT_EQ(writer.messages, c.opening);
 
-    writer.parameters.clear();
-    writer.messages.clear();
-    decode(report({ 11, 2, 0, 0, 3, 11, 3 }));
-    EXPECT_TRUE(writer.parameters.empty());
-    EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 10 }, { 11 }, { 9 } }));
+        writer.messages.clear();
+        decode(c.presetRow);
+        EXPECT_EQ(writer.parameters, c.parameters);
+        EXPECT_EQ(writer.messages, c.afterRow);
+        EXPECT_TRUE(log.contains(c.line)) << log.lines().joinIntoString(" | ");
+        EXPECT_FALSE(unit.owedOnReturn.presetReplayOwed("0A1B2C3D").has_value());
 
-    writer.messages.clear();
-    unit.owePresetReplay("0A1B2C3D", 2);
-    useUnit(halvo);
-    decode(report({ 11, 2, 0, 0, 4, 2, 6 }));
-    EXPECT_TRUE(writer.parameters.empty());
-    EXPECT_EQ(writer.messages, (std::vector<Bytes> { { 8, 7 }, { 101, 2 }, { 11 }, { 9 }, { 22 }, { 23 }, { 24 } }));
-    EXPECT_EQ(unit.takeOwedPresetReplay("4D000004"), 7);
-    EXPECT_EQ(unit.takeOwedPresetReplay("0A1B2C3D"), -1);
+        // Told or not, the unit is owed nothing more: the next opening asks for its values at once,
+        // and a later report of the preset asks for nothing.
+        writer.parameters.clear();
+        writer.messages.clear();
+        decode(c.identity);
+        decode(c.presetRow);
+        EXPECT_TRUE(writer.parameters.empty());
+        ASSERT_FALSE(writer.messages.empty());
+        EXPECT_NE(std::find(writer.messages.begin(), writer.messages.end(), Bytes { 10 }), writer.messages.end());
+        EXPECT_EQ(std::count_if(writer.messages.begin(), writer.messages.end(), [](const Bytes& m) { return m[0] == 101; }), 0);
+        EXPECT_EQ(unit.owedOnReturn.presetReplayOwed("4D000004"), 7);
+    }
 }
 
 TEST_F(Decoder, ValueReportsLandInTheirRows)

@@ -1,6 +1,6 @@
 // A client of the channel through which a later start reaches the running program, that is not a
-// start: what another local program, the user's own or another user's, may do to that channel
-// (tests/app/RunningInstanceTest.cpp). It reports on its output, one line a report, and runs
+// start or is many at once: what another local program, the user's own or another user's, may do
+// to that channel (tests/app/RunningInstanceTest.cpp). It reports on its output, one line a report, and runs
 // until it is killed.
 //
 //   probe_channel_client [--user=UID] MODE NAME...
@@ -21,6 +21,13 @@
 //   start-and-go   connects to the first NAME, sends the byte a start sends and closes at once,
 //             without the word a start says when it stops waiting for the answer: "sent" once
 //             done, then nothing more.
+//   starts N  makes N starts at once on the first NAME: connects N times and sends the byte a
+//             start sends on each, then keeps each until the other end closes it, reading what
+//             it answers, as starts that wait for a program to end: "started N" once all N
+//             have sent their byte. It makes no more.
+//   start-loop   a start that reads its answer and goes, over and over on the first NAME:
+//             connects, sends the byte a start sends, reads the answer (or the end) and closes:
+//             "answered K" after the 1st, 10th, 100th... answer.
 //   take      binds every NAME and listens on it: "took NAME" or "could not take NAME: <error>",
 //             then "done".
 
@@ -203,6 +210,57 @@ int startAndGo(const std::string& name)
         ::pause();
 }
 
+int starts(int count, const std::string& name)
+{
+    const Address address(name);
+    std::vector<pollfd> held;
+    for (int i = 0; i < count; ++i)
+    {
+        const int handle = connectWhenTaken(address);
+        if (handle < 0 || ::send(handle, "S", 1, MSG_NOSIGNAL) != 1)
+        {
+            say("refused " + name + ": " + std::strerror(errno));
+            return 1;
+        }
+        held.push_back({ handle, POLLIN, 0 });
+    }
+    say("started " + std::to_string(count));
+    for (;;)
+    {
+        if (::poll(held.data(), held.size(), -1) <= 0)
+            continue;
+        for (auto& one : held)
+            if (one.revents != 0 && closedByOtherEnd(one.fd))
+            {
+                ::close(one.fd);
+                one.fd = -1;
+            }
+    }
+}
+
+int startLoop(const std::string& name)
+{
+    const Address address(name);
+    long answered = 0;
+    long nextTold = 1;
+    for (;;)
+    {
+        const int handle = connectWhenTaken(address);
+        if (handle < 0)
+        {
+            say("refused " + name + ": " + std::strerror(errno));
+            return 1;
+        }
+        char answer = 0;
+        if (::send(handle, "S", 1, MSG_NOSIGNAL) == 1 && ::recv(handle, &answer, 1, 0) >= 0 && ++answered == nextTold)
+        {
+            say("answered " + std::to_string(answered));
+            nextTold *= 10;
+        }
+        ::close(handle);
+    }
+}
+
 int take(const std::vector<std::string>& names)
 {
     for (const auto& name : names)
@@ -243,7 +301,7 @@ int main(int argc, char* argv[])
         return 2;
     const std::string mode = argv[next++];
     int count = 0;
-    if (mode == "idle" && next < argc)
+    if ((mode == "idle" || mode == "starts") && next < argc)
         count = std::atoi(argv[next++]);
     const std::vector<std::string> names(argv + next, argv + argc);
     if (names.empty())
@@ -256,6 +314,10 @@ int main(int argc, char* argv[])
         return garbage(names.front(), mode == "garbage-after-start");
     if (mode == "start-and-go")
         return startAndGo(names.front());
+    if (mode == "starts")
+        return starts(count, names.front());
+    if (mode == "start-loop")
+        return startLoop(names.front());
     if (mode == "take")
         return take(names);
     return 2;
