@@ -470,9 +470,14 @@ void CabinetSender::setPreviewMode(bool on)
 
 void CabinetSender::setMarkettaMode(bool enter)
 {
-    // A unit lost in its store is given back what the store kept only while it plays this preset.
     if (enter)
+    {
+        // The store tries its cabinets on the channel under edit (a single-channel unit's one),
+        // also for a unit whose writer comes later.
+        storeChannel = previewRecordOf(-1);
+        // A unit lost in its store is given back what the store kept only while it plays this preset.
         presetBeforeStore = unitState.reportedPreset().value_or(OwedOnReturn::unknownPreset);
+    }
     markettaMode.store(enter);
     auto* writer = host.getWriter();
     if (writer != nullptr && ! enter)
@@ -560,6 +565,11 @@ bool CabinetSender::settleLeftInStore()
     // Its page, which waited for this, is that of the mode it plays again.
     modeGivenBack = ModeGivenBack { unit, unitState.linkReplacements.load(), arcade };
     return true;
+}
+
+int CabinetSender::getStoreChannel() const
+{
+    return markettaMode.load() ? storeChannel : previewRecordOf(-1);
 }
 
 bool CabinetSender::isStoreLeaveOwed() const
@@ -787,12 +797,13 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
     const bool single = UnitFamily::isSingleChannel(type);
     const int count = single ? singleChannelValueCount : twoChannelValueCount;
     savedValues.assign((size_t) count, -1);
+    // A row the unit has not told holds the writer's stand-in: there is nothing of the unit's
+    // to give back (-1), and the leave leaves it alone.
     for (int row = 0; row < count; ++row)
-        savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
+        if (unitState.isRowGiven(row))
+            savedValues[(size_t) row] = unitState.parameterValues[(size_t) row].value.load();
     savedDeviceType = type;
     savedArcadeMode = unitState.mbArcadeMode.load();
-    // The store tries its cabinets on the channel under edit (a single-channel unit's one).
-    storeChannel = previewRecordOf(-1);
     {
         // The store plays its tries on the channel's preview: what the channel had is set aside
         // for the store's close.
@@ -820,7 +831,8 @@ void CabinetSender::enterMarkettaMode(USBThread& writer)
         if (savedArcadeMode)
             writer.setParameter(D::arcadeMode, 0);
         juce::Thread::sleep(storeModePauseMs);
-        writer.setParameter(D::mute + twoChannelStride, 1);
+        // The player hears the store's tries alone: the other channel is muted.
+        setChannelRow(writer, D::mute, 1 - storeChannel, 1);
         setChannelRow(writer, D::simuMode, storeChannel, cabinetSourceValue(ZTCabinetSource::store));
         setChannelRow(writer, D::fxOnOff, storeChannel, 0);
         setChannelRow(writer, D::pan, storeChannel, centredPan);
@@ -847,8 +859,10 @@ void CabinetSender::leaveMarkettaMode(USBThread& writer)
         // already held it and not be sent. The rows store mode set are sent back whatever the table says.
         std::vector<int> forced { S::simuMode, S::reverbOnOff, S::eqOnOff, S::simuOnOff };
         if (! single)
-            forced = { D::mute + twoChannelStride, D::simuMode + twoChannelStride * storeChannel, D::fxOnOff + twoChannelStride * storeChannel,
-                       D::pan + twoChannelStride * storeChannel };
+        {
+            const int tried = twoChannelStride * storeChannel, muted = twoChannelStride * (1 - storeChannel);
+            forced = { D::mute + muted, D::simuMode + tried, D::fxOnOff + tried, D::pan + tried };
+        }
         for (int row : forced)
             unitState.parameterValues[(size_t) row].reset();
 

@@ -130,6 +130,11 @@ public:
         back onto the unit. */
     void setMarkettaMode(bool enter);
     bool isMarkettaMode() const noexcept { return markettaMode.load(); }
+    /** The channel the store tries its cabinets on, which the store's whole strip edits and
+        shows: in the store, the channel under edit as the store opened (the other one is muted
+        until it closes); else the channel under edit. 0 on a single-channel unit. Message
+        thread. */
+    int getStoreChannel() const;
     /** The unit goes: another is chosen, its link is reopened or it is gone. A unit still open
         leaves the store as through the store button (its values come back, and the store
         channel's cabinet), and what that sends goes out before the link is closed (within

@@ -160,6 +160,10 @@ public:
     virtual bool isPreviewMode() const = 0;
     /** Enters or leaves store mode (the application then shows the store page or the editor). */
     virtual void setMarkettaMode(bool on) = 0;
+    /** The channel the store tries its cabinets on, which its whole strip edits and shows (the
+        other one is muted while the store is open): 0 or 1 on a two-channel unit, 0 on a
+        single-channel one. */
+    virtual int getStoreChannel() const = 0;
 
     // Settings.
     /** The "ShowConvertPreset" setting: warn before a preset is converted to an arcade preset. */

@@ -162,6 +162,11 @@ void SenderEditorSession::setMarkettaMode(bool on)
         cabinetSender->setMarkettaMode(on);
 }
 
+int SenderEditorSession::getStoreChannel() const
+{
+    return cabinetSender != nullptr ? cabinetSender->getStoreChannel() : (int) recordOf(-1);
+}
+
 juce::Array<StoreCabinet> SenderEditorSession::getStoreCatalogue() const
 {
     return storeInformation != nullptr ? storeInformation->getStoreCabinets() : juce::Array<StoreCabinet>();

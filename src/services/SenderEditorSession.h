@@ -51,6 +51,8 @@ public:
     bool isMarkettaMode() const override;
     bool isPreviewMode() const override;
     void setMarkettaMode(bool on) override;
+    /** The cabinet sender's; without one, the channel that channel -1 names (recordOf). */
+    int getStoreChannel() const override;
     int getCartSize() const override { return cartIds.size(); }
     juce::Array<int> getCartIds() const override { return cartIds; }
     juce::Array<StoreCabinet> getStoreCatalogue() const override;

@@ -274,7 +274,7 @@ void MarkettaPage::sliderValueChanged(juce::Slider* slider)
     const int number = ParameterControls::numberOf(*slider);
     if (number < 0)
         return;
-    unit.setParameter(number, ParameterControls::tableValueOf(*slider), 0);
+    setStripParameter(number, ParameterControls::tableValueOf(*slider));
     if (number == table.distance || number == table.centre)
     {
         micPad->setDistance(valueOf(table.distance));
@@ -301,7 +301,7 @@ void MarkettaPage::buttonClicked(juce::Button* button)
     if (button == muteButton)
     {
         // The unit's value decides, not the button's picture, which may lag behind it.
-        unit.setParameter(table.mute, valueOf(table.mute) == 0 ? 1 : 0, 0);
+        setStripParameter(table.mute, valueOf(table.mute) == 0 ? 1 : 0);
         return;
     }
     for (size_t i = 0; i < arrows.size(); ++i)
@@ -314,7 +314,7 @@ void MarkettaPage::buttonClicked(juce::Button* button)
     if (number < 0)
         return;
     const int value = shownValue(button);
-    unit.setParameter(number, value, 0);
+    setStripParameter(number, value);
     if (number == table.powerAmpOnOff)
         refreshPowerAmpVisibility(value);
     else if (number == table.mikingOnOff)
@@ -347,23 +347,31 @@ void MarkettaPage::sendPreviewAgain()
 
 int MarkettaPage::storeChannel() const
 {
-    return table.twoChannel ? unit.getCurrentChannel() : -1;
+    // The store's, not the channel under edit: the unit may be turned to the other channel
+    // meanwhile, and the store still plays and mutes as it opened.
+    return table.twoChannel ? session.getStoreChannel() : 0;
+}
+
+void MarkettaPage::setStripParameter(int number, int value)
+{
+    unit.setParameter(number, value, storeChannel());
 }
 
 void MarkettaPage::comboBoxChanged(juce::ComboBox* box)
 {
     if (box == powerAmpModels && box->getSelectedId() > 0)
     {
-        unit.setParameter(table.powerAmpModel, box->getSelectedId() - 1, 0);
+        setStripParameter(table.powerAmpModel, box->getSelectedId() - 1);
         powerAmpPicture->setImage(storePowerAmpPicture(box->getSelectedId() - 1));
         refreshPresence();
     }
     else if (box == micBox && box->getSelectedId() > 0)
     {
         const int microphone = box->getSelectedId() - 1;
-        if (microphone == valueOf(table.microphone, storeChannel()))
+        // A microphone the unit has not told yet is none: the first choice goes whichever it is.
+        if (microphone == givenValueOf(table.microphone))
             return;
-        unit.setParameter(table.microphone, microphone, storeChannel());
+        setStripParameter(table.microphone, microphone);
         showPreviewMicrophone(microphone);
         // The preview was built with the old microphone.
         sendPreviewAgain();
@@ -382,15 +390,20 @@ void MarkettaPage::micPositionChanged(MicPositioner* pad)
 //==================================================================================================
 // The timer.
 
-int MarkettaPage::readParameter(int number, bool& changed, bool clear, int channel)
+int MarkettaPage::readParameter(int number, bool& changed, bool clear)
 {
     changed = false;
-    return unit.getGivenParameter(number, &changed, clear, channel);
+    return unit.getGivenParameter(number, &changed, clear, storeChannel());
 }
 
-int MarkettaPage::valueOf(int number, int channel)
+int MarkettaPage::valueOf(int number)
 {
-    return unit.getParameter(number, nullptr, false, channel);
+    return unit.getParameter(number, nullptr, false, storeChannel());
+}
+
+int MarkettaPage::givenValueOf(int number)
+{
+    return unit.getGivenParameter(number, nullptr, false, storeChannel());
 }
 
 bool MarkettaPage::isMyDevice() const
@@ -541,9 +554,8 @@ void MarkettaPage::refreshParameters()
         }
     }
 
-    value = readParameter(table.microphone, changed, true, storeChannel());
-    if (changed && micBox->getNumItems() > 0 && micBox->getSelectedId() > 0
-        && ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems()))
+    value = readParameter(table.microphone, changed, true);
+    if (changed && micBox->getNumItems() > 0 && ParameterControls::applyToMenu(*micBox, value, micBox->getNumItems()))
         showPreviewMicrophone(value);
 
     if (muteButton != nullptr)

@@ -252,9 +252,11 @@ private:
     void stepWithArrow(int arrow);
     /** The unit plays the cabinet under preview with the microphone and side now set. */
     void sendPreviewAgain();
-    /** The channel the store tries its cabinets on: the two-channel unit's channel under edit
-        (-1 on single-channel units). */
+    /** The channel the store tries its cabinets on (EditorSession::getStoreChannel), which the
+        whole strip edits and shows; 0 on single-channel units. */
     int storeChannel() const;
+    /** Sets a parameter of the strip on the store's channel. */
+    void setStripParameter(int number, int value);
     void voteAnswered(const juce::String& reply);
     void refreshLists();
     /** The catalogue rows show the cart and the preview download as they stand. */
@@ -291,12 +293,13 @@ private:
         (which only a preview's microphones fill). */
     void showMikingRow(bool cabinet, bool microphones);
     void showPresetName();
-    /** The poll's reading: -1, and not changed, while the unit has not reported the value
-        (EditorUnit::getGivenParameter). The strip edits channel A of a two-channel unit, but for
-        the microphone: the cabinet under preview plays on the channel the store tries its
-        cabinets on (storeChannel), built for that channel's microphone. */
-    int readParameter(int number, bool& changed, bool clear, int channel = 0);
-    int valueOf(int number, int channel = 0);
+    /** The poll's reading on the store's channel: -1, and not changed, while the unit has not
+        reported the value (EditorUnit::getGivenParameter). */
+    int readParameter(int number, bool& changed, bool clear);
+    /** The table's value on the store's channel, 0 where the unit has not reported it. */
+    int valueOf(int number);
+    /** The value as far as the unit has given it, -1 until then; its changed flag stays. */
+    int givenValueOf(int number);
     bool isMyDevice() const;
     /** A strip button with states: off at 0, link at linkState, on at every other state. */
     static juce::Button* makeStateButton(const juce::String& name, int states, int linkState,

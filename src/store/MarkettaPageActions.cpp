@@ -156,10 +156,9 @@ void MarkettaPage::previewCabinet(const StoreCabinet& cabinet)
     // The choice is made before the download starts: a server that answers at once must find it.
     session.choosePreviewCabinet(cabinet.name);
     requestedPreview = cabinet.name;
-    // The controller plays the cabinet on the channel the tag names: the two-channel unit's
-    // channel under edit.
+    // The controller plays the cabinet on the channel the tag names: the store's.
     download->setMemoryDownload(session.getPreviewUrl(cabinet.name), cabinet.name, buffer,
-                                table.twoChannel ? unit.getCurrentChannel() : -1);
+                                table.twoChannel ? storeChannel() : -1);
     downloadProgress = 0.0;
     if (! downloadButton->isTimerRunning())
         downloadButton->startTimer(50);
@@ -187,7 +186,9 @@ void MarkettaPage::downloadFinished()
     if (auto* download = session.getPreviewDownloadThread())
     {
         const auto name = download->getItemName();
-        const bool played = download->hasSucceeded() && session.getPreviewCabinetName(storeChannel()) == name;
+        // The tag is the channel the run was asked for (the store's), read here without the
+        // message thread's state.
+        const bool played = download->hasSucceeded() && session.getPreviewCabinetName(download->getTag()) == name;
         const juce::ScopedLock sl(finishedLock);
         finishedName = name;
         finishedPlayed = played;
@@ -267,7 +268,8 @@ void MarkettaPage::refreshPreviewMicSection()
             else if (name.isNotEmpty())
                 micBox->changeItemText(i + 1, name);
         }
-        const int microphone = valueOf(table.microphone, storeChannel());
+        // Until the unit has told its microphone the box shows none (-1 selects no item).
+        const int microphone = givenValueOf(table.microphone);
         micBox->setSelectedId(microphone + 1, juce::dontSendNotification);
         showPreviewMicrophone(microphone);
         refreshPreviewCabinetPicture(preview);

@@ -37,7 +37,8 @@ struct MarkettaPageTable
     bool twoChannel;
     const char* backgroundPicture;
 
-    // Parameters of the strip (the page reads them on channel A).
+    // Parameters of the strip (on a two-channel unit, of the channel the store tries its
+    // cabinets on).
     int powerAmpOnOff;
     int powerAmpModel;
     int powerAmpPresence;

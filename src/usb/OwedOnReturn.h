@@ -40,7 +40,8 @@ class OwedOnReturn
 public:
     /** What leaving its store gives back to a unit: its stored values as the store found them
         (-1: a value it never reported), the kind of unit they fit, whether it played in Arcade
-        mode, and the channel record the store tried its cabinets on. */
+        mode, and the channel record the store tried its cabinets on (a two-channel unit's other
+        channel, muted in the store, has its mute back among the values). */
     struct StoreLeave
     {
         std::vector<int> savedValues;

@@ -13,8 +13,9 @@ class ParameterSink
 public:
     virtual ~ParameterSink() = default;
 
-    /** Queues [1, row, value] unless the row already holds value; stores the value in the
-        parameter table first. */
+    /** Queues [1, row, value] unless the row already holds value as one the unit gave (not the
+        writer's stand-in for a row it has not told); stores the value in the parameter table
+        first. */
     virtual void setParameter(int row, int value) = 0;
     /** The same whatever the row holds: a unit told the preset it plays loads it again. */
     virtual void sendParameter(int row, int value) = 0;

@@ -73,7 +73,9 @@ void USBThread::queueParameter(int index, int value, bool onlyWhenChanged)
         // Under the lock together with the writer's write-back of a sent value (sendValues),
         // so that the write-back never lands between this table write and its pending flag.
         std::lock_guard<std::mutex> guard(requestLock);
-        if (onlyWhenChanged && unitState.getParameterEntryAt(index).value == value)
+        // Only a value the unit gave (or was sent) is one it holds: a row it has not told yet
+        // holds the writer's stand-in, which says nothing of the unit, and the value goes.
+        if (onlyWhenChanged && unitState.isRowGiven(index) && unitState.getParameterEntryAt(index).value == value)
             return;
         unitState.storeParameterValue(index, value);
         if (messageInCurrentTurn)

@@ -52,8 +52,8 @@ public:
 
     // --- Requests ---------------------------------------------------------------------------
 
-    /** Queues [1, index, value] unless the value table already holds that value; stores the
-        value in the table first. */
+    /** Queues [1, index, value] unless the value table already holds that value as one the
+        unit gave (UnitState::isRowGiven); stores the value in the table first. */
     void setParameter(int index, int value);
     /** The same whatever the table holds: a unit told the preset it plays loads it again. */
     void sendParameter(int index, int value);

@@ -1,4 +1,5 @@
 #include "AssembledProgram.h"
+#include "StoreUnits.h"
 #include "TwoCabinetStore.h"
 
 #include "dialogs/QuorleMessageWindow.h"
@@ -260,6 +261,61 @@ TEST(StoreTryOutProgram, TheMicrophoneBoxAndItsArrowsActOnTheChannelTheStoreTrie
         unit.setParameter(microphoneRow, 7, true);
         EXPECT_TRUE(program.waitFor([&] { return page->micBox->getSelectedId() == 8; })) << page->micBox->getSelectedId();
     }
+}
+
+// A unit that has not told its microphone (its reports of it lost): the store's microphone box
+// shows none of the tried cabinet's microphones, rather than the first, and the first chosen is
+// sent to the unit, which plays the cabinet again through it.
+TEST(StoreTryOutProgram, TheMicrophoneBoxShowsNoMicrophoneUntilTheUnitToldItsOwn)
+{
+    test::StoreUnits units("");
+    auto& program = units.program;
+    auto unit = program.addUnit(UnitModel::pelka);
+    unit->addFault({ ReportFault::Direction::unitToHost, ReportFault::Action::drop, 100000, UnitMessage::parameter,
+                     PelkaParameter::microphone });
+    unit->playPreset(AssembledProgram::firstSimulationPreset);
+    unit->setParameter(PelkaParameter::microphone, 4, false);
+    ASSERT_TRUE(units.signIn("PelkaComponent"));
+    auto* store = units.openStore();
+    ASSERT_NE(store, nullptr) << program.pageClass();
+    ASSERT_TRUE(units.tryInStore(*store, "Foo Bar", *unit));
+    ASSERT_TRUE(program.waitFor([&] { return store->micBox->isVisible() && store->micBox->getNumItems() == 8; }));
+    ASSERT_FALSE(program.controller().getUnitState().isParameterGiven(PelkaParameter::microphone, 0));
+    EXPECT_EQ(store->micBox->getSelectedId(), 0) << store->micBox->getText();
+
+    const auto files = unit->getReceivedFiles().size();
+    store->micBox->setSelectedId(1, juce::sendNotificationSync);
+    EXPECT_TRUE(program.waitFor([&] { return unit->getParameter(PelkaParameter::microphone) == 0; }))
+        << unit->getParameter(PelkaParameter::microphone);
+    EXPECT_TRUE(program.waitFor([&] { return unit->getReceivedFiles().size() == files + 1; }));
+    EXPECT_EQ(store->micBox->getSelectedId(), 1);
+}
+
+// The store opened from a Halvo's channel B before the unit told that channel's microphone: the
+// box shows none of the tried cabinet's microphones, then the one the unit tells.
+TEST(StoreTryOutProgram, TheMicrophoneBoxTakesTheMicrophoneTheUnitTellsAfterTheTry)
+{
+    test::StoreUnits units("halvo");
+    auto& program = units.program;
+    auto& unit = units.unit(0);
+    const int microphoneRow = ZTParameter::microphone + 67;
+    ASSERT_TRUE(units.signIn("ZTComponent"));
+    ASSERT_TRUE(test::showChannel(program, *program.page<ZTComponent>(), 1));
+    auto* store = units.openStore();
+    ASSERT_NE(store, nullptr) << program.pageClass();
+    // The answers to what the page asked as it opened are in; then the program knows channel B's
+    // microphone no more, as before the unit has told it.
+    ASSERT_TRUE(program.unitTookEverythingQueued());
+    ASSERT_TRUE(program.waitFor([&] { return program.controller().getUnitState().isRowGiven(microphoneRow); }));
+    program.controller().getUnitState().storeParameterValue(microphoneRow, UnitState::noValueYet);
+    ASSERT_TRUE(units.tryInStore(*store, "Foo Bar", unit));
+    ASSERT_TRUE(program.waitFor([&] { return store->micBox->isVisible() && store->micBox->getNumItems() == 8; }));
+    EXPECT_EQ(store->micBox->getSelectedId(), 0) << store->micBox->getText();
+
+    const int told = (unit.getParameter(microphoneRow) + 3) % 8;
+    unit.setParameter(microphoneRow, told, true);
+    EXPECT_TRUE(program.waitFor([&] { return store->micBox->getSelectedId() == told + 1; })) << store->micBox->getSelectedId();
+    EXPECT_EQ(store->micBox->getText(), test::previewMicrophonesOf("Foo Bar")[told]);
 }
 
 // A player trying a store cabinet on a two-channel unit switches miking off and on, then steps

@@ -98,9 +98,11 @@ struct StoreUnits
         installTwoCabinetDescriptions(program);
         for (const auto& name : computerCabinets)
             installComputerCabinet(program.getFolders(), name);
-        for (auto& unit : program.controller().getEmulatedUnits()->getUnits())
-            if (! unit->getFamily().twoChannel && ! arcade)
-                unit->playPreset(AssembledProgram::firstSimulationPreset);
+        // Without units named, the program has none of its own: a test plugs them in.
+        if (const auto named = program.controller().getEmulatedUnits())
+            for (auto& unit : named->getUnits())
+                if (! unit->getFamily().twoChannel && ! arcade)
+                    unit->playPreset(AssembledProgram::firstSimulationPreset);
     }
 
     EmulatedUnit& unit(int i) const { return program.unit(i); }

@@ -10,6 +10,7 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSupport.h"
 #include "support/UnitFamilies.h"
+#include "usb/UnitProtocol.h"
 #include "web/CabinetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -422,34 +423,76 @@ TEST(CabinetSender, StoreModeOnASingleChannelUnitQuietsItAndPutsEverythingBack)
     EXPECT_EQ(juce::String::fromUTF8((const char*) file.data.data() + 2), "My IR");
 }
 
-TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelAndRestoresRawValues)
+// The store belongs to the channel under edit as it opens: its source, effects and pan are set
+// there, and the other channel is muted, so that the player hears the store's tries alone.
+TEST(CabinetSender, StoreModeOnTwoChannelUnitsTouchesTheCurrentChannelMutesTheOtherAndRestoresRawValues)
 {
-    Fixture f(UnitModel::halvo);
-    f.link.state.currentChannel = 1;
-    for (int row = 0; row < 134; ++row)
-        f.setRow(row, 10);
-    f.setRow(37, 64);  // channel A's pan, centred
-    f.setRow(104, 30); // channel B's pan
-    f.setRow(105, 0);
-    // Channel B plays a cabinet of the unit's: the values bring it back, no file goes.
-    f.host.setCurrent(1, describe("Cab", true, locationUnit));
+    for (const int channel : { 1, 0 })
+    {
+        SCOPED_TRACE(channel == 1 ? "channel B" : "channel A");
+        const int tried = 67 * channel, muted = 67 * (1 - channel);
+        Fixture f(UnitModel::halvo);
+        f.link.state.currentChannel = channel;
+        for (int row = 0; row < 134; ++row)
+            f.setRow(row, 10);
+        f.setRow(37 + tried, 30); // the store channel's pan
+        f.setRow(37 + muted, 64); // the other's, centred
+        f.setRow(38, 0);
+        f.setRow(105, 0);
+        // The channel plays a cabinet of the unit's: the values bring it back, no file goes.
+        f.host.setCurrent(channel, describe("Cab", true, locationUnit));
 
-    f.sender.setMarkettaMode(true);
-    ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 4; }));
-    auto sets = f.link.parameterReports();
-    std::sort(sets.begin(), sets.end());
-    EXPECT_EQ(sets, (std::vector<std::pair<int, int>> { { 74, 7 }, { 84, 0 }, { 104, 64 }, { 105, 1 } }));
+        f.sender.setMarkettaMode(true);
+        EXPECT_EQ(f.sender.getStoreChannel(), channel);
+        ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 4; }));
+        auto sets = f.link.parameterReports();
+        std::sort(sets.begin(), sets.end());
+        auto expected = std::vector<std::pair<int, int>> { { 7 + tried, 7 }, { 17 + tried, 0 }, { 37 + tried, 64 }, { 38 + muted, 1 } };
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sets, expected);
 
-    f.unit().clearLogs();
-    f.sender.setMarkettaMode(false);
-    ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 4; }));
-    auto restored = f.link.parameterReports();
-    std::sort(restored.begin(), restored.end());
-    EXPECT_EQ(restored, (std::vector<std::pair<int, int>> { { 74, 10 }, { 84, 10 }, { 104, 30 }, { 105, 0 } }));
-    ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
-    EXPECT_TRUE(parametersAroundPreviewOff(f.unit()).before.empty()) << "values went back before the store state ended";
-    EXPECT_EQ(f.link.state.parameterValues[37].value.load(), 64) << "a centred pan stays centred";
-    EXPECT_TRUE(f.link.sentNoMoreFilesThan(0)) << "a cabinet of the unit comes back with the values alone";
+        // A channel chosen on the unit meanwhile changes nothing of the store's.
+        f.link.state.currentChannel = 1 - channel;
+        EXPECT_EQ(f.sender.getStoreChannel(), channel);
+
+        f.unit().clearLogs();
+        f.sender.setMarkettaMode(false);
+        ASSERT_TRUE(test::waitUntil([&] { return f.link.parameterReports().size() >= 4; }));
+        auto restored = f.link.parameterReports();
+        std::sort(restored.begin(), restored.end());
+        expected = { { 7 + tried, 10 }, { 17 + tried, 10 }, { 37 + tried, 30 }, { 38 + muted, 0 } };
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(restored, expected);
+        ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
+        EXPECT_TRUE(parametersAroundPreviewOff(f.unit()).before.empty()) << "values went back before the store state ended";
+        EXPECT_EQ(f.link.state.parameterValues[(size_t) (37 + muted)].value.load(), 64) << "a centred pan stays centred";
+        EXPECT_TRUE(f.link.sentNoMoreFilesThan(0)) << "a cabinet of the unit comes back with the values alone";
+    }
+}
+
+// A row the unit had not told as the store opened holds the writer's stand-in, nothing of the
+// unit's: leaving the store leaves it to the unit.
+TEST(CabinetSender, LeavingStoreModeLeavesARowTheUnitHadNotToldAlone)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        Fixture f(model);
+        SCOPED_TRACE(f.unit().getFamily().productText);
+        const int microphone = f.unit().getFamily().twoChannel ? ZTParameter::microphone : PelkaParameter::microphone;
+        // What the unit told as it was opened is in; then its microphone is as if never told.
+        ASSERT_TRUE(test::waitUntil([&] { return f.link.state.isRowGiven(microphone); }));
+        f.unit().setParameter(microphone, 4, false);
+        f.link.state.storeParameterValue(microphone, UnitState::noValueYet);
+        ASSERT_FALSE(f.link.state.isRowGiven(microphone));
+
+        f.sender.setMarkettaMode(true);
+        f.sender.setMarkettaMode(false);
+        ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
+        ASSERT_TRUE(f.link.unitTookEverythingQueued());
+        for (const auto& [row, value] : f.link.parameterReports())
+            EXPECT_NE(row, microphone) << "sent " << value;
+        EXPECT_EQ(f.unit().getParameter(microphone), 4);
+    }
 }
 namespace
 {
@@ -496,6 +539,47 @@ TEST(CabinetSender, AUnitLostInItsStoreLeavesItOnlyOnALinkOfItsOwn)
     ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! f.sender.isStoreLeaveOwed(); }));
     EXPECT_TRUE(test::waitUntil([&] { return ! f.unit().isInPreviewMode(); }));
     EXPECT_TRUE(f.sender.takeModeGivenBack().has_value());
+}
+
+// A Halvo lost in the store it opened on channel B is owed that store's leave: back on a link of
+// its own, on the preset it played, it leaves the store on channel B whatever channel is under
+// edit by then. Channel A's mute comes back, channel B's rows come back, and channel A's rows the
+// store never touched are left alone.
+TEST(CabinetSender, AUnitLostInItsStoreLeavesItOnTheChannelItWasOpenedOn)
+{
+    Fixture f(UnitModel::halvo);
+    ASSERT_TRUE(f.connected);
+    ASSERT_TRUE(f.link.state.isPlayingModeKnown());
+    f.link.state.currentChannel = 1;
+    f.host.setCurrent(0, describe("Cab", true, locationUnit));
+    f.host.setCurrent(1, describe("Cab", true, locationUnit));
+    const int b = twoChannelStride;
+    const std::vector<int> rows { ZTParameter::mute, ZTParameter::simuMode, ZTParameter::fxOnOff, ZTParameter::pan,
+                                  ZTParameter::mute + b, ZTParameter::simuMode + b, ZTParameter::fxOnOff + b, ZTParameter::pan + b };
+    const auto unitRows = [&] {
+        std::vector<int> values;
+        for (const int row : rows)
+            values.push_back(f.unit().getParameter(row));
+        return values;
+    };
+    const auto before = unitRows();
+    ASSERT_EQ(f.unit().getParameter(ZTParameter::mute), 0);
+
+    f.sender.setMarkettaMode(true);
+    ASSERT_TRUE(test::waitUntil([&] { return f.unit().getParameter(ZTParameter::mute) == 1; })) << "channel A was not muted";
+    ASSERT_TRUE(f.link.unitTookEverythingQueued());
+    f.sender.leaveStoreAsUnitIsLost();
+    ASSERT_TRUE(f.sender.isStoreLeaveOwed());
+
+    f.link.state.currentChannel = 0;
+    f.unit().clearLogs();
+    f.link.state.linkReplacements.fetch_add(1);
+    ASSERT_TRUE(test::runMessageLoopUntil([&] { return ! f.sender.isStoreLeaveOwed(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return parametersAroundPreviewOff(f.unit()).seen; }));
+    ASSERT_TRUE(f.link.unitTookEverythingQueued());
+    EXPECT_EQ(unitRows(), before);
+    for (const auto& [row, value] : f.link.parameterReports())
+        EXPECT_TRUE(row == ZTParameter::mute || row >= b) << "channel A's row " << row << " got " << value;
 }
 
 // The program's end gives the store back within the share of the way out it is given, not within

@@ -9,7 +9,7 @@
 namespace zavori::test
 {
 /** Stands in for the writer: records what it is asked to send. setParameter behaves as the
-    writer's: an unchanged value is dropped, a new one is stored in the table first. */
+    writer's: a value the row holds as given is dropped, any other is stored in the table first. */
 class RecordingWriter : public ParameterSink
 {
 public:
@@ -19,7 +19,7 @@ public:
     {
         if (unit != nullptr)
         {
-            if (unit->getParameterEntryAt(row).value == value)
+            if (unit->isRowGiven(row) && unit->getParameterEntryAt(row).value == value)
                 return;
             unit->storeParameterValue(row, value);
         }

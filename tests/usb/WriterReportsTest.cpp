@@ -182,6 +182,32 @@ TEST(WriterReports, NewerRequestReplacesAnUnsentOne)
     EXPECT_EQ(link.received(), std::vector<UsbReport> { reportOf({ 1, 20, 4 }) });
 }
 
+// Until the unit tells a row the table holds the writer's stand-in (0) there, which says
+// nothing of what the unit holds: a value set there goes, also one equal to the stand-in. Once
+// sent, the unit holds it, and the same value again queues nothing.
+TEST(WriterReports, AValueForARowTheUnitHasNotToldGoesWhateverTheTableReads)
+{
+    for (const auto model : { UnitModel::pelka, UnitModel::halvo })
+    {
+        EmulatedLink link(model);
+        SCOPED_TRACE(link.unit->getFamily().productText);
+        link.connectQuietly();
+        ASSERT_FALSE(link.state.isRowGiven(13));
+        ASSERT_EQ(link.state.getParameterEntryAt(13).value, 0);
+
+        link.unit->clearLogs();
+        link.writer->setParameter(13, 0);
+        link.pass();
+        EXPECT_EQ(link.received(), std::vector<UsbReport> { reportOf({ 1, 13, 0 }) });
+        EXPECT_TRUE(link.state.isRowGiven(13));
+
+        link.unit->clearLogs();
+        link.writer->setParameter(13, 0);
+        link.pass();
+        EXPECT_TRUE(link.received().empty());
+    }
+}
+
 TEST(WriterReports, BothCabinetNamesOfATwoChannelPresetReachTheUnit)
 {
     EmulatedLink link(UnitModel::halvo);
