@@ -197,6 +197,15 @@ std::optional<CabinetDescription> ArcadePage::firstUnitCabinet(const juce::Array
     return std::nullopt;
 }
 
+std::optional<CabinetDescription> ArcadePage::listedEntryOf(const juce::Array<CabinetDescription>& entries,
+                                                            const CabinetDescription& record)
+{
+    for (const auto& e : entries)
+        if (e.name == record.name && ! (record.location == locationComputer && e.location == locationUnit))
+            return e;
+    return std::nullopt;
+}
+
 bool ArcadePage::storeMicrophoneTable(const CabinetDescription& cabinet, int channel)
 {
     if (! cabinet.isCabinet || cabinet.name.isEmpty())

@@ -175,6 +175,11 @@ protected:
     /** The first of the unit's cabinets among entries that matches. */
     static std::optional<CabinetDescription> firstUnitCabinet(const juce::Array<CabinetDescription>& entries,
                                                               const std::function<bool(const CabinetDescription&)>& matches);
+    /** The entry of new lists that a channel's record stands for: the first of its name, but never
+        the unit's copy of a computer cabinet, which becomes the record only as the unit is told to
+        play it (syncing the current cabinet with the unit). None: the record stays. */
+    static std::optional<CabinetDescription> listedEntryOf(const juce::Array<CabinetDescription>& entries,
+                                                           const CabinetDescription& record);
     /** What a cabinet menu lists around the current cabinet: the filter's results and
         favourites as the search's toggles filter them, cabinets only. */
     CabinetMenuInput cabinetMenuInput(const CabinetDescription& current) const;

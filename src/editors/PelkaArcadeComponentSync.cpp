@@ -40,13 +40,8 @@ void PelkaArcadeComponent::followUnit()
     {
         if (filter.isListening(this))
         {
-            const auto name = session.getCurrentCabinet(-1).name;
-            for (const auto& entry : filter.getAllEntries())
-                if (entry.name == name)
-                {
-                    session.setCurrentCabinet(entry, -1);
-                    break;
-                }
+            if (const auto entry = listedEntryOf(filter.getAllEntries(), session.getCurrentCabinet(-1)))
+                session.setCurrentCabinet(*entry, -1);
             // The unit's lists may come after the unit's reports of its cabinet have all been
             // taken: a computer cabinet on preview whose name the unit now holds becomes the
             // unit's here, or nothing would ever ask for it.

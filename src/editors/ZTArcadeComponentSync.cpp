@@ -72,15 +72,8 @@ void ZTArcadeComponent::takeFilterResults()
     // Each channel's record becomes its entry of the new lists (favourite flag, picture).
     const auto entries = filter.getAllEntries();
     for (int c = 0; c < channelCount; ++c)
-    {
-        const auto name = session.getCurrentCabinet(c).name;
-        for (const auto& entry : entries)
-            if (entry.name == name)
-            {
-                session.setCurrentCabinet(entry, c);
-                break;
-            }
-    }
+        if (const auto entry = listedEntryOf(entries, session.getCurrentCabinet(c)))
+            session.setCurrentCabinet(*entry, c);
     for (int c = 0; c < channelCount; ++c)
     {
         updateCabinetLocationControls(c);
