@@ -153,9 +153,10 @@ TEST(ConvertedPresetChosenAgainProgram, ArcadePageShowsTheLetterOfTheModeTheUnit
         unit.setParameter(PelkaParameter::setupPreset, 0);
         unit.setParameter(PelkaParameter::arcadeMode, 1);
         ASSERT_TRUE(program.unitTookEverythingQueued());
-        EXPECT_TRUE(program.waitFor([&] { return test::presetBoxText(program) == "A01 " + name; }))
-            << test::presetBoxText(program);
-        EXPECT_EQ(program.pageClass(), arcadePage);
+        // A tick between the two reports takes the slot's old letter first: the editor may show
+        // before the Arcade mode brings the Arcade page back.
+        EXPECT_TRUE(program.waitFor([&] { return program.pageClass() == arcadePage && test::presetBoxText(program) == "A01 " + name; }))
+            << program.pageClass() << " \"" << test::presetBoxText(program) << "\"";
         arcade = program.page<ArcadePage>();
         ASSERT_NE(arcade, nullptr);
         EXPECT_EQ(listedText(*arcade->presetComboBox, 1), "A01 " + name);
