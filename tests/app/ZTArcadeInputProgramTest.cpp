@@ -150,15 +150,23 @@ TEST(ZTArcadeInputProgram, TheHoverNamesFollowTheChannelsAndLeaveWithThePointer)
     for (int c : { 0, 1 })
     {
         auto& ch = page->channel(c);
-        mouse.move(mouse.at(*page, ch.cabinetPicture.getHitArea().getCentre().roundToInt()));
-        EXPECT_TRUE(program.waitFor([&] { return ch.cabinetNameLabel->isVisible(); })) << c;
+        const auto over = mouse.at(*page, ch.cabinetPicture.getHitArea().getCentre().roundToInt());
+        mouse.move(over);
+        EXPECT_TRUE(program.waitFor([&] {
+            mouse.keepAt(over);
+            return ch.cabinetNameLabel->isVisible();
+        })) << c;
         EXPECT_EQ(ch.cabinetNameLabel->getText(), names[c]);
     }
 
     // From channel B's microphone onto its rack's volume knob, which tells the page of no move.
     auto& b = page->channel(1);
-    mouse.move(mouse.centreOf(*b.micZone));
-    ASSERT_TRUE(program.waitFor([&] { return b.micNameLabel->isVisible() && b.micNameLabel->getAlpha() == 1.0f; }));
+    const auto overMicrophone = mouse.centreOf(*b.micZone);
+    mouse.move(overMicrophone);
+    ASSERT_TRUE(program.waitFor([&] {
+        mouse.keepAt(overMicrophone);
+        return b.micNameLabel->isVisible() && b.micNameLabel->getAlpha() == 1.0f;
+    }));
     mouse.move(mouse.centreOf(*b.rack.outputVolumeSlider));
     EXPECT_TRUE(program.waitFor([&] { return ! b.micNameLabel->isVisible(); }));
 }
