@@ -32,12 +32,13 @@
 //             then "done".
 
 #include <algorithm>
+#include "ProbeUser.h"
+
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <grp.h>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -46,6 +47,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
+
+using zavori::probe::say;
 
 namespace
 {
@@ -68,11 +71,6 @@ struct Address
     const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&address); }
 };
 
-void say(const std::string& line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
 
 /** A connected socket, or -1 with errno set. */
 int connectTo(const Address& address)
@@ -277,26 +275,13 @@ int take(const std::vector<std::string>& names)
         ::pause();
 }
 
-bool becomeUser(uid_t user)
-{
-    const gid_t group = user;
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(group, group, group) == 0 && ::setresuid(user, user, user) == 0;
-}
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    int next = 1;
-    if (next < argc && std::strncmp(argv[next], "--user=", 7) == 0)
-    {
-        const auto user = static_cast<uid_t>(std::atoi(argv[next] + 7));
-        if (! becomeUser(user))
-        {
-            say("cannot become user " + std::to_string(user));
-            return 2;
-        }
-        ++next;
-    }
+    int next = zavori::probe::argumentsAfterUser(argc, argv);
+    if (next < 0)
+        return 2;
     if (next >= argc)
         return 2;
     const std::string mode = argv[next++];

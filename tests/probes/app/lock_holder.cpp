@@ -8,44 +8,24 @@
 // groups); it must be started by the superuser, and says "cannot become user UID" otherwise.
 // It opens FILE for reading only and locks it: "holding FILE", or "cannot hold FILE: <error>".
 
+#include "ProbeUser.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace
-{
-void say(const std::string& line)
-{
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-bool becomeUser(uid_t user)
-{
-    const gid_t group = user;
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(group, group, group) == 0 && ::setresuid(user, user, user) == 0;
-}
-} // namespace
+using zavori::probe::say;
 
 int main(int argc, char* argv[])
 {
-    int next = 1;
-    if (next < argc && std::strncmp(argv[next], "--user=", 7) == 0)
-    {
-        const auto user = static_cast<uid_t>(std::atoi(argv[next] + 7));
-        if (! becomeUser(user))
-        {
-            say("cannot become user " + std::to_string(user));
-            return 2;
-        }
-        ++next;
-    }
+    int next = zavori::probe::argumentsAfterUser(argc, argv);
+    if (next < 0)
+        return 2;
     if (next >= argc)
         return 2;
     const std::string file = argv[next];
